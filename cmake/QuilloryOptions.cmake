@@ -1,0 +1,26 @@
+# One target that carries the language level, warnings and Qt's strict defines; every target links it.
+add_library(quillory_options INTERFACE)
+target_compile_features(quillory_options INTERFACE cxx_std_20)
+target_compile_options(quillory_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(quillory_options INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_USE_QSTRINGBUILDER
+  QT_NO_KEYWORDS)
+
+# Adds a static library made of every source file in the calling folder.
+function(quillory_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC quillory_options)
+endfunction()
+
+# Adds the test executable of one library: every source file in the calling folder,
+# the shared test main, and the library under test.
+function(quillory_test name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE quillory_testmain ${ARGN})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,303 @@
+#include "platform/FilesAndFolders.h"
+
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "platform/Preferences.h"
+#include "platform/SafeFiles.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace {
+
+QString BundleIdentifier() { return QString::fromUtf16(Preferences::kBundleIdentifier); }
+
+bool CopyRecursively(const QString& from, const QString& to)
+{
+    const QFileInfo info(from);
+    if (!info.isDir())
+        return QFile::copy(from, to);
+    if (!QDir().mkpath(to))
+        return false;
+    const QStringList children = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& child : children) {
+        if (!CopyRecursively(from + u'/' + child, to + u'/' + child))
+            return false;
+    }
+    return true;
+}
+
+bool RemoveItem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+// The parent folder of an item in a form that compares equal for the same folder.
+QString ParentKey(const QString& item)
+{
+    const QFileInfo info(item);
+    const QString parent = info.absolutePath();
+    const QString canonical = QFileInfo(parent).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(parent) : canonical;
+}
+
+} // namespace
+
+namespace Globals {
+
+QString GetAssuredFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString GetSupportFolder(const std::function<void(const QString&)>& alertHook)
+{
+    const QString folder = GetAssuredFolder(Utilities::UserAppSupportFolder() + u'/' + BundleIdentifier());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        if (alertHook)
+            alertHook(QStringLiteral("Quillory cannot access the Application Support folder and cannot continue."));
+        return {};
+    }
+    return folder;
+}
+
+QString GetLibraryFilesFolder()
+{
+    const QString support = GetSupportFolder();
+    if (support.isEmpty())
+        return {};
+    const QString folder = GetAssuredFolder(support + QStringLiteral("/Library Files"));
+    if (!QFileInfo::exists(folder))
+        QDir().mkdir(folder);
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return {};
+    return folder;
+}
+
+QString AppleNavBarFile()
+{
+    const QString support = GetSupportFolder();
+    if (support.isEmpty() || !QFileInfo(support).isDir())
+        return {};
+    return support + QStringLiteral("/NavBar.css");
+}
+
+QString ResourcesFolder()
+{
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (executableFolder.isEmpty())
+        return {};
+    const QDir parent = QFileInfo(executableFolder).dir();
+    // The build tree keeps resources/ beside bin/; an installed tree keeps them under share/.
+    for (const QString& candidate : { parent.filePath(QStringLiteral("resources")),
+                                      parent.filePath(QStringLiteral("share/quillory/resources")) }) {
+        if (QFileInfo(candidate).isDir())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
+}
+
+void CreatePublicFolder(const QString& folder)
+{
+    // Build output is made with the process's default permissions; opening it to other users
+    // would let them change a help system before it ships.
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+}
+
+bool MoveToTrash(const QString& item)
+{
+    if (item.isEmpty() || !QFileInfo(item).exists())
+        return false;
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString files = trash + QStringLiteral("/files");
+    const QString info = trash + QStringLiteral("/info");
+    if (!QDir().mkpath(files) || !QDir().mkpath(info))
+        return false;
+
+    const QString name = QFileInfo(item).fileName();
+    QString freeName = name;
+    for (int n = 1; QFileInfo::exists(files + u'/' + freeName) || QFileInfo::exists(info + u'/' + freeName + QStringLiteral(".trashinfo")); ++n)
+        freeName = name + QString::number(n);
+
+    const QString absolute = QFileInfo(item).absoluteFilePath();
+    const QByteArray trashInfo = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/")
+        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+    const QString infoFile = info + u'/' + freeName + QStringLiteral(".trashinfo");
+    if (!SafeFiles::AtomicWrite(infoFile, trashInfo))
+        return false;
+
+    const QString target = files + u'/' + freeName;
+    if (QDir().rename(absolute, target))
+        return true;
+    // Another file system: copy, then remove the original only when the copy is whole.
+    if (CopyRecursively(absolute, target) && RemoveItem(absolute))
+        return true;
+    RemoveItem(target);
+    QFile::remove(infoFile);
+    return false;
+}
+
+void RevealFolder(const QString& item)
+{
+    if (item.isEmpty() || !QFileInfo::exists(item))
+        return;
+    const QString absolute = QFileInfo(item).absoluteFilePath();
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("ShowItems"));
+    call << QStringList { QUrl::fromLocalFile(absolute).toString() } << QString();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage)
+        return;
+    const QFileInfo info(absolute);
+    QProcess::startDetached(QStringLiteral("xdg-open"), { info.isDir() ? absolute : info.absolutePath() });
+}
+
+bool Equals(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return ParentKey(a) == ParentKey(b) && Text::Equals(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+}
+
+bool isWithinFolder(const QString& folder, const QString& item)
+{
+    if (folder.isEmpty() || item.isEmpty())
+        return false;
+    QString current = QDir::cleanPath(QFileInfo(item).absoluteFilePath());
+    while (true) {
+        const QString parent = QFileInfo(current).absolutePath();
+        if (parent == current)
+            return false;
+        if (Equals(folder, parent))
+            return true;
+        current = parent;
+    }
+}
+
+QString CleanShellPath(const QString& item)
+{
+    if (item.isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(item).absoluteFilePath());
+}
+
+QString GetSystemVersionString(quint32 versionCode)
+{
+    bool ok = false;
+    const int number = QString::number(versionCode, 16).toInt(&ok);
+    if (ok)
+        Utilities::SysVers = number;
+    const int value = Utilities::SysVers;
+    QString text = QStringLiteral("Apple Mac OS ");
+    if (value > 1000)
+        text += QStringLiteral("X ");
+    text += QString::number(value / 100) + u'.' + QString::number((value % 100) / 10) + u'.' + QString::number(value % 10);
+    return text;
+}
+
+QString GetSystemVersionString()
+{
+    // There is no system version code here: SysVers keeps its value, and the text names the
+    // system actually running.
+    return QSysInfo::prettyProductName();
+}
+
+} // namespace Globals
+
+namespace Utilities {
+
+QString UserAppSupportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString NameWithoutExtension(const QString& item)
+{
+    if (item.isEmpty())
+        return {};
+    const QString name = QFileInfo(item).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString SaveFileName(const QString& suggestedName, const QString& extension)
+{
+    if (extension.isEmpty())
+        return suggestedName;
+    if (extension.startsWith(u'.'))
+        return suggestedName + extension;
+    return suggestedName + u'.' + extension;
+}
+
+bool ConfirmPartialVolumeMatch(const QString& mountedName, const QString& storedName)
+{
+    if (mountedName.isEmpty() || !Text::StartsWith(storedName, mountedName))
+        return false;
+    QString rest = Text::ReplaceFirst(storedName, mountedName, QString());
+    rest = Text::ReplaceFirst(rest, QStringLiteral("-"), QString()).trimmed();
+    bool ok = false;
+    rest.toDouble(&ok);
+    return ok;
+}
+
+bool FolderItemAvailable(const QByteArray& savedLocation, const QStringList& mountedVolumes)
+{
+    if (savedLocation.isEmpty())
+        return false;
+    const QByteArray marker = "volumes/";
+    const qsizetype at = savedLocation.toLower().indexOf(marker);
+    if (at < 0)
+        return true;
+    const QByteArray afterMarker = savedLocation.mid(at + marker.size());
+    const qsizetype nul = afterMarker.indexOf('\0');
+    QByteArray nameBytes = nul < 0 ? QByteArray() : afterMarker.left(nul);
+    nameBytes.replace("\xC3\xBF", "");
+    nameBytes.replace('\xFF', "");
+    QString name = QString::fromUtf8(nameBytes);
+    name.replace(QStringLiteral("%2F"), QStringLiteral("/"), Qt::CaseInsensitive);
+    name.replace(QStringLiteral("%3A"), QStringLiteral(":"), Qt::CaseInsensitive);
+    for (const QString& volume : mountedVolumes) {
+        if (Text::Equals(volume, name) || ConfirmPartialVolumeMatch(volume, name))
+            return true;
+    }
+    return false;
+}
+
+bool FolderItemAvailable(const QByteArray& savedLocation)
+{
+    QStringList volumes;
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
+        volumes.append(QFileInfo(storage.rootPath()).fileName());
+    return FolderItemAvailable(savedLocation, volumes);
+}
+
+bool LookupAppleHelpAnchor(const QString& anchor, const std::function<bool(const QString&)>& showAnchor)
+{
+    if (anchor.isEmpty() || !showAnchor)
+        return false;
+    return showAnchor(anchor);
+}
+
+} // namespace Utilities

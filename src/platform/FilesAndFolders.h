@@ -1,0 +1,46 @@
+#pragma once
+
+// The application's own folders, public folders, the Trash, reveal, and comparisons of file
+// references. A file reference is an absolute path; the empty text is a missing reference.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Globals {
+
+// The application support folder (created when missing); empty, after an alert through
+// alertHook when one is given, when it cannot be had.
+QString GetSupportFolder(const std::function<void(const QString&)>& alertHook = {});
+QString GetLibraryFilesFolder();
+QString AppleNavBarFile();
+QString ResourcesFolder();
+QString GetAssuredFolder(const QString& folder);
+void CreatePublicFolder(const QString& folder);
+// Moves the item into the Trash under a free name (name, name1, name2, ...); true when moved.
+bool MoveToTrash(const QString& item);
+void RevealFolder(const QString& item);
+bool Equals(const QString& a, const QString& b);
+bool isWithinFolder(const QString& folder, const QString& item);
+QString CleanShellPath(const QString& item);
+QString GetSystemVersionString();
+// The version text for a system version code (0x1068 gives "Apple Mac OS X 10.6.8"); sets SysVers.
+QString GetSystemVersionString(quint32 versionCode);
+
+} // namespace Globals
+
+namespace Utilities {
+
+QString UserAppSupportFolder();
+QString NameWithoutExtension(const QString& item);
+// The name a save dialog offers: the suggested name with the extension added.
+QString SaveFileName(const QString& suggestedName, const QString& extension);
+bool FolderItemAvailable(const QByteArray& savedLocation);
+bool FolderItemAvailable(const QByteArray& savedLocation, const QStringList& mountedVolumes);
+bool ConfirmPartialVolumeMatch(const QString& mountedName, const QString& storedName);
+// Shows an anchor of the application's own help through showAnchor; false for an empty anchor
+// or when no help viewer is given.
+bool LookupAppleHelpAnchor(const QString& anchor, const std::function<bool(const QString&)>& showAnchor);
+
+} // namespace Utilities

@@ -1,0 +1,26 @@
+#pragma once
+
+// The HTML entity codec, and the Globals encoders built on it. What EncodeForHTML gives is valid
+// both in HTML and inside an XML attribute or text, and DecodingFromHTML gives back the text
+// that was encoded.
+
+#include <QString>
+
+namespace HtmlEntities {
+
+// True when the text holds nothing that EncodingToHTML would change.
+bool StringIsHTMLready(const QString& text);
+// Encodes "&", "<", ">", double quote and apostrophe, and every character outside ASCII.
+QString EncodingToHTML(const QString& text);
+// Decodes named (HTML 4), decimal and hexadecimal character references; unknown or malformed
+// references stay as they are.
+QString DecodingFromHTML(const QString& text);
+
+} // namespace HtmlEntities
+
+namespace Globals {
+
+QString EncodeForHTML(const QString& text);
+QString AssureXMLText(const QString& text);
+
+} // namespace Globals

@@ -1,0 +1,329 @@
+#include "platform/Preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace Preferences {
+
+namespace {
+
+// Module state. The store is the Part's oUserDefaults; QSettings::contains serves as its key
+// cache (dictUserDefaults), since it answers for every key written so far.
+std::mutex gMutex; // guards everything below; every public function holds it throughout
+std::unique_ptr<QSettings> gStore;
+bool gReleaseRegistered = false;
+
+QString BundleIdentifier() { return QString(QStringView(kBundleIdentifier)); }
+
+// Runs when the application object goes away, while the user's folders are still there: the
+// store writes what it still holds and is released, as the Part releases its module members.
+void ReleaseStore()
+{
+    std::lock_guard lock(gMutex);
+    gStore.reset();
+}
+
+// Binds the store to a file. Caller holds gMutex.
+void BindLocked(const QString& storeFile)
+{
+    gStore.reset(); // the old store writes what it still holds
+    auto store = std::make_unique<QSettings>(storeFile, QSettings::IniFormat);
+    // QSettings posts itself an event to write to disk later; that event would run on the
+    // object's thread, outside gMutex. An object with no thread gets no events, so every use of
+    // the store goes through the functions below under gMutex, it is written by Save and when it
+    // is released, and any thread may release it.
+    store->moveToThread(nullptr);
+    gStore = std::move(store);
+    if (!gReleaseRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(ReleaseStore);
+        gReleaseRegistered = true;
+    }
+}
+
+// The store, bound to the default file when nothing has bound it yet. Caller holds gMutex.
+QSettings& StoreLocked()
+{
+    if (!gStore)
+        BindLocked(GetPreferenceFile());
+    return *gStore;
+}
+
+// QSettings takes "/" in a key as a group separator (dropping leading, trailing and doubled
+// ones) and refuses the empty key, so a key is mapped before it reaches the store: "%", "/" and
+// "\" become %25, %2F and %5C, and the empty key a lone "%", which no other key maps to. Keys
+// without those characters reach the store unchanged. QSettings escapes everything else in the
+// file itself and compares keys exactly, letter case included.
+QString StoreKey(const QString& key)
+{
+    if (key.isEmpty())
+        return QStringLiteral("%");
+    QString mapped;
+    mapped.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == u'%')
+            mapped += QStringLiteral("%25");
+        else if (c == u'/')
+            mapped += QStringLiteral("%2F");
+        else if (c == u'\\')
+            mapped += QStringLiteral("%5C");
+        else
+            mapped += c;
+    }
+    return mapped;
+}
+
+bool HasKeyLocked(const QString& key) { return StoreLocked().contains(StoreKey(key)); }
+
+// Every value is stored as text, so that a value reads the same before and after the store has
+// been written and read back (the INI file holds text only).
+QString StoredText(const QString& key)
+{
+    const QVariant value = StoreLocked().value(StoreKey(key));
+    // An unquoted value with commas in a hand-edited file reads back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+void StoreText(const QString& key, const QString& text) { StoreLocked().setValue(StoreKey(key), text); }
+
+// The number at the start of a text, as a "Val" would read it: blanks skipped, then an optional
+// sign, digits with an optional fraction and exponent; "inf" and "nan" as the store writes them.
+// No number gives ok == false.
+double LeadingNumber(const QString& text, bool* ok)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?|^[+-]?(?:inf|nan)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = number.match(trimmed);
+    if (match.hasMatch()) {
+        bool converted = false;
+        const double value = QLocale::c().toDouble(match.capturedView(), &converted);
+        if (converted) {
+            *ok = true;
+            return value;
+        }
+    }
+    *ok = false;
+    return 0.0;
+}
+
+bool TextToBoolean(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(u"true", Qt::CaseInsensitive) == 0 || trimmed.compare(u"yes", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double number = LeadingNumber(trimmed, &ok);
+    return ok && !std::isnan(number) && number != 0.0;
+}
+
+// A double brought into an integer range: truncated, clamped, NaN as 0.
+qint64 ClampToInteger(double value, qint64 low, qint64 high)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(low))
+        return low;
+    if (value >= double(high))
+        return high;
+    return qint64(value);
+}
+
+qint32 TextToInteger(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const qint32 exact = trimmed.toInt(&ok);
+    if (ok)
+        return exact;
+    if (trimmed.compare(u"true", Qt::CaseInsensitive) == 0)
+        return 1;
+    const double number = LeadingNumber(trimmed, &ok);
+    return ok ? qint32(ClampToInteger(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+              : 0;
+}
+
+double TextToDouble(const QString& text)
+{
+    if (text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0)
+        return 1.0;
+    bool ok = false;
+    const double number = LeadingNumber(text, &ok);
+    return ok ? number : 0.0;
+}
+
+QString BooleanToText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString DoubleToText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+QString ColorToText(Color color)
+{
+    return QString::number(color.Red()) + u',' + QString::number(color.Green()) + u','
+        + QString::number(color.Blue());
+}
+
+// The first three fields are red, green and blue; a missing field or one that holds no number
+// reads as 0, and a number outside 0 to 255 is held to that range.
+Color TextToColor(const QString& text)
+{
+    const QStringList fields = text.split(u',');
+    int components[3] = { 0, 0, 0 };
+    for (int i = 0; i < 3 && i < fields.size(); ++i) {
+        bool ok = false;
+        const double number = LeadingNumber(fields.at(i), &ok);
+        components[i] = ok ? int(ClampToInteger(number, 0, 255)) : 0;
+    }
+    return Color::FromRGB(components[0], components[1], components[2]);
+}
+
+QString WindowToText(const WindowBounds& window)
+{
+    return QString::number(window.top) + u';' + QString::number(window.left) + u';'
+        + QString::number(window.width) + u';' + QString::number(window.height);
+}
+
+// The getter's rule: a present key gives its stored text, converted by the caller; a missing
+// key gets the default text stored. Returns whether the key was present. Caller holds gMutex.
+bool ReadOrStore(const QString& key, const QString& defaultText, QString* storedText)
+{
+    if (HasKeyLocked(key)) {
+        *storedText = StoredText(key);
+        return true;
+    }
+    StoreText(key, defaultText);
+    return false;
+}
+
+} // namespace
+
+void Load()
+{
+    std::lock_guard lock(gMutex);
+    BindLocked(GetPreferenceFile());
+}
+
+void Load(const QString& storeFile)
+{
+    std::lock_guard lock(gMutex);
+    BindLocked(storeFile);
+}
+
+void Save()
+{
+    std::lock_guard lock(gMutex);
+    StoreLocked().sync();
+}
+
+bool BooleanValue(const QString& key, bool defaultValue)
+{
+    std::lock_guard lock(gMutex);
+    QString text;
+    return ReadOrStore(key, BooleanToText(defaultValue), &text) ? TextToBoolean(text) : defaultValue;
+}
+
+qint32 IntegerValue(const QString& key, qint32 defaultValue)
+{
+    std::lock_guard lock(gMutex);
+    QString text;
+    return ReadOrStore(key, QString::number(defaultValue), &text) ? TextToInteger(text) : defaultValue;
+}
+
+double DoubleValue(const QString& key, double defaultValue)
+{
+    std::lock_guard lock(gMutex);
+    QString text;
+    return ReadOrStore(key, DoubleToText(defaultValue), &text) ? TextToDouble(text) : defaultValue;
+}
+
+QString StringValue(const QString& key, const QString& defaultValue)
+{
+    std::lock_guard lock(gMutex);
+    QString text;
+    return ReadOrStore(key, defaultValue, &text) ? text : defaultValue;
+}
+
+Color ColorValue(const QString& key, Color defaultValue)
+{
+    std::lock_guard lock(gMutex);
+    QString text;
+    return ReadOrStore(key, ColorToText(defaultValue), &text) ? TextToColor(text) : defaultValue;
+}
+
+QString WindowValue(const QString& key, const WindowBounds* window)
+{
+    std::lock_guard lock(gMutex);
+    const QString defaultText = window ? WindowToText(*window) : QString();
+    QString text;
+    return ReadOrStore(key, defaultText, &text) ? text : defaultText;
+}
+
+void SetBooleanValue(const QString& key, bool value)
+{
+    std::lock_guard lock(gMutex);
+    StoreText(key, BooleanToText(value));
+}
+
+void SetIntegerValue(const QString& key, qint32 value)
+{
+    std::lock_guard lock(gMutex);
+    StoreText(key, QString::number(value));
+}
+
+void SetDoubleValue(const QString& key, double value)
+{
+    std::lock_guard lock(gMutex);
+    StoreText(key, DoubleToText(value));
+}
+
+void SetStringValue(const QString& key, const QString& value)
+{
+    std::lock_guard lock(gMutex);
+    StoreText(key, value);
+}
+
+void SetColorValue(const QString& key, Color value)
+{
+    std::lock_guard lock(gMutex);
+    StoreText(key, ColorToText(value));
+}
+
+void SetWindowValue(const QString& key, const WindowBounds& window)
+{
+    std::lock_guard lock(gMutex);
+    StoreText(key, WindowToText(window));
+}
+
+bool HasKey(const QString& key)
+{
+    std::lock_guard lock(gMutex);
+    return HasKeyLocked(key);
+}
+
+QString FileName(const QString& name)
+{
+    Q_UNUSED(name);
+    return BundleIdentifier() + QStringLiteral(".ini");
+}
+
+QString GetPreferenceFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + BundleIdentifier();
+    QDir().mkpath(folder);
+    return folder + u'/' + FileName();
+}
+
+} // namespace Preferences

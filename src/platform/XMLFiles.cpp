@@ -1,0 +1,76 @@
+#include "platform/XMLFiles.h"
+
+#include "platform/SafeFiles.h"
+
+#include <sstream>
+
+namespace XMLToString {
+
+namespace {
+
+QString Utf8(const pugi::char_t* text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+QString ParseAttributes(const pugi::xml_node& node)
+{
+    QString text;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += Utf8(attribute.name()) + QStringLiteral("=\"") + Utf8(attribute.value()) + u'"';
+    }
+    return text;
+}
+
+QString NodeToXMLStr(const pugi::xml_node& node)
+{
+    switch (node.type()) {
+    case pugi::node_document:
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+        return QStringLiteral("<![CDATA[") + Utf8(node.value()) + QStringLiteral("]]>");
+    case pugi::node_element:
+        return u'<' + Utf8(node.name()) + u' ' + ParseAttributes(node)
+            + (node.first_child() ? QStringLiteral(">") : QStringLiteral("/>"));
+    default:
+        // Declarations, comments, processing instructions and document types are not written.
+        return {};
+    }
+}
+
+QString ParseNode(const pugi::xml_node& node)
+{
+    QString text = NodeToXMLStr(node);
+    if (!node.first_child())
+        return text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        text += ParseNode(child);
+    if (node.type() == pugi::node_element)
+        text += QStringLiteral("</") + Utf8(node.name()) + u'>';
+    return text;
+}
+
+} // namespace XMLToString
+
+namespace Globals {
+
+bool WriteCDATAXML(const QString& file, const pugi::xml_document* document)
+{
+    if (file.isEmpty() || document == nullptr)
+        return false;
+    return SafeFiles::AtomicWrite(file, XMLToString::ParseNode(*document).toUtf8());
+}
+
+bool WriteXML(const QString& file, const pugi::xml_document* document)
+{
+    if (file.isEmpty() || document == nullptr)
+        return false;
+    std::ostringstream out;
+    document->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    const std::string text = out.str();
+    return SafeFiles::AtomicWrite(file, QByteArray(text.data(), qsizetype(text.size())));
+}
+
+} // namespace Globals

@@ -1,0 +1,23 @@
+#pragma once
+
+// Writing XML documents to files. WriteCDATAXML writes the one-line form of XMLToString (every
+// page file); WriteXML writes the document model's own text. Both write atomically and answer
+// false, leaving the old file intact, when the file could not be written.
+
+#include <QString>
+#include <pugixml.hpp>
+
+namespace XMLToString {
+
+QString ParseNode(const pugi::xml_node& node);
+QString NodeToXMLStr(const pugi::xml_node& node);
+QString ParseAttributes(const pugi::xml_node& node);
+
+} // namespace XMLToString
+
+namespace Globals {
+
+bool WriteCDATAXML(const QString& file, const pugi::xml_document* document);
+bool WriteXML(const QString& file, const pugi::xml_document* document);
+
+} // namespace Globals

@@ -1,0 +1,161 @@
+#include "platform/FilesAndFolders.h"
+
+#include "foundation/Utilities.h"
+#include "TestSupport.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+QString TrashFiles() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files"); }
+
+TEST(FilesAndFolders, SupportFoldersLieInTheTemporaryHome)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    const QString support = Globals::GetSupportFolder();
+    ASSERT_FALSE(support.isEmpty());
+    EXPECT_TRUE(support.startsWith(home));
+    EXPECT_TRUE(support.endsWith(QStringLiteral("/org.quillory.Quillory")));
+    EXPECT_TRUE(QFileInfo(support).isDir());
+
+    const QString library = Globals::GetLibraryFilesFolder();
+    EXPECT_EQ(library, support + QStringLiteral("/Library Files"));
+    EXPECT_TRUE(QFileInfo(library).isDir());
+    EXPECT_EQ(Globals::AppleNavBarFile(), support + QStringLiteral("/NavBar.css"));
+    EXPECT_FALSE(QFileInfo::exists(Globals::AppleNavBarFile()));
+}
+
+TEST(FilesAndFolders, LibraryFilesThatIsAFileGivesMissing)
+{
+    const QString support = Globals::GetSupportFolder();
+    QDir(support + QStringLiteral("/Library Files")).removeRecursively();
+    ASSERT_TRUE(TestSupport::WriteFile(support + QStringLiteral("/Library Files"), "not a folder"));
+    EXPECT_EQ(Globals::GetLibraryFilesFolder(), QString());
+}
+
+TEST(FilesAndFolders, SupportFolderThatCannotBeMadeAlerts)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(data);
+    QDir(data + QStringLiteral("/org.quillory.Quillory")).removeRecursively();
+    ASSERT_TRUE(TestSupport::WriteFile(data + QStringLiteral("/org.quillory.Quillory"), "x"));
+    QString alert;
+    EXPECT_EQ(Globals::GetSupportFolder([&](const QString& message) { alert = message; }), QString());
+    EXPECT_EQ(alert, S("Quillory cannot access the Application Support folder and cannot continue."));
+    EXPECT_EQ(Globals::AppleNavBarFile(), QString());
+}
+
+TEST(FilesAndFolders, AssuredAndPublicFolders)
+{
+    QTemporaryDir dir;
+    const QString deep = dir.path() + QStringLiteral("/a/b");
+    EXPECT_EQ(Globals::GetAssuredFolder(deep), deep);
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    EXPECT_EQ(Globals::GetAssuredFolder(QString()), QString());
+
+    const QString pub = dir.path() + QStringLiteral("/out");
+    Globals::CreatePublicFolder(pub);
+    ASSERT_TRUE(QFileInfo(pub).isDir());
+    EXPECT_FALSE(QFileInfo(pub).permissions() & QFileDevice::WriteOther);
+    ASSERT_TRUE(TestSupport::WriteFile(pub + QStringLiteral("/keep.txt"), "x"));
+    Globals::CreatePublicFolder(pub);
+    EXPECT_TRUE(QFileInfo::exists(pub + QStringLiteral("/keep.txt")));
+}
+
+TEST(FilesAndFolders, MoveToTrashFindsAFreeName)
+{
+    QTemporaryDir dir;
+    for (int round = 0; round < 3; ++round) {
+        const QString page = dir.path() + QStringLiteral("/page.xml");
+        ASSERT_TRUE(TestSupport::WriteFile(page, QByteArray::number(round)));
+        EXPECT_TRUE(Globals::MoveToTrash(page));
+        EXPECT_FALSE(QFileInfo::exists(page));
+    }
+    EXPECT_EQ(TestSupport::ReadFile(TrashFiles() + QStringLiteral("/page.xml")), QByteArray("0"));
+    EXPECT_EQ(TestSupport::ReadFile(TrashFiles() + QStringLiteral("/page.xml1")), QByteArray("1"));
+    EXPECT_EQ(TestSupport::ReadFile(TrashFiles() + QStringLiteral("/page.xml2")), QByteArray("2"));
+    const QByteArray info = TestSupport::ReadFile(TrashFiles() + QStringLiteral("/../info/page.xml2.trashinfo"));
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=/"));
+
+    const QString folder = dir.path() + QStringLiteral("/images");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + QStringLiteral("/a.png"), "png"));
+    EXPECT_TRUE(Globals::MoveToTrash(folder));
+    EXPECT_TRUE(QFileInfo::exists(TrashFiles() + QStringLiteral("/images/a.png")));
+    EXPECT_FALSE(Globals::MoveToTrash(QString()));
+    EXPECT_FALSE(Globals::MoveToTrash(dir.path() + QStringLiteral("/missing")));
+}
+
+TEST(FilesAndFolders, EqualsAndWithinFolder)
+{
+    QTemporaryDir dir;
+    const QString top = dir.path() + QStringLiteral("/Book Folder");
+    const QString file = top + QStringLiteral("/html/page.html");
+    ASSERT_TRUE(TestSupport::WriteFile(file, "x"));
+
+    EXPECT_TRUE(Globals::Equals(file, top + QStringLiteral("/html/PAGE.html")));
+    EXPECT_TRUE(Globals::Equals(top + QStringLiteral("/nothing"), top + QStringLiteral("/./Nothing")));
+    EXPECT_FALSE(Globals::Equals(file, QString()));
+    EXPECT_FALSE(Globals::Equals(file, top + QStringLiteral("/page.html")));
+
+    EXPECT_TRUE(Globals::isWithinFolder(top, file));
+    EXPECT_FALSE(Globals::isWithinFolder(file, top));
+    EXPECT_FALSE(Globals::isWithinFolder(top, top));
+    EXPECT_FALSE(Globals::isWithinFolder(QString(), file));
+
+    EXPECT_EQ(Globals::CleanShellPath(top + QStringLiteral("/html/../html")), top + QStringLiteral("/html"));
+    EXPECT_EQ(Globals::CleanShellPath(QString()), QString());
+    Globals::RevealFolder(QString());
+    Globals::RevealFolder(top + QStringLiteral("/missing"));
+}
+
+TEST(FilesAndFolders, Names)
+{
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = { { "/x/a.b.c", "a.b" }, { "/x/name.", "name" }, { "/x/.hidden", "" }, { "/x/plain", "plain" }, { "", "" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utilities::NameWithoutExtension(S(c.path)), S(c.expected)) << c.path;
+
+    EXPECT_EQ(Utilities::SaveFileName(S("Book"), S("zo5i")), S("Book.zo5i"));
+    EXPECT_EQ(Utilities::SaveFileName(S("Book"), S(".zo5i")), S("Book.zo5i"));
+    EXPECT_EQ(Utilities::SaveFileName(S("Book"), S("")), S("Book"));
+}
+
+TEST(FilesAndFolders, VolumeMatching)
+{
+    for (const char* stored : { "Backup 1", "Backup-2", "backup 3" })
+        EXPECT_TRUE(Utilities::ConfirmPartialVolumeMatch(S("Backup"), S(stored))) << stored;
+    for (const char* stored : { "Backup", "Backups", "Backup A", "Other 1" })
+        EXPECT_FALSE(Utilities::ConfirmPartialVolumeMatch(S("Backup"), S(stored))) << stored;
+
+    const QStringList mounted { S(""), S("Macintosh HD"), S("My/Disk"), S("Backup 1") };
+    EXPECT_FALSE(Utilities::FolderItemAvailable(QByteArray(), mounted));
+    EXPECT_TRUE(Utilities::FolderItemAvailable("/home/writer/book.zo5i\nbook.zo5i", mounted));
+    EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("x/Volumes/My%2FDisk\0rest", 20), mounted));
+    EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("x/volumes/backup\0rest", 21), mounted));
+    EXPECT_FALSE(Utilities::FolderItemAvailable(QByteArray("x/Volumes/Gone\0rest", 19), mounted));
+    EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("/Volumes/Macintosh\xFF HD\0", 23), mounted));
+}
+
+TEST(FilesAndFolders, SystemVersionAndHelpAnchor)
+{
+    EXPECT_EQ(Globals::GetSystemVersionString(0x1049), S("Apple Mac OS X 10.4.9"));
+    EXPECT_EQ(Utilities::SysVers, 1049);
+    EXPECT_EQ(Globals::GetSystemVersionString(0x1068), S("Apple Mac OS X 10.6.8"));
+    EXPECT_EQ(Utilities::SysVers, 1068);
+    EXPECT_FALSE(Globals::GetSystemVersionString().isEmpty());
+    EXPECT_EQ(Utilities::SysVers, 1068);
+
+    bool asked = false;
+    const auto viewer = [&](const QString&) { asked = true; return true; };
+    EXPECT_FALSE(Utilities::LookupAppleHelpAnchor(QString(), viewer));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(Utilities::LookupAppleHelpAnchor(S("intro"), viewer));
+    EXPECT_FALSE(Utilities::LookupAppleHelpAnchor(S("intro"), {}));
+}
+
+} // namespace

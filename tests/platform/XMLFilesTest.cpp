@@ -1,0 +1,105 @@
+#include "platform/XMLFiles.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+TEST(XMLToString, OneLineForm)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_attribute("textfont") = "Geneva";
+    root.append_attribute("fontsize") = "12";
+    root.append_child("rtfData").append_child(pugi::node_pcdata).set_value("{\\rtf1 Hello}");
+    root.append_child("metadata");
+    EXPECT_EQ(XMLToString::ParseNode(doc),
+              S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root textfont=\"Geneva\" fontsize=\"12\"><rtfData >"
+                "<![CDATA[{\\rtf1 Hello}]]></rtfData><metadata /></root>"));
+}
+
+TEST(XMLToString, NodeForms)
+{
+    pugi::xml_document empty;
+    EXPECT_EQ(XMLToString::ParseNode(empty), S(kDeclaration));
+    EXPECT_EQ(XMLToString::ParseNode(empty).toUtf8().size(), 38);
+
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("e");
+    EXPECT_EQ(XMLToString::NodeToXMLStr(e), S("<e />"));
+    e.append_child(pugi::node_cdata).set_value("a\nb");
+    EXPECT_EQ(XMLToString::ParseNode(e), S("<e ><![CDATA[a\nb]]></e>"));
+    EXPECT_EQ(XMLToString::ParseAttributes(e), S(""));
+    // Values are written exactly as held: callers encode them before they store them.
+    e.append_attribute("a") = "x &amp; y";
+    e.append_attribute("b") = "é";
+    EXPECT_EQ(XMLToString::ParseAttributes(e), S("a=\"x &amp; y\" b=\"é\""));
+}
+
+class XMLFilesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.path() + u'/' + S(name); }
+};
+
+TEST_F(XMLFilesTest, CDATAWriteReplacesLongerFileCompletely)
+{
+    const QString file = Path("1.xml");
+    ASSERT_TRUE(TestSupport::WriteFile(file, QByteArray(5000, 'x')));
+    pugi::xml_document doc;
+    doc.append_child("root").append_attribute("title") = "Café";
+    ASSERT_TRUE(Globals::WriteCDATAXML(file, &doc));
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray(kDeclaration) + "<root title=\"Caf\xC3\xA9\"/>");
+}
+
+TEST_F(XMLFilesTest, FailuresLeaveTheOldFile)
+{
+    const QString file = Path("keep.xml");
+    ASSERT_TRUE(TestSupport::WriteFile(file, "old"));
+    EXPECT_FALSE(Globals::WriteCDATAXML(file, nullptr));
+    EXPECT_FALSE(Globals::WriteXML(file, nullptr));
+    EXPECT_FALSE(Globals::WriteXML(QString(), nullptr));
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("old"));
+
+    pugi::xml_document doc;
+    doc.append_child("root");
+    EXPECT_FALSE(Globals::WriteXML(Path("no/such/folder/x.xml"), &doc));
+    EXPECT_FALSE(Globals::WriteCDATAXML(dir.path(), &doc));
+}
+
+TEST_F(XMLFilesTest, ReadOnlyFolderIsReportedAndOldFileKept)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const QString sub = Path("ro");
+    QDir().mkpath(sub);
+    const QString file = sub + QStringLiteral("/p.xml");
+    ASSERT_TRUE(TestSupport::WriteFile(file, "old"));
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    pugi::xml_document doc;
+    doc.append_child("root");
+    EXPECT_FALSE(Globals::WriteCDATAXML(file, &doc));
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("old"));
+}
+
+TEST_F(XMLFilesTest, WriteXMLRoundTripsThroughTheModel)
+{
+    const QString file = Path("settings.zo5i");
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_attribute("title") = "A & B <\"quoted\">";
+    ASSERT_TRUE(Globals::WriteXML(file, &doc));
+    pugi::xml_document back;
+    ASSERT_TRUE(back.load_file(file.toUtf8().constData()));
+    EXPECT_STREQ(back.child("root").attribute("title").value(), "A & B <\"quoted\">");
+}
+
+} // namespace
