@@ -392,7 +392,7 @@ double MDArray::ColumnMax(int column) const
 
 double MDArray::NumberSum(int column) const
 {
-    QStringList scratch(qsizetype(std::max(rows, -1)) + 1);
+    QStringList scratch(qsizetype(rows) + 1);
     if (!GetColumn(column, scratch))
         return 0;
     float total = 0;

@@ -24,7 +24,7 @@ std::mutex gMutex; // guards everything below; every public function holds it th
 std::unique_ptr<QSettings> gStore;
 bool gReleaseRegistered = false;
 
-QString BundleIdentifier() { return QString(QStringView(kBundleIdentifier)); }
+QString BundleIdentifier() { return QStringView(kBundleIdentifier).toString(); }
 
 // Runs when the application object goes away, while the user's folders are still there: the
 // store writes what it still holds and is released, as the Part releases its module members.
@@ -171,8 +171,7 @@ QString DoubleToText(double value) { return QString::number(value, 'g', QLocale:
 
 QString ColorToText(Color color)
 {
-    return QString::number(color.Red()) + u',' + QString::number(color.Green()) + u','
-        + QString::number(color.Blue());
+    return QString::number(color.Red()) + u',' + QString::number(color.Green()) + u',' + QString::number(color.Blue());
 }
 
 // The first three fields are red, green and blue; a missing field or one that holds no number
@@ -191,8 +190,8 @@ Color TextToColor(const QString& text)
 
 QString WindowToText(const WindowBounds& window)
 {
-    return QString::number(window.top) + u';' + QString::number(window.left) + u';'
-        + QString::number(window.width) + u';' + QString::number(window.height);
+    return QString::number(window.top) + u';' + QString::number(window.left) + u';' + QString::number(window.width)
+        + u';' + QString::number(window.height);
 }
 
 // The getter's rule: a present key gives its stored text, converted by the caller; a missing
@@ -320,8 +319,8 @@ QString FileName(const QString& name)
 
 QString GetPreferenceFile()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-        + BundleIdentifier();
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + BundleIdentifier();
     QDir().mkpath(folder);
     return folder + u'/' + FileName();
 }

@@ -132,11 +132,11 @@ TEST(FilesAndFolders, VolumeMatching)
     for (const char* stored : { "Backup", "Backups", "Backup A", "Other 1" })
         EXPECT_FALSE(Utilities::ConfirmPartialVolumeMatch(S("Backup"), S(stored))) << stored;
 
-    const QStringList mounted { S(""), S("Macintosh HD"), S("My/Disk"), S("Backup 1") };
+    const QStringList mounted { S(""), S("Macintosh HD"), S("My/Disk"), S("Backup") };
     EXPECT_FALSE(Utilities::FolderItemAvailable(QByteArray(), mounted));
     EXPECT_TRUE(Utilities::FolderItemAvailable("/home/writer/book.zo5i\nbook.zo5i", mounted));
     EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("x/Volumes/My%2FDisk\0rest", 20), mounted));
-    EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("x/volumes/backup\0rest", 21), mounted));
+    EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("x/volumes/backup 2\0rest", 23), mounted));
     EXPECT_FALSE(Utilities::FolderItemAvailable(QByteArray("x/Volumes/Gone\0rest", 19), mounted));
     EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("/Volumes/Macintosh\xFF HD\0", 23), mounted));
 }

@@ -301,18 +301,21 @@ TEST(HtmlEntitiesXml, EncodedTitlesParseAsAttributeAndReadBack)
     for (const QString& title : titles) {
         const QString encoded = Globals::EncodeForHTML(title);
         const std::string xml = "<page title=\"" + Utf8(encoded) + "\">" + Utf8(encoded) + "</page>";
+        // Tab, LF and CR are written raw; an XML parser normalises them in attribute values
+        // (to spaces) and at line ends, so for titles that hold them that step is switched off.
+        const bool rawWhitespace = title.contains(u'\t') || title.contains(u'\n') || title.contains(u'\r');
+        const unsigned options = rawWhitespace
+            ? (pugi::parse_default & ~pugi::parse_wconv_attribute & ~pugi::parse_eol)
+            : pugi::parse_default;
         pugi::xml_document doc;
-        // Whitespace in attributes is normalised by default; keep it as it is so that tab and
-        // line ends (written raw) read back as written.
-        const pugi::xml_parse_result result = doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_wnorm_attribute
-                & ~pugi::parse_wconv_attribute & ~pugi::parse_eol);
+        const pugi::xml_parse_result result = doc.load_string(xml.c_str(), options);
         ASSERT_TRUE(result) << result.description() << " in " << xml;
         const pugi::xml_node page = doc.child("page");
         ASSERT_TRUE(page) << xml;
         const QString attribute = QString::fromUtf8(page.attribute("title").value());
         const QString body = QString::fromUtf8(page.text().get());
-        // pugixml resolves the XML references itself; what it gives back is either the original
-        // title or, where the encoded form reached it unresolved, decodable to it.
+        // The encoder writes only the XML-predefined entities and numeric references, which the
+        // XML parser resolves itself; our own decoder gives the same text.
         EXPECT_EQ(attribute, title) << xml;
         EXPECT_EQ(body, title) << xml;
         EXPECT_EQ(DecodingFromHTML(encoded), title) << xml;
@@ -327,5 +330,58 @@ TEST(HtmlEntitiesXml, EncodedTitlesParseAsAttributeAndReadBack)
         EXPECT_FALSE(encoded.contains(QChar(char16_t(0x001b))));
         EXPECT_FALSE(encoded.contains(lone));
         EXPECT_FALSE(encoded.contains(QChar(char16_t(0xFFFE))));
+    }
+}
+
+namespace {
+
+constexpr bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Checks by the XML 1.0 rules that the text is valid as attribute value between double quotes
+// and as element content: only allowed characters, no raw "<" or double quote, and every "&"
+// starts a predefined entity or a numeric reference to an allowed character.
+::testing::AssertionResult IsValidXmlAttributeText(const QString& text)
+{
+    static const QStringList predefined = {S(u"&amp;"), S(u"&lt;"), S(u"&gt;"), S(u"&quot;"), S(u"&apos;")};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'<' || c == u'"' || c >= 0x80 || !IsXmlChar(c))
+            return ::testing::AssertionFailure() << "character " << int(c) << " at " << i;
+        if (c != u'&')
+            continue;
+        bool known = false;
+        for (const QString& entity : predefined)
+            known = known || QStringView(text).mid(i).startsWith(entity);
+        if (known)
+            continue;
+        if (i + 2 >= text.size() || text[i + 1] != u'#')
+            return ::testing::AssertionFailure() << "bare ampersand at " << i;
+        qsizetype j = i + 2;
+        char32_t value = 0;
+        while (j < text.size() && text[j].isDigit() && value <= 0x10FFFF)
+            value = value * 10 + char32_t(text[j++].unicode() - u'0');
+        if (j == i + 2 || j >= text.size() || text[j] != u';' || !IsXmlChar(value))
+            return ::testing::AssertionFailure() << "bad reference at " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(HtmlEntitiesXml, EncodingOfEveryCodeUnitIsValidXml)
+{
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const QString text = S(u"a") + QChar(char16_t(c)) + S(u"b");
+        ASSERT_TRUE(IsValidXmlAttributeText(EncodingToHTML(text))) << int(c);
+        ASSERT_TRUE(IsValidXmlAttributeText(Globals::EncodeForHTML(text))) << int(c);
+    }
+    for (char32_t c : {char32_t(0x10000), char32_t(0x1F600), char32_t(0x1FFFF), char32_t(0x10FFFF)}) {
+        const QString text = S(u"x&nbsp;") + QString::fromUcs4(&c, 1) + S(u"&lt;");
+        EXPECT_TRUE(IsValidXmlAttributeText(Globals::EncodeForHTML(text))) << int(c);
+        EXPECT_EQ(DecodingFromHTML(EncodingToHTML(text)), text) << int(c);
     }
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the headless book model needs of the application and the project window: the current
+// book and tree, the window's node cache, the application's fonts, and a way to tell the user
+// things. The project window fills it; tests fill it by hand.
+
+#include "foundation/OrderedDict.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class BookSettings;
+class FolderRef;
+
+// Alerts and choosers the model shows. Tests answer them.
+class ModelUI {
+public:
+    virtual ~ModelUI() = default;
+    virtual void myAlert(const QString& message, bool beep) = 0;
+    // Lets the user choose one of the index database files; the empty text when none is chosen.
+    virtual QString DataIndexSearchInit(const QStringList& files) = 0;
+};
+
+struct ModelContext {
+    // The book selected in the project window; null when none is.
+    std::shared_ptr<BookSettings> CurrentBook;
+    // The root of the page tree the project window shows; null when none is shown.
+    std::shared_ptr<FolderRef> BookRef;
+    // The project window's cache from node id to node, refilled at every tree load.
+    OrderedDict<qint32, std::shared_ptr<FolderRef>> RefDict;
+    // The application's base font and document fonts.
+    QString baseFont;
+    QStringList DocumentFonts;
+    ModelUI* ui = nullptr;
+    // Lets the event loop run inside long walks; empty in tests.
+    std::function<void()> yield;
+    // Expands placeholder tags in a name for a book (set once the library exists).
+    std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
+
+    void Alert(const QString& message, bool beep = false) const
+    {
+        if (ui != nullptr)
+            ui->myAlert(message, beep);
+    }
+    void Yield() const
+    {
+        if (yield)
+            yield();
+    }
+};

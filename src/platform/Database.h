@@ -1,0 +1,116 @@
+#pragma once
+
+// One SQLite connection and its record sets. The connection runs in serialized mode, so the
+// whole-book RTF export thread may share it; values are always bound as parameters.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <mutex>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The rows of one query, read forward. Columns are found by name ignoring case; a NULL reads as
+// 0 or the empty text. A record set may outlive its Database object: the connection is only
+// released when its last statement is finalized.
+class RecordSet {
+public:
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    bool AtEnd() const { return pAtEnd; }
+    void MoveNext();
+    int FieldCount() const;
+    QString FieldName(int index) const; // 1-based
+    // Column by name (ignoring case) or by 1-based index. An unknown column reads as NULL.
+    qint64 IntegerField(const QString& column) const;
+    QString TextField(const QString& column) const;
+    // The value as stored: a null QVariant for NULL, qint64, double, QString or QByteArray.
+    QVariant Field(const QString& column) const;
+    qint64 IntegerField(int index) const;
+    QString TextField(int index) const;
+    bool HasField(const QString& column) const;
+
+private:
+    friend class Database;
+    RecordSet(sqlite3_stmt* statement, bool atEnd);
+    int ColumnIndex(const QString& column) const; // 0-based; -1 when unknown
+    qint64 IntegerAt(int column) const;
+    QString TextAt(int column) const;
+
+    sqlite3_stmt* pStatement = nullptr;
+    bool pAtEnd = true;
+};
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The file the next Connect or CreateDatabaseFile opens; setting it does not touch an open
+    // connection.
+    QString DatabaseFile() const { return pFile; }
+    void DatabaseFile(const QString& file) { pFile = file; }
+    // Creates (or opens) the set file and connects to it.
+    bool CreateDatabaseFile();
+    // Connects to the set file, which must exist.
+    bool Connect();
+    // Sets the file and connects; with create false a missing file is an error.
+    bool Connect(const QString& file, bool create);
+    void Close();
+    bool IsConnected() const { return pHandle != nullptr; }
+    // The file the open connection reads; empty when none is open.
+    QString ConnectedFile() const { return pConnectedFile; }
+
+    // Runs one statement with bound values, or, with no values, any number of statements
+    // separated by ";".
+    bool SQLExecute(const QString& sql, const QVariantList& values = {});
+    // The rows of a query; null when the statement fails.
+    std::unique_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& values = {});
+    // The row id of the last row inserted on this connection.
+    qint64 LastRowID() const;
+    // The rows inserted, changed or deleted by the last SQLExecute.
+    qint64 Changes() const;
+
+    // The state of the last SQLExecute or SQLSelect.
+    bool Error() const;
+    QString ErrorMessage() const;
+
+    // A transaction that rolls back unless committed. Nests: an inner one is a savepoint.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool Active() const { return pActive; }
+        bool Commit();
+
+    private:
+        Database& pDb;
+        bool pActive = false;
+    };
+
+private:
+    bool Open(bool create);
+    // Prepares one statement and binds the values; null on failure (the error is set).
+    sqlite3_stmt* Prepare(const QString& sql, const QVariantList& values);
+    void SetError(const QString& message);
+    void ClearError();
+
+    sqlite3* pHandle = nullptr;
+    QString pFile;
+    QString pConnectedFile;
+    // Keeps a statement, its error text and its change count together when threads share the
+    // connection.
+    mutable std::recursive_mutex pMutex;
+    bool pError = false;
+    QString pErrorMessage;
+    qint64 pChanges = 0;
+};
