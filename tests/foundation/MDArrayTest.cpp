@@ -792,7 +792,7 @@ TEST(MDArraySort, KeepsTheRowOrderItSorted)
 
 namespace {
 
-// The specification's quicksort written out plainly, with both recursive calls: the order the
+// The row-order quicksort written out plainly, with both recursive calls: the order the
 // class must reproduce, equal keys included.
 void ReferenceSort(std::vector<int>& order, const std::vector<QString>& keys, int first, int last)
 {
