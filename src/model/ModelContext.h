@@ -35,6 +35,13 @@ struct ModelContext {
     QString baseFont;
     QStringList DocumentFonts;
     ModelUI* ui = nullptr;
+    // The project window's source folder; empty when none is set.
+    QString SourceFolder;
+    // The project window's reload of the page tree from the book's database; 1 on success.
+    std::function<qint32(BookSettings& book)> readIndex;
+    // Record and restore the page list's expanded rows, selection and scroll position.
+    std::function<void()> saveListState;
+    std::function<void()> restoreListState;
     // Lets the event loop run inside long walks; empty in tests.
     std::function<void()> yield;
     // Expands placeholder tags in a name for a book (set once the library exists).

@@ -18,8 +18,8 @@ namespace Preferences {
 
 namespace {
 
-// Module state. The store is the Part's oUserDefaults; QSettings::contains serves as its key
-// cache (dictUserDefaults), since it answers for every key written so far.
+// Module state. QSettings::contains serves as the key cache, since it answers for every key
+// written so far.
 std::mutex gMutex; // guards everything below; every public function holds it throughout
 std::unique_ptr<QSettings> gStore;
 bool gReleaseRegistered = false;
@@ -27,7 +27,7 @@ bool gReleaseRegistered = false;
 QString BundleIdentifier() { return QStringView(kBundleIdentifier).toString(); }
 
 // Runs when the application object goes away, while the user's folders are still there: the
-// store writes what it still holds and is released, as the Part releases its module members.
+// store writes what it still holds and is released with the other module state.
 void ReleaseStore()
 {
     std::lock_guard lock(gMutex);
