@@ -191,9 +191,17 @@ public:
     void Title(const QString& value) { pTitle = value; }
     QString Target() const { return pTarget; }
     void Target(const QString& value) { pTarget = value; }
+    // The book's index database file (absolute path; empty for none) and its one connection,
+    // which exists exactly while a file is set. The connection is opened by
+    // DBManager::OpenDatabase; setting another file keeps it and takes effect at that opening.
     QString DBFile() const { return pDBFile; }
-    // The open connection of the book's index database; null when none is open.
+    void DBFile(const QString& file);
     Database* DB() const { return pDB.get(); }
+    // The database file as the name rule places it in the source folder; empty when the source
+    // folder is not set or missing, or the name is not one plain file name.
+    QString GetDBFile() const;
+    // Names the database after the title when it has no name yet.
+    void initDBFileName();
 
 private:
     friend struct BookSettingsFile;

@@ -2,11 +2,11 @@
 
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
+#include "model/DBManager.h"
 #include "model/ModelContext.h"
 #include "model/PageIds.h"
 #include "platform/Database.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,11 +14,6 @@
 #include <utility>
 
 namespace {
-
-QString SqlNow()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 QString PageFileIn(const QString& folder, qint32 id)
 {
@@ -45,7 +40,7 @@ FolderRef::FolderRef(const ModelContext& context, qint32 id)
     Database* db = GetDB(context);
     if (db == nullptr)
         return;
-    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), {id});
+    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { id });
     if (rs && !rs->AtEnd())
         Fill(*rs);
 }
@@ -72,8 +67,7 @@ QList<qint32> FolderRef::SortedKeys() const
             children.emplace_back(child->sortOrder, key);
     }
     // Stable, so that children with equal sortOrder keep the dictionary's order.
-    std::stable_sort(children.begin(), children.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<qint32> keys;
     keys.reserve(qsizetype(children.size()));
     for (const auto& child : children)
@@ -176,9 +170,11 @@ Database* FolderRef::GetDB(const ModelContext& context)
 
 bool FolderRef::DBInsert(Database& db)
 {
-    const bool ok = db.SQLExecute(QStringLiteral("INSERT INTO FolderRefs(name, ParentID, sortOrder, checked, dontIndex, "
-                                                 "isIndex, directory, lastsave) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
-        {name, parent, sortOrder, int(checked), int(dontIndex), int(isIndex), int(directory), SqlNow()});
+    const bool ok
+        = db.SQLExecute(QStringLiteral("INSERT INTO FolderRefs(name, ParentID, sortOrder, checked, dontIndex, "
+                                       "isIndex, directory, lastsave) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+            { name, parent, sortOrder, int(checked), int(dontIndex), int(isIndex), int(directory),
+                DBManager::SQLDateTimeNow() });
     if (!ok)
         return false;
     id = qint32(db.LastRowID());
@@ -189,7 +185,7 @@ bool FolderRef::DBUpdate(Database& db)
 {
     return db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET ParentID = ?, sortOrder = ?, name = ?, checked = ?, "
                                         "dontIndex = ?, isIndex = ?, directory = ? WHERE id = ?"),
-        {parent, sortOrder, name, int(checked), int(dontIndex), int(isIndex), int(directory), id});
+        { parent, sortOrder, name, int(checked), int(dontIndex), int(isIndex), int(directory), id });
 }
 
 qint32 FolderRef::Save(BookSettings* book, qint32 wantedId)
@@ -209,7 +205,7 @@ qint32 FolderRef::Save(BookSettings* book, qint32 wantedId)
         while (QFileInfo::exists(PageFileIn(folder, candidate)))
             ++candidate;
     }
-    if (!db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET id = ? WHERE id = ?"), {candidate, id}))
+    if (!db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET id = ? WHERE id = ?"), { candidate, id }))
         return -1;
     id = candidate;
     return id;
@@ -219,7 +215,8 @@ void FolderRef::SaveUpdateTime(BookSettings* book)
 {
     if (id == 0 || book == nullptr || book->DB() == nullptr || !book->DB()->IsConnected())
         return;
-    book->DB()->SQLExecute(QStringLiteral("UPDATE FolderRefs SET lastsave = ? WHERE id = ?"), {SqlNow(), id});
+    book->DB()->SQLExecute(
+        QStringLiteral("UPDATE FolderRefs SET lastsave = ? WHERE id = ?"), { DBManager::SQLDateTimeNow(), id });
 }
 
 void FolderRef::DeleteItem(const ModelContext& context, qint32 childId)
@@ -261,12 +258,12 @@ FolderRefPtr FolderRef::Clone(const ModelContext& context, BookSettings* book, c
     if (copy->Save(book, -1) < 1)
         return nullptr;
     if (newId >= 1) {
-        if (!db->SQLExecute(QStringLiteral("UPDATE FolderRefs SET id = ? WHERE id = ?"), {newId, copy->id}))
+        if (!db->SQLExecute(QStringLiteral("UPDATE FolderRefs SET id = ? WHERE id = ?"), { newId, copy->id }))
             return nullptr;
         copy->id = newId;
     }
     if (!newName.isEmpty()) {
-        if (!db->SQLExecute(QStringLiteral("UPDATE FolderRefs SET name = ? WHERE id = ?"), {newName, copy->id}))
+        if (!db->SQLExecute(QStringLiteral("UPDATE FolderRefs SET name = ? WHERE id = ?"), { newName, copy->id }))
             return nullptr;
         copy->name = newName;
     }
@@ -312,17 +309,15 @@ FolderRefPtr FolderRef::SiblingQuery(const ModelContext& context, bool next) con
         return nullptr;
     const QString sql = next
         ? QStringLiteral("SELECT * FROM FolderRefs WHERE ParentID = ? AND sortOrder > ? ORDER BY sortOrder ASC, id ASC")
-        : QStringLiteral("SELECT * FROM FolderRefs WHERE ParentID = ? AND sortOrder < ? ORDER BY sortOrder DESC, id ASC");
-    const auto rs = db->SQLSelect(sql, {parent, sortOrder});
+        : QStringLiteral(
+            "SELECT * FROM FolderRefs WHERE ParentID = ? AND sortOrder < ? ORDER BY sortOrder DESC, id ASC");
+    const auto rs = db->SQLSelect(sql, { parent, sortOrder });
     if (!rs || rs->AtEnd())
         return nullptr;
     return std::make_shared<FolderRef>(rs.get());
 }
 
-FolderRefPtr FolderRef::NextPage(const ModelContext& context) const
-{
-    return SiblingQuery(context, true);
-}
+FolderRefPtr FolderRef::NextPage(const ModelContext& context) const { return SiblingQuery(context, true); }
 
 FolderRefPtr FolderRef::PreviousPage(const ModelContext& context) const
 {

@@ -14,6 +14,7 @@
 
 class BookSettings;
 class FolderRef;
+class HierList;
 
 // Alerts and choosers the model shows. Tests answer them.
 class ModelUI {
@@ -35,6 +36,10 @@ struct ModelContext {
     QString baseFont;
     QStringList DocumentFonts;
     ModelUI* ui = nullptr;
+    // The project window's page list; null when the window has none.
+    HierList* PageList = nullptr;
+    // The system beep; empty in tests.
+    std::function<void()> beep;
     // The project window's source folder; empty when none is set.
     QString SourceFolder;
     // The project window's reload of the page tree from the book's database; 1 on success.
@@ -51,6 +56,11 @@ struct ModelContext {
     {
         if (ui != nullptr)
             ui->myAlert(message, beep);
+    }
+    void Beep() const
+    {
+        if (beep)
+            beep();
     }
     void Yield() const
     {

@@ -1,0 +1,45 @@
+#include "model/BookFolders.h"
+
+#include "platform/SafeFiles.h"
+
+#include <QFileInfo>
+
+namespace Globals {
+
+QString GetImageFolder(const BookFolderState& state)
+{
+    return state.hasCurrentBook ? state.imageFolder : QString();
+}
+
+QString GetExtrasFolder(const BookFolderState& state)
+{
+    if (!HasMainSrcFolder(state))
+        return {};
+    const QString extras = SafeFiles::SafeChildPath(state.sourceFolder, QStringLiteral("extras"));
+    if (extras.isEmpty() || !QFileInfo::exists(extras))
+        return {};
+    return extras;
+}
+
+bool HasMainSrcFolder(const BookFolderState& state)
+{
+    return !state.sourceFolder.isEmpty() && QFileInfo::exists(state.sourceFolder);
+}
+
+} // namespace Globals
+
+namespace BookFolders {
+
+QString ImageFilePath(const BookFolderState& state, const QString& name)
+{
+    const QString folder = Globals::GetImageFolder(state);
+    return folder.isEmpty() ? QString() : SafeFiles::SafeChildPath(folder, name);
+}
+
+QString ExtrasFilePath(const BookFolderState& state, const QString& name)
+{
+    const QString folder = Globals::GetExtrasFolder(state);
+    return folder.isEmpty() ? QString() : SafeFiles::SafeChildPath(folder, name);
+}
+
+} // namespace BookFolders

@@ -1,0 +1,245 @@
+#include "model/BookSettings.h"
+
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+#include "platform/Preferences.h"
+#include "platform/SafeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+BookSettings::BookSettings(const QString& file)
+{
+    pFile = file;
+    SetDefaultProperties();
+}
+
+void BookSettings::SetDefaultProperties()
+{
+    // The reads run in a fixed order: each one records its default in the store when the key is
+    // new, and the store's first values are what a new book of the next run starts from.
+    CollapsedIndex = Preferences::BooleanValue(QStringLiteral("CollapsedIndex"), false);
+    CaptionBold = Preferences::BooleanValue(QStringLiteral("CaptionBold"), false);
+    CaptionItalic = Preferences::BooleanValue(QStringLiteral("CaptionItalic"), false);
+    CaptionUnderline = Preferences::BooleanValue(QStringLiteral("CaptionUnderline"), false);
+    HasSubIndexLinks = Preferences::BooleanValue(QStringLiteral("SubIndexLinks"), false);
+    UseTableToContrainWidth = Preferences::BooleanValue(QStringLiteral("UseTableToConstrainWidths"), false);
+    UseFrames = Preferences::BooleanValue(QStringLiteral("UseFrames"), false);
+    HasCHMContents = Preferences::BooleanValue(QStringLiteral("CHMHasContents"), false);
+    HasCHMIndex = Preferences::BooleanValue(QStringLiteral("CHMHasIndex"), false);
+    HasCHMFullSearch = Preferences::BooleanValue(QStringLiteral("CHMHasFullTextSearch"), false);
+    HasPrintBtn = Preferences::BooleanValue(QStringLiteral("WinPrintButton"), false);
+    HasOptionsBtn = Preferences::BooleanValue(QStringLiteral("WinOptionsButton"), false);
+    HasRefreshBtn = Preferences::BooleanValue(QStringLiteral("WinRefreshButton"), false);
+    HasForwardBtn = Preferences::BooleanValue(QStringLiteral("WinForwardButton"), false);
+    HasBackBtn = Preferences::BooleanValue(QStringLiteral("WinBackButton"), false);
+    HasShowHideBtn = Preferences::BooleanValue(QStringLiteral("WinShowHideButton"), false);
+
+    Font(Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString()));
+    // Tested on the normalised list, so a stored font list of only separators falls back too.
+    if (Font().isEmpty())
+        Font(Preferences::StringValue(QStringLiteral("defaultTextFont"), QString()));
+
+    ContentsLinkString = Preferences::StringValue(QStringLiteral("ContentsLinkNomenclature"), QString());
+    CaptionSize = Preferences::IntegerValue(QStringLiteral("HTMLCaptionSize"), 0);
+    CaptionColor = Preferences::ColorValue(QStringLiteral("HTMLCaptionColor"), Color());
+
+    Size(Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0));
+    if (Size() == 0)
+        Size(Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
+
+    SubIndexFontSize = Preferences::IntegerValue(QStringLiteral("MacSubIndexSize"), 0);
+    TableWidthPixels = Preferences::IntegerValue(QStringLiteral("TableWidthPixels"), 0);
+    FrameFixedWidthPane = Preferences::IntegerValue(QStringLiteral("framefixedpanel"), 0);
+    FrameFixedWidthPixels = Preferences::IntegerValue(QStringLiteral("FrameFixedWidth"), 0);
+    linkdefault = true;
+}
+
+QString BookSettings::FontList(const QString& fontList)
+{
+    QString text = fontList;
+    text.remove(u'"');
+    text = Text::ReplaceAll(text, QStringLiteral("&quot;"), QString());
+
+    QStringList pieces = text.split(u',');
+    for (QString& piece : pieces) {
+        piece = piece.trimmed();
+        if (piece.contains(u' '))
+            piece = Globals::Enquote(piece);
+    }
+    return pieces.join(QStringLiteral(", "));
+}
+
+void BookSettings::CopySettingsToSave(const BookSettings& source)
+{
+    // Locations are paths, so both objects name the same items afterwards. The settings file,
+    // the database file and connection and the tree node stay this object's own.
+    ImageFolder = source.ImageFolder;
+    DBFileName = source.DBFileName;
+    IndexFileID = source.IndexFileID;
+    IndexFileName = source.IndexFileName;
+
+    pAppleIconFile = source.pAppleIconFile;
+    pDestFolder = source.pDestFolder;
+    pNavWidth = source.pNavWidth;
+    pSize = source.pSize;
+    pSrcFolder = source.pSrcFolder;
+    pTarget = source.pTarget;
+    pTitle = source.pTitle;
+    // The font lists travel in their normalised form.
+    pCaptionFont = source.CaptionFont();
+    pFont = source.Font();
+    pHoverFont = source.HoverFont();
+    pLinkFont = source.LinkFont();
+    pVisitedFont = source.VisitedFont();
+
+    TextEncoding = source.TextEncoding;
+    LastPlatformSave = source.LastPlatformSave;
+
+    StyleSet = source.StyleSet;
+    GlossarySet = source.GlossarySet;
+    PlaceholdersSet = source.PlaceholdersSet;
+    CSSSet = source.CSSSet;
+    HTMLSet = source.HTMLSet;
+
+    textalign = source.textalign;
+    CaptionSize = source.CaptionSize;
+    CaptionBold = source.CaptionBold;
+    CaptionItalic = source.CaptionItalic;
+    CaptionUnderline = source.CaptionUnderline;
+    CaptionColor = source.CaptionColor;
+
+    linkdefault = source.linkdefault;
+    AppleStyleLinks = source.AppleStyleLinks;
+    LinkBold = source.LinkBold;
+    LinkItalic = source.LinkItalic;
+    LinkUnderline = source.LinkUnderline;
+    LinkColor = source.LinkColor;
+    VisitedBold = source.VisitedBold;
+    VisitedItalic = source.VisitedItalic;
+    VisitedUnderline = source.VisitedUnderline;
+    VisitedColor = source.VisitedColor;
+    HoverBold = source.HoverBold;
+    HoverItalic = source.HoverItalic;
+    HoverUnderline = source.HoverUnderline;
+    HoverColor = source.HoverColor;
+
+    ContentsOnHomePage = source.ContentsOnHomePage;
+    IncludeHomeLInks = source.IncludeHomeLInks;
+    ContentsLinkString = source.ContentsLinkString;
+    OmitContentsPage = source.OmitContentsPage;
+    DesignatedContentsPage = source.DesignatedContentsPage;
+    CollapsedIndex = source.CollapsedIndex;
+    ContentsListType = source.ContentsListType;
+    UpGraphicFile = source.UpGraphicFile;
+    DownGraphicFile = source.DownGraphicFile;
+    UseCustomContentsCSS = source.UseCustomContentsCSS;
+    CustomContentsCSSFile = source.CustomContentsCSSFile;
+    HasSubIndexLinks = source.HasSubIndexLinks;
+    SubIndexFontSize = source.SubIndexFontSize;
+
+    ShowNextPreviousLinks = source.ShowNextPreviousLinks;
+    NextPageStr = source.NextPageStr;
+    PrevPageStr = source.PrevPageStr;
+    NextChapterLinkText = source.NextChapterLinkText;
+    PreviousChapterLinkText = source.PreviousChapterLinkText;
+    ShowUpLevelLinks = source.ShowUpLevelLinks;
+    UpOneLevelLinkText = source.UpOneLevelLinkText;
+    ShowChapterNameInUpLinks = source.ShowChapterNameInUpLinks;
+    UseUpToChapterPrefix = source.UseUpToChapterPrefix;
+    UpChapterPrefixText = source.UpChapterPrefixText;
+    ShowPrintPageLink = source.ShowPrintPageLink;
+    PrintPageLinkText = source.PrintPageLinkText;
+    navlinktextsize = source.navlinktextsize;
+    AppleNavLinks = source.AppleNavLinks;
+    AppleNavHomeLinkText = source.AppleNavHomeLinkText;
+    AppleNavContentsLinkText = source.AppleNavContentsLinkText;
+
+    UseFrames = source.UseFrames;
+    FrameFixedWidthPane = source.FrameFixedWidthPane;
+    FrameFixedWidthPixels = source.FrameFixedWidthPixels;
+    NavFrameTopPadding = source.NavFrameTopPadding;
+    ContentFrameTopPadding = source.ContentFrameTopPadding;
+    UseTableToContrainWidth = source.UseTableToContrainWidth;
+    TableWidthPixels = source.TableWidthPixels;
+
+    isAppleBundle = source.isAppleBundle;
+    bundlebundlename = source.bundlebundlename;
+    bundleContentVersion = source.bundleContentVersion;
+    bundleidentifier = source.bundleidentifier;
+    bundleKBTagCode = source.bundleKBTagCode;
+    BundleRemoteContentURL = source.BundleRemoteContentURL;
+    bundleSupportSiteURL = source.bundleSupportSiteURL;
+    appleanchorlinks = source.appleanchorlinks;
+    IgnoreKeyWords = source.IgnoreKeyWords;
+    IndexingOnExport = source.IndexingOnExport;
+    IndexingOmitAnchors = source.IndexingOmitAnchors;
+    IndexingUseRemote = source.IndexingUseRemote;
+    IndexingRemoteURL = source.IndexingRemoteURL;
+
+    HasCHMContents = source.HasCHMContents;
+    HasCHMIndex = source.HasCHMIndex;
+    HasCHMFullSearch = source.HasCHMFullSearch;
+    HasCHMSubindex = source.HasCHMSubindex;
+    CHMSubIndexFontSize = source.CHMSubIndexFontSize;
+    CHMBaseLanguage = source.CHMBaseLanguage;
+    WinLeft = source.WinLeft;
+    WinTop = source.WinTop;
+    WinWidth = source.WinWidth;
+    WinHeight = source.WinHeight;
+    HasBackBtn = source.HasBackBtn;
+    HasForwardBtn = source.HasForwardBtn;
+    HasOptionsBtn = source.HasOptionsBtn;
+    HasPrintBtn = source.HasPrintBtn;
+    HasRefreshBtn = source.HasRefreshBtn;
+    HasShowHideBtn = source.HasShowHideBtn;
+
+    minAutoKeyWordLen = source.minAutoKeyWordLen;
+    IgnoreAmpersandKeywords = source.IgnoreAmpersandKeywords;
+    baselanguage = source.baselanguage;
+    exportForLocalization = source.exportForLocalization;
+    translationExclusionList = source.translationExclusionList;
+
+    // Locations that could not be found when the source was read travel with it, so that saving
+    // the copy keeps them; the database file is this object's own.
+    pUnresolvedLocations = source.pUnresolvedLocations;
+    pUnresolvedLocations.remove(QStringLiteral("dbfile"));
+}
+
+QString BookSettings::KeywordExclusionFile() const
+{
+    if (pSrcFolder.isEmpty() || !QFileInfo(pSrcFolder).isDir())
+        return {};
+    const QString file = SafeFiles::SafeChildPath(pSrcFolder, QStringLiteral("Keyword_Exclusion.txt"));
+    if (file.isEmpty())
+        return {};
+    // A failed creation still gives the location; the list reader then finds no file there.
+    if (!QFileInfo::exists(file))
+        SafeFiles::AtomicWrite(file, QByteArray());
+    return file;
+}
+
+QStringList BookSettings::KeywordExclusionList() const
+{
+    const QString file = KeywordExclusionFile();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return {};
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(u'-', u' ');
+    text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(u'.', u' ');
+    text.replace(u',', u' ');
+    text.replace(u';', u' ');
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    // One left-to-right pass, as the keyword filler expects: longer runs of blanks leave empty
+    // entries, which it skips.
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return text.split(u' ');
+}

@@ -1,0 +1,175 @@
+#include "model/DBManager.h"
+
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "platform/Database.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace DBManager {
+
+namespace {
+
+struct TableDef {
+    const char16_t* name;
+    const char16_t* columns;
+    const char16_t* alert;
+};
+
+// In creation order; the texts are part of the file format, so they stay exactly as they are.
+constexpr TableDef kTables[] = {
+    { u"FolderRefs",
+        u"id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, ParentID integer, sortOrder integer, name Text, "
+        u"checked Boolean, dontIndex Boolean, isIndex Boolean, directory Boolean, lastsave DateTime",
+        u"Couldn't create a \"FolderRefs\" table." },
+    { u"LinksTable",
+        u"id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, PageID Integer, LinkID Text, LinkText Text, "
+        u"WebURL Text, Anchor Text, start Integer, length Integer, showInNewWindow Boolean, "
+        u"isWebLink Boolean, isAHVLink Boolean, ExternalBook Text, lastsave DateTime",
+        u"Couldn't create a \"Links\" table." },
+    { u"AnchorsTable",
+        u"id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, PageID integer, Name Text, Text Text, "
+        u"start Integer, length Integer, lastsave DateTime",
+        u"Couldn't create an \"Anchors\" table." },
+    { u"DocumentFonts", u"id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, name Text",
+        u"Couldn't create a \"Document fonts\" table." },
+    { u"FileInfoTable", u"Version Integer, IndexID Integer, LastUpdate DateTime",
+        u"Couldn't create a \"FileInfo\" table." },
+};
+
+bool CountAnswers(Database* db, const QString& table)
+{
+    auto rs = db->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return rs != nullptr && !rs->AtEnd();
+}
+
+} // namespace
+
+QString SQLify(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString SQLDateTimeNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString GetTableCreateString(const QString& name)
+{
+    for (const TableDef& table : kTables) {
+        if (name.compare(QString::fromUtf16(table.name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(table.columns);
+    }
+    return {};
+}
+
+bool VerifyTable(const QString& name, Database* db, bool retried)
+{
+    if (db == nullptr)
+        return false;
+    // Only our own table names reach the statement text; a name we do not know has no table.
+    const QString columns = GetTableCreateString(name);
+    if (columns.isEmpty())
+        return false;
+    if (db->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM ") + name) != nullptr)
+        return true;
+    if (retried)
+        return false;
+    // The count query decides, not this statement's own error.
+    db->SQLExecute(QStringLiteral("CREATE TABLE ") + name + u'(' + columns + u')');
+    return VerifyTable(name, db, true);
+}
+
+bool SetFileVersion(qint32 version, Database* db)
+{
+    if (db == nullptr || !db->IsConnected())
+        return false;
+    bool hasRow = false;
+    {
+        auto rs = db->SQLSelect(QStringLiteral("SELECT version FROM FileInfoTable"));
+        hasRow = rs != nullptr && !rs->AtEnd();
+    }
+    if (!hasRow) {
+        db->SQLExecute(QStringLiteral("INSERT INTO FileInfoTable(Version, LastUpdate) VALUES(")
+            + QString::number(version) + QStringLiteral(", ") + SQLify(SQLDateTimeNow()) + u')');
+    } else {
+        db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET version = ") + QString::number(version));
+    }
+    return !db->Error();
+}
+
+bool UpdateFile(qint32 version, Database* db)
+{
+    return SetFileVersion(version, db);
+}
+
+bool CheckFileVersion(Database* db, const ModelContext& context)
+{
+    if (db == nullptr)
+        return false;
+    // One raise is enough; a second pass that still reads an old number means the write did
+    // not stick, and looping again would not change that.
+    for (int pass = 0; pass < 2; ++pass) {
+        qint64 version = 0;
+        {
+            auto rs = db->SQLSelect(QStringLiteral("SELECT version FROM FileInfoTable"));
+            if (rs == nullptr)
+                return true;
+            if (!rs->AtEnd()) {
+                version = rs->IntegerField(1);
+                if (version >= kCurrentFileVersion)
+                    return true;
+            }
+        }
+        if (pass == 1 || !UpdateFile(kCurrentFileVersion, db))
+            break;
+    }
+    context.Alert(QStringLiteral("There was a problem updating the database."), true);
+    return false;
+}
+
+bool VerifyStructure(Database* db)
+{
+    if (db == nullptr || !db->IsConnected())
+        return false;
+    return CountAnswers(db, QStringLiteral("FolderRefs")) && CountAnswers(db, QStringLiteral("FileInfoTable"));
+}
+
+bool OpenDatabase(BookSettings* book, const ModelContext& context)
+{
+    if (book == nullptr)
+        return false;
+    const QString file = book->DBFile();
+    if (file.isEmpty() || book->DB() == nullptr)
+        return false;
+    Database* db = book->DB();
+    db->DatabaseFile(file);
+
+    if (!QFileInfo::exists(file)) {
+        if (db->CreateDatabaseFile() && !QFileInfo::exists(file)) {
+            context.Alert(QStringLiteral("Couldn't create a database file."), true);
+            return false;
+        }
+    }
+    // An open connection to this very file is kept; anything else is (re)connected.
+    if (!(db->IsConnected() && db->ConnectedFile() == file) && !db->Connect())
+        return false;
+
+    for (const TableDef& table : kTables) {
+        if (!VerifyTable(QString::fromUtf16(table.name), db, false)) {
+            context.Alert(QString::fromUtf16(table.alert), true);
+            return false;
+        }
+    }
+    if (!CheckFileVersion(db, context)) {
+        context.Alert(QStringLiteral("There is a problem updating the index data file."), true);
+        return false;
+    }
+    return true;
+}
+
+} // namespace DBManager

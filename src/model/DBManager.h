@@ -1,0 +1,37 @@
+#pragma once
+
+// The schema of a book's index database: opening (creating the file and any missing table),
+// the file version and its raise, the structure check, and SQL string literals.
+
+#include <QString>
+
+class BookSettings;
+class Database;
+struct ModelContext;
+
+namespace DBManager {
+
+// The version every opened file is raised to.
+inline constexpr qint32 kCurrentFileVersion = 5;
+
+// True when the book's connection is open, all five tables exist and the version is current.
+// Creates a missing file and missing tables; failures are told through the context's alert.
+bool OpenDatabase(BookSettings* book, const ModelContext& context);
+// True when the table answers a count query, after at most one attempt to create it.
+bool VerifyTable(const QString& name, Database* db, bool retried);
+// The column text a table is created with; empty for an unknown table (name ignoring case).
+QString GetTableCreateString(const QString& name);
+// True when the version is current or has been raised to it.
+bool CheckFileVersion(Database* db, const ModelContext& context);
+// Brings the file to the version; only the version number changes.
+bool UpdateFile(qint32 version, Database* db);
+// Writes the version into FileInfoTable (inserting its row when there is none).
+bool SetFileVersion(qint32 version, Database* db);
+// True when FolderRefs and FileInfoTable both answer a count query; creates nothing.
+bool VerifyStructure(Database* db);
+// The text as an SQL string literal: quoted, with every single quote doubled.
+QString SQLify(const QString& text);
+// The current local date and time as SQL date-time text (yyyy-MM-dd HH:mm:ss).
+QString SQLDateTimeNow();
+
+} // namespace DBManager

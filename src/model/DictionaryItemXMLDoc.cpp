@@ -1,0 +1,277 @@
+#include "model/DictionaryItemXMLDoc.h"
+
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "model/GlossaryEntry.h"
+#include "model/StyleDef.h"
+#include "model/UserDefCSS.h"
+#include "platform/HtmlEntities.h"
+#include "platform/XMLFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+const QString kNbsp = QStringLiteral("&nbsp;");
+
+// Item texts are HTML-encoded before the XML writer escapes them. An entity "&nbsp;" that the
+// writer typed stays that entity, and the reader leaves it alone, so it reads back as typed
+// rather than as a no-break space; a real no-break space is written as "&#160;".
+QString EncodeItemText(const QString& text)
+{
+    if (HtmlEntities::StringIsHTMLready(text))
+        return text;
+    return HtmlEntities::EncodingToHTML(text).replace(QStringLiteral("&amp;nbsp;"), kNbsp);
+}
+
+QString DecodeItemText(const QString& stored)
+{
+    QStringList pieces = stored.split(kNbsp);
+    for (QString& piece : pieces)
+        piece = HtmlEntities::DecodingFromHTML(piece);
+    return pieces.join(kNbsp);
+}
+
+QString AttributeText(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+bool AttributeBool(const pugi::xml_node& node, const char* name)
+{
+    return Utilities::NumToBool(StyleDef::LeadingInteger(AttributeText(node, name)));
+}
+
+qint32 AttributeInt(const pugi::xml_node& node, const char* name)
+{
+    return StyleDef::LeadingInteger(AttributeText(node, name));
+}
+
+void SetAttribute(pugi::xml_node& node, const char* name, const QString& value)
+{
+    node.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+void SetBool(pugi::xml_node& node, const char* name, bool value)
+{
+    SetAttribute(node, name, Utilities::FormatAsInteger(Utilities::BoolToNum(value)));
+}
+
+void AppendTextElement(pugi::xml_node& parent, const char* name, const QString& text)
+{
+    parent.append_child(name).text().set(text.toUtf8().constData());
+}
+
+// The nine fields that a quick style element and a glossary entry's style element share.
+void ReadStyleAttributes(const pugi::xml_node& node, StyleDef& style)
+{
+    style.Bold = AttributeBool(node, "bold");
+    style.Italic = AttributeBool(node, "italic");
+    style.Underline = AttributeBool(node, "underline");
+    style.UseBaseSize = AttributeBool(node, "UseBaseSize");
+    style.UseBaseFont = AttributeBool(node, "usebasefont");
+    style.FontName = DecodeItemText(AttributeText(node, "font"));
+    style.Size = AttributeInt(node, "size");
+    style.StyleName = DecodeItemText(AttributeText(node, "stylename"));
+    style.FontColor = Utilities::StringToColor(AttributeText(node, "TextColor"));
+}
+
+void WriteStyleAttributes(pugi::xml_node& node, const StyleDef& style)
+{
+    SetBool(node, "bold", style.Bold);
+    SetBool(node, "italic", style.Italic);
+    SetBool(node, "underline", style.Underline);
+    SetBool(node, "UseBaseSize", style.UseBaseSize);
+    SetBool(node, "usebasefont", style.UseBaseFont);
+    SetAttribute(node, "font", EncodeItemText(style.FontName));
+    SetAttribute(node, "size", Utilities::FormatAsInteger(style.Size));
+    SetAttribute(node, "TextColor", Utilities::ColorToString(style.FontColor));
+}
+
+bool NameIs(const pugi::xml_node& node, const QString& name)
+{
+    return Text::Equals(QString::fromUtf8(node.name()), name);
+}
+
+pugi::xml_node FirstChildElement(const pugi::xml_node& node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            return child;
+    }
+    return {};
+}
+
+bool IsGlossaryKind(const QString& kind)
+{
+    return Text::Equals(kind, DictionaryItemXMLDoc::kGlossary) || Text::Equals(kind, DictionaryItemXMLDoc::kPlaceholder)
+        || Text::Equals(kind, DictionaryItemXMLDoc::kHTMLSnippets);
+}
+
+} // namespace
+
+std::shared_ptr<DefaultHTMLPreviewStyle> DefaultHTMLPreviewStyle::NewStyle(const pugi::xml_node& node)
+{
+    return std::make_shared<DefaultHTMLPreviewStyle>(
+        AttributeText(node, "Name"), AttributeInt(node, "WinWidth"), AttributeInt(node, "WinHeight"));
+}
+
+DictionaryItemXMLDoc::DictionaryItemXMLDoc(const QString& file, const QString& diType)
+    : pFile(file)
+    , pKind(diType)
+{
+}
+
+void DictionaryItemXMLDoc::Read()
+{
+    pProblem.clear();
+    if (pFile.isEmpty()) {
+        pStatus = ReadStatus::NoFile;
+        return;
+    }
+    QFile file(pFile);
+    if (!file.exists()) {
+        pStatus = ReadStatus::Missing;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        pStatus = ReadStatus::Unreadable;
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be opened: ") + file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const pugi::xml_parse_result parsed
+        = pDocument.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);
+    if (!parsed) {
+        pStatus = ReadStatus::Malformed;
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be read: ") + QString::fromUtf8(parsed.description())
+            + QStringLiteral(" at byte ") + QString::number(parsed.offset) + u'.';
+        return;
+    }
+
+    for (pugi::xml_node element = pDocument.document_element().first_child(); element;
+         element = element.next_sibling()) {
+        if (element.type() != pugi::node_element)
+            continue;
+        if (ItemPtr item = ReadItem(element))
+            items.append(item);
+    }
+    pStatus = ReadStatus::Read;
+    isValid = true;
+}
+
+DictionaryItemXMLDoc::ItemPtr DictionaryItemXMLDoc::ReadItem(const pugi::xml_node& element) const
+{
+    if (IsGlossaryKind(pKind)) {
+        if (!NameIs(element, QStringLiteral("glossaryentry")))
+            return nullptr;
+        const QString abbrev = DecodeItemText(AttributeText(element, "abbrev"));
+        const QString fullText = DecodeItemText(AttributeText(element, "fullText"));
+        if (abbrev.isEmpty() || fullText.isEmpty())
+            return nullptr;
+        auto entry = std::make_shared<GlossaryEntry>(abbrev, fullText);
+        if (const pugi::xml_node styleNode = FirstChildElement(element)) {
+            entry->Style = std::make_shared<StyleDef>();
+            ReadStyleAttributes(styleNode, *entry->Style);
+        }
+        return entry;
+    }
+    if (Text::Equals(pKind, kQuickStyle)) {
+        if (!NameIs(element, QStringLiteral("item")))
+            return nullptr;
+        auto style = std::make_shared<StyleDef>();
+        ReadStyleAttributes(element, *style);
+        return style;
+    }
+    if (Text::Equals(pKind, kCSSDefinitions))
+        return UserDefCSS::NewUserDefCSS(element);
+    if (Text::Equals(pKind, kPreviewStyles))
+        return DefaultHTMLPreviewStyle::NewStyle(element);
+    return nullptr;
+}
+
+bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
+{
+    pProblem.clear();
+    if (pFile.isEmpty())
+        return false;
+
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("root");
+    if (!root)
+        return false;
+
+    for (const ItemPtr& value : values) {
+        if (!value)
+            continue;
+        if (IsGlossaryKind(pKind)) {
+            const auto* entry = dynamic_cast<const GlossaryEntry*>(value.get());
+            if (entry == nullptr)
+                continue;
+            pugi::xml_node element = root.append_child("glossaryentry");
+            SetAttribute(element, "abbrev", EncodeItemText(entry->abbrev()));
+            SetAttribute(element, "fullText", EncodeItemText(entry->FullText()));
+            if (entry->Style) {
+                pugi::xml_node styleNode = element.append_child("style");
+                WriteStyleAttributes(styleNode, *entry->Style);
+            }
+        } else if (Text::Equals(pKind, kQuickStyle)) {
+            const auto* style = dynamic_cast<const StyleDef*>(value.get());
+            // The built-in default style is made from the preferences at every start.
+            if (style == nullptr || Text::Equals(style->StyleName, QStringLiteral("Default style")))
+                continue;
+            pugi::xml_node element = root.append_child("item");
+            WriteStyleAttributes(element, *style);
+            SetAttribute(element, "stylename", EncodeItemText(style->StyleName));
+        } else if (Text::Equals(pKind, kCSSDefinitions)) {
+            const auto* css = dynamic_cast<const UserDefCSS*>(value.get());
+            if (css == nullptr)
+                continue;
+            pugi::xml_node element = root.append_child("item");
+            AppendTextElement(element, "Name", css->KeyName());
+            for (int i = 0; i < css->Count(); ++i) {
+                AppendTextElement(element, "Attribute", css->Key(i));
+                AppendTextElement(element, "Value", css->ValueAt(i));
+            }
+        } else if (Text::Equals(pKind, kPreviewStyles)) {
+            const auto* size = dynamic_cast<const DefaultHTMLPreviewStyle*>(value.get());
+            if (size == nullptr)
+                continue;
+            pugi::xml_node element = root.append_child("item");
+            SetAttribute(element, "Name", size->name);
+            SetAttribute(element, "WinWidth", QString::number(size->WinWidth));
+            SetAttribute(element, "WinHeight", QString::number(size->WinHeight));
+        }
+    }
+
+    if (!root.first_child() && FileHoldsUnreadableContent()) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be read, so it was not replaced by an empty library.");
+        return false;
+    }
+    if (!Globals::WriteXML(pFile, &document)) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be written.");
+        return false;
+    }
+    return true;
+}
+
+bool DictionaryItemXMLDoc::FileHoldsUnreadableContent() const
+{
+    const QFileInfo info(pFile);
+    // A missing or zero-length file has nothing to lose.
+    if (!info.exists() || (info.isFile() && info.size() == 0))
+        return false;
+    QFile file(pFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document probe;
+    return !probe.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);
+}

@@ -1,0 +1,131 @@
+#include "model/LinkRef.h"
+
+#include "foundation/Utilities.h"
+#include "model/DBManager.h"
+#include "platform/Database.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QVariantList>
+
+#include <cmath>
+#include <limits>
+
+LinkRef::LinkRef(const RecordSet* rs)
+{
+    if (rs == nullptr || rs->AtEnd())
+        return;
+    id = qint32(rs->IntegerField(QStringLiteral("id")));
+    PageID = qint32(rs->IntegerField(QStringLiteral("pageID")));
+    LinkID = rs->TextField(QStringLiteral("LinkID"));
+    LinkText = rs->TextField(QStringLiteral("LinkText"));
+    WebURL = rs->TextField(QStringLiteral("WebURL"));
+    anchor = rs->TextField(QStringLiteral("anchor"));
+    TextStart = qint32(rs->IntegerField(QStringLiteral("start")));
+    TextLen = qint32(rs->IntegerField(QStringLiteral("length")));
+    ShowInNewWindow = rs->IntegerField(QStringLiteral("ShowInNewWindow")) == 1;
+    isWebLink = rs->IntegerField(QStringLiteral("isWebLink")) == 1;
+    ExternalBook = rs->TextField(QStringLiteral("ExternalBook"));
+    isAHVLink = rs->IntegerField(QStringLiteral("isAHVLink")) == 1;
+}
+
+LinkRef::LinkRef(const QString& text)
+{
+    const QStringList fields = text.split(u'\t');
+    const auto count = fields.size();
+    if (count >= 1)
+        LinkText = fields.at(0);
+    if (count >= 2)
+        anchor = fields.at(1);
+    if (count >= 3)
+        LinkID = fields.at(2);
+    if (count >= 4)
+        WebURL = fields.at(3);
+    if (count >= 5)
+        TextStart = LeadingNumber(fields.at(4));
+    if (count >= 6)
+        TextLen = LeadingNumber(fields.at(5));
+    if (count >= 7)
+        ExternalBook = fields.at(6);
+    if (count >= 8)
+        ShowInNewWindow = Utilities::StringToBool(fields.at(7));
+    if (count >= 9)
+        isAHVLink = Utilities::StringToBool(fields.at(8));
+}
+
+LinkRef::LinkRef(const QString& target, const QString& linkText, qint32 start, qint32 length,
+    const QString& anchorName, bool web)
+    : anchor(anchorName)
+    , LinkID(target)
+    , LinkText(linkText)
+    , TextLen(length)
+    , TextStart(start)
+{
+    if (web)
+        WebURL = target;
+}
+
+qint32 LinkRef::LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const double value = std::trunc(match.captured(0).trimmed().toDouble());
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(value);
+}
+
+QString LinkRef::ToString() const
+{
+    const QStringList fields { LinkText, anchor, LinkID, WebURL, Utilities::FormatAsInteger(TextStart),
+        Utilities::FormatAsInteger(TextLen), ExternalBook, Utilities::BoolToString(ShowInNewWindow),
+        Utilities::BoolToString(isAHVLink) };
+    return fields.join(u'\t');
+}
+
+bool LinkRef::Save(Database* db)
+{
+    if (db == nullptr || !db->IsConnected())
+        return false;
+    auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM LinksTable WHERE pageID = ? AND LinkText = ?"),
+        { PageID, LinkText });
+    if (rs == nullptr)
+        return false;
+    if (!rs->AtEnd())
+        id = qint32(rs->IntegerField(QStringLiteral("id")));
+    rs.reset();
+    return id != 0 ? DBUpdate(db) : DBInsert(db);
+}
+
+bool LinkRef::DBInsert(Database* db)
+{
+    const bool ok = db->SQLExecute(
+        QStringLiteral("INSERT INTO LinksTable(PageID, LinkID, LinkText, WebURL, Anchor, start, length, "
+                       "ShowInNewWindow, isWebLink, isAHVLink, ExternalBook, lastSave) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { PageID, LinkID, LinkText, WebURL, anchor, TextStart, TextLen, ShowInNewWindow, isWebLink, isAHVLink,
+            ExternalBook, DBManager::SQLDateTimeNow() });
+    if (!ok)
+        return false;
+    id = qint32(db->LastRowID());
+    return true;
+}
+
+bool LinkRef::DBUpdate(Database* db)
+{
+    const bool ok = db->SQLExecute(
+        QStringLiteral("UPDATE LinksTable SET PageID = ?, linkID = ?, LinkText = ?, WebURL = ?, Anchor = ?, "
+                       "start = ?, length = ?, ShowInNewWindow = ?, isWebLink = ?, isAHVLink = ?, "
+                       "ExternalBook = ?, lastSave = ? WHERE id = ?"),
+        { PageID, LinkID, LinkText, WebURL, anchor, TextStart, TextLen, ShowInNewWindow, isWebLink, isAHVLink,
+            ExternalBook, DBManager::SQLDateTimeNow(), id });
+    // The row of this id is gone: nothing was written, so this is no success.
+    return ok && db->Changes() > 0;
+}

@@ -1,0 +1,172 @@
+#include "model/PageFiles.h"
+
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+#include "platform/HtmlEntities.h"
+#include "platform/SafeFiles.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+namespace PageFiles {
+
+namespace {
+
+bool ForbiddenInXML(char byte)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x20 && value != 0x09 && value != 0x0A && value != 0x0D;
+}
+
+// Files in UTF-16 or UTF-32 carry zero bytes as a matter of course; only files in a single-byte
+// or UTF-8 encoding can be checked and repaired byte by byte.
+bool IsWideEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    return bytes.size() >= 2 && (bytes.at(0) == 0 || bytes.at(1) == 0);
+}
+
+bool HasForbiddenBytes(const QByteArray& bytes)
+{
+    if (IsWideEncoding(bytes))
+        return false;
+    for (const char byte : bytes) {
+        if (ForbiddenInXML(byte))
+            return true;
+    }
+    return false;
+}
+
+enum class ReadResult { Ok, Missing, ReadError, NotWellFormed };
+
+ReadResult ParseFile(const QString& file, pugi::xml_document& doc)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return ReadResult::Missing;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return ReadResult::ReadError;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return ReadResult::ReadError;
+    // The document model is lenient about control characters that XML forbids; a strict reader
+    // refuses them, and so does this one, so that the repair gets its chance.
+    if (HasForbiddenBytes(bytes))
+        return ReadResult::NotWellFormed;
+    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()));
+    return result ? ReadResult::Ok : ReadResult::NotWellFormed;
+}
+
+} // namespace
+
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file)
+{
+    bool repaired = false;
+    for (;;) {
+        auto doc = std::make_unique<pugi::xml_document>();
+        switch (ParseFile(file, *doc)) {
+        case ReadResult::Ok:
+            return doc;
+        case ReadResult::Missing:
+        case ReadResult::ReadError:
+            return nullptr;
+        case ReadResult::NotWellFormed:
+            // One repair per read: a file that still does not parse afterwards gives up.
+            if (repaired || !RepairFile(file))
+                return nullptr;
+            repaired = true;
+            break;
+        }
+    }
+}
+
+std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref)
+{
+    if (ref == nullptr)
+        return nullptr;
+    const QString file = ref->SourceFile(context);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return nullptr;
+    return GetXMLDocForFile(file);
+}
+
+QString PageRTFFromDoc(const pugi::xml_document* doc)
+{
+    if (doc == nullptr || !doc->first_child())
+        return {};
+    const pugi::xml_node root = doc->first_child();
+    if (!root.first_child())
+        return {};
+    // A saved page holds a CDATA section here; the empty rtfData element of a new page has no
+    // value and reads as the empty text.
+    const QString stored = QString::fromUtf8(root.first_child().value());
+    QString text = HtmlEntities::DecodingFromHTML(stored);
+    text.replace(QChar(0x00A0), QStringLiteral("&nbsp;"));
+    return text;
+}
+
+QString PageRTFForFile(const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    const auto doc = GetXMLDocForFile(file);
+    return doc ? PageRTFFromDoc(doc.get()) : QString();
+}
+
+QString PageRTFForFolderRef(const ModelContext& context, const FolderRef* ref)
+{
+    const auto doc = GetXMLDocForFolderRef(context, ref);
+    return doc ? PageRTFFromDoc(doc.get()) : QString();
+}
+
+QString GetPageRootAttribute(const QString& file, const QString& name)
+{
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return {};
+    const auto doc = GetXMLDocForFile(file);
+    if (!doc || !doc->first_child())
+        return {};
+    const QByteArray key = name.toUtf8();
+    return QString::fromUtf8(doc->first_child().attribute(key.constData()).value());
+}
+
+QString RepairBackupPath(const QString& file)
+{
+    QString candidate = file + QStringLiteral(".orig");
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = file + QStringLiteral(".orig-") + QString::number(n);
+    return candidate;
+}
+
+bool RepairFile(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray original = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    in.close();
+    if (IsWideEncoding(original))
+        return false;
+
+    QByteArray repaired;
+    repaired.reserve(original.size());
+    for (const char byte : original) {
+        if (!ForbiddenInXML(byte))
+            repaired.append(byte);
+    }
+    if (repaired.size() == original.size())
+        return false;
+
+    // The original is kept first, so that a failed rewrite never loses the only copy.
+    if (!SafeFiles::AtomicWrite(RepairBackupPath(file), original))
+        return false;
+    return SafeFiles::AtomicWrite(file, repaired);
+}
+
+} // namespace PageFiles

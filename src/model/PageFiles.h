@@ -1,0 +1,41 @@
+#pragma once
+
+// Reading the book's XML files: page files "<id>.xml" and the settings file. A file that does
+// not parse is repaired once (the bytes XML forbids are removed, the original kept beside it)
+// and read again. Failures come back as null or the empty text; nothing here shows a message.
+
+#include <QString>
+#include <pugixml.hpp>
+
+#include <memory>
+
+class FolderRef;
+struct ModelContext;
+
+namespace PageFiles {
+
+// The parsed document; null when the file is missing or does not parse even after a repair.
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file);
+// The parsed page file of the node (FolderRef::SourceFile); null when there is none.
+std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
+
+// The RTF text a parsed page holds (the root's first child), its character references decoded
+// and every no-break space written back as "&nbsp;"; empty when there is none.
+QString PageRTFFromDoc(const pugi::xml_document* doc);
+QString PageRTFForFile(const QString& file);
+QString PageRTFForFolderRef(const ModelContext& context, const FolderRef* ref);
+
+// The value of the root element's attribute; empty when the file, the root or the attribute is
+// missing.
+QString GetPageRootAttribute(const QString& file, const QString& name);
+
+// Removes the bytes that XML forbids (the C0 controls other than tab, line feed and carriage
+// return) and rewrites the file atomically, first keeping the unrepaired original beside it as
+// "<name>.orig" (or the next free "<name>.orig-N"). False when there is nothing to remove or a
+// write failed; the file is then unchanged.
+bool RepairFile(const QString& file);
+
+// The path under which RepairFile keeps a file's original: the first free one.
+QString RepairBackupPath(const QString& file);
+
+} // namespace PageFiles

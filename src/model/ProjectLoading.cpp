@@ -1,0 +1,111 @@
+#include "model/ProjectLoading.h"
+
+#include "foundation/TextHelpers.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/HierList.h"
+#include "model/ModelContext.h"
+#include "platform/Database.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace ProjectLoading {
+
+void ConnectPageList(ModelContext& context, HierList& list)
+{
+    context.PageList = &list;
+    ModelContext* ctx = &context;
+    list.onNewFolderRef = [ctx](const FolderRefPtr& node) { HandleNewRef(*ctx, node); };
+    context.readIndex = [ctx](BookSettings& book) { return ReadIndex(*ctx, &book); };
+    HierList* pageList = &list;
+    context.saveListState = [pageList] { pageList->SaveListState(); };
+    context.restoreListState = [pageList] { pageList->RestoreListState(); };
+}
+
+void HandleNewRef(ModelContext& context, const FolderRefPtr& node)
+{
+    if (node)
+        context.RefDict.SetValue(node->id, node);
+}
+
+Database* GetDB(const ModelContext& context)
+{
+    return context.CurrentBook ? context.CurrentBook->DB() : nullptr;
+}
+
+Database* OpenDB(ModelContext& context, BookSettings* book)
+{
+    if (book == nullptr || book->SrcFolder().isEmpty() || !QFileInfo(book->SrcFolder()).isDir())
+        return nullptr;
+    if (book->GetDBFile().isEmpty())
+        return nullptr;
+    if (context.PageList != nullptr)
+        context.PageList->SetBook(book);
+    if (!DBManager::OpenDatabase(book, context)) {
+        if (context.PageList != nullptr)
+            context.PageList->SetBook(nullptr);
+        return nullptr;
+    }
+    return book->DB();
+}
+
+qint32 ReadIndex(ModelContext& context, BookSettings* book)
+{
+    if (book == nullptr)
+        return kReadIndexNoBook;
+    if (!DBManager::OpenDatabase(book, context)) {
+        context.Alert(QStringLiteral("There was a problem opening the database."), false);
+        return kReadIndexOpenFailed;
+    }
+    context.RefDict.Clear();
+    if (HierList* list = context.PageList) {
+        list->SetBook(book);
+        list->LoadHierarchy(book);
+        list->ShowHierarchy(nullptr);
+    }
+    ReadDocumentFonts(context, book->DB());
+    return kReadIndexDone;
+}
+
+void ReadDocumentFonts(ModelContext& context, Database* db)
+{
+    if (db == nullptr)
+        return;
+    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM DocumentFonts"));
+    if (!rs)
+        return;
+    context.DocumentFonts.clear();
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        QString name = rs->TextField(QStringLiteral("name"));
+        name.remove(u'"');
+        if (name.isEmpty())
+            continue;
+        const bool known = std::any_of(context.DocumentFonts.cbegin(), context.DocumentFonts.cend(),
+            [&name](const QString& font) { return Text::Equals(font, name); });
+        if (!known)
+            context.DocumentFonts.append(name);
+    }
+}
+
+bool SaveDocumentFonts(ModelContext& context)
+{
+    Database* db = GetDB(context);
+    if (db == nullptr || !db->IsConnected())
+        return false;
+    std::stable_sort(context.DocumentFonts.begin(), context.DocumentFonts.end(),
+        [](const QString& a, const QString& b) { return Text::Compare(a, b) < 0; });
+    // One transaction: a failure part-way must not leave the table emptied or half written.
+    Database::Transaction transaction(*db);
+    if (!db->SQLExecute(QStringLiteral("DELETE FROM DocumentFonts")))
+        return false;
+    for (const QString& font : std::as_const(context.DocumentFonts)) {
+        if (!db->SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES(?)"), {font}))
+            return false;
+    }
+    return transaction.Active() ? transaction.Commit() : true;
+}
+
+} // namespace ProjectLoading

@@ -1,0 +1,386 @@
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+// ---- RecordSet --------------------------------------------------------------------------------
+
+RecordSet::RecordSet(sqlite3_stmt* statement, bool atEnd)
+    : pStatement(statement)
+    , pAtEnd(atEnd)
+{
+}
+
+RecordSet::~RecordSet()
+{
+    if (pStatement != nullptr)
+        sqlite3_finalize(pStatement);
+}
+
+void RecordSet::MoveNext()
+{
+    if (pAtEnd || pStatement == nullptr)
+        return;
+    // A failed step ends the rows; the reader sees fewer rows rather than garbage.
+    pAtEnd = sqlite3_step(pStatement) != SQLITE_ROW;
+}
+
+int RecordSet::FieldCount() const
+{
+    return pStatement == nullptr ? 0 : sqlite3_column_count(pStatement);
+}
+
+QString RecordSet::FieldName(int index) const
+{
+    if (index < 1 || index > FieldCount())
+        return {};
+    return QString::fromUtf8(sqlite3_column_name(pStatement, index - 1));
+}
+
+int RecordSet::ColumnIndex(const QString& column) const
+{
+    const int count = FieldCount();
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(pStatement, i));
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool RecordSet::HasField(const QString& column) const
+{
+    return ColumnIndex(column) >= 0;
+}
+
+qint64 RecordSet::IntegerAt(int column) const
+{
+    if (pAtEnd || column < 0 || column >= FieldCount())
+        return 0;
+    return sqlite3_column_int64(pStatement, column);
+}
+
+QString RecordSet::TextAt(int column) const
+{
+    if (pAtEnd || column < 0 || column >= FieldCount())
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, column));
+    if (text == nullptr)
+        return {};
+    return QString::fromUtf8(text, sqlite3_column_bytes(pStatement, column));
+}
+
+qint64 RecordSet::IntegerField(const QString& column) const
+{
+    return IntegerAt(ColumnIndex(column));
+}
+
+QString RecordSet::TextField(const QString& column) const
+{
+    return TextAt(ColumnIndex(column));
+}
+
+qint64 RecordSet::IntegerField(int index) const
+{
+    return IntegerAt(index - 1);
+}
+
+QString RecordSet::TextField(int index) const
+{
+    return TextAt(index - 1);
+}
+
+QVariant RecordSet::Field(const QString& column) const
+{
+    const int i = ColumnIndex(column);
+    if (pAtEnd || i < 0)
+        return {};
+    switch (sqlite3_column_type(pStatement, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(pStatement, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(pStatement, i));
+    case SQLITE_TEXT:
+        return QVariant(TextAt(i));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(pStatement, i);
+        const int size = sqlite3_column_bytes(pStatement, i);
+        return QVariant(QByteArray(static_cast<const char*>(data), size));
+    }
+    default:
+        return {};
+    }
+}
+
+// ---- Database ---------------------------------------------------------------------------------
+
+namespace {
+
+bool BindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0) == SQLITE_OK;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                   SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    }
+    case QMetaType::QDateTime: {
+        // Stored dates are local time text, as every other writer of the book stores them.
+        const QByteArray text = value.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                   SQLITE_TRANSIENT, SQLITE_UTF8)
+            == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                   SQLITE_TRANSIENT, SQLITE_UTF8)
+            == SQLITE_OK;
+    }
+    }
+}
+
+} // namespace
+
+Database::~Database()
+{
+    Close();
+}
+
+bool Database::Open(bool create)
+{
+    std::lock_guard lock(pMutex);
+    Close();
+    ClearError();
+    if (pFile.isEmpty()) {
+        SetError(QStringLiteral("No database file is set."));
+        return false;
+    }
+    if (!create && !QFileInfo::exists(pFile)) {
+        SetError(QStringLiteral("The database file does not exist."));
+        return false;
+    }
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* handle = nullptr;
+    const QByteArray path = QFileInfo(pFile).absoluteFilePath().toUtf8();
+    const int rc = sqlite3_open_v2(path.constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        SetError(handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                   : QString::fromUtf8(sqlite3_errstr(rc)));
+        if (handle != nullptr)
+            sqlite3_close_v2(handle);
+        return false;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    // The export thread may hold a read while the main thread writes; wait rather than fail.
+    sqlite3_busy_timeout(handle, 5000);
+    pHandle = handle;
+    pConnectedFile = pFile;
+    return true;
+}
+
+bool Database::CreateDatabaseFile()
+{
+    return Open(true);
+}
+
+bool Database::Connect()
+{
+    return Open(false);
+}
+
+bool Database::Connect(const QString& file, bool create)
+{
+    pFile = file;
+    return Open(create);
+}
+
+void Database::Close()
+{
+    std::lock_guard lock(pMutex);
+    if (pHandle == nullptr)
+        return;
+    // A record set still alive keeps the connection until it is finalized.
+    sqlite3_close_v2(pHandle);
+    pHandle = nullptr;
+    pConnectedFile.clear();
+}
+
+void Database::SetError(const QString& message)
+{
+    pError = true;
+    pErrorMessage = message;
+}
+
+void Database::ClearError()
+{
+    pError = false;
+    pErrorMessage.clear();
+}
+
+bool Database::Error() const
+{
+    std::lock_guard lock(pMutex);
+    return pError;
+}
+
+QString Database::ErrorMessage() const
+{
+    std::lock_guard lock(pMutex);
+    return pErrorMessage;
+}
+
+sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
+{
+    if (pHandle == nullptr) {
+        SetError(QStringLiteral("The database is not connected."));
+        return nullptr;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(pHandle, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK) {
+        SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+        return nullptr;
+    }
+    if (statement == nullptr) {
+        SetError(QStringLiteral("The statement is empty."));
+        return nullptr;
+    }
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != int(values.size())) {
+        sqlite3_finalize(statement);
+        SetError(QStringLiteral("The statement takes %1 values but was given %2.")
+                     .arg(expected)
+                     .arg(values.size()));
+        return nullptr;
+    }
+    for (int i = 0; i < int(values.size()); ++i) {
+        if (!BindValue(statement, i + 1, values.at(i))) {
+            SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+bool Database::SQLExecute(const QString& sql, const QVariantList& values)
+{
+    std::lock_guard lock(pMutex);
+    ClearError();
+    pChanges = 0;
+    if (pHandle == nullptr) {
+        SetError(QStringLiteral("The database is not connected."));
+        return false;
+    }
+    const qint64 before = sqlite3_total_changes64(pHandle);
+    bool ok = true;
+    if (values.isEmpty()) {
+        char* message = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_exec(pHandle, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            SetError(message != nullptr ? QString::fromUtf8(message)
+                                        : QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            ok = false;
+        }
+        sqlite3_free(message);
+    } else {
+        sqlite3_stmt* statement = Prepare(sql, values);
+        if (statement == nullptr)
+            return false;
+        int rc = sqlite3_step(statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) {
+            SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            ok = false;
+        }
+        sqlite3_finalize(statement);
+    }
+    pChanges = sqlite3_total_changes64(pHandle) - before;
+    return ok;
+}
+
+std::unique_ptr<RecordSet> Database::SQLSelect(const QString& sql, const QVariantList& values)
+{
+    std::lock_guard lock(pMutex);
+    ClearError();
+    sqlite3_stmt* statement = Prepare(sql, values);
+    if (statement == nullptr)
+        return nullptr;
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return std::unique_ptr<RecordSet>(new RecordSet(statement, rc != SQLITE_ROW));
+}
+
+qint64 Database::LastRowID() const
+{
+    std::lock_guard lock(pMutex);
+    return pHandle == nullptr ? 0 : sqlite3_last_insert_rowid(pHandle);
+}
+
+qint64 Database::Changes() const
+{
+    std::lock_guard lock(pMutex);
+    return pChanges;
+}
+
+// ---- Transaction ------------------------------------------------------------------------------
+
+// A savepoint behaves as BEGIN at the outer level and nests inside an open transaction.
+Database::Transaction::Transaction(Database& db)
+    : pDb(db)
+{
+    pActive = pDb.IsConnected() && pDb.SQLExecute(QStringLiteral("SAVEPOINT quillory_tx"));
+}
+
+Database::Transaction::~Transaction()
+{
+    if (pActive)
+        pDb.SQLExecute(QStringLiteral("ROLLBACK TO quillory_tx; RELEASE quillory_tx"));
+}
+
+bool Database::Transaction::Commit()
+{
+    if (!pActive)
+        return false;
+    pActive = false;
+    if (pDb.SQLExecute(QStringLiteral("RELEASE quillory_tx")))
+        return true;
+    const QString message = pDb.ErrorMessage();
+    pDb.SQLExecute(QStringLiteral("ROLLBACK TO quillory_tx; RELEASE quillory_tx"));
+    // The caller wants to know why the commit failed, not how the rollback went.
+    std::lock_guard lock(pDb.pMutex);
+    pDb.SetError(message);
+    return false;
+}
