@@ -1,97 +1,9 @@
 #include "foundation/MDArray.h"
 
 #include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
 
-#include <QByteArray>
 #include <algorithm>
-#include <charconv>
-#include <limits>
-#include <system_error>
-
-namespace {
-
-bool IsAsciiDigit(const QString& text, qsizetype at)
-{
-    return at < text.size() && text[at] >= u'0' && text[at] <= u'9';
-}
-
-// The number written at the start of the text: an optional sign, decimal digits with an optional
-// fraction (at least one digit in all), and an optional exponent. No leading blanks and no other
-// number forms. 0 when the text does not begin with a number. A value too large for a double
-// gives an infinity, one too small gives 0.
-double LeadingNumber(const QString& text)
-{
-    qsizetype pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        negative = text[pos] == u'-';
-        ++pos;
-    }
-
-    QByteArray digits; // integer and fraction digits, without the point
-    qsizetype intDigits = 0;
-    while (IsAsciiDigit(text, pos)) {
-        digits += char(text[pos].unicode());
-        ++intDigits;
-        ++pos;
-    }
-    if (pos < text.size() && text[pos] == u'.') {
-        ++pos;
-        while (IsAsciiDigit(text, pos)) {
-            digits += char(text[pos].unicode());
-            ++pos;
-        }
-    }
-    if (digits.isEmpty())
-        return 0;
-
-    // The exponent counts only when at least one digit follows the letter (and its sign).
-    qint64 exponent = 0;
-    bool negativeExponent = false;
-    QByteArray exponentText;
-    if (pos < text.size() && (text[pos] == u'e' || text[pos] == u'E')) {
-        qsizetype at = pos + 1;
-        bool minus = false;
-        if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {
-            minus = text[at] == u'-';
-            ++at;
-        }
-        if (IsAsciiDigit(text, at)) {
-            negativeExponent = minus;
-            while (IsAsciiDigit(text, at)) {
-                exponentText += char(text[at].unicode());
-                // Saturates far beyond any double's range; only the sign of the magnitude matters then.
-                exponent = std::min<qint64>(exponent * 10 + (text[at].unicode() - u'0'), 1'000'000'000);
-                ++at;
-            }
-        }
-    }
-
-    QByteArray ascii = digits.left(intDigits);
-    if (ascii.isEmpty())
-        ascii = "0";
-    if (digits.size() > intDigits)
-        ascii += '.' + digits.mid(intDigits);
-    if (!exponentText.isEmpty())
-        ascii += (negativeExponent ? "e-" : "e") + exponentText;
-
-    double value = 0;
-    const std::errc error = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value).ec;
-    if (error == std::errc::result_out_of_range) {
-        // Decide between overflow and underflow by the decimal magnitude: the value is
-        // 0.d... x 10^magnitude, d being the first non-zero digit.
-        qsizetype firstNonZero = 0;
-        while (firstNonZero < digits.size() && digits[firstNonZero] == '0')
-            ++firstNonZero;
-        const qint64 magnitude = qint64(intDigits - firstNonZero) + (negativeExponent ? -exponent : exponent);
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (error != std::errc()) {
-        value = 0;
-    }
-    return negative ? -value : value;
-}
-
-} // namespace
 
 MDArray::MDArray(int lastRow, int lastColumn)
 {
@@ -190,7 +102,7 @@ void MDArray::SetCellValue(int row, int column, const QString& text)
 double MDArray::GetVal(int row, int column) const
 {
     const qsizetype at = Position(row, column);
-    return at < 0 ? 0.0 : LeadingNumber(MyArray[at]);
+    return at < 0 ? 0.0 : Utilities::Val(MyArray[at]);
 }
 
 // ---- Rows ----
@@ -397,7 +309,7 @@ double MDArray::NumberSum(int column) const
         return 0;
     float total = 0;
     for (int r = 1; r <= rows; ++r)
-        total = float(double(total) + LeadingNumber(scratch[r]));
+        total = float(double(total) + Utilities::Val(scratch[r]));
     return double(total);
 }
 

@@ -2,10 +2,16 @@
 
 #include "foundation/TextHelpers.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace Utilities {
 
@@ -42,6 +48,67 @@ Color NumToColor(const QVariant& value)
 }
 
 QString FormatAsInteger(qint32 value) { return QString::number(value); }
+
+double Val(const QString& text, bool* ok)
+{
+    if (ok != nullptr)
+        *ok = false;
+    const auto isDigit = [&text](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    qsizetype pos = 0;
+    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
+        negative = text[pos++] == u'-';
+    QByteArray digits; // integer and fraction digits, without the point
+    qsizetype intDigits = 0;
+    for (; isDigit(pos); ++pos, ++intDigits)
+        digits += char(text[pos].unicode());
+    if (pos < text.size() && text[pos] == u'.') {
+        for (++pos; isDigit(pos); ++pos)
+            digits += char(text[pos].unicode());
+    }
+    if (digits.isEmpty())
+        return 0;
+    // The exponent counts only when a digit follows the letter and its sign.
+    qint64 exponent = 0;
+    if (pos < text.size() && (text[pos] == u'e' || text[pos] == u'E')) {
+        qsizetype at = pos + 1;
+        bool minus = false;
+        if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+            minus = text[at++] == u'-';
+        for (; isDigit(at); ++at)
+            exponent = std::min<qint64>(exponent * 10 + (text[at].unicode() - u'0'), 1'000'000'000);
+        if (minus)
+            exponent = -exponent;
+    }
+    if (ok != nullptr)
+        *ok = true;
+
+    const QByteArray ascii = digits.left(intDigits) + '.' + digits.mid(intDigits) + 'e' + QByteArray::number(exponent);
+    double value = 0;
+    const auto result = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Overflow or underflow, told apart by the decimal magnitude 0.d... x 10^magnitude.
+        const qsizetype firstNonZero = std::find_if(digits.cbegin(), digits.cend(), [](char c) { return c != '0'; }) - digits.cbegin();
+        const qint64 magnitude = qint64(intDigits - firstNonZero) + exponent;
+        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+qint32 ToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double low = std::numeric_limits<qint32>::min();
+    constexpr double high = std::numeric_limits<qint32>::max();
+    return qint32(std::trunc(qBound(low, value, high)));
+}
+
+qint32 IntegerVal(const QString& text) { return ToInt32(Val(text)); }
 
 QString DeQuote(const QString& text)
 {

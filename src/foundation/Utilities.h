@@ -30,6 +30,15 @@ Color NumToColor(const QVariant& value);
 
 QString FormatAsInteger(qint32 value);
 
+// The number written at the start of a text: blanks and tabs skipped, an optional sign, decimal
+// digits with an optional fraction, and an exponent when digits follow it. 0 (and ok false) when
+// the text does not begin with a number; a value beyond a double's range gives an infinity.
+double Val(const QString& text, bool* ok = nullptr);
+// Val of the text as a whole number: the fraction dropped toward zero, held to the 32-bit range.
+qint32 IntegerVal(const QString& text);
+// A double as a whole number: the fraction dropped toward zero, held to the 32-bit range, NaN 0.
+qint32 ToInt32(double value);
+
 QString DeQuote(const QString& text);
 
 // Closes up white space between before and after (both taken literally, matched ignoring case).

@@ -1,5 +1,7 @@
 #include "model/AnchorRef.h"
 
+#include "foundation/Utilities.h"
+
 #include "model/LinkRef.h"
 #include "platform/Database.h"
 
@@ -27,9 +29,9 @@ AnchorRef::AnchorRef(const QString& text)
     if (count >= 2)
         Text = fields.at(1);
     if (count >= 3)
-        Start = LinkRef::LeadingNumber(fields.at(2));
+        Start = Utilities::IntegerVal(fields.at(2));
     if (count >= 4)
-        Length = LinkRef::LeadingNumber(fields.at(3));
+        Length = Utilities::IntegerVal(fields.at(3));
 }
 
 AnchorRef::AnchorRef(const QString& name, const QString& text)

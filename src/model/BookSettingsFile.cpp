@@ -33,27 +33,6 @@ const QString kPlatformMarker = QStringLiteral("mac");
 // The value of one attribute's property, by the form's type.
 using Value = std::variant<bool, qint32, Color, QString>;
 
-// The integer value of an attribute's text: its leading number, with a fraction cut off and a
-// value beyond 32 bits held at the nearest bound; text without a leading number gives 0.
-qint32 TextToInteger(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    const qsizetype digitsStart = end;
-    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
-        ++end;
-    if (end == digitsStart)
-        return 0;
-    bool ok = false;
-    const double value = t.left(end).toDouble(&ok);
-    if (!ok)
-        return 0;
-    return qint32(std::clamp(value, double(std::numeric_limits<qint32>::min()),
-                             double(std::numeric_limits<qint32>::max())));
-}
-
 // Base64 broken into lines of at most 76 characters, or on one line for a line length of 0.
 QString ToBase64(const QByteArray& data, int lineLength)
 {
@@ -491,7 +470,7 @@ struct BookSettingsFile {
             return;
         }
         case Form::Integer: {
-            qint32 value = TextToInteger(text);
+            qint32 value = Utilities::IntegerVal(text);
             if (a.read == ReadRule::Positive && value <= 0)
                 return;
             if (a.read == ReadRule::AtLeast3)

@@ -42,12 +42,12 @@ QString AttributeText(const pugi::xml_node& node, const char* name)
 
 bool AttributeBool(const pugi::xml_node& node, const char* name)
 {
-    return Utilities::NumToBool(StyleDef::LeadingInteger(AttributeText(node, name)));
+    return Utilities::NumToBool(Utilities::IntegerVal(AttributeText(node, name)));
 }
 
 qint32 AttributeInt(const pugi::xml_node& node, const char* name)
 {
-    return StyleDef::LeadingInteger(AttributeText(node, name));
+    return Utilities::IntegerVal(AttributeText(node, name));
 }
 
 void SetAttribute(pugi::xml_node& node, const char* name, const QString& value)

@@ -118,10 +118,10 @@ ImageRef::ImageRef(const QString& tagText)
     ImageName = value("src");
     Alt = textValue("alt");
     Caption = textValue("caption");
-    const qint32 width = PageMarkup::NumberAtStart(value("width"));
+    const qint32 width = Utilities::IntegerVal(value("width"));
     if (width > 0)
         Width = width;
-    const qint32 height = PageMarkup::NumberAtStart(value("height"));
+    const qint32 height = Utilities::IntegerVal(value("height"));
     if (height > 0)
         Height = height;
     Title = textValue("title");
@@ -130,18 +130,18 @@ ImageRef::ImageRef(const QString& tagText)
     Inline = Utilities::StringToBool(value("inline"));
     isQTMovie = Utilities::StringToBool(value("qt"));
     inLanguageImageFolder = Utilities::StringToBool(value("inlocalfldr"));
-    id = PageMarkup::NumberAtStart(value("id"));
+    id = Utilities::IntegerVal(value("id"));
 }
 
 ImageRef::ImageRef(const pugi::xml_node& node)
 {
     auto attribute = [&](const char* name) { return Utf8(node.attribute(name).value()); };
-    id = PageMarkup::NumberAtStart(attribute("id"));
+    id = Utilities::IntegerVal(attribute("id"));
     ImageName = HtmlEntities::DecodingFromHTML(attribute("src"));
     // Written through AssureXMLText so that the page file stays XML; plain names read as they are.
     InlineAlign = HtmlEntities::DecodingFromHTML(attribute("inlinealign"));
-    Width = PageMarkup::NumberAtStart(attribute("width"));
-    Height = PageMarkup::NumberAtStart(attribute("height"));
+    Width = Utilities::IntegerVal(attribute("width"));
+    Height = Utilities::IntegerVal(attribute("height"));
     AltIsTitle = Utilities::StringToBool(attribute("altistitle"));
     Inline = Utilities::StringToBool(attribute("inline"));
     isQTMovie = Utilities::StringToBool(attribute("qt"));

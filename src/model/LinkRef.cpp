@@ -42,9 +42,9 @@ LinkRef::LinkRef(const QString& text)
     if (count >= 4)
         WebURL = fields.at(3);
     if (count >= 5)
-        TextStart = LeadingNumber(fields.at(4));
+        TextStart = Utilities::IntegerVal(fields.at(4));
     if (count >= 6)
-        TextLen = LeadingNumber(fields.at(5));
+        TextLen = Utilities::IntegerVal(fields.at(5));
     if (count >= 7)
         ExternalBook = fields.at(6);
     if (count >= 8)
@@ -63,23 +63,6 @@ LinkRef::LinkRef(const QString& target, const QString& linkText, qint32 start, q
 {
     if (web)
         WebURL = target;
-}
-
-qint32 LinkRef::LeadingNumber(const QString& text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double value = std::trunc(match.captured(0).trimmed().toDouble());
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (value <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(value);
 }
 
 QString LinkRef::ToString() const

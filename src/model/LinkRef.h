@@ -43,7 +43,6 @@ public:
 
     // The whole number at the start of a field of a text form (leading blanks, a sign, digits,
     // a fraction dropped toward zero); 0 when the field does not begin with a number.
-    static qint32 LeadingNumber(const QString& text);
 
 private:
     bool DBInsert(Database* db);

@@ -19,7 +19,7 @@ void AppendCDATAChild(pugi::xml_node parent, const char* name, const QString& va
 
 MetaDataInfo::MetaDataInfo(const pugi::xml_node& node)
 {
-    Indexing = PageMarkup::NumberAtStart(Utf8(node.attribute("indexing").value()));
+    Indexing = Utilities::IntegerVal(Utf8(node.attribute("indexing").value()));
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node content = child.first_child();
         if (!content)

@@ -39,30 +39,6 @@ bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 } // namespace
 
-qint32 NumberAtStart(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    while (i < size && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < size && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < size && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            value = qint64(std::numeric_limits<qint32>::max()) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<qint32>::max())
-        value = std::numeric_limits<qint32>::max();
-    return qint32(value);
-}
-
 // ---- Writing tags ----------------------------------------------------------------------------
 
 QString QuickStyleOpenTag(const QString& styleName)
@@ -211,7 +187,7 @@ QList<TranslationTag> FindTranslationTags(const QString& text)
         TranslationTag tag;
         tag.start = int(m.capturedStart()) + 1;
         tag.length = int(m.capturedLength());
-        tag.number = NumberAtStart(m.captured(2));
+        tag.number = Utilities::IntegerVal(m.captured(2));
         tag.closing = m.captured(1).startsWith(u'/');
         tags.append(tag);
     }
@@ -241,7 +217,7 @@ int NextTranslationNumber(const QString& text)
         const int close = Text::InStr(digits, text, QStringLiteral("]]"));
         if (close == 0)
             continue;
-        largest = std::max(largest, NumberAtStart(Text::Mid(text, digits, close - digits)));
+        largest = std::max(largest, Utilities::IntegerVal(Text::Mid(text, digits, close - digits)));
     }
     return largest + 1;
 }
@@ -346,7 +322,7 @@ QList<PageReference> FindPageReferences(const QString& text)
         auto it = pattern.globalMatch(body);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            refs.append(PageReference{s.start + int(m.capturedStart(1)), int(m.capturedLength(1)), NumberAtStart(m.captured(1))});
+            refs.append(PageReference{s.start + int(m.capturedStart(1)), int(m.capturedLength(1)), Utilities::IntegerVal(m.captured(1))});
         }
     }
     return refs;

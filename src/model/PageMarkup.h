@@ -15,9 +15,6 @@
 
 namespace PageMarkup {
 
-// The decimal integer at the start of a text (blanks skipped, optional sign); 0 when the text
-// does not start with one. Digits beyond the Int32 range saturate.
-qint32 NumberAtStart(const QString& text);
 
 // ---- Writing tags ----------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "model/StyleDef.h"
 
+#include "foundation/Utilities.h"
+
 #include "foundation/TextHelpers.h"
 #include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
@@ -8,42 +10,6 @@
 #include <limits>
 
 namespace {
-
-double LeadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    while (i < size && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < size && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    double value = 0;
-    while (i < size && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10 + (text[i].unicode() - u'0');
-        ++i;
-    }
-    if (i < size && text[i] == u'.') {
-        double scale = 0.1;
-        for (++i; i < size && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-            value += (text[i].unicode() - u'0') * scale;
-            scale /= 10;
-        }
-    }
-    return negative ? -value : value;
-}
-
-// Drops the fraction toward zero, as whole-number fields do.
-qint32 ToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double low = std::numeric_limits<qint32>::min();
-    constexpr double high = std::numeric_limits<qint32>::max();
-    return qint32(std::trunc(qBound(low, value, high)));
-}
 
 bool IsHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
@@ -111,11 +77,11 @@ StyleDef::StyleDef(const UserDefCSS& css, const TextDefaults& defaults)
         const QString value = css.Value(QStringLiteral("font-size"));
         const QString keywords = QStringLiteral("xx-small,x-small,small,medium,large,x-large,xx-large");
         if (Text::EndsWith(value, QStringLiteral("px")))
-            Size = ToInt32(LeadingNumber(value.chopped(2)));
+            Size = Utilities::IntegerVal((value.chopped(2)));
         else if (Text::EndsWith(value, QStringLiteral("pt")))
-            Size = PtsToPx(ToInt32(LeadingNumber(value.chopped(2))));
+            Size = PtsToPx(Utilities::IntegerVal((value.chopped(2))));
         else if (value.endsWith(u'%'))
-            Size = PercentToPx(ToInt32(LeadingNumber(value.chopped(1))), defaults.size);
+            Size = PercentToPx(Utilities::IntegerVal((value.chopped(1))), defaults.size);
         else if (Text::InStr(keywords, value) > 0)
             // A fragment of the list that is no whole keyword ("all", "x-", the empty text) gives 0.
             Size = FixedSizeToPx(value, defaults.size);
@@ -127,7 +93,7 @@ StyleDef::StyleDef(const UserDefCSS& css, const TextDefaults& defaults)
 
     if (css.HasKey(QStringLiteral("font-weight"))) {
         const QString value = css.Value(QStringLiteral("font-weight"));
-        Bold = Text::Contains(value, QStringLiteral("bold")) || LeadingNumber(value) >= 700;
+        Bold = Text::Contains(value, QStringLiteral("bold")) || Utilities::Val(value) >= 700;
     }
 
     if (css.HasKey(QStringLiteral("font-style"))) {
@@ -148,7 +114,6 @@ bool StyleDef::Operator_And(const StyleDef& other) const
         && other.FontName.isEmpty() && other.Size == 0;
 }
 
-qint32 StyleDef::LeadingInteger(const QString& text) { return ToInt32(LeadingNumber(text)); }
 
 Color StyleDef::CSSColorToRBColor(const QString& value)
 {
@@ -185,7 +150,7 @@ qint32 StyleDef::FixedSizeToPx(const QString& keyword, qint32 base)
     };
     for (const Step& step : steps) {
         if (Text::Equals(keyword, QString::fromUtf16(step.keyword)))
-            return ToInt32(base * step.factor);
+            return Utilities::ToInt32(base * step.factor);
     }
     return 0;
 }
@@ -194,7 +159,7 @@ qint32 StyleDef::PercentToPx(qint32 percent, qint32 base)
 {
     // The product is a 32-bit integer before the division, as stored sizes are.
     const qint32 product = qint32(quint32(qint64(percent) * qint64(base)));
-    return ToInt32(double(product) / 100);
+    return Utilities::ToInt32(double(product) / 100);
 }
 
-qint32 StyleDef::PtsToPx(qint32 points) { return ToInt32(points * 0.9); }
+qint32 StyleDef::PtsToPx(qint32 points) { return Utilities::ToInt32(points * 0.9); }

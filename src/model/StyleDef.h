@@ -55,9 +55,6 @@ public:
     // of its own. This style's own font and size are not consulted.
     bool Operator_And(const StyleDef& other) const;
 
-    // The decimal number at the start of a text, fraction dropped; 0 when there is none.
-    static qint32 LeadingInteger(const QString& text);
-
 private:
     static Color CSSColorToRBColor(const QString& value);
     static qint32 FixedSizeToPx(const QString& keyword, qint32 base);

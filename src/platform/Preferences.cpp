@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include "foundation/Utilities.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -98,26 +100,21 @@ QString StoredText(const QString& key)
 
 void StoreText(const QString& key, const QString& text) { StoreLocked().setValue(StoreKey(key), text); }
 
-// The number at the start of a text, as a "Val" would read it: blanks skipped, then an optional
-// sign, digits with an optional fraction and exponent; "inf" and "nan" as the store writes them.
-// No number gives ok == false.
+// The number at the start of a text; "inf" and "nan" as the store writes them read back too.
 double LeadingNumber(const QString& text, bool* ok)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?|^[+-]?(?:inf|nan)"),
-        QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = text.trimmed();
-    const QRegularExpressionMatch match = number.match(trimmed);
-    if (match.hasMatch()) {
-        bool converted = false;
-        const double value = QLocale::c().toDouble(match.capturedView(), &converted);
-        if (converted) {
-            *ok = true;
-            return value;
-        }
+    const QString sign = trimmed.startsWith(u'-') ? QStringLiteral("-") : QString();
+    const QString magnitude = trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? trimmed.mid(1) : trimmed;
+    if (magnitude.startsWith(QStringLiteral("inf"), Qt::CaseInsensitive)) {
+        *ok = true;
+        return sign.isEmpty() ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     }
-    *ok = false;
-    return 0.0;
+    if (magnitude.startsWith(QStringLiteral("nan"), Qt::CaseInsensitive)) {
+        *ok = true;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return Utilities::Val(trimmed, ok);
 }
 
 bool TextToBoolean(const QString& text)

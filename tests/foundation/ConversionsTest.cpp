@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -173,6 +174,42 @@ TEST(Conversions, PredefinedColors)
     EXPECT_EQ(Constants::gColors[7], Color::FromRGB(255, 150, 0));
     EXPECT_EQ(Constants::gColors[15], Color::FromRGB(255, 255, 255));
     EXPECT_EQ(Globals::MissingColor, Color::FromRGB(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Conversions, ValReadsTheLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        double expected;
+        bool ok;
+    } cases[] = {
+        { "12", 12, true },        { "  -7px", -7, true },  { "\t+3.5e2x", 350, true }, { ".5", 0.5, true },
+        { "5.", 5, true },         { "2e", 2, true },       { "2e+", 2, true },         { "1E-2", 0.01, true },
+        { "", 0, false },          { "abc", 0, false },     { "-", 0, false },          { ".", 0, false },
+        { "1,5", 1, true },        { "0x10", 0, true },     { "1e-400", 0, true },
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_DOUBLE_EQ(Utilities::Val(S(c.text), &ok), c.expected) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    EXPECT_TRUE(std::isinf(Utilities::Val(S("1e400"))));
+    EXPECT_TRUE(std::isinf(Utilities::Val(QString(400, u'9'))));
+    EXPECT_LT(Utilities::Val(S("-1e400")), 0);
+}
+
+TEST(Conversions, IntegerValTruncatesAndHolds)
+{
+    EXPECT_EQ(Utilities::IntegerVal(S("12.9")), 12);
+    EXPECT_EQ(Utilities::IntegerVal(S("-12.9")), -12);
+    EXPECT_EQ(Utilities::IntegerVal(S("99999999999")), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(Utilities::IntegerVal(S("-99999999999")), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(Utilities::IntegerVal(S("x")), 0);
+    EXPECT_EQ(Utilities::ToInt32(std::nan("")), 0);
 }
 
 } // namespace

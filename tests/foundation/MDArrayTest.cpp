@@ -290,7 +290,7 @@ TEST(MDArray, GetValReadsTheLeadingNumber)
         { "1e", 1 },
         { "1e+", 1 },
         { "3 4", 3 },
-        { " 7", 0 }, // no leading blanks
+        { " 7", 7 }, // leading blanks are skipped
         { "-", 0 },
         { "+.", 0 },
         { ".", 0 },

@@ -1,3 +1,4 @@
+#include "foundation/Utilities.h"
 #include "model/AnchorRef.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -101,7 +102,7 @@ TEST(LinkRefText, NumbersAreReadFromTheStartOfTheField)
         { QStringLiteral("99999999999"), 2147483647 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LinkRef::LeadingNumber(c.field), c.expected) << c.field.toStdString();
+        EXPECT_EQ(Utilities::IntegerVal(c.field), c.expected) << c.field.toStdString();
 }
 
 TEST(LinkRefText, WebLinkRoundTripKeepsAddressButNotTheFlag)

@@ -1,3 +1,4 @@
+#include "foundation/Utilities.h"
 #include "model/PageMarkup.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,14 @@ using namespace PageMarkup;
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-TEST(PageMarkup, NumberAtStart)
+TEST(PageMarkup, NumbersInTagValues)
 {
     const struct {
         const char* text;
         qint32 expected;
     } cases[] = {{"12", 12}, {"  7x", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"12\"]]", 12}, {"99999999999", 2147483647}};
     for (const auto& c : cases)
-        EXPECT_SAME(NumberAtStart(S(c.text)), c.expected) << c.text;
+        EXPECT_SAME(Utilities::IntegerVal(S(c.text)), c.expected) << c.text;
 }
 
 TEST(PageMarkup, WritersGiveTheExactTags)
