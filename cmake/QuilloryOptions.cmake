@@ -25,13 +25,15 @@ function(quillory_library name)
 endfunction()
 
 # Adds the test executable of one library: every source file in the calling folder,
-# the shared test main, and the library under test.
+# the shared test main (QUILLORY_TEST_MAIN, the headless one unless a folder sets another), and
+# the library under test.
+set(QUILLORY_TEST_MAIN quillory_testmain)
 function(quillory_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE quillory_testmain ${ARGN})
+  target_link_libraries(${name} PRIVATE ${QUILLORY_TEST_MAIN} ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

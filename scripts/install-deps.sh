@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libsqlite3-dev libtidy-dev libpugixml-dev
+  qt6-base-dev qt6-qpa-plugins libsqlite3-dev libtidy-dev libpugixml-dev
   libgtest-dev libgmock-dev
 )
 

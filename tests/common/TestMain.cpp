@@ -1,6 +1,12 @@
 // Every test process runs with a temporary HOME, so that nothing touches the user's own
 // preferences, support folder or Trash.
+#ifdef QUILLORY_GUI_TESTS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
 #include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
@@ -18,7 +24,9 @@ int main(int argc, char** argv)
     qunsetenv("XDG_DATA_DIRS");
     qunsetenv("XDG_CONFIG_DIRS");
 
-    QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
