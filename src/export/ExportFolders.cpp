@@ -1,0 +1,392 @@
+#include "export/ExportFolders.h"
+
+#include "foundation/TextHelpers.h"
+#include "model/BookSettings.h"
+#include "platform/Preferences.h"
+#include "platform/SafeFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString kFolderSettingsAlert = QStringLiteral(
+    "You need to change your folder settings so that the destination folder is not pointing to the folder "
+    "containing the settings file or the source folder.");
+const QString kUnsafeDestinationAlert = QStringLiteral(
+    "You need to change your folder settings so that the destination folder is not your home folder, the top "
+    "folder of a disk, or a folder that holds or lies inside your images folder.");
+
+void Yield(const std::function<void()>& yield)
+{
+    if (yield)
+        yield();
+}
+
+// Every entry of a folder, hidden ones too, in name order.
+QStringList Children(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool IsRealFolder(const QFileInfo& info) { return info.isDir() && !info.isSymLink(); }
+
+// Exists also for a link whose target is gone, which still takes the name.
+bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+QString Canonical(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Whether inner is outer or lies below it. Letter case is ignored so that the refusal also holds
+// on volumes that ignore it; refusing a little more elsewhere is harmless.
+bool IsSameOrInside(const QString& inner, const QString& outer)
+{
+    if (inner.isEmpty() || outer.isEmpty())
+        return false;
+    if (Text::Equals(inner, outer))
+        return true;
+    const QString prefix = outer.endsWith(u'/') ? outer : outer + u'/';
+    return Text::StartsWith(inner, prefix);
+}
+
+// The existing child whose name equals name ignoring case, else the plain child path.
+QString ChildIgnoringCase(const QString& folder, const QString& name)
+{
+    for (const QString& child : Children(folder)) {
+        if (Text::Equals(child, name))
+            return SafeFiles::SafeChildPath(folder, child);
+    }
+    return SafeFiles::SafeChildPath(folder, name);
+}
+
+bool IsBuildFileKind(const QString& name)
+{
+    static const QStringList kinds = { QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("css"),
+                                       QStringLiteral("hhp"),  QStringLiteral("hhk"), QStringLiteral("hhc") };
+    // The second "."-separated field, so that index.html.bak counts and page.rev2.html does not.
+    const QString field = Text::NthField(name, QStringLiteral("."), 2);
+    return !field.isEmpty() && kinds.contains(field, Qt::CaseInsensitive);
+}
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+bool AddPermissions(const std::filesystem::path& path, std::filesystem::perms current, bool folder)
+{
+    using std::filesystem::perms;
+    perms wanted = current | perms::owner_read | perms::group_read | perms::others_read;
+    if (folder)
+        wanted |= perms::owner_exec | perms::group_exec | perms::others_exec;
+    wanted &= ~perms::others_write;
+    if (wanted == current)
+        return true;
+    std::error_code error;
+    std::filesystem::permissions(path, wanted, std::filesystem::perm_options::replace, error);
+    return !error;
+}
+
+} // namespace
+
+namespace ExportFolders {
+
+bool IsAppleBundleBuild(const BookSettings& book)
+{
+    return book.isAppleBundle && Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer"));
+}
+
+bool CheckExportFolders(const BookSettings& book, ExportUI& ui)
+{
+    if (book.SrcFolder().isEmpty() || !QFileInfo(book.SrcFolder()).isDir()) {
+        ui.myAlert(QStringLiteral("There is a problem accessing the source folder."), true);
+        return false;
+    }
+    if (book.DestFolder().isEmpty() || !QFileInfo(book.DestFolder()).isDir()) {
+        ui.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
+        return false;
+    }
+    return true;
+}
+
+bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
+                           const QString& imageFolder, ExportUI& ui)
+{
+    const QString dest = Canonical(destFolder);
+    if (dest.isEmpty()) {
+        ui.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
+        return false;
+    }
+    const QString source = Canonical(srcFolder);
+    const QString settingsFolder = settingsFile.isEmpty() ? QString() : Canonical(QFileInfo(settingsFile).absolutePath());
+    // Emptying a folder that holds the sources, or lies among them, would delete the book itself.
+    if (IsSameOrInside(source, dest) || IsSameOrInside(dest, source) || IsSameOrInside(settingsFolder, dest)) {
+        ui.myAlert(kFolderSettingsAlert, true);
+        return false;
+    }
+    const QString images = Canonical(imageFolder);
+    const QString home = Canonical(QDir::homePath());
+    const bool isVolumeTop = dest == u"/" || dest == QDir::cleanPath(QStorageInfo(dest).rootPath());
+    if (IsSameOrInside(images, dest) || IsSameOrInside(dest, images) || IsSameOrInside(home, dest) || isVolumeTop) {
+        ui.myAlert(kUnsafeDestinationAlert, true);
+        return false;
+    }
+    return true;
+}
+
+bool EmptyDestination(const BookSettings& book, ExportUI& ui)
+{
+    const QString dest = book.DestFolder();
+    if (!DeleteDestFolderCheck(dest, book.SrcFolder(), book.File(), book.ImageFolder, ui))
+        return false;
+    if (!ui.MyConfirm(QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
+                                     "want to proceed?"),
+                      false))
+        return false;
+    CleanFolderContents(dest, false);
+    const QString leftover = ChildIgnoringCase(dest, QString::fromUtf16(kTranslationBaseFolder));
+    if (!leftover.isEmpty() && ItemExists(leftover))
+        DeleteFolder(leftover, true, [&ui] { ui.Yield(); });
+    return true;
+}
+
+void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems)
+{
+    const bool inImages = Text::Equals(QFileInfo(folder).fileName(), QStringLiteral("images"));
+    const QStringList names = Children(folder);
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        const QString path = folder + u'/' + *name;
+        const QFileInfo info(path);
+        const bool dotNamed = name->startsWith(u'.');
+        const bool isFolder = IsRealFolder(info);
+        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview")) && (removeInvisibleItems || !dotNamed))
+            CleanFolderContents(path, removeAll, removeInvisibleItems);
+        if (dotNamed && !removeAll && !removeInvisibleItems)
+            continue;
+        if (isFolder) {
+            // Only an emptied folder goes: a folder that still holds something the build did not
+            // write is kept with it.
+            QDir().rmdir(path);
+        } else if (removeAll || inImages || IsBuildFileKind(*name)) {
+            QFile::remove(path);
+        }
+    }
+}
+
+void CleanFolderContents(const QString& folder, bool removeAll)
+{
+    CleanFolderContents(folder, removeAll, Preferences::BooleanValue(QStringLiteral("RemoveInvisibleItems"), false));
+}
+
+void DeleteFolder(const QString& item, bool deleteFolders, const std::function<void()>& yield)
+{
+    if (item.isEmpty())
+        return;
+    const QFileInfo info(item);
+    if (!IsRealFolder(info)) {
+        QFile::remove(item);
+        return;
+    }
+    const QStringList names = Children(item);
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        DeleteFolder(item + u'/' + *name, deleteFolders, yield);
+        Yield(yield);
+    }
+    if (deleteFolders)
+        QDir().rmdir(item);
+}
+
+QString CreateTargetSubFolder(const QString& subFolderName, const QString& parentFolder, ExportUI& ui)
+{
+    if (parentFolder.isEmpty() || !QFileInfo(parentFolder).isDir())
+        return {};
+    const QString child = SafeFiles::SafeChildPath(parentFolder, subFolderName);
+    if (!child.isEmpty() && !QFileInfo(child).isDir())
+        QDir(parentFolder).mkdir(subFolderName);
+    if (child.isEmpty() || !QFileInfo(child).isDir()) {
+        ui.myAlert(QStringLiteral("There was a problem creating the ") + subFolderName
+                       + QStringLiteral(" sub-folder for your Help book."),
+                   true);
+        ui.ShowProgress(0, QString());
+        return {};
+    }
+    return child;
+}
+
+std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, ExportUI& ui,
+                                                    const QString& bundleLanguageFolder)
+{
+    const QString dest = book.DestFolder();
+    if (IsAppleBundleBuild(book)) {
+        if (!bundleLanguageFolder.isEmpty() && QFileInfo(bundleLanguageFolder).isDir()) {
+            // The language folder lies in the bundle's Resources folder, where shared images go.
+            return ExportOutputFolders { bundleLanguageFolder, QFileInfo(bundleLanguageFolder).absolutePath() };
+        }
+        return ExportOutputFolders { dest, dest };
+    }
+    if (book.exportForLocalization) {
+        const QString language = CreateTargetSubFolder(book.baselanguage, dest, ui);
+        if (language.isEmpty())
+            return std::nullopt;
+        const QString root = CreateTargetSubFolder(book.Title(), language, ui);
+        if (root.isEmpty())
+            return std::nullopt;
+        return ExportOutputFolders { root, root };
+    }
+    return ExportOutputFolders { dest, dest };
+}
+
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName,
+                  const std::function<void()>& yield)
+{
+    if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
+        return -1;
+    const QFileInfo info(source);
+    // A copy into its own tree would never end.
+    if (IsRealFolder(info) && IsSameOrInside(Canonical(destination), Canonical(source)))
+        return -1;
+    if (!QFileInfo(destination).isDir())
+        QDir().mkpath(destination);
+    if (!QFileInfo(destination).isDir())
+        return -1;
+    if (info.fileName().startsWith(u'.') || info.isSymLink())
+        return 0;
+    const QString target = SafeFiles::SafeChildPath(destination, newName.isEmpty() ? info.fileName() : newName);
+    if (!info.isDir())
+        return !target.isEmpty() && CopyFileReplacing(source, target) ? 0 : 1;
+
+    if (target.isEmpty())
+        return -1;
+    if (!QFileInfo(target).isDir() && !QDir(destination).mkdir(QFileInfo(target).fileName()))
+        return -1;
+    qint32 result = 0;
+    for (const QString& name : Children(source)) {
+        result += CopyFolder(source + u'/' + name, target, QString(), yield);
+        Yield(yield);
+    }
+    return result;
+}
+
+qint32 CopyFolderContents(const QString& source, const QString& destination, const std::function<void()>& yield)
+{
+    if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
+        return -1;
+    if (!IsRealFolder(QFileInfo(source)))
+        return CopyFolder(source, destination, QString(), yield);
+    if (IsSameOrInside(Canonical(destination), Canonical(source)))
+        return -1;
+    qint32 result = 0;
+    for (const QString& name : Children(source)) {
+        if (!name.startsWith(u'.'))
+            result += CopyFolder(source + u'/' + name, destination, QString(), yield);
+        Yield(yield);
+    }
+    return result;
+}
+
+bool CopyFileReplacing(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (source.isEmpty() || destination.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // In pieces: extras may hold movies.
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(1 << 20);
+        if ((piece.isEmpty() && in.error() != QFileDevice::NoError) || out.write(piece) != piece.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+bool DuplicateFile(const QString& source, const QString& destination)
+{
+    if (source.isEmpty() || !QFileInfo(source).isFile() || destination.isEmpty())
+        return false;
+    return CopyFileReplacing(source, destination) && QFileInfo(destination).size() == QFileInfo(source).size();
+}
+
+QString GetUniqueFileName(const QString& fileName, const QString& folder, const std::function<void()>& yield)
+{
+    const QString first = SafeFiles::SafeChildPath(folder, fileName);
+    if (first.isEmpty())
+        return {};
+    if (!ItemExists(first))
+        return fileName;
+    const int dot = fileName.lastIndexOf(u'.');
+    const bool hasSuffix = dot >= 0 && dot + 1 < fileName.size();
+    const QString base = hasSuffix ? fileName.left(dot) : fileName;
+    const QString suffix = hasSuffix ? fileName.mid(dot) : QString();
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = base + QString::number(n) + suffix;
+        Yield(yield);
+        const QString path = SafeFiles::SafeChildPath(folder, candidate);
+        if (!path.isEmpty() && !ItemExists(path))
+            return candidate;
+    }
+}
+
+QByteArray ToSafeEndings(const QByteArray& text)
+{
+    QByteArray result = text;
+    result.replace("\r\n", "\n");
+    result.replace('\r', '\n');
+    return result;
+}
+
+bool ConvertToSafeEndings(const QString& file)
+{
+    QFile in(file);
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const QByteArray converted = ToSafeEndings(bytes);
+    if (converted == bytes)
+        return true;
+    if (!SafeFiles::AtomicWrite(file, converted))
+        return false;
+    QFile written(file);
+    return written.open(QIODevice::ReadOnly) && written.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+bool SetExecutePermissions(const QString& folder)
+{
+    namespace fs = std::filesystem;
+    if (folder.isEmpty())
+        return false;
+    const fs::path top = FsPath(folder);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(top, error);
+    if (error || !fs::is_directory(status))
+        return false;
+    bool ok = AddPermissions(top, status.permissions(), true);
+    // Links are neither followed nor changed: the output must not reach outside itself.
+    for (fs::recursive_directory_iterator it(top, error), end; !error && it != end; it.increment(error)) {
+        const fs::file_status itemStatus = it->symlink_status(error);
+        if (error)
+            break;
+        if (fs::is_directory(itemStatus))
+            ok = AddPermissions(it->path(), itemStatus.permissions(), true) && ok;
+        else if (fs::is_regular_file(itemStatus))
+            ok = AddPermissions(it->path(), itemStatus.permissions(), false) && ok;
+    }
+    return ok && !error;
+}
+
+} // namespace ExportFolders
