@@ -159,3 +159,15 @@ TEST(FilesAndFolders, SystemVersionAndHelpAnchor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilesAndFolders, ResourcesFolderLiesBesideTheExecutableFolder)
+{
+    const QString resources = Globals::ResourcesFolder();
+    ASSERT_FALSE(resources.isEmpty());
+    EXPECT_TRUE(QFileInfo(resources).isDir());
+    EXPECT_EQ(QFileInfo(resources).fileName(), QStringLiteral("resources"));
+}
+
+} // namespace
