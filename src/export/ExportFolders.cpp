@@ -169,7 +169,7 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
         const QFileInfo info(path);
         const bool dotNamed = name->startsWith(u'.');
         const bool isFolder = IsRealFolder(info);
-        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview")) && (removeInvisibleItems || !dotNamed))
+        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview")) && (removeAll || removeInvisibleItems || !dotNamed))
             CleanFolderContents(path, removeAll, removeInvisibleItems);
         if (dotNamed && !removeAll && !removeInvisibleItems)
             continue;

@@ -63,7 +63,7 @@ bool EmptyDestination(const BookSettings& book, ExportUI& ui);
 // every file directly inside a folder named "images", and folders left empty; the folder itself
 // stays. A "Preview" folder is not entered. Dot-named items are left alone unless
 // removeInvisibleItems is set, and then they are judged by the same rules. removeAll deletes
-// everything below the folder. Links are deleted as links, never followed. Failures are ignored.
+// everything below the folder but what a "Preview" folder holds. Links are deleted as links, never followed. Failures are ignored.
 void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems);
 // As above, with removeInvisibleItems read from the preference "RemoveInvisibleItems".
 void CleanFolderContents(const QString& folder, bool removeAll);

@@ -1,0 +1,62 @@
+#pragma once
+
+// What a built book needs besides its pages: the images its pages show, the arrow images of
+// collapsible contents, and the book's "extras" folder of movies, scripts and other files.
+
+#include "foundation/OrderedDict.h"
+#include "model/ImageRef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class BookSettings;
+struct ModelContext;
+
+// The images of one build: image file name to its record; a name is listed once.
+using ExportImageDict = OrderedDict<QString, ImageRef>;
+
+namespace ExportImages {
+
+// The image names a finished page refers to, in the order of its "<img id=" tags (names repeat
+// when tags do). A tag takes the name after the next "images/" (wherever it is), or, with no
+// "images/" left in the text, the text from the ninth character of the tag; the name ends at
+// the next double quote. The scan stops at a tag with no quote after its name, or no ">" after
+// it. Character references in a name are decoded.
+QStringList FindImageNames(const QString& pageHTML, const std::function<void()>& yield = {});
+
+// Lists every image FindImageNames finds that the list does not hold yet.
+void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const std::function<void()>& yield = {});
+
+// Copies every listed image from the book's images folder into rootFolder/images, or, for a
+// help-book bundle and an image flagged for the language folder, into
+// rootFolder/<baselanguage>.lproj/images. Images are copied in name order. An image missing from
+// the images folder, or whose name is not one plain file name, is not copied and gets a line in
+// errorLog. Returns the number of images that could not be put in place (a target folder that
+// cannot be made, a copy that failed); 0 is success. With no root folder every image counts.
+qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
+                            QStringList& errorLog, const std::function<void()>& yield = {});
+
+// The file gifName + ".gif" among the application's resources; empty when it is not there.
+QString GetUpDownGIF(const QString& gifName);
+
+// Copies the "extras" folder of the source folder, when it holds any visible item, into
+// targetFolder (as targetFolder/extras). 0 when there was nothing to copy or everything was
+// copied; otherwise the copy result of ExportFolders::CopyFolder.
+qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder, const std::function<void()>& yield = {});
+
+// Result codes of CopyFileToExtrasFolder.
+enum ExtrasCopyResult : qint32 {
+    kExtrasCopied = 0,
+    kExtrasUnavailable = -1,  // the file, the book's source folder or its "extras" folder is missing
+    kExtrasNameTaken = -2,    // "extras" already holds an item of the copy's name (the file itself included)
+    kExtrasNoBookOrCopy = -13 // no open source folder or selected book, or the copy failed
+};
+
+// Copies a file the writer chose (a movie, a script) into the current book's "extras" folder,
+// made when missing. Blanks of its name become "_" in the copy; the chosen file itself keeps its
+// name. copiedName, when given, receives the copy's name.
+qint32 CopyFileToExtrasFolder(const QString& file, const ModelContext& context, QString* copiedName = nullptr);
+
+} // namespace ExportImages

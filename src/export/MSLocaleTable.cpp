@@ -1,0 +1,44 @@
+#include "export/MSLocaleTable.h"
+
+#include "foundation/TextHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+MSLocaleTable MSLocaleTable::FromText(const QString& text)
+{
+    MSLocaleTable table;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd, Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 2)
+            continue;
+        const QString key = fields.size() == 3 && !fields.at(1).isEmpty()
+            ? QString(fields.at(0) + QStringLiteral(" (") + fields.at(1) + u')')
+            : fields.at(0);
+        table.pEntries.SetValue(key, fields.constLast());
+    }
+    return table;
+}
+
+MSLocaleTable MSLocaleTable::Load(const QString& resourcesFolder)
+{
+    if (resourcesFolder.isEmpty())
+        return {};
+    QFile file(QDir(resourcesFolder).filePath(QString::fromUtf16(kResourceName)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return FromText(QString::fromUtf8(file.readAll()));
+}
+
+QString MSLocaleTable::FirstLocaleMatch(const QString& language) const
+{
+    for (const auto& [name, code] : pEntries) {
+        if (Text::StartsWith(name, language))
+            return code + u' ' + name;
+    }
+    return {};
+}

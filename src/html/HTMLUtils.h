@@ -1,0 +1,141 @@
+#pragma once
+
+// The state of one conversion run (a build, a page preview, a single-page save), the Tidy pass
+// every finished page goes through, the addresses between output files, and placeholder
+// expansion.
+//
+// A run owns its RunState: the build driver or preview makes one, sets it up with BeginBuild or
+// BeginPreview, and hands it to every writer. Nothing here is process-wide, so one run's logs,
+// classes and images never reach the next.
+
+#include "foundation/OrderedDict.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BookSettings;
+class FolderRef;
+class GlossaryEntry;
+class ImageRef;
+struct ModelContext;
+
+namespace HTMLUtils {
+
+// Pages and chapters have ids from here up; index pages have ids below it.
+inline constexpr qint32 kFirstPageID = 100000;
+
+class RunState {
+public:
+    // Rendering for the preview window, a single saved page or the keyword fill.
+    bool PreviewMode = false;
+    // Building the CHM target.
+    bool CHMSave = false;
+    // Extension of page files and page links: ".html", or ".htm" for CHM.
+    QString HTMLSuffix;
+    // The head of a contents page is being written.
+    bool isContents = false;
+    // The build copies the book's "extras" folder.
+    bool hasExtras = false;
+    // The run's error log, one line per problem.
+    QStringList HTMLErrorLogStr;
+    // Tidy's messages: per page with messages, "<id>\n<messages>" and then an empty entry.
+    QStringList TidyErrors;
+    // Images used by the converted pages, by file name; the first registration of a name stays.
+    // Absent until BookInit.
+    std::optional<OrderedDict<QString, std::shared_ptr<ImageRef>>> HTMLImageDict;
+    // CSS classes of the run: class name to declaration text. Absent until BookInit.
+    std::optional<OrderedDict<QString, QString>> StylesDict;
+    // n of the last generated class name "Style<n>".
+    qint32 LastStyleNum = 0;
+    // What replaces each tab of a page's text.
+    QString TabSub;
+    // The navigation-bar style sheet text; BookInit leaves it alone.
+    QString AppleNavLinksStylesStr;
+
+    // Resets the run: empty class registry and counter, empty logs, empty image list, and the
+    // tab text from the preference "TabSpaces" (2 to 12 no-break spaces). The book is not read.
+    void BookInit(const BookSettings* book = nullptr);
+    // A build: not preview, CHM or not with its suffix, no extras, then BookInit.
+    void BeginBuild(bool chm);
+    // A preview or single-page save with its page suffix, then BookInit.
+    void BeginPreview(const QString& suffix);
+    // Registers an image under its ImageName unless that name is registered; false when it was
+    // or when the image list does not exist yet.
+    bool AddImage(const std::shared_ptr<ImageRef>& image);
+};
+
+// --- The Tidy pass ---
+
+// The Tidy encoding name a book's pages are written in: its TextEncoding, lowercased; "utf8"
+// when that is empty or a name we cannot write.
+QString OutputEncoding(const BookSettings& book);
+// The charset name of that encoding, for the content-type meta ("iso-8859-1" for "latin1").
+QString OutputCharset(const BookSettings& book);
+
+// Cleans a complete page document: XHTML output, forced output even after errors. Tidy reads
+// and writes UTF-8 text; the result names the book's encoding in its content-type meta (and in
+// an XML declaration where XML needs one), so write it with PageBytes. Tidy's messages are
+// added to run.TidyErrors when the preference for the run's kind ("TidyPreviewErrors" or
+// "TidyExportErrors") is on. Tidy's generator meta names Quillory instead.
+QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, const FolderRef* ref);
+
+// A finished page in the book's encoding; characters the encoding cannot hold become numeric
+// character references.
+QByteArray PageBytes(const QString& page, const BookSettings& book);
+
+// --- Output paths ---
+
+// The relative address from page fromID to page toID (toID 0 or below: the top of the output):
+// outside preview, a page reaches an index page through "../" and the index page reaches a page
+// through "html/"; frames builds and the preview use no prefix. Empty without a project window
+// (context null). A fromID the window does not know counts as an ordinary page.
+QString GetRelativeLink(
+    const RunState& run, const ModelContext* context, qint32 fromID, qint32 toID, const BookSettings& book);
+
+// The home page's file stem: the book's IndexFileName with its blanks removed. Empty without a
+// book, and when the stem is not one plain file name (a separator, ".", "..", NUL).
+QString BookIndexFileName(const BookSettings* book);
+// The home page file inside the output folder (stem plus suffix), or empty when the book's
+// home page name would not be one file in that folder.
+QString HomePageFile(const QString& outputFolder, const BookSettings* book, const QString& suffix);
+
+} // namespace HTMLUtils
+
+namespace Placeholders {
+
+// The placeholder library: name to entry. A null entry counts as an item that is not a text.
+using Dict = OrderedDict<QString, std::shared_ptr<GlossaryEntry>>;
+
+// Placeholders whose texts hold each other's tags stop expanding at this depth.
+inline constexpr int kMaxDepth = 8;
+
+// Replaces every tag "[[placeholder...]]name[[/placeholder]]" by the placeholder's text (a name
+// the library does not hold gives nothing). Tags inside a placeholder's text are expanded too,
+// down to kMaxDepth. With asRTF the inserted text is RTF: the entry's bold, italic and underline
+// codes around it, "\", "{" and "}" escaped, line ends as "\par", and characters above 127 as
+// "\uN" and a blank. A null library leaves the text as it is. Unclosed or interleaved tags stay.
+// yield runs once per tag looked at.
+QString ExpandAllPlaceHolders(
+    const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield = {});
+
+// A placeholder's plain text as RTF, without emphasis codes.
+QString TextAsRTF(const QString& text);
+
+// One step of a tag-by-tag walk. From the 1-based start, finds a tag: start becomes its
+// position and endAt the position of its "[[/placeholder]]" (0 for either when missing; then the
+// result is the text). The name is the text from start + 15 to endAt. For a name the library
+// holds, name is set to it and the result is the entry's text HTML-encoded; otherwise the result
+// is the bare name. The caller replaces start .. endAt + 15 by the result.
+QString ExtractPlaceholderNameAndStyle(
+    const QString& text, qint32& start, qint32& endAt, QString& name, const Dict* placeholders);
+
+// Removes the first of two "<element" tags that both stand before "<body": from the first one
+// up to the next tag. Otherwise the page comes back unchanged.
+QString DeleteDuplicateTag(const QString& page, const QString& element);
+
+} // namespace Placeholders

@@ -1,0 +1,495 @@
+#include "model/PageStore.h"
+
+#include "foundation/StringUtils.h"
+#include "foundation/TextHelpers.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "model/PageFiles.h"
+#include "model/PageMarkup.h"
+#include "platform/Database.h"
+#include "platform/HtmlEntities.h"
+
+#include <QFileInfo>
+#include <QVariantList>
+
+namespace PageStore {
+
+namespace {
+
+const QString kImageOpen = QStringLiteral("[[IMAGELINK]]");
+const QString kImageClose = QStringLiteral("[[/IMAGELINK]]");
+
+Database* ConnectedDB(const BookSettings* book)
+{
+    if (book == nullptr || book->DB() == nullptr || !book->DB()->IsConnected())
+        return nullptr;
+    return book->DB();
+}
+
+qint32 PageId(const PageData& page) { return page.SourceRef ? page.SourceRef->id : 0; }
+
+QString PlainTextOf(const QString& rtf, const PageEditorHooks& hooks)
+{
+    return hooks.rtfToPlainText ? hooks.rtfToPlainText(rtf) : rtf;
+}
+
+// Each complete image tag of a text, markers included. Stored page text carries its quotes as
+// entities, so the tag is decoded before its values are read.
+QStringList ImageTags(const QString& text)
+{
+    QStringList tags;
+    for (const PageMarkup::TagPair& pair : PageMarkup::PairTags(text, kImageOpen, kImageClose)) {
+        const int length = pair.closeStart + int(kImageClose.size()) - pair.openStart;
+        tags.append(HtmlEntities::DecodingFromHTML(Text::Mid(text, pair.openStart, length)));
+    }
+    return tags;
+}
+
+bool ImageFileFound(const QString& tag, const BookFolderState& folders)
+{
+    const QString file = ImageRef::GetImageFile(tag, folders);
+    return !file.isEmpty() && QFileInfo(file).isFile();
+}
+
+// Deletes the page's rows whose key column holds none of the kept texts (all of the page's
+// rows when none is kept). Its outcome does not stop the save.
+void DeleteRowsExcept(Database* db, const QString& table, const QString& column, qint32 pageId, const QStringList& kept)
+{
+    QString sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE PageID = ?");
+    QVariantList values { pageId };
+    if (!kept.isEmpty()) {
+        QStringList marks;
+        for (const QString& text : kept) {
+            marks.append(QStringLiteral("?"));
+            values.append(text);
+        }
+        sql += QStringLiteral(" AND ") + column + QStringLiteral(" NOT IN (") + marks.join(QStringLiteral(", ")) + u')';
+    }
+    db->SQLExecute(sql, values);
+}
+
+bool RowExists(Database* db, const QString& table, qint32 id)
+{
+    auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" WHERE id = ?"), { id });
+    return rs != nullptr && !rs->AtEnd();
+}
+
+// Saves a record; when its row was removed by other means the record gets a new row rather
+// than failing at every save from now on.
+template <typename Record>
+bool SaveRecord(Record& record, Database* db, const QString& table)
+{
+    if (record.Save(db))
+        return true;
+    if (record.id == 0 || RowExists(db, table, record.id))
+        return false;
+    record.id = 0;
+    return record.Save(db);
+}
+
+void AppendSaveErrors(PageData& page, const QStringList& lines)
+{
+    if (!lines.isEmpty())
+        page.SaveErrors += lines.join(u'\n') + u'\n';
+}
+
+void AppendLines(QString& text, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (!text.isEmpty())
+        text += u'\n';
+    text += lines.join(u'\n');
+}
+
+// The link rows, then the anchor rows, as one change of the database.
+void SaveRows(PageData& page, const PageEditorHooks& hooks)
+{
+    Database* db = ConnectedDB(page.book);
+    if (db == nullptr || (!page.PageLinks && !page.PageAnchors))
+        return;
+    Database::Transaction transaction(*db);
+    if (page.PageLinks)
+        SavePageLinks(page, hooks);
+    if (page.PageAnchors)
+        SavePageAnchors(page);
+    if (transaction.Active() && !transaction.Commit())
+        page.SaveErrors += QStringLiteral("Error saving the links and anchors: ") + db->ErrorMessage() + u'\n';
+}
+
+bool DefaultPreprocessZOVHTML(const PageData& page, const ModelContext& context)
+{
+    if (PageMarkup::UnmatchedZOVHTMLTag(page.plainText) == 0)
+        return true;
+    context.Alert(QStringLiteral("You appear to have a \"ZOVHTML\" opening tag without a matching closing tag, or "
+                                 "possibly embedded ZOVHTML tags. Please fix this problem or remove the opening tag."),
+        true);
+    return false;
+}
+
+void ReencodeAttributes(pugi::xml_node node)
+{
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const QString value = QString::fromUtf8(attribute.value());
+        attribute.set_value(Globals::AssureXMLText(value).toUtf8().constData());
+    }
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            ReencodeAttributes(child);
+    }
+}
+
+} // namespace
+
+// --- The page file ---
+
+std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
+{
+    const bool wellFormed
+        = hooks.preprocessZOVHTML ? hooks.preprocessZOVHTML(page) : DefaultPreprocessZOVHTML(page, context);
+    if (!wellFormed)
+        return nullptr;
+    page.SaveErrors.clear();
+    if (page.rtf.isEmpty())
+        return nullptr;
+    return SavePageDocument(page, page.rtf, context, hooks);
+}
+
+std::unique_ptr<pugi::xml_document> SavePageDocument(
+    PageData& page, const QString& rtf, const ModelContext& context, const PageEditorHooks& hooks)
+{
+    PageFileContent content;
+    content.textFont = page.BaseFont.isEmpty() ? page.fieldFont : page.BaseFont;
+    content.fontSize = page.BaseSize != 0 ? page.BaseSize : page.fieldSize;
+    if (page.SourceRef) {
+        content.title = page.SourceRef->name;
+        content.isIndex = page.SourceRef->isIndex;
+    }
+    content.paragraphAlignments = page.paragraphAlignments;
+    content.plainText = page.plainText;
+    content.rtf = rtf;
+    content.metaData = page.MetaData ? &*page.MetaData : nullptr;
+    content.images = &page.imageDict;
+    auto doc = PageDocument::Build(content);
+
+    // The rows go before the file is written; problems with them do not stop the save.
+    SaveRows(page, hooks);
+    if (!page.SaveErrors.isEmpty())
+        context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
+    return doc;
+}
+
+bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
+{
+    const auto doc = EFToXML(page, context, hooks);
+    if (!doc)
+        return false;
+    const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
+    if (file.isEmpty() || !PageDocument::Write(file, doc.get())) {
+        context.Alert(QStringLiteral("There was a problem saving this file."), true);
+        return false;
+    }
+    if (page.MetaData)
+        page.MetaData->Dirty = false;
+    page.SourceRef->SaveUpdateTime(context.CurrentBook.get());
+    return true;
+}
+
+bool ReadRTFXML(PageData& page, const pugi::xml_node& root, bool display, const PageEditorHooks& hooks)
+{
+    if (!root)
+        return false;
+
+    page.rtf = PageDocument::PageText(root);
+    page.plainText = PlainTextOf(page.rtf, hooks);
+    const int paragraphs = int(PageDocument::SplitLines(page.plainText).size());
+    page.paragraphAlignments = PageDocument::ParagraphAlignments(
+        QString::fromUtf8(root.attribute("paragraphalignment").value()), paragraphs);
+    if (display) {
+        const pugi::xml_node meta = root.child("metadata");
+        page.MetaData = meta ? MetaDataInfo(meta) : MetaDataInfo();
+    }
+
+    page.badLinks.clear();
+    page.badImages.clear();
+    page.badPlaceholders.clear();
+    if (hooks.checkStyles)
+        hooks.checkStyles(page);
+    if (hooks.parseFieldForLinks)
+        hooks.parseFieldForLinks(page);
+    if (hooks.checkTextForPlaceholders)
+        hooks.checkTextForPlaceholders(page);
+    if (hooks.checkZOVLinks)
+        hooks.checkZOVLinks(page);
+
+    QStringList links = page.badLinks;
+    if (!display) {
+        for (QString& line : links)
+            line.prepend(QStringLiteral("Broken link: "));
+    }
+    page.PageCheckResult = links.join(u'\n');
+
+    // Every record whose tag is in the text stays, also when its file is missing: the check
+    // below reports it, and the next save keeps it for when the file is back.
+    const QSet<qint32> ids = ImageTagIds(page.plainText);
+    if (auto images = PageDocument::LoadImages(root, &ids))
+        page.imageDict = std::move(*images);
+    CheckTextForImages(page, hooks.folders);
+
+    AppendLines(page.PageCheckResult, page.badImages);
+    if (!display)
+        AppendLines(page.PageCheckResult, page.badPlaceholders);
+    return true;
+}
+
+bool ReadXMLDoc(PageData& page, const pugi::xml_document* doc, bool batch, const ModelContext& context,
+    const PageEditorHooks& hooks)
+{
+    if (doc == nullptr || !page.SourceRef)
+        return false;
+    const QString file = page.SourceRef->SourceFile(context);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return false;
+    ReadPageLinks(page, page.book);
+    const pugi::xml_node root = doc->first_child();
+    if (!root)
+        return false;
+    return ReadRTFXML(page, root, !batch, hooks);
+}
+
+QString BrokenLinksMessage(const QStringList& badLinks)
+{
+    if (badLinks.isEmpty())
+        return {};
+    const QString heading = badLinks.size() == 1
+        ? QStringLiteral("There was missing information for the following link. You should check its validity:")
+        : QStringLiteral("There was missing information for the following links. You should check their validity:");
+    return heading + QStringLiteral("\n\n") + badLinks.join(u'\n');
+}
+
+QString OpenForBatchOperation(
+    PageData& page, const FolderRefPtr& node, const ModelContext& context, const PageEditorHooks& hooks)
+{
+    if (!node)
+        return {};
+    page.SourceRef = node;
+    const auto doc = PageFiles::GetXMLDocForFolderRef(context, node.get());
+    if (!doc || !ReadXMLDoc(page, doc.get(), true, context, hooks))
+        return {};
+    return page.PageCheckResult;
+}
+
+QString TextForPage(PageData& page, ImageDict& images, const ModelContext& context, const PageEditorHooks& hooks)
+{
+    if (!page.SourceRef)
+        return {};
+    const auto doc = PageFiles::GetXMLDocForFolderRef(context, page.SourceRef.get());
+    if (!doc)
+        return {};
+    const pugi::xml_node root = doc->first_child();
+    if (!root || !root.first_child())
+        return {};
+
+    // The translation writer decodes the entities itself.
+    page.rtf = PageDocument::StoredPageText(root);
+    page.plainText = PlainTextOf(page.rtf, hooks);
+
+    const QSet<qint32> ids = ImageTagIds(page.plainText);
+    if (auto records = PageDocument::LoadImages(root, &ids)) {
+        page.imageDict = std::move(*records);
+        for (const auto& [id, image] : page.imageDict)
+            images.SetValue(id, image);
+    }
+    page.badImages.clear();
+    page.badPlaceholders.clear();
+    CheckTextForImages(page, hooks.folders);
+    if (hooks.checkTextForPlaceholders)
+        hooks.checkTextForPlaceholders(page);
+    const pugi::xml_node meta = root.child("metadata");
+    page.MetaData = meta ? MetaDataInfo(meta) : MetaDataInfo();
+    return page.plainText;
+}
+
+bool UpdatePageFont(const ModelContext& context, const FolderRef* node)
+{
+    const auto doc = PageFiles::GetXMLDocForFolderRef(context, node);
+    if (!doc)
+        return true;
+    pugi::xml_node root = doc->first_child();
+    if (!root)
+        return false;
+    const QString oldFont = PageDocument::ReadRootInfo(root).BaseFontName();
+    const QString rtf = PageDocument::PageText(root);
+    pugi::xml_node textNode = root.first_child();
+    if (!textNode)
+        return false;
+
+    // The parser decoded every attribute and the page serialiser writes them as they are.
+    ReencodeAttributes(root);
+    pugi::xml_attribute textFont = root.attribute("textfont");
+    if (!textFont)
+        textFont = root.append_attribute("textfont");
+    textFont.set_value(Globals::EncodeForHTML(context.baseFont).toUtf8().constData());
+
+    const QString updated = SetZOVBaseFontInRTF(rtf, oldFont, context.baseFont);
+    if (!updated.isEmpty() && textNode.type() != pugi::node_element)
+        textNode.set_value(Globals::EncodeForHTML(updated).toUtf8().constData());
+
+    return PageDocument::Write(node->SourceFile(context), doc.get());
+}
+
+QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QString& newFont)
+{
+    if (oldFont.isEmpty())
+        return rtf;
+    const int table = Text::InStr(rtf, QStringLiteral("{\\fonttbl"));
+    if (table == 0)
+        return rtf;
+    const int tableEnd = Text::InStr(table, rtf, QStringLiteral("}}"));
+    if (tableEnd == 0)
+        return rtf;
+    const int at = Text::InStr(table, rtf, oldFont);
+    if (at == 0 || at >= tableEnd)
+        return rtf;
+    return StringUtils::ReplaceRange(rtf, at, int(oldFont.size()), newFont);
+}
+
+// --- Image tags ---
+
+QSet<qint32> ImageTagIds(const QString& text)
+{
+    QSet<qint32> ids;
+    for (const QString& tag : ImageTags(text))
+        ids.insert(ImageRef(tag).id);
+    return ids;
+}
+
+void CheckTextForImages(PageData& page, const BookFolderState& folders)
+{
+    for (const QString& tag : ImageTags(page.plainText)) {
+        const ImageRef image(tag);
+        if (page.imageDict.HasKey(image.id) && ImageFileFound(tag, folders))
+            continue;
+        page.badImages.append(QStringLiteral("Missing image: ") + image.ImageName);
+    }
+}
+
+BookFolderState FolderStateOf(const ModelContext& context)
+{
+    BookFolderState state;
+    state.hasCurrentBook = context.CurrentBook != nullptr;
+    if (context.CurrentBook)
+        state.imageFolder = context.CurrentBook->ImageFolder;
+    state.sourceFolder = context.SourceFolder;
+    return state;
+}
+
+// --- Link and anchor rows ---
+
+void ReadPageLinks(PageData& page, BookSettings* book)
+{
+    Database* db = ConnectedDB(book);
+    if (db == nullptr || !page.SourceRef)
+        return;
+    auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { PageId(page) });
+    if (rs == nullptr)
+        return;
+    LinkDict links;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        const LinkRef link(rs.get());
+        if (!link.LinkText.isEmpty())
+            links.SetValue(link.LinkText, link);
+    }
+    page.PageLinks = std::move(links);
+}
+
+void ReadPageAnchors(PageData& page, BookSettings* book)
+{
+    Database* db = ConnectedDB(book);
+    if (db == nullptr || !page.SourceRef)
+        return;
+    auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM AnchorsTable WHERE PageID = ?"), { PageId(page) });
+    if (rs == nullptr)
+        return;
+    AnchorDict anchors;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        const AnchorRef anchor(rs.get());
+        if (!anchor.Name.isEmpty())
+            anchors.SetValue(anchor.Name, anchor);
+    }
+    page.PageAnchors = std::move(anchors);
+}
+
+void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
+{
+    Database* db = ConnectedDB(page.book);
+    // Rows that were never read are left alone.
+    if (db == nullptr || !page.PageLinks)
+        return;
+    if (hooks.parseFieldForLinks)
+        hooks.parseFieldForLinks(page);
+
+    LinkDict& links = *page.PageLinks;
+    QStringList found;
+    QSet<QString> foundSet;
+    for (const LinkRef& detected : std::as_const(page.LinkDetectArr)) {
+        found.append(detected.LinkText);
+        foundSet.insert(detected.LinkText);
+        // The scan places each run; its record remembers where.
+        if (LinkRef* link = links.Find(detected.LinkText)) {
+            link->TextStart = detected.TextStart;
+            link->TextLen = detected.TextLen;
+        }
+    }
+
+    const qint32 pageId = PageId(page);
+    Database::Transaction transaction(*db);
+    DeleteRowsExcept(db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), pageId, found);
+
+    QStringList errors;
+    const QList<QString> keys = links.Keys();
+    for (const QString& key : keys) {
+        LinkRef* link = links.Find(key);
+        link->PageID = pageId;
+        // A link whose text was typed away lost its row just now; a record that never had a
+        // row still gets one and loses it at the next save.
+        if (link->id != 0 && !foundSet.contains(link->LinkText))
+            continue;
+        if (!SaveRecord(*link, db, QStringLiteral("LinksTable")))
+            errors.append(QStringLiteral("Error saving Link reference for ") + link->LinkText);
+    }
+    if (transaction.Active() && !transaction.Commit())
+        errors.append(QStringLiteral("Error saving the link references: ") + db->ErrorMessage());
+    AppendSaveErrors(page, errors);
+}
+
+void SavePageAnchors(PageData& page)
+{
+    Database* db = ConnectedDB(page.book);
+    if (db == nullptr || !page.PageAnchors)
+        return;
+    AnchorDict& anchors = *page.PageAnchors;
+    QStringList names;
+    for (const auto& [key, anchor] : anchors) {
+        Q_UNUSED(key);
+        names.append(anchor.Name);
+    }
+
+    const qint32 pageId = PageId(page);
+    Database::Transaction transaction(*db);
+    DeleteRowsExcept(db, QStringLiteral("AnchorsTable"), QStringLiteral("Name"), pageId, names);
+
+    QStringList errors;
+    const QList<QString> keys = anchors.Keys();
+    for (const QString& key : keys) {
+        AnchorRef* anchor = anchors.Find(key);
+        anchor->pageID = pageId;
+        if (!SaveRecord(*anchor, db, QStringLiteral("AnchorsTable")))
+            errors.append(QStringLiteral("Error saving Anchor reference for ") + anchor->Text);
+    }
+    if (transaction.Active() && !transaction.Commit())
+        errors.append(QStringLiteral("Error saving the anchor references: ") + db->ErrorMessage());
+    AppendSaveErrors(page, errors);
+}
+
+} // namespace PageStore

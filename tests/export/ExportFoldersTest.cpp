@@ -1,0 +1,510 @@
+#include "export/ExportFolders.h"
+#include "model/BookSettings.h"
+#include "platform/Preferences.h"
+
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+namespace {
+
+class FakeUI : public ExportUI {
+public:
+    QStringList alerts;
+    QStringList questions;
+    QList<QPair<double, QString>> progress;
+    bool answer = true;
+
+    void myAlert(const QString& message, bool) override { alerts.append(message); }
+    bool MyConfirm(const QString& message, bool) override
+    {
+        questions.append(message);
+        return answer;
+    }
+    bool MyConfirmExplained(const QString& message, const QString&, bool) override
+    {
+        questions.append(message);
+        return answer;
+    }
+    void ShowProgress(double value, const QString& message) override { progress.append({ value, message }); }
+};
+
+// Every item below folder, hidden ones too, as sorted relative paths; folders end in "/".
+QStringList Tree(const QString& folder)
+{
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = QDir(folder).relativeFilePath(info.filePath());
+        items.append(info.isDir() && !info.isSymLink() ? relative + u'/' : relative);
+    }
+    items.sort();
+    return items;
+}
+
+void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
+
+mode_t Mode(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+void SetMode(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+
+// A book laid out the usual way: Book/Book.zo5i, Book/Source, Book/Images, and Out beside it.
+class BookFolders : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString bookFolder, source, images, dest, settingsFile;
+    BookSettings book;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+        bookFolder = root + QStringLiteral("/Book");
+        source = bookFolder + QStringLiteral("/Source");
+        images = bookFolder + QStringLiteral("/Images");
+        dest = root + QStringLiteral("/Out");
+        settingsFile = bookFolder + QStringLiteral("/Book.zo5i");
+        ASSERT_TRUE(QDir().mkpath(source));
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_TRUE(QDir().mkpath(dest));
+        Touch(settingsFile);
+        Touch(source + QStringLiteral("/100001.xml"));
+        book.SrcFolder(source);
+        book.DestFolder(dest);
+        book.File(settingsFile);
+        book.ImageFolder = images;
+    }
+};
+
+} // namespace
+
+TEST_F(BookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
+{
+    FakeUI ui;
+    EXPECT_TRUE(ExportFolders::CheckExportFolders(book, ui));
+    EXPECT_TRUE(ui.alerts.isEmpty());
+
+    book.DestFolder(settingsFile); // a file, not a folder
+    EXPECT_FALSE(ExportFolders::CheckExportFolders(book, ui));
+    book.DestFolder(dest);
+    book.SrcFolder(bookFolder + QStringLiteral("/Gone"));
+    EXPECT_FALSE(ExportFolders::CheckExportFolders(book, ui));
+    EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("You did not select a valid destination folder."),
+                                       QStringLiteral("There is a problem accessing the source folder.") }));
+}
+
+TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
+{
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/web")));
+    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/web")));
+    ASSERT_TRUE(QDir().mkpath(bookFolder + QStringLiteral("/Output")));
+    ASSERT_TRUE(QFile::link(source, root + QStringLiteral("/SourceLink")));
+
+    // Any: refused, whichever reason is found first (these folders also hold the book).
+    enum Alert { None, Settings, Unsafe, Any };
+    struct Case {
+        QString dest;
+        Alert alert;
+    };
+    const Case cases[] = {
+        { dest, None },
+        { bookFolder + QStringLiteral("/Output"), None }, // beside the source, inside the book's folder
+        { bookFolder, Settings },                         // the folder of the settings file and the source
+        { source, Settings },
+        { source + QStringLiteral("/web"), Settings },
+        { root + QStringLiteral("/SourceLink"), Settings }, // the source, reached through a link
+        { root, Settings },                                 // holds the whole book
+        { images + QStringLiteral("/web"), Unsafe },
+        { home, Unsafe },
+        { QFileInfo(home).absolutePath(), Any },
+        { QStringLiteral("/"), Any },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dest.toStdString());
+        FakeUI ui;
+        const bool ok = ExportFolders::DeleteDestFolderCheck(c.dest, source, settingsFile, images, ui);
+        EXPECT_EQ(ok, c.alert == None);
+        if (c.alert == None) {
+            EXPECT_TRUE(ui.alerts.isEmpty());
+        } else {
+            ASSERT_EQ(ui.alerts.size(), 1);
+            if (c.alert != Any) {
+                EXPECT_EQ(ui.alerts.first().contains(QStringLiteral("settings file")), c.alert == Settings);
+            }
+        }
+    }
+}
+
+TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
+{
+    Touch(dest + QStringLiteral("/index.html"));
+    FakeUI ui;
+    ui.answer = false;
+    EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
+    EXPECT_EQ(ui.questions, QStringList(QStringLiteral(
+                                "Quillory needs to delete files and folders in the destination folder. Do you want to proceed?")));
+    EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("index.html")));
+}
+
+TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
+{
+    Touch(dest + QStringLiteral("/index.html"));
+    Touch(dest + QStringLiteral("/html/100001.html"));
+    Touch(dest + QStringLiteral("/images/pic.png"));
+    Touch(dest + QStringLiteral("/ZOV Translation Base Language/notes.txt"));
+    Touch(dest + QStringLiteral("/readme.txt"));
+    FakeUI ui;
+    EXPECT_TRUE(ExportFolders::EmptyDestination(book, ui));
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("readme.txt")));
+}
+
+TEST_F(BookFolders, RefusedDestinationIsNeitherAskedAboutNorTouched)
+{
+    book.DestFolder(bookFolder);
+    FakeUI ui;
+    EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(ui.alerts.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("/100001.xml")));
+    EXPECT_TRUE(QFileInfo::exists(settingsFile));
+}
+
+TEST(CleanFolderContents, DeletesWhatABuildWritesAndKeepsTheRest)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    for (const char* name : { "index.html", "styles.css", "toc.html", "project.hhp", "contents.hhc", "helpindex.hhk",
+                              "script.js", "Info.plist", "images/a.gif", "images/sub/b.txt", "Index.HTML",
+                              "page.rev2.html", "page.html.orig", "html/100001.html", "Preview/p.html" })
+        Touch(d + u'/' + QString::fromLatin1(name));
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/old/older")));
+
+    ExportFolders::CleanFolderContents(d, false, false);
+    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("Info.plist"), QStringLiteral("Preview/"), QStringLiteral("Preview/p.html"),
+                                     QStringLiteral("images/"), QStringLiteral("images/sub/"),
+                                     QStringLiteral("images/sub/b.txt"), QStringLiteral("page.rev2.html"),
+                                     QStringLiteral("script.js") }));
+    EXPECT_TRUE(QFileInfo(d).isDir());
+}
+
+TEST(CleanFolderContents, EmptyPreviewFolderGoesAndRemoveAllLeavesOnlyTheFolder)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/Preview")));
+    Touch(d + QStringLiteral("/movie.mov"));
+    Touch(d + QStringLiteral("/.hidden/x.txt"));
+    ExportFolders::CleanFolderContents(d, false, false);
+    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral(".hidden/"), QStringLiteral(".hidden/x.txt"), QStringLiteral("movie.mov") }));
+
+    ExportFolders::CleanFolderContents(d, true, false);
+    EXPECT_TRUE(Tree(d).isEmpty());
+    EXPECT_TRUE(QFileInfo(d).isDir());
+}
+
+TEST(CleanFolderContents, DotNamedItemsStayUnlessThePreferenceLetsThemBeJudged)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    for (const char* name : { ".DS_Store", ".css", ".svn/entries", ".svn/page.html", ".old.html" })
+        Touch(d + u'/' + QString::fromLatin1(name));
+
+    ExportFolders::CleanFolderContents(d, false, false);
+    EXPECT_EQ(Tree(d).size(), 6);
+
+    // With the preference the same rules apply to them: nothing that a build does not write goes.
+    ExportFolders::CleanFolderContents(d, false, true);
+    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral(".DS_Store"), QStringLiteral(".old.html"), QStringLiteral(".svn/"),
+                                     QStringLiteral(".svn/entries") }));
+}
+
+TEST(CleanFolderContents, ReadsThePreferenceWhenNotGiven)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    Touch(d + QStringLiteral("/.cache/a.html"));
+    Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), false);
+    ExportFolders::CleanFolderContents(d, false);
+    EXPECT_TRUE(QFileInfo::exists(d + QStringLiteral("/.cache/a.html")));
+    Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), true);
+    ExportFolders::CleanFolderContents(d, false);
+    Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), false);
+    EXPECT_TRUE(Tree(d).isEmpty());
+}
+
+TEST(CleanFolderContents, LinksAreRemovedAsLinksNeverFollowed)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path() + QStringLiteral("/dest");
+    const QString outside = tmp.path() + QStringLiteral("/outside");
+    Touch(outside + QStringLiteral("/keep.html"));
+    Touch(outside + QStringLiteral("/images/keep.png"));
+    ASSERT_TRUE(QDir().mkpath(d));
+    ASSERT_TRUE(QFile::link(outside, d + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/images"), d + QStringLiteral("/images")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep.html"), d + QStringLiteral("/page.html")));
+
+    ExportFolders::CleanFolderContents(d, false, false);
+    EXPECT_EQ(Tree(outside), QStringList({ QStringLiteral("images/"), QStringLiteral("images/keep.png"),
+                                           QStringLiteral("keep.html") }));
+    EXPECT_FALSE(QFileInfo(d + QStringLiteral("/page.html")).isSymLink());
+}
+
+TEST(DeleteFolder, KeepsTheFoldersWhenAskedAndNeverFollowsLinks)
+{
+    QTemporaryDir tmp;
+    const QString top = tmp.path() + QStringLiteral("/top");
+    const QString outside = tmp.path() + QStringLiteral("/outside");
+    Touch(top + QStringLiteral("/a.txt"));
+    Touch(top + QStringLiteral("/one/.b"));
+    Touch(top + QStringLiteral("/one/two/c.txt"));
+    Touch(outside + QStringLiteral("/keep.txt"));
+    ASSERT_TRUE(QFile::link(outside, top + QStringLiteral("/one/link")));
+
+    int yields = 0;
+    ExportFolders::DeleteFolder(top, false, [&yields] { ++yields; });
+    EXPECT_EQ(Tree(top), QStringList({ QStringLiteral("one/"), QStringLiteral("one/two/") }));
+    EXPECT_GT(yields, 0);
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
+
+    ExportFolders::DeleteFolder(top, true);
+    EXPECT_FALSE(QFileInfo::exists(top));
+}
+
+TEST(CreateTargetSubFolder, MakesOrFindsOnePlainSubFolder)
+{
+    QTemporaryDir tmp;
+    FakeUI ui;
+    EXPECT_TRUE(ExportFolders::CreateTargetSubFolder(QStringLiteral("x"), tmp.path() + QStringLiteral("/gone"), ui).isEmpty());
+    EXPECT_TRUE(ui.alerts.isEmpty());
+    EXPECT_TRUE(ui.progress.isEmpty());
+
+    const QString made = ExportFolders::CreateTargetSubFolder(QStringLiteral("My Book"), tmp.path(), ui);
+    EXPECT_EQ(made, tmp.path() + QStringLiteral("/My Book"));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_EQ(ExportFolders::CreateTargetSubFolder(QStringLiteral("My Book"), tmp.path(), ui), made);
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST(CreateTargetSubFolder, RefusesNamesThatAreNotOneFolderAndEndsTheProgress)
+{
+    QTemporaryDir tmp;
+    const QString parent = tmp.path() + QStringLiteral("/parent");
+    ASSERT_TRUE(QDir().mkpath(parent));
+    Touch(parent + QStringLiteral("/taken"));
+    for (const QString& name : { QString(), QStringLiteral(".."), QStringLiteral("../escape"), QStringLiteral("a/b"),
+                                 QStringLiteral("taken") }) {
+        SCOPED_TRACE(name.toStdString());
+        FakeUI ui;
+        EXPECT_TRUE(ExportFolders::CreateTargetSubFolder(name, parent, ui).isEmpty());
+        EXPECT_EQ(ui.alerts, QStringList(QStringLiteral("There was a problem creating the ") + name
+                                         + QStringLiteral(" sub-folder for your Help book.")));
+        ASSERT_EQ(ui.progress.size(), 1);
+        EXPECT_TRUE(ui.progress.first().second.isEmpty());
+    }
+    EXPECT_EQ(Tree(tmp.path()), QStringList({ QStringLiteral("parent/"), QStringLiteral("parent/taken") }));
+}
+
+TEST_F(BookFolders, OutputRootForEachLayout)
+{
+    FakeUI ui;
+    auto plain = ExportFolders::ChooseOutputRoot(book, ui);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->root, dest);
+    EXPECT_EQ(plain->imagesRoot, dest);
+
+    book.exportForLocalization = true;
+    book.baselanguage = QStringLiteral("English");
+    book.Title(QStringLiteral("My Book"));
+    auto localised = ExportFolders::ChooseOutputRoot(book, ui);
+    ASSERT_TRUE(localised.has_value());
+    EXPECT_EQ(localised->root, dest + QStringLiteral("/English/My Book"));
+    EXPECT_EQ(localised->imagesRoot, localised->root);
+    EXPECT_TRUE(QFileInfo(localised->root).isDir());
+
+    // A bundle ignores the localisation flag and uses the language folder the bundle step made.
+    book.Target(QStringLiteral("apple help viewer"));
+    book.isAppleBundle = true;
+    const QString resources = dest + QStringLiteral("/My Book.help/Contents/Resources");
+    ASSERT_TRUE(QDir().mkpath(resources + QStringLiteral("/English.lproj")));
+    auto bundle = ExportFolders::ChooseOutputRoot(book, ui, resources + QStringLiteral("/English.lproj"));
+    ASSERT_TRUE(bundle.has_value());
+    EXPECT_EQ(bundle->root, resources + QStringLiteral("/English.lproj"));
+    EXPECT_EQ(bundle->imagesRoot, resources);
+    auto noLanguage = ExportFolders::ChooseOutputRoot(book, ui, QString());
+    ASSERT_TRUE(noLanguage.has_value());
+    EXPECT_EQ(noLanguage->root, dest);
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST_F(BookFolders, LocalisedOutputRefusesATitleThatLeavesTheFolder)
+{
+    FakeUI ui;
+    book.exportForLocalization = true;
+    book.baselanguage = QStringLiteral("English");
+    book.Title(QStringLiteral("../../Book"));
+    EXPECT_FALSE(ExportFolders::ChooseOutputRoot(book, ui).has_value());
+    EXPECT_EQ(ui.alerts.size(), 1);
+    EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("English/")));
+}
+
+TEST(CopyFolder, CopiesVisibleItemsUnderTheirOwnOrANewName)
+{
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + QStringLiteral("/F");
+    const QString d = tmp.path() + QStringLiteral("/D");
+    Touch(f + QStringLiteral("/a.txt"), "alpha");
+    Touch(f + QStringLiteral("/.hidden"));
+    Touch(f + QStringLiteral("/sub/b.txt"), "beta");
+    ASSERT_TRUE(QFile::link(QDir::homePath(), f + QStringLiteral("/homelink")));
+
+    EXPECT_EQ(ExportFolders::CopyFolder(f, d, QString()), 0);
+    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("F/"), QStringLiteral("F/a.txt"), QStringLiteral("F/sub/"),
+                                     QStringLiteral("F/sub/b.txt") }));
+    EXPECT_EQ(ReadFile(d + QStringLiteral("/F/sub/b.txt")), "beta");
+
+    EXPECT_EQ(ExportFolders::CopyFolder(f, d, QStringLiteral("copy")), 0);
+    EXPECT_TRUE(QFileInfo::exists(d + QStringLiteral("/copy/sub/b.txt")));
+
+    // A second build replaces what the first one copied.
+    Touch(f + QStringLiteral("/a.txt"), "new");
+    EXPECT_EQ(ExportFolders::CopyFolder(f, d, QString()), 0);
+    EXPECT_EQ(ReadFile(d + QStringLiteral("/F/a.txt")), "new");
+}
+
+TEST(CopyFolder, ResultsForMissingSourcesAndUnusableDestinations)
+{
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + QStringLiteral("/F");
+    Touch(f + QStringLiteral("/a.txt"));
+    Touch(tmp.path() + QStringLiteral("/file"));
+
+    EXPECT_EQ(ExportFolders::CopyFolder(tmp.path() + QStringLiteral("/gone"), tmp.path(), QString()), -1);
+    EXPECT_EQ(ExportFolders::CopyFolder(f, QString(), QString()), -1);
+    EXPECT_EQ(ExportFolders::CopyFolder(f, tmp.path() + QStringLiteral("/file"), QString()), -1);
+    // Into its own tree: refused instead of copying without end.
+    EXPECT_EQ(ExportFolders::CopyFolder(f, f + QStringLiteral("/inner"), QString()), -1);
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/inner")));
+    // A file copied under a name that is not one component is counted as not copied.
+    EXPECT_EQ(ExportFolders::CopyFolder(f + QStringLiteral("/a.txt"), tmp.path(), QStringLiteral("../a.txt")), 1);
+}
+
+TEST(CopyFolderContents, ItemsLandDirectlyInTheDestination)
+{
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + QStringLiteral("/F");
+    const QString d = tmp.path() + QStringLiteral("/D");
+    ASSERT_TRUE(QDir().mkpath(f));
+    EXPECT_EQ(ExportFolders::CopyFolderContents(f, d), 0);
+    EXPECT_EQ(ExportFolders::CopyFolderContents(tmp.path() + QStringLiteral("/gone"), d), -1);
+
+    Touch(f + QStringLiteral("/a.html"));
+    Touch(f + QStringLiteral("/.DS_Store"));
+    Touch(f + QStringLiteral("/html/1.html"));
+    EXPECT_EQ(ExportFolders::CopyFolderContents(f, d), 0);
+    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("a.html"), QStringLiteral("html/"), QStringLiteral("html/1.html") }));
+}
+
+TEST(DuplicateFile, CopiesWholeFilesOnly)
+{
+    QTemporaryDir tmp;
+    const QString a = tmp.path() + QStringLiteral("/a.bin");
+    Touch(a, QByteArray("\0\1\2\3", 4));
+    EXPECT_TRUE(ExportFolders::DuplicateFile(a, tmp.path() + QStringLiteral("/b.bin")));
+    EXPECT_EQ(ReadFile(tmp.path() + QStringLiteral("/b.bin")), QByteArray("\0\1\2\3", 4));
+    EXPECT_FALSE(ExportFolders::DuplicateFile(tmp.path() + QStringLiteral("/gone"), tmp.path() + QStringLiteral("/c")));
+    EXPECT_FALSE(ExportFolders::DuplicateFile(a, tmp.path() + QStringLiteral("/no/such/folder/c")));
+}
+
+TEST(GetUniqueFileName, NumbersTheBaseBeforeTheSuffix)
+{
+    QTemporaryDir tmp;
+    for (const char* name : { "report.txt", "report1.txt", "notes", "a.b.txt", "file." })
+        Touch(tmp.path() + u'/' + QString::fromLatin1(name));
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("free.txt"), QStringLiteral("free.txt") },
+        { QStringLiteral("report.txt"), QStringLiteral("report2.txt") },
+        { QStringLiteral("notes"), QStringLiteral("notes1") },
+        { QStringLiteral("a.b.txt"), QStringLiteral("a.b1.txt") },
+        { QStringLiteral("file."), QStringLiteral("file.1") },
+        { QStringLiteral("../report.txt"), QString() },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(ExportFolders::GetUniqueFileName(name, tmp.path()), expected) << name.toStdString();
+}
+
+TEST(SafeEndings, EveryLineEndBecomesLF)
+{
+    EXPECT_EQ(ExportFolders::ToSafeEndings("a\r\nb\rc\nd\r\r\n"), QByteArray("a\nb\nc\nd\n\n"));
+    EXPECT_EQ(ExportFolders::ToSafeEndings("plain"), QByteArray("plain"));
+}
+
+TEST(SafeEndings, FileRewriteKeepsItsModificationDate)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + QStringLiteral("/page.xml");
+    Touch(file, "one\r\ntwo\rthree\n");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(ExportFolders::ConvertToSafeEndings(file));
+    EXPECT_EQ(ReadFile(file), "one\ntwo\nthree\n");
+    EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    EXPECT_FALSE(ExportFolders::ConvertToSafeEndings(tmp.path() + QStringLiteral("/gone.xml")));
+}
+
+TEST(SetExecutePermissions, OutputBecomesReadableFoldersSearchableNothingExecutable)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.path() + QStringLiteral("/out");
+    const QString outside = tmp.path() + QStringLiteral("/secret.txt");
+    Touch(out + QStringLiteral("/html/1.html"));
+    Touch(out + QStringLiteral("/open.css"));
+    Touch(out + QStringLiteral("/tool.sh"));
+    Touch(outside);
+    ASSERT_TRUE(QFile::link(outside, out + QStringLiteral("/link.txt")));
+    SetMode(outside, 0600);
+    SetMode(out + QStringLiteral("/html/1.html"), 0600);
+    SetMode(out + QStringLiteral("/open.css"), 0666);
+    SetMode(out + QStringLiteral("/tool.sh"), 0700);
+    SetMode(out + QStringLiteral("/html"), 0700);
+    SetMode(out, 0700);
+
+    EXPECT_TRUE(ExportFolders::SetExecutePermissions(out));
+    EXPECT_EQ(Mode(out), mode_t(0755));
+    EXPECT_EQ(Mode(out + QStringLiteral("/html")), mode_t(0755));
+    EXPECT_EQ(Mode(out + QStringLiteral("/html/1.html")), mode_t(0644));
+    EXPECT_EQ(Mode(out + QStringLiteral("/open.css")), mode_t(0664));
+    EXPECT_EQ(Mode(out + QStringLiteral("/tool.sh")), mode_t(0744));
+    EXPECT_EQ(Mode(outside), mode_t(0600));
+
+    EXPECT_FALSE(ExportFolders::SetExecutePermissions(tmp.path() + QStringLiteral("/gone")));
+    EXPECT_FALSE(ExportFolders::SetExecutePermissions(outside));
+}

@@ -1,0 +1,237 @@
+#include "export/ExportImages.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+namespace {
+
+QStringList Tree(const QString& folder)
+{
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = QDir(folder).relativeFilePath(info.filePath());
+        items.append(info.isDir() && !info.isSymLink() ? relative + u'/' : relative);
+    }
+    items.sort();
+    return items;
+}
+
+void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
+
+ImageRef Image(const QString& name, bool inLanguageFolder = false)
+{
+    ImageRef image;
+    image.ImageName = name;
+    image.inLanguageImageFolder = inLanguageFolder;
+    return image;
+}
+
+ExportImageDict Dict(const QList<ImageRef>& images)
+{
+    ExportImageDict dict;
+    for (const ImageRef& image : images)
+        dict.SetValue(image.ImageName, image);
+    return dict;
+}
+
+// A book whose images folder and output root live in one temporary folder.
+class ImageCopy : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString images, out;
+    BookSettings book;
+    QStringList log;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        images = tmp.path() + QStringLiteral("/Images");
+        out = tmp.path() + QStringLiteral("/Out");
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_TRUE(QDir().mkpath(out));
+        book.ImageFolder = images;
+        book.Target(QStringLiteral("Web Browser"));
+        book.baselanguage = QStringLiteral("English");
+    }
+};
+
+} // namespace
+
+TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
+{
+    struct Case {
+        const char* html;
+        QStringList names;
+    };
+    const Case cases[] = {
+        { R"(<p><img id="12" src="images/pic one.png" alt=""/></p>)", { QStringLiteral("pic one.png") } },
+        { R"(<img id="3" src="images/a.png"/><img id="4" src="images/a.png"/>)",
+          { QStringLiteral("a.png"), QStringLiteral("a.png") } },
+        // No "images/" left: the id value stands in for the name.
+        { R"(<img id="12" src="http://example.com/x.png"/>)", { QStringLiteral("12") } },
+        // The search for "images/" runs on past the tag, and the scan resumes behind that name.
+        { R"(<img id="12" src="http://example.com/x.png"/><img id="13" src="images/b.png"/>)",
+          { QStringLiteral("b.png") } },
+        // No quote after the second name: the scan stops, the first name stays.
+        { R"(<img id="1" src="images/a.png"/> <img id="2" src=images/b.png>)", { QStringLiteral("a.png") } },
+        { R"(<IMG ID="5" SRC="IMAGES/Up.GIF"/>)", { QStringLiteral("Up.GIF") } },
+        { R"(<img id="6" src="../images/a&amp;b.png"/>)", { QStringLiteral("a&b.png") } },
+        { R"(<img id="7" src="images/never closed)", {} },
+        { R"(<p>no images</p>)", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportImages::FindImageNames(QString::fromUtf8(c.html)), c.names) << c.html;
+}
+
+TEST(GetExportFileImages, ListsEachNameOnceAndKeepsTheFirstRecord)
+{
+    ExportImageDict images = Dict({ Image(QStringLiteral("local.png"), true) });
+    ExportImages::GetExportFileImages(QStringLiteral(R"(<img id="1" src="images/local.png"/><img id="2" src="images/b.png"/>)"),
+                                      images);
+    ExportImages::GetExportFileImages(QStringLiteral(R"(<img id="9" src="images/b.png"/>)"), images);
+    EXPECT_EQ(images.Keys(), QStringList({ QStringLiteral("local.png"), QStringLiteral("b.png") }));
+    EXPECT_TRUE(images.Value(QStringLiteral("local.png")).inLanguageImageFolder);
+    EXPECT_EQ(images.Value(QStringLiteral("b.png")).ImageName, QStringLiteral("b.png"));
+    EXPECT_FALSE(images.Value(QStringLiteral("b.png")).inLanguageImageFolder);
+}
+
+TEST_F(ImageCopy, CopiesListedImagesAndLogsTheMissingOnes)
+{
+    Touch(images + QStringLiteral("/here.png"), "png");
+    Touch(images + QStringLiteral("/unused.png"));
+    Touch(out + QStringLiteral("/images/here.png"), "stale");
+    const ExportImageDict list = Dict({ Image(QStringLiteral("here.png"), true), Image(QStringLiteral("gone.png")) });
+
+    // Only a bundle uses the language folder.
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, list, log), 0);
+    EXPECT_EQ(Tree(out), QStringList({ QStringLiteral("images/"), QStringLiteral("images/here.png") }));
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/images/here.png")), "png");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QStringLiteral("\"gone.png\" is missing")));
+}
+
+TEST_F(ImageCopy, BundleImagesFlaggedForTheLanguageFolderGoThere)
+{
+    Touch(images + QStringLiteral("/shared.png"));
+    Touch(images + QStringLiteral("/local.png"));
+    book.Target(QStringLiteral("Apple Help Viewer"));
+    book.isAppleBundle = true;
+    const ExportImageDict list = Dict({ Image(QStringLiteral("shared.png")), Image(QStringLiteral("local.png"), true) });
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, list, log), 0);
+    EXPECT_EQ(Tree(out), QStringList({ QStringLiteral("English.lproj/"), QStringLiteral("English.lproj/images/"),
+                                       QStringLiteral("English.lproj/images/local.png"), QStringLiteral("images/"),
+                                       QStringLiteral("images/shared.png") }));
+    EXPECT_TRUE(log.isEmpty());
+
+    // A language that is not one folder name: the flagged image fails, the other still lands.
+    QTemporaryDir other;
+    book.baselanguage = QStringLiteral("../English");
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, other.path(), list, log), 1);
+    EXPECT_EQ(Tree(other.path()), QStringList({ QStringLiteral("images/"), QStringLiteral("images/shared.png") }));
+}
+
+TEST_F(ImageCopy, NamesThatLeaveTheImagesFolderAreRefused)
+{
+    Touch(tmp.path() + QStringLiteral("/secret.txt"), "secret");
+    Touch(images + QStringLiteral("/sub/deep.png"));
+    ASSERT_TRUE(QFile::link(tmp.path() + QStringLiteral("/secret.txt"), images + QStringLiteral("/link.png")));
+    const ExportImageDict list = Dict({ Image(QStringLiteral("../secret.txt")), Image(QStringLiteral("sub/deep.png")),
+                                        Image(QStringLiteral("link.png")), Image(QStringLiteral("..")) });
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, list, log), 0);
+    EXPECT_EQ(Tree(out), QStringList(QStringLiteral("images/")));
+    EXPECT_EQ(log.size(), 4);
+}
+
+TEST_F(ImageCopy, WithoutARootOrAnImagesFolderNothingIsCopied)
+{
+    const ExportImageDict list = Dict({ Image(QStringLiteral("a.png")), Image(QStringLiteral("b.png")) });
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, QString(), list, log), 2);
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, tmp.path() + QStringLiteral("/gone"), list, log), 2);
+
+    book.ImageFolder.clear();
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, list, log), 0);
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, ExportImageDict(), log), 0);
+}
+
+TEST_F(ImageCopy, ACopyThatCannotBeMadeIsCounted)
+{
+    Touch(images + QStringLiteral("/a.png"));
+    Touch(out + QStringLiteral("/images")); // a file where the images folder should be
+    EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, Dict({ Image(QStringLiteral("a.png")) }), log), 1);
+    EXPECT_EQ(log.size(), 1);
+}
+
+TEST(CopyExtrasFolder, CopiesTheVisibleExtrasWhenThereAreAny)
+{
+    QTemporaryDir tmp;
+    const QString source = tmp.path() + QStringLiteral("/Source");
+    const QString out = tmp.path() + QStringLiteral("/Out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
+
+    Touch(source + QStringLiteral("/extras/.DS_Store"));
+    EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
+    EXPECT_TRUE(Tree(out).isEmpty());
+
+    Touch(source + QStringLiteral("/extras/movie.mov"), "moov");
+    Touch(source + QStringLiteral("/extras/scripts/run.scpt"));
+    EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
+    EXPECT_EQ(Tree(out), QStringList({ QStringLiteral("extras/"), QStringLiteral("extras/movie.mov"),
+                                       QStringLiteral("extras/scripts/"), QStringLiteral("extras/scripts/run.scpt") }));
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/extras/movie.mov")), "moov");
+}
+
+TEST(CopyFileToExtrasFolder, CopiesUnderANameWithoutBlanks)
+{
+    QTemporaryDir tmp;
+    const QString source = tmp.path() + QStringLiteral("/Source");
+    ASSERT_TRUE(QDir().mkpath(source));
+    const QString chosen = tmp.path() + QStringLiteral("/My Movie.mov");
+    Touch(chosen, "moov");
+
+    ModelContext context;
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasNoBookOrCopy);
+    context.SourceFolder = source;
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasNoBookOrCopy);
+    context.CurrentBook = std::make_shared<BookSettings>();
+    context.CurrentBook->SrcFolder(tmp.path() + QStringLiteral("/Gone"));
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasUnavailable);
+    context.CurrentBook->SrcFolder(source);
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(tmp.path() + QStringLiteral("/gone.mov"), context),
+              ExportImages::kExtrasUnavailable);
+
+    QString name;
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context, &name), ExportImages::kExtrasCopied);
+    EXPECT_EQ(name, QStringLiteral("My_Movie.mov"));
+    EXPECT_EQ(ReadFile(source + QStringLiteral("/extras/My_Movie.mov")), "moov");
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasNameTaken);
+    EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(source + QStringLiteral("/extras/My_Movie.mov"), context),
+              ExportImages::kExtrasNameTaken);
+}
+
+TEST(GetUpDownGIF, OnlyGIFsAmongTheResources)
+{
+    EXPECT_TRUE(ExportImages::GetUpDownGIF(QStringLiteral("no-such-arrow")).isEmpty());
+    EXPECT_TRUE(ExportImages::GetUpDownGIF(QStringLiteral("../up")).isEmpty());
+}

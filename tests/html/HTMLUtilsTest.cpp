@@ -1,0 +1,532 @@
+#include "html/HTMLUtils.h"
+
+#include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/GlossaryEntry.h"
+#include "model/ImageRef.h"
+#include "model/ModelContext.h"
+#include "model/StyleDef.h"
+#include "platform/Preferences.h"
+
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+using HTMLUtils::RunState;
+
+// Each test binds the preferences to a fresh store of its own.
+class HTMLUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pDir.isValid());
+        Preferences::Load(pDir.filePath(QStringLiteral("prefs.ini")));
+    }
+    QTemporaryDir pDir;
+};
+
+// A page as the assembly hands it to Tidy: an HTML 4 head with a UTF-8 content-type meta.
+QString Page(const QString& body)
+{
+    return S("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\r"
+             "\"http://www.w3.org/TR/html4/loose.dtd\">\r<html>\r<head>\r"
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r"
+             "<title>Test</title>\n</head>\n<body>\n")
+        + body + S("\n</body>\n</html>\n");
+}
+
+bool IsWellFormedXML(const QByteArray& bytes, QString* error)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        *error = reader.errorString();
+    return !reader.hasError();
+}
+
+// --- Run state ---
+
+TEST_F(HTMLUtilsTest, TabTextFollowsTheTabSpacesPreferenceWithinTwoToTwelve)
+{
+    RunState unset;
+    unset.BookInit();
+    EXPECT_EQ(unset.TabSub, S("&nbsp;&nbsp;"));
+
+    const std::pair<qint32, int> cases[] = { { 0, 2 }, { 1, 2 }, { -4, 2 }, { 5, 5 }, { 12, 12 }, { 40, 12 } };
+    for (const auto& [spaces, expected] : cases) {
+        SCOPED_TRACE(spaces);
+        Preferences::SetIntegerValue(QStringLiteral("TabSpaces"), spaces);
+        RunState run;
+        run.BookInit();
+        EXPECT_EQ(run.TabSub, QStringLiteral("&nbsp;").repeated(expected));
+    }
+}
+
+TEST_F(HTMLUtilsTest, ANewRunStartsWithNothingFromThePreviousOne)
+{
+    RunState run;
+    EXPECT_FALSE(run.StylesDict.has_value());
+    EXPECT_FALSE(run.HTMLImageDict.has_value());
+
+    run.BeginPreview(QStringLiteral(".html"));
+    EXPECT_TRUE(run.PreviewMode);
+    EXPECT_FALSE(run.CHMSave);
+    run.HTMLErrorLogStr.append(S("problem"));
+    run.TidyErrors.append(S("100001\nwarning"));
+    run.StylesDict->SetValue(S("Style1"), S("{ font-weight: bold; }"));
+    run.LastStyleNum = 1;
+    run.isContents = true;
+    run.hasExtras = true;
+    run.AppleNavLinksStylesStr = S("a.nav {}");
+    auto image = std::make_shared<ImageRef>();
+    image->ImageName = S("pic.png");
+    EXPECT_TRUE(run.AddImage(image));
+
+    // A CHM build after a preview, as the export command runs it.
+    run.BeginBuild(true);
+    EXPECT_FALSE(run.PreviewMode);
+    EXPECT_TRUE(run.CHMSave);
+    EXPECT_EQ(run.HTMLSuffix, S(".htm"));
+    EXPECT_FALSE(run.isContents);
+    EXPECT_FALSE(run.hasExtras);
+    EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty());
+    EXPECT_TRUE(run.TidyErrors.isEmpty());
+    ASSERT_TRUE(run.StylesDict.has_value());
+    EXPECT_TRUE(run.StylesDict->IsEmpty());
+    EXPECT_EQ(run.LastStyleNum, 0);
+    ASSERT_TRUE(run.HTMLImageDict.has_value());
+    EXPECT_TRUE(run.HTMLImageDict->IsEmpty());
+    // The navigation style sheet is loaded once, not per run.
+    EXPECT_EQ(run.AppleNavLinksStylesStr, S("a.nav {}"));
+
+    run.BeginBuild(false);
+    EXPECT_FALSE(run.CHMSave);
+    EXPECT_EQ(run.HTMLSuffix, S(".html"));
+}
+
+TEST_F(HTMLUtilsTest, FirstRegistrationOfAnImageNameStays)
+{
+    RunState run;
+    auto first = std::make_shared<ImageRef>();
+    first->ImageName = S("Pic.png");
+    first->Alt = S("first");
+    EXPECT_FALSE(run.AddImage(first)); // no image list before the run starts
+
+    run.BookInit();
+    EXPECT_TRUE(run.AddImage(first));
+    auto second = std::make_shared<ImageRef>();
+    second->ImageName = S("pic.PNG");
+    second->Alt = S("second");
+    EXPECT_FALSE(run.AddImage(second));
+    ASSERT_EQ(run.HTMLImageDict->Count(), 1);
+    EXPECT_EQ(run.HTMLImageDict->ValueAt(0)->Alt, S("first"));
+}
+
+// --- Tidy pass ---
+
+TEST_F(HTMLUtilsTest, TidyRepairsMalformedPagesIntoXHTML)
+{
+    RunState run;
+    run.BeginBuild(false);
+    BookSettings book;
+    FolderRef page(100004, S("Page"), 0);
+    const QString output = HTMLUtils::ApplyTidy(run,
+        Page(S("<p>One<b>bold<table summary=\"formatting\"><tr><td>cell</table><p>two &amp; <br>three")), book, &page);
+
+    EXPECT_TRUE(output.contains(S("<b>bold</b>")));
+    EXPECT_TRUE(output.contains(S("<br />")));
+    EXPECT_TRUE(output.contains(S("<table>")));
+    EXPECT_FALSE(output.contains(S("summary=")));
+    EXPECT_TRUE(output.contains(S("content=\"Quillory 5.0\" />"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(S("HTML Tidy")));
+    QString error;
+    EXPECT_TRUE(IsWellFormedXML(output.toUtf8(), &error)) << error.toStdString();
+    // Messages are kept only when the preference asks for them.
+    EXPECT_TRUE(run.TidyErrors.isEmpty());
+}
+
+TEST_F(HTMLUtilsTest, TidyMessagesAreKeptByThePreferenceOfTheRunsKind)
+{
+    Preferences::SetBooleanValue(QStringLiteral("TidyExportErrors"), true);
+    Preferences::SetBooleanValue(QStringLiteral("TidyPreviewErrors"), false);
+    BookSettings book;
+    FolderRef page(100004, S("Page"), 0);
+    const QString malformed = Page(S("<p>x<b>bold<table><tr><td>cell</table>"));
+
+    RunState preview;
+    preview.BeginPreview(S(".html"));
+    HTMLUtils::ApplyTidy(preview, malformed, book, &page);
+    EXPECT_TRUE(preview.TidyErrors.isEmpty());
+
+    RunState build;
+    build.BeginBuild(false);
+    HTMLUtils::ApplyTidy(build, malformed, book, &page);
+    ASSERT_EQ(build.TidyErrors.size(), 2);
+    EXPECT_TRUE(build.TidyErrors[0].startsWith(S("100004\n")));
+    EXPECT_TRUE(build.TidyErrors[0].contains(S("missing </b> before <table>")));
+    EXPECT_EQ(build.TidyErrors[1], QString());
+
+    // A page Tidy has nothing to say about adds nothing.
+    const QString clean = S("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>");
+    HTMLUtils::ApplyTidy(build, clean, book, &page);
+    EXPECT_EQ(build.TidyErrors.size(), 2);
+
+    // The next run does not show this one's messages.
+    build.BeginBuild(false);
+    EXPECT_TRUE(build.TidyErrors.isEmpty());
+}
+
+// The content-type meta, the XML declaration and the written bytes agree on one encoding.
+TEST_F(HTMLUtilsTest, PagesAreWrittenInAndLabelledWithTheBooksEncoding)
+{
+    struct Case {
+        const char* setting;
+        const char* charset;
+        bool declaration;
+        QByteArray cafe; // how "Café" must appear in the bytes
+        QByteArray han; // how U+65E5 must appear
+    };
+    const Case cases[] = {
+        { "", "utf-8", false, "Caf\xc3\xa9", "\xe6\x97\xa5" },
+        { "utf8", "utf-8", false, "Caf\xc3\xa9", "\xe6\x97\xa5" },
+        { "ascii", "us-ascii", false, "Caf&#233;", "&#26085;" },
+        { "latin1", "iso-8859-1", true, "Caf\xe9", "&#26085;" },
+        { "mac", "macintosh", true, "Caf\x8e", "&#26085;" },
+        { "shiftjis", "shift_jis", true, "Caf&#233;", "\x93\xfa" },
+        { "Latin1", "iso-8859-1", true, "Caf\xe9", "&#26085;" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        BookSettings book;
+        book.TextEncoding = S(c.setting);
+        EXPECT_EQ(HTMLUtils::OutputCharset(book), S(c.charset));
+        RunState run;
+        run.BeginBuild(false);
+        FolderRef page(100001, S("Page"), 0);
+        const QString text = HTMLUtils::ApplyTidy(run, Page(S("<p>Caf\xc3\xa9 \xe6\x97\xa5</p>")), book, &page);
+        const QByteArray bytes = HTMLUtils::PageBytes(text, book);
+
+        const QByteArray words = c.cafe + ' ' + c.han;
+        EXPECT_TRUE(bytes.contains(words)) << bytes.constData();
+        const QByteArray meta = QByteArray("charset=") + c.charset + '"';
+        EXPECT_TRUE(bytes.contains(meta)) << bytes.constData();
+        EXPECT_EQ(bytes.count("charset="), 1);
+        const QByteArray declaration = QByteArray("<?xml version=\"1.0\" encoding=\"") + c.charset + "\"?>\n";
+        EXPECT_EQ(bytes.startsWith(declaration), c.declaration) << bytes.left(60).constData();
+        if (std::string(c.charset) != "macintosh" && std::string(c.charset) != "shift_jis") {
+            QString error;
+            EXPECT_TRUE(IsWellFormedXML(bytes, &error)) << error.toStdString();
+        }
+    }
+}
+
+TEST_F(HTMLUtilsTest, Utf16PagesBeginWithAByteOrderMark)
+{
+    BookSettings book;
+    book.TextEncoding = S("utf16");
+    RunState run;
+    run.BeginBuild(false);
+    const QString text = HTMLUtils::ApplyTidy(run, Page(S("<p>Caf\xc3\xa9</p>")), book, nullptr);
+    const QByteArray bytes = HTMLUtils::PageBytes(text, book);
+    ASSERT_TRUE(bytes.startsWith("\xfe\xff"));
+    // Big-endian units after the mark.
+    QString decoded;
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+        decoded += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+    EXPECT_TRUE(decoded.contains(S("Caf\xc3\xa9")));
+    EXPECT_TRUE(decoded.contains(S("charset=utf-16\"")));
+    QString error;
+    EXPECT_TRUE(IsWellFormedXML(bytes, &error)) << error.toStdString();
+}
+
+// What a user would check the output with: xmllint reads each encoding from the page's own
+// declaration.
+TEST_F(HTMLUtilsTest, EveryEncodingParsesWithXmllint)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    for (const char* setting : { "utf8", "ascii", "latin1", "mac", "utf16", "shiftjis", "iso2022", "win1252" }) {
+        SCOPED_TRACE(setting);
+        BookSettings book;
+        book.TextEncoding = S(setting);
+        RunState run;
+        run.BeginBuild(false);
+        const QString text = HTMLUtils::ApplyTidy(
+            run, Page(S("<p>Caf\xc3\xa9 \xe2\x82\xac \xe6\x97\xa5 &lt;&amp;&gt;<b>x</p>")), book, nullptr);
+        const QString file = pDir.filePath(QStringLiteral("page-") + S(setting) + QStringLiteral(".html"));
+        ASSERT_TRUE(TestSupport::WriteFile(file, HTMLUtils::PageBytes(text, book)));
+        QProcess process;
+        process.start(xmllint, { QStringLiteral("--noout"), QStringLiteral("--nonet"), file });
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+        // The text comes back as written, whatever the encoding.
+        process.start(xmllint,
+            { QStringLiteral("--nonet"), QStringLiteral("--xpath"), QStringLiteral("string(//*[local-name()='p'])"),
+                file });
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            S("Caf\xc3\xa9 \xe2\x82\xac \xe6\x97\xa5 <&>x"));
+    }
+}
+
+// --- Output paths ---
+
+struct LinkCase {
+    bool preview;
+    bool frames;
+    qint32 from;
+    qint32 to;
+    const char* expected;
+};
+
+TEST_F(HTMLUtilsTest, RelativeLinksBetweenPagesAndTheIndexPage)
+{
+    ModelContext context;
+    auto index = std::make_shared<FolderRef>(1, S("Home"), 0);
+    index->isIndex = true;
+    auto page = std::make_shared<FolderRef>(100001, S("Page"), 1);
+    context.RefDict.SetValue(1, index);
+    context.RefDict.SetValue(100001, page);
+
+    const LinkCase cases[] = {
+        { true, false, 100001, 100002, "100002.html" },
+        { true, false, 100001, 1, "1.html" },
+        { true, false, 1, 100002, "100002.html" },
+        { false, false, 100001, 100002, "100002.html" },
+        { false, false, 100001, 100000, "100000.html" },
+        { false, false, 100001, 99999, "../99999.html" },
+        { false, false, 100001, 1, "../1.html" },
+        { false, false, 100001, 0, "../" },
+        { false, false, 1, 100002, "html/100002.html" },
+        { false, false, 1, 0, "" },
+        { false, false, 1, -1, "" },
+        { false, true, 100001, 1, "1.html" },
+        { false, true, 100001, 0, "" },
+        { false, true, 1, 100002, "100002.html" },
+        // A page the window does not know is taken for an ordinary page.
+        { false, false, 123456, 1, "../1.html" },
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.preview << c.frames << ' ' << c.from << "->" << c.to);
+        RunState run;
+        if (c.preview)
+            run.BeginPreview(S(".html"));
+        else
+            run.BeginBuild(false);
+        BookSettings book;
+        book.UseFrames = c.frames;
+        EXPECT_EQ(HTMLUtils::GetRelativeLink(run, &context, c.from, c.to, book), S(c.expected));
+    }
+
+    RunState chm;
+    chm.BeginBuild(true);
+    BookSettings book;
+    EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, &context, 1, 100002, book), S("html/100002.htm"));
+    EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, nullptr, 1, 100002, book), QString());
+}
+
+TEST_F(HTMLUtilsTest, HomePageNameIsOneFileInsideTheOutputFolder)
+{
+    const QString out = pDir.filePath(QStringLiteral("out"));
+    struct Case {
+        const char* indexFileName;
+        const char* stem;
+    };
+    const Case cases[] = {
+        { "My Help Book", "MyHelpBook" },
+        { "index", "index" },
+        { "Index Page.v2", "IndexPage.v2" },
+        { "../../etc/passwd", "" },
+        { "sub/page", "" },
+        { "sub\\page", "" },
+        { " . ", "" },
+        { "..", "" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.indexFileName);
+        BookSettings book;
+        book.IndexFileName = S(c.indexFileName);
+        EXPECT_EQ(HTMLUtils::BookIndexFileName(&book), S(c.stem));
+        const QString file = HTMLUtils::HomePageFile(out, &book, S(".html"));
+        if (*c.stem == '\0')
+            EXPECT_EQ(file, QString());
+        else
+            EXPECT_EQ(file, out + u'/' + S(c.stem) + S(".html"));
+    }
+    EXPECT_EQ(HTMLUtils::BookIndexFileName(nullptr), QString());
+}
+
+// --- Placeholders ---
+
+std::shared_ptr<GlossaryEntry> Entry(
+    const char* name, const char* text, bool bold = false, bool italic = false, bool underline = false)
+{
+    auto entry = std::make_shared<GlossaryEntry>(S(name), S(text));
+    if (bold || italic || underline) {
+        entry->Style = std::make_shared<StyleDef>();
+        entry->Style->Bold = bold;
+        entry->Style->Italic = italic;
+        entry->Style->Underline = underline;
+    }
+    return entry;
+}
+
+Placeholders::Dict Library()
+{
+    Placeholders::Dict dict;
+    for (const auto& entry : {
+             Entry("year", "2010"),
+             Entry("cafe", "Caf\xc3\xa9", true, false, true),
+             Entry("accent",
+                 "\xc3\xa9"
+                 "2010"),
+             Entry("rtfchars", "a\\b{c}"),
+             Entry("lines", "one\ntwo\r\nthree"),
+             Entry("all", "x", true, true, true),
+             Entry("outer", "v[[placeholder]]year[[/placeholder]]"),
+             Entry("leading", "[[placeholder]]year[[/placeholder]]!"),
+             Entry("boldouter", "see {x} [[placeholder]]cafe[[/placeholder]]", true),
+             Entry("loop", "x[[placeholder]]loop[[/placeholder]]"),
+             Entry("ping", "p[[placeholder]]pong[[/placeholder]]"),
+             Entry("pong", "q[[placeholder]]ping[[/placeholder]]"),
+             Entry("amp", "Tom & Jerry"),
+         })
+        dict.SetValue(entry->KeyName(), entry);
+    dict.SetValue(S("notatext"), nullptr);
+    return dict;
+}
+
+QString Tag(const char* name) { return S("[[placeholder]]") + S(name) + S("[[/placeholder]]"); }
+
+TEST(PlaceholdersTest, ExpandAllPlaceHolders)
+{
+    const Placeholders::Dict dict = Library();
+    struct Case {
+        QString text;
+        bool rtf;
+        QString expected;
+    };
+    const QString loopTag = Tag("loop");
+    const Case cases[] = {
+        { S("A") + Tag("year") + S("B"), false, S("A2010B") },
+        { S("A") + Tag("missing") + S("B"), false, S("AB") },
+        { S("A") + Tag("notatext") + S("B"), false, S("AB") },
+        { S("[[PlaceHolder]]YEAR[[/PLACEHOLDER]]"), false, S("2010") },
+        { S("[[placeholder class=x]]year[[/placeholder]]"), false, S("2010") },
+        { S("no tags at all"), false, S("no tags at all") },
+        // Back to back, the first one unknown: both go.
+        { Tag("missing") + Tag("year") + S("|") + Tag("year") + Tag("year"), false, S("2010|20102010") },
+        // An unclosed tag, and one interleaved with the next, stay; later tags still expand.
+        { S("[[placeholder]]open and ") + Tag("year"), false, S("[[placeholder]]open and 2010") },
+        { S("[[placeholder year ") + Tag("year"), false, S("[[placeholder year 2010") },
+        { S("[[placeholder]]year"), false, S("[[placeholder]]year") },
+        // Tags inside a placeholder's text, also at its very start.
+        { Tag("outer"), false, S("v2010") },
+        { Tag("leading"), false, S("2010!") },
+        // Self-reference stops at the depth limit and leaves the last tag as text.
+        { Tag("loop"), false, QString(Placeholders::kMaxDepth, u'x') + loopTag },
+        // RTF form.
+        { S("{\\rtf1 A") + Tag("year") + S("B}"), true, S("{\\rtf1 A2010B}") },
+        { Tag("cafe"), true, S("\\b\\ul Caf\\u233 \\ul0\\b0 ") },
+        { Tag("accent"), true, S("\\u233 2010") },
+        { Tag("all"), true, S("\\b\\i\\ul x\\ul0\\i0\\b0 ") },
+        { Tag("rtfchars"), true, S("a\\\\b\\{c\\}") },
+        { Tag("lines"), true, S("one\\par two\\par three") },
+        { S("A") + Tag("missing") + S("B"), true, S("AB") },
+        // The outer text is escaped once; the inner placeholder's codes are left alone.
+        { Tag("boldouter"), true, S("\\b see \\{x\\} \\b\\ul Caf\\u233 \\ul0\\b0 \\b0 ") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Placeholders::ExpandAllPlaceHolders(c.text, c.rtf, &dict), c.expected);
+    }
+}
+
+TEST(PlaceholdersTest, MutualReferencesStopAndTheLibraryIsOptional)
+{
+    const Placeholders::Dict dict = Library();
+    int looked = 0;
+    const QString result = Placeholders::ExpandAllPlaceHolders(Tag("ping"), false, &dict, [&] { ++looked; });
+    EXPECT_TRUE(result.startsWith(S("pqpq")));
+    EXPECT_TRUE(result.endsWith(Tag("ping")) || result.endsWith(Tag("pong")));
+    EXPECT_EQ(looked, Placeholders::kMaxDepth);
+
+    EXPECT_EQ(Placeholders::ExpandAllPlaceHolders(Tag("year"), false, nullptr), Tag("year"));
+}
+
+TEST(PlaceholdersTest, ExtractPlaceholderNameAndStyleWalksTagByTag)
+{
+    const Placeholders::Dict dict = Library();
+    const QString text = S("ab") + Tag("amp") + S(" c ") + Tag("unknown") + S(" d");
+    qint32 start = 1;
+    qint32 endAt = -1;
+    QString name = S("before");
+    EXPECT_EQ(Placeholders::ExtractPlaceholderNameAndStyle(text, start, endAt, name, &dict), S("Tom &amp; Jerry"));
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(endAt, 3 + 15 + 3);
+    EXPECT_EQ(name, S("amp"));
+
+    // An unknown name comes back bare and leaves the name argument alone.
+    start = 4;
+    name = S("kept");
+    EXPECT_EQ(Placeholders::ExtractPlaceholderNameAndStyle(text, start, endAt, name, &dict), S("unknown"));
+    EXPECT_EQ(start, text.indexOf(S("[[placeholder]]unknown")) + 1);
+    EXPECT_EQ(name, S("kept"));
+
+    // The walk a caller makes: replace the tag, go on from one past its start.
+    QString walked = text;
+    start = 1;
+    while (true) {
+        const QString replacement = Placeholders::ExtractPlaceholderNameAndStyle(walked, start, endAt, name, &dict);
+        if (start == 0 || endAt == 0)
+            break;
+        walked = walked.left(start - 1) + replacement + walked.mid(endAt + 15);
+        start += 1;
+    }
+    EXPECT_EQ(walked, S("abTom &amp; Jerry c unknown d"));
+
+    start = 1;
+    EXPECT_EQ(Placeholders::ExtractPlaceholderNameAndStyle(S("no tag"), start, endAt, name, &dict), S("no tag"));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(endAt, 0);
+    start = 1;
+    EXPECT_EQ(Placeholders::ExtractPlaceholderNameAndStyle(S("x[[placeholder]]open"), start, endAt, name, &dict),
+        S("x[[placeholder]]open"));
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(endAt, 0);
+    // Without a library every name comes back bare.
+    start = 1;
+    EXPECT_EQ(Placeholders::ExtractPlaceholderNameAndStyle(Tag("amp"), start, endAt, name, nullptr), S("amp"));
+}
+
+TEST(PlaceholdersTest, DeleteDuplicateTag)
+{
+    const QString twice = S("<html><head><title>One</title><title>Two</title></head><body>x</body></html>");
+    EXPECT_EQ(Placeholders::DeleteDuplicateTag(twice, S("title")),
+        S("<html><head></title><title>Two</title></head><body>x</body></html>"));
+
+    const QString once = S("<html><head><title>One</title></head><body><title>x</title></body></html>");
+    EXPECT_EQ(Placeholders::DeleteDuplicateTag(once, S("title")), once);
+    const QString single = S("<html><head><title>One</title></head><body>x</body></html>");
+    EXPECT_EQ(Placeholders::DeleteDuplicateTag(single, S("title")), single);
+    const QString noBody = S("<head><meta a><meta b></head>");
+    EXPECT_EQ(Placeholders::DeleteDuplicateTag(noBody, S("meta")), noBody);
+}
+
+} // namespace

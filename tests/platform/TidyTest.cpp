@@ -1,0 +1,163 @@
+#include "platform/Tidy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// An unclosed <b> that Tidy must close before the table, and an element Tidy does not know,
+// which it counts as an error.
+const char* kMalformed = "<html><head><title>t</title></head><body><p>x<b>bold<table><tr><td>cell</table>"
+                         "<blink2>y</blink2></body></html>";
+
+TEST(TidyDocument, MalformedInputWritesNothingUnlessOutputIsForced)
+{
+    Tidy::Document tidy;
+    tidy.SetBool(TidyXhtmlOut, true);
+    EXPECT_EQ(tidy.ParseString(S(kMalformed)), 2);
+    tidy.CleanAndRepair();
+    int result = 0;
+    EXPECT_TRUE(tidy.Save(&result).isEmpty());
+    EXPECT_EQ(tidy.Status(), 2);
+    EXPECT_GE(tidy.ErrorCount(), 1);
+
+    Tidy::Document forced;
+    forced.SetBool(TidyXhtmlOut, true);
+    forced.ParseString(S(kMalformed));
+    forced.CleanAndRepair();
+    forced.SetBool(TidyForceOutput, true);
+    const QString output = QString::fromUtf8(forced.Save());
+    ASSERT_FALSE(output.isEmpty());
+    EXPECT_TRUE(output.contains(S("<b>bold</b>")));
+    EXPECT_TRUE(output.contains(S("<td>cell</td>")));
+    EXPECT_TRUE(output.contains(S("xmlns=\"http://www.w3.org/1999/xhtml\"")));
+}
+
+TEST(TidyDocument, CollectsMessagesInsteadOfPrintingThem)
+{
+    Tidy::Document tidy;
+    tidy.ParseString(S(kMalformed));
+    tidy.CleanAndRepair();
+    const QString messages = tidy.Messages();
+    EXPECT_TRUE(messages.contains(S("missing </b> before <table>"))) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(S("<blink2> is not recognized"))) << messages.toStdString();
+    EXPECT_GE(tidy.WarningCount(), 1);
+
+    Tidy::Document clean;
+    clean.ParseString(S("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"));
+    clean.CleanAndRepair();
+    EXPECT_EQ(clean.Messages(), QString());
+    EXPECT_EQ(clean.Status(), 0);
+}
+
+TEST(TidyDocument, OptionsByNameAndById)
+{
+    Tidy::Document tidy;
+    EXPECT_TRUE(tidy.SetOption(S("wrap"), S("0")));
+    EXPECT_EQ(tidy.OptionValue(S("wrap")), S("0"));
+    EXPECT_TRUE(tidy.SetOption(S("output-xhtml"), S("yes")));
+    EXPECT_EQ(tidy.OptionValue(S("output-xhtml")), S("yes"));
+    EXPECT_TRUE(tidy.SetBool(TidyXhtmlOut, false));
+    EXPECT_EQ(tidy.OptionValue(S("output-xhtml")), S("no"));
+    EXPECT_TRUE(tidy.SetValue(TidyAltText, S("picture")));
+    EXPECT_EQ(tidy.OptionValue(S("alt-text")), S("picture"));
+    EXPECT_FALSE(tidy.SetOption(S("no-such-option"), S("yes")));
+    EXPECT_FALSE(tidy.SetOption(S("output-xhtml"), S("perhaps")));
+    EXPECT_FALSE(tidy.SetOutputEncoding(S("klingon")));
+}
+
+TEST(TidyDocument, ReadsUtf8AndWritesTheChosenEncoding)
+{
+    const QString page = S("<!DOCTYPE html><html><head><title>t</title></head><body><p>Caf\xc3\xa9 "
+                           "\xe6\x97\xa5</p></body></html>");
+    Tidy::Document utf8;
+    utf8.ParseString(page);
+    utf8.CleanAndRepair();
+    EXPECT_TRUE(QString::fromUtf8(utf8.Save()).contains(S("Caf\xc3\xa9 \xe6\x97\xa5")));
+
+    Tidy::Document latin1;
+    ASSERT_TRUE(latin1.SetOutputEncoding(S("latin1")));
+    latin1.ParseString(page);
+    latin1.CleanAndRepair();
+    const QByteArray bytes = latin1.Save();
+    EXPECT_TRUE(bytes.contains("Caf\xe9 &#26085;")) << bytes.constData();
+}
+
+TEST(TidyDocument, ReadsTheWholeTextPastANul)
+{
+    Tidy::Document tidy;
+    tidy.SetBool(TidyForceOutput, true);
+    QString page = S("<html><body><p>before");
+    page += QChar(0);
+    page += S("after</p></body></html>");
+    tidy.ParseString(page);
+    EXPECT_TRUE(QString::fromUtf8(tidy.Save()).contains(S("after")));
+}
+
+TEST(TidyEncodings, NamesAndCharsets)
+{
+    struct Case {
+        const char* name;
+        const char* normal;
+        const char* charset;
+        bool declaration;
+    };
+    const Case cases[] = {
+        { "", "utf8", "utf-8", false },
+        { "utf8", "utf8", "utf-8", false },
+        { "UTF8", "utf8", "utf-8", false },
+        { "ascii", "ascii", "us-ascii", false },
+        { "latin1", "latin1", "iso-8859-1", true },
+        { "mac", "mac", "macintosh", true },
+        { "utf16", "utf16", "utf-16", false },
+        { "iso2022", "iso2022", "iso-2022-jp", true },
+        { "shiftjis", "shiftjis", "shift_jis", true },
+        { "win1252", "win1252", "windows-1252", true },
+        { "klingon", "", "utf-8", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Tidy::NormalEncodingName(S(c.name)), S(c.normal));
+        EXPECT_EQ(Tidy::CharsetName(S(c.name)), S(c.charset));
+        EXPECT_EQ(Tidy::NeedsXMLDeclaration(S(c.name)), c.declaration);
+    }
+}
+
+TEST(TidyEncodings, EncodeTextWritesReferencesForWhatTheEncodingCannotHold)
+{
+    struct Case {
+        const char* encoding;
+        const char* text;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        { "utf8", "Caf\xc3\xa9", QByteArray("Caf\xc3\xa9") },
+        { "", "\xe6\x97\xa5", QByteArray("\xe6\x97\xa5") },
+        { "ascii", "Caf\xc3\xa9!", QByteArray("Caf&#233;!") },
+        { "latin1", "Caf\xc3\xa9 \xe2\x82\xac", QByteArray("Caf\xe9 &#8364;") },
+        { "mac", "\xc3\xa9\xe2\x82\xac\xe6\x97\xa5x", QByteArray("\x8e\xdb&#26085;x") },
+        { "win1252", "\xe2\x82\xac", QByteArray("\x80") },
+        { "shiftjis", "A\xe6\x97\xa5", QByteArray("A\x93\xfa") },
+        // The reference must stand in ASCII, after the shift back out of JIS X 0208.
+        { "iso2022", "\xe6\x97\xa5\xe2\x82\xac", QByteArray("\x1b$BF|\x1b(B&#8364;") },
+        { "utf16", "A\xc3\xa9", QByteArray("\xfe\xff\x00\x41\x00\xe9", 6) },
+        // Outside the basic plane: one reference for the whole character, not two halves.
+        { "latin1", "\xf0\x9f\x98\x80", QByteArray("&#128512;") },
+        { "klingon", "\xc3\xa9", QByteArray("\xc3\xa9") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(Tidy::EncodeText(S(c.text), S(c.encoding)), c.expected);
+    }
+}
+
+TEST(TidyEncodings, LongTextIsEncodedWhole)
+{
+    // More than one conversion chunk, with a refused character at the seam and at the end.
+    QString text = QString(5000, u'a') + S("\xe6\x97\xa5") + QString(5000, u'b') + S("\xe6\x97\xa5");
+    const QByteArray bytes = Tidy::EncodeText(text, S("latin1"));
+    EXPECT_EQ(bytes, QByteArray(5000, 'a') + "&#26085;" + QByteArray(5000, 'b') + "&#26085;");
+}
+
+} // namespace
