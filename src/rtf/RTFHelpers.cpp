@@ -1,0 +1,380 @@
+#include "rtf/RTFHelpers.h"
+
+#include "foundation/StringUtils.h"
+#include "foundation/TextHelpers.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace RTFHelpers {
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool StartsWithAt(const QString& text, qsizetype at, QStringView prefix)
+{
+    return QStringView(text).mid(at).startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// The code point of a number read from an escape, or 0 when it names none.
+char32_t CodePoint(double value)
+{
+    if (!(value >= 1.0) || !std::isfinite(value) || value > 0x10FFFF)
+        return 0;
+    const auto code = char32_t(value);
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return 0;
+    return code;
+}
+
+QString FromCodePoint(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+} // namespace
+
+double LeadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    double sign = 1.0;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        if (text[i] == u'-')
+            sign = -1.0;
+        ++i;
+    }
+    double value = 0.0;
+    bool any = false;
+    for (; i < n && IsDigit(text[i]); ++i) {
+        value = value * 10.0 + double(text[i].unicode() - u'0');
+        any = true;
+    }
+    if (i < n && text[i] == u'.') {
+        double scale = 0.1;
+        for (++i; i < n && IsDigit(text[i]); ++i) {
+            value += scale * double(text[i].unicode() - u'0');
+            scale /= 10.0;
+            any = true;
+        }
+    }
+    return any ? sign * value : 0.0;
+}
+
+QString PreParseUnicode(const QString& text)
+{
+    if (!text.contains(QStringLiteral("\\u"), Qt::CaseInsensitive))
+        return text;
+
+    // One buffer with a write cursor behind the read cursor: every decoding shrinks the text, so
+    // the output fits where the input was. After a decoding the scan steps back over as many
+    // characters as the number had, so that an inserted backslash, "u" or digit that completes
+    // an escape with its neighbours is decoded in turn; those characters are moved back in front
+    // of the read cursor.
+    QString buf = text;
+    QChar* d = buf.data();
+    const qsizetype n = buf.size();
+    qsizetype r = 0;
+    qsizetype w = 0;
+    while (r < n) {
+        if (d[r] == u'\\' && r + 2 < n && (d[r + 1] == u'u' || d[r + 1] == u'U') && IsDigit(d[r + 2])) {
+            qsizetype e = r + 2;
+            while (e < n && d[e] != u' ' && d[e] != u'\\')
+                ++e;
+            // With neither a blank nor a backslash after it the escape has no end: kept as is.
+            if (e < n) {
+                const qsizetype numLen = e - (r + 2);
+                const char32_t code = CodePoint(LeadingNumber(QString(d + r + 2, numLen)));
+                if (code != 0) {
+                    const bool keepEnd = d[e] == u'\\'
+                        && (StartsWithAt(buf, e, u"\\u") || StartsWithAt(buf, e, u"\\par"));
+                    const qsizetype next = keepEnd ? e : e + 1;
+                    const qsizetype at = w;
+                    if (code > 0xFFFF) {
+                        d[w++] = QChar(QChar::highSurrogate(code));
+                        d[w++] = QChar(QChar::lowSurrogate(code));
+                    } else {
+                        d[w++] = QChar(char16_t(code));
+                    }
+                    const qsizetype from = std::max<qsizetype>(0, at - numLen);
+                    const qsizetype back = w - from;
+                    r = next - back;
+                    std::memmove(static_cast<void*>(d + r), static_cast<const void*>(d + from),
+                        std::size_t(back) * sizeof(QChar));
+                    w = from;
+                    continue;
+                }
+            }
+        }
+        d[w++] = d[r++];
+    }
+    buf.truncate(w);
+    return buf;
+}
+
+QString PreParseRTFColor(const QString& text)
+{
+    const int table = Text::InStr(text, QStringLiteral("{\\colortbl"));
+    if (table == 0)
+        return {};
+    const int close = Text::InStr(table, text, QStringLiteral("}"));
+    if (close == 0)
+        return {};
+    return Text::Mid(text, close + 1);
+}
+
+QList<Color> RTFParseColors(const QString& text)
+{
+    QList<Color> colors;
+    const int table = Text::InStr(text, QStringLiteral("{\\colortbl"));
+    if (table == 0)
+        return colors;
+    const int close = Text::InStr(table, text, QStringLiteral("}"));
+    if (close == 0)
+        return colors;
+    const int bodyStart = table + 10;
+    const QString body = Text::Mid(text, bodyStart, close - bodyStart);
+    const QStringList entries = body.split(u';');
+    for (const QString& entry : entries) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        colors.append(RTFColorToColor(entry));
+    }
+    return colors;
+}
+
+Color RTFColorToColor(const QString& entry)
+{
+    const QStringList pieces = entry.split(u'\\');
+    if (pieces.size() < 4)
+        return Color();
+    const auto component = [](const QString& piece, const QString& word) {
+        const double value = LeadingNumber(Text::ReplaceFirst(piece, word, QString()));
+        if (!(value > 0))
+            return 0;
+        return value >= 255 ? 255 : int(value);
+    };
+    return Color::FromRGB(component(pieces[1], QStringLiteral("red")),
+        component(pieces[2], QStringLiteral("green")), component(pieces[3], QStringLiteral("blue")));
+}
+
+RTFFontTable RTFParseFonts(const QString& text)
+{
+    RTFFontTable fonts;
+    const int table = Text::InStr(text, QStringLiteral("{\\fonttbl{"));
+    if (table == 0)
+        return fonts;
+    const int close = Text::InStr(table, text, QStringLiteral("}}"));
+    if (close == 0)
+        return fonts;
+    const int bodyStart = table + 9; // the "{" that ends "{\fonttbl{"
+    const QString body = Text::Mid(text, bodyStart, close - bodyStart);
+    const QStringList pieces = body.split(QStringLiteral("{\\"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    for (const QString& piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        const qsizetype slash = piece.indexOf(u'\\');
+        const QString key = slash < 0 ? piece : piece.left(slash);
+        QString rest = Text::ReplaceFirst(piece, key, QString());
+        const qsizetype blank = rest.indexOf(u' ');
+        if (blank < 0)
+            rest.clear();
+        else if (blank > 0)
+            rest = Text::ReplaceFirst(rest, rest.left(blank), QString());
+        rest = Text::ReplaceFirst(rest, QStringLiteral("}"), QString());
+        rest = Text::ReplaceFirst(rest, QStringLiteral(";"), QString());
+        rest = rest.trimmed();
+        rest.remove(QChar(u'\0'));
+        fonts.SetValue(key, rest);
+    }
+    return fonts;
+}
+
+QString CheckUTF(const QString& token)
+{
+    if (!token.contains(u'u', Qt::CaseInsensitive))
+        return token;
+    const qsizetype blank = token.indexOf(u' ');
+    if (blank < 0)
+        return token;
+    const QString head = Text::ReplaceFirst(token.left(blank), QStringLiteral("u"), QString()).trimmed();
+    const char32_t code = CodePoint(LeadingNumber(head));
+    if (code == 0)
+        return token;
+    return FromCodePoint(code) + token.mid(blank + 1);
+}
+
+QString CleanTag(const QString& token, const QString& word, bool keepIndent)
+{
+    const bool fontWord = Text::Equals(word, QStringLiteral("f"));
+    if (fontWord || Text::StartsWith(word, QStringLiteral("fs"))) {
+        // Only a numeric argument makes the piece this word: "fswiss" or "fldrslt" are others.
+        const QString trimmed = token.trimmed();
+        const qsizetype argAt = fontWord ? 1 : 2;
+        if (argAt >= trimmed.size() || !IsDigit(trimmed[argAt]))
+            return token;
+        qsizetype end = trimmed.indexOf(u' ', argAt);
+        if (end < 0)
+            end = trimmed.size();
+        for (qsizetype i = argAt; i < end; ++i) {
+            if (!IsDigit(trimmed[i]))
+                return token;
+        }
+    }
+
+    QString result = Text::ReplaceFirst(token, word, QString());
+    static const QStringList kArgumentWords = {QStringLiteral("fs"), QStringLiteral("f"), QStringLiteral("cf"),
+        QStringLiteral("par"), QStringLiteral("q")};
+    bool argumentWord = false;
+    for (const QString& w : kArgumentWords) {
+        if (Text::Equals(word, w))
+            argumentWord = true;
+    }
+    if (argumentWord) {
+        const qsizetype blank = result.indexOf(u' ');
+        result = blank < 0 ? QString() : result.mid(blank + 1);
+    } else if (Text::StartsWith(word, QStringLiteral("b")) || Text::StartsWith(word, QStringLiteral("i"))
+        || Text::StartsWith(word, QStringLiteral("ul"))) {
+        result = result.mid(1);
+    }
+
+    if (keepIndent && Text::Equals(word, QStringLiteral("par")) && result.startsWith(u' ')) {
+        const qsizetype firstText = std::distance(result.cbegin(),
+            std::find_if(result.cbegin(), result.cend(), [](QChar c) { return !c.isSpace(); }));
+        if (firstText >= result.size() || result[firstText] != u'<') {
+            qsizetype blanks = 0;
+            while (blanks < result.size() && result[blanks] == u' ')
+                ++blanks;
+            QString spaces;
+            for (qsizetype i = 0; i < blanks; ++i)
+                spaces += QStringLiteral("&nbsp;");
+            result = spaces + result.mid(blanks);
+        }
+    }
+    return result;
+}
+
+QString CleanHTMLStyle(const QString& html)
+{
+    QString text = html;
+    if (!text.contains(QStringLiteral("<style"), Qt::CaseInsensitive))
+        return text;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QStringLiteral("<style"), from, Qt::CaseInsensitive);
+        if (open < 0)
+            break;
+        const qsizetype tagEnd = text.indexOf(u'>', open);
+        if (tagEnd < 0)
+            break;
+        const qsizetype close = text.indexOf(QStringLiteral("</style>"), tagEnd + 1, Qt::CaseInsensitive);
+        if (close < 0)
+            break;
+        QString content = text.mid(tagEnd + 1, close - tagEnd - 1);
+        content.remove(QStringLiteral("<br>"), Qt::CaseInsensitive);
+        text.replace(tagEnd + 1, close - tagEnd - 1, content);
+        from = tagEnd + 1 + content.size() + 8;
+    }
+    return text;
+}
+
+QString EncodeRTFText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            out += QStringLiteral("\\par ");
+        } else if (c.unicode() > 127) {
+            char32_t code = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, text[i + 1]);
+                ++i;
+            }
+            out += QStringLiteral("\\u") + QString::number(quint32(code)) + u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString PlaceholderToRTF(const PlaceholderText& entry)
+{
+    QString open;
+    QString close;
+    if (entry.bold)
+        open += QStringLiteral("\\b");
+    if (entry.italic)
+        open += QStringLiteral("\\i");
+    if (entry.underline)
+        open += QStringLiteral("\\ul");
+    if (entry.underline)
+        close += QStringLiteral("\\ul0");
+    if (entry.italic)
+        close += QStringLiteral("\\i0");
+    if (entry.bold)
+        close += QStringLiteral("\\b0");
+    if (!open.isEmpty()) {
+        open += u' ';
+        close += u' ';
+    }
+    return open + EncodeRTFText(entry.fullText) + close;
+}
+
+QString ExpandPlaceholderTags(
+    const QString& text, bool asRTF, const PlaceholderLookup& lookup, const std::function<void()>& yield)
+{
+    if (!lookup)
+        return text;
+    static const QString kOpen = QStringLiteral("[[placeholder");
+    static const QString kClose = QStringLiteral("[[/placeholder]]");
+
+    QString result = text;
+    int expansionsLeft = 256;
+    for (int at = Text::InStr(result, kOpen); at > 0; at = Text::InStr(at + 1, result, kOpen))
+        ++expansionsLeft;
+
+    int pos = Text::InStr(result, kOpen);
+    while (pos >= 1 && pos < result.size()) {
+        if (yield)
+            yield();
+        const int next = Text::InStr(pos + 1, result, kOpen);
+        const int close = Text::InStr(pos, result, kClose);
+        if (close == 0 || (next > 0 && next < close)) {
+            pos = next;
+            continue;
+        }
+        const int openEnd = Text::InStr(pos, result, QStringLiteral("]]"));
+        if (openEnd == 0 || openEnd > close || (next > 0 && next < openEnd)) {
+            pos = next;
+            continue;
+        }
+        if (expansionsLeft-- <= 0)
+            break;
+        const QString name = Text::Mid(result, openEnd + 2, close - openEnd - 2);
+        const std::optional<PlaceholderText> entry = lookup(name);
+        QString replacement;
+        if (entry)
+            replacement = asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
+        result = StringUtils::ReplaceRange(result, pos, close + int(kClose.size()) - pos, replacement);
+        // Resume inside the inserted text, so tags within it are expanded in their turn.
+        pos = Text::InStr(std::max(1, openEnd - 12), result, kOpen);
+    }
+    return result;
+}
+
+} // namespace RTFHelpers

@@ -1,0 +1,87 @@
+#pragma once
+
+// Stateless readers and writers of the stored page RTF, shared by every RTF reader of the
+// system: the field scanner, the page transformer, the HTML converter, the find extractor and
+// the translation tagger. Nothing here keeps state; every function may run on any thread.
+//
+// Searches and comparisons ignore letter case, as everywhere else in page text.
+
+#include "foundation/Color.h"
+#include "foundation/OrderedDict.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A font table: key "f" + number, exactly as the table spells it, to font name.
+using RTFFontTable = OrderedDict<QString, QString>;
+
+namespace RTFHelpers {
+
+// The text with its positive "\uN" escapes turned into characters. The blank that ends an escape
+// goes with it unless a "\u" escape or "\par" follows directly. Negative numbers, zero, numbers
+// that are no code point and escapes with no blank or backslash after them stay as they are.
+QString PreParseUnicode(const QString& text);
+
+// The text after the colour table group; empty when there is no (closed) colour table.
+QString PreParseRTFColor(const QString& text);
+
+// One colour per non-blank entry of the first colour table, in table order.
+QList<Color> RTFParseColors(const QString& text);
+// One colour table entry; components are taken by position (red, green, blue), black when the
+// entry has fewer than three.
+Color RTFColorToColor(const QString& entry);
+
+// The first font table "{\fonttbl{...}}" as key to name; empty when there is none.
+RTFFontTable RTFParseFonts(const QString& text);
+
+// A token "uN rest" (N positive, before the first blank) becomes the character N followed by
+// rest; any other token comes back unchanged.
+QString CheckUTF(const QString& token);
+
+// The token's text without the control word, its argument and its delimiter: for "fs", "f",
+// "cf", "par" and "q" everything up to the first blank goes; for words beginning with "b", "i"
+// or "ul" the one delimiting character; any other word loses only itself. With keepIndent, the
+// leading blanks after "par" become "&nbsp;" unless the text begins with a tag. The token comes
+// back unchanged when the argument of "f" or "fs" is not all digits ("fswiss", "fldrslt").
+QString CleanTag(const QString& token, const QString& word, bool keepIndent);
+
+// A copy of an HTML body with every "<br>" removed from the content of its style elements.
+QString CleanHTMLStyle(const QString& html);
+
+// Plain text as RTF body text: "\", "{" and "}" escaped, line ends as "\par ", every character
+// above U+007F as "\u" + its code point + one blank (the blank ends the escape, so digits that
+// follow are not read into it).
+QString EncodeRTFText(const QString& text);
+
+// A placeholder's text and the emphasis of its style.
+struct PlaceholderText {
+    QString fullText;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// The library lookup for placeholder expansion: the entry for a name, or nullopt when the
+// library does not hold it.
+using PlaceholderLookup = std::function<std::optional<PlaceholderText>(const QString& name)>;
+
+// A placeholder's text in RTF form: emphasis words ("\b\i\ul" and a blank), the encoded text,
+// the closing words ("\ul0\i0\b0" and a blank).
+QString PlaceholderToRTF(const PlaceholderText& entry);
+
+// Replaces every "[[placeholder...]]name[[/placeholder]]" tag by the named placeholder's text
+// (as RTF when asRTF), or by nothing when the library does not hold the name. Unclosed and
+// interleaved tags stay. Without a lookup (no library) the text comes back unchanged. Tags
+// inside an inserted text are expanded too, up to a fixed number of expansions, so that a
+// placeholder that contains itself cannot grow the text for ever.
+QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup,
+    const std::function<void()>& yield = {});
+
+// The decimal number at the start of a text (optional sign, digits, optional fraction); 0 when
+// the text does not start with one. Very long digit runs give infinity.
+double LeadingNumber(const QString& text);
+
+} // namespace RTFHelpers

@@ -1,0 +1,225 @@
+#include "rtf/RTFHelpers.h"
+
+#include "RTFTestPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace RTFHelpers;
+
+QString S(const char16_t* text) { return QString::fromUtf16(text); }
+
+struct TextCase {
+    const char16_t* input;
+    const char16_t* expected;
+};
+
+TEST(RTFHelpersUnicode, DecodesPositiveEscapes)
+{
+    const TextCase cases[] = {
+        {u"caf\\u233  au lait", u"café au lait"},
+        {u"\\u233\\u8217 s", u"é’s"},
+        {u"\\u233\\par", u"é\\par"},
+        {u"\\U233 x", u"éx"},
+        {u"\\u65x y", u"Ay"},
+        {u"\\u-4096 x", u"\\u-4096 x"},
+        {u"\\u0 x", u"\\u0 x"},
+        {u"\\ul x", u"\\ul x"},
+        {u"\\uc0 x", u"\\uc0 x"},
+        // A character outside the basic plane comes back as its surrogate pair.
+        {u"\\u128512 !", u"\U0001F600!"},
+        // No code point: surrogate halves and numbers beyond U+10FFFF stay.
+        {u"\\u55296 x", u"\\u55296 x"},
+        {u"\\u99999999999999999999 x", u"\\u99999999999999999999 x"},
+        // No blank or backslash after the escape: it has no end and stays.
+        {u"ab\\u233", u"ab\\u233"},
+        // A decoded backslash followed by "u" and digits is an escape in its turn.
+        {u"\\u92 u65 z", u"Az"},
+        // A decoded digit that lengthens an escape before it: "\u6" + "5" reads as \u65.
+        {u"\\u\\u54 5 q", u"Aq"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(PreParseUnicode(S(c.input)), S(c.expected)) << QString::fromUtf16(c.input).toStdString();
+}
+
+TEST(RTFHelpersUnicode, ManyEscapesStayLinear)
+{
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += QStringLiteral("\\u233 ");
+    const QString decoded = PreParseUnicode(text);
+    EXPECT_EQ(decoded, QString(200000, QChar(0xE9)));
+    QString backslashes;
+    for (int i = 0; i < 100000; ++i)
+        backslashes += QStringLiteral("\\u92 ");
+    EXPECT_EQ(PreParseUnicode(backslashes), QString(100000, u'\\'));
+}
+
+TEST(RTFHelpersColors, ColourTextAndTable)
+{
+    EXPECT_EQ(PreParseRTFColor(QStringLiteral("{\\rtf1 no table}")), QString());
+    EXPECT_EQ(PreParseRTFColor(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;")), QString());
+    EXPECT_EQ(PreParseRTFColor(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;}\\pard x")), QStringLiteral("\\pard x"));
+
+    const QList<Color> withAuto = RTFParseColors(QStringLiteral("{\\colortbl;\\red255\\green0\\blue0;}"));
+    ASSERT_EQ(withAuto.size(), 1);
+    EXPECT_EQ(withAuto[0], Color(0xFF0000));
+    EXPECT_TRUE(RTFParseColors(QStringLiteral("{\\colortbl}")).isEmpty());
+    EXPECT_TRUE(RTFParseColors(QStringLiteral("no table")).isEmpty());
+
+    const QList<Color> editor
+        = RTFParseColors(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green128\\blue0;}"));
+    ASSERT_EQ(editor.size(), 3);
+    EXPECT_EQ(editor[1], Color(0x0000FF));
+    EXPECT_EQ(editor[2], Color(0xFF8000));
+}
+
+TEST(RTFHelpersColors, EntryComponentsByPosition)
+{
+    EXPECT_EQ(RTFColorToColor(QStringLiteral("\\red255\\green128\\blue0")), Color(0xFF8000));
+    EXPECT_EQ(RTFColorToColor(QStringLiteral("\\blue0\\red255\\green0")), Color(0));
+    EXPECT_EQ(RTFColorToColor(QStringLiteral("\\red255\\green0")), Color(0));
+    // Out of range components are held to 0..255 rather than spilling into the next byte.
+    EXPECT_EQ(RTFColorToColor(QStringLiteral("\\red999\\green-5\\blue1")), Color(0xFF0001));
+}
+
+TEST(RTFHelpersFonts, ReadsTheFontTable)
+{
+    const RTFFontTable fonts
+        = RTFParseFonts(QStringLiteral("{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Lucida Grande;}}"));
+    ASSERT_EQ(fonts.Count(), 2);
+    EXPECT_EQ(fonts.Key(0), QStringLiteral("f0"));
+    EXPECT_EQ(fonts.ValueAt(0), QStringLiteral("Helvetica"));
+    EXPECT_EQ(fonts.Value(QStringLiteral("f1")), QStringLiteral("Lucida Grande"));
+
+    EXPECT_TRUE(RTFParseFonts(QStringLiteral("{\\fonttbl\\f0\\fswiss Helvetica;}")).IsEmpty());
+
+    const RTFFontTable noFamily = RTFParseFonts(QStringLiteral("{\\fonttbl{\\f0 Helvetica;}}"));
+    ASSERT_EQ(noFamily.Count(), 1);
+    EXPECT_EQ(noFamily.Key(0), QStringLiteral("f0 Helvetica;"));
+    EXPECT_EQ(noFamily.ValueAt(0), QString());
+
+    const RTFFontTable odd
+        = RTFParseFonts(QStringLiteral("{\\fonttbl{\\f2\\fnil;}{\\f3\\fnil Main{\\*\\falt Other}}}"));
+    EXPECT_EQ(odd.Value(QStringLiteral("f2")), QString());
+    EXPECT_TRUE(odd.HasKey(QStringLiteral("*")));
+}
+
+TEST(RTFHelpersTokens, CheckUTF)
+{
+    EXPECT_EQ(CheckUTF(QStringLiteral("u8217 s")), S(u"’s"));
+    EXPECT_EQ(CheckUTF(QStringLiteral("u233 ")), S(u"é"));
+    EXPECT_EQ(CheckUTF(QStringLiteral("123 u")), QStringLiteral("{u"));
+    for (const char16_t* unchanged : {u"ul text", u"u-4096 x", u"u0 x", u"u233", u"u1114112 x"})
+        EXPECT_EQ(CheckUTF(S(unchanged)), S(unchanged));
+}
+
+TEST(RTFHelpersTokens, CleanTag)
+{
+    struct Case {
+        const char16_t* token;
+        const char16_t* word;
+        bool keepIndent;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"b bold", u"b", false, u"bold"},
+        {u"fs24 Hello", u"fs", false, u"Hello"},
+        {u"fs24", u"fs", false, u""},
+        {u"fswiss x", u"fs", false, u"fswiss x"},
+        {u"fldrslt x", u"f", false, u"fldrslt x"},
+        {u"f1 x", u"f", false, u"x"},
+        {u"cf2 red", u"cf", false, u"red"},
+        {u"cf1", u"cf", false, u""},
+        {u"ql text", u"q", false, u"text"},
+        {u"qc text", u"qc", false, u" text"},
+        {u"par next", u"par", false, u"next"},
+        {u"par   indented", u"par", true, u"&nbsp;&nbsp;indented"},
+        {u"par   indented", u"par", false, u"  indented"},
+        {u"par  <b>x", u"par", true, u" <b>x"},
+        {u"ul0 after", u"ul0", false, u"after"},
+        {u"i0", u"i0", false, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanTag(S(c.token), S(c.word), c.keepIndent), S(c.expected)) << S(c.token).toStdString();
+}
+
+TEST(RTFHelpersHTML, CleanHTMLStyle)
+{
+    const QString body = QStringLiteral("<style type=\"text/css\">a{}<br>b{}<BR></style><p>x<br>y</p>");
+    EXPECT_EQ(CleanHTMLStyle(body), QStringLiteral("<style type=\"text/css\">a{}b{}</style><p>x<br>y</p>"));
+    const QString two = QStringLiteral("<style><br><br><br>a</style><style>b<br/><br></style><br>");
+    EXPECT_EQ(CleanHTMLStyle(two), QStringLiteral("<style>a</style><style>b<br/></style><br>"));
+    EXPECT_EQ(CleanHTMLStyle(QStringLiteral("<style>open<br>")), QStringLiteral("<style>open<br>"));
+}
+
+TEST(RTFHelpersEncode, EscapesAndUnicode)
+{
+    EXPECT_EQ(EncodeRTFText(S(u"a\\b{c}")), S(u"a\\\\b\\{c\\}"));
+    // The blank ends the escape, so digits after it are text, not part of the number.
+    EXPECT_EQ(EncodeRTFText(S(u"é2010")), S(u"\\u233 2010"));
+    EXPECT_EQ(EncodeRTFText(S(u"one\r\ntwo\nthree")), S(u"one\\par two\\par three"));
+    EXPECT_EQ(EncodeRTFText(S(u"\U0001F600")), S(u"\\u128512 "));
+    // What we write, our readers read back.
+    const QString mixed = S(u"Café 2010 – naïve");
+    EXPECT_EQ(PreParseUnicode(EncodeRTFText(mixed)), mixed);
+}
+
+TEST(RTFHelpersPlaceholders, RTFForm)
+{
+    EXPECT_EQ(PlaceholderToRTF({S(u"Café"), true, false, true}), S(u"\\b\\ul Caf\\u233 \\ul0\\b0 "));
+    EXPECT_EQ(PlaceholderToRTF({S(u"é2010"), false, false, false}), S(u"\\u233 2010"));
+    EXPECT_EQ(PlaceholderToRTF({S(u"C:\\dir {x}"), false, true, false}), S(u"\\i C:\\\\dir \\{x\\}\\i0 "));
+}
+
+PlaceholderLookup Library()
+{
+    return [](const QString& name) -> std::optional<PlaceholderText> {
+        if (name == QStringLiteral("year"))
+            return PlaceholderText{QStringLiteral("2010"), false, false, false};
+        if (name == QStringLiteral("outer"))
+            return PlaceholderText{QStringLiteral("(x [[placeholder]]year[[/placeholder]])"), false, false, false};
+        if (name == QStringLiteral("self"))
+            return PlaceholderText{QStringLiteral("a[[placeholder]]self[[/placeholder]]"), false, false, false};
+        if (name == QStringLiteral("brace"))
+            return PlaceholderText{QStringLiteral("{\\}"), true, false, false};
+        return std::nullopt;
+    };
+}
+
+TEST(RTFHelpersPlaceholders, ExpandsTags)
+{
+    const auto lib = Library();
+    const struct {
+        const char16_t* input;
+        bool asRTF;
+        const char16_t* expected;
+    } cases[] = {
+        {u"A[[placeholder]]year[[/placeholder]]B", false, u"A2010B"},
+        {u"A[[placeholder]]missing[[/placeholder]]B", false, u"AB"},
+        {u"A[[placeholder]]year B", false, u"A[[placeholder]]year B"},
+        {u"[[placeholder]]year[[placeholder]]year[[/placeholder]]", false, u"[[placeholder]]year2010"},
+        {u"<[[placeholder]]outer[[/placeholder]]>", false, u"<(x 2010)>"},
+        {u"[[placeholder]]brace[[/placeholder]]", true, u"\\b \\{\\\\\\}\\b0 "},
+        {u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false,
+            u"[[placeholder]]year[[/placeholder]]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandPlaceholderTags(S(c.input), c.asRTF, lib), S(c.expected)) << S(c.input).toStdString();
+
+    // Without a library the text is unchanged.
+    EXPECT_EQ(ExpandPlaceholderTags(S(u"[[placeholder]]year[[/placeholder]]"), false, {}),
+        S(u"[[placeholder]]year[[/placeholder]]"));
+}
+
+TEST(RTFHelpersPlaceholders, SelfContainingPlaceholderEnds)
+{
+    const QString result = ExpandPlaceholderTags(S(u"[[placeholder]]self[[/placeholder]]"), false, Library());
+    EXPECT_TRUE(result.startsWith(u'a'));
+    EXPECT_LT(result.size(), 100000);
+}
+
+} // namespace
