@@ -1,0 +1,739 @@
+#include "widgets/RTFReader.h"
+
+#include "foundation/Color.h"
+#include "widgets/RTFTokenizer.h"
+#include "widgets/StyledTextFormat.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Destinations whose text is not part of the document's text.
+const QSet<QString>& SkippedDestinations()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char* name :
+            { "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid", "atnparent",
+                "atnref", "atntime", "atrfend", "atrfstart", "author", "bkmkend", "bkmkstart", "buptim", "category",
+                "colorschememapping", "comment", "company", "creatim", "datafield", "datastore", "defchp", "defpap",
+                "do", "doccomm", "docvar", "falt", "fchars", "ffdeftext", "ffentrymcr", "ffexitmcr", "ffformat",
+                "ffhelptext", "ffl", "ffname", "ffstattext", "fldinst", "fontemb", "fontfile", "footer", "footerf",
+                "footerl", "footerr", "footnote", "formfield", "ftncn", "ftnsep", "ftnsepc", "generator", "header",
+                "headerf", "headerl", "headerr", "hlinkbase", "info", "keywords", "latentstyles", "lchars",
+                "listoverridetable", "listpicture", "listtable", "manager", "mmathPr", "nonshppict", "objalias",
+                "objclass", "objdata", "object", "objname", "objsect", "objtime", "operator", "panose", "pgdsctbl",
+                "pict", "pn", "pnseclvl", "pntxta", "pntxtb", "printim", "private", "revtbl", "revtim", "rsidtbl",
+                "shpinst", "sp", "stylesheet", "subject", "tc", "template", "themedata", "title", "txe", "userprops",
+                "wgrffmtfilter", "writereservation", "writereservhash", "xe", "xmlnstbl", "xmlopen" }) {
+            set.insert(QString::fromLatin1(name));
+        }
+        return set;
+    }();
+    return names;
+}
+
+// Underline words other than \ul itself; each turns underline on (off with a 0).
+const QSet<QString>& UnderlineWords()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char* name : { "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
+                 "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave" })
+            set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return names;
+}
+
+// Words that stand for one character.
+const QHash<QString, char16_t>& CharacterWords()
+{
+    static const QHash<QString, char16_t> words {
+        { QStringLiteral("tab"), u'\t' }, { QStringLiteral("cell"), u'\t' }, { QStringLiteral("nestcell"), u'\t' },
+        { QStringLiteral("line"), QChar::LineSeparator }, { QStringLiteral("emdash"), 0x2014 },
+        { QStringLiteral("endash"), 0x2013 }, { QStringLiteral("bullet"), 0x2022 }, { QStringLiteral("lquote"), 0x2018 },
+        { QStringLiteral("rquote"), 0x2019 }, { QStringLiteral("ldblquote"), 0x201C },
+        { QStringLiteral("rdblquote"), 0x201D }, { QStringLiteral("emspace"), 0x2003 },
+        { QStringLiteral("enspace"), 0x2002 }, { QStringLiteral("qmspace"), 0x2005 }, { QStringLiteral("zwj"), 0x200D },
+        { QStringLiteral("zwnj"), 0x200C }, { QStringLiteral("ltrmark"), 0x200E }, { QStringLiteral("rtlmark"), 0x200F },
+    };
+    return words;
+}
+
+int CodepageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0:
+        return 1252;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return 0; // the document's code page
+    }
+}
+
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    static constexpr char16_t high[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+        0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b)));
+    }
+    return text;
+}
+
+QString DecodeBytes(const QByteArray& bytes, int codepage)
+{
+    const char* name = nullptr;
+    switch (codepage) {
+    case 65001:
+        return QString::fromUtf8(bytes);
+    case 437:
+        name = "IBM437";
+        break;
+    case 850:
+        name = "IBM850";
+        break;
+    case 852:
+        name = "IBM852";
+        break;
+    case 866:
+        name = "IBM866";
+        break;
+    case 874:
+        name = "windows-874";
+        break;
+    case 932:
+        name = "Shift_JIS";
+        break;
+    case 936:
+        name = "GBK";
+        break;
+    case 949:
+        name = "windows-949";
+        break;
+    case 950:
+        name = "Big5";
+        break;
+    case 1250:
+        name = "windows-1250";
+        break;
+    case 1251:
+        name = "windows-1251";
+        break;
+    case 1253:
+        name = "windows-1253";
+        break;
+    case 1254:
+        name = "windows-1254";
+        break;
+    case 1255:
+        name = "windows-1255";
+        break;
+    case 1256:
+        name = "windows-1256";
+        break;
+    case 1257:
+        name = "windows-1257";
+        break;
+    case 1258:
+        name = "windows-1258";
+        break;
+    case 10000:
+        name = "macintosh";
+        break;
+    default:
+        break;
+    }
+    if (name) {
+        QStringDecoder decoder(name);
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    // Code page 1252 is the usual one, and stands in for those this system cannot decode.
+    return DecodeWindows1252(bytes);
+}
+
+// Unpaired surrogates (from escapes that split a pair badly) and NULs cannot stand in text.
+QString CleanText(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean.append(c);
+            clean.append(text.at(++i));
+        } else if (c.isSurrogate()) {
+            clean.append(QChar(QChar::ReplacementCharacter));
+        } else if (!c.isNull()) {
+            clean.append(c);
+        }
+    }
+    return clean;
+}
+
+struct CharState {
+    int font = -1; // number in the font table
+    int halfPoints = 0; // 0: the document's size
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int color = -1; // index in the colour table; -1 the default colour
+
+    friend bool operator==(const CharState&, const CharState&) = default;
+};
+
+enum class Destination { Body, FontTable, ColorTable, Skip };
+
+struct GroupState {
+    CharState chars;
+    int alignment = 0;
+    int unicodeSkip = 1; // \uc: fallback characters after each \u
+    Destination destination = Destination::Body;
+};
+
+struct FontEntry {
+    QString name;
+    int codepage = 0;
+};
+
+class Parser {
+public:
+    Parser(QTextCursor& cursor, bool insert, bool rawBytes)
+        : cursor_(cursor)
+        , insert_(insert)
+        , rawBytes_(rawBytes)
+    {
+        stack_.append(GroupState {});
+        if (insert_)
+            hostBlockFormat_ = cursor_.blockFormat();
+    }
+
+    RTFReader::Result Run(QStringView rtf)
+    {
+        RTFTokenizer tokenizer(rtf);
+        bool done = false;
+        bool closed = false;
+        while (!done) {
+            const RTFToken token = tokenizer.Next();
+            if (token.kind != RTFToken::Kind::HexByte)
+                FlushBytes();
+            const bool ignorable = ignorableNext_;
+            ignorableNext_ = false;
+            switch (token.kind) {
+            case RTFToken::Kind::End:
+                done = true;
+                break;
+            case RTFToken::Kind::GroupStart:
+                GroupStart();
+                break;
+            case RTFToken::Kind::GroupEnd:
+                done = closed = GroupEnd();
+                break;
+            case RTFToken::Kind::ControlWord:
+                Word(token, ignorable, tokenizer);
+                break;
+            case RTFToken::Kind::ControlSymbol:
+                Symbol(token.symbol);
+                break;
+            case RTFToken::Kind::HexByte:
+                Byte(token.parameter);
+                break;
+            case RTFToken::Kind::Text:
+                Text(token.text);
+                break;
+            }
+        }
+        FlushBytes();
+        FlushText();
+        if (!insert_)
+            EndBlock();
+        if (!closed && stack_.size() > 1)
+            result_.warnings.append(
+                QStringLiteral("The RTF ends with %1 groups not closed.").arg(stack_.size() - 1 + overflow_));
+        return result_;
+    }
+
+private:
+    GroupState& Top() { return stack_.last(); }
+
+    void Warn(const QString& warning)
+    {
+        if (!result_.warnings.contains(warning))
+            result_.warnings.append(warning);
+    }
+
+    void GroupStart()
+    {
+        unicodeSkipLeft_ = 0;
+        if (stack_.size() >= RTFReader::kMaxDepth) {
+            ++overflow_;
+            Warn(QStringLiteral("Groups nested deeper than %1 levels are read as one.").arg(RTFReader::kMaxDepth));
+            return;
+        }
+        stack_.append(stack_.last());
+    }
+
+    // True when the outermost group closed: the document ends there.
+    bool GroupEnd()
+    {
+        unicodeSkipLeft_ = 0;
+        if (overflow_ > 0) {
+            --overflow_;
+            return false;
+        }
+        if (stack_.size() == 1) {
+            Warn(QStringLiteral("A closing brace has no opening brace."));
+            return false;
+        }
+        if (Top().destination == Destination::FontTable)
+            CommitFont();
+        // The document's own group stays: its last paragraph ends in its state.
+        if (stack_.size() == 2)
+            return true;
+        stack_.removeLast();
+        return false;
+    }
+
+    void Word(const RTFToken& token, bool ignorable, RTFTokenizer& tokenizer)
+    {
+        const QString& word = token.word;
+        const int param = token.parameter;
+        if (word == u"bin") {
+            // Binary data is skipped wherever it stands; it may hold braces and backslashes.
+            if (token.hasParameter)
+                tokenizer.SkipData(param);
+            return;
+        }
+        GroupState& group = Top();
+        if (group.destination == Destination::Skip)
+            return;
+        if (unicodeSkipLeft_ > 0) {
+            --unicodeSkipLeft_;
+            return;
+        }
+        if (word == u"fonttbl") {
+            group.destination = Destination::FontTable;
+            fontNumber_ = -1;
+            fontName_.clear();
+            return;
+        }
+        if (word == u"colortbl") {
+            group.destination = Destination::ColorTable;
+            ResetColorEntry();
+            return;
+        }
+        if (ignorable || SkippedDestinations().contains(word)) {
+            FlushText();
+            group.destination = Destination::Skip;
+            return;
+        }
+
+        if (group.destination == Destination::FontTable) {
+            if (word == u"f") {
+                CommitFont();
+                fontNumber_ = param;
+                fontCodepage_ = 0;
+            } else if (word == u"fcharset") {
+                fontCodepage_ = CodepageOfCharset(param);
+            } else if (word == u"cpg") {
+                fontCodepage_ = param;
+            }
+            return;
+        }
+        if (group.destination == Destination::ColorTable) {
+            const int value = std::clamp(param, 0, 255);
+            if (word == u"red")
+                red_ = value;
+            else if (word == u"green")
+                green_ = value;
+            else if (word == u"blue")
+                blue_ = value;
+            else
+                return;
+            colorSet_ = true;
+            return;
+        }
+
+        CharState& chars = group.chars;
+        const bool on = !token.hasParameter || param != 0;
+        if (word == u"u") {
+            AddCodePoint(param);
+            unicodeSkipLeft_ = group.unicodeSkip;
+        } else if (word == u"par" || word == u"row" || word == u"nestrow") {
+            Paragraph();
+        } else if (const auto it = CharacterWords().constFind(word); it != CharacterWords().constEnd()) {
+            AddText(QString(QChar(it.value())));
+        } else if (word == u"b") {
+            chars.bold = on;
+        } else if (word == u"i") {
+            chars.italic = on;
+        } else if (word == u"ul" || UnderlineWords().contains(word)) {
+            chars.underline = on;
+        } else if (word == u"ulnone") {
+            chars.underline = false;
+        } else if (word == u"f") {
+            if (token.hasParameter)
+                chars.font = param;
+        } else if (word == u"fs") {
+            if (token.hasParameter && param > 0)
+                chars.halfPoints = std::min(param, 3276);
+        } else if (word == u"cf") {
+            if (token.hasParameter)
+                chars.color = param;
+        } else if (word == u"plain") {
+            chars = CharState {};
+            chars.font = defaultFont_;
+        } else if (word == u"pard" || word == u"ql" || word == u"qj" || word == u"qd") {
+            group.alignment = 0;
+        } else if (word == u"qc") {
+            group.alignment = 2;
+        } else if (word == u"qr") {
+            group.alignment = 3;
+        } else if (word == u"uc") {
+            group.unicodeSkip = std::clamp(param, 0, 16);
+        } else if (word == u"deff") {
+            defaultFont_ = param;
+            if (chars.font < 0)
+                chars.font = param;
+        } else if (word == u"ansi") {
+            codepage_ = 1252;
+        } else if (word == u"mac") {
+            codepage_ = 10000;
+        } else if (word == u"pc") {
+            codepage_ = 437;
+        } else if (word == u"pca") {
+            codepage_ = 850;
+        } else if (word == u"ansicpg") {
+            codepage_ = param;
+        }
+    }
+
+    void Symbol(QChar symbol)
+    {
+        if (Top().destination == Destination::Skip)
+            return;
+        if (symbol == u'*') {
+            ignorableNext_ = true;
+            return;
+        }
+        if (unicodeSkipLeft_ > 0) {
+            --unicodeSkipLeft_;
+            return;
+        }
+        switch (symbol.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            AddText(QString(symbol));
+            break;
+        case u'~':
+            AddText(QString(QChar(0x00A0)));
+            break;
+        case u'_':
+            AddText(QString(QChar(0x2011)));
+            break;
+        case u'\n':
+        case u'\r':
+            if (Top().destination == Destination::Body)
+                Paragraph();
+            break;
+        default:
+            break; // "\-" optional hyphen, index symbols and unknown ones
+        }
+    }
+
+    void Byte(int value)
+    {
+        if (Top().destination == Destination::Skip)
+            return;
+        if (unicodeSkipLeft_ > 0) {
+            --unicodeSkipLeft_;
+            return;
+        }
+        bytes_.append(char(value));
+    }
+
+    void Text(const QString& text)
+    {
+        if (Top().destination == Destination::Skip)
+            return;
+        qsizetype from = 0;
+        if (unicodeSkipLeft_ > 0) {
+            from = std::min<qsizetype>(unicodeSkipLeft_, text.size());
+            unicodeSkipLeft_ -= int(from);
+        }
+        if (!rawBytes_) {
+            AddText(text.mid(from));
+            return;
+        }
+        // Bytes read as Latin-1: those above 127 are characters of the RTF's code page.
+        qsizetype plainStart = from;
+        for (qsizetype i = from; i <= text.size(); ++i) {
+            if (i < text.size() && text.at(i).unicode() < 0x80)
+                continue;
+            if (i > plainStart) {
+                FlushBytes();
+                AddText(text.mid(plainStart, i - plainStart));
+            }
+            if (i < text.size())
+                bytes_.append(char(text.at(i).unicode()));
+            plainStart = i + 1;
+        }
+    }
+
+    int CurrentCodepage() const
+    {
+        const GroupState& group = stack_.last();
+        if (group.destination == Destination::FontTable && fontCodepage_ > 0)
+            return fontCodepage_;
+        const auto it = fonts_.constFind(group.chars.font);
+        if (it != fonts_.constEnd() && it->codepage > 0)
+            return it->codepage;
+        return codepage_;
+    }
+
+    void FlushBytes()
+    {
+        if (bytes_.isEmpty())
+            return;
+        const QString text = DecodeBytes(bytes_, CurrentCodepage());
+        bytes_.clear();
+        AddText(text);
+    }
+
+    void AddCodePoint(int value)
+    {
+        qint64 code = value;
+        if (code < 0)
+            code += 65536; // RTF writes 16-bit units as signed numbers
+        if (code <= 0)
+            return;
+        if (code > 0x10FFFF) {
+            AddText(QString(QChar(QChar::ReplacementCharacter)));
+        } else if (code > 0xFFFF) {
+            const char32_t ucs4 = char32_t(code);
+            AddText(QString::fromUcs4(&ucs4, 1));
+        } else {
+            AddText(QString(QChar(char16_t(code))));
+        }
+    }
+
+    void AddText(const QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        switch (Top().destination) {
+        case Destination::Body: {
+            if (!pending_.isEmpty() && !(pendingState_ == Top().chars))
+                FlushText();
+            pendingState_ = Top().chars;
+            // Qt would make paragraphs of these behind the reader's back; make them here.
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+                    pending_ += text.mid(from, i - from);
+                    Paragraph();
+                    from = i + 1;
+                } else if (c == 0xFDD0 || c == 0xFDD1) { // Qt's frame marks
+                    pending_ += text.mid(from, i - from);
+                    pending_ += QChar(QChar::ReplacementCharacter);
+                    from = i + 1;
+                }
+            }
+            pending_ += text.mid(from);
+            break;
+        }
+        case Destination::FontTable:
+            for (const QChar c : text) {
+                if (c == u';')
+                    CommitFont();
+                else
+                    fontName_.append(c);
+            }
+            break;
+        case Destination::ColorTable:
+            for (const QChar c : text) {
+                if (c == u';') {
+                    colors_.append(colorSet_ ? std::optional<Color>(Color::FromRGB(red_, green_, blue_)) : std::nullopt);
+                    ResetColorEntry();
+                }
+            }
+            break;
+        case Destination::Skip:
+            break;
+        }
+    }
+
+    void CommitFont()
+    {
+        if (fontNumber_ >= 0 && !fontName_.trimmed().isEmpty())
+            fonts_.insert(fontNumber_, FontEntry { fontName_.trimmed(), fontCodepage_ });
+        else if (fontNumber_ >= 0 && !fonts_.contains(fontNumber_))
+            fonts_.insert(fontNumber_, FontEntry { {}, fontCodepage_ });
+        fontName_.clear();
+    }
+
+    void ResetColorEntry()
+    {
+        red_ = green_ = blue_ = 0;
+        colorSet_ = false;
+    }
+
+    QTextCharFormat FormatOf(const CharState& state) const
+    {
+        QTextCharFormat format;
+        const auto font = fonts_.constFind(state.font);
+        if (font != fonts_.constEnd() && !font->name.isEmpty())
+            format.setFontFamilies(QStringList { font->name });
+        if (state.halfPoints > 0)
+            format.setFontPointSize(state.halfPoints / 2.0);
+        format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(state.italic);
+        format.setFontUnderline(state.underline);
+        if (state.color >= 0 && state.color < colors_.size() && colors_.at(state.color))
+            format.setForeground(QColor(QRgb(0xFF000000u | colors_.at(state.color)->rgb)));
+        return format;
+    }
+
+    void FlushText()
+    {
+        if (pending_.isEmpty())
+            return;
+        cursor_.insertText(CleanText(pending_), FormatOf(pendingState_));
+        pending_.clear();
+    }
+
+    // Paragraph properties in force at its end belong to the paragraph, as in RTF.
+    void EndBlock()
+    {
+        if (!insert_ || paragraphIndex_ > 0) {
+            QTextBlockFormat format = cursor_.blockFormat();
+            StyledTextFormat::SetAlignmentCode(format, Top().alignment);
+            cursor_.setBlockFormat(format);
+        }
+        // An empty first paragraph has no paragraph end before it to carry its look.
+        if (!insert_ && paragraphIndex_ == 0 && cursor_.block().length() == 1)
+            cursor_.setBlockCharFormat(FormatOf(Top().chars));
+    }
+
+    void Paragraph()
+    {
+        FlushText();
+        EndBlock();
+        cursor_.insertBlock(insert_ ? hostBlockFormat_ : QTextBlockFormat(), FormatOf(Top().chars));
+        ++paragraphIndex_;
+    }
+
+    QTextCursor& cursor_;
+    const bool insert_;
+    const bool rawBytes_;
+    QTextBlockFormat hostBlockFormat_;
+    RTFReader::Result result_;
+
+    QList<GroupState> stack_;
+    int overflow_ = 0;
+    bool ignorableNext_ = false;
+    int unicodeSkipLeft_ = 0;
+    int codepage_ = 1252;
+    int defaultFont_ = -1;
+    int paragraphIndex_ = 0;
+
+    QHash<int, FontEntry> fonts_;
+    int fontNumber_ = -1;
+    int fontCodepage_ = 0;
+    QString fontName_;
+
+    QList<std::optional<Color>> colors_;
+    int red_ = 0;
+    int green_ = 0;
+    int blue_ = 0;
+    bool colorSet_ = false;
+
+    QString pending_;
+    CharState pendingState_;
+    QByteArray bytes_;
+};
+
+RTFReader::Result ReadInto(QStringView rtf, QTextDocument& document, bool rawBytes)
+{
+    // Reading a page is not an edit that can be undone.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    Parser parser(cursor, false, rawBytes);
+    RTFReader::Result result = parser.Run(rtf);
+    document.setUndoRedoEnabled(undo);
+    return result;
+}
+
+} // namespace
+
+RTFReader::Result RTFReader::Read(const QString& rtf, QTextDocument& document)
+{
+    return ReadInto(rtf, document, false);
+}
+
+RTFReader::Result RTFReader::Read(const QByteArray& rtf, QTextDocument& document)
+{
+    const QString text = QString::fromLatin1(rtf);
+    return ReadInto(text, document, true);
+}
+
+RTFReader::Result RTFReader::Insert(const QString& rtf, QTextCursor& cursor)
+{
+    if (!cursor.document())
+        return {};
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Parser parser(cursor, true, false);
+    Result result = parser.Run(rtf);
+    cursor.endEditBlock();
+    return result;
+}

@@ -1,0 +1,251 @@
+#include "widgets/RTFWriter.h"
+
+#include "widgets/StyledTextFormat.h"
+
+#include <QList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <algorithm>
+
+using StyledTextFormat::CharStyle;
+
+namespace {
+
+// A piece of text in one look, or a paragraph end in its own look: Qt keeps that look as the
+// character format of the paragraph that follows it.
+struct Item {
+    bool paragraphEnd = false;
+    CharStyle style;
+    int alignment = 0;
+    QString text;
+};
+
+QString Number(qint64 value) { return QString::number(value); }
+
+// A font name may not break the table it stands in, and reads back trimmed; a name that
+// leaves nothing is the document's font.
+QString TableFontName(const QString& name, const QFont& defaultFont)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        if (c != u';' && c != u'{' && c != u'}' && c != u'\\')
+            clean.append(c);
+    }
+    clean = clean.trimmed();
+    if (clean.isEmpty() && name != defaultFont.family())
+        return TableFontName(defaultFont.family(), defaultFont);
+    return clean;
+}
+
+CharStyle StyleOf(const QTextCharFormat& format, const QFont& defaultFont)
+{
+    CharStyle style = StyledTextFormat::StyleOf(format, defaultFont);
+    style.font = TableFontName(style.font, defaultFont);
+    return style;
+}
+
+QString AlignmentWord(int code)
+{
+    switch (code) {
+    case 2:
+        return QStringLiteral("\\qc");
+    case 3:
+        return QStringLiteral("\\qr");
+    default:
+        return QStringLiteral("\\ql");
+    }
+}
+
+class BodyWriter {
+public:
+    BodyWriter(const QList<QString>& fonts, const QList<Color>& colors)
+        : fonts_(fonts)
+        , colors_(colors)
+    {
+    }
+
+    void Run(const Item& item)
+    {
+        QString words;
+        if (first_ || item.alignment != alignment_) {
+            words += AlignmentWord(item.alignment);
+            alignment_ = item.alignment;
+        }
+        // Bold, italic and underline start off; alignment, font, colour and size start unset.
+        const CharStyle& s = item.style;
+        if (s.bold != style_.bold)
+            words += s.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0");
+        if (s.italic != style_.italic)
+            words += s.italic ? QStringLiteral("\\i") : QStringLiteral("\\i0");
+        if (s.underline != style_.underline)
+            words += s.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ul0");
+        if (first_ || s.font != style_.font)
+            words += QStringLiteral("\\f") + Number(fonts_.indexOf(s.font));
+        if (first_ || !(s.color == style_.color))
+            words += QStringLiteral("\\cf") + Number(colors_.indexOf(s.color));
+        if (first_ || s.halfPoints != style_.halfPoints)
+            words += QStringLiteral("\\fs") + Number(s.halfPoints);
+        first_ = false;
+        style_ = s;
+        if (!words.isEmpty()) {
+            // An escape's decoders take the next backslash as part of it unless a blank ends it.
+            if (last_ == Last::Escape)
+                out_ += u' ';
+            out_ += words;
+            out_ += u' ';
+            last_ = Last::Blank;
+        }
+        if (item.paragraphEnd) {
+            out_ += QStringLiteral("\\par");
+            last_ = Last::Par;
+        } else {
+            Text(item.text);
+        }
+    }
+
+    QString Finish()
+    {
+        if (last_ == Last::Escape)
+            out_ += u' ';
+        out_ += u'}';
+        return out_;
+    }
+
+private:
+    enum class Last { Blank, Plain, Par, Escape };
+
+    void Text(const QString& text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            char32_t code = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, text.at(i + 1));
+                ++i;
+            } else if (c.isSurrogate()) {
+                code = QChar::ReplacementCharacter;
+            }
+            if (code > 0x7F || (code < 0x20 && code != u'\t')) {
+                out_ += QStringLiteral("\\u") + Number(code);
+                last_ = Last::Escape;
+                continue;
+            }
+            if (last_ == Last::Par || last_ == Last::Escape)
+                out_ += u' ';
+            if (code == u'\\' || code == u'{' || code == u'}')
+                out_ += u'\\';
+            out_ += c;
+            last_ = Last::Plain;
+        }
+    }
+
+    const QList<QString>& fonts_;
+    const QList<Color>& colors_;
+    QString out_;
+    bool first_ = true;
+    int alignment_ = 0;
+    CharStyle style_;
+    Last last_ = Last::Blank;
+};
+
+QList<Item> CollectItems(const QTextDocument& document, int start, int end)
+{
+    const QFont defaultFont = document.defaultFont();
+    const int lastPosition = document.characterCount() - 1;
+    QList<Item> items;
+
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1; // its paragraph end
+        const int alignment = StyledTextFormat::AlignmentCode(block.blockFormat());
+
+        const bool endInRange = blockEnd >= start && blockEnd < end && block.next().isValid();
+        if (block.length() == 1) {
+            // An empty paragraph has no text to carry its alignment; its paragraph end does, or
+            // for the last one an empty run in the look in force (its own when it is all there is).
+            if (!endInRange && blockStart >= start && blockEnd <= end && (blockStart < end || end == lastPosition)) {
+                const CharStyle style
+                    = items.isEmpty() ? StyleOf(block.charFormat(), defaultFont) : items.last().style;
+                items.append(Item { false, style, alignment, {} });
+            }
+        } else {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int from = std::max(start, fragment.position());
+                const int to = std::min(end, fragment.position() + fragment.length());
+                if (from >= to)
+                    continue;
+                const QString text = fragment.text().mid(from - fragment.position(), to - from);
+                const CharStyle style = StyleOf(fragment.charFormat(), defaultFont);
+                if (!items.isEmpty() && !items.last().paragraphEnd && items.last().style == style
+                    && items.last().alignment == alignment)
+                    items.last().text += text;
+                else
+                    items.append(Item { false, style, alignment, text });
+            }
+        }
+        if (endInRange)
+            items.append(Item { true, StyleOf(block.next().charFormat(), defaultFont), alignment, {} });
+    }
+
+    if (items.isEmpty()) {
+        // Nothing to write: the look at start, as a caret there would type.
+        QTextCursor cursor(const_cast<QTextDocument*>(&document));
+        cursor.setPosition(std::clamp(start, 0, lastPosition));
+        items.append(Item { false, StyleOf(cursor.charFormat(), defaultFont),
+            StyledTextFormat::AlignmentCode(cursor.blockFormat()), {} });
+    }
+    return items;
+}
+
+} // namespace
+
+QString RTFWriter::Write(const QTextDocument& document)
+{
+    return Write(document, 0, document.characterCount() - 1);
+}
+
+QString RTFWriter::Write(const QTextCursor& cursor)
+{
+    if (!cursor.document())
+        return {};
+    return Write(*cursor.document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+QString RTFWriter::Write(const QTextDocument& document, int start, int end)
+{
+    const int lastPosition = document.characterCount() - 1;
+    start = std::clamp(start, 0, lastPosition);
+    end = std::clamp(end, start, lastPosition);
+
+    const QList<Item> items = CollectItems(document, start, end);
+
+    QList<QString> fonts;
+    QList<Color> colors;
+    for (const Item& item : items) {
+        if (!fonts.contains(item.style.font))
+            fonts.append(item.style.font);
+        if (!colors.contains(item.style.color))
+            colors.append(item.style.color);
+    }
+
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl");
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        rtf += QStringLiteral("{\\f") + Number(i) + QStringLiteral("\\fnil ") + fonts.at(i) + QStringLiteral(";}");
+    rtf += QStringLiteral("}{\\colortbl");
+    for (const Color color : colors) {
+        rtf += QStringLiteral("\\red") + Number(color.Red()) + QStringLiteral("\\green") + Number(color.Green())
+            + QStringLiteral("\\blue") + Number(color.Blue()) + u';';
+    }
+    rtf += QStringLiteral("}\\uc0 ");
+
+    BodyWriter body(fonts, colors);
+    for (const Item& item : items)
+        body.Run(item);
+    return rtf + body.Finish();
+}
