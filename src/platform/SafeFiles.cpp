@@ -10,12 +10,19 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
+    // Unbuffered: a buffered QSaveFile whose last flush comes up short (a full disk) would still
+    // commit the cut file over the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            file.cancelWriting();
+            return false;
+        }
+        written += n;
     }
     return file.commit();
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
@@ -39,6 +42,33 @@ TEST(SafeFiles, SafeChildPathRefusesLinkOutOfFolder)
     const QString link = dir.path() + QStringLiteral("/out");
     ASSERT_TRUE(QFile::link(outside.path(), link));
     EXPECT_EQ(SafeFiles::SafeChildPath(dir.path(), S("out")), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The disk fills up in the middle of a write: the old file must survive whole.
+TEST(SafeFiles, AtomicWriteThatRunsOutOfSpaceKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/book.zo5i");
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(TestSupport::WriteFile(file, old));
+
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = SafeFiles::AtomicWrite(file, QByteArray(100000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(TestSupport::ReadFile(file), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("book.zo5i") });
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// quillory-build: builds a help book without a window. See BuildCommand.h.
+
+#include "BuildCommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const int code = BuildCommand::Run(arguments, out, err);
+    out.flush();
+    err.flush();
+    return code;
+}

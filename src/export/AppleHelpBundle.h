@@ -1,0 +1,69 @@
+#pragma once
+
+// What makes an Apple Help build an Apple Help book: the help-book bundle's folders
+// (DEST/<title>.help/Contents/Resources/<language>.lproj), its Info.plist and
+// InfoPlist.strings, the book's icon, and the run of the help indexer "hiutil". Paths are
+// absolute; the empty text is "no folder".
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class BookSettings;
+
+namespace AppleHelpBundle {
+
+// The bundle's "Contents" folder inside the destination, made when missing; empty when the
+// book has no destination or title, or the folder cannot be had.
+QString GetBundleContentsFolder(const BookSettings& book);
+// The bundle's "<baselanguage>.lproj" folder (with "Resources" above it), made when missing;
+// empty without a base language or when it cannot be had.
+QString GetBundleBaseLanguageFolder(const BookSettings& book);
+
+// The bundle identifier: ".help" appended unless it already ends so (ignoring case).
+QString BundleIdentifier(const QString& identifier);
+// The help index file's name: the title without blanks, then ".helpindex".
+QString HelpIndexFileName(const BookSettings& book);
+
+// The Info.plist of the bundle: an XML property list of one dictionary of strings, keys in
+// alphabetical order, every key present; values escaped for XML.
+QString InfoPlistText(const BookSettings& book);
+// Writes Info.plist into the Contents folder (atomically). False when it could not be written.
+bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFolder);
+
+// InfoPlist.strings: the comment line and the HPDBookTitle line separated by one CR, the title
+// escaped for a strings file, as UTF-16 big-endian behind its byte-order mark.
+QByteArray InfoPlistStringsBytes(const BookSettings& book);
+bool SaveBundleStringsFile(const BookSettings& book, const QString& languageFolder);
+
+// Copies the book's icon (when it names an existing file): for a bundle into imagesRoot/images
+// (the bundle's Resources/images), otherwise into outputRoot itself. True when there was
+// nothing to copy or the copy is in place.
+bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, const QString& imagesRoot);
+
+// Where the help index goes and which folder it covers. A bundle book is indexed in its
+// language folder under the name Info.plist gives (HPDBookIndexPath); any other book in its
+// destination folder, under the destination folder's name.
+struct HelpIndexTarget {
+    QString indexFile;
+    QString folder;
+};
+HelpIndexTarget HelpIndexLocation(const BookSettings& book, const QString& bundleLanguageFolder);
+
+// The indexer's arguments, one list entry each, never joined into a command line.
+QStringList HelpIndexerArguments(const BookSettings& book, const HelpIndexTarget& target);
+
+struct HelpIndexerResult {
+    // Whether the indexer was found and started.
+    bool ran = false;
+    // Ran, ended normally and answered 0.
+    bool succeeded = false;
+    // What it printed, or why it did not run.
+    QString output;
+};
+
+// Runs "hiutil" from the PATH, waiting for it. When it is not there the result says that the
+// help index was not made on this system.
+HelpIndexerResult RunHelpIndexer(const BookSettings& book, const HelpIndexTarget& target);
+
+} // namespace AppleHelpBundle

@@ -1,0 +1,297 @@
+#include "export/CHMContents.h"
+
+#include "export/CHMProject.h"
+#include "export/ExportFolders.h"
+#include "export/HomePage.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/ConvertContext.h"
+#include "html/HTMLUtils.h"
+#include "html/PageNavigation.h"
+#include "html/PageRendering.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "platform/HtmlEntities.h"
+#include "platform/SafeFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace CHMContents {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+
+// Characters 0x80 to 0x9F of Windows-1252; 0 where the code page defines none.
+constexpr char16_t kHighCodes[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+    0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+
+// The Windows-1252 byte of a character; -1 when the code page has none.
+int Windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (kHighCodes[i] != 0 && kHighCodes[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+void AppendReference(QByteArray& out, char32_t codePoint)
+{
+    out += "&#";
+    out += QByteArray::number(quint32(codePoint));
+    out += ';';
+}
+
+QString LocalParam(const QString& folder, qint32 id, const QString& suffix)
+{
+    return QStringLiteral("<param name=\"Local\" value=\"") + folder + Utilities::FormatAsInteger(id) + suffix
+        + QStringLiteral("\">");
+}
+
+QString NameParam(const QString& value) { return QStringLiteral("<param name=\"Name\" value=\"") + value + QStringLiteral("\">"); }
+
+// Control characters would break the file's lines; a blank keeps the words apart.
+QString WithoutControls(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return result;
+}
+
+bool IsOmitted(const CHMRun& in, qint32 id) { return in.ctx.omitArr != nullptr && in.ctx.omitArr->contains(id); }
+
+void Yield(const CHMRun& in) { in.ui.Yield(); }
+
+// The images the converter registered (a raw-HTML section's files among them) join the list.
+void MergeRunImages(CHMRun& in)
+{
+    const HTMLUtils::RunState& run = *in.ctx.run;
+    if (!run.HTMLImageDict)
+        return;
+    for (int i = 0; i < run.HTMLImageDict->Count(); ++i) {
+        const std::shared_ptr<ImageRef>& image = run.HTMLImageDict->ValueAt(i);
+        if (image && !image->ImageName.isEmpty() && !in.images.HasKey(image->ImageName))
+            in.images.SetValue(image->ImageName, *image);
+    }
+}
+
+} // namespace
+
+QString ContentsHeader()
+{
+    return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kCrLf + QStringLiteral("<HTML>") + kCrLf
+        + QStringLiteral("<HEAD>") + kCrLf
+        + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">") + kCrLf
+        + QStringLiteral("<!-- Sitemap 1.0 -->") + kCrLf + QStringLiteral("</HEAD><BODY>") + kCrLf
+        + QStringLiteral("<OBJECT type=\"text/site properties\">") + kCrLf
+        + QStringLiteral("\t<param name=\"ImageType\" value=\"Folder\">") + kCrLf + QStringLiteral("</OBJECT>") + kCrLf;
+}
+
+QString ParamValue(const QString& name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (const QChar c : WithoutControls(name)) {
+        switch (c.unicode()) {
+        case u'&':
+            result += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            result += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            result += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            result += QStringLiteral("&quot;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString ChapterEntry(const QString& name, qint32 id, bool hasPage)
+{
+    QString text = kCrLf + kTab + QStringLiteral("<LI> <OBJECT type=\"text/sitemap\">") + kCrLf;
+    text += kTab + kTab + NameParam(WithoutControls(Globals::EncodeForHTML(name))) + kCrLf;
+    // A chapter whose page was not written stays as a heading over its pages.
+    if (hasPage)
+        text += kTab + kTab + LocalParam(QStringLiteral("HTML/"), id, QStringLiteral(".htm")) + kCrLf;
+    text += kTab + kTab + QStringLiteral("</OBJECT>") + kCrLf;
+    text += kTab + QStringLiteral("<UL>") + kCrLf;
+    return text;
+}
+
+QString PageEntry(const QString& name, qint32 id, const QString& suffix)
+{
+    const QString indent = kTab + kTab;
+    return indent + QStringLiteral("<LI> <OBJECT type=\"text/sitemap\">") + kCrLf + indent + kTab
+        + NameParam(ParamValue(name)) + kCrLf + indent + kTab + LocalParam(QStringLiteral("html/"), id, suffix) + kCrLf
+        + indent + kTab + QStringLiteral("</OBJECT>") + kCrLf;
+}
+
+QString ChapterClosing() { return kTab + QStringLiteral("</UL>"); }
+
+QString ContentsFileText(const QString& entries)
+{
+    return ContentsHeader() + QStringLiteral("<UL>") + entries + QStringLiteral("</ul>") + kCrLf
+        + QStringLiteral("</BODY></HTML>");
+}
+
+QByteArray ContentsFileBytes(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        const int byte = Windows1252Byte(c);
+        if (byte >= 0) {
+            out += char(byte);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            AppendReference(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            AppendReference(out, 0xFFFD);
+        } else {
+            AppendReference(out, c);
+        }
+    }
+    return out;
+}
+
+bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node, ExportInfo& info)
+{
+    if (in.ctx.model == nullptr || in.ctx.run == nullptr || !node || !info.bk)
+        return false;
+    BookSettings& book = *info.bk;
+    const QString source = node->SourceFile(*in.ctx.model);
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    // The converter reads the page with its line ends made safe; the book's source stays as it is.
+    QString html = in.convert ? in.convert(node, book, in.ctx) : PageRendering::ConvertToHTML(node, book, true, in.ctx);
+    if (html.isEmpty()) {
+        // A page left out of this target is no failure.
+        if (!IsOmitted(in, node->id))
+            ++info.Fail;
+        return false;
+    }
+    if (Text::Contains(html, QStringLiteral("class=\"zov-caption\"")))
+        ++info.CaptionCount;
+    ExportImages::GetExportFileImages(html, in.images, [&in] { Yield(in); });
+
+    QString subIndex;
+    if (node->directory && book.HasSubIndexLinks)
+        subIndex = PageNavigation::SavePageLinksHTML(*in.ctx.run, *in.ctx.model, node.get());
+    const QString marker = QString::fromUtf16(kSubIndexPlaceholder);
+    if (Text::Contains(html, marker))
+        html = Text::ReplaceFirst(html, marker, subIndex);
+
+    const QString name = Utilities::FormatAsInteger(node->id) + QStringLiteral(".htm");
+    const QString file = SafeFiles::SafeChildPath(pageFolder, name);
+    if (file.isEmpty() || !SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book))) {
+        in.ctx.run->HTMLErrorLogStr.append(QStringLiteral("Couldn't create file for ") + name);
+        ++info.Fail;
+        return false;
+    }
+    return true;
+}
+
+QString SaveCHMContentsChapters(
+    CHMRun& in, const FolderRefPtr& node, QStringList& files, const QString& pageFolder, ExportInfo& info)
+{
+    ++info.FileCount;
+    QString text;
+    if (!node)
+        return text;
+    if (!node->isIndex) {
+        bool written = false;
+        if (!IsOmitted(in, node->id)) {
+            written = SaveCHMFile(in, pageFolder, node, info);
+            if (written)
+                files.append(Utilities::FormatAsInteger(node->id) + QStringLiteral(".htm"));
+        }
+        text = ChapterEntry(node->DisplayName(*in.ctx.model), node->id, written);
+    }
+    const qint32 count = node->Count();
+    for (qint32 i = 0; i < count && !in.Cancelled(); ++i) {
+        in.ui.ShowProgress(info.FileCount, QStringLiteral("Exporting..."));
+        const FolderRefPtr child = node->NthItem(i);
+        if (!child) {
+            Yield(in);
+            continue;
+        }
+        ++info.FileCount;
+        if (child->directory) {
+            text += SaveCHMContentsChapters(in, child, files, pageFolder, info) + ChapterClosing();
+        } else {
+            const QString source = child->SourceFile(*in.ctx.model);
+            if (!source.isEmpty() && QFileInfo(source).isFile()) {
+                // The contents only name files that exist: a page not written (failed, or left
+                // out of this target) has no entry.
+                if (SaveCHMFile(in, pageFolder, child, info)) {
+                    files.append(Utilities::FormatAsInteger(child->id) + QStringLiteral(".htm"));
+                    if (!child->dontIndex && !IsOmitted(in, child->id))
+                        text += PageEntry(child->name, child->id, in.ctx.run->HTMLSuffix);
+                }
+            }
+        }
+        Yield(in);
+    }
+    return text;
+}
+
+bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, bool& hasCaption, QStringList* written)
+{
+    if (in.ctx.model == nullptr || in.ctx.run == nullptr)
+        return false;
+    const ModelContext& model = *in.ctx.model;
+    const QString indexFile = HomePage::IndexFile(model);
+    if (indexFile.isEmpty() || !QFileInfo(indexFile).isFile())
+        return false;
+    if (model.SourceFolder.isEmpty() || !QFileInfo(model.SourceFolder).isDir() || !model.BookRef)
+        return false;
+
+    QStringList files;
+    ExportInfo info;
+    // The record only lives for this call, so it borrows the book instead of sharing it.
+    info.bk = std::shared_ptr<BookSettings>(std::shared_ptr<BookSettings>(), &book);
+    info.FileCount = 1;
+
+    const QString text = ContentsFileText(SaveCHMContentsChapters(in, model.BookRef, files, pageFolder, info));
+    hasCaption = info.CaptionCount > 0;
+    if (written != nullptr)
+        *written = files;
+    if (in.Cancelled())
+        return false;
+
+    const QString outputFolder = QFileInfo(QDir::cleanPath(pageFolder)).absolutePath();
+    const QString contentsFile = SafeFiles::SafeChildPath(outputFolder, QString::fromUtf16(kContentsFile));
+    if (contentsFile.isEmpty() || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text)))
+        return false;
+
+    MergeRunImages(in);
+    if (ExportImages::CopyExportImageFiles(book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr,
+            [&in] { Yield(in); })
+        != 0)
+        in.ui.myAlert(QStringLiteral("There was a problem copying your \"images\" folder."), true);
+
+    if (!CHMProject::SaveCHMProjectFile(pageFolder, files, book, in.locales, [&in] { Yield(in); })) {
+        in.ui.myAlert(QStringLiteral("There was a problem creating the contents file for this help folder."), true);
+        return false;
+    }
+    return true;
+}
+
+} // namespace CHMContents

@@ -1,0 +1,71 @@
+#include "export/CHMIndex.h"
+
+#include "model/BookSettings.h"
+#include "platform/SafeFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace CHMIndex {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool IsFolder(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+} // namespace
+
+QString DefaultFileText(const QString& title, const QString& body)
+{
+    return QStringLiteral("<html>") + kCrLf + QStringLiteral("<head>") + kCrLf + QStringLiteral("<title>") + title
+        + QStringLiteral("</title>") + kCrLf
+        + QStringLiteral("<link href=\"styles.css\"  rel=\"stylesheet\" type=\"text/css\">"
+                         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>")
+        + kCrLf + QStringLiteral("<body>") + kCrLf + body + QStringLiteral("</body>") + kCrLf + QStringLiteral("</html>");
+}
+
+bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, const QString& body)
+{
+    if (!IsFolder(pageFolder))
+        return false;
+    const QString file = SafeFiles::SafeChildPath(pageFolder, QString::fromUtf16(kDefaultFile));
+    return !file.isEmpty() && SafeFiles::AtomicWrite(file, DefaultFileText(book.Title(), body).toUtf8());
+}
+
+QByteArray IndexFileText()
+{
+    return QByteArrayLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\r\n"
+                             "<HTML>\r\n"
+                             "<HEAD>\r\n"
+                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                             "<!-- Sitemap 1.0 -->\r\n"
+                             "</HEAD><BODY>\r\n"
+                             "<UL>\r\n"
+                             "</UL>\r\n"
+                             "</BODY></HTML>");
+}
+
+bool SaveCHMIndexFile(const QString& pageFolder)
+{
+    if (pageFolder.isEmpty())
+        return false;
+    const QString outputFolder = QFileInfo(QDir::cleanPath(pageFolder)).absolutePath();
+    if (!IsFolder(outputFolder))
+        return false;
+    const QString file = SafeFiles::SafeChildPath(outputFolder, QString::fromUtf16(kIndexFile));
+    return !file.isEmpty() && SafeFiles::AtomicWrite(file, IndexFileText());
+}
+
+QString CHMDefaultFileText()
+{
+    return QStringLiteral("Click the \"Contents\" tab in the navigation pane to the left to show a table of contents, "
+                          "then choose a chapter heading to see topic headings. Click any chapter or topic heading "
+                          "for more information.")
+        + u'\n' + QStringLiteral("<p>")
+        + QStringLiteral("You can also find listings in the index by clicking the \"Index\" tab, or search for entries "
+                         "on the \"Search\" tab.")
+        + u'\n';
+}
+
+} // namespace CHMIndex

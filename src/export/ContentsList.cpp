@@ -1,0 +1,119 @@
+#include "export/ContentsList.h"
+
+#include "export/CollapsibleContents.h"
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+#include "platform/HtmlEntities.h"
+
+#include <QFileInfo>
+
+namespace ContentsList {
+
+namespace {
+
+bool IsOrderedList(const BookSettings& book)
+{
+    return Text::Equals(book.ContentsListType, QStringLiteral("Decimal"))
+        || Text::Contains(book.ContentsListType, QStringLiteral("alpha"));
+}
+
+// A child the bulleted form lists, before its page file is looked at.
+bool Listable(const ContentsRun& in, const FolderRefPtr& child)
+{
+    return child && !child->dontIndex && !in.omitted.contains(child->id);
+}
+
+// Every name is encoded: "Tips & Tricks" or "a < b" must not break the list's markup.
+QString LinkTag(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline)
+{
+    return QStringLiteral("<a href=") + Globals::Enquote(ContentsLinkPath(in, book, node, isInline))
+        + ContentsLinkTarget(in, book) + u'>' + Globals::EncodeForHTML(node.DisplayName(in.context))
+        + QStringLiteral("</a>");
+}
+
+} // namespace
+
+QString ListOpenTag(const BookSettings& book)
+{
+    return IsOrderedList(book) ? QStringLiteral("<ol>") : QStringLiteral("<ul>");
+}
+
+QString ListCloseTag(const BookSettings& book)
+{
+    return IsOrderedList(book) ? QStringLiteral("</ol>") : QStringLiteral("</ul>");
+}
+
+QString ContentsLinkPath(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline)
+{
+    const bool fromTop = !in.run.PreviewMode && !isInline && !book.UseFrames;
+    return (fromTop ? QStringLiteral("html/") : QString()) + Utilities::FormatAsInteger(node.id) + in.run.HTMLSuffix;
+}
+
+QString ContentsLinkTarget(const ContentsRun& in, const BookSettings& book)
+{
+    return book.UseFrames && !in.run.PreviewMode ? QStringLiteral(" target=\"contentframe\"") : QString();
+}
+
+bool HasPageFile(const ContentsRun& in, const FolderRef& node)
+{
+    const QString file = node.SourceFile(in.context);
+    return !file.isEmpty() && QFileInfo(file).isFile();
+}
+
+QString SaveHTMLGetContentsText(
+    const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible, bool isInline)
+{
+    if (root == nullptr || book == nullptr || book->DestFolder().isEmpty())
+        return {};
+    if (book->CollapsedIndex || collapsible)
+        return CollapsibleContents::SaveCollapsibleHTMLContents(in, root, book, isInline);
+    if (in.context.SourceFolder.isEmpty() || !QFileInfo(in.context.SourceFolder).isDir())
+        return {};
+
+    const QString open = ListOpenTag(*book);
+    const QString close = ListCloseTag(*book);
+    QString text;
+    const qint32 count = root->Count();
+    for (qint32 i = 0; i < count; ++i) {
+        const FolderRefPtr child = root->NthItem(i);
+        if (Listable(in, child) && HasPageFile(in, *child)) {
+            text += LinkTag(in, *book, *child, isInline) + kEOL + open
+                + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline) + close + kEOL;
+        }
+        in.context.Yield();
+    }
+    return text;
+}
+
+QString SaveHTMLBulletedContentsChapterText(
+    const ContentsRun& in, const BookSettings* book, const FolderRef* chapter, bool isInline)
+{
+    if (book == nullptr || chapter == nullptr)
+        return {};
+    QString text;
+    const qint32 count = chapter->Count();
+    for (qint32 i = 0; i < count; ++i) {
+        const FolderRefPtr child = chapter->NthItem(i);
+        if (Listable(in, child)) {
+            if (child->directory) {
+                // Sub-chapters are listed for their pages even when they have no page of their own.
+                text += QStringLiteral("<li>")
+                    + LinkTag(in, *book, *child, isInline)
+                    + kEOL + ListOpenTag(*book) + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline)
+                    + ListCloseTag(*book);
+            } else if (HasPageFile(in, *child)) {
+                text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline)
+                    + kEOL;
+            }
+        }
+        in.context.Yield();
+    }
+    return text;
+}
+
+} // namespace ContentsList

@@ -1,0 +1,64 @@
+#pragma once
+
+// The table of contents of a book as text: the bulleted form here (links nested the way the page
+// tree is nested), the collapsible form in CollapsibleContents.h. The contents page, the home
+// page, the frames navigation page and every page holding the contents placeholder take their
+// contents from SaveHTMLGetContentsText. Nothing here writes a file or shows a message.
+
+#include <QList>
+#include <QString>
+
+class BookSettings;
+class FolderRef;
+struct ModelContext;
+
+namespace HTMLUtils {
+class RunState;
+}
+
+// What the contents writers read besides the book and the tree.
+struct ContentsRun {
+    // The project window: its source folder, the current book (page files, display names) and
+    // the yield hook of long loops.
+    const ModelContext& context;
+    // The build or preview: PreviewMode and HTMLSuffix are read; the contents page writers also
+    // set isContents around a contents head and add to the error log.
+    HTMLUtils::RunState& run;
+    // Ids of the pages the build has left out so far; they are not listed, nor anything below.
+    const QList<qint32>& omitted;
+};
+
+namespace ContentsList {
+
+// Every break of the contents texts.
+inline constexpr QChar kEOL = u'\n';
+
+// "<ol>" and "</ol>" for the list types "Decimal" and any holding "alpha" (ignoring case),
+// else "<ul>" and "</ul>".
+QString ListOpenTag(const BookSettings& book);
+QString ListCloseTag(const BookSettings& book);
+
+// The link to a page from the contents: "html/" in front outside a preview, an inline text and a
+// frames site; then the id and the run's page suffix.
+QString ContentsLinkPath(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline);
+// " target="contentframe"" for a frames site outside a preview, else empty.
+QString ContentsLinkTarget(const ContentsRun& in, const BookSettings& book);
+// Whether the node's page file "<id>.xml" exists in the current book's source folder.
+bool HasPageFile(const ContentsRun& in, const FolderRef& node);
+
+// The contents of the tree below root. The collapsible form when the book's CollapsedIndex is on
+// or collapsible is set; otherwise the bulleted form: each top-level entry as a bare link line
+// followed by the list of its children. isInline: the text goes into a page inside the html
+// folder (links without "html/"; the collapsible form then carries its own style and script).
+// Empty without a book, a root or a destination folder, and, for the bulleted form, when the
+// project window's source folder is not on disk. Leaves out nodes marked dontIndex, omitted
+// pages with their subtrees, top-level entries and pages without their page file. Names are
+// HTML-encoded at every level.
+QString SaveHTMLGetContentsText(
+    const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible, bool isInline);
+
+// The list items below one chapter of the bulleted form, sub-chapters recursively.
+QString SaveHTMLBulletedContentsChapterText(
+    const ContentsRun& in, const BookSettings* book, const FolderRef* chapter, bool isInline);
+
+} // namespace ContentsList

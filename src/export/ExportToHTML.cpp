@@ -1,0 +1,494 @@
+#include "export/ExportToHTML.h"
+
+#include "export/AppleHelpBundle.h"
+#include "export/ContentsList.h"
+#include "export/ContentsStyles.h"
+#include "export/ExportImages.h"
+#include "export/FramesSite.h"
+#include "export/HomePage.h"
+#include "export/IndexPage.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/HTMLUtils.h"
+#include "html/PageRendering.h"
+#include "model/BookFolders.h"
+#include "model/BookSettings.h"
+#include "model/ImageRef.h"
+#include "model/ModelContext.h"
+#include "platform/FilesAndFolders.h"
+#include "platform/Preferences.h"
+#include "platform/SafeFiles.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace ExportToHTML {
+
+namespace {
+
+using Status = ExportToHTMLResult::Status;
+
+const QString kAppleTarget = QStringLiteral("Apple Help Viewer");
+const QString kNoProjectWindow
+    = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
+const QString kNoContentIndex
+    = QStringLiteral("There is a problem accessing the internal content index, and this operation cannot proceed.");
+
+// Passes everything on to the caller's UI, remembering the last alert (the reason a step
+// stopped the build) and whether the user said No.
+class RecordingUI : public ExportUI {
+public:
+    explicit RecordingUI(ExportUI& inner)
+        : inner(inner)
+    {
+    }
+    void myAlert(const QString& message, bool beep) override
+    {
+        lastAlert = message;
+        inner.myAlert(message, beep);
+    }
+    bool MyConfirm(const QString& message, bool beep) override
+    {
+        const bool yes = inner.MyConfirm(message, beep);
+        declined = declined || !yes;
+        return yes;
+    }
+    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
+    {
+        return inner.MyConfirmExplained(message, explanation, beep);
+    }
+    void ShowProgress(double value, const QString& message) override { inner.ShowProgress(value, message); }
+    void Beep() override { inner.Beep(); }
+    void Yield() override { inner.Yield(); }
+
+    ExportUI& inner;
+    QString lastAlert;
+    bool declined = false;
+};
+
+// Builds into another folder than the book names, and gives the book its own back afterwards.
+class DestinationOverride {
+public:
+    DestinationOverride(BookSettings& book, const QString& destination)
+        : book(book)
+        , saved(book.DestFolder())
+        , active(!destination.isEmpty())
+    {
+        if (active)
+            book.DestFolder(destination);
+    }
+    ~DestinationOverride()
+    {
+        if (active)
+            book.DestFolder(saved);
+    }
+    DestinationOverride(const DestinationOverride&) = delete;
+    DestinationOverride& operator=(const DestinationOverride&) = delete;
+
+private:
+    BookSettings& book;
+    QString saved;
+    bool active;
+};
+
+// The images the converter registered that the build's list does not hold yet.
+void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
+{
+    if (!run.HTMLImageDict)
+        return;
+    for (int i = 0; i < run.HTMLImageDict->Count(); ++i) {
+        const std::shared_ptr<ImageRef>& image = run.HTMLImageDict->ValueAt(i);
+        if (image && !image->ImageName.isEmpty() && !images.HasKey(image->ImageName))
+            images.SetValue(image->ImageName, *image);
+    }
+}
+
+QString Now()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    return locale.toString(now.date(), QLocale::ShortFormat) + u' ' + locale.toString(now.time(), QLocale::LongFormat);
+}
+
+class Build {
+public:
+    explicit Build(const ExportToHTMLParams& params)
+        : p(params)
+        , book(*params.book)
+        , ui(*params.ui)
+    {
+    }
+
+    ExportToHTMLResult Run();
+
+private:
+    bool Cancelled()
+    {
+        if (p.cancel == nullptr || !p.cancel->load())
+            return false;
+        ui.ShowProgress(0, QString());
+        result.status = Status::Cancelled;
+        result.reason = QStringLiteral("The build was cancelled.");
+        return true;
+    }
+    void Step(const char16_t* name)
+    {
+        if (p.onStep)
+            p.onStep(QString::fromUtf16(name));
+    }
+    void Stop(const QString& reason = QString())
+    {
+        result.status = Status::Stopped;
+        result.reason = reason.isEmpty() ? ui.lastAlert : reason;
+    }
+    void StopWithAlert(const QString& message)
+    {
+        ui.myAlert(message, true);
+        Stop(message);
+    }
+    // A step that could not put its files in place: the build goes on, but does not succeed.
+    void Fail(const QString& message, bool alert)
+    {
+        if (alert)
+            ui.myAlert(message, true);
+        result.failures.append(message);
+    }
+    void Yield() { ui.Yield(); }
+
+    bool Check();
+    bool PrepareOutput();
+    bool ConvertPages();
+    QString ConvertPage(const FolderRefPtr& page)
+    {
+        return p.convert ? p.convert(page, book, ctx) : PageRendering::ConvertToHTML(page, book, true, ctx);
+    }
+    QString HomePageText()
+    {
+        IndexPage::IndexPageRun in;
+        in.model = p.model;
+        in.run = &run;
+        in.images = &images;
+        in.convert = [this](const FolderRefPtr& page, BookSettings&) { return ConvertPage(page); };
+        return IndexPage::IndexFileToHTML(in, book);
+    }
+    void Finish();
+
+    const ExportToHTMLParams& p;
+    BookSettings& book;
+    RecordingUI ui;
+    ExportToHTMLResult result;
+
+    HTMLUtils::RunState run;
+    ConvertContext ctx;
+    QList<qint32> omitted;
+    ExportImageDict images;
+
+    FolderRefPtr tree;
+    QString bundleLanguage;
+    QString siteRoot;
+    QString root;
+    QString imagesRoot;
+    bool stringsFailed = false;
+    bool hasNavLinks = false;
+    bool hasCaptions = false;
+};
+
+bool Build::Check()
+{
+    Step(kStepCheck);
+    if (p.model == nullptr) {
+        StopWithAlert(kNoProjectWindow);
+        return false;
+    }
+    BookFolderState folders;
+    folders.hasCurrentBook = true;
+    folders.sourceFolder = p.model->SourceFolder;
+    tree = p.model->BookRef;
+    if (!Globals::HasMainSrcFolder(folders) || !tree) {
+        StopWithAlert(kNoContentIndex);
+        return false;
+    }
+    if (!ExportFolders::CheckExportFolders(book, ui)) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+bool Build::PrepareOutput()
+{
+    Step(kStepOutput);
+    if (ExportFolders::IsAppleBundleBuild(book)) {
+        const QString contents = AppleHelpBundle::GetBundleContentsFolder(book);
+        if (contents.isEmpty())
+            Fail(QStringLiteral("Couldn't create the help book bundle in ") + book.DestFolder() + u'.', false);
+        else if (!AppleHelpBundle::SaveBundleInfoPlistFile(book, contents))
+            Fail(QStringLiteral("Couldn't write the file Info.plist in ") + contents + u'.', false);
+        bundleLanguage = AppleHelpBundle::GetBundleBaseLanguageFolder(book);
+        if (!bundleLanguage.isEmpty())
+            stringsFailed = !AppleHelpBundle::SaveBundleStringsFile(book, bundleLanguage);
+        else if (!book.baselanguage.isEmpty())
+            Fail(QStringLiteral("Couldn't create the language folder ") + book.baselanguage
+                    + QStringLiteral(".lproj of the help book bundle; the book was built into the destination folder."),
+                false);
+    }
+    const std::optional<ExportOutputFolders> folders = ExportFolders::ChooseOutputRoot(book, ui, bundleLanguage);
+    if (!folders) {
+        Stop();
+        return false;
+    }
+    root = siteRoot = folders->root;
+    imagesRoot = folders->imagesRoot;
+    result.outputRoot = root;
+    return true;
+}
+
+bool Build::ConvertPages()
+{
+    Step(kStepPages);
+    QList<FolderRefPtr> nodes;
+    tree->HierarchyRefs(nodes);
+    const ContentsRun contentsRun { *p.model, run, omitted };
+    const QString contentsMarker = PageRendering::kContentsPlaceholder;
+    QString htmlFolder;
+    bool htmlFolderFailed = false;
+
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if (Cancelled())
+            return false;
+        const FolderRefPtr& node = nodes.at(i);
+        // The index page becomes the home page, never a file of its own.
+        if (!node || node->isIndex)
+            continue;
+        const QString source = node->SourceFile(*p.model);
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            continue;
+        QString html = ConvertPage(node);
+        MergeRunImages(run, images);
+        if (html.isEmpty())
+            continue;
+        if (book.DesignatedContentsPage && Text::Contains(html, contentsMarker)) {
+            html = Text::ReplaceFirst(html, contentsMarker,
+                ContentsList::SaveHTMLGetContentsText(contentsRun, &book, tree.get(), book.CollapsedIndex, true));
+        }
+        ui.ShowProgress(double(i), QStringLiteral("Exporting..."));
+
+        if (htmlFolder.isEmpty() && !htmlFolderFailed) {
+            const QString folder = SafeFiles::SafeChildPath(root, QStringLiteral("html"));
+            Globals::GetAssuredFolder(folder);
+            if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+                htmlFolderFailed = true;
+                Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + root
+                        + QStringLiteral("; no page was written."),
+                    false);
+            } else {
+                htmlFolder = folder;
+            }
+        }
+        // Collected from every converted page, also one that could not be written: the style
+        // sheet is for the whole site.
+        hasNavLinks = hasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
+        hasCaptions = hasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
+        if (htmlFolder.isEmpty())
+            continue;
+
+        const QString name = Utilities::FormatAsInteger(node->id) + run.HTMLSuffix;
+        const QString file = SafeFiles::SafeChildPath(htmlFolder, name);
+        if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book))) {
+            ++result.pagesWritten;
+            ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
+        } else {
+            const QString line = QStringLiteral("Couldn't create file for ") + name;
+            run.HTMLErrorLogStr.append(line);
+            result.failures.append(line);
+        }
+    }
+    return true;
+}
+
+void Build::Finish()
+{
+    result.errorLog = run.HTMLErrorLogStr;
+    result.tidyMessages = run.TidyErrors;
+    result.omitted = omitted;
+    result.homePage = HTMLUtils::HomePageFile(siteRoot, &book, run.HTMLSuffix);
+}
+
+ExportToHTMLResult Build::Run()
+{
+    if (!Check())
+        return result;
+    if (Cancelled())
+        return result;
+
+    Step(kStepEmpty);
+    if (!ExportFolders::EmptyDestination(book, ui)) {
+        if (ui.declined) {
+            result.status = Status::Declined;
+            result.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
+        } else {
+            Stop();
+        }
+        return result;
+    }
+    if (Cancelled() || !PrepareOutput() || Cancelled())
+        return result;
+
+    run.BeginBuild(false);
+    ctx.run = &run;
+    ctx.model = p.model;
+    ctx.placeholders = p.placeholders;
+    ctx.cssDict = p.cssDict;
+    ctx.quickStyle = p.quickStyle;
+    ctx.omitArr = &omitted;
+    ctx.folders.hasCurrentBook = true;
+    ctx.folders.imageFolder = book.ImageFolder;
+    ctx.folders.sourceFolder = book.SrcFolder();
+    ctx.yield = [this] { Yield(); };
+    ui.ShowProgress(0, QStringLiteral("Exporting..."));
+
+    if (!ConvertPages()) {
+        Finish();
+        return result;
+    }
+
+    const ContentsRun contentsRun { *p.model, run, omitted };
+    const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };
+    if (book.UseFrames) {
+        Step(kStepFrames);
+        if (!FramesSite::SaveFrameFiles(contentsRun, root, &book, homePage, ui))
+            Fail(QStringLiteral("There was a problem writing the frames files of your site."), false);
+        run.isContents = false;
+        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), root, ui);
+        if (html.isEmpty()) {
+            Stop();
+            Finish();
+            return result;
+        }
+        // A frames site's pages address their images and extras beside them, in html/.
+        root = imagesRoot = html;
+    }
+    if (Cancelled()) {
+        Finish();
+        return result;
+    }
+
+    Step(kStepHome);
+    if (!HomePage::SaveHTMLIndex(contentsRun, &book, tree.get(), book.CollapsedIndex, root, homePage)) {
+        StopWithAlert(QStringLiteral("There was a problem exporting the index file."));
+        ui.ShowProgress(0, QString());
+        Finish();
+        return result;
+    }
+    ui.ShowProgress(0, QString());
+    if (!AppleHelpBundle::SaveAppleIconFile(book, root, imagesRoot)) {
+        const QString line = QStringLiteral("Couldn't copy the book's icon ") + book.AppleIcon() + u'.';
+        run.HTMLErrorLogStr.append(line);
+        result.failures.append(line);
+    }
+
+    Step(kStepStyles);
+    if (!ContentsStyles::SaveStylesToCSSFile(run, root, book, hasCaptions, hasNavLinks))
+        Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);
+    if (book.CollapsedIndex && !ContentsStyles::SaveUpDownGIFs(SafeFiles::SafeChildPath(root, QStringLiteral("images"))))
+        Fail(QStringLiteral("There was a problem saving GIF image files for the index page."), true);
+    if (Cancelled()) {
+        Finish();
+        return result;
+    }
+
+    Step(kStepImages);
+    MergeRunImages(run, images);
+    if (ExportImages::CopyExportImageFiles(book, imagesRoot, images, run.HTMLErrorLogStr, [this] { Yield(); }) != 0)
+        Fail(QStringLiteral("There was a problem copying your \"images\" folder."), true);
+
+    // Pages address the extras the way they address images, in a sibling folder.
+    Step(kStepExtras);
+    if (ExportImages::CopyExtrasFolder(book.SrcFolder(), imagesRoot, [this] { Yield(); }) != 0)
+        Fail(QStringLiteral("There was a problem copying your \"extras\" folder."), true);
+    run.hasExtras = false;
+
+    Step(kStepPermissions);
+    if (!ExportFolders::SetExecutePermissions(book.DestFolder())) {
+        const QString line = QStringLiteral("Couldn't make everything in ") + book.DestFolder()
+            + QStringLiteral(" readable by everyone.");
+        run.HTMLErrorLogStr.append(line);
+        result.failures.append(line);
+    }
+    if (Cancelled()) {
+        Finish();
+        return result;
+    }
+
+    if (Text::Equals(book.Target(), kAppleTarget) && book.IndexingOnExport) {
+        Step(kStepIndexer);
+        ui.ShowProgress(-1, QString::fromUtf16(kStepIndexer));
+        const AppleHelpBundle::HelpIndexerResult indexer
+            = AppleHelpBundle::RunHelpIndexer(book, AppleHelpBundle::HelpIndexLocation(book, bundleLanguage));
+        ui.ShowProgress(0, QString());
+        result.helpIndexMade = indexer.succeeded;
+        if (!indexer.output.isEmpty()) {
+            run.HTMLErrorLogStr.prepend(QString());
+            run.HTMLErrorLogStr.prepend(indexer.output);
+        }
+        if (indexer.ran && !indexer.succeeded)
+            result.failures.append(QStringLiteral("The help indexer did not make the help index."));
+    }
+
+    result.status = Status::Built;
+    Finish();
+
+    const QStringList errorReport = ErrorReportLines(run.HTMLErrorLogStr);
+    if (!errorReport.isEmpty() && p.showReport)
+        p.showReport(errorReport, ErrorReportTitle());
+    if (stringsFailed)
+        Fail(QStringLiteral("There was a problem saving the \"InfoPList.strings\" file in the Help book bundle."), true);
+    if (!p.quiet) {
+        const QStringList tidyReport = TidyReportLines(run.TidyErrors);
+        if (!tidyReport.isEmpty() && p.showReport)
+            p.showReport(tidyReport, TidyReportTitle());
+        if (ui.MyConfirmExplained(QStringLiteral("Export complete"),
+                QStringLiteral("Would you like to go to the destination folder?"), true)
+            && QFileInfo(result.homePage).isFile())
+            result.revealItem = result.homePage;
+    }
+    ui.ShowProgress(0, QString());
+    return result;
+}
+
+} // namespace
+
+ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
+{
+    if (params.book == nullptr || params.ui == nullptr) {
+        if (params.ui != nullptr)
+            params.ui->Beep();
+        ExportToHTMLResult result;
+        result.reason = QStringLiteral("There is no book to build.");
+        return result;
+    }
+    DestinationOverride destination(*params.book, params.destination);
+    Build build(params);
+    return build.Run();
+}
+
+QStringList ErrorReportLines(const QStringList& errorLog)
+{
+    if (errorLog.isEmpty())
+        return {};
+    return QStringList { QStringLiteral("Errors encountered in HTML export."), QString() } + errorLog;
+}
+
+QString ErrorReportTitle() { return QStringLiteral("Exporting Errors:") + Now(); }
+
+QStringList TidyReportLines(const QStringList& tidyMessages)
+{
+    if (tidyMessages.isEmpty() || !Preferences::BooleanValue(QStringLiteral("TidyExportErrors"), false))
+        return {};
+    return QStringList { QStringLiteral("Tidy Errors Report."), QString() } + tidyMessages;
+}
+
+QString TidyReportTitle() { return QStringLiteral("Tidy Errors: ") + Now(); }
+
+} // namespace ExportToHTML

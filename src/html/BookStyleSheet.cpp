@@ -1,0 +1,316 @@
+#include "html/BookStyleSheet.h"
+
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "model/StyleDef.h"
+#include "platform/FilesAndFolders.h"
+#include "platform/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace BookStyleSheet {
+
+namespace {
+
+constexpr QChar kEOL = u'\n';
+const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
+
+// Below this length a declaration text holds no declaration: " {", a line end and "}".
+constexpr qsizetype kMinDeclarationLength = 5;
+
+QString Num(qint32 value) { return Utilities::FormatAsInteger(value); }
+
+// One look of links: font, weight, style, decoration and colour, a declaration per line.
+QString LinkBlock(const QString& font, bool bold, bool italic, bool underline, Color color)
+{
+    QString block = QStringLiteral("font-family: ") + font + u';' + kEOL;
+    block += bold ? QStringLiteral("font-weight: bold;") : QStringLiteral("font-weight: normal;");
+    block += kEOL;
+    if (italic)
+        block += QStringLiteral("font-style: italic;") + kEOL;
+    block += underline ? QStringLiteral("text-decoration: underline;") : QStringLiteral("text-decoration: none;");
+    block += kEOL;
+    block += QStringLiteral("color: ") + Globals::ColorToHexString(color) + u';' + kEOL;
+    return block;
+}
+
+// The preference font is a single name typed by the user; the book's Font getter already
+// quotes names holding a blank, so the preference is quoted alike to compare equal.
+QString PreferenceBaseFont()
+{
+    const QString font = Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString());
+    return BookSettings::FontList(font);
+}
+
+} // namespace
+
+QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, bool caption, bool navLinks)
+{
+    QString text = QStringLiteral("body, p, td {") + kEOL;
+    text += QStringLiteral("font-family: ") + book.Font() + u';' + kEOL;
+    text += QStringLiteral("font-size: ") + Num(book.Size()) + QStringLiteral("pt;") + kEOL;
+    text += QStringLiteral("}") + kEOL;
+
+    if (book.HasSubIndexLinks) {
+        text += QStringLiteral(".pagelinks {") + kEOL;
+        text += QStringLiteral("font-size: ") + Num(book.SubIndexFontSize) + QStringLiteral("pt;") + kEOL;
+        text += QStringLiteral("line-height: 175%;") + kEOL;
+        text += QStringLiteral("}") + kEOL;
+    }
+
+    // An unset navigation link size follows the body text, and the book remembers it.
+    if (book.navlinktextsize == 0)
+        book.navlinktextsize = book.Size();
+
+    if (navLinks || book.ShowNextPreviousLinks || book.ShowPrintPageLink || book.ShowUpLevelLinks) {
+        text += QStringLiteral(".navlinks {") + kEOL;
+        text += QStringLiteral("  font-size: ") + Num(book.navlinktextsize) + QStringLiteral("pt;") + kEOL;
+        text += QStringLiteral("}") + kEOL;
+    }
+
+    if (caption)
+        text += QStringLiteral(".zov-caption {") + BuildCaptionStyle(book) + QStringLiteral("}") + kEOL;
+
+    if (!Text::Equals(book.Target(), kCHMTarget) && book.AppleNavLinks) {
+        if (run.AppleNavLinksStylesStr.isEmpty())
+            LoadAppleNavStyles(run);
+        text += kEOL + run.AppleNavLinksStylesStr;
+    }
+
+    if (!book.linkdefault)
+        text += kEOL + LinkStyleStr(book);
+
+    text += GetStylesFileStr(run, false, nullptr);
+    return text;
+}
+
+QString GetStylesFileStr(
+    const HTMLUtils::RunState& run, bool base, const BookSettings* book, const std::function<void()>& yield)
+{
+    if ((base && book == nullptr) || !run.StylesDict)
+        return {};
+
+    QString text;
+    if (base) {
+        text += QStringLiteral("body, p, td {") + kEOL;
+        text += QStringLiteral("  font-family: ") + book->Font() + u';' + kEOL;
+        text += QStringLiteral("  font-size: ") + Num(book->Size()) + QStringLiteral("pt;") + kEOL;
+        text += QStringLiteral("}") + kEOL;
+        if (book->HasSubIndexLinks) {
+            text += QStringLiteral(".pagelinks {") + kEOL;
+            text += QStringLiteral("  font-size: ") + Num(book->SubIndexFontSize) + QStringLiteral("pt;") + kEOL;
+            text += QStringLiteral("  line-height: 175%;") + kEOL;
+            text += QStringLiteral("}") + kEOL;
+        }
+        text += kEOL + QStringLiteral("li {") + kEOL + QStringLiteral("  line-height: 150%;") + kEOL;
+        if (!Text::Equals(book->ContentsListType, QStringLiteral("bullet")))
+            text += QStringLiteral("list-style-type: ") + book->ContentsListType + kEOL;
+        text += QStringLiteral("}") + kEOL;
+        if (!book->linkdefault)
+            text += kEOL + LinkStyleStr(*book);
+    }
+
+    // A CSS definition's text opens with its own name, a quick style's with " {": without that
+    // leading name both become ".name {...}".
+    for (const auto& [name, declarations] : *run.StylesDict) {
+        if (yield)
+            yield();
+        if (name.isEmpty())
+            continue;
+        QString rest = declarations;
+        if (Text::StartsWith(rest, name))
+            rest.remove(0, name.size());
+        if (!rest.isEmpty())
+            text += u'.' + name + rest + kEOL;
+    }
+    return text;
+}
+
+QString LinkStyleStr(const BookSettings& book)
+{
+    if (book.linkdefault)
+        return {};
+
+    if (book.AppleStyleLinks) {
+        const QStringList lines = {
+            QStringLiteral("a[href]:link {"),
+            QStringLiteral("  color: #3366CC;"),
+            QStringLiteral("  text-decoration: none;"),
+            QStringLiteral("}"),
+            QStringLiteral("a[href]:hover {"),
+            QStringLiteral("  text-decoration: underline;"),
+            QStringLiteral("}"),
+            QStringLiteral("a[href]:visited {"),
+            QStringLiteral("  color: #011E57;"),
+            QStringLiteral("}"),
+        };
+        return lines.join(kEOL);
+    }
+
+    const QString link = LinkBlock(book.LinkFont(), book.LinkBold, book.LinkItalic, book.LinkUnderline, book.LinkColor);
+    const QString visited = book.VisitedFont().isEmpty()
+        ? QString()
+        : LinkBlock(book.VisitedFont(), book.VisitedBold, book.VisitedItalic, book.VisitedUnderline, book.VisitedColor);
+    const QString hover = book.HoverFont().isEmpty()
+        ? QString()
+        : LinkBlock(book.HoverFont(), book.HoverBold, book.HoverItalic, book.HoverUnderline, book.HoverColor);
+    const bool visitedSame = Text::Equals(visited, link);
+    const bool hoverSame = Text::Equals(hover, link);
+
+    QString text = QStringLiteral("a[href]:link");
+    if (visitedSame)
+        text += QStringLiteral(", a[href]:visited");
+    if (hoverSame)
+        text += QStringLiteral(", a[href]:hover");
+    text += QStringLiteral("  {") + kEOL + link + u'}';
+    if (!visitedSame)
+        text += kEOL + QStringLiteral("a[href]:visited  {") + kEOL + visited + u'}' + kEOL;
+    if (!hoverSame)
+        text += kEOL + QStringLiteral("a[href]:hover {") + kEOL + hover + u'}';
+    text += kEOL;
+    return text;
+}
+
+QString BuildCaptionStyle(const BookSettings& book)
+{
+    QString text;
+    const QString captionFont = book.CaptionFont();
+    if (!captionFont.isEmpty() && !Text::Equals(captionFont, book.Font()))
+        text += kEOL + QStringLiteral("  font-family: ") + captionFont + u';';
+    if (book.CaptionSize != book.Size())
+        text += kEOL + QStringLiteral("  font-size: ") + Num(book.CaptionSize) + QStringLiteral("pt;");
+    if (book.CaptionColor.rgb != 0)
+        text += kEOL + QStringLiteral("  color: ") + Globals::ColorToHexString(book.CaptionColor) + u';';
+    if (book.CaptionBold)
+        text += kEOL + QStringLiteral("  font-weight: bold;");
+    if (book.CaptionItalic)
+        text += kEOL + QStringLiteral("  font-style: italic;");
+    if (book.CaptionUnderline)
+        text += kEOL + QStringLiteral("  text-decoration: underline;");
+    text += kEOL;
+    return text;
+}
+
+// --- Navigation-bar styles ---
+
+QString NavBarCSS()
+{
+    const QString resources = Globals::ResourcesFolder();
+    if (resources.isEmpty())
+        return {};
+    QFile file(QDir(resources).filePath(QStringLiteral("NavBar.css")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void LoadAppleNavStyles(HTMLUtils::RunState& run) { LoadAppleNavStyles(run, Globals::AppleNavBarFile(), NavBarCSS()); }
+
+void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const QString& defaultText)
+{
+    QString text;
+    if (userFile.isEmpty() || !QFileInfo::exists(userFile)) {
+        text = defaultText;
+    } else {
+        QFile file(userFile);
+        text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : defaultText;
+    }
+    if (text.isEmpty())
+        text = defaultText;
+
+    // The file opens with a comment; the rules start on the line after it.
+    const int commentEnd = Text::InStr(text, QStringLiteral("*/"));
+    run.AppleNavLinksStylesStr = commentEnd > 0 ? Text::Mid(text, commentEnd + 3) : Text::Mid(text, 3);
+}
+
+QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
+{
+    if (book == nullptr || Text::Equals(book->Target(), kCHMTarget) || !book->AppleNavLinks)
+        return {};
+    if (run.AppleNavLinksStylesStr.isEmpty())
+        LoadAppleNavStyles(run);
+    return kEOL + run.AppleNavLinksStylesStr;
+}
+
+// --- Classes of quick styles and CSS definitions ---
+
+QString StyleDefToText(const StyleDef& style, const BookSettings* book)
+{
+    const QString baseFont = book != nullptr ? book->Font() : PreferenceBaseFont();
+    const qint32 baseSize
+        = book != nullptr ? book->Size() : Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
+
+    QString text = QStringLiteral(" {") + kEOL;
+    // Quoted like the book's font, so that a one-name font with blanks still matches it; a
+    // style made from CSS may hold a whole font list, which stays a list.
+    const QString font = BookSettings::FontList(style.FontName.trimmed());
+    if (!font.isEmpty() && !Text::Equals(font, baseFont) && !style.UseBaseFont)
+        text += QStringLiteral("  font-family: ") + font + u';' + kEOL;
+    if (style.Size != 0 && style.Size != baseSize && !style.UseBaseSize)
+        text += QStringLiteral("  font-size: ") + Num(style.Size) + QStringLiteral("pt;") + kEOL;
+    if (style.Bold)
+        text += QStringLiteral("  font-weight: bold; ") + kEOL;
+    if (style.Italic)
+        text += QStringLiteral("  font-style: italic; ") + kEOL;
+    if (style.Underline)
+        text += QStringLiteral("  text-decoration: underline; ") + kEOL;
+    if (style.FontColor.rgb != 0)
+        text += QStringLiteral("  color: ") + Globals::ColorToHexString(style.FontColor) + kEOL;
+    text += u'}';
+    return text;
+}
+
+QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const BookSettings* book)
+{
+    if (!style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName))
+        return style.StyleName;
+
+    const QString text = StyleDefToText(style, book);
+    if (text.size() <= kMinDeclarationLength && style.StyleName.isEmpty())
+        return {};
+
+    QString name = AppendStyleToDict(run, text, style.StyleName);
+    name.replace(u' ', u'_');
+    // Also under a class found by its text: the converter reads this style's own text back.
+    if (!name.isEmpty())
+        run.StylesDict->SetValue(name, text);
+    return name;
+}
+
+QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const QString& name)
+{
+    if (!run.StylesDict || text.size() <= kMinDeclarationLength)
+        return {};
+
+    const QString existing = HasStyle(run, text);
+    if (!existing.isEmpty())
+        return existing;
+
+    QString className = name;
+    if (className.isEmpty()) {
+        ++run.LastStyleNum;
+        className = QStringLiteral("Style") + Num(run.LastStyleNum);
+    }
+    QString key = className;
+    key.replace(u' ', u'_');
+    run.StylesDict->SetValue(key, text);
+    return className;
+}
+
+QString HasStyle(const HTMLUtils::RunState& run, const QString& text)
+{
+    if (!run.StylesDict)
+        return {};
+    for (const auto& [name, declarations] : *run.StylesDict) {
+        if (Text::Equals(declarations, text))
+            return name;
+    }
+    return {};
+}
+
+} // namespace BookStyleSheet

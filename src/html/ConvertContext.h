@@ -1,0 +1,53 @@
+#pragma once
+
+// What a page conversion reads of the application: the run it belongs to, the project window's
+// book and tree, the placeholder, CSS and quick-style libraries, and the list of pages a build
+// leaves out. The caller (the build, the preview, a test) fills it; the converter keeps a copy
+// of the pointers for the one page it converts.
+
+#include "foundation/OrderedDict.h"
+#include "html/HTMLUtils.h"
+#include "model/BookFolders.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class StyleDef;
+class UserDefCSS;
+struct ModelContext;
+
+// The CSS library: definition name to definition.
+using CSSDefinitionDict = OrderedDict<QString, std::shared_ptr<UserDefCSS>>;
+
+struct ConvertContext {
+    // The run's state: preview or build, page suffix, class registry, image list, tab text,
+    // error log. Must be set; the converter writes classes and images into it.
+    HTMLUtils::RunState* run = nullptr;
+    // The project window (node cache, source folder, database); null when there is none, which
+    // leaves raw-HTML page references and navigation placeholders unresolved.
+    const ModelContext* model = nullptr;
+    // The placeholder library; null when the application has none.
+    const Placeholders::Dict* placeholders = nullptr;
+    // The CSS library; null counts as empty.
+    const CSSDefinitionDict* cssDict = nullptr;
+    // The quick style of a name, or null when there is none. Empty: no quick styles.
+    std::function<std::shared_ptr<StyleDef>(const QString& name)> quickStyle;
+    // Page ids that an omit placeholder left out of the current build; the converter appends.
+    // Null: nobody keeps the list.
+    QList<qint32>* omitArr = nullptr;
+    // Where the book's images and extras are, for the check that an image file exists.
+    BookFolderState folders;
+    // Lets the event loop run inside the marker loops; empty in tests.
+    std::function<void()> yield;
+    // The page file's text of a node. Empty: read through PageFiles with the model context.
+    std::function<QString(const FolderRef& page)> pageRTF;
+
+    void Yield() const
+    {
+        if (yield)
+            yield();
+    }
+};

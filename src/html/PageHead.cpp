@@ -1,0 +1,226 @@
+#include "html/PageHead.h"
+
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/BookStyleSheet.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/MetaDataInfo.h"
+#include "model/ModelContext.h"
+#include "model/PageFiles.h"
+#include "platform/HtmlEntities.h"
+#include "platform/Preferences.h"
+
+#include <QFileInfo>
+
+namespace PageHead {
+
+namespace {
+
+constexpr QChar kEOL = u'\n';
+// The document type and content-type lines carry their own CR, whatever the line end is.
+constexpr QChar kCR = u'\r';
+const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
+
+QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
+
+// A meta tag whose content is a value from the page or the book.
+QString MetaTag(const QString& name, const QString& value)
+{
+    return QStringLiteral("<meta name=\"") + name + QStringLiteral("\" content=") + Globals::Enquote(Encoded(value))
+        + u'>' + kEOL;
+}
+
+// The body text rule of a preview's style element.
+QString BaseFontRule(const HTMLUtils::RunState& run, const BookSettings* book)
+{
+    QString font;
+    qint32 size = 0;
+    if (book != nullptr) {
+        font = book->Font();
+        size = book->Size();
+    } else {
+        font = Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString());
+        if (font.contains(u' '))
+            font = Globals::Enquote(font);
+        size = Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
+    }
+    const QString selector = run.isContents ? QString() : QStringLiteral("body, p, td");
+    return selector + QStringLiteral(" {") + kEOL + QStringLiteral("  font-family: ") + font + u';' + kEOL
+        + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(size) + QStringLiteral("pt;") + kEOL + u'}';
+}
+
+QString StyleSheetLine(const HTMLUtils::RunState& run, const BookSettings* book, bool isIndex)
+{
+    if (run.isContents)
+        return QStringLiteral("<link href=\"tocstyles.css\"  rel=\"stylesheet\" type=\"text/css\">") + kEOL;
+    // Pages of a site without frames lie in the "html" folder below the style sheet.
+    const bool frames = book != nullptr && book->UseFrames;
+    const bool below = !run.CHMSave && !run.PreviewMode && !isIndex && !frames;
+    return QStringLiteral("<link href=\"") + (below ? QStringLiteral("../") : QString())
+        + QStringLiteral("styles.css\"  rel=\"stylesheet\" type=\"text/css\">");
+}
+
+} // namespace
+
+QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const MetaDataInfo* meta,
+    const BookSettings* book, qint32 /*pageID*/, bool isIndex)
+{
+    QString head = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"") + kCR
+        + QStringLiteral("\"http://www.w3.org/TR/html4/loose.dtd\">") + kCR + QStringLiteral("<html>") + kCR
+        + QStringLiteral("<head>") + kCR;
+    // Names the encoding the finished page is written in, not the UTF-8 it is assembled in.
+    const QString charset = book != nullptr ? HTMLUtils::OutputCharset(*book) : QStringLiteral("utf-8");
+    head += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + charset
+        + QStringLiteral("\">") + kCR;
+
+    const bool ignoreKeywords = book == nullptr || book->IgnoreKeyWords;
+    if (meta != nullptr) {
+        if (run.CHMSave && meta->Indexing < MetaDataInfo::IndexingNone)
+            head += MetaDataInfoToCHMString(*meta) + kEOL;
+        if (!run.CHMSave && isIndex && !meta->AppleTitle.isEmpty()) {
+            head += MetaTag(QStringLiteral("AppleTitle"), meta->AppleTitle);
+            if (!meta->AppleIcon.isEmpty())
+                head += MetaTag(QStringLiteral("AppleIcon"), QFileInfo(meta->AppleIcon).fileName());
+        }
+        if (!run.CHMSave && !meta->Keywords.isEmpty()
+            && (meta->Indexing == MetaDataInfo::IndexingNA
+                || (meta->Indexing == MetaDataInfo::IndexingKeywords && !ignoreKeywords)))
+            head += MetaTag(QStringLiteral("keywords"), meta->Keywords);
+        if (!run.CHMSave && meta->Indexing > MetaDataInfo::IndexingNA && !ignoreKeywords) {
+            const bool none = meta->Indexing == MetaDataInfo::IndexingNone;
+            head += QStringLiteral("<meta name=\"ROBOTS\" content=\"")
+                + (none ? QStringLiteral("NOINDEX") : QStringLiteral("KEYWORDS")) + QStringLiteral("\">") + kEOL;
+        }
+        if (!meta->Description.isEmpty())
+            head += MetaTag(QStringLiteral("description"), meta->Description);
+    }
+
+    head += QStringLiteral("<title>") + Encoded(title) + QStringLiteral("</title>") + kEOL;
+
+    if (!run.PreviewMode) {
+        head += StyleSheetLine(run, book, isIndex) + kEOL;
+    } else {
+        head += QStringLiteral("<style type=\"text/css\">") + kEOL + BaseFontRule(run, book) + kEOL + kStylesPlaceholder
+            + kEOL + QStringLiteral("</style>") + kEOL;
+    }
+
+    head
+        += QStringLiteral("</head>") + kEOL + QStringLiteral("<body>") + kEOL + QStringLiteral("<table width=\"98%\">");
+    if (!run.PreviewMode && book != nullptr && book->UseFrames && book->ContentFrameTopPadding > 0)
+        head += QStringLiteral("<tr><td height=\"") + Utilities::FormatAsInteger(book->ContentFrameTopPadding)
+            + QStringLiteral("\">&nbsp;</td></tr>");
+    head += QStringLiteral("<tr><td>") + kEOL;
+    if (book != nullptr && !Text::Equals(book->Target(), kCHMTarget) && book->AppleNavLinks)
+        head += QStringLiteral("<br>");
+    return head;
+}
+
+QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<void()>& yield)
+{
+    QString keywords = meta.Keywords.trimmed();
+    keywords.replace(u',', u' ');
+    // One pass, as the keyword fields are split at single blanks anyway.
+    keywords.replace(QStringLiteral("  "), QStringLiteral(" "));
+
+    QString text = QStringLiteral("<Object type=\"application/x-oleobject\" "
+                                  "classid=\"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e\">")
+        + kEOL;
+    const QStringList fields = keywords.split(u' ');
+    for (const QString& field : fields) {
+        const QString keyword = field.trimmed();
+        if (!keyword.isEmpty())
+            text += QStringLiteral("<param name=\"Keyword\" value=") + Globals::Enquote(Encoded(keyword)) + u'>' + kEOL;
+        if (yield)
+            yield();
+    }
+    text += QStringLiteral("</OBJECT>") + kEOL;
+    return text;
+}
+
+std::optional<MetaDataInfo> PageMetaData(const ModelContext* context, const FolderRef* ref)
+{
+    if (context == nullptr || ref == nullptr)
+        return std::nullopt;
+    const auto doc = PageFiles::GetXMLDocForFolderRef(*context, ref);
+    return MetaDataInfo::FromPageDocument(doc.get());
+}
+
+QString HTMLDocHead(
+    HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book, const FolderRef& page)
+{
+    MetaDataInfo meta = PageMetaData(context, &page).value_or(MetaDataInfo());
+    if (Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer")) && book.isAppleBundle)
+        meta.AppleTitle = HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix;
+    else
+        meta.AppleTitle = book.Title();
+    const QString icon = book.AppleIcon();
+    if (!icon.isEmpty() && !QFileInfo(icon).isDir())
+        meta.AppleIcon = icon;
+
+    const QString title = context != nullptr ? page.DisplayName(*context) : page.name;
+    QString head = HTMLDocHead(run, title, &meta, &book, page.id, page.isIndex);
+
+    if (run.PreviewMode) {
+        std::function<void()> yield;
+        if (context != nullptr)
+            yield = [context] { context->Yield(); };
+        head = Text::ReplaceFirst(head, kStylesPlaceholder, GetPreviewOrSingleSaveHTMLStyles(run, book, yield));
+        head = ZOVInsertStyleDefs(BookStyleSheet::GetAppleNavStyles(run, &book), head);
+    }
+
+    // Closed after the body by the page assembly, for a whole page.
+    if (book.AppleNavLinks)
+        head += QStringLiteral("<table><tr><td>") + kEOL;
+    return head;
+}
+
+QString GetPreviewOrSingleSaveHTMLStyles(
+    const HTMLUtils::RunState& run, const BookSettings& book, const std::function<void()>& yield)
+{
+    QString text = QStringLiteral(".zov-caption {") + BookStyleSheet::BuildCaptionStyle(book) + u'}' + kEOL;
+    text += BookStyleSheet::LinkStyleStr(book) + kEOL;
+    if (!run.StylesDict)
+        return text;
+    const int count = run.StylesDict->Count();
+    for (int i = 0; i < count; ++i) {
+        const QString& name = run.StylesDict->Key(i);
+        QString declarations = run.StylesDict->ValueAt(i);
+        if (!Text::Equals(name, QStringLiteral("body")))
+            text += u'.';
+        if (Text::StartsWith(declarations, name))
+            declarations = Text::ReplaceFirst(declarations, name, QString());
+        text += name + declarations + kEOL;
+        if (yield)
+            yield();
+    }
+    return text;
+}
+
+QString ZOVInsertStyleDefs(const QString& defs, const QString& text)
+{
+    const int at = Text::InStr(text, QStringLiteral("</style>"));
+    if (at == 0)
+        return text;
+    return Text::Left(text, at - 2) + defs + Text::Mid(text, at - 1);
+}
+
+QString CaptionStyle(const BookSettings* book)
+{
+    if (book == nullptr)
+        return {};
+    QString text = QStringLiteral("caption {") + kEOL + QStringLiteral("  font-family: ") + book->CaptionFont() + u';'
+        + kEOL + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(book->CaptionSize) + u';';
+    if (book->CaptionBold)
+        text += QStringLiteral("  font-weight: bold;") + kEOL;
+    if (book->CaptionItalic)
+        text += QStringLiteral("  font-style: italic;") + kEOL;
+    if (book->CaptionUnderline)
+        text += QStringLiteral("  text-decoration: underline;") + kEOL;
+    text += u'}' + QString(kEOL) + kEOL;
+    return text;
+}
+
+} // namespace PageHead

@@ -1,0 +1,213 @@
+#include "html/PageNavigation.h"
+
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+#include "platform/HtmlEntities.h"
+
+namespace PageNavigation {
+
+namespace {
+
+constexpr QChar kEOL = u'\n';
+const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
+
+const QString kPreviousLinkHead = QStringLiteral("<p class=\"navlinks\"><a href=\"");
+const QString kWideHrefEnd = QStringLiteral("\"> ");
+const QString kHrefEnd = QStringLiteral("\">");
+const QString kAnchorEnd = QStringLiteral("</a>");
+const QString kOpener = QStringLiteral("<p class=\"navlinks\">");
+const QString kSeparator = QStringLiteral("<span class=\"navlinks\">&nbsp; &nbsp; &nbsp;</span>");
+const QString kSpanHead = QStringLiteral("<span class=\"navlinks\"><a href=\"");
+const QString kSpanTail = QStringLiteral("</a></span>");
+const QString kBlockEnd = QStringLiteral("</p>");
+const QString kPrintLinkHead = QStringLiteral("<span class=\"navlinks\"><a href=\"javascript:self.print();\">");
+const QString kNavBoxLinkStyle = QStringLiteral("\" style=\"text-decoration:none; font-size: 8pt; color: #666;\">"
+                                                "<span class=\"navlink\">");
+
+QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
+
+bool IsCHM(const BookSettings& book) { return Text::Equals(book.Target(), kCHMTarget); }
+
+QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
+{
+    return Utilities::FormatAsInteger(node.id) + run.HTMLSuffix;
+}
+
+// The text of a link to a sibling: chapters and pages have texts of their own.
+QString SiblingText(const FolderRef& node, const QString& chapterText, const QString& pageText)
+{
+    return Encoded(node.directory ? chapterText : pageText);
+}
+
+// The up link's text for a chapter of that (unencoded) name.
+QString UpText(const BookSettings& book, const QString& chapterName)
+{
+    if (!book.ShowChapterNameInUpLinks)
+        return Encoded(book.UpOneLevelLinkText);
+    if (book.UseUpToChapterPrefix && !book.UpChapterPrefixText.isEmpty())
+        return Encoded(book.UpChapterPrefixText) + QStringLiteral(" \"") + Encoded(chapterName) + u'"';
+    return Encoded(chapterName);
+}
+
+QString PrintLink(const BookSettings& book) { return kPrintLinkHead + Encoded(book.PrintPageLinkText) + kSpanTail; }
+
+// Opens the paragraph for the first link of the block, separates the later ones.
+void AppendSpanLink(QString& block, const QString& href, const QString& text, const QString& hrefEnd)
+{
+    block += block.isEmpty() ? kOpener : kSeparator;
+    block += kSpanHead + href + hrefEnd + text + kSpanTail;
+}
+
+} // namespace
+
+QString GetPageNavPrintLinks(
+    const HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book, const FolderRef& page)
+{
+    if (IsCHM(book))
+        return {};
+
+    QString block;
+    if (book.ShowNextPreviousLinks && context != nullptr) {
+        if (const FolderRefPtr previous = page.PreviousPage(*context)) {
+            const QString text = SiblingText(*previous, book.PreviousChapterLinkText, book.PrevPageStr);
+            if (!text.isEmpty())
+                block += kPreviousLinkHead + Href(run, *previous) + kWideHrefEnd + text + kAnchorEnd;
+        }
+        if (!book.NextPageStr.isEmpty()) {
+            if (const FolderRefPtr next = page.NextPage(*context)) {
+                const QString text = SiblingText(*next, book.NextChapterLinkText, book.NextPageStr);
+                if (!text.isEmpty())
+                    AppendSpanLink(block, Href(run, *next), text, kWideHrefEnd);
+            }
+        }
+    }
+
+    if (book.ShowUpLevelLinks && context != nullptr) {
+        // The project window's node cache: no query for the parent.
+        const FolderRefPtr parent = page.parent == 0 ? nullptr : context->RefDict.Value(page.parent);
+        if (parent && !parent->isIndex) {
+            QString name = parent->name;
+            if (context->expandPlaceholders && Text::Contains(name, QStringLiteral("[[placeholder")))
+                name = context->expandPlaceholders(name, book);
+            const QString text = UpText(book, name);
+            if (!text.isEmpty())
+                AppendSpanLink(block, Href(run, *parent), text, kHrefEnd);
+        }
+    }
+
+    if (!block.isEmpty())
+        block += kBlockEnd;
+
+    if (book.ShowPrintPageLink && !book.PrintPageLinkText.isEmpty())
+        block += block.isEmpty() ? PrintLink(book) : kOpener + PrintLink(book) + kBlockEnd;
+    return block;
+}
+
+QString ContentsLinkStr(const HTMLUtils::RunState& run, BookSettings& book, const FolderRef& page)
+{
+    if (!book.IncludeHomeLInks || run.CHMSave || page.isIndex)
+        return {};
+    if (book.ContentsLinkString.isEmpty())
+        book.ContentsLinkString = QStringLiteral("Contents");
+
+    QString target = run.PreviewMode ? QString() : QStringLiteral("../");
+    target += (book.ContentsOnHomePage || book.UseFrames) ? HTMLUtils::BookIndexFileName(&book) : QStringLiteral("toc");
+    target += run.HTMLSuffix;
+
+    QString link = QStringLiteral("<p><a href=\"") + target + u'"';
+    if (book.UseFrames)
+        link += QStringLiteral(" target=\"_top\"");
+    link += u'>' + Encoded(book.ContentsLinkString) + kAnchorEnd;
+    return link;
+}
+
+QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* context, const FolderRef* ref,
+    const BookSettings* book, const QString& name)
+{
+    if (ref == nullptr || book == nullptr || IsCHM(*book))
+        return {};
+
+    if (Text::Equals(name, QStringLiteral("ZOV-Print-Page-Link")))
+        return book->PrintPageLinkText.isEmpty() ? QString() : PrintLink(*book);
+
+    FolderRefPtr node;
+    QString text;
+    if (Text::Equals(name, QStringLiteral("ZOV-Next-Page-Link"))) {
+        if (context != nullptr)
+            node = ref->NextPage(*context);
+        if (node)
+            text = SiblingText(*node, book->NextChapterLinkText, book->NextPageStr);
+    } else if (Text::Equals(name, QStringLiteral("ZOV-Previous-Page-Link"))) {
+        if (context != nullptr)
+            node = ref->PreviousPage(*context);
+        if (node)
+            text = SiblingText(*node, book->PreviousChapterLinkText, book->PrevPageStr);
+    } else if (Text::Equals(name, QStringLiteral("ZOV-Up-To-Chapter-Link"))) {
+        if (context != nullptr)
+            node = ref->ParentRef(*context);
+        // A parent id without a stored row gives an empty node: there is no chapter to link to.
+        if (node && node->id == 0)
+            node = nullptr;
+        if (node)
+            text = UpText(*book, node->DisplayName(*context));
+    }
+
+    if (!node || text.isEmpty())
+        return {};
+    return kSpanHead + Href(run, *node) + kHrefEnd + text + kSpanTail;
+}
+
+QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book,
+    const FolderRef& page, const QString& html)
+{
+    if (IsCHM(book) || !book.AppleNavLinks)
+        return html;
+    const int body = Text::InStr(html, QStringLiteral("<body>"));
+    if (body == 0)
+        return html;
+
+    // The index page lies at the top of the output, beside the home and contents pages.
+    const QString prefix = page.isIndex ? QString() : HTMLUtils::GetRelativeLink(run, context, page.id, 0, book);
+
+    QString box = QStringLiteral("<div id=\"navbox\">");
+    if (!page.isIndex)
+        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + prefix + HTMLUtils::BookIndexFileName(&book)
+            + run.HTMLSuffix + kNavBoxLinkStyle + Encoded(book.AppleNavHomeLinkText)
+            + QStringLiteral("</span></a></div>");
+    if (!book.ContentsOnHomePage)
+        box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + prefix + QStringLiteral("toc.html")
+            + kNavBoxLinkStyle + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
+    box += QStringLiteral("</div>") + kEOL;
+
+    // After "<body>" and the line end the head writes behind it.
+    const qsizetype at = qMin(html.size(), qsizetype(body - 1 + 6 + 1));
+    QString result = html;
+    result.insert(at, box);
+    return result;
+}
+
+QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context, const FolderRef* chapter)
+{
+    if (chapter == nullptr || chapter->isIndex)
+        return {};
+
+    QString text = QStringLiteral("<div class=\"pagelinks\">") + kEOL;
+    const qint32 count = chapter->Count();
+    for (qint32 i = 0; i < count; ++i) {
+        const FolderRefPtr child = chapter->NthItem(i);
+        if (!child) {
+            run.HTMLErrorLogStr.append(QStringLiteral("Unknown page name"));
+            continue;
+        }
+        text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd + Encoded(child->DisplayName(context))
+            + kAnchorEnd + kEOL;
+    }
+    text += QStringLiteral("</div>") + kEOL;
+    return text;
+}
+
+} // namespace PageNavigation

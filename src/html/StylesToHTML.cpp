@@ -1,0 +1,202 @@
+#include "html/StylesToHTML.h"
+
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "model/PageFiles.h"
+#include "model/PageMarkup.h"
+#include "platform/HtmlEntities.h"
+#include "platform/Preferences.h"
+
+namespace {
+
+const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
+const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
+
+// Stands in for an ampersand the editor escaped, so that no entity decoding reaches it.
+constexpr QChar kAmpersandMark = QChar(0x0006);
+
+} // namespace
+
+StylesToHTML::StylesToHTML(FolderRefPtr page, BookSettings* pageBook, const LinkDict* links, QString bodyFont,
+    qint32 bodySize, const ConvertContext& context)
+    : ctx(context)
+{
+    if (ctx.run == nullptr) {
+        ownRun = std::make_unique<HTMLUtils::RunState>();
+        ctx.run = ownRun.get();
+    }
+    if (!page || pageBook == nullptr) {
+        ErrorCode = -2;
+        return;
+    }
+    book = pageBook;
+    SourceRef = page;
+
+    QString rtf;
+    if (ctx.pageRTF)
+        rtf = ctx.pageRTF(*page);
+    else if (ctx.model != nullptr)
+        rtf = PageFiles::PageRTFForFolderRef(*ctx.model, page.get());
+    if (rtf.isEmpty()) {
+        ErrorCode = -1;
+        return;
+    }
+    BaseFont = bodyFont;
+    BaseSize = bodySize;
+    initFromRTF(rtf, page, pageBook, links);
+}
+
+StylesToHTML::~StylesToHTML() = default;
+
+HTMLUtils::RunState& StylesToHTML::Run() const { return *ctx.run; }
+
+void StylesToHTML::initFromRTF(
+    const QString& rtf, const FolderRefPtr& page, BookSettings* pageBook, const LinkDict* links)
+{
+    book = pageBook;
+    SourceRef = page;
+    RTFData = rtf;
+    pLinkDict = LinkDict();
+    ZOVSetLinkDict(links);
+    if (Text::Equals(BaseFont, QStringLiteral("System")))
+        BaseFont = QStringLiteral("Lucida Grande");
+    BodyFont = BaseFont;
+    // The plain state is 12 points whatever the page's body size: runs are measured against
+    // BaseSize, not against this.
+    PlainState = std::make_unique<StyleDef>(BodyFont, 12);
+    PlainState->StyleName = QStringLiteral("plain");
+    BaseAlignment = book->textalign;
+    Init();
+}
+
+void StylesToHTML::Init()
+{
+    HTMLStr.clear();
+    Colors.clear();
+    linkStyle = std::make_unique<StyleDef>();
+    linkStyle->FontColor = Color(0x0000FF);
+    linkStyle->Bold = true;
+    linkStyle->Underline = true;
+    if (!PlainState)
+        PlainState = std::make_unique<StyleDef>(BaseFont, BaseSize);
+    PlainState->StyleName = QStringLiteral("plain");
+}
+
+void StylesToHTML::ZOVSetLinkDict(const LinkDict* links)
+{
+    pLinkDict = LinkDict();
+    if (links == nullptr)
+        return;
+    for (const auto& [key, value] : *links) {
+        if (!Text::Contains(key, QStringLiteral("[[placeholder"))) {
+            pLinkDict->SetValue(key, value);
+            continue;
+        }
+        // The page text's placeholders are expanded before the parse, so its link runs carry
+        // the expanded text: the key must too.
+        LinkRef link = value;
+        link.LinkText = ExpandPlaceholdersForLinkText(key);
+        pLinkDict->SetValue(link.LinkText, link);
+    }
+}
+
+QString StylesToHTML::Preparse(const QString& rtf)
+{
+    QString text = rtf;
+    text.chop(1);
+    FontDict = RTFHelpers::RTFParseFonts(text);
+    Colors = RTFHelpers::RTFParseColors(text);
+    return RTFHelpers::PreParseRTFColor(text);
+}
+
+void StylesToHTML::InitParse()
+{
+    if (!PlainState)
+        Init();
+    State = std::make_unique<StyleDef>(*PlainState);
+    convertAllSpaces = Preferences::BooleanValue(QStringLiteral("convertallspaces"), false);
+
+    QString text = Preparse(RTFData);
+    if (Text::Contains(text, QStringLiteral("\\u")))
+        text = RTFHelpers::PreParseUnicode(text);
+    text.replace(QStringLiteral("\\&"), QString(kAmpersandMark));
+    text.replace(u'\t', Run().TabSub);
+    text = PageMarkup::TranslationTagsToComments(text);
+    text = ZOVConvertHTMLPlaceholders(text, book);
+    if (text.isEmpty()) {
+        RTFData.clear();
+        return;
+    }
+
+    if (Text::Contains(text, QStringLiteral("[[style")))
+        text = ZOVConvertQuickStyles(text, book, ctx);
+    if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
+        text = ZOVConvertCSSStyles(text, ctx);
+    if (Text::Contains(text, QStringLiteral("[[anchor name=")))
+        text = ZOVConvertAnchors(text, ctx);
+    if (Text::Contains(text, QStringLiteral("<zovhtml>")))
+        text = PreParseForZOVHTML(text);
+
+    text.replace(kAmpersandMark, QStringLiteral("&amp;"));
+    if (!text.isEmpty())
+        ParseRTF(text);
+}
+
+QString StylesToHTML::BodyHTML()
+{
+    Init();
+    InitParse();
+    if (dontExport && RTFData.isEmpty())
+        return {};
+    return CleanHTMLStyle();
+}
+
+QString StylesToHTML::InsertBefore(const QString& text, const QString& insertion, const QString& marker)
+{
+    const int p = Text::InStr(text, marker);
+    if (p == 0)
+        return text;
+    // In front of the character before the marker: in the head that is the line end that
+    // closes the style text.
+    const int head = qMax(0, p - 2);
+    return text.left(head) + insertion + text.mid(head);
+}
+
+// ---- Links -------------------------------------------------------------------------------------
+
+void StylesToHTML::CompleteLink(LinkRef& link) const
+{
+    if (!link.WebURL.isEmpty())
+        return;
+    link.WebURL = link.isAHVLink ? link.LinkID : link.LinkID + Run().HTMLSuffix;
+}
+
+void StylesToHTML::AddLink(const QString& text, LinkRef& link)
+{
+    // The link goes inside the style span of the text before it.
+    QString spanEnd;
+    if (Text::EndsWith(HTMLStr, QStringLiteral("</span>"))) {
+        spanEnd = HTMLStr.right(7);
+        HTMLStr.chop(7);
+    }
+
+    const QString target = book != nullptr ? book->Target() : QString();
+    QString address = Globals::EncodeForHTML(link.WebURL);
+    if (!link.anchor.isEmpty()) {
+        if (Text::Equals(target, kAppleHelpTarget) && book->appleanchorlinks)
+            address = QStringLiteral("help:anchor='") + Globals::EncodeForHTML(link.anchor) + u'\'';
+        else
+            address += u'#' + Globals::EncodeForHTML(link.anchor);
+        if (!link.ExternalBook.isEmpty()) {
+            if (Run().PreviewMode) {
+                address = QStringLiteral("**external book**");
+            } else if (Text::Equals(target, kCHMTarget)) {
+                address = Globals::EncodeForHTML(link.ExternalBook + QStringLiteral(".chm::/HTML/") + link.LinkID
+                    + Run().HTMLSuffix + u'#' + link.anchor);
+            }
+        }
+    }
+    HTMLStr += QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + text + QStringLiteral("</a>") + spanEnd;
+}

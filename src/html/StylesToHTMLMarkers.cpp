@@ -1,0 +1,577 @@
+#include "html/StylesToHTML.h"
+
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "html/BookStyleSheet.h"
+#include "html/PageHead.h"
+#include "html/PageNavigation.h"
+#include "model/BookSettings.h"
+#include "model/GlossaryEntry.h"
+#include "model/ImageRef.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "model/PageFiles.h"
+#include "model/PageMarkup.h"
+#include "model/UserDefCSS.h"
+#include "platform/HtmlEntities.h"
+#include "platform/Preferences.h"
+
+#include <QFileInfo>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace {
+
+const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
+const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
+const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
+
+// A text rewritten from left to right in which a replacement may hand part of itself back to
+// be scanned again. What lies before the scan point is moved to the finished part once, and
+// text handed back is written into the already-read room of the buffer, so a pass costs time in
+// proportion to the text rather than one copy of the whole text per replacement.
+//
+// Positions are 1-based positions in the current text (finished part and the rest together);
+// searches ignore letter case and never look into the finished part.
+class TextRewriter {
+public:
+    explicit TextRewriter(const QString& text)
+        : pBuf(text)
+    {
+    }
+
+    int Length() const { return int(pOut.size() + pBuf.size() - pOff); }
+
+    int Find(int from, const QString& needle) const
+    {
+        const qsizetype index = std::max<qsizetype>(qsizetype(from) - 1 - pOut.size(), 0) + pOff;
+        if (index > pBuf.size())
+            return 0;
+        const qsizetype at = pBuf.indexOf(needle, index, Qt::CaseInsensitive);
+        return at < 0 ? 0 : int(at - pOff + pOut.size()) + 1;
+    }
+
+    QString Mid(int start, int length) const
+    {
+        if (length <= 0)
+            return {};
+        const qsizetype index = std::max<qsizetype>(qsizetype(start) - 1 - pOut.size(), 0) + pOff;
+        return pBuf.mid(index, length);
+    }
+
+    // Replaces length characters at start. resumeAt, a position in the new text, says where
+    // scanning goes on: the replacement's part before it is finished, the rest is read again.
+    void Replace(int start, int length, const QString& replacement, int resumeAt)
+    {
+        const qsizetype s = std::max<qsizetype>(qsizetype(start) - 1 - pOut.size(), 0) + pOff;
+        const qsizetype e = std::min<qsizetype>(s + std::max(length, 0), pBuf.size());
+        pOut.append(QStringView(pBuf).mid(pOff, s - pOff));
+        const qsizetype keep = std::clamp<qsizetype>(qsizetype(resumeAt) - start, 0, replacement.size());
+        pOut.append(QStringView(replacement).left(keep));
+        const QStringView back = QStringView(replacement).mid(keep);
+        if (back.size() <= e) {
+            std::copy(back.begin(), back.end(), pBuf.begin() + (e - back.size()));
+            pOff = e - back.size();
+        } else {
+            pBuf = back.toString() + QStringView(pBuf).mid(e);
+            pOff = 0;
+        }
+    }
+
+    QString Result() const { return pOut + QStringView(pBuf).mid(pOff); }
+
+private:
+    QString pOut;
+    QString pBuf;
+    qsizetype pOff = 0;
+};
+
+void AddRule(QStringList& rules, const QString& rule)
+{
+    if (!rules.contains(rule))
+        rules.append(rule);
+}
+
+QString InsertRules(const QStringList& rules, const QString& text)
+{
+    if (rules.isEmpty())
+        return text;
+    return PageHead::ZOVInsertStyleDefs(rules.join(u'\n'), text);
+}
+
+std::shared_ptr<UserDefCSS> CSSDefinition(const ConvertContext& ctx, const QString& name)
+{
+    return ctx.cssDict != nullptr ? ctx.cssDict->Value(name) : nullptr;
+}
+
+std::shared_ptr<StyleDef> QuickStyle(const ConvertContext& ctx, const QString& name)
+{
+    return ctx.quickStyle ? ctx.quickStyle(name) : nullptr;
+}
+
+bool IsNavigationPlaceholder(const QString& name)
+{
+    for (const char16_t* nav : {u"ZOV-Next-Page-Link", u"ZOV-Previous-Page-Link", u"ZOV-Print-Page-Link",
+             u"ZOV-Up-To-Chapter-Link"}) {
+        if (Text::Equals(name, QString::fromUtf16(nav)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- Quick styles, CSS classes, anchors ---------------------------------------------------------
+
+QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* book, const ConvertContext& ctx)
+{
+    static const QString kMarker = QStringLiteral("[[style");
+    TextRewriter text(HtmlEntities::DecodingFromHTML(input));
+    QStringList rules;
+    int k = text.Find(1, kMarker);
+    while (k >= 1 && k < text.Length()) {
+        const int m = text.Find(k, QStringLiteral("="));
+        if (m == 0)
+            break;
+        const int n = text.Find(m + 2, QStringLiteral("]]"));
+        if (n == 0 || n < m + 4)
+            break;
+        const QString name = text.Mid(m + 2, n - m - 3);
+        const int p = text.Find(n + 2, QStringLiteral("[[/"));
+        if (p == 0)
+            break;
+        const QString inner = text.Mid(n + 2, p - n - 2);
+        const int s = text.Find(p + 2, QStringLiteral("]]"));
+        if (s == 0)
+            break;
+
+        const std::shared_ptr<StyleDef> style = QuickStyle(ctx, name);
+        if (!style) {
+            k = text.Find(s + 2, kMarker);
+            continue;
+        }
+        HTMLUtils::RunState& run = *ctx.run;
+        const QString cls = BookStyleSheet::StyleDefToStylesDict(run, *style, book);
+        const QString css = run.StylesDict && !cls.isEmpty() ? run.StylesDict->Value(cls) : QString();
+        if (!css.isEmpty())
+            AddRule(rules, u'.' + cls + u' ' + css);
+
+        if (cls.isEmpty()) {
+            // The text goes back to the scan: a run inside it is converted in turn.
+            text.Replace(k, s + 2 - k, inner, k);
+            k = text.Find(k, kMarker);
+        } else {
+            // The backslash makes the span a token of its own for the body parser.
+            const QString span = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + inner
+                + QStringLiteral("</span>");
+            text.Replace(k, s + 2 - k, span, n + 3);
+            k = text.Find(n + 3, kMarker);
+        }
+    }
+    return InsertRules(rules, text.Result());
+}
+
+QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertContext& ctx)
+{
+    static const QString kMarker = QStringLiteral("[[CSSQuickStyle name=");
+    TextRewriter text(HtmlEntities::DecodingFromHTML(input));
+    QStringList rules;
+    int u = text.Find(1, kMarker);
+    while (u >= 1 && u < text.Length()) {
+        const int w = text.Find(u, QStringLiteral("="));
+        if (w == 0)
+            break;
+        const int x = text.Find(w + 2, QStringLiteral(" type"));
+        if (x == 0 || x < w + 4)
+            break;
+        const QString name = text.Mid(w + 2, x - w - 3);
+        const int z = text.Find(x - 1, QStringLiteral("type="));
+        if (z == 0)
+            break;
+        const int i = text.Find(z, QStringLiteral("]]"));
+        if (i == 0)
+            break;
+        QString type = text.Mid(z + 6, i - z - 7);
+        if (type.trimmed().isEmpty())
+            type = QStringLiteral("span");
+        const int a = text.Find(i + 2, QStringLiteral("[[/"));
+        if (a == 0)
+            break;
+        const QString inner = text.Mid(i + 2, a - i - 2);
+        const int d = text.Find(a + 2, QStringLiteral("]]"));
+        if (d == 0)
+            break;
+
+        QString replacement;
+        int resume = u;
+        if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, name)) {
+            const QString css = definition->ToString();
+            AddRule(rules, u'.' + name + u' ' + css);
+            BookStyleSheet::AppendStyleToDict(*ctx.run, css, name);
+            const QString openTag = u'<' + type + QStringLiteral(" class=\"") + name + QStringLiteral("\">");
+            replacement = openTag + inner + QStringLiteral("</") + type + u'>';
+            resume = u + int(openTag.size());
+        }
+        text.Replace(u, d + 2 - u, replacement, resume);
+        u = text.Find(resume, kMarker);
+    }
+    return InsertRules(rules, text.Result());
+}
+
+QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertContext& ctx)
+{
+    static const QString kMarker = QStringLiteral("[[anchor name=");
+    TextRewriter text(HtmlEntities::DecodingFromHTML(input));
+    int u = text.Find(1, kMarker);
+    while (u >= 1 && u < text.Length()) {
+        ctx.Yield();
+        const int e = text.Find(u, QStringLiteral("="));
+        if (e == 0)
+            break;
+        const int i = text.Find(e + 2, QStringLiteral("]]"));
+        if (i == 0 || i < e + 4)
+            break;
+        const QString name = text.Mid(e + 2, i - e - 3);
+        const int a = text.Find(i + 2, QStringLiteral("[[/"));
+        if (a == 0)
+            break;
+        const QString inner = text.Mid(i + 2, a - i - 2);
+        const int d = text.Find(a + 2, QStringLiteral("]]"));
+        if (d == 0)
+            break;
+        // The name is quoted and encoded: a blank or a quote in it must not end the attribute.
+        const QString openTag = QStringLiteral("<a name=\"") + Globals::EncodeForHTML(name) + QStringLiteral("\">");
+        text.Replace(u, d + 2 - u, openTag + inner + QStringLiteral("</a>"), u + int(openTag.size()));
+        u = text.Find(u + int(openTag.size()), kMarker);
+    }
+    return text.Result();
+}
+
+QString StylesToHTML::AddZOVCSSStyles(const QString& text)
+{
+    static const QString kAttribute = QStringLiteral("class=\"");
+    int at = Text::InStr(text, kAttribute);
+    if (at == 0)
+        return text;
+    QString out;
+    int copied = 1;
+    while (at != 0) {
+        const int valueStart = at + int(kAttribute.size());
+        const int valueEnd = Text::InStr(valueStart, text, QStringLiteral("\""));
+        if (valueEnd == 0)
+            break;
+        const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
+        if (!value.isEmpty()) {
+            QString cls;
+            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, value))
+                cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
+            else if (const std::shared_ptr<StyleDef> style = QuickStyle(ctx, value))
+                cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
+            if (!cls.isEmpty() && cls != value) {
+                out += Text::Mid(text, copied, valueStart - copied) + cls;
+                copied = valueEnd;
+            }
+        }
+        at = Text::InStr(valueStart + 1, text, kAttribute);
+    }
+    out += Text::Mid(text, copied);
+    return out;
+}
+
+// ---- Placeholders ------------------------------------------------------------------------------
+
+struct StylesToHTML::PlaceholderPass {
+    // The page pass: omit placeholders of the target drop the page. Link texts are only
+    // expanded.
+    bool forPage = true;
+    bool omit = false;
+    QStringList rules;
+    QString defaultFont;
+    qint32 defaultSize = 0;
+};
+
+QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass)
+{
+    static const QString kMarker = QStringLiteral("[[placeholder");
+    const Placeholders::Dict& library = *ctx.placeholders;
+    const QString target = book != nullptr ? book->Target() : QString();
+
+    QString out;
+    int copied = 1;
+    int p = Text::InStr(text, kMarker);
+    while (p >= 1 && p < text.size()) {
+        ctx.Yield();
+        const int c = Text::InStr(p, text, QStringLiteral("]]"));
+        if (c == 0)
+            break;
+        const int n = c + 2;
+        const int e = Text::InStr(n, text, QStringLiteral("[[/"));
+        if (e == 0)
+            break;
+        const QString name = Text::Mid(text, n, e - n);
+
+        if (pass.forPage && !Run().PreviewMode) {
+            const bool omitted
+                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleHelpTarget))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM"))
+                    && Text::Equals(target, QStringLiteral("CHM (Windows HTML Viewer)")))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web"))
+                    && Text::Equals(target, QStringLiteral("Web Browser")));
+            if (omitted) {
+                pass.omit = true;
+                return {};
+            }
+        }
+
+        const int k = Text::InStr(e + 2, text, QStringLiteral("]]"));
+        if (k == 0)
+            break;
+        const std::shared_ptr<GlossaryEntry> entry = library.Value(name);
+        if (!entry) {
+            p = Text::InStr(k + 2, text, kMarker);
+            continue;
+        }
+
+        QString cls;
+        if (const std::shared_ptr<StyleDef>& style = entry->Style) {
+            const bool differs = (!Text::Equals(style->FontName, pass.defaultFont) && !style->UseBaseFont)
+                || (style->Size != pass.defaultSize && !style->UseBaseSize) || style->Bold || style->Underline
+                || style->Italic || style->FontColor != Color();
+            if (differs) {
+                cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
+                const QString css = Run().StylesDict && !cls.isEmpty() ? Run().StylesDict->Value(cls) : QString();
+                if (!css.isEmpty())
+                    AddRule(pass.rules, u'.' + cls + u' ' + css);
+            }
+        }
+
+        QString replacement = entry->FullText();
+        if (IsNavigationPlaceholder(entry->abbrev())) {
+            replacement
+                = PageNavigation::BuildNextPrevLink(Run(), ctx.model, SourceRef.get(), book, entry->abbrev());
+            if (replacement.isEmpty()) {
+                p = Text::InStr(k + 2, text, kMarker);
+                continue;
+            }
+        }
+        // Tags inside a placeholder's text are expanded in turn, down to a fixed depth, so that
+        // placeholders naming each other cannot expand for ever.
+        if (depth < Placeholders::kMaxDepth && Text::Contains(replacement, kMarker)) {
+            replacement = ExpandPlaceholderMarkers(replacement, depth + 1, pass);
+            if (pass.omit)
+                return {};
+        }
+        if (!cls.isEmpty())
+            replacement = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + replacement
+                + QStringLiteral("</span>");
+
+        out += QStringView(text).mid(copied - 1, p - copied);
+        out += replacement;
+        copied = k + 2;
+        // On after the tag: a tag that follows directly is found whatever the replacement was.
+        p = Text::InStr(copied, text, kMarker);
+    }
+    out += QStringView(text).mid(copied - 1);
+    return out;
+}
+
+QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSettings* pageBook)
+{
+    const QString text = HtmlEntities::DecodingFromHTML(input);
+    if (ctx.placeholders == nullptr)
+        return text;
+    BookSettings* const saved = book;
+    book = pageBook;
+    PlaceholderPass pass;
+    pass.defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
+    pass.defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
+    const QString result = ExpandPlaceholderMarkers(text, 1, pass);
+    book = saved;
+    if (pass.omit) {
+        dontExport = true;
+        if (ctx.omitArr != nullptr && SourceRef)
+            ctx.omitArr->append(SourceRef->id);
+        return {};
+    }
+    return InsertRules(pass.rules, result);
+}
+
+QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
+{
+    const QString text = HtmlEntities::DecodingFromHTML(key);
+    if (ctx.placeholders == nullptr)
+        return text;
+    PlaceholderPass pass;
+    pass.forPage = false;
+    pass.defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
+    pass.defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
+    return InsertRules(pass.rules, ExpandPlaceholderMarkers(text, 1, pass));
+}
+
+QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
+{
+    const Placeholders::Dict* library = ctx.placeholders;
+    if (library == nullptr)
+        return text;
+    const RTFHelpers::PlaceholderLookup lookup = [library](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+        const std::shared_ptr<GlossaryEntry> entry = library->Value(name);
+        if (!entry)
+            return std::nullopt;
+        return RTFHelpers::PlaceholderText{entry->FullText(), false, false, false};
+    };
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, ctx.yield);
+}
+
+// ---- Images ------------------------------------------------------------------------------------
+
+QString StylesToHTML::ImageURLPrefix(const HTMLUtils::RunState& run, const FolderRef* page, const BookSettings* book,
+    const QString& folder, bool localLanguage)
+{
+    if (page == nullptr || book == nullptr)
+        return {};
+    const QString here = folder + u'/';
+    const QString up = QStringLiteral("../") + here;
+    if (run.PreviewMode)
+        return up;
+    if (book->UseFrames)
+        return here;
+    if (!Text::Equals(book->Target(), kAppleHelpTarget))
+        return page->isIndex ? here : up;
+    if (book->isAppleBundle) {
+        if (localLanguage || page->isIndex)
+            return up;
+        return QStringLiteral("../../") + here;
+    }
+    return page->isIndex ? here : up;
+}
+
+QString StylesToHTML::ConvertImageLinks(const QString& html)
+{
+    std::optional<ImageDict> records;
+    bool loaded = false;
+    ImageHTMLContext imageContext;
+    imageContext.urlPrefix = [this](const QString& folder, bool local) {
+        return ImageURLPrefix(Run(), SourceRef.get(), book, folder, local);
+    };
+    imageContext.expandPlaceholders = [this](const QString& text) { return ExpandPlainPlaceholders(text); };
+
+    TextRewriter text(html);
+    int p = text.Find(1, kImageLink);
+    while (p >= 1 && p < text.Length()) {
+        ctx.Yield();
+        const int next = text.Find(p + int(kImageLink.size()), kImageLink);
+        const int close = text.Find(p, kImageLinkEnd);
+        if (close == 0 || (next != 0 && next < close)) {
+            p = next;
+            continue;
+        }
+        const int end = close + int(kImageLinkEnd.size());
+        const QString marker = text.Mid(p, end - p);
+
+        // The page file is read once per call, not once per tag.
+        if (!loaded) {
+            loaded = true;
+            if (ctx.model != nullptr && SourceRef) {
+                const auto doc = PageFiles::GetXMLDocForFolderRef(*ctx.model, SourceRef.get());
+                if (doc)
+                    records = PageDocument::LoadImages(doc->first_child());
+            }
+        }
+        const ImageRef tag(marker);
+        const ImageRef* stored = records ? records->Find(tag.id) : nullptr;
+        if (stored == nullptr) {
+            p = next;
+            continue;
+        }
+        // Each tag gets its own copy: a missing file clears the name for this tag only.
+        ImageRef image = *stored;
+        const QString file = ImageRef::GetImageFile(marker, ctx.folders);
+        const QFileInfo info(file);
+        if (file.isEmpty() || !info.exists() || info.isDir())
+            image.ImageName.clear();
+
+        Run().AddImage(std::make_shared<ImageRef>(image));
+        const QString imageHTML = image.ToHTML(imageContext);
+        text.Replace(p, end - p, imageHTML + image.CaptionHTML(imageContext), p + int(imageHTML.size()));
+        p = text.Find(p + int(imageHTML.size()), kImageLink);
+    }
+    return text.Result();
+}
+
+QString StylesToHTML::RemoveImageLinks(const QString& html) const
+{
+    QString out;
+    int copied = 1;
+    int p = Text::InStr(html, kImageLink);
+    while (p >= 1 && p < html.size()) {
+        ctx.Yield();
+        const int next = Text::InStr(p + int(kImageLink.size()), html, kImageLink);
+        const int close = Text::InStr(p, html, kImageLinkEnd);
+        if (close == 0 || (next != 0 && next < close)) {
+            p = next;
+            continue;
+        }
+        out += QStringView(html).mid(copied - 1, p - copied);
+        out += u' ';
+        copied = close + int(kImageLinkEnd.size());
+        p = Text::InStr(copied, html, kImageLink);
+    }
+    out += QStringView(html).mid(copied - 1);
+    return out;
+}
+
+void StylesToHTML::AddZOVHTMLImagesToDict(const QString& text)
+{
+    const QString token = PageMarkup::ImageFolderToken();
+    int f = Text::InStr(text, token);
+    while (f >= 1 && f < text.size()) {
+        ctx.Yield();
+        const int g = Text::InStr(f + 1, text, token);
+        const int h = Text::InStr(f, text, QStringLiteral("/"));
+        const int q = h == 0 ? 0 : Text::InStr(h + 1, text, QStringLiteral("\""));
+        if (h == 0 || q == 0 || (g != 0 && g < q)) {
+            f = g;
+            continue;
+        }
+        auto image = std::make_shared<ImageRef>();
+        image->ImageName = Text::Mid(text, h + 1, q - h - 1);
+        Run().AddImage(image);
+        f = Text::InStr(q, text, token);
+    }
+}
+
+// ---- Page references in raw HTML ----------------------------------------------------------------
+
+QString StylesToHTML::ExtractLink(const QString& page)
+{
+    int pos = Text::InStr(page, QStringLiteral("<a href=\"["));
+    if (pos == 0 || book == nullptr)
+        return page;
+    QString out;
+    int copied = 1;
+    while (Text::InStr(pos + 1, page, QStringLiteral("]")) != 0) {
+        const int open = Text::InStr(pos, page, QStringLiteral("["));
+        if (open == 0)
+            break;
+        const int close = Text::InStr(open, page, QStringLiteral("]"));
+        if (close == 0)
+            break;
+        const QString id = Text::Mid(page, open + 1, close - open - 1);
+        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && ctx.model != nullptr) {
+            const qint32 number = Utilities::IntegerVal(id);
+            const FolderRefPtr target = number != 0 ? ctx.model->RefDict.Value(number) : nullptr;
+            if (target) {
+                // Replaced where it was found: an earlier bracketed text that reads the same
+                // (an image name, a second reference) stays as it is.
+                const qint32 from = SourceRef ? SourceRef->id : 0;
+                out += QStringView(page).mid(copied - 1, open - copied);
+                out += HTMLUtils::GetRelativeLink(Run(), ctx.model, from, target->id, *book);
+                copied = close + 1;
+            }
+        }
+        pos = close;
+    }
+    out += QStringView(page).mid(copied - 1);
+    return out;
+}

@@ -1,0 +1,368 @@
+#include "rtf/SaveRTFThread.h"
+
+#include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/GlossaryEntry.h"
+#include "model/ModelContext.h"
+#include "model/PageFiles.h"
+#include "model/StyleDef.h"
+#include "platform/Preferences.h"
+#include "platform/SafeFiles.h"
+#include "rtf/RTFTransformer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QSaveFile>
+#include <QThread>
+
+namespace {
+
+const QString kGathering = QStringLiteral("Gathering information");
+const QString kSaving = QStringLiteral("Saving...");
+const QString kNoIndex = QStringLiteral("Can't access the Help book internal index.");
+const QString kCannotCreate = QStringLiteral("There was a problem creating the destination file.");
+const QString kNoSourceFile = QStringLiteral("Can't access the source file for this page.");
+const QString kSaveFirst = QStringLiteral("Please save your changes (choose File>Save) before proceeding.");
+const QString kPageCannotCreate = QStringLiteral("There was a problem creating the file. Please make sure you are not "
+                                                 "trying to overwrite a file that is already open.");
+
+// Appends text after RTF that may end in a control word: a letter, digit, blank or minus sign
+// at the join would be read into that word, so a delimiting blank goes between.
+void AppendAfterControlWord(QString& out, const QString& text)
+{
+    if (!text.isEmpty()) {
+        const QChar c = text.front();
+        if (c.isLetterOrNumber() || c == u' ' || c == u'-')
+            out += u' ';
+    }
+    out += text;
+}
+
+// The file is declared as code page 1252; anything outside ASCII that reached the text goes
+// out as a Unicode escape so that no reader guesses at its bytes.
+QByteArray RTFBytes(const QString& rtf)
+{
+    QByteArray bytes;
+    bytes.reserve(rtf.size());
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const QChar c = rtf[i];
+        if (c.unicode() < 128) {
+            bytes += char(c.unicode());
+            continue;
+        }
+        QString character(c);
+        if (c.isHighSurrogate() && i + 1 < rtf.size() && rtf[i + 1].isLowSurrogate())
+            character += rtf[++i];
+        bytes += RTFHelpers::EncodeRTFText(character).toLatin1();
+    }
+    return bytes;
+}
+
+RTFHelpers::PlaceholderLookup LookupIn(const RTFPlaceholderTable* table)
+{
+    return [table](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+        if (const RTFHelpers::PlaceholderText* entry = table->Find(name))
+            return *entry;
+        return std::nullopt;
+    };
+}
+
+// Whether a new file can be put at the path: a temporary file beside it can be made. Nothing on
+// disk changes.
+bool CanCreate(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return false;
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.cancelWriting();
+    return true;
+}
+
+} // namespace
+
+RTFHelpers::PlaceholderText PlaceholderTextOf(const GlossaryEntry& entry)
+{
+    RTFHelpers::PlaceholderText text;
+    text.fullText = entry.FullText();
+    if (entry.Style) {
+        text.bold = entry.Style->Bold;
+        text.italic = entry.Style->Italic;
+        text.underline = entry.Style->Underline;
+    }
+    return text;
+}
+
+RTFExportOptions RTFExportOptions::FromPreferences()
+{
+    RTFExportOptions options;
+    options.includeIDs = Preferences::BooleanValue(QStringLiteral("RTFIDs"), false);
+    options.idLabels = Preferences::BooleanValue(QStringLiteral("RTFIDLabels"), false);
+    options.includeTitles = Preferences::BooleanValue(QStringLiteral("RTFTitles"), false);
+    options.titleLabels = Preferences::BooleanValue(QStringLiteral("RTFTitleLabels"), false);
+    options.headingSize = Preferences::IntegerValue(QStringLiteral("rtfTextSize"), 0);
+    options.headingFont = Preferences::StringValue(QStringLiteral("rtfSaveFont"), QString());
+    options.linkTargets = Preferences::BooleanValue(QStringLiteral("RTFLinks"), false);
+    options.translationTagColor = Preferences::StringValue(QStringLiteral("translationtagcolor"), QString());
+    return options;
+}
+
+RTFExportSnapshot RTFExportSnapshot::Take(
+    const ModelContext& context, const RTFPlaceholderTable& placeholders, const RTFExportOptions& options)
+{
+    RTFExportSnapshot snapshot;
+    snapshot.book = context.CurrentBook;
+    snapshot.placeholders = placeholders;
+    snapshot.options = options;
+    if (context.CurrentBook)
+        snapshot.sourceFolder = context.CurrentBook->SrcFolder();
+    const FolderRefPtr root = context.BookRef;
+    if (!root)
+        return snapshot;
+    snapshot.pageCount = root->TotalCount(0);
+    QList<FolderRefPtr> nodes;
+    root->HierarchyRefs(nodes);
+    snapshot.pages.reserve(nodes.size());
+    for (const FolderRefPtr& node : nodes) {
+        RTFExportPage page;
+        page.id = node->id;
+        page.parent = node->parent;
+        page.directory = node->directory;
+        page.title = node->DisplayName(context);
+        const QString file = node->SourceFile(context);
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            page.rtf = PageFiles::PageRTFForFile(file);
+        snapshot.pages.append(std::move(page));
+        context.Yield();
+    }
+    return snapshot;
+}
+
+// --- The job ---
+
+const QString SaveRTFThread::kDoneMessage = QStringLiteral("Done saving to RTF file.");
+const QString SaveRTFThread::kWriteFailedMessage
+    = QStringLiteral("There was a problem writing the RTF file. Any earlier file of that name is unchanged.");
+
+SaveRTFThread::SaveRTFThread(QString outputFile, RTFExportSnapshot snapshot)
+    : pOutputFile(std::move(outputFile))
+    , pSnapshot(std::move(snapshot))
+{
+}
+
+SaveRTFResult SaveRTFThread::Run() { return RunReporting(pProgress); }
+
+std::optional<QString> SaveRTFThread::Build() { return BuildReporting(pProgress); }
+
+SaveRTFResult SaveRTFThread::RunReporting(const Progress& progress)
+{
+    SaveRTFResult result;
+    const std::optional<QString> text = BuildReporting(progress);
+    result.pagesWritten = pPagesWritten;
+    if (!text) {
+        result.cancelled = true;
+    } else if (SafeFiles::AtomicWrite(pOutputFile, RTFBytes(*text))) {
+        result.ok = true;
+        result.message = kDoneMessage;
+    } else {
+        result.message = kWriteFailedMessage;
+    }
+    if (progress)
+        progress(QString(), 0, 0);
+    return result;
+}
+
+std::optional<QString> SaveRTFThread::BuildReporting(const Progress& progress)
+{
+    fonts = std::make_shared<RTFFontTable>();
+    Colors = std::make_shared<RTFColorTable>();
+    fontNum.clear();
+    pPagesWritten = 0;
+
+    if (progress)
+        progress(kGathering, 0, 0);
+    if (!SaveAllRTFChapters(true, nullptr, progress))
+        return std::nullopt;
+    GetHeadingFontNum();
+    QString body;
+    if (!SaveAllRTFChapters(false, &body, progress))
+        return std::nullopt;
+    // The tables are written after the bodies, so whatever a body refers to is listed.
+    QString text = RTFOpen();
+    text += body;
+    text += u'}';
+    return text;
+}
+
+bool SaveRTFThread::SaveAllRTFChapters(bool gathering, QString* out, const Progress& progress)
+{
+    for (qsizetype i = 0; i < pSnapshot.pages.size(); ++i) {
+        if (IsCancelled())
+            return false;
+        if (!gathering && progress)
+            progress(kSaving, i + 2, pSnapshot.pageCount);
+        SaveAllRTFWritePage(pSnapshot.pages[i], gathering, out);
+    }
+    return !IsCancelled();
+}
+
+void SaveRTFThread::SaveAllRTFWritePage(const RTFExportPage& page, bool gathering, QString* out)
+{
+    if (!page.rtf)
+        return;
+    const RTFExportOptions& options = pSnapshot.options;
+    RTFTransformContext context;
+    const QString& stored = *page.rtf;
+    context.pageRTF = [&stored](const FolderRef&) { return stored; };
+    context.sourceFolder = pSnapshot.sourceFolder;
+    context.placeholder = LookupIn(&pSnapshot.placeholders);
+    context.addLinkTargets = options.linkTargets;
+    context.translationTagColor = options.translationTagColor;
+
+    FolderRef node(page.id, page.title, page.parent);
+    node.directory = page.directory;
+    // The links are only read when they are written out.
+    const BookSettings* book = options.linkTargets ? pSnapshot.book.get() : nullptr;
+    const RTFTransformer transformer(&node, book, gathering, fonts, Colors, std::move(context));
+    fonts = transformer.Fonts();
+    Colors = transformer.Colors();
+    if (gathering || out == nullptr)
+        return;
+
+    QString prefix = QStringLiteral("\\par\\par");
+    if (options.includeIDs || options.includeTitles)
+        AppendAfterControlWord(prefix, PageHeading(page));
+    AppendAfterControlWord(prefix, transformer.RTFBody());
+    *out += prefix;
+    ++pPagesWritten;
+}
+
+QString SaveRTFThread::PageHeading(const RTFExportPage& page) const
+{
+    const RTFExportOptions& options = pSnapshot.options;
+    QString heading = QStringLiteral("\\b");
+    if (!fontNum.isEmpty())
+        heading += u'\\' + fontNum;
+    heading += QStringLiteral("\\fs") + QString::number(qint64(options.headingSize) * 2) + u' ';
+    if (options.includeIDs) {
+        if (options.idLabels)
+            heading += QStringLiteral("ID: ");
+        heading += QString::number(page.id) + QStringLiteral("      ");
+    }
+    if (options.includeTitles) {
+        if (options.titleLabels)
+            heading += QStringLiteral("Title: ");
+        heading += RTFHelpers::EncodeRTFText(page.title) + QStringLiteral("\\par ");
+    }
+    heading += QStringLiteral("\\b0");
+    return heading;
+}
+
+void SaveRTFThread::GetHeadingFontNum()
+{
+    fontNum.clear();
+    if (!pSnapshot.options.headingFont.isEmpty())
+        fontNum = RTFTables::RTFFont(*fonts, pSnapshot.options.headingFont);
+    // The heading font is only looked up, never added; the fallback must name a listed font.
+    if (fontNum.isEmpty() && fonts->HasKey(QStringLiteral("f0")))
+        fontNum = QStringLiteral("f0");
+    if (fontNum.isEmpty() && !fonts->IsEmpty())
+        fontNum = fonts->Key(0);
+}
+
+QString SaveRTFThread::RTFOpen() const
+{
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252") + RTFTables::FontTableRTF(*fonts)
+        + RTFTables::ColorTableRTF(*Colors) + QStringLiteral("\\uc0 ");
+}
+
+QThread* SaveRTFThread::Start(const std::shared_ptr<SaveRTFThread>& job, Done done)
+{
+    auto result = std::make_shared<SaveRTFResult>();
+    // The relay needs the QThread before the thread's function exists; it reads it through
+    // this holder once the thread runs.
+    auto holder = std::make_shared<QThread*>(nullptr);
+    Progress relay;
+    if (job->pProgress) {
+        // The QThread object lives on the calling thread, so calls queued to it run there.
+        relay = [holder, target = job->pProgress](const QString& step, qint64 count, qint64 total) {
+            QMetaObject::invokeMethod(
+                *holder, [target, step, count, total] { target(step, count, total); }, Qt::QueuedConnection);
+        };
+    }
+    QThread* thread = QThread::create([job, result, relay] { *result = job->RunReporting(relay); });
+    *holder = thread;
+    QObject::connect(thread, &QThread::finished, thread, [thread, result, done = std::move(done)] {
+        if (done)
+            done(*result);
+        thread->deleteLater();
+    });
+    thread->start();
+    return thread;
+}
+
+// --- The commands ---
+
+std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host)
+{
+    const ModelContext* context = host.MainWin();
+    if (context == nullptr || context->SourceFolder.isEmpty()) {
+        host.myAlert(kNoIndex, true);
+        return nullptr;
+    }
+    const QString folderName = QFileInfo(QDir::cleanPath(context->SourceFolder)).fileName();
+    const QString path
+        = host.SaveFileDialog(QStringLiteral("Save RTF as..."), folderName + QStringLiteral(" Styled Text.rtf"));
+    if (path.isEmpty())
+        return nullptr;
+    // An existing file is replaced only when the new one is complete, so it is not deleted here.
+    if (!CanCreate(path)) {
+        host.myAlert(kCannotCreate, true);
+        return nullptr;
+    }
+
+    host.SetWaitCursor(true);
+    auto job = std::make_shared<SaveRTFThread>(
+        path, RTFExportSnapshot::Take(*context, host.Placeholders(), RTFExportOptions::FromPreferences()));
+    job->SetProgress([&host](const QString& step, qint64 done, qint64 total) { host.ShowProgress(step, done, total); });
+    SaveRTFThread::Start(job, [&host](const SaveRTFResult& result) {
+        host.SetWaitCursor(false);
+        if (!result.cancelled)
+            host.myAlert(result.message, true);
+    });
+    return job;
+}
+
+bool SaveAsRTF(const SaveAsRTFRequest& request, RTFSaveUI& ui)
+{
+    const QString file = request.page != nullptr && request.context != nullptr
+        ? request.page->SourceFile(*request.context)
+        : QString();
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        ui.myAlert(kNoSourceFile, true);
+        return false;
+    }
+    if (request.isDirty) {
+        ui.myAlert(kSaveFirst, false);
+        return false;
+    }
+
+    // Converted before the dialog opens, so a cancel has nothing left to undo.
+    RTFTransformContext context;
+    context.pageRTF = [&file](const FolderRef&) { return PageFiles::PageRTFForFile(file); };
+    context.placeholder = LookupIn(&request.placeholders);
+    const RTFTransformer transformer(request.page, request.book, false, nullptr, nullptr, std::move(context));
+    const QString rtf = transformer.GetRTF();
+
+    const QString path
+        = ui.SaveFileDialog(QStringLiteral("Save RTF file as:"), request.pageTitle + QStringLiteral(".rtf"));
+    if (path.isEmpty())
+        return false;
+    if (!SafeFiles::AtomicWrite(path, RTFBytes(rtf))) {
+        ui.myAlert(kPageCannotCreate, true);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+// The whole-book RTF export and the two commands that save RTF outside the book.
+//
+// The export is one long job: a snapshot of the book goes in (taken on the thread that owns the
+// book, before the job starts), the job reports its steps through a callback, and its result
+// comes out; it can be cancelled through a flag. It walks the page tree twice with one pair of
+// shared tables: the gathering pass only grows the tables, the writing pass renumbers every
+// page into them. The whole file is built in memory and written atomically at the end, so an
+// old file at the same place survives a failed or cancelled run.
+
+#include "foundation/OrderedDict.h"
+#include "rtf/RTFHelpers.h"
+#include "rtf/RTFTables.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BookSettings;
+class FolderRef;
+class GlossaryEntry;
+class QThread;
+struct ModelContext;
+
+// The placeholder library as the export sees it: name (ignoring case) to text and emphasis.
+using RTFPlaceholderTable = OrderedDict<QString, RTFHelpers::PlaceholderText>;
+
+// A library entry as placeholder text: its full text and the emphasis of its style.
+RTFHelpers::PlaceholderText PlaceholderTextOf(const GlossaryEntry& entry);
+
+// The preferences the export reads, taken once per run.
+struct RTFExportOptions {
+    bool includeIDs = false; // "RTFIDs"
+    bool idLabels = false; // "RTFIDLabels"
+    bool includeTitles = false; // "RTFTitles"
+    bool titleLabels = false; // "RTFTitleLabels"
+    qint32 headingSize = 0; // "rtfTextSize", in points
+    QString headingFont; // "rtfSaveFont"
+    bool linkTargets = false; // "RTFLinks"
+    QString translationTagColor; // "translationtagcolor", RRGGBB; empty for the default
+
+    static RTFExportOptions FromPreferences();
+};
+
+// One node of the page tree as the export needs it.
+struct RTFExportPage {
+    qint32 id = 0;
+    qint32 parent = 0;
+    bool directory = false;
+    QString title; // the display name, placeholders expanded
+    // The stored page RTF, read once; unset when the node has no page file.
+    std::optional<QString> rtf;
+};
+
+// Everything the job reads, as values, so that the book may change while it runs.
+struct RTFExportSnapshot {
+    // The root and every node below it, parents first, siblings in sortOrder.
+    QList<RTFExportPage> pages;
+    // The nodes below the root (the progress bar's maximum).
+    qint32 pageCount = 0;
+    QString sourceFolder;
+    // Only for the link rows of the pages, read when link targets are wanted; the book's
+    // connection is serialized, and holding the book keeps it alive until the job ends.
+    std::shared_ptr<BookSettings> book;
+    RTFPlaceholderTable placeholders;
+    RTFExportOptions options;
+
+    // The project window's tree and book as they are now. Without a current book no node has
+    // a page file, so the file gets only its header, empty tables and its end.
+    static RTFExportSnapshot Take(
+        const ModelContext& context, const RTFPlaceholderTable& placeholders, const RTFExportOptions& options);
+};
+
+struct SaveRTFResult {
+    bool ok = false;
+    bool cancelled = false;
+    // "Done saving to RTF file.", or what went wrong; empty when cancelled.
+    QString message;
+    qint32 pagesWritten = 0;
+};
+
+class SaveRTFThread {
+public:
+    // step: "Gathering information" (total 0: no measure yet), "Saving..." (done runs from 2 to
+    // the page count plus 2), and finally the empty step, which hides the display.
+    using Progress = std::function<void(const QString& step, qint64 done, qint64 total)>;
+    using Done = std::function<void(const SaveRTFResult& result)>;
+
+    static const QString kDoneMessage;
+    static const QString kWriteFailedMessage;
+
+    SaveRTFThread(QString outputFile, RTFExportSnapshot snapshot);
+
+    void SetProgress(Progress progress) { pProgress = std::move(progress); }
+    // Safe from any thread; the job stops at the next page and writes nothing.
+    void Cancel() { pCancelled.store(true); }
+    bool IsCancelled() const { return pCancelled.load(); }
+
+    // The whole export on the calling thread: builds the file and writes it atomically.
+    SaveRTFResult Run();
+    // The file's text; unset when cancelled.
+    std::optional<QString> Build();
+
+    // Runs the job on a new QThread. Progress and done are delivered on the calling thread
+    // through its event loop; the QThread deletes itself after done.
+    static QThread* Start(const std::shared_ptr<SaveRTFThread>& job, Done done);
+
+private:
+    SaveRTFResult RunReporting(const Progress& progress);
+    std::optional<QString> BuildReporting(const Progress& progress);
+    bool SaveAllRTFChapters(bool gathering, QString* out, const Progress& progress);
+    void SaveAllRTFWritePage(const RTFExportPage& page, bool gathering, QString* out);
+    QString PageHeading(const RTFExportPage& page) const;
+    void GetHeadingFontNum();
+    QString RTFOpen() const;
+
+    QString pOutputFile;
+    RTFExportSnapshot pSnapshot;
+    Progress pProgress;
+    std::atomic<bool> pCancelled { false };
+    std::shared_ptr<RTFFontTable> fonts;
+    std::shared_ptr<RTFColorTable> Colors;
+    QString fontNum;
+    qint32 pPagesWritten = 0;
+};
+
+// --- The commands ---
+
+// The dialogs the save commands show.
+class RTFSaveUI {
+public:
+    virtual ~RTFSaveUI() = default;
+    // A modal save dialog; the chosen path, or the empty text when the user cancels.
+    virtual QString SaveFileDialog(const QString& prompt, const QString& suggestedName) = 0;
+    virtual void myAlert(const QString& message, bool beep) = 0;
+};
+
+// What the whole-book command needs of the application and its project window.
+class SaveAllToRTFHost : public RTFSaveUI {
+public:
+    // The project window's state; null when there is no project window.
+    virtual const ModelContext* MainWin() = 0;
+    // The application's placeholder library as it stands now (empty when there is none).
+    virtual RTFPlaceholderTable Placeholders() = 0;
+    virtual void SetWaitCursor(bool wait) = 0;
+    // The project window's progress display; see SaveRTFThread::Progress.
+    virtual void ShowProgress(const QString& step, qint64 done, qint64 total) = 0;
+};
+
+// Asks for the file and starts the export on its own thread; returns at once with the running
+// job (so that it can be cancelled), or null when nothing was started. The host must outlive the
+// job: progress, the cursor reset and the end message reach it on the calling thread.
+std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host);
+
+// The page editor's Save As RTF, without the window.
+struct SaveAsRTFRequest {
+    const ModelContext* context = nullptr; // locates the page file
+    const FolderRef* page = nullptr; // the editor's page node
+    const BookSettings* book = nullptr;
+    QString pageTitle;
+    bool isDirty = false;
+    RTFPlaceholderTable placeholders;
+};
+
+// Writes the page's clean RTF to a file the user chooses. True when a file was written.
+bool SaveAsRTF(const SaveAsRTFRequest& request, RTFSaveUI& ui);

@@ -1,0 +1,317 @@
+#pragma once
+
+// A whole small book for the build tests: a settings file, an index database, page files with
+// text, links, an anchor, an image, a placeholder, a raw-HTML section and an omit marker, an
+// images folder, and a destination folder. The tree, in sort order:
+//
+//   Home (1, index page)           "Welcome to [[placeholder]]Product[[/placeholder]]"
+//     Getting Started (100000, chapter)
+//       First Steps (100001)       a link to Details#details, a web link, the image pic.png
+//       Details & More (100002)    the anchor "details", a raw-HTML link back to First Steps
+//     Not For Apple (100003)       left out of Apple Help builds
+//     About (100004)
+
+#include "export/ExportToHTML.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
+#include "model/GlossaryEntry.h"
+#include "model/HierListReader.h"
+#include "model/ImageRef.h"
+#include "model/LinkRef.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "platform/Preferences.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace BuildTesting {
+
+inline QString S(const char* text) { return QString::fromUtf8(text); }
+
+// A 1x1 PNG.
+inline QByteArray TinyPNG()
+{
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
+}
+
+class SilentModelUI : public ModelUI {
+public:
+    void myAlert(const QString& message, bool) override { alerts.append(message); }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    QStringList alerts;
+};
+
+// Answers questions with a fixed answer and records everything it is told.
+class TestExportUI : public ExportUI {
+public:
+    void myAlert(const QString& message, bool) override { alerts.append(message); }
+    bool MyConfirm(const QString& message, bool) override
+    {
+        questions.append(message);
+        return answer;
+    }
+    bool MyConfirmExplained(const QString& message, const QString&, bool) override
+    {
+        questions.append(message);
+        return answer;
+    }
+    void ShowProgress(double, const QString& message) override { progress.append(message); }
+
+    bool answer = true;
+    QStringList alerts;
+    QStringList questions;
+    QStringList progress;
+};
+
+// Every file below the folder by its path relative to it, with its bytes.
+inline QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), TestSupport::ReadFile(path));
+    }
+    return files;
+}
+
+// The local addresses of href and src attributes in the HTML files below the folder that do not
+// resolve to a file, as "page: address".
+inline QStringList BrokenLocalLinks(const QString& folder)
+{
+    static const QRegularExpression attribute(QStringLiteral(R"((?:href|src)\s*=\s*"([^"]*)")"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression external(QStringLiteral(R"(^(?:[a-z][a-z0-9+.-]*:|#|//))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList broken;
+    QDirIterator it(folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        const QString text = QString::fromUtf8(TestSupport::ReadFile(page));
+        for (auto match = attribute.globalMatch(text); match.hasNext();) {
+            QString address = match.next().captured(1);
+            if (address.isEmpty() || external.match(address).hasMatch())
+                continue;
+            address = address.section(u'#', 0, 0).section(u'?', 0, 0);
+            if (address.isEmpty())
+                continue;
+            const QString target = QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(address.toUtf8()));
+            if (!QFileInfo(target).isFile())
+                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + address);
+        }
+    }
+    return broken;
+}
+
+// True when the tool is missing (the check is skipped) or parses the file without a message.
+inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        return true;
+    QStringList arguments { QStringLiteral("--noout"), QStringLiteral("--nonet") };
+    if (!asXML)
+        arguments << QStringLiteral("--html");
+    arguments << file;
+    QProcess process;
+    process.start(xmllint, arguments);
+    process.waitForFinished(30000);
+    *messages = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && messages->isEmpty();
+}
+
+class BuildBook : public ::testing::Test {
+protected:
+    struct Row {
+        qint32 id;
+        qint32 parent;
+        const char* name;
+        bool directory;
+    };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Preferences::Load(dir.filePath(QStringLiteral("prefs.ini")));
+        src = dir.filePath(QStringLiteral("Source"));
+        dest = dir.filePath(QStringLiteral("Output"));
+        images = dir.filePath(QStringLiteral("Images"));
+        settingsFile = dir.filePath(QStringLiteral("Guide.zo5i"));
+        for (const QString& folder : { src, dest, images })
+            ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), TinyPNG()));
+
+        model.ui = &modelUI;
+        book = std::make_shared<BookSettings>(settingsFile);
+        book->SrcFolder(src);
+        book->DestFolder(dest);
+        book->ImageFolder = images;
+        book->DBFileName = QStringLiteral("Guide");
+        book->DBFile(QDir(src).filePath(QStringLiteral("Guide.zodb")));
+        book->IndexFileID = 1;
+        book->IndexFileName = QStringLiteral("index");
+        book->Title(QStringLiteral("My Guide"));
+        book->Target(QStringLiteral("Web Browser"));
+        book->Font(QStringLiteral("Helvetica"));
+        book->Size(12);
+        book->TextEncoding = QStringLiteral("utf8");
+        book->ContentsListType = QStringLiteral("Bullet");
+        book->ContentsLinkString = QStringLiteral("Contents");
+        book->linkdefault = true;
+        book->CaptionSize = 12;
+        book->AppleNavLinks = false;
+        book->HasSubIndexLinks = false;
+        book->ShowNextPreviousLinks = true;
+        book->NextPageStr = QStringLiteral("Next");
+        book->PrevPageStr = QStringLiteral("Previous");
+        book->ShowUpLevelLinks = false;
+        book->ShowPrintPageLink = false;
+        book->IncludeHomeLInks = true;
+        book->ContentsOnHomePage = false;
+        book->DesignatedContentsPage = false;
+        book->CollapsedIndex = false;
+        book->UseFrames = false;
+        book->isAppleBundle = false;
+        book->exportForLocalization = false;
+        book->baselanguage = QStringLiteral("English");
+        book->IndexingOnExport = false;
+        book->AppleIcon(QString());
+        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
+
+        FolderRef index(0, QStringLiteral("Home"), 0);
+        index.isIndex = true;
+        index.directory = true;
+        ASSERT_EQ(index.Save(book.get(), 1), 1);
+        const Row rows[] = {
+            { 100000, 1, "Getting Started", true },
+            { 100001, 100000, "First Steps", false },
+            { 100002, 100000, "Details & More", false },
+            { 100003, 1, "Not For Apple", false },
+            { 100004, 1, "About", false },
+        };
+        qint32 sort = 0;
+        for (const Row& row : rows) {
+            FolderRef node(0, S(row.name), row.parent);
+            node.directory = row.directory;
+            node.sortOrder = ++sort;
+            ASSERT_EQ(node.Save(book.get(), row.id), row.id);
+        }
+
+        WritePage(1, S("Welcome to [[placeholder]]Product[[/placeholder]]."));
+        WritePage(100000, S("How to begin."));
+        ImageDict pictures;
+        ImageRef picture;
+        picture.id = 5;
+        picture.ImageName = QStringLiteral("pic.png");
+        picture.Alt = QStringLiteral("A picture");
+        picture.Caption = QStringLiteral("The caption");
+        pictures.SetValue(picture.id, picture);
+        WritePage(100001,
+            S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;"
+              "\\red0\\green0\\blue255;}\\f0\\fs24 Read \\cf2\\b\\ul the details\\cf1\\b0\\ul0  or visit "
+              "\\cf2\\b\\ul our site\\cf1\\b0\\ul0 .\\par [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]}"),
+            true, &pictures);
+        AddLink(LinkRef(QStringLiteral("100002"), QStringLiteral("the details"), 5, 11, QStringLiteral("details"), false),
+            100001);
+        AddLink(LinkRef(QStringLiteral("https://example.com/guide"), QStringLiteral("our site"), 26, 8, QString(), true),
+            100001);
+        WritePage(100002,
+            S("[[anchor name=\"details\"]]Details[[/anchor]] here. "
+              "<ZOVHTML><p class=\"note\">Go <a href=\"[100001]\">back</a></p></ZOVHTML>"));
+        WritePage(100003, S("[[placeholder]]ZOV-Omit-From-AHV[[/placeholder]] Only on the web."));
+        WritePage(100004, S("About this guide."));
+
+        ASSERT_TRUE(book->Write(model));
+
+        auto product = std::make_shared<GlossaryEntry>(QStringLiteral("Product"), QStringLiteral("Quillory Test"));
+        placeholders.SetValue(product->KeyName(), product);
+
+        model.CurrentBook = book;
+        model.SourceFolder = src;
+        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Home"));
+        root = reader.LoadHierarchy();
+        ASSERT_TRUE(root);
+        root->isIndex = true;
+        model.BookRef = root;
+        QList<FolderRefPtr> nodes;
+        root->HierarchyRefs(nodes);
+        for (const FolderRefPtr& node : nodes)
+            model.RefDict.SetValue(node->id, node);
+    }
+
+    // body: text inside one 12-point paragraph, or with rawRTF the whole stored RTF.
+    void WritePage(qint32 id, const QString& body, bool rawRTF = false, const ImageDict* pictures = nullptr)
+    {
+        PageFileContent content;
+        content.textFont = QStringLiteral("Helvetica");
+        content.fontSize = 12;
+        content.title = QString::number(id);
+        content.plainText = body;
+        content.rtf = rawRTF ? body
+                             : S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}"
+                                 "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 ")
+                + body + u'}';
+        content.images = pictures;
+        auto doc = PageDocument::Build(content);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(PageDocument::Write(PageFile(id), doc.get()));
+    }
+
+    void AddLink(LinkRef link, qint32 pageID)
+    {
+        link.PageID = pageID;
+        link.id = 0;
+        ASSERT_TRUE(link.Save(book->DB()));
+    }
+
+    QString PageFile(qint32 id) const { return QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")); }
+
+    ExportToHTMLResult Build()
+    {
+        ExportToHTMLParams params;
+        params.book = book.get();
+        params.model = &model;
+        params.ui = &ui;
+        params.placeholders = &placeholders;
+        params.quiet = true;
+        params.onStep = [this](const QString& step) { steps.append(step); };
+        params.cancel = &cancel;
+        return ExportToHTML::ExportToHTML(params);
+    }
+
+    QString Out(const QString& relative) const { return QDir(dest).filePath(relative); }
+    QString ReadOut(const QString& relative) const { return QString::fromUtf8(TestSupport::ReadFile(Out(relative))); }
+
+    QTemporaryDir dir;
+    QString src;
+    QString dest;
+    QString images;
+    QString settingsFile;
+    SilentModelUI modelUI;
+    TestExportUI ui;
+    ModelContext model;
+    std::shared_ptr<BookSettings> book;
+    FolderRefPtr root;
+    Placeholders::Dict placeholders;
+    QStringList steps;
+    std::atomic_bool cancel { false };
+};
+
+} // namespace BuildTesting

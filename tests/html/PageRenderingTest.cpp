@@ -1,0 +1,852 @@
+#include "html/PageRendering.h"
+
+#include "html/BookStyleSheet.h"
+#include "html/HTMLUtils.h"
+#include "html/PageHead.h"
+#include "html/StylesToHTML.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
+#include "model/HierListReader.h"
+#include "model/LinkRef.h"
+#include "model/MetaDataInfo.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "platform/Preferences.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// The document with Tidy's line wrapping undone: a break after "=" goes, others become blanks.
+QString Flat(const QString& html)
+{
+    QString text = html;
+    text.replace(QStringLiteral("=\n"), QStringLiteral("="));
+    return text.simplified();
+}
+
+class RecordingUI : public ModelUI {
+public:
+    void myAlert(const QString& message, bool beep) override
+    {
+        alerts.append(message);
+        beeps.append(beep);
+    }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    QStringList alerts;
+    QList<bool> beeps;
+};
+
+// The stored RTF of a page holding one paragraph of 12-point Helvetica text.
+QString PageRTF(const QString& body)
+{
+    return S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
+             "\\f0\\fs24 ")
+        + body + u'}';
+}
+
+// A book with a source folder, an index database and page files. The tree, in sort order:
+//
+//   Home (1, index)
+//     Guide & Tips (100000, chapter)   Q&A <draft> (100001), Second (100002)
+//     About (100003)
+class PageRenderingTest : public ::testing::Test {
+protected:
+    struct Row {
+        qint32 id;
+        qint32 parent;
+        const char* name;
+        bool directory;
+    };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Preferences::Load(dir.filePath(QStringLiteral("prefs.ini")));
+        src = dir.filePath(QStringLiteral("Source"));
+        ASSERT_TRUE(QDir().mkpath(src));
+
+        model.ui = &ui;
+        book = std::make_shared<BookSettings>();
+        book->SrcFolder(src);
+        book->DBFile(QDir(src).filePath(QStringLiteral("Book.zodb")));
+        book->DestFolder(dir.filePath(QStringLiteral("Output")));
+        book->IndexFileID = 1;
+        book->IndexFileName = QStringLiteral("index");
+        book->Title(QStringLiteral("Guide"));
+        book->Target(QStringLiteral("Web Browser"));
+        book->Font(QStringLiteral("Helvetica"));
+        book->Size(12);
+        book->TextEncoding = QStringLiteral("utf8");
+        book->linkdefault = true;
+        book->CaptionSize = 12;
+        book->AppleNavLinks = false;
+        book->HasSubIndexLinks = false;
+        book->ShowNextPreviousLinks = false;
+        book->ShowUpLevelLinks = false;
+        book->ShowPrintPageLink = false;
+        book->IncludeHomeLInks = false;
+        book->ContentsOnHomePage = false;
+        book->DesignatedContentsPage = false;
+        book->CollapsedIndex = false;
+        book->UseFrames = false;
+        book->isAppleBundle = false;
+        book->AppleIcon(QString());
+        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
+
+        FolderRef index(0, QStringLiteral("Home"), 0);
+        index.isIndex = true;
+        index.directory = true;
+        ASSERT_EQ(index.Save(book.get(), 1), 1);
+        const Row rows[] = {
+            { 100000, 1, "Guide & Tips", true },
+            { 100001, 100000, "Q&A <draft>", false },
+            { 100002, 100000, "Second", false },
+            { 100003, 1, "About", false },
+        };
+        qint32 sort = 0;
+        for (const Row& row : rows) {
+            FolderRef node(0, S(row.name), row.parent);
+            node.directory = row.directory;
+            node.sortOrder = ++sort;
+            ASSERT_EQ(node.Save(book.get(), row.id), row.id);
+        }
+        for (qint32 id : { 1, 100000, 100001, 100002, 100003 })
+            WritePage(id, S("Text of page ") + QString::number(id));
+
+        model.CurrentBook = book;
+        model.SourceFolder = src;
+        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Home"));
+        root = reader.LoadHierarchy();
+        ASSERT_TRUE(root);
+        model.BookRef = root;
+        QList<FolderRefPtr> nodes;
+        root->HierarchyRefs(nodes);
+        for (const FolderRefPtr& node : nodes)
+            model.RefDict.SetValue(node->id, node);
+
+        ctx.run = &run;
+        ctx.model = &model;
+        ctx.omitArr = &omitted;
+        run.BeginBuild(false);
+    }
+
+    QString PageFile(qint32 id) const { return QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")); }
+
+    // body is RTF text inside the page's paragraph, or with rawRTF the whole stored RTF.
+    void WritePage(qint32 id, const QString& body, const QString& fontSize = QStringLiteral("12"),
+        const MetaDataInfo* meta = nullptr, bool rawRTF = false)
+    {
+        PageFileContent content;
+        content.textFont = QStringLiteral("Helvetica");
+        content.fontSize = 12;
+        content.title = QString::number(id);
+        content.plainText = body;
+        content.rtf = rawRTF || body.isEmpty() ? body : PageRTF(body);
+        content.metaData = meta;
+        auto doc = PageDocument::Build(content);
+        ASSERT_TRUE(doc);
+        doc->first_child().attribute("fontsize").set_value(fontSize.toUtf8().constData());
+        ASSERT_TRUE(PageDocument::Write(PageFile(id), doc.get()));
+    }
+
+    FolderRefPtr Node(qint32 id) const { return root->FindChildByID(id); }
+
+    QString Convert(qint32 id, bool fullPage = true)
+    {
+        return PageRendering::ConvertToHTML(Node(id), *book, fullPage, ctx);
+    }
+
+    void AddLink(qint32 pageID, const QString& text, const QString& target)
+    {
+        LinkRef link(target, text, 0, text.size(), QString(), false);
+        link.PageID = pageID;
+        // Save updates a row of the same page and text; a second row of one text needs a fresh id.
+        link.id = 0;
+        ASSERT_TRUE(link.Save(book->DB()));
+    }
+
+    QTemporaryDir dir;
+    QString src;
+    RecordingUI ui;
+    ModelContext model;
+    std::shared_ptr<BookSettings> book;
+    FolderRefPtr root;
+    HTMLUtils::RunState run;
+    QList<qint32> omitted;
+    ConvertContext ctx;
+};
+
+// --- Outside checkers ---
+
+// A checking tool's exit code and what it printed; ran is false when the tool is not installed.
+struct ToolResult {
+    bool ran = false;
+    int exitCode = 0;
+    QString output;
+};
+
+ToolResult RunTool(const QString& name, const QStringList& arguments)
+{
+    ToolResult result;
+    const QString tool = QStandardPaths::findExecutable(name);
+    if (tool.isEmpty())
+        return result;
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    result.ran = true;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
+    return result;
+}
+
+// The file parses as XML (when xmllint is installed).
+void ExpectParsesAsXML(const QString& file)
+{
+    const ToolResult xml = RunTool(QStringLiteral("xmllint"), { QStringLiteral("--noout"), file });
+    if (!xml.ran)
+        return;
+    EXPECT_EQ(xml.exitCode, 0);
+    EXPECT_TRUE(xml.output.isEmpty()) << xml.output.toStdString();
+}
+
+// --- Page conversion ---
+
+TEST_F(PageRenderingTest, WholeDocumentForEachTarget)
+{
+    struct Case {
+        const char* target;
+        bool chm;
+        const char* styleLink;
+    };
+    const Case cases[] = {
+        { "Web Browser", false, "href=\"../styles.css\"" },
+        { "Apple Help Viewer", false, "href=\"../styles.css\"" },
+        { "CHM (Windows HTML Viewer)", true, "href=\"styles.css\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        book->Target(S(c.target));
+        run.BeginBuild(c.chm);
+        for (bool fullPage : { true, false }) {
+            const QString html = Convert(100001, fullPage);
+            EXPECT_TRUE(html.startsWith(S("<!DOCTYPE html")));
+            EXPECT_TRUE(html.contains(S(c.styleLink)));
+            EXPECT_TRUE(html.contains(S("<title>Q&amp;A &lt;draft&gt;</title>")));
+            EXPECT_TRUE(html.contains(S("Text of page 100001")));
+            EXPECT_TRUE(html.trimmed().endsWith(S("</html>")));
+            EXPECT_FALSE(html.contains(u'\r'));
+        }
+    }
+    EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty());
+}
+
+TEST_F(PageRenderingTest, NoPageGivesNothingAndLogsNothing)
+{
+    EXPECT_TRUE(PageRendering::ConvertToHTML(nullptr, *book, true, ctx).isEmpty());
+    EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty());
+}
+
+TEST_F(PageRenderingTest, PageWithoutTextIsLoggedAndStillADocument)
+{
+    ASSERT_TRUE(QFile::remove(PageFile(100002)));
+    WritePage(100003, QString());
+    for (qint32 id : { 100002, 100003 }) {
+        SCOPED_TRACE(id);
+        run.HTMLErrorLogStr.clear();
+        const QString html = Convert(id);
+        EXPECT_EQ(run.HTMLErrorLogStr, QStringList { S("Error converting content for page ID ") + QString::number(id) });
+        EXPECT_TRUE(html.contains(S("<body>")));
+        EXPECT_TRUE(html.trimmed().endsWith(S("</html>")));
+    }
+    EXPECT_TRUE(Convert(100002).contains(S("<title>Second</title>")));
+}
+
+TEST_F(PageRenderingTest, ConvertsWithoutAProjectWindow)
+{
+    // Nothing to read the page from: the page still becomes a document, and the failure is logged.
+    ctx.model = nullptr;
+    const QString html = Convert(100001);
+    EXPECT_TRUE(html.contains(S("<title>Q&amp;A &lt;draft&gt;</title>")));
+    EXPECT_EQ(run.HTMLErrorLogStr, QStringList { S("Error converting content for page ID 100001") });
+
+    ctx.pageRTF = [](const FolderRef&) { return PageRTF(S("Given text")); };
+    run.HTMLErrorLogStr.clear();
+    EXPECT_TRUE(Flat(Convert(100001)).contains(S("Given text")));
+    EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty());
+}
+
+TEST_F(PageRenderingTest, LinkRecordsOfAPage)
+{
+    Database* db = book->DB();
+    const QString insert = S("INSERT INTO LinksTable(PageID, LinkID, LinkText, WebURL, Anchor, start, length, "
+                             "showInNewWindow, isWebLink, isAHVLink, ExternalBook) VALUES(?, ?, ?, '', '', 0, 4, 0, "
+                             "0, 0, '')");
+    ASSERT_TRUE(db->SQLExecute(insert, { 100001, S("100002"), S("here") }));
+    ASSERT_TRUE(db->SQLExecute(insert, { 100001, S("100003"), S("there") }));
+    ASSERT_TRUE(db->SQLExecute(insert, { 100001, S("100000"), S("here") }));
+    ASSERT_TRUE(db->SQLExecute(insert, { 100002, S("1"), S("elsewhere") }));
+    // Link texts compare exactly: another spelling is another link.
+    ASSERT_TRUE(db->SQLExecute(insert, { 100001, S("1"), S("Here") }));
+
+    const auto links = PageRendering::SetFolderRefLinks(Node(100001).get(), ctx);
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->Keys(), (QList<QString> { S("here"), S("there"), S("Here") }));
+    EXPECT_EQ(links->Value(S("here")).LinkID, S("100000"));
+    EXPECT_EQ(links->Value(S("there")).PageID, 100001);
+
+    const auto none = PageRendering::SetFolderRefLinks(Node(100003).get(), ctx);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->IsEmpty());
+
+    EXPECT_FALSE(PageRendering::SetFolderRefLinks(nullptr, ctx));
+    ConvertContext noWindow = ctx;
+    noWindow.model = nullptr;
+    EXPECT_FALSE(PageRendering::SetFolderRefLinks(Node(100001).get(), noWindow));
+    ModelContext noBook;
+    noWindow.model = &noBook;
+    EXPECT_FALSE(PageRendering::SetFolderRefLinks(Node(100001).get(), noWindow));
+}
+
+TEST_F(PageRenderingTest, LinkRunBecomesALinkToItsRecord)
+{
+    AddLink(100001, S("the next page"), S("100002"));
+    WritePage(100001, S("See {\\cf2\\b\\ul the next page}."));
+    // Blue, bold and underlined text is a link run.
+    WritePage(100001,
+        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;"
+          "\\red0\\green0\\blue255;}\\f0\\fs24 See \\cf2\\b\\ul the next page\\cf1\\b0\\ul0 .}"),
+        QStringLiteral("12"), nullptr, true);
+    EXPECT_TRUE(Flat(Convert(100001)).contains(S("href=\"100002.html\"")));
+}
+
+// Page texts, titles, meta values and navigation texts with markup characters in them keep the
+// document well formed; what the writer put into a raw-HTML section stays markup.
+TEST_F(PageRenderingTest, TextsAreEncodedAndRawHTMLStaysRaw)
+{
+    MetaDataInfo meta;
+    meta.Keywords = S("fish & chips, <b>");
+    meta.Description = S("Say \"hi\" & go");
+    WritePage(100001, S("<ZOVHTML><b class=\"x\">raw</b></ZOVHTML>"), S("12"), &meta);
+    book->ShowNextPreviousLinks = true;
+    book->PrevPageStr = S("<Back");
+    book->NextPageStr = S("Next & on");
+    book->ShowUpLevelLinks = true;
+    book->ShowChapterNameInUpLinks = true;
+    book->IncludeHomeLInks = true;
+    book->ContentsLinkString = S("Contents & more");
+
+    const QString page = Convert(100001);
+    const QString html = Flat(page);
+    EXPECT_TRUE(html.contains(S("<b class=\"x\">raw</b>")));
+    EXPECT_TRUE(html.contains(S("fish &amp; chips, &lt;b&gt;")));
+    EXPECT_TRUE(html.contains(S("Say &quot;hi&quot; &amp; go")));
+    EXPECT_TRUE(html.contains(S("Next &amp; on")));
+    EXPECT_TRUE(html.contains(S("Guide &amp; Tips")));
+    EXPECT_TRUE(html.contains(S("Contents &amp; more")));
+    EXPECT_FALSE(html.contains(S("<Back")));
+
+    const QString file = dir.filePath(S("encoded.html"));
+    ASSERT_TRUE(TestSupport::WriteFile(file, HTMLUtils::PageBytes(page, *book)));
+    ExpectParsesAsXML(file);
+}
+
+TEST_F(PageRenderingTest, FullAndReducedPages)
+{
+    book->AppleNavLinks = true;
+    book->AppleNavHomeLinkText = S("Home");
+    book->AppleNavContentsLinkText = S("TOC");
+    book->HasSubIndexLinks = true;
+    book->ShowNextPreviousLinks = true;
+    book->PrevPageStr = S("Previous");
+    book->NextPageStr = S("Next");
+    book->IncludeHomeLInks = true;
+    WritePage(100000,
+        S("Chapter <ZOVHTML><a href=\"[100003]\">about</a></ZOVHTML> "
+          "[[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]"));
+
+    const QString full = Flat(Convert(100000));
+    EXPECT_TRUE(full.contains(S("id=\"navbox\"")));
+    EXPECT_TRUE(full.contains(S("class=\"pagelinks\"")));
+    EXPECT_TRUE(full.contains(S("href=\"100001.html\">Q&amp;A &lt;draft&gt;</a>")));
+    EXPECT_TRUE(full.contains(S("href=\"100003.html\">about</a>")));
+    EXPECT_TRUE(full.contains(S("class=\"navlinks\"")));
+    EXPECT_TRUE(full.contains(S("href=\"../toc.html\"")));
+
+    // The keyword fill's page: head, body and end only; images become blanks.
+    const QString reduced = Flat(Convert(100000, false));
+    EXPECT_TRUE(reduced.contains(S("Chapter")));
+    EXPECT_FALSE(reduced.contains(S("navbox")));
+    EXPECT_FALSE(reduced.contains(S("pagelinks")));
+    EXPECT_FALSE(reduced.contains(S("navlinks")));
+    EXPECT_FALSE(reduced.contains(S("toc.html")));
+    EXPECT_FALSE(reduced.contains(S("IMAGELINK")));
+    EXPECT_TRUE(reduced.contains(S("href=\"[100003]\"")));
+    EXPECT_TRUE(reduced.endsWith(S("</html>")));
+}
+
+TEST_F(PageRenderingTest, IndexPageGetsNoPageListAndNoContentsLink)
+{
+    book->HasSubIndexLinks = true;
+    book->IncludeHomeLInks = true;
+    const QString index = Convert(1);
+    EXPECT_FALSE(index.contains(S("pagelinks")));
+    EXPECT_FALSE(index.contains(S("toc.html")));
+    // A page that is no chapter lists nothing either, but links to the contents.
+    const QString page = Convert(100003);
+    EXPECT_FALSE(page.contains(S("pagelinks")));
+    EXPECT_TRUE(page.contains(S("toc.html")));
+}
+
+TEST_F(PageRenderingTest, NavigationLinksNeedThePreviousNextSwitch)
+{
+    // Up and print links come with the navigation block only.
+    book->ShowUpLevelLinks = true;
+    book->ShowChapterNameInUpLinks = true;
+    book->ShowPrintPageLink = true;
+    book->PrintPageLinkText = S("Print");
+    EXPECT_FALSE(Convert(100001).contains(S("navlinks")));
+    book->ShowNextPreviousLinks = true;
+    const QString html = Flat(Convert(100001));
+    EXPECT_TRUE(html.contains(S("href=\"100000.html\"")));
+    EXPECT_TRUE(html.contains(S("self.print()")));
+}
+
+TEST_F(PageRenderingTest, CommentsContinueTheLineBefore)
+{
+    WritePage(100001, S("<ZOVHTML><p>one</p><!--a--><p>two</p>\n<!--b--></ZOVHTML>[[str-1]]Hello[[/str-1]]"));
+    const QString html = Convert(100001);
+    EXPECT_TRUE(html.contains(S("<!--a-->")));
+    EXPECT_FALSE(html.contains(S("\n<!--")));
+    EXPECT_FALSE(html.contains(u'\r'));
+}
+
+TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
+{
+    WritePage(100002, S("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]] Not on the web"));
+    EXPECT_TRUE(Convert(100002).isEmpty());
+    EXPECT_EQ(omitted, QList<qint32> { 100002 });
+
+    book->Target(S("Apple Help Viewer"));
+    EXPECT_TRUE(Flat(Convert(100002)).contains(S("Not on the web")));
+}
+
+TEST_F(PageRenderingTest, BodySizeFallsBackTo12)
+{
+    // The page's runs are measured against its body size: at 12 points a 12-point run needs no
+    // size of its own.
+    struct Case {
+        const char* fontSize;
+        bool sized;
+    };
+    const Case cases[] = { { "12", false }, { "0", false }, { "", false }, { "twelve", false }, { "10", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fontSize);
+        WritePage(100003, S("Plain text"), S(c.fontSize));
+        EXPECT_EQ(Convert(100003).contains(S("font-size")), c.sized);
+    }
+}
+
+// Every page of the book, with every kind of link on, for each target and the preview: Tidy's
+// own checker finds no errors and the page parses as XML.
+TEST_F(PageRenderingTest, EveryPageIsCleanForTidyAndXML)
+{
+    book->AppleNavLinks = true;
+    book->AppleNavHomeLinkText = S("Home & away");
+    book->AppleNavContentsLinkText = S("<TOC>");
+    book->HasSubIndexLinks = true;
+    book->ShowNextPreviousLinks = true;
+    book->PrevPageStr = S("<Previous");
+    book->NextPageStr = S("Next & on");
+    book->PreviousChapterLinkText = S("Previous chapter");
+    book->NextChapterLinkText = S("Next chapter");
+    book->ShowUpLevelLinks = true;
+    book->ShowChapterNameInUpLinks = true;
+    book->UseUpToChapterPrefix = true;
+    book->UpChapterPrefixText = S("Up to");
+    book->ShowPrintPageLink = true;
+    book->PrintPageLinkText = S("Print");
+    book->IncludeHomeLInks = true;
+    book->ContentsLinkString = S("Contents");
+    MetaDataInfo meta;
+    meta.Keywords = S("one & two");
+    meta.Description = S("A \"described\" page");
+    WritePage(100001, S("Text & more <ZOVHTML><p class=\"x\">raw</p></ZOVHTML>\\tTabbed"), S("12"), &meta);
+
+    struct Case {
+        const char* target;
+        bool chm;
+        bool preview;
+    };
+    const Case cases[] = {
+        { "Web Browser", false, false },
+        { "Apple Help Viewer", false, false },
+        { "CHM (Windows HTML Viewer)", true, false },
+        { "Web Browser", false, true },
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        book->Target(S(c.target));
+        if (c.preview)
+            run.BeginPreview(S(".html"));
+        else
+            run.BeginBuild(c.chm);
+        for (qint32 id : { 1, 100000, 100001, 100002, 100003 }) {
+            SCOPED_TRACE(std::string(c.target) + (c.preview ? " preview " : " ") + std::to_string(id));
+            const QString html = c.preview ? PageRendering::GetPreviewOrSingleSaveHTML(*book, Node(id), true, ctx)
+                                           : Convert(id);
+            ASSERT_FALSE(html.isEmpty());
+            const QString file = dir.filePath(QString::number(checked++) + S(".html"));
+            ASSERT_TRUE(TestSupport::WriteFile(file, HTMLUtils::PageBytes(html, *book)));
+
+            const ToolResult tidy = RunTool(S("tidy"), { S("-e"), S("-q"), file });
+            if (tidy.ran) {
+                // 1: warnings only; 2: errors.
+                EXPECT_LT(tidy.exitCode, 2) << tidy.output.toStdString();
+                EXPECT_FALSE(tidy.output.contains(S("Error:"))) << tidy.output.toStdString();
+            }
+            ExpectParsesAsXML(file);
+        }
+    }
+    EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty()) << run.HTMLErrorLogStr.join(u'\n').toStdString();
+}
+
+// --- Preview and single-page HTML ---
+
+class PreviewTest : public PageRenderingTest {
+protected:
+    void SetUp() override
+    {
+        PageRenderingTest::SetUp();
+        run.BeginPreview(S(".html"));
+        contents.contentsText = [this](const BookSettings&, bool collapsible, bool isInline) {
+            calls.append(S("contents ") + (collapsible ? S("collapsible ") : QString()) + (isInline ? S("inline") : S("page")));
+            return S("<ul><li>TOC</li></ul>");
+        };
+        contents.collapsibleContents = [](const BookSettings&, bool) { return S("<div class=\"fold\">FOLD</div>"); };
+        contents.collapsibleScripts = [](const BookSettings&) { return S("<script type=\"text/javascript\">toggle()</script>"); };
+        contents.collapsibleStyles = [](const BookSettings&, bool) { return S(".fold { color: red; }"); };
+        contents.contentsStyles = [](const BookSettings&, bool) { return S(".toc { color: blue; }"); };
+        contents.saveUpDownGIFs = [this](const QString& folder) {
+            calls.append(S("gifs ") + folder);
+            return true;
+        };
+    }
+
+    QString Preview(qint32 id, bool fullPage = true)
+    {
+        return PageRendering::GetPreviewOrSingleSaveHTML(*book, Node(id), fullPage, ctx, contents);
+    }
+
+    // The text of the page's first style element.
+    static QString StyleText(const QString& html)
+    {
+        const qsizetype open = html.indexOf(S("<style"));
+        const qsizetype start = html.indexOf(u'>', open) + 1;
+        return html.mid(start, html.indexOf(S("</style>"), start) - start);
+    }
+
+    // The style sheet the run gives the book now.
+    QString Sheet(bool caption = false, bool navLinks = false)
+    {
+        return BookStyleSheet::StyleDefinitionContent(run, *book, caption, navLinks);
+    }
+
+    PageRendering::PreviewContents contents;
+    QStringList calls;
+};
+
+TEST_F(PreviewTest, StyleElementHoldsTheBooksStyleSheet)
+{
+    const QString html = Preview(100001);
+    ASSERT_FALSE(html.isEmpty());
+    EXPECT_FALSE(html.contains(S("<link")));
+    EXPECT_FALSE(html.contains(PageHead::kStylesPlaceholder));
+    EXPECT_EQ(StyleText(html), u'\n' + Sheet());
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST_F(PreviewTest, ConvertedPreviewHeadCarriesThePageRules)
+{
+    // Before the style sheet goes in, the converted page carries its own rules.
+    const QString html = Convert(100001);
+    EXPECT_TRUE(html.contains(S(".zov-caption")));
+    EXPECT_FALSE(html.contains(PageHead::kStylesPlaceholder));
+    EXPECT_FALSE(html.contains(S("<link")));
+}
+
+TEST_F(PreviewTest, StyleSheetIsAskedForTheClassesThePageUses)
+{
+    struct Case {
+        const char* body;
+        bool caption;
+        bool navLinks;
+    };
+    const Case cases[] = {
+        { "Plain", false, false },
+        { "<ZOVHTML><div class=\"zov-caption\">Cap</div></ZOVHTML>", true, false },
+        { "<ZOVHTML><span class=\"navlinks\">Nav</span></ZOVHTML>", false, true },
+        { "<ZOVHTML><div class=\"zov-caption\">Cap</div><span class=\"navlinks\">Nav</span></ZOVHTML>", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        WritePage(100001, S(c.body));
+        const QString html = Preview(100001);
+        EXPECT_EQ(StyleText(html), u'\n' + Sheet(c.caption, c.navLinks));
+    }
+    // The flags make a difference to the sheet.
+    EXPECT_NE(Sheet(true, true), Sheet(false, false));
+}
+
+TEST_F(PreviewTest, InlineContentsReplaceTheFirstMarker)
+{
+    book->DesignatedContentsPage = true;
+    WritePage(100001, S("Before KCONTENTSPLACEHOLDER middle kContentsPlaceholder after"));
+    const QString html = Preview(100001);
+    EXPECT_TRUE(html.contains(S("<li>TOC</li>")));
+    EXPECT_FALSE(html.contains(S("KCONTENTSPLACEHOLDER")));
+    EXPECT_TRUE(Flat(html).contains(S("middle kContentsPlaceholder after")));
+    EXPECT_EQ(calls, QStringList { S("contents inline") });
+    EXPECT_EQ(StyleText(html), u'\n' + Sheet());
+}
+
+TEST_F(PreviewTest, CollapsibleInlineContents)
+{
+    book->DesignatedContentsPage = true;
+    book->CollapsedIndex = true;
+    WritePage(100001, S("Before kContentsPlaceholder after"));
+    const QString html = Preview(100001);
+    EXPECT_TRUE(html.contains(S("<div class=\"fold\">FOLD</div>")));
+    EXPECT_FALSE(html.contains(S("kContentsPlaceholder")));
+    // The sheet, then the collapsible rules; the line end before "</style>" stays.
+    EXPECT_EQ(StyleText(html), u'\n' + Sheet() + S("\n.fold { color: red; }\n"));
+    const qsizetype script = html.indexOf(S("toggle()"));
+    EXPECT_GT(script, html.indexOf(S("</style>")));
+    EXPECT_LT(script, html.indexOf(S("</head>")));
+}
+
+TEST_F(PreviewTest, NoContentsForCHMOrAReducedPage)
+{
+    book->DesignatedContentsPage = true;
+    book->ContentsOnHomePage = true;
+    WritePage(1, S("Home kContentsPlaceholder"));
+
+    book->Target(S("CHM (Windows HTML Viewer)"));
+    QString html = Preview(1);
+    EXPECT_TRUE(html.contains(S("kContentsPlaceholder")));
+    EXPECT_FALSE(html.contains(S("TOC")));
+    EXPECT_EQ(StyleText(html), u'\n' + Sheet());
+
+    book->Target(S("Web Browser"));
+    html = Preview(1, false);
+    EXPECT_TRUE(html.contains(S("kContentsPlaceholder")));
+    EXPECT_FALSE(html.contains(S("TOC")));
+    EXPECT_EQ(StyleText(html), u'\n' + Sheet());
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(PreviewTest, HomePageShowsTheContents)
+{
+    book->ContentsOnHomePage = true;
+    const QString home = Preview(1);
+    EXPECT_EQ(calls, QStringList { S("contents page") });
+    const qsizetype list = home.indexOf(S("<li>TOC</li>"));
+    EXPECT_GT(list, home.indexOf(S("Text of page 1")));
+    EXPECT_LT(list, home.indexOf(S("</body>")));
+    EXPECT_EQ(StyleText(home), u'\n' + Sheet() + S(".toc { color: blue; }\n"));
+
+    // Only the home page, and only while a project window is open.
+    calls.clear();
+    EXPECT_FALSE(Preview(100003).contains(S("TOC")));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(PreviewTest, CollapsibleHomeContentsCopyTheArrowsOrSaySo)
+{
+    book->ContentsOnHomePage = true;
+    book->CollapsedIndex = true;
+    book->ImageFolder = dir.filePath(S("Images"));
+    QString home = Preview(1);
+    EXPECT_EQ(calls, (QStringList { S("contents collapsible page"), S("gifs ") + book->ImageFolder }));
+    EXPECT_TRUE(home.indexOf(S("toggle()")) < home.indexOf(S("</head>")));
+    EXPECT_TRUE(ui.alerts.isEmpty());
+
+    // No image folder: the page comes back, and the alert says what went wrong.
+    book->ImageFolder.clear();
+    home = Preview(1);
+    EXPECT_TRUE(home.contains(S("TOC")));
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_EQ(ui.alerts[0], S("There was an error converting this page to HTML:\nError saving Up/Down images to Images folder"));
+    EXPECT_TRUE(ui.beeps[0]);
+}
+
+TEST_F(PreviewTest, EachPreviewStartsAFreshRun)
+{
+    run.HTMLErrorLogStr.append(S("from the last build"));
+    run.StylesDict->SetValue(S("Old"), S(" { color: red; }"));
+    ASSERT_TRUE(QFile::remove(PageFile(100003)));
+    WritePage(100003, QString());
+    const QString html = Preview(100003);
+    EXPECT_TRUE(html.contains(S("<title>About</title>")));
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_EQ(ui.alerts[0], S("There was an error converting this page to HTML:\nError converting content for page ID 100003"));
+    EXPECT_FALSE(run.StylesDict->HasKey(S("Old")));
+}
+
+TEST_F(PreviewTest, PageWithoutAFileGivesNothing)
+{
+    EXPECT_TRUE(PageRendering::GetPreviewOrSingleSaveHTML(*book, nullptr, true, ctx, contents).isEmpty());
+    ASSERT_TRUE(QFile::remove(PageFile(100002)));
+    EXPECT_TRUE(Preview(100002).isEmpty());
+    // A node the tree does not know.
+    const auto stray = std::make_shared<FolderRef>(100099, S("Stray"), 1);
+    EXPECT_TRUE(PageRendering::GetPreviewOrSingleSaveHTML(*book, stray, true, ctx, contents).isEmpty());
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST_F(PreviewTest, ExtraNavigationCommentIsRemoved)
+{
+    WritePage(100001, S("<ZOVHTML><p>x</p><!--extra navigation links placeholder--><!--kept--></ZOVHTML>"));
+    const QString html = Preview(100001);
+    EXPECT_FALSE(html.contains(S("extra navigation links placeholder")));
+    EXPECT_TRUE(html.contains(S("<!--kept-->")));
+}
+
+// --- Save As HTML ---
+
+class SaveAsHTMLTest : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        model.beep = [this] { ++beeps; };
+        target = dir.filePath(S("Saved.html"));
+    }
+
+    bool Save(qint32 id, bool dirty = false)
+    {
+        return PageRendering::SaveAsHTML(Node(id), dirty, ctx,
+            [this](const QString& prompt, const QString& name) {
+                asked.append(prompt + u'|' + name);
+                return target;
+            },
+            contents);
+    }
+
+    QString target;
+    QStringList asked;
+    int beeps = 0;
+};
+
+TEST_F(SaveAsHTMLTest, WritesTheWholePage)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(target, QByteArray(100000, 'x')));
+    EXPECT_TRUE(Save(100001));
+    EXPECT_EQ(asked, QStringList { S("Save HTML file as...|100001.html") });
+    const QByteArray bytes = TestSupport::ReadFile(target);
+    EXPECT_TRUE(bytes.startsWith("<!DOCTYPE html"));
+    EXPECT_FALSE(bytes.contains(QByteArray(51, 'x')));
+    EXPECT_TRUE(bytes.contains("<style"));
+    EXPECT_TRUE(run.PreviewMode);
+    EXPECT_FALSE(run.hasExtras);
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST_F(SaveAsHTMLTest, CHMBookSuggestsHtmAndLinksUseIt)
+{
+    book->Target(S("CHM (Windows HTML Viewer)"));
+    run.HTMLSuffix = S(".html");
+    WritePage(100001, S("<ZOVHTML><a href=\"[100002]\">next</a></ZOVHTML>"));
+    EXPECT_TRUE(Save(100001));
+    EXPECT_EQ(asked, QStringList { S("Save HTML file as...|100001.htm") });
+    EXPECT_TRUE(TestSupport::ReadFile(target).contains("href=\"100002.htm\""));
+}
+
+TEST_F(SaveAsHTMLTest, SuggestedNames)
+{
+    EXPECT_EQ(PageRendering::SuggestedHTMLFileName(0, S(".html")), S("untitled.html"));
+    EXPECT_EQ(PageRendering::SuggestedHTMLFileName(0, S(".htm")), S("untitled.htm"));
+    EXPECT_EQ(PageRendering::SuggestedHTMLFileName(100001, S(".htm")), S("100001.htm"));
+    EXPECT_EQ(PageRendering::SuggestedHTMLFileName(-5, S(".html")), S("-5.html"));
+}
+
+TEST_F(SaveAsHTMLTest, RefusalsLeaveTheFileAlone)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(target, "old"));
+
+    EXPECT_FALSE(PageRendering::SaveAsHTML(nullptr, false, ctx, {}, contents));
+    EXPECT_TRUE(ui.alerts.isEmpty());
+
+    EXPECT_FALSE(Save(100001, true));
+    EXPECT_EQ(ui.alerts, QStringList { S("Please save your changes (choose File>Save) before proceeding.") });
+    EXPECT_FALSE(ui.beeps.value(0));
+
+    model.CurrentBook.reset();
+    EXPECT_FALSE(Save(100001));
+    EXPECT_EQ(beeps, 1);
+    model.CurrentBook = book;
+
+    ui.alerts.clear();
+    ASSERT_TRUE(QFile::remove(PageFile(100002)));
+    EXPECT_FALSE(Save(100002));
+    EXPECT_EQ(ui.alerts, QStringList { S("There was a problem saving this file as HTML.") });
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(target), QByteArray("old"));
+}
+
+TEST_F(SaveAsHTMLTest, CancelWritesNothing)
+{
+    target.clear();
+    EXPECT_TRUE(Save(100001));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList({ S("*.html") }).isEmpty());
+}
+
+TEST_F(SaveAsHTMLTest, FailedWriteIsReported)
+{
+    target = dir.filePath(S("missing/folder/page.html"));
+    EXPECT_FALSE(Save(100001));
+    EXPECT_EQ(ui.alerts, QStringList { S("There was a problem saving the file to disk.") });
+    EXPECT_TRUE(ui.beeps.value(0));
+}
+
+TEST_F(SaveAsHTMLTest, ImagesReminder)
+{
+    WritePage(100001, S("<ZOVHTML><img id=\"pic\" src=\"images/a.png\" alt=\"A\" /></ZOVHTML>"));
+    EXPECT_TRUE(Save(100001));
+    EXPECT_EQ(ui.alerts, QStringList { S("Don't forget to move your images folder to your HTML folder.") });
+}
+
+TEST_F(SaveAsHTMLTest, PageIsWrittenInTheBooksEncoding)
+{
+    book->TextEncoding = S("latin1");
+    WritePage(100001, S("Caf\\u233 e and \\u26085 ?"));
+    EXPECT_TRUE(Save(100001));
+    const QByteArray bytes = TestSupport::ReadFile(target);
+    EXPECT_TRUE(bytes.contains("Caf\xE9"));
+    EXPECT_FALSE(bytes.contains("Caf\xC3\xA9"));
+    EXPECT_TRUE(bytes.contains("&#26085;"));
+    EXPECT_TRUE(QString::fromLatin1(bytes).simplified().contains(S("content= \"text/html; charset=iso-8859-1\""))
+        || bytes.contains("content=\"text/html; charset=iso-8859-1\""));
+    EXPECT_FALSE(bytes.contains("utf-8"));
+
+    ExpectParsesAsXML(target);
+}
+
+} // namespace

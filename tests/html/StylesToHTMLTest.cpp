@@ -1,0 +1,455 @@
+#include "StylesToHTMLSupport.h"
+
+#include "model/ModelContext.h"
+#include "platform/Preferences.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace S2H;
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// ---- Construction ------------------------------------------------------------------------------
+
+TEST(StylesToHTMLConstruct, ErrorCodes)
+{
+    Harness h;
+    auto noBook = std::make_unique<StylesToHTML>(h.page, nullptr, &h.links, Q("Helvetica"), 12, h.ctx);
+    EXPECT_EQ(noBook->ErrorCode, -2);
+    auto noPage = std::make_unique<StylesToHTML>(nullptr, &h.book, &h.links, Q("Helvetica"), 12, h.ctx);
+    EXPECT_EQ(noPage->ErrorCode, -2);
+
+    auto empty = h.Make(QString());
+    EXPECT_EQ(empty->ErrorCode, -1);
+    EXPECT_TRUE(empty->GetBaseFont().isEmpty());
+    EXPECT_EQ(empty->GetLinkDict(), nullptr);
+    // Still converts, to an empty body; the plain state comes from the (empty) base.
+    EXPECT_EQ(empty->BodyHTML(), QString());
+    ASSERT_NE(empty->GetPlainState(), nullptr);
+    EXPECT_EQ(empty->GetPlainState()->StyleName, Q("plain"));
+
+    auto ok = h.Make(Stored(Q("x")));
+    EXPECT_EQ(ok->ErrorCode, 0);
+}
+
+TEST(StylesToHTMLConstruct, SystemFontAndPlainState)
+{
+    Harness h;
+    auto sys = h.Make(Stored(Q("x")), Q("sYsTeM"), 14);
+    EXPECT_EQ(sys->GetBaseFont(), Q("Lucida Grande"));
+    EXPECT_EQ(sys->GetBodyFont(), Q("Lucida Grande"));
+
+    auto other = h.Make(Stored(Q("x")), Q("Times"), 14);
+    EXPECT_EQ(other->GetBaseSize(), 14);
+    EXPECT_EQ(other->GetPlainState()->FontName, Q("Times"));
+    EXPECT_EQ(other->GetPlainState()->Size, 12);
+    EXPECT_EQ(other->GetPlainState()->StyleName, Q("plain"));
+    const StyleDef* link = other->GetLinkStyle();
+    EXPECT_EQ(link->FontColor, Color(0x0000FF));
+    EXPECT_TRUE(link->Bold && link->Underline);
+    EXPECT_TRUE(link->FontName.isEmpty());
+    EXPECT_EQ(link->Size, 0);
+}
+
+TEST(StylesToHTMLConstruct, NullLinksAreNone)
+{
+    Harness h;
+    h.rtf = Stored(Q("\\b\\ul\\cf1 Next\\b0\\ul0\\cf0 "));
+    StylesToHTML converter(h.page, &h.book, nullptr, Q("Helvetica"), 12, h.ctx);
+    ASSERT_NE(converter.GetLinkDict(), nullptr);
+    EXPECT_EQ(converter.GetLinkDict()->Count(), 0);
+    EXPECT_FALSE(converter.BodyHTML().contains(Q("<a ")));
+}
+
+// ---- Body parser -------------------------------------------------------------------------------
+
+struct BodyCase {
+    const char* name;
+    const char* body; // after "\f0\cf0\fs24 "
+    const char* expected;
+};
+
+class StylesToHTMLBody : public ::testing::TestWithParam<BodyCase> { };
+
+TEST_P(StylesToHTMLBody, Converts)
+{
+    Harness h;
+    EXPECT_EQ(h.Body(Q(GetParam().body)), Q(GetParam().expected)) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StylesToHTMLBody,
+    ::testing::Values(BodyCase{"empty", "", ""},
+        BodyCase{"paragraphs", "Hello\\par World", "Hello<br>World"},
+        BodyCase{"bold off keeps one blank", "\\b Bold\\b0   after",
+            "<span class=\"Style1\">Bold</span>  after"},
+        BodyCase{"unicode escapes", "caf\\u233  au lait", "caf\xC3\xA9 au lait"},
+        BodyCase{"escaped backslash and braces", "a\\\\b \\{c\\}", "a\\b {c}"},
+        BodyCase{"backslash before tag is text", "x\\\\<b>", "x&lt;b>"},
+        BodyCase{"raw tag passes", "x <b>y</b>", "x <b>y</b>"},
+        BodyCase{"unknown word stays as text", "a\\tab b", "atab b"},
+        BodyCase{"colour beyond table is black", "\\cf9 x", "x"},
+        BodyCase{"red run", "\\cf2 red\\cf0  plain", "<span class=\"Style1\">red</span> plain"},
+        BodyCase{"font run", "\\f1 mono\\f0  plain", "<span class=\"Style1\">mono</span> plain"},
+        BodyCase{"size run", "\\fs36 big\\fs24  plain", "<span class=\"Style1\">big</span> plain"},
+        BodyCase{"paragraph indent", "a\\par   b", "a<br>&nbsp;&nbsp;b"},
+        BodyCase{"escaped ampersand", "a \\& b", "a &amp; b"},
+        BodyCase{"centred paragraph", "a\\par\\qc b\\par\\ql c",
+            "a<br><div style=\"text-align:center\"> b</div> c"},
+        BodyCase{"division end eats break", "<div class=\"x\">y</div>\\par z",
+            "<div class=\"x\">y</div>z"},
+        BodyCase{"translation tags", "[[str-1]]hi[[/str-1]]", "<!--str-1-->hi<!--/str-1-->"},
+        BodyCase{"style element loses breaks", "<style>p {}\\par </style>x", "<style>p {}</style>x"}),
+    [](const auto& info) {
+        QString name = Q(info.param.name);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
+
+TEST(StylesToHTMLParser, FontAndSizeState)
+{
+    Harness h;
+    auto converter = h.Make(Stored(Q("\\f1\\fs28 Hello\\par World")));
+    EXPECT_EQ(converter->BodyHTML(), Q("<span class=\"Style1\">Hello</span><br><span class=\"Style1\">World</span>"));
+    EXPECT_EQ(converter->GetState()->FontName, Q("Courier"));
+    EXPECT_EQ(converter->GetState()->Size, 14);
+    ASSERT_TRUE(h.run.StylesDict.has_value());
+    EXPECT_TRUE(h.run.StylesDict->Value(Q("Style1")).contains(Q("font-size: 14pt")));
+}
+
+TEST(StylesToHTMLParser, ConvertAllSpaces)
+{
+    Harness h;
+    Preferences::SetBooleanValue(Q("convertallspaces"), true);
+    const QString on = h.Body(Q("a  b  <li>x"));
+    Preferences::SetBooleanValue(Q("convertallspaces"), false);
+    EXPECT_EQ(on, Q("a&nbsp;&nbsp;b<li>x"));
+    EXPECT_EQ(h.Body(Q("a  b")), Q("a  b"));
+}
+
+TEST(StylesToHTMLParser, TabsBecomeTabText)
+{
+    Harness h;
+    Preferences::SetIntegerValue(Q("TabSpaces"), 4);
+    h.run.BeginBuild(false);
+    const QString body = h.Body(Q("a\tb"));
+    Preferences::SetIntegerValue(Q("TabSpaces"), 0);
+    // The tab text's references are decoded with the rest of the page by the placeholder pass.
+    EXPECT_EQ(body, Q("a") + QString(4, QChar(0xA0)) + Q("b"));
+}
+
+TEST(StylesToHTMLParser, NoColourTableGivesEmptyBody)
+{
+    Harness h;
+    auto converter = h.Make(Q("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Helvetica;}}\\uc0 text}"));
+    EXPECT_EQ(converter->ErrorCode, 0);
+    EXPECT_EQ(converter->BodyHTML(), QString());
+}
+
+TEST(StylesToHTMLParser, InsertBefore)
+{
+    EXPECT_EQ(StylesToHTML::InsertBefore(Q("<style>x\n</style>"), Q("Y"), Q("</STYLE>")), Q("<style>xY\n</style>"));
+    EXPECT_EQ(StylesToHTML::InsertBefore(Q("no marker"), Q("Y"), Q("</style>")), Q("no marker"));
+    EXPECT_EQ(StylesToHTML::InsertBefore(Q("</style>"), Q("Y"), Q("</style>")), Q("Y</style>"));
+}
+
+// ---- Links -------------------------------------------------------------------------------------
+
+struct LinkCase {
+    const char* name;
+    QString target;
+    bool preview;
+    bool appleAnchors;
+    const char* linkId;
+    const char* webURL;
+    const char* anchor;
+    const char* externalBook;
+    bool isAHV;
+    const char* expected;
+};
+
+class StylesToHTMLLinks : public ::testing::TestWithParam<LinkCase> { };
+
+TEST_P(StylesToHTMLLinks, WritesAddress)
+{
+    const LinkCase& c = GetParam();
+    Harness h(c.target);
+    if (c.preview)
+        h.run.BeginPreview(Q(".html"));
+    h.book.appleanchorlinks = c.appleAnchors;
+    LinkRef link;
+    link.LinkText = Q("Go");
+    link.LinkID = Q(c.linkId);
+    link.WebURL = Q(c.webURL);
+    link.anchor = Q(c.anchor);
+    link.ExternalBook = Q(c.externalBook);
+    link.isAHVLink = c.isAHV;
+    h.links.SetValue(Q("Go"), link);
+    EXPECT_EQ(h.Body(Q("\\b\\ul\\cf1 Go\\b0\\ul0\\cf0 ")), Q(c.expected)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StylesToHTMLLinks,
+    ::testing::Values(
+        LinkCase{"page", kWeb, false, false, "100002", "", "", "", false, "<a href=\"100002.html\">Go</a>"},
+        LinkCase{"page with anchor", kWeb, false, true, "100002", "", "top", "", false,
+            "<a href=\"100002.html#top\">Go</a>"},
+        LinkCase{"apple anchor form", kAHV, false, true, "100002", "", "top", "", false,
+            "<a href=\"help:anchor='top'\">Go</a>"},
+        LinkCase{"apple anchors off", kAHV, false, false, "100002", "", "top", "", false,
+            "<a href=\"100002.html#top\">Go</a>"},
+        LinkCase{"chm suffix", kCHM, false, false, "100002", "", "", "", false, "<a href=\"100002.htm\">Go</a>"},
+        LinkCase{"web link kept", kWeb, false, false, "", "http://x.org/?a=1&b=2", "", "", false,
+            "<a href=\"http://x.org/?a=1&amp;b=2\">Go</a>"},
+        LinkCase{"help viewer link", kAHV, false, false, "help:search='x'", "", "", "", true,
+            "<a href=\"help:search=&#39;x&#39;\">Go</a>"},
+        LinkCase{"other book preview", kCHM, true, false, "100005", "", "top", "Other", false,
+            "<a href=\"**external book**\">Go</a>"},
+        LinkCase{"other book chm", kCHM, false, false, "100005", "", "top", "Other", false,
+            "<a href=\"Other.chm::/HTML/100005.htm#top\">Go</a>"},
+        LinkCase{"other book without anchor", kCHM, false, false, "100005", "", "", "Other", false,
+            "<a href=\"100005.htm\">Go</a>"},
+        LinkCase{"anchor is encoded", kWeb, false, false, "100002", "", "a\"b", "", false,
+            "<a href=\"100002.html#a&quot;b\">Go</a>"}),
+    [](const auto& info) {
+        QString name = Q(info.param.name);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
+
+TEST(StylesToHTMLLinksMore, UnknownLinkTextIsStyledText)
+{
+    Harness h;
+    const QString body = h.Body(Q("\\b\\ul\\cf1 Nowhere\\b0\\ul0\\cf0 "));
+    EXPECT_FALSE(body.contains(Q("<a ")));
+    EXPECT_TRUE(body.contains(Q("Nowhere")));
+}
+
+TEST(StylesToHTMLLinksMore, LinkSitsInsideThePrecedingSpanAndRepeats)
+{
+    Harness h;
+    h.AddPageLink(Q("Go"), Q("100002"));
+    // Trimmed lookup, blanks kept in the output.
+    const QString body = h.Body(Q("\\cf2 red\\b\\ul\\cf1  Go \\b0\\ul0\\cf0  and \\b\\ul\\cf1 Go\\b0\\ul0\\cf0 "));
+    EXPECT_EQ(body, Q("<span class=\"Style1\">red<a href=\"100002.html\"> Go </a></span> and <a href=\"100002.html\">Go</a>"));
+}
+
+TEST(StylesToHTMLLinksMore, PlaceholderInLinkText)
+{
+    Harness h;
+    h.AddPlaceholder(Q("Co"), Q("Acme"));
+    h.AddPageLink(Q("About [[placeholder]]Co[[/placeholder]]"), Q("100002"));
+    auto converter = h.Make(Stored(Q("\\b\\ul\\cf1 About [[placeholder]]Co[[/placeholder]]\\b0\\ul0\\cf0 ")));
+    ASSERT_TRUE(converter->GetLinkDict()->HasKey(Q("About Acme")));
+    EXPECT_EQ(converter->GetLinkDict()->Value(Q("About Acme")).LinkText, Q("About Acme"));
+    EXPECT_EQ(converter->BodyHTML(), Q("<a href=\"100002.html\">About Acme</a>"));
+}
+
+// Raw-HTML page references are replaced where they stand.
+TEST(StylesToHTMLLinksMore, ExtractLinkReplacesInPlace)
+{
+    Harness h;
+    ModelContext model;
+    auto target = std::make_shared<FolderRef>(100002, Q("Target"), 1);
+    model.RefDict.SetValue(100002, target);
+    model.RefDict.SetValue(100001, h.page);
+    h.ctx.model = &model;
+    auto converter = h.Make(Stored(Q("x")));
+    const QString page = Q("<p>[100002] [x]</p><a href=\"[100002]#top\">a</a><a href=\"[999]\">b</a>"
+                           "<img src=\"[ImageFolder]/p.png\"><a href=\"[100002]\">c</a>");
+    EXPECT_EQ(converter->ExtractLink(page),
+        Q("<p>[100002] [x]</p><a href=\"100002.html#top\">a</a><a href=\"[999]\">b</a>"
+          "<img src=\"[ImageFolder]/p.png\"><a href=\"100002.html\">c</a>"));
+    EXPECT_EQ(converter->ExtractLink(Q("no links [100002]")), Q("no links [100002]"));
+}
+
+// ---- Quick styles, CSS classes, anchors -----------------------------------------------------------
+
+std::shared_ptr<StyleDef> NamedStyle(const QString& name, bool bold, Color colour = Color())
+{
+    auto style = std::make_shared<StyleDef>();
+    style->StyleName = name;
+    style->Bold = bold;
+    style->FontColor = colour;
+    return style;
+}
+
+TEST(StylesToHTMLMarkers, QuickStyles)
+{
+    Harness h;
+    h.quickStyles.SetValue(Q("Note"), NamedStyle(Q("Note"), true));
+    h.quickStyles.SetValue(Q("B"), NamedStyle(Q("B"), false, Color(0xFF0000)));
+    h.quickStyles.SetValue(Q("Empty"), NamedStyle(Q("Empty"), false));
+    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertQuickStyles(Q(text), &h.book, h.ctx); };
+
+    EXPECT_EQ(convert("[[style=\"Note\"]]hi[[/style]]"), Q("\\<span class=\"Note\">hi</span>"));
+    EXPECT_EQ(convert("[[STYLE=\"Note\"]]hi[[/STYLE]]"), Q("\\<span class=\"Note\">hi</span>"));
+    EXPECT_EQ(convert("[[style=\"Empty\"]]hi[[/style]]"), Q("hi"));
+    EXPECT_EQ(convert("[[style=\"Nope\"]]a[[/style]] [[style=\"Note\"]]b[[/style]]"),
+        Q("[[style=\"Nope\"]]a[[/style]] \\<span class=\"Note\">b</span>"));
+    EXPECT_EQ(convert("[[style=\"Note\"]]x[[style=\"B\"]]y[[/style]]z[[/style]]"),
+        Q("\\<span class=\"Note\">x\\<span class=\"B\">y</span>z</span>"));
+    // Runs back to back, and a run the page's style element receives a rule for.
+    EXPECT_EQ(convert("<style>\n</style>[[style=\"B\"]]1[[/style]][[style=\"B\"]]2[[/style]]"),
+        Q("<style>.B  {\n  color: #FF0000\n}\n</style>\\<span class=\"B\">1</span>\\<span class=\"B\">2</span>"));
+    // Malformed: the pass ends and leaves the rest.
+    EXPECT_EQ(convert("[[style=\"\"]]x[[/style]]"), Q("[[style=\"\"]]x[[/style]]"));
+    EXPECT_EQ(convert("[[style=\"Note\"]]x"), Q("[[style=\"Note\"]]x"));
+    EXPECT_EQ(convert("a &amp;lt; b"), Q("a &lt; b"));
+}
+
+TEST(StylesToHTMLMarkers, CSSClasses)
+{
+    Harness h;
+    auto note = std::make_shared<UserDefCSS>(Q("note"));
+    note->AddAttributeValue(Q("color"), Q("green"));
+    h.css.SetValue(Q("note"), note);
+    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertCSSStyles(Q(text), h.ctx); };
+
+    EXPECT_EQ(convert("[[CSSQuickStyle name=\"note\" type=\"div\"]]Read this[[/CSSQuickStyle]]"),
+        Q("<div class=\"note\">Read this</div>"));
+    EXPECT_EQ(convert("[[CSSQuickStyle name=\"note\" type=\"\"]]a[[/CSSQuickStyle]][[CSSQuickStyle name=\"note\" "
+                      "type=\"span\"]]b[[/CSSQuickStyle]]"),
+        Q("<span class=\"note\">a</span><span class=\"note\">b</span>"));
+    EXPECT_EQ(convert("x[[CSSQuickStyle name=\"gone\" type=\"span\"]]hidden[[/CSSQuickStyle]]y"), Q("xy"));
+    ASSERT_TRUE(h.run.StylesDict.has_value());
+    EXPECT_TRUE(h.run.StylesDict->HasKey(Q("note")));
+}
+
+TEST(StylesToHTMLMarkers, Anchors)
+{
+    Harness h;
+    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertAnchors(Q(text), h.ctx); };
+    EXPECT_EQ(convert("[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"b\"]]y[[/anchor]]"),
+        Q("<a name=\"a\">x</a><a name=\"b\">y</a>"));
+    EXPECT_EQ(convert("[[anchor name=\"a b\"c\"]]x[[/anchor]]"), Q("<a name=\"a b&quot;c\">x</a>"));
+    EXPECT_EQ(convert("[[anchor name=\"\"]]x[[/anchor]]"), Q("[[anchor name=\"\"]]x[[/anchor]]"));
+}
+
+TEST(StylesToHTMLMarkers, ClassAttributesOfRawHTML)
+{
+    Harness h;
+    auto note = std::make_shared<UserDefCSS>(Q("note"));
+    note->AddAttributeValue(Q("color"), Q("green"));
+    h.css.SetValue(Q("note"), note);
+    auto quick = std::make_shared<StyleDef>();
+    quick->StyleName = Q("Warn");
+    quick->Italic = true;
+    h.quickStyles.SetValue(Q("Warn"), quick);
+    // Registered earlier under a numbered class: the attribute is rewritten to it.
+    {
+        auto first = h.Make(Stored(Q("\\i x\\i0 ")));
+        EXPECT_EQ(first->BodyHTML(), Q("<span class=\"Style1\">x</span>"));
+    }
+    auto converter = h.Make(Stored(Q("x")));
+    EXPECT_EQ(converter->AddZOVCSSStyles(Q("<p class=\"note\">a</p><p class=\"Warn\">b</p><p class=\"other\">c</p>")),
+        Q("<p class=\"note\">a</p><p class=\"Style1\">b</p><p class=\"other\">c</p>"));
+}
+
+// ---- Placeholders ------------------------------------------------------------------------------
+
+TEST(StylesToHTMLPlaceholders, Expansion)
+{
+    Harness h;
+    h.AddPlaceholder(Q("Co"), Q("Acme"));
+    h.AddPlaceholder(Q("Empty"), QString());
+    h.AddPlaceholder(Q("Outer"), Q("<[[placeholder]]Co[[/placeholder]]>"));
+    h.AddPlaceholder(Q("A"), Q("a[[placeholder]]B[[/placeholder]]"));
+    h.AddPlaceholder(Q("B"), Q("b[[placeholder]]A[[/placeholder]]"));
+    auto converter = h.Make(Stored(Q("x")));
+    const auto convert = [&](const char* text) { return converter->ZOVConvertHTMLPlaceholders(Q(text), &h.book); };
+
+    EXPECT_EQ(convert("no markers &amp; more"), Q("no markers & more"));
+    EXPECT_EQ(convert("[[placeholder]]Co[[/placeholder]]!"), Q("Acme!"));
+    EXPECT_EQ(convert("[[placeholder]]Nope[[/placeholder]] and [[placeholder]]Co[[/placeholder]]"),
+        Q("[[placeholder]]Nope[[/placeholder]] and Acme"));
+    EXPECT_EQ(convert("[[placeholder]]Outer[[/placeholder]]"), Q("<Acme>"));
+    // Back to back, after an empty replacement.
+    EXPECT_EQ(convert("[[placeholder]]Empty[[/placeholder]][[placeholder]]Co[[/placeholder]]"
+                      "[[placeholder]]Co[[/placeholder]]"),
+        Q("AcmeAcme"));
+    // Placeholders naming each other stop at the depth limit.
+    const QString loop = convert("[[placeholder]]A[[/placeholder]]");
+    EXPECT_TRUE(loop.startsWith(Q("ababab")));
+    EXPECT_TRUE(loop.endsWith(Q("[[/placeholder]]")));
+    EXPECT_LT(loop.size(), 200);
+    EXPECT_EQ(convert("[[placeholder]]Co"), Q("[[placeholder]]Co"));
+    EXPECT_FALSE(converter->DontExport());
+}
+
+TEST(StylesToHTMLPlaceholders, StyledPlaceholderGetsClassOnce)
+{
+    Harness h;
+    Preferences::SetStringValue(Q("defaultTextFont"), Q("Helvetica"));
+    Preferences::SetIntegerValue(Q("defaultTextSize"), 12);
+    auto bold = std::make_shared<StyleDef>(Q("Helvetica"), 12);
+    bold->Bold = true;
+    h.AddPlaceholder(Q("Bold"), Q("B!"), bold);
+    h.AddPlaceholder(Q("Plain"), Q("p"), std::make_shared<StyleDef>(Q("helvetica"), 12));
+    auto sized = std::make_shared<StyleDef>(Q("Helvetica"), 20);
+    sized->UseBaseSize = true;
+    h.AddPlaceholder(Q("Sized"), Q("s"), sized);
+    auto converter = h.Make(Stored(Q("x")));
+    EXPECT_EQ(converter->ZOVConvertHTMLPlaceholders(Q("<style>\n</style>[[placeholder]]Bold[[/placeholder]]"
+                                                      "[[placeholder]]Bold[[/placeholder]][[placeholder]]Plain"
+                                                      "[[/placeholder]][[placeholder]]Sized[[/placeholder]]"),
+                  &h.book),
+        Q("<style>.Style1  {\n  font-weight: bold; \n}\n</style>\\<span class=\"Style1\">B!</span>"
+          "\\<span class=\"Style1\">B!</span>ps"));
+    Preferences::SetStringValue(Q("defaultTextFont"), QString());
+    Preferences::SetIntegerValue(Q("defaultTextSize"), 0);
+}
+
+TEST(StylesToHTMLPlaceholders, OmitFromTarget)
+{
+    Harness h(kCHM);
+    const QString omit = Stored(Q("a [[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] b"));
+    auto converter = h.Make(omit);
+    EXPECT_EQ(converter->BodyHTML(), QString());
+    EXPECT_TRUE(converter->DontExport());
+    EXPECT_TRUE(converter->RTF().isEmpty());
+    EXPECT_EQ(h.omitted, QList<qint32>{100001});
+
+    // Another target's omit placeholder is looked up like any other.
+    Harness web(kWeb);
+    EXPECT_EQ(web.Body(Q("a [[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] b")),
+        Q("a [[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] b"));
+
+    // In the preview nothing is left out.
+    Harness preview(kCHM);
+    preview.run.BeginPreview(Q(".html"));
+    EXPECT_EQ(preview.Body(Q("a [[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] b")),
+        Q("a [[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] b"));
+    EXPECT_TRUE(preview.omitted.isEmpty());
+
+    // Omit inside a placeholder's text drops the page too.
+    Harness nested(kCHM);
+    nested.AddPlaceholder(Q("Hide"), Q("[[placeholder]]ZOV-Omit-From-CHM[[/placeholder]]"));
+    EXPECT_EQ(nested.Body(Q("[[placeholder]]Hide[[/placeholder]]")), QString());
+}
+
+TEST(StylesToHTMLPlaceholders, NavigationPlaceholders)
+{
+    Harness h(kWeb);
+    h.book.PrintPageLinkText = Q("Print");
+    h.AddPlaceholder(Q("ZOV-Print-Page-Link"), QString());
+    h.AddPlaceholder(Q("Co"), Q("Acme"));
+    EXPECT_EQ(h.Body(Q("[[placeholder]]ZOV-Print-Page-Link[[/placeholder]]")),
+        Q("<span class=\"navlinks\"><a href=\"javascript:self.print();\">Print</a></span>"));
+
+    Harness chm(kCHM);
+    chm.book.PrintPageLinkText = Q("Print");
+    chm.AddPlaceholder(Q("ZOV-Print-Page-Link"), QString());
+    chm.AddPlaceholder(Q("Co"), Q("Acme"));
+    EXPECT_EQ(chm.Body(Q("[[placeholder]]ZOV-Print-Page-Link[[/placeholder]] [[placeholder]]Co[[/placeholder]]")),
+        Q("[[placeholder]]ZOV-Print-Page-Link[[/placeholder]] Acme"));
+}
+
+TEST(StylesToHTMLPlaceholders, MarkersFromPlaceholdersAreConverted)
+{
+    Harness h;
+    h.AddPlaceholder(Q("Anchor"), Q("[[anchor name=\"here\"]]Here[[/anchor]]"));
+    EXPECT_EQ(h.Body(Q("[[placeholder]]Anchor[[/placeholder]]")), Q("<a name=\"here\">Here</a>"));
+}
+
+} // namespace

@@ -1,0 +1,709 @@
+#include "rtf/SaveRTFThread.h"
+
+#include "TestSupport.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <future>
+#include <memory>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+QString S(const char16_t* text) { return QString::fromUtf16(text); }
+
+using Alerts = QList<std::pair<QString, bool>>;
+
+const QString kEmptyBook = S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl}{\colortbl}\uc0 })");
+
+RTFPlaceholderTable Library()
+{
+    RTFPlaceholderTable table;
+    table.SetValue(QStringLiteral("prod"), RTFHelpers::PlaceholderText { QStringLiteral("Quill"), true, false, false });
+    return table;
+}
+
+// Whole-document checks that hold for every file the export writes.
+void ExpectBalancedGroups(const QString& rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == u'\\') {
+            ++i; // an escaped character is text
+        } else if (rtf[i] == u'{') {
+            ++depth;
+        } else if (rtf[i] == u'}') {
+            --depth;
+            ASSERT_TRUE(depth > 0 || i == rtf.size() - 1) << "group closes early at " << i;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+}
+
+void ExpectNoDanglingReferences(const QString& rtf)
+{
+    const qsizetype colours = RTFHelpers::RTFParseColors(rtf).size();
+    const RTFFontTable fonts = RTFHelpers::RTFParseFonts(rtf);
+    static const QRegularExpression kRef(QStringLiteral("(?<!\\\\)\\\\(f|cf)([0-9]+)"));
+    int references = 0;
+    for (auto it = kRef.globalMatch(rtf); it.hasNext();) {
+        const auto match = it.next();
+        ++references;
+        if (match.captured(1) == QStringLiteral("cf"))
+            EXPECT_LT(match.captured(2).toInt(), colours) << match.captured(0).toStdString();
+        else
+            EXPECT_TRUE(fonts.HasKey(QStringLiteral("f") + match.captured(2))) << match.captured(0).toStdString();
+    }
+    EXPECT_GT(references, 0);
+}
+
+// The text a word processor's plain-text reader shows; empty when unrtf is not installed.
+QString UnrtfText(const QString& file)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        return {};
+    QProcess process;
+    process.start(unrtf, { QStringLiteral("--text"), file });
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// --- The job over a hand-made snapshot ---
+
+RTFExportPage Page(qint32 id, const QString& title, const std::optional<QString>& rtf)
+{
+    RTFExportPage page;
+    page.id = id;
+    page.title = title;
+    page.rtf = rtf;
+    return page;
+}
+
+const QString kWelcomePage = S(
+    uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}{\f1\fnil Times;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f0\cf0\fs24 Hello\par})");
+
+QString Build(const RTFExportSnapshot& snapshot)
+{
+    SaveRTFThread job(QString(), snapshot);
+    return job.Build().value_or(QStringLiteral("<cancelled>"));
+}
+
+TEST(SaveRTFThread, BookWithoutPageFilesGivesHeaderAndEmptyTables)
+{
+    RTFExportSnapshot snapshot;
+    snapshot.pages = { Page(1, QStringLiteral("Home"), std::nullopt), Page(2, QStringLiteral("Gone"), std::nullopt) };
+    snapshot.options.includeIDs = true;
+    EXPECT_EQ(Build(snapshot), kEmptyBook);
+    EXPECT_EQ(Build(RTFExportSnapshot()), kEmptyBook);
+}
+
+TEST(SaveRTFThread, PageHeadingFollowsThePreferences)
+{
+    struct Case {
+        const char* name;
+        bool ids, idLabels, titles, titleLabels;
+        qint32 size;
+        const char16_t* font;
+        const char16_t* title;
+        const char16_t* expectedPrefix;
+    };
+    const Case cases[] = {
+        { "all on", true, true, true, true, 12, u"times", u"Welcome",
+            uR"(\par\par\b\f1\fs24 ID: 12      Title: Welcome\par \b0\ql)" },
+        { "both off, labels ignored", false, true, false, true, 12, u"Times", u"Welcome", uR"(\par\par\ql)" },
+        { "title alone", false, false, true, false, 9, u"", u"Welcome", uR"(\par\par\b\f0\fs18 Welcome\par \b0\ql)" },
+        { "id alone stays in the body's paragraph", true, false, false, false, 12, u"", u"Welcome",
+            uR"(\par\par\b\f0\fs24 12      \b0\ql)" },
+        { "size never set", true, true, false, false, 0, u"", u"Welcome", uR"(\par\par\b\f0\fs0 ID: 12      \b0\ql)" },
+        { "unused heading font falls back to f0", false, false, true, false, 12, u"Courier", u"W",
+            uR"(\par\par\b\f0\fs24 W\par \b0\ql)" },
+        { "title is escaped", false, false, true, false, 12, u"", u"a\\b {c} caf\u00e9 \U0001F600",
+            uR"(\par\par\b\f0\fs24 a\\b \{c\} caf\u233  \u128512 \par \b0\ql)" },
+    };
+    for (const Case& c : cases) {
+        RTFExportSnapshot snapshot;
+        snapshot.pages = { Page(12, S(c.title), kWelcomePage) };
+        snapshot.options.includeIDs = c.ids;
+        snapshot.options.idLabels = c.idLabels;
+        snapshot.options.includeTitles = c.titles;
+        snapshot.options.titleLabels = c.titleLabels;
+        snapshot.options.headingSize = c.size;
+        snapshot.options.headingFont = S(c.font);
+        const QString out = Build(snapshot);
+        const QString open = S(
+            uR"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fnil Helvetica;}{\f1\fnil Times;}}{\colortbl\red0\green0\blue0;}\uc0 )");
+        EXPECT_EQ(out, open + S(c.expectedPrefix) + S(uR"(\f0\cf0\fs24 Hello\par})")) << c.name;
+    }
+}
+
+TEST(SaveRTFThread, HeadingFontIsAlwaysAListedFont)
+{
+    // No page has an f0: the heading takes the first listed font instead of naming none.
+    RTFExportSnapshot snapshot;
+    snapshot.options.includeTitles = true;
+    snapshot.options.headingSize = 10;
+    snapshot.pages = { Page(3, QStringLiteral("T"),
+        S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f2\fnil Courier;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f2 x})")) };
+    QString out = Build(snapshot);
+    EXPECT_TRUE(out.contains(S(uR"(\par\par\b\f2\fs20 T\par \b0\ql\f2 x})"))) << out.toStdString();
+    ExpectNoDanglingReferences(out);
+
+    // No fonts at all: the heading names none.
+    snapshot.pages
+        = { Page(3, QStringLiteral("T"), S(uR"({\rtf1\ansi\ansicpg256{\colortbl\red0\green0\blue0;}\uc0 \ql x})")) };
+    out = Build(snapshot);
+    EXPECT_EQ(out,
+        S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl}{\colortbl\red0\green0\blue0;}\uc0 \par\par\b\fs20 T\par \b0\ql x})"));
+}
+
+TEST(SaveRTFThread, JoinsNeverRunIntoTheBody)
+{
+    // A body without an alignment word starts with text; the separator's word must end first.
+    RTFExportSnapshot snapshot;
+    snapshot.pages = { Page(4, QStringLiteral("P"),
+        S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 2 apples\par})")) };
+    EXPECT_TRUE(Build(snapshot).endsWith(S(uR"(\uc0 \par\par 2 apples\par})"))) << Build(snapshot).toStdString();
+    snapshot.options.includeIDs = true;
+    EXPECT_TRUE(Build(snapshot).endsWith(S(uR"(\fs0 4      \b0 2 apples\par})"))) << Build(snapshot).toStdString();
+}
+
+TEST(SaveRTFThread, PagesShareOneSetOfTables)
+{
+    RTFExportSnapshot snapshot;
+    snapshot.pages = {
+        Page(1, QStringLiteral("A"),
+            S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;\red0\green0\blue255;}\uc0 \ql\f0\cf0 A \cf1 blue})")),
+        Page(2, QStringLiteral("B"),
+            S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Times;}{\f1\fnil Helvetica;}}{\colortbl\red255\green0\blue0;\red0\green0\blue255;}\uc0 \ql\f0\cf0 red \f1\cf1 blue\cf7 x})")),
+    };
+    const QString out = Build(snapshot);
+    EXPECT_EQ(out,
+        S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fnil Helvetica;}{\f1\fnil Times;}}{\colortbl\red0\green0\blue0;\red0\green0\blue255;\red255\green0\blue0;}\uc0 )"
+          uR"(\par\par\ql\f0\cf0 A \cf1 blue\par\par\ql\f1\cf2 red \f0\cf1 bluex})"));
+    ExpectNoDanglingReferences(out);
+    ExpectBalancedGroups(out);
+}
+
+// --- A book on disk ---
+
+class SaveRTFBook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        source = QDir(dir.path()).filePath(QStringLiteral("Manual"));
+        ASSERT_TRUE(QDir().mkpath(source));
+        book = std::make_shared<BookSettings>();
+        book->SrcFolder(source);
+        book->DBFile(QDir(source).filePath(QStringLiteral("Book.zodb")));
+        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context));
+        context.CurrentBook = book;
+        context.SourceFolder = source;
+        context.expandPlaceholders = [](const QString& text, const BookSettings&) {
+            QString expanded = text;
+            return expanded.replace(QStringLiteral("[[placeholder]]prod[[/placeholder]]"), QStringLiteral("Quill"));
+        };
+
+        const QString header = S(
+            uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;\red0\green0\blue255;}\uc0 )");
+        root = AddNode(nullptr, 1, QStringLiteral("Home {1}"), 0, false,
+            header
+                + S(uR"(\ql\f0\cf0\fs24 Welcome to the \b\ul\cf1 Setup\b0\ul0\cf0  guide.\par [[placeholder]]prod[[/placeholder]] rocks.})"));
+        root->isIndex = true;
+        const FolderRefPtr chapter = AddNode(root, 2, QStringLiteral("[[placeholder]]prod[[/placeholder]] Ch\\apter"),
+            0, true,
+            S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Times;}{\f1\fnil Helvetica;}}{\colortbl\red255\green255\blue255;\red255\green0\blue0;}\uc0 )"
+              uR"(\qc\f0\cf1 Chapter \f1\cf0 intro [[anchor name="a"]]anchored[[/anchor]]\par})"));
+        AddNode(chapter, 3, S(u"Caf\u00e9"), 1, false,
+            S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Courier;}}{\colortbl\red0\green128\blue0;\red255\green0\blue0;}\uc0 )"
+              uR"(\ql\f0\cf0 green [[style="Note"]]styled[[/style]] \cf1 red [[str-4]]tagged[[/str-4]]})"));
+        AddNode(chapter, 4, QStringLiteral("Plain"), 0, false,
+            S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 )"
+              uR"(Plain start \u233 t\u233  [[IMAGELINK]]src=chart.png; id="7"[[/IMAGELINK]] <zovhtml><ul><li>One</li></ul></zovhtml>})"));
+        AddNode(root, 5, QStringLiteral("Missing"), 2, false, std::nullopt);
+        context.BookRef = root;
+    }
+
+    FolderRefPtr AddNode(const FolderRefPtr& parent, qint32 id, const QString& name, qint32 sortOrder, bool directory,
+        const std::optional<QString>& rtf)
+    {
+        auto node = std::make_shared<FolderRef>(0, name, parent ? parent->id : 0);
+        node->sortOrder = sortOrder;
+        node->directory = directory;
+        EXPECT_EQ(node->Save(book.get(), id), id);
+        if (parent)
+            parent->SetValue(node->id, node);
+        if (rtf) {
+            PageFileContent content;
+            content.textFont = QStringLiteral("Helvetica");
+            content.fontSize = 12;
+            content.title = name;
+            content.rtf = *rtf;
+            content.plainText = *rtf;
+            const auto doc = PageDocument::Build(content);
+            EXPECT_TRUE(PageDocument::Write(node->SourceFile(context), doc.get()));
+        }
+        return node;
+    }
+
+    RTFExportSnapshot Snapshot(const RTFExportOptions& options = {}) const
+    {
+        return RTFExportSnapshot::Take(context, Library(), options);
+    }
+
+    QString Out(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    QString source;
+    std::shared_ptr<BookSettings> book;
+    ModelContext context;
+    FolderRefPtr root;
+};
+
+TEST_F(SaveRTFBook, SnapshotHoldsTheTreeInOrder)
+{
+    const RTFExportSnapshot snapshot = Snapshot();
+    QList<qint32> ids;
+    for (const RTFExportPage& page : snapshot.pages)
+        ids.append(page.id);
+    // The index page first, a chapter before its pages, siblings by sortOrder.
+    EXPECT_EQ(ids, QList<qint32>({ 1, 2, 4, 3, 5 }));
+    EXPECT_EQ(snapshot.pageCount, 4);
+    EXPECT_EQ(snapshot.sourceFolder, source);
+    EXPECT_EQ(snapshot.pages[1].title, QStringLiteral("Quill Ch\\apter"));
+    EXPECT_TRUE(snapshot.pages[1].directory);
+    EXPECT_FALSE(snapshot.pages[4].rtf.has_value());
+    EXPECT_TRUE(snapshot.pages[0].rtf->contains(QStringLiteral("Welcome to the")));
+}
+
+TEST_F(SaveRTFBook, WritesTheWholeBook)
+{
+    RTFExportOptions options;
+    options.includeIDs = true;
+    options.idLabels = true;
+    options.includeTitles = true;
+    options.titleLabels = true;
+    options.headingSize = 14;
+    options.headingFont = QStringLiteral("Times");
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    SaveRTFThread job(file, Snapshot(options));
+    QList<std::tuple<QString, qint64, qint64>> steps;
+    job.SetProgress([&steps](const QString& step, qint64 done, qint64 total) { steps.append({ step, done, total }); });
+    const SaveRTFResult result = job.Run();
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.message, QStringLiteral("Done saving to RTF file."));
+    EXPECT_EQ(result.pagesWritten, 4);
+
+    const QByteArray bytes = ReadFile(file);
+    for (const char byte : bytes)
+        ASSERT_GE(static_cast<signed char>(byte), 0) << "the file is plain ASCII";
+    const QString rtf = QString::fromLatin1(bytes);
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}")));
+    ExpectBalancedGroups(rtf);
+    ExpectNoDanglingReferences(rtf);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("[["))) << rtf.toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("\\par\\par\\b\\")), 4);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Missing")));
+
+    // Headings, escaped, in the Times font the tables gave out.
+    const QString timesKey = RTFTables::RTFFont(RTFHelpers::RTFParseFonts(rtf), QStringLiteral("times"));
+    ASSERT_FALSE(timesKey.isEmpty());
+    const QString open = QStringLiteral("\\b\\") + timesKey + QStringLiteral("\\fs28 ");
+    EXPECT_TRUE(rtf.contains(open + QStringLiteral("ID: 1      Title: Home \\{1\\}\\par \\b0\\ql")));
+    EXPECT_TRUE(rtf.contains(open + QStringLiteral("ID: 2      Title: Quill Ch\\\\apter\\par \\b0\\qc")));
+    EXPECT_TRUE(rtf.contains(open + QStringLiteral("ID: 3      Title: Caf\\u233 \\par \\b0\\ql")));
+
+    // The page text, in tree order, with the markup made readable.
+    const QStringList inOrder { QStringLiteral("Welcome to the"), QStringLiteral("Chapter"),
+        QStringLiteral("Plain start"), QStringLiteral("green styled") };
+    qsizetype last = -1;
+    for (const QString& text : inOrder) {
+        const qsizetype at = rtf.indexOf(text);
+        EXPECT_GT(at, last) << text.toStdString();
+        last = at;
+    }
+    for (const QString& text : { QStringLiteral("\\b Quill\\b0  rocks."), QStringLiteral("intro anchored"),
+             QStringLiteral("IMAGE: chart.png"), QStringLiteral("\\'95   One"), QStringLiteral("red tagged") })
+        EXPECT_TRUE(rtf.contains(text)) << text.toStdString();
+
+    // Gathering with no measure, then one step per node of the tree, then the display hidden.
+    ASSERT_EQ(steps.size(), 7);
+    EXPECT_EQ(steps.first(), std::make_tuple(QStringLiteral("Gathering information"), qint64(0), qint64(0)));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(steps[i + 1], std::make_tuple(QStringLiteral("Saving..."), qint64(i + 2), qint64(4)));
+    EXPECT_EQ(steps.last(), std::make_tuple(QString(), qint64(0), qint64(0)));
+
+    const QString text = UnrtfText(file);
+    if (!text.isEmpty()) {
+        for (const QString& expected : { QStringLiteral("Welcome to the"), QStringLiteral("Title: Home {1}"),
+                 QStringLiteral("IMAGE: chart.png"), QStringLiteral("green styled") })
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("[["))) << text.toStdString();
+    }
+}
+
+TEST_F(SaveRTFBook, BothPassesSeeTheTextReadAtTheStart)
+{
+    RTFExportSnapshot snapshot = Snapshot();
+    // A page edited after the snapshot, with a new colour, does not reach the file.
+    const QString pageFile = root->SourceFile(context);
+    ASSERT_TRUE(
+        WriteFile(pageFile, QByteArray("<page>{\\rtf1{\\colortbl\\red9\\green9\\blue9;}\\ql\\cf0 edited}</page>")));
+    SaveRTFThread job(QString(), std::move(snapshot));
+    const QString rtf = job.Build().value_or(QString());
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Welcome to the")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("edited")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\red9")));
+    ExpectNoDanglingReferences(rtf);
+}
+
+TEST_F(SaveRTFBook, ReplacesAnOldFileWhole)
+{
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    ASSERT_TRUE(WriteFile(file, QByteArray(100000, 'x')));
+    SaveRTFThread job(file, Snapshot());
+    ASSERT_TRUE(job.Run().ok);
+    const QByteArray bytes = ReadFile(file);
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    EXPECT_TRUE(bytes.endsWith("}"));
+    EXPECT_FALSE(bytes.contains("xxx"));
+}
+
+TEST_F(SaveRTFBook, WriteErrorsAreReportedAndKeepTheOldFile)
+{
+    // A folder that is a file: nothing can be created there.
+    const QString notAFolder = Out(QStringLiteral("plain.txt"));
+    ASSERT_TRUE(WriteFile(notAFolder, "data"));
+    SaveRTFThread job(notAFolder + QStringLiteral("/Book.rtf"), Snapshot());
+    QString lastStep = QStringLiteral("none");
+    job.SetProgress([&lastStep](const QString& step, qint64, qint64) { lastStep = step; });
+    const SaveRTFResult result = job.Run();
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.message, SaveRTFThread::kWriteFailedMessage);
+    EXPECT_NE(result.message, SaveRTFThread::kDoneMessage);
+    EXPECT_EQ(lastStep, QString()) << "the progress display is hidden after a failure too";
+    EXPECT_EQ(ReadFile(notAFolder), QByteArray("data"));
+
+    // The disk fills up in the middle of the write: the old file is still whole.
+    const QString file = Out(QStringLiteral("Old.rtf"));
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(WriteFile(file, old));
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveRTFThread full(file, Snapshot());
+    const SaveRTFResult fullResult = full.Run();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(fullResult.ok);
+    EXPECT_EQ(fullResult.message, SaveRTFThread::kWriteFailedMessage);
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("Old.rtf")).size(), 1)
+        << "no temporary file is left beside it";
+}
+
+TEST_F(SaveRTFBook, FolderThatCannotBeWritten)
+{
+    const QString locked = Out(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString file = QDir(locked).filePath(QStringLiteral("Book.rtf"));
+    ASSERT_TRUE(WriteFile(file, "old"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    const bool stillWritable = WriteFile(QDir(locked).filePath(QStringLiteral("probe")), "p");
+    if (stillWritable) {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "permissions do not bind this user (root)";
+    }
+    SaveRTFThread job(file, Snapshot());
+    const SaveRTFResult result = job.Run();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, SaveRTFThread::kWriteFailedMessage);
+    EXPECT_EQ(ReadFile(file), QByteArray("old"));
+}
+
+TEST_F(SaveRTFBook, CancelStopsWithoutWriting)
+{
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    ASSERT_TRUE(WriteFile(file, "old"));
+
+    SaveRTFThread before(file, Snapshot());
+    before.Cancel();
+    SaveRTFResult result = before.Run();
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(ReadFile(file), QByteArray("old"));
+
+    // Cancelled in the middle of the writing pass.
+    SaveRTFThread during(file, Snapshot());
+    QStringList steps;
+    during.SetProgress([&](const QString& step, qint64 done, qint64) {
+        steps.append(step);
+        if (step == QStringLiteral("Saving...") && done == 3)
+            during.Cancel();
+    });
+    result = during.Run();
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.pagesWritten, 2) << "the page being saved when asked is the last";
+    EXPECT_EQ(steps.last(), QString());
+    EXPECT_EQ(ReadFile(file), QByteArray("old"));
+}
+
+TEST_F(SaveRTFBook, RunsOnAStdThreadAndIsCancelledFromAnother)
+{
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    SaveRTFThread done(file, Snapshot());
+    SaveRTFResult result;
+    std::thread worker([&] { result = done.Run(); });
+    worker.join();
+    EXPECT_TRUE(result.ok);
+    const QByteArray whole = ReadFile(file);
+    EXPECT_TRUE(whole.contains("Welcome to the"));
+
+    // The worker waits in its first page until this thread has cancelled it.
+    SaveRTFThread job(Out(QStringLiteral("Other.rtf")), Snapshot());
+    std::promise<void> reached;
+    std::promise<void> cancelled;
+    std::future<void> mayGoOn = cancelled.get_future();
+    job.SetProgress([&](const QString& step, qint64 count, qint64) {
+        if (step == QStringLiteral("Saving...") && count == 2) {
+            reached.set_value();
+            mayGoOn.wait();
+        }
+    });
+    std::thread cancelledWorker([&] { result = job.Run(); });
+    reached.get_future().wait();
+    job.Cancel();
+    cancelled.set_value();
+    cancelledWorker.join();
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Other.rtf"))));
+}
+
+// Spins the event loop until the condition holds or ten seconds pass.
+template <typename Condition> bool WaitFor(Condition condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(1);
+    }
+    return condition();
+}
+
+TEST_F(SaveRTFBook, StartRunsOnAQThreadAndReportsOnTheCallingThread)
+{
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    auto job = std::make_shared<SaveRTFThread>(file, Snapshot());
+    QThread* const caller = QThread::currentThread();
+    QStringList steps;
+    bool progressOnCaller = true;
+    job->SetProgress([&](const QString& step, qint64, qint64) {
+        steps.append(step);
+        progressOnCaller = progressOnCaller && QThread::currentThread() == caller;
+    });
+    std::optional<SaveRTFResult> result;
+    bool doneOnCaller = false;
+    QThread* worker = SaveRTFThread::Start(job, [&](const SaveRTFResult& r) {
+        result = r;
+        doneOnCaller = QThread::currentThread() == caller;
+    });
+    ASSERT_NE(worker, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->ok);
+    EXPECT_TRUE(doneOnCaller);
+    EXPECT_TRUE(progressOnCaller);
+    ASSERT_EQ(steps.size(), 7) << "every step arrives before done";
+    EXPECT_EQ(steps.last(), QString());
+    EXPECT_TRUE(ReadFile(file).contains("Welcome to the"));
+}
+
+// --- The commands ---
+
+class FakeHost : public SaveAllToRTFHost {
+public:
+    const ModelContext* MainWin() override { return context; }
+    RTFPlaceholderTable Placeholders() override { return Library(); }
+    QString SaveFileDialog(const QString& prompt, const QString& suggestedName) override
+    {
+        dialogs.append(prompt + u'|' + suggestedName);
+        return answer;
+    }
+    void myAlert(const QString& message, bool beep) override { alerts.append({ message, beep }); }
+    void SetWaitCursor(bool wait) override { cursor.append(wait); }
+    void ShowProgress(const QString& step, qint64 done, qint64 total) override
+    {
+        progress.append({ step, done, total });
+    }
+
+    const ModelContext* context = nullptr;
+    QString answer;
+    QStringList dialogs;
+    Alerts alerts;
+    QList<bool> cursor;
+    QList<std::tuple<QString, qint64, qint64>> progress;
+};
+
+TEST_F(SaveRTFBook, CommandNeedsAnOpenBook)
+{
+    FakeHost host;
+    EXPECT_EQ(SaveAllToRTF(host), nullptr);
+    ModelContext noSource;
+    host.context = &noSource;
+    EXPECT_EQ(SaveAllToRTF(host), nullptr);
+    const std::pair<QString, bool> expected { QStringLiteral("Can't access the Help book internal index."), true };
+    EXPECT_EQ(host.alerts, Alerts({ expected, expected }));
+    EXPECT_TRUE(host.dialogs.isEmpty());
+    EXPECT_TRUE(host.cursor.isEmpty());
+}
+
+TEST_F(SaveRTFBook, CommandCancelAndUncreatableFile)
+{
+    FakeHost host;
+    context.SourceFolder = source + u'/';
+    host.context = &context;
+    EXPECT_EQ(SaveAllToRTF(host), nullptr);
+    EXPECT_EQ(host.dialogs, QStringList({ QStringLiteral("Save RTF as...|Manual Styled Text.rtf") }));
+    EXPECT_TRUE(host.alerts.isEmpty());
+    EXPECT_TRUE(host.cursor.isEmpty());
+
+    const QString notAFolder = Out(QStringLiteral("plain.txt"));
+    ASSERT_TRUE(WriteFile(notAFolder, "data"));
+    host.answer = notAFolder + QStringLiteral("/Book.rtf");
+    EXPECT_EQ(SaveAllToRTF(host), nullptr);
+    ASSERT_EQ(host.alerts.size(), 1);
+    EXPECT_EQ(
+        host.alerts[0], std::make_pair(QStringLiteral("There was a problem creating the destination file."), true));
+    EXPECT_TRUE(host.cursor.isEmpty());
+}
+
+TEST_F(SaveRTFBook, CommandRunsTheExportAndAnnouncesTheEnd)
+{
+    FakeHost host;
+    host.context = &context;
+    const QString file = Out(QStringLiteral("Manual Styled Text.rtf"));
+    ASSERT_TRUE(WriteFile(file, "old"));
+    host.answer = file;
+    const std::shared_ptr<SaveRTFThread> job = SaveAllToRTF(host);
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !host.alerts.isEmpty(); }));
+    EXPECT_EQ(host.alerts, Alerts({ { QStringLiteral("Done saving to RTF file."), true } }));
+    EXPECT_EQ(host.cursor, QList<bool>({ true, false }));
+    ASSERT_EQ(host.progress.size(), 7);
+    EXPECT_EQ(host.progress.first(), std::make_tuple(QStringLiteral("Gathering information"), qint64(0), qint64(0)));
+    EXPECT_EQ(host.progress.last(), std::make_tuple(QString(), qint64(0), qint64(0)));
+    const QByteArray bytes = ReadFile(file);
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    EXPECT_TRUE(bytes.contains("\\b Quill\\b0  rocks."));
+}
+
+class SaveAsRTFTest : public SaveRTFBook {
+protected:
+    class UI : public RTFSaveUI {
+    public:
+        QString SaveFileDialog(const QString& prompt, const QString& suggestedName) override
+        {
+            dialogs.append(prompt + u'|' + suggestedName);
+            return answer;
+        }
+        void myAlert(const QString& message, bool beep) override { alerts.append({ message, beep }); }
+        QString answer;
+        QStringList dialogs;
+        Alerts alerts;
+    };
+
+    SaveAsRTFRequest Request(const FolderRef* page)
+    {
+        SaveAsRTFRequest request;
+        request.context = &context;
+        request.page = page;
+        request.book = book.get();
+        request.pageTitle = QStringLiteral("Home");
+        request.placeholders = Library();
+        return request;
+    }
+    UI ui;
+};
+
+TEST_F(SaveAsRTFTest, RefusesWithoutASourceFileOrWithChanges)
+{
+    const std::pair<QString, bool> noSource { QStringLiteral("Can't access the source file for this page."), true };
+    EXPECT_FALSE(SaveAsRTF(Request(nullptr), ui));
+    const FolderRefPtr missing = root->FindChildByID(5);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(SaveAsRTF(Request(missing.get()), ui));
+    SaveAsRTFRequest dirty = Request(root.get());
+    dirty.isDirty = true;
+    EXPECT_FALSE(SaveAsRTF(dirty, ui));
+    EXPECT_EQ(ui.alerts,
+        Alerts({ noSource, noSource,
+            { QStringLiteral("Please save your changes (choose File>Save) before proceeding."), false } }));
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+}
+
+TEST_F(SaveAsRTFTest, WritesThePageAsAWholeDocument)
+{
+    // Cancel: the dialog was asked, nothing written.
+    EXPECT_FALSE(SaveAsRTF(Request(root.get()), ui));
+    EXPECT_EQ(ui.dialogs, QStringList({ QStringLiteral("Save RTF file as:|Home.rtf") }));
+
+    const QString file = Out(QStringLiteral("Home.rtf"));
+    ASSERT_TRUE(WriteFile(file, QByteArray(50000, 'x')));
+    ui.answer = file;
+    EXPECT_TRUE(SaveAsRTF(Request(root.get()), ui));
+    EXPECT_TRUE(ui.alerts.isEmpty());
+    const QString rtf = QString::fromLatin1(ReadFile(file));
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Welcome to the \\b\\ul\\cf1 Setup\\b0\\ul0\\cf0  guide.")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\b Quill\\b0  rocks.")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("[[")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("xxx")));
+    ExpectBalancedGroups(rtf);
+    ExpectNoDanglingReferences(rtf);
+    const QString text = UnrtfText(file);
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Welcome to the Setup guide."))) << text.toStdString();
+    }
+
+    // A file that cannot be created is reported.
+    const QString notAFolder = Out(QStringLiteral("plain.txt"));
+    ASSERT_TRUE(WriteFile(notAFolder, "data"));
+    ui.answer = notAFolder + QStringLiteral("/Home.rtf");
+    EXPECT_FALSE(SaveAsRTF(Request(root.get()), ui));
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_EQ(ui.alerts[0].first,
+        QStringLiteral("There was a problem creating the file. Please make sure you are not trying to overwrite a file "
+                       "that is already open."));
+    EXPECT_TRUE(ui.alerts[0].second);
+}
+
+} // namespace
