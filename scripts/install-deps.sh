@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libsqlite3-dev libtidy-dev libpugixml-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   # Tools the tests use to check our output as a user would.
   tidy libxml2-utils sqlite3 unrtf fp-utils-3.2.2 libchm-bin
 )

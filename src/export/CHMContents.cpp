@@ -1,5 +1,6 @@
 #include "export/CHMContents.h"
 
+#include "export/CHMIndex.h"
 #include "export/CHMProject.h"
 #include "export/ExportFolders.h"
 #include "export/HomePage.h"
@@ -25,9 +26,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kTab = QStringLiteral("\t");
 
 // Characters 0x80 to 0x9F of Windows-1252; 0 where the code page defines none.
-constexpr char16_t kHighCodes[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-    0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
-    0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+constexpr char16_t kHighCodes[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
+    0x203A, 0x0153, 0, 0x017E, 0x0178 };
 
 // The Windows-1252 byte of a character; -1 when the code page has none.
 int Windows1252Byte(char16_t c)
@@ -54,7 +55,10 @@ QString LocalParam(const QString& folder, qint32 id, const QString& suffix)
         + QStringLiteral("\">");
 }
 
-QString NameParam(const QString& value) { return QStringLiteral("<param name=\"Name\" value=\"") + value + QStringLiteral("\">"); }
+QString NameParam(const QString& value)
+{
+    return QStringLiteral("<param name=\"Name\" value=\"") + value + QStringLiteral("\">");
+}
 
 // Control characters would break the file's lines; a blank keeps the words apart.
 QString WithoutControls(const QString& text)
@@ -282,12 +286,16 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
         return false;
 
     MergeRunImages(in);
-    if (ExportImages::CopyExportImageFiles(book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr,
-            [&in] { Yield(in); })
+    if (ExportImages::CopyExportImageFiles(
+            book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr, [&in] { Yield(in); })
         != 0)
         in.ui.myAlert(QStringLiteral("There was a problem copying your \"images\" folder."), true);
 
-    if (!CHMProject::SaveCHMProjectFile(pageFolder, files, book, in.locales, [&in] { Yield(in); })) {
+    // The default page is written after the walk, and compilers only take what the project
+    // lists: without its line the help file would open on a missing page.
+    QStringList projectFiles = files;
+    projectFiles.append(QString::fromUtf16(CHMIndex::kDefaultFile));
+    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales, [&in] { Yield(in); })) {
         in.ui.myAlert(QStringLiteral("There was a problem creating the contents file for this help folder."), true);
         return false;
     }

@@ -83,10 +83,10 @@ QString SaveCHMContentsChapters(
     CHMRun& in, const FolderRefPtr& node, QStringList& files, const QString& pageFolder, ExportInfo& info);
 
 // The whole walk from the project window's tree root, then contents.hhc, the images and the
-// project file. hasCaption tells whether some page uses the caption class. False, without a
-// message, when the tree root, its page file or the source folder is missing, the walk was
-// cancelled or contents.hhc cannot be written; false after an alert when the project file cannot
-// be written. files, when given, receives the page files written.
+// project file, which lists the page files and the default page index.htm. hasCaption tells whether some page uses the
+// caption class. False, without a message, when the tree root, its page file or the source folder is missing, the walk
+// was cancelled or contents.hhc cannot be written; false after an alert when the project file cannot be written. files,
+// when given, receives the page files written.
 bool SaveCHMContents(
     CHMRun& in, const QString& pageFolder, BookSettings& book, bool& hasCaption, QStringList* files = nullptr);
 

@@ -22,7 +22,8 @@ QString DefaultFileText(const QString& title, const QString& body)
         + QStringLiteral("</title>") + kCrLf
         + QStringLiteral("<link href=\"styles.css\"  rel=\"stylesheet\" type=\"text/css\">"
                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>")
-        + kCrLf + QStringLiteral("<body>") + kCrLf + body + QStringLiteral("</body>") + kCrLf + QStringLiteral("</html>");
+        + kCrLf + QStringLiteral("<body>") + kCrLf + body + QStringLiteral("</body>") + kCrLf
+        + QStringLiteral("</html>");
 }
 
 bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, const QString& body)

@@ -83,7 +83,8 @@ bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 // The child of folder whose name equals name ignoring case; empty when there is none.
 QString ChildIgnoringCase(const QString& folder, const QString& name)
 {
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& child : names) {
         if (Text::Equals(child, name))
             return QDir(folder).filePath(child);
@@ -217,9 +218,9 @@ bool Build::PrepareOutput()
     }
     pageFolder = html;
     // An earlier build's files that the cleaning leaves, the compiled help file among them.
-    for (const QString& name : { QString::fromUtf16(CHMContents::kContentsFile),
-             QString::fromUtf16(CHMIndex::kIndexFile), CHMProject::ProjectFileName(book),
-             CHMProject::CompiledFileName(book) }) {
+    for (const QString& name :
+        { QString::fromUtf16(CHMContents::kContentsFile), QString::fromUtf16(CHMIndex::kIndexFile),
+            CHMProject::ProjectFileName(book), CHMProject::CompiledFileName(book) }) {
         const QString file = SafeFiles::SafeChildPath(output, name);
         if (!file.isEmpty() && QFileInfo(file).isFile())
             QFile::remove(file);

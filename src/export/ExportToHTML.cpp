@@ -15,6 +15,9 @@
 #include "model/BookSettings.h"
 #include "model/ImageRef.h"
 #include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "model/PageFiles.h"
+#include "model/PageStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
@@ -22,6 +25,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 namespace ExportToHTML {
 
@@ -102,6 +106,27 @@ void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
         if (image && !image->ImageName.isEmpty() && !images.HasKey(image->ImageName))
             images.SetValue(image->ImageName, *image);
     }
+}
+
+// The converter writes an image whose file is missing without its name, so the build could not
+// tell afterwards which one it was: the page's own image records say.
+QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders)
+{
+    const auto doc = PageFiles::GetXMLDocForFolderRef(model, &page);
+    if (!doc)
+        return {};
+    const QSet<qint32> used = PageStore::ImageTagIds(PageFiles::PageRTFFromDoc(doc.get()));
+    if (used.isEmpty())
+        return {};
+    const std::optional<ImageDict> records = PageDocument::LoadImages(doc->first_child(), &used);
+    QStringList missing;
+    for (int i = 0; records && i < records->Count(); ++i) {
+        const ImageRef& image = records->ValueAt(i);
+        const QString file = ImageRef::GetImageFile(image.TextWinRef(), folders);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            missing.append(image.ImageName);
+    }
+    return missing;
 }
 
 QString Now()
@@ -298,6 +323,10 @@ bool Build::ConvertPages()
         if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book))) {
             ++result.pagesWritten;
             ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
+            for (const QString& image : MissingImages(*p.model, *node, ctx.folders)) {
+                run.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
+                    + QStringLiteral(" is missing from the book's images folder."));
+            }
         } else {
             const QString line = QStringLiteral("Couldn't create file for ") + name;
             run.HTMLErrorLogStr.append(line);

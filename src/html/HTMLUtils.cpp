@@ -116,6 +116,8 @@ QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, 
     // Tidy works in UTF-8 both ways; PageBytes writes the book's encoding afterwards, since
     // libtidy's own writers drop or garble characters in several of the encodings we offer.
     tidy.SetBool(TidyXhtmlOut, true);
+    // Named entities such as &nbsp; are not XML without the DTD; numeric ones always are.
+    tidy.SetBool(TidyNumEntities, true);
     tidy.ParseString(html);
     tidy.CleanAndRepair();
     const QString messages = keep ? tidy.Messages() : QString();

@@ -4,7 +4,6 @@
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
-#include "html/PageHead.h"
 #include "html/StylesToHTML.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -142,8 +141,8 @@ QString GetInlineContents(const BookSettings& book, const PreviewContents& conte
     return contents.contentsText ? contents.contentsText(book, false, true) : QString();
 }
 
-QString GetPreviewOrSingleSaveHTML(BookSettings& book, FolderRefPtr page, bool fullPage, const ConvertContext& ctx,
-    const PreviewContents& contents)
+QString GetPreviewOrSingleSaveHTML(
+    BookSettings& book, FolderRefPtr page, bool fullPage, const ConvertContext& ctx, const PreviewContents& contents)
 {
     const ModelContext* model = ctx.model;
     if (model != nullptr && model->saveListState)
@@ -202,16 +201,16 @@ QString GetPreviewOrSingleSaveHTML(BookSettings& book, FolderRefPtr page, bool f
         if (book.CollapsedIndex) {
             const QString scripts = contents.collapsibleScripts ? contents.collapsibleScripts(book) : QString();
             InsertDirectlyBefore(html, scripts, kHeadClose);
-            const bool copied = !book.ImageFolder.isEmpty() && contents.saveUpDownGIFs
-                && contents.saveUpDownGIFs(book.ImageFolder);
+            const bool copied
+                = !book.ImageFolder.isEmpty() && contents.saveUpDownGIFs && contents.saveUpDownGIFs(book.ImageFolder);
             if (!copied)
                 run.HTMLErrorLogStr.append(QStringLiteral("Error saving Up/Down images to Images folder"));
         }
     }
 
     if (!run.HTMLErrorLogStr.isEmpty() && model != nullptr)
-        model->Alert(QStringLiteral("There was an error converting this page to HTML:") + kEOL
-                + run.HTMLErrorLogStr.join(kEOL),
+        model->Alert(
+            QStringLiteral("There was an error converting this page to HTML:") + kEOL + run.HTMLErrorLogStr.join(kEOL),
             true);
 
     html = Text::ReplaceFirst(html, QStringLiteral("<!--extra navigation links placeholder-->"), QString());
@@ -262,9 +261,9 @@ bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ct
         return false;
     }
 
-    const QString file = chooseFile ? chooseFile(QStringLiteral("Save HTML file as..."),
-                                          SuggestedHTMLFileName(page->id, run.HTMLSuffix))
-                                    : QString();
+    const QString file = chooseFile
+        ? chooseFile(QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix))
+        : QString();
     if (file.isEmpty())
         return true;
 

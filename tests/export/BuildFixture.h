@@ -95,9 +95,9 @@ inline QMap<QString, QByteArray> Snapshot(const QString& folder)
 // resolve to a file, as "page: address".
 inline QStringList BrokenLocalLinks(const QString& folder)
 {
-    static const QRegularExpression attribute(QStringLiteral(R"((?:href|src)\s*=\s*"([^"]*)")"),
+    static const QRegularExpression attribute(QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression external(QStringLiteral(R"(^(?:[a-z][a-z0-9+.-]*:|#|//))"),
+    static const QRegularExpression external(QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|#|//))re"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList broken;
     QDirIterator it(folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files,
@@ -138,7 +138,7 @@ inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
 }
 
 class BuildBook : public ::testing::Test {
-protected:
+public:
     struct Row {
         qint32 id;
         qint32 parent;
@@ -224,9 +224,9 @@ protected:
         picture.Caption = QStringLiteral("The caption");
         pictures.SetValue(picture.id, picture);
         WritePage(100001,
-            S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;"
-              "\\red0\\green0\\blue255;}\\f0\\fs24 Read \\cf2\\b\\ul the details\\cf1\\b0\\ul0  or visit "
-              "\\cf2\\b\\ul our site\\cf1\\b0\\ul0 .\\par [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]}"),
+            S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+              "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 Read \\b\\ul\\cf1 the details\\b0\\ul0\\cf0  or "
+              "visit \\b\\ul\\cf1 our site\\b0\\ul0\\cf0 .\\par [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]}"),
             true, &pictures);
         AddLink(LinkRef(QStringLiteral("100002"), QStringLiteral("the details"), 5, 11, QStringLiteral("details"), false),
             100001);

@@ -51,11 +51,12 @@ public:
     QList<bool> beeps;
 };
 
-// The stored RTF of a page holding one paragraph of 12-point Helvetica text.
+// The stored RTF of a page as the editor writes it: 12-point Helvetica in black; colour 1 is the
+// blue of link runs.
 QString PageRTF(const QString& body)
 {
-    return S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
-             "\\f0\\fs24 ")
+    return S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+             "\\red0\\green0\\blue255;}\\uc0 \\ql\\f0\\cf0\\fs24 ")
         + body + u'}';
 }
 
@@ -142,6 +143,7 @@ protected:
         ctx.run = &run;
         ctx.model = &model;
         ctx.omitArr = &omitted;
+        ctx.placeholders = &placeholders;
         run.BeginBuild(false);
     }
 
@@ -160,7 +162,10 @@ protected:
         content.metaData = meta;
         auto doc = PageDocument::Build(content);
         ASSERT_TRUE(doc);
-        doc->first_child().attribute("fontsize").set_value(fontSize.toUtf8().constData());
+        if (fontSize.isNull())
+            doc->first_child().remove_attribute("fontsize");
+        else
+            doc->first_child().attribute("fontsize").set_value(fontSize.toUtf8().constData());
         ASSERT_TRUE(PageDocument::Write(PageFile(id), doc.get()));
     }
 
@@ -188,6 +193,7 @@ protected:
     FolderRefPtr root;
     HTMLUtils::RunState run;
     QList<qint32> omitted;
+    Placeholders::Dict placeholders;
     ConvertContext ctx;
 };
 
@@ -256,6 +262,30 @@ TEST_F(PageRenderingTest, WholeDocumentForEachTarget)
     EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty());
 }
 
+TEST_F(PageRenderingTest, HomePageNamesItsHelpBook)
+{
+    struct Case {
+        const char* target;
+        bool bundle;
+        const char* title;
+    };
+    const Case cases[] = {
+        { "Apple Help Viewer", true, "index.html" },
+        { "Apple Help Viewer", false, "Guide &amp; Co" },
+        { "Web Browser", true, "Guide &amp; Co" },
+    };
+    book->Title(S("Guide & Co"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + (c.bundle ? " bundle" : ""));
+        book->Target(S(c.target));
+        book->isAppleBundle = c.bundle;
+        const QString html = Flat(Convert(1));
+        EXPECT_TRUE(html.contains(S("<meta name=\"AppleTitle\" content=\"") + S(c.title) + u'"')) << html.toStdString();
+        // Only the home page carries it.
+        EXPECT_FALSE(Convert(100003).contains(S("AppleTitle")));
+    }
+}
+
 TEST_F(PageRenderingTest, NoPageGivesNothingAndLogsNothing)
 {
     EXPECT_TRUE(PageRendering::ConvertToHTML(nullptr, *book, true, ctx).isEmpty());
@@ -270,7 +300,8 @@ TEST_F(PageRenderingTest, PageWithoutTextIsLoggedAndStillADocument)
         SCOPED_TRACE(id);
         run.HTMLErrorLogStr.clear();
         const QString html = Convert(id);
-        EXPECT_EQ(run.HTMLErrorLogStr, QStringList { S("Error converting content for page ID ") + QString::number(id) });
+        EXPECT_EQ(
+            run.HTMLErrorLogStr, QStringList { S("Error converting content for page ID ") + QString::number(id) });
         EXPECT_TRUE(html.contains(S("<body>")));
         EXPECT_TRUE(html.trimmed().endsWith(S("</html>")));
     }
@@ -326,12 +357,8 @@ TEST_F(PageRenderingTest, LinkRecordsOfAPage)
 TEST_F(PageRenderingTest, LinkRunBecomesALinkToItsRecord)
 {
     AddLink(100001, S("the next page"), S("100002"));
-    WritePage(100001, S("See {\\cf2\\b\\ul the next page}."));
     // Blue, bold and underlined text is a link run.
-    WritePage(100001,
-        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;"
-          "\\red0\\green0\\blue255;}\\f0\\fs24 See \\cf2\\b\\ul the next page\\cf1\\b0\\ul0 .}"),
-        QStringLiteral("12"), nullptr, true);
+    WritePage(100001, S("See \\b\\ul\\cf1 the next page\\b0\\ul0\\cf0 ."));
     EXPECT_TRUE(Flat(Convert(100001)).contains(S("href=\"100002.html\"")));
 }
 
@@ -448,17 +475,31 @@ TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
 
 TEST_F(PageRenderingTest, BodySizeFallsBackTo12)
 {
-    // The page's runs are measured against its body size: at 12 points a 12-point run needs no
-    // size of its own.
+    // A 10-point run differs from a 12-point body and gets a class of its own; on a 10-point
+    // body it is plain.
     struct Case {
-        const char* fontSize;
+        const char* fontSize; // null: no attribute
         bool sized;
     };
-    const Case cases[] = { { "12", false }, { "0", false }, { "", false }, { "twelve", false }, { "10", true } };
+    const Case cases[] = {
+        { "12", true },
+        { "0", true },
+        { "", true },
+        { "twelve", true },
+        { nullptr, true },
+        { "10", false },
+        { "10.7", false },
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fontSize);
-        WritePage(100003, S("Plain text"), S(c.fontSize));
-        EXPECT_EQ(Convert(100003).contains(S("font-size")), c.sized);
+        SCOPED_TRACE(c.fontSize == nullptr ? "none" : c.fontSize);
+        WritePage(100003, S("\\fs20 Small text"), c.fontSize == nullptr ? QString() : S(c.fontSize));
+        if (c.fontSize == nullptr) {
+            ASSERT_FALSE(TestSupport::ReadFile(PageFile(100003)).contains("fontsize="));
+        }
+        run.BookInit();
+        const QString html = Flat(Convert(100003));
+        EXPECT_TRUE(html.contains(S("Small text")));
+        EXPECT_EQ(html.contains(S("<span class=")), c.sized) << html.toStdString();
     }
 }
 
@@ -486,7 +527,7 @@ TEST_F(PageRenderingTest, EveryPageIsCleanForTidyAndXML)
     MetaDataInfo meta;
     meta.Keywords = S("one & two");
     meta.Description = S("A \"described\" page");
-    WritePage(100001, S("Text & more <ZOVHTML><p class=\"x\">raw</p></ZOVHTML>\\tTabbed"), S("12"), &meta);
+    WritePage(100001, S("Text & more <ZOVHTML><p class=\"x\">raw</p></ZOVHTML>\tTabbed"), S("12"), &meta);
 
     struct Case {
         const char* target;
@@ -508,8 +549,8 @@ TEST_F(PageRenderingTest, EveryPageIsCleanForTidyAndXML)
             run.BeginBuild(c.chm);
         for (qint32 id : { 1, 100000, 100001, 100002, 100003 }) {
             SCOPED_TRACE(std::string(c.target) + (c.preview ? " preview " : " ") + std::to_string(id));
-            const QString html = c.preview ? PageRendering::GetPreviewOrSingleSaveHTML(*book, Node(id), true, ctx)
-                                           : Convert(id);
+            const QString html
+                = c.preview ? PageRendering::GetPreviewOrSingleSaveHTML(*book, Node(id), true, ctx) : Convert(id);
             ASSERT_FALSE(html.isEmpty());
             const QString file = dir.filePath(QString::number(checked++) + S(".html"));
             ASSERT_TRUE(TestSupport::WriteFile(file, HTMLUtils::PageBytes(html, *book)));
@@ -535,11 +576,13 @@ protected:
         PageRenderingTest::SetUp();
         run.BeginPreview(S(".html"));
         contents.contentsText = [this](const BookSettings&, bool collapsible, bool isInline) {
-            calls.append(S("contents ") + (collapsible ? S("collapsible ") : QString()) + (isInline ? S("inline") : S("page")));
+            calls.append(
+                S("contents ") + (collapsible ? S("collapsible ") : QString()) + (isInline ? S("inline") : S("page")));
             return S("<ul><li>TOC</li></ul>");
         };
         contents.collapsibleContents = [](const BookSettings&, bool) { return S("<div class=\"fold\">FOLD</div>"); };
-        contents.collapsibleScripts = [](const BookSettings&) { return S("<script type=\"text/javascript\">toggle()</script>"); };
+        contents.collapsibleScripts
+            = [](const BookSettings&) { return S("<script type=\"text/javascript\">toggle()</script>"); };
         contents.collapsibleStyles = [](const BookSettings&, bool) { return S(".fold { color: red; }"); };
         contents.contentsStyles = [](const BookSettings&, bool) { return S(".toc { color: blue; }"); };
         contents.saveUpDownGIFs = [this](const QString& folder) {
@@ -691,7 +734,8 @@ TEST_F(PreviewTest, CollapsibleHomeContentsCopyTheArrowsOrSaySo)
     home = Preview(1);
     EXPECT_TRUE(home.contains(S("TOC")));
     ASSERT_EQ(ui.alerts.size(), 1);
-    EXPECT_EQ(ui.alerts[0], S("There was an error converting this page to HTML:\nError saving Up/Down images to Images folder"));
+    EXPECT_EQ(ui.alerts[0],
+        S("There was an error converting this page to HTML:\nError saving Up/Down images to Images folder"));
     EXPECT_TRUE(ui.beeps[0]);
 }
 
@@ -704,7 +748,8 @@ TEST_F(PreviewTest, EachPreviewStartsAFreshRun)
     const QString html = Preview(100003);
     EXPECT_TRUE(html.contains(S("<title>About</title>")));
     ASSERT_EQ(ui.alerts.size(), 1);
-    EXPECT_EQ(ui.alerts[0], S("There was an error converting this page to HTML:\nError converting content for page ID 100003"));
+    EXPECT_EQ(ui.alerts[0],
+        S("There was an error converting this page to HTML:\nError converting content for page ID 100003"));
     EXPECT_FALSE(run.StylesDict->HasKey(S("Old")));
 }
 
@@ -740,7 +785,8 @@ protected:
 
     bool Save(qint32 id, bool dirty = false)
     {
-        return PageRendering::SaveAsHTML(Node(id), dirty, ctx,
+        return PageRendering::SaveAsHTML(
+            Node(id), dirty, ctx,
             [this](const QString& prompt, const QString& name) {
                 asked.append(prompt + u'|' + name);
                 return target;

@@ -54,7 +54,11 @@ public:
         , yes(yes)
     {
     }
-    void myAlert(const QString& message, bool) override { err << kProgram << ": " << message << Qt::endl; }
+    void myAlert(const QString& message, bool) override
+    {
+        err << kProgram << ": " << message << Qt::endl;
+        lastAlert = message;
+    }
     bool MyConfirm(const QString& message, bool) override { return Answer(message); }
     bool MyConfirmExplained(const QString& message, const QString& explanation, bool) override
     {
@@ -70,6 +74,7 @@ public:
     }
 
     QString refusedQuestion;
+    QString lastAlert;
 
 private:
     bool Answer(const QString& question)
@@ -305,9 +310,19 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     ProjectLoading::ConnectPageList(context, pageList);
     if (ProjectLoading::ReadIndex(context, book.get()) != ProjectLoading::kReadIndexDone || !context.BookRef)
         return Fail(err, QStringLiteral("the book's page tree could not be read from ") + book->DBFile() + u'.');
+    // The window's cache holds what its list has shown; a build without a list knows every node.
+    QList<FolderRefPtr> nodes;
+    context.BookRef->HierarchyRefs(nodes);
+    context.RefDict.Clear();
+    for (const FolderRefPtr& node : nodes)
+        context.RefDict.SetValue(node->id, node);
 
     Libraries libraries;
     libraries.Read(err);
+    // Chapter and page names may hold placeholders; the contents show them expanded.
+    context.expandPlaceholders = [&libraries](const QString& text, const BookSettings&) {
+        return Placeholders::ExpandAllPlaceHolders(text, false, &libraries.placeholders);
+    };
 
     if (!options.rtfFile.isEmpty())
         return WriteRTF(options, context, libraries, out, err);
@@ -353,8 +368,12 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(err, QStringLiteral("the build needs an answer to \"") + ui.refusedQuestion
                 + QStringLiteral("\"; run again with --yes to answer Yes."));
     }
-    if (result.status != Status::Built)
+    if (result.status != Status::Built) {
+        // An alert that stopped the build has been printed already; it is the reason.
+        if (!result.reason.isEmpty() && result.reason == ui.lastAlert)
+            return kExitFailed;
         return Fail(err, result.reason.isEmpty() ? QStringLiteral("the build stopped.") : result.reason);
+    }
 
     out << "Built " << result.outputRoot << Qt::endl;
     out << "  pages written: " << result.pagesWritten << Qt::endl;

@@ -1,0 +1,208 @@
+// quillory-build as a user runs it: the program beside the tests, on the fixture book.
+
+#include "BuildFixture.h"
+
+#include "export/ExportFolders.h"
+#include "model/DictionaryItemXMLDoc.h"
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+namespace {
+
+using namespace BuildTesting;
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class BuildCommandTest : public BuildBook {
+public:
+    void SetUp() override
+    {
+        BuildBook::SetUp();
+        program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillory-build"));
+        if (!QFileInfo(program).isExecutable())
+            GTEST_SKIP() << "quillory-build is not built";
+        dataHome = dir.filePath(QStringLiteral("data-home"));
+        // The application's placeholder library, where the tool looks for it.
+        const QString library = QDir(dataHome).filePath(
+            QString::fromUtf16(Preferences::kBundleIdentifier) + QStringLiteral("/Library Files/ZOV Placeholders.xml"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(library).absolutePath()));
+        DictionaryItemXMLDoc doc(library, DictionaryItemXMLDoc::kPlaceholder);
+        ASSERT_TRUE(doc.WriteItems({ placeholders.ValueAt(0) }));
+    }
+
+    Outcome Run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        Outcome outcome;
+        outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+        outcome.err = QString::fromUtf8(process.readAllStandardError());
+        return outcome;
+    }
+
+    QString program;
+    QString dataHome;
+};
+
+TEST_F(BuildCommandTest, HelpPrintsTheUsage)
+{
+    const Outcome outcome = Run({ S("--help") });
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.out.startsWith(S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--yes] BOOK.zo5i")));
+}
+
+TEST_F(BuildCommandTest, ArgumentsItDoesNotUnderstand)
+{
+    const QStringList cases[] = {
+        {},
+        { S("--target"), S("pdf"), settingsFile },
+        { S("--bogus"), settingsFile },
+        { settingsFile, settingsFile },
+        { settingsFile, S("--dest") },
+        { S("--rtf"), S("x.rtf"), S("--target"), S("web"), settingsFile },
+    };
+    for (const QStringList& arguments : cases) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(outcome.err.contains(S("Usage:"))) << outcome.err.toStdString();
+    }
+}
+
+TEST_F(BuildCommandTest, BuildsWithYes)
+{
+    const Outcome outcome = Run({ S("--yes"), settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(S("pages written: 5"))) << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.contains(S("Tidy messages: ")));
+    EXPECT_TRUE(outcome.err.contains(QString::fromUtf16(ExportToHTML::kStepPages)));
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("html/100002.html"))).isFile());
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("images/pic.png"))).isFile());
+    // The library placeholder reached the home page.
+    EXPECT_TRUE(ReadOut(QStringLiteral("index.html")).contains(S("Quillory Test")));
+}
+
+TEST_F(BuildCommandTest, WithoutYesTheQuestionStopsTheBuild)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("old.html")), "old"));
+    const QMap<QString, QByteArray> before = Snapshot(dest);
+    const Outcome outcome = Run({ settingsFile });
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.err.contains(S("--yes"))) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(S("delete files and folders in the destination folder")));
+    EXPECT_EQ(Snapshot(dest), before);
+}
+
+TEST_F(BuildCommandTest, TargetAndDestinationFromTheCommandLine)
+{
+    const QString elsewhere = dir.filePath(QStringLiteral("new/out"));
+    const Outcome outcome = Run({ S("--target"), S("apple"), S("--dest"), elsewhere, S("-y"), settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(S("pages written: 4"))) << outcome.out.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(elsewhere).filePath(QStringLiteral("html/100001.html"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("html/100003.html"))));
+    EXPECT_TRUE(Snapshot(dest).isEmpty());
+}
+
+TEST_F(BuildCommandTest, BuildsTheHTMLHelpProject)
+{
+    const Outcome outcome = Run({ S("--target"), S("chm"), S("--yes"), settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("contents.hhc"))).isFile());
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("html/100001.htm"))).isFile());
+}
+
+TEST_F(BuildCommandTest, FailuresNameTheirReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BuildCommandTest&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "missing book", [](BuildCommandTest& t) { QFile::remove(t.settingsFile); }, "does not exist" },
+        { "unreadable book",
+            [](BuildCommandTest& t) { ASSERT_TRUE(TestSupport::WriteFile(t.settingsFile, "not a settings file")); },
+            "could not be read" },
+        { "missing source folder",
+            [](BuildCommandTest& t) {
+                t.book->SrcFolder(t.dir.filePath(QStringLiteral("Gone")));
+                ASSERT_TRUE(t.book->Write(t.model));
+            },
+            "source folder" },
+        { "destination it must not empty",
+            [](BuildCommandTest& t) {
+                t.book->DestFolder(t.src);
+                ASSERT_TRUE(t.book->Write(t.model));
+            },
+            "destination folder is not pointing to the folder containing the settings file or the source folder" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case spoils a fresh copy of the settings.
+        book->SrcFolder(src);
+        book->DestFolder(dest);
+        ASSERT_TRUE(book->Write(model));
+        c.spoil(*this);
+        const Outcome outcome = Run({ S("--yes"), settingsFile });
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err.count(S(c.reason)), 1) << outcome.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(PageFile(100001)).isFile());
+}
+
+TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
+{
+    const QString file = dir.filePath(QStringLiteral("book.rtf"));
+    const Outcome outcome = Run({ S("--rtf"), file, settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(TestSupport::ReadFile(file).startsWith("{\\rtf1"));
+    EXPECT_TRUE(Snapshot(dest).isEmpty());
+}
+
+// The example book in the repository, built from a copy with its placeholder library installed.
+TEST_F(BuildCommandTest, SampleBookBuilds)
+{
+    const QString sample = TestSupport::DataPath(QStringLiteral("../../examples/sample-book"));
+    const QString settings = QDir(sample).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
+    if (!QFileInfo(settings).isFile())
+        GTEST_SKIP() << "no example book";
+    const QString copy = dir.filePath(QStringLiteral("sample-book"));
+    ASSERT_EQ(ExportFolders::CopyFolder(sample, dir.path(), QString()), 0);
+    const QString library = QDir(dataHome).filePath(
+        QString::fromUtf16(Preferences::kBundleIdentifier) + QStringLiteral("/Library Files/ZOV Placeholders.xml"));
+    ASSERT_TRUE(ExportFolders::CopyFileReplacing(QDir(copy).filePath(QStringLiteral("ZOV Placeholders.xml")), library));
+
+    const QString out = dir.filePath(QStringLiteral("sample-out"));
+    const Outcome outcome
+        = Run({ S("--yes"), S("--dest"), out, QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")) });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.contains(S("pages written: 13"))) << outcome.out.toStdString();
+    const QString home = QDir(out).filePath(QStringLiteral("QuillorySampleBook.html"));
+    ASSERT_TRUE(QFileInfo(home).isFile());
+    EXPECT_FALSE(QString::fromUtf8(TestSupport::ReadFile(home)).contains(S("[[placeholder]]")));
+    for (const char* image : { "figure-001.png", "figure-002.png", "figure-003.png" })
+        EXPECT_TRUE(QFileInfo(QDir(out).filePath(S("images/") + S(image))).isFile()) << image;
+
+    QDirIterator pages(QDir(out).filePath(QStringLiteral("html")), { QStringLiteral("*.html") }, QDir::Files);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        QString messages;
+        EXPECT_TRUE(XMLLintAccepts(page, true, &messages)) << page.toStdString() << "\n" << messages.toStdString();
+    }
+    QString messages;
+    EXPECT_TRUE(XMLLintAccepts(home, true, &messages)) << messages.toStdString();
+    // The repository's copy is only read.
+    EXPECT_TRUE(QDir(QDir(sample).filePath(QStringLiteral("output"))).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,724 @@
+#include "export/ExportToCHM.h"
+#include "export/CHMContents.h"
+#include "export/CHMIndex.h"
+#include "export/CHMProject.h"
+#include "export/MSLocaleTable.h"
+#include "foundation/TextHelpers.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
+#include "model/HierListReader.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "platform/Preferences.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// Lines joined by CR LF; the last one ends with it only when asked.
+QByteArray CrLf(std::initializer_list<const char*> lines, bool lastHasEnd = false)
+{
+    QByteArray text;
+    bool first = true;
+    for (const char* line : lines) {
+        if (!first)
+            text += "\r\n";
+        text += line;
+        first = false;
+    }
+    if (lastHasEnd)
+        text += "\r\n";
+    return text;
+}
+
+const QByteArray kContentsHeader
+    = CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<!-- Sitemap 1.0 -->",
+               "</HEAD><BODY>", "<OBJECT type=\"text/site properties\">",
+               "\t<param name=\"ImageType\" value=\"Folder\">", "</OBJECT>" },
+        true);
+
+QByteArray ChapterLines(const QByteArray& name, const QByteArray& id)
+{
+    return "\r\n\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t<param name=\"Name\" value=\"" + name
+        + "\">\r\n\t\t<param name=\"Local\" value=\"HTML/" + id + ".htm\">\r\n\t\t</OBJECT>\r\n\t<UL>\r\n";
+}
+
+QByteArray PageLines(const QByteArray& name, const QByteArray& id)
+{
+    return "\t\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t\t<param name=\"Name\" value=\"" + name
+        + "\">\r\n\t\t\t<param name=\"Local\" value=\"html/" + id + ".htm\">\r\n\t\t\t</OBJECT>\r\n";
+}
+
+QByteArray Contents(const QByteArray& entries)
+{
+    return kContentsHeader + "<UL>" + entries + "</ul>\r\n</BODY></HTML>";
+}
+
+const MSLocaleTable& FixtureLocales()
+{
+    static const MSLocaleTable table
+        = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\rGerman\tGermany\t407\r"));
+    return table;
+}
+
+class TestUI : public ExportUI {
+public:
+    void myAlert(const QString& message, bool beep) override
+    {
+        alerts.append(message);
+        beeps.append(beep);
+    }
+    bool MyConfirm(const QString& message, bool) override
+    {
+        questions.append(message);
+        return agree;
+    }
+    bool MyConfirmExplained(const QString& message, const QString&, bool) override
+    {
+        questions.append(message);
+        return agree;
+    }
+    void ShowProgress(double value, const QString& message) override
+    {
+        lastProgress = value;
+        lastProgressText = message;
+    }
+    void Beep() override { ++systemBeeps; }
+
+    bool agree = true;
+    QStringList alerts;
+    QList<bool> beeps;
+    QStringList questions;
+    double lastProgress = -2;
+    QString lastProgressText = QStringLiteral("never shown");
+    int systemBeeps = 0;
+};
+
+class SilentModelUI : public ModelUI {
+public:
+    void myAlert(const QString&, bool) override { }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+};
+
+// A CHM book in a temporary folder: an index database whose rows are stored with
+// FolderRef::Save and read back as the project window reads them, page files written with
+// PageDocument, and an empty destination. The tree, in sort order:
+//
+//   Home (1, index)
+//     Intro (100000, chapter)   Start (100001)
+//     About (100002)
+class CHMBook : public ::testing::Test {
+public:
+    struct Row {
+        qint32 id;
+        qint32 parent;
+        const char* name;
+        bool directory;
+    };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Preferences::Load(dir.filePath(QStringLiteral("prefs.ini")));
+        src = dir.filePath(QStringLiteral("Source"));
+        dest = dir.filePath(QStringLiteral("Output"));
+        ASSERT_TRUE(QDir().mkpath(src));
+        ASSERT_TRUE(QDir().mkpath(dest));
+
+        model.ui = &modelUI;
+        book = std::make_shared<BookSettings>();
+        book->SrcFolder(src);
+        book->DBFile(QDir(src).filePath(QStringLiteral("Book.zodb")));
+        book->DestFolder(dest);
+        book->IndexFileID = 1;
+        book->IndexFileName = QStringLiteral("index");
+        book->Title(QStringLiteral("Guide"));
+        book->Target(QStringLiteral("CHM (Windows HTML Viewer)"));
+        book->Font(QStringLiteral("Helvetica"));
+        book->Size(12);
+        book->TextEncoding = QStringLiteral("utf8");
+        book->linkdefault = true;
+        book->CaptionSize = 12;
+        book->AppleNavLinks = false;
+        book->HasSubIndexLinks = false;
+        book->ShowNextPreviousLinks = false;
+        book->ShowUpLevelLinks = false;
+        book->ShowPrintPageLink = false;
+        book->IncludeHomeLInks = false;
+        book->ContentsOnHomePage = false;
+        book->DesignatedContentsPage = false;
+        book->CollapsedIndex = false;
+        book->UseFrames = false;
+        book->isAppleBundle = false;
+        book->exportForLocalization = false;
+        book->AppleIcon(QString());
+        book->HasCHMContents = true;
+        book->HasCHMIndex = true;
+        book->HasCHMFullSearch = false;
+        book->CHMBaseLanguage.clear();
+        book->NavWidth(200);
+        book->WinLeft = 0;
+        book->WinTop = 0;
+        book->WinWidth = 640;
+        book->WinHeight = 480;
+        book->HasShowHideBtn = book->HasBackBtn = book->HasForwardBtn = false;
+        book->HasRefreshBtn = book->HasOptionsBtn = book->HasPrintBtn = false;
+        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
+
+        FolderRef index(0, QStringLiteral("Home"), 0);
+        index.isIndex = true;
+        index.directory = true;
+        ASSERT_EQ(index.Save(book.get(), 1), 1);
+        WritePage(1, QStringLiteral("Welcome home"));
+        AddNode({ 100000, 1, "Intro", true });
+        AddNode({ 100001, 100000, "Start", false });
+        AddNode({ 100002, 1, "About", false });
+
+        model.CurrentBook = book;
+        model.SourceFolder = src;
+        Reload();
+
+        params.book = book.get();
+        params.model = &model;
+        params.ui = &ui;
+        // The application always has its placeholder library, empty or not.
+        params.placeholders = &placeholders;
+        params.showReport = [this](const QStringList& lines, const QString& title) {
+            reports.append(lines);
+            reportTitles.append(title);
+        };
+    }
+
+    // Stores the node's row (nodes are numbered before their page file exists) and writes a page
+    // file holding its name.
+    void AddNode(const Row& row, bool withPage = true)
+    {
+        FolderRef node(0, S(row.name), row.parent);
+        node.directory = row.directory;
+        node.sortOrder = ++sort;
+        ASSERT_EQ(node.Save(book.get(), row.id), row.id);
+        if (withPage)
+            WritePage(row.id, QStringLiteral("Text of ") + QString::number(row.id));
+    }
+
+    void SetDontIndex(qint32 id)
+    {
+        FolderRefPtr node = root->FindChildByID(id);
+        ASSERT_TRUE(node);
+        node->dontIndex = true;
+        ASSERT_EQ(node->Save(book.get(), -1), id);
+    }
+
+    void Reload()
+    {
+        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Home"));
+        root = reader.LoadHierarchy();
+        ASSERT_TRUE(root);
+        model.BookRef = root;
+        model.RefDict = {};
+        QList<FolderRefPtr> nodes;
+        root->HierarchyRefs(nodes);
+        for (const FolderRefPtr& node : nodes)
+            model.RefDict.SetValue(node->id, node);
+    }
+
+    void WritePage(qint32 id, const QString& text)
+    {
+        PageFileContent content;
+        content.textFont = QStringLiteral("Helvetica");
+        content.fontSize = 12;
+        content.title = QString::number(id);
+        content.plainText = text;
+        content.rtf
+            = S("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                "\\f0\\fs24 ")
+            + text + u'}';
+        auto doc = PageDocument::Build(content);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(PageDocument::Write(QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")), doc.get()));
+    }
+
+    // A converter that stands in for the page rendering: "<page id>" documents, an omit for the
+    // listed ids (as the converter does for the omit placeholder), a logged failure for others.
+    void FakeConverter(QList<qint32> omit, QList<qint32> fail = {}, QString extra = {})
+    {
+        params.convert
+            = [omit, fail, extra](const FolderRefPtr& page, BookSettings&, const ConvertContext& ctx) -> QString {
+            if (omit.contains(page->id)) {
+                ctx.omitArr->append(page->id);
+                return QString();
+            }
+            if (fail.contains(page->id)) {
+                ctx.run->HTMLErrorLogStr.append(
+                    QStringLiteral("Error converting content for page ID ") + QString::number(page->id));
+                return QString();
+            }
+            return QStringLiteral("<html><head></head><body>page ") + QString::number(page->id) + extra
+                + QStringLiteral("</body></html>");
+        };
+    }
+
+    ExportToCHMResult Build() { return ExportToCHM::ExportToCHM(params, &FixtureLocales()); }
+
+    QString Out(const QString& relative) const { return QDir(dest).filePath(relative); }
+    QByteArray Read(const QString& relative) const { return TestSupport::ReadFile(Out(relative)); }
+    bool Exists(const QString& relative) const { return QFileInfo::exists(Out(relative)); }
+    QByteArray ProjectFiles(const QByteArray& project) const
+    {
+        const qsizetype start = project.indexOf("[FILES]\r\n");
+        const qsizetype end = project.indexOf("\r\n\r\n[INFOTYPES]");
+        return start < 0 || end < 0 ? QByteArray() : project.mid(start + 9, end - start - 9);
+    }
+
+    QTemporaryDir dir;
+    QString src;
+    QString dest;
+    SilentModelUI modelUI;
+    ModelContext model;
+    std::shared_ptr<BookSettings> book;
+    FolderRefPtr root;
+    qint32 sort = 0;
+    TestUI ui;
+    Placeholders::Dict placeholders;
+    ExportToCHMParams params;
+    QList<QStringList> reports;
+    QStringList reportTitles;
+};
+
+TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
+{
+    const ExportToCHMResult result = Build();
+    ASSERT_EQ(result.status, ExportToCHMResult::Status::Built) << result.reason.toStdString();
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.pagesWritten, 3);
+    EXPECT_EQ(result.outputRoot, dest);
+
+    EXPECT_EQ(Read(QStringLiteral("contents.hhc")),
+        Contents(
+            ChapterLines("Intro", "100000") + PageLines("Start", "100001") + "\t</UL>" + PageLines("About", "100002")));
+
+    EXPECT_EQ(Read(QStringLiteral("Guide HHP File.hhp")),
+        CrLf({ "[OPTIONS]", "Auto Index=Yes", "Binary Index=Yes", "Compatibility=1.1 or later",
+            "Compiled file=Guide.chm", "Contents file=contents.hhc", "Default Window=mainwindow",
+            "Default topic=html/index.htm", "Display compile progress=No", "Full-text search=No",
+            "Index file=helpindex.hhk", "Language=0x409 English (United States)", "Title=Guide", "", "[WINDOWS]",
+            "mainwindow=\"Guide\",\"contents.hhc\",helpindex.hhk,\"html/index.htm\",\"html/index.htm\",,,,,0x42120,"
+            "200,0x0,[0,0,640,480],0x0,0x0,,0,0,0,",
+            "", "", "[FILES]", "html/100000.htm", "html/100001.htm", "html/100002.htm", "html/index.htm", "", "",
+            "[INFOTYPES]" }));
+
+    EXPECT_EQ(Read(QStringLiteral("helpindex.hhk")),
+        CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<!-- Sitemap 1.0 -->",
+            "</HEAD><BODY>", "<UL>", "</UL>", "</BODY></HTML>" }));
+
+    // Every chapter and page has its file; the index page only becomes index.htm.
+    for (const char* page : { "html/100000.htm", "html/100001.htm", "html/100002.htm", "html/styles.css" })
+        EXPECT_TRUE(Exists(S(page))) << page;
+    EXPECT_FALSE(Exists(QStringLiteral("html/1.htm")));
+    EXPECT_TRUE(Read(QStringLiteral("html/100001.htm")).contains("Text of 100001"));
+
+    const QByteArray index = Read(QStringLiteral("html/index.htm"));
+    EXPECT_TRUE(index.startsWith(
+        CrLf({ "<html>", "<head>", "<title>Guide</title>",
+                 "<link href=\"styles.css\"  rel=\"stylesheet\" type=\"text/css\"><meta http-equiv=\"Content-Type\" "
+                 "content=\"text/html; charset=utf-8\"></head>",
+                 "<body>" },
+            true)))
+        << index.toStdString();
+    EXPECT_TRUE(index.contains("Welcome home"));
+    EXPECT_TRUE(index.endsWith("</body>\r\n</html>"));
+    EXPECT_EQ(result.homePage, Out(QStringLiteral("html/index.htm")));
+
+    EXPECT_EQ(ui.questions,
+        QStringList { QStringLiteral(
+            "Quillory needs to delete files and folders in the destination folder. Do you want to proceed?") });
+    ASSERT_FALSE(ui.alerts.isEmpty());
+    EXPECT_EQ(ui.alerts.last(),
+        QStringLiteral(
+            "Done saving HTML files. You may now open \"Guide HHP\" File with HTML Help Workshop and create a "
+            "compressed help file."));
+    EXPECT_FALSE(ui.beeps.last());
+    EXPECT_EQ(ui.lastProgressText, QString());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(CHMBook, NestedChaptersCloseTheirListsOnOneLine)
+{
+    // Intro gets a last child chapter More -> End, so two chapter closings meet.
+    AddNode({ 100003, 100000, "More", true });
+    AddNode({ 100004, 100003, "End", false });
+    Reload();
+    FakeConverter({});
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_EQ(Read(QStringLiteral("contents.hhc")),
+        Contents(ChapterLines("Intro", "100000") + PageLines("Start", "100001") + ChapterLines("More", "100003")
+            + PageLines("End", "100004") + "\t</UL>\t</UL>" + PageLines("About", "100002")));
+    // A chapter before its children, in walk order.
+    EXPECT_EQ(ProjectFiles(Read(QStringLiteral("Guide HHP File.hhp"))),
+        CrLf({ "html/100000.htm", "html/100001.htm", "html/100003.htm", "html/100004.htm", "html/100002.htm",
+                 "html/index.htm" },
+            true));
+}
+
+TEST_F(CHMBook, ATreeWithoutChildrenGivesAnEmptyList)
+{
+    ASSERT_TRUE(book->DB());
+    for (qint32 id : { 100000, 100002 })
+        root->DeleteItem(model, id);
+    Reload();
+    ASSERT_EQ(root->Count(), 0);
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_EQ(Read(QStringLiteral("contents.hhc")), Contents(""));
+    EXPECT_EQ(ProjectFiles(Read(QStringLiteral("Guide HHP File.hhp"))), QByteArray("html/index.htm\r\n"));
+    EXPECT_TRUE(Exists(QStringLiteral("html/index.htm")));
+}
+
+// No entry names a file that was not written: omitted and failed pages have no entry and no
+// file; an omitted chapter stays as a heading over its pages, without a Local parameter.
+TEST_F(CHMBook, EntriesOnlyNameWrittenPages)
+{
+    AddNode({ 100003, 1, "Drafts", true });
+    AddNode({ 100004, 100003, "Kept", false });
+    AddNode({ 100005, 100003, "Omitted", false });
+    AddNode({ 100006, 1, "Broken", false });
+    AddNode({ 100007, 1, "Hidden", false });
+    AddNode({ 100008, 1, "No file", false }, false);
+    Reload();
+    SetDontIndex(100007);
+    SetDontIndex(100000);
+    Reload();
+    FakeConverter({ 100003, 100005 }, { 100006 });
+
+    const ExportToCHMResult result = Build();
+    ASSERT_EQ(result.status, ExportToCHMResult::Status::Built);
+    const QByteArray drafts
+        = "\r\n\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t<param name=\"Name\" value=\"Drafts\">\r\n"
+          "\t\t</OBJECT>\r\n\t<UL>\r\n";
+    EXPECT_EQ(Read(QStringLiteral("contents.hhc")),
+        Contents(ChapterLines("Intro", "100000") + PageLines("Start", "100001") + "\t</UL>"
+            + PageLines("About", "100002") + drafts + PageLines("Kept", "100004") + "\t</UL>"));
+    EXPECT_EQ(ProjectFiles(Read(QStringLiteral("Guide HHP File.hhp"))),
+        CrLf({ "html/100000.htm", "html/100001.htm", "html/100002.htm", "html/100004.htm", "html/100007.htm",
+                 "html/index.htm" },
+            true));
+    for (const char* missing : { "html/100003.htm", "html/100005.htm", "html/100006.htm", "html/100008.htm" })
+        EXPECT_FALSE(Exists(S(missing))) << missing;
+    EXPECT_TRUE(Exists(QStringLiteral("html/100007.htm")));
+    EXPECT_EQ(result.omitted, (QList<qint32> { 100003, 100005 }));
+    EXPECT_EQ(result.pagesWritten, 5);
+
+    // The failed conversion is reported once, after the pages.
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first(),
+        (QStringList { QStringLiteral("Errors encountered in HTML export."), QString(),
+            QStringLiteral("Error converting content for page ID 100006") }));
+    EXPECT_TRUE(reportTitles.first().startsWith(QStringLiteral("Exporting Errors:")));
+    EXPECT_FALSE(reportTitles.first().startsWith(QStringLiteral("Exporting Errors: ")));
+}
+
+TEST_F(CHMBook, TheOmitPlaceholderLeavesAPageOut)
+{
+    WritePage(100001, QStringLiteral("[[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] draft"));
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_FALSE(Exists(QStringLiteral("html/100001.htm")));
+    const QByteArray contents = Read(QStringLiteral("contents.hhc"));
+    EXPECT_FALSE(contents.contains("100001"));
+    EXPECT_FALSE(Read(QStringLiteral("Guide HHP File.hhp")).contains("100001"));
+}
+
+// Chapter names are HTML-encoded whole; page names keep what Windows-1252 holds as its bytes and
+// get references for markup and for what the code page lacks. Control characters become blanks.
+TEST_F(CHMBook, NamesAreEncodedForTheContentsFile)
+{
+    AddNode({ 100003, 1, "Caf\xc3\xa9 & <Co>", true });
+    AddNode({ 100004, 100003, "Q&A \"caf\xc3\xa9\" \xe2\x82\xac \xe2\x98\x83 \xf0\x9d\x84\x9e", false });
+    AddNode({ 100005, 100003, "Two\nlines\x01", false });
+    Reload();
+    FakeConverter({});
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    const QByteArray contents = Read(QStringLiteral("contents.hhc"));
+    EXPECT_TRUE(contents.contains("<param name=\"Name\" value=\"Caf&#233; &amp; &lt;Co&gt;\">"))
+        << contents.toStdString();
+    EXPECT_TRUE(contents.contains("<param name=\"Name\" value=\"Q&amp;A &quot;caf\xe9&quot; \x80 &#9731; &#119070;\">"))
+        << contents.toStdString();
+    EXPECT_TRUE(contents.contains("<param name=\"Name\" value=\"Two lines \">"));
+}
+
+TEST(CHMContentsText, Windows1252BytesAndReferences)
+{
+    struct Case {
+        const char* text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "plain", "plain" },
+        { "\xc3\xa9\xc3\xbf\xc2\xa0", "\xe9\xff\xa0" },
+        { "\xe2\x82\xac\xe2\x80\x9c\xc5\xb8", "\x80\x93\x9f" },
+        // C1 controls are not the characters Windows-1252 puts at those bytes.
+        { "\xc2\x81", "&#129;" },
+        { "\xc4\x80", "&#256;" },
+        { "\xf0\x9f\x98\x80", "&#128512;" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHMContents::ContentsFileBytes(S(c.text)), c.bytes) << c.text;
+    EXPECT_EQ(CHMContents::ContentsFileBytes(QString(QChar(0xD800))), QByteArray("&#65533;"));
+}
+
+TEST_F(CHMBook, ChapterSubIndexPlaceholderIsFilledOrRemoved)
+{
+    FakeConverter({}, {}, QStringLiteral(" [**subindexplaceholder**] and [**SUBINDEXPLACEHOLDER**]"));
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_TRUE(Read(QStringLiteral("html/100000.htm")).contains("page 100000  and [**SUBINDEXPLACEHOLDER**]"));
+
+    book->HasSubIndexLinks = true;
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    const QByteArray chapter = Read(QStringLiteral("html/100000.htm"));
+    EXPECT_TRUE(chapter.contains("pagelinks")) << chapter.toStdString();
+    EXPECT_TRUE(chapter.contains("100001.htm")) << chapter.toStdString();
+    EXPECT_FALSE(chapter.contains("[**subindexplaceholder**]"));
+    // A page is no chapter: its marker goes, and nothing takes its place.
+    EXPECT_FALSE(Read(QStringLiteral("html/100001.htm")).contains("pagelinks"));
+}
+
+TEST_F(CHMBook, CaptionsReachTheStyleSheet)
+{
+    FakeConverter({});
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    const QByteArray without = Read(QStringLiteral("html/styles.css"));
+    FakeConverter({}, {}, QStringLiteral("<div CLASS=\"zov-caption\">x</div>"));
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    const QByteArray with = Read(QStringLiteral("html/styles.css"));
+    EXPECT_FALSE(without.contains("zov-caption"));
+    EXPECT_TRUE(with.contains("zov-caption"));
+}
+
+TEST_F(CHMBook, TitleGoesIntoTheDefaultPageUnencoded)
+{
+    book->Title(QStringLiteral("Tips & <Tricks>"));
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_TRUE(Read(QStringLiteral("html/index.htm")).contains("<title>Tips & <Tricks></title>"));
+    // The project's file names cannot hold "<" or ">".
+    EXPECT_TRUE(Exists(QStringLiteral("Tips & _Tricks_ HHP File.hhp")));
+}
+
+TEST_F(CHMBook, EarlierOutputIsRemovedAndNoKeywordIndexWithoutTheSetting)
+{
+    book->HasCHMIndex = false;
+    for (const char* old : { "Guide.chm", "helpindex.hhk", "contents.hhc", "Guide HHP File.hhp", "html/999999.htm" })
+        ASSERT_TRUE(TestSupport::WriteFile(Out(S(old)), "old"));
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("notes.txt")), "mine"));
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_FALSE(Exists(QStringLiteral("Guide.chm")));
+    EXPECT_FALSE(Exists(QStringLiteral("helpindex.hhk")));
+    EXPECT_FALSE(Exists(QStringLiteral("html/999999.htm")));
+    EXPECT_TRUE(Exists(QStringLiteral("notes.txt")));
+    EXPECT_NE(Read(QStringLiteral("contents.hhc")), QByteArray("old"));
+    EXPECT_FALSE(Read(QStringLiteral("Guide HHP File.hhp")).contains("helpindex.hhk"));
+}
+
+TEST_F(CHMBook, TranslationFolderStaysUntilTheWriterAgrees)
+{
+    const QString leftover = QStringLiteral("ZOV Translation Base Language/page.htm");
+    ASSERT_TRUE(TestSupport::WriteFile(Out(leftover), "translated"));
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("html/100001.htm")), "old page"));
+
+    ui.agree = false;
+    const ExportToCHMResult declined = Build();
+    EXPECT_EQ(declined.status, ExportToCHMResult::Status::Declined);
+    EXPECT_TRUE(Exists(leftover));
+    EXPECT_EQ(Read(QStringLiteral("html/100001.htm")), QByteArray("old page"));
+    EXPECT_FALSE(Exists(QStringLiteral("contents.hhc")));
+    EXPECT_TRUE(ui.alerts.isEmpty());
+
+    ui.agree = true;
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    EXPECT_FALSE(Exists(QStringLiteral("ZOV Translation Base Language")));
+}
+
+TEST_F(CHMBook, LocalisedBuildGoesIntoTheBaseLanguageFolder)
+{
+    book->exportForLocalization = true;
+    book->baselanguage = QStringLiteral("English");
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("ZOV Translation Base Language/x.htm")), "t"));
+    const ExportToCHMResult result = Build();
+    ASSERT_EQ(result.status, ExportToCHMResult::Status::Built);
+    EXPECT_EQ(result.outputRoot, Out(QStringLiteral("English")));
+    for (const char* file : { "English/contents.hhc", "English/Guide HHP File.hhp", "English/helpindex.hhk",
+             "English/html/index.htm", "English/html/100001.htm" })
+        EXPECT_TRUE(Exists(S(file))) << file;
+    EXPECT_FALSE(Exists(QStringLiteral("contents.hhc")));
+    EXPECT_FALSE(Exists(QStringLiteral("ZOV Translation Base Language")));
+}
+
+TEST_F(CHMBook, ChecksStopBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CHMBook&)> spoil;
+        const char* alert;
+    };
+    const Case cases[] = {
+        { "no project window", [](CHMBook& t) { t.params.model = nullptr; },
+            "Quillory cannot proceed with this operation while the winMain window is hidden." },
+        { "no source folder", [](CHMBook& t) { t.book->SrcFolder(t.dir.filePath(QStringLiteral("gone"))); },
+            "There is a problem accessing the Help System folder." },
+        { "no destination", [](CHMBook& t) { t.book->DestFolder(t.dir.filePath(QStringLiteral("gone"))); },
+            "You did not select a valid destination folder." },
+        { "destination is a file",
+            [](CHMBook& t) {
+                const QString file = t.dir.filePath(QStringLiteral("file"));
+                TestSupport::WriteFile(file, "x");
+                t.book->DestFolder(file);
+            },
+            "You did not select a valid destination folder." },
+    };
+    for (const Case& c : cases) {
+        const QString savedSrc = book->SrcFolder();
+        const QString savedDest = book->DestFolder();
+        ui = TestUI();
+        params.model = &model;
+        c.spoil(*this);
+        const ExportToCHMResult result = Build();
+        EXPECT_EQ(result.status, ExportToCHMResult::Status::Stopped) << c.what;
+        EXPECT_EQ(ui.alerts, QStringList { S(c.alert) }) << c.what;
+        EXPECT_TRUE(ui.questions.isEmpty()) << c.what;
+        book->SrcFolder(savedSrc);
+        book->DestFolder(savedDest);
+    }
+    EXPECT_TRUE(QDir(dest).isEmpty());
+
+    ui = TestUI();
+    params.book = nullptr;
+    EXPECT_EQ(Build().status, ExportToCHMResult::Status::Stopped);
+    EXPECT_EQ(ui.systemBeeps, 1);
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST_F(CHMBook, RefusesToEmptyTheSourceFolder)
+{
+    book->DestFolder(src);
+    const ExportToCHMResult result = Build();
+    EXPECT_EQ(result.status, ExportToCHMResult::Status::Stopped);
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(ui.alerts.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(src).filePath(QStringLiteral("100001.xml"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(src).filePath(QStringLiteral("contents.hhc"))));
+}
+
+TEST_F(CHMBook, MissingTreeStopsWithTheContentsAlert)
+{
+    model.BookRef.reset();
+    const ExportToCHMResult result = Build();
+    EXPECT_EQ(result.status, ExportToCHMResult::Status::Stopped);
+    EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("There was a problem saving content files.") });
+    EXPECT_FALSE(Exists(QStringLiteral("contents.hhc")));
+    EXPECT_EQ(ui.lastProgressText, QString());
+}
+
+TEST_F(CHMBook, UnwritableProjectFileStopsTheBuild)
+{
+    // A folder in the project file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(Out(QStringLiteral("Guide HHP File.hhp/keep"))));
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("Guide HHP File.hhp/keep/mine.txt")), "x"));
+    const ExportToCHMResult result = Build();
+    EXPECT_EQ(result.status, ExportToCHMResult::Status::Stopped);
+    EXPECT_EQ(ui.alerts,
+        (QStringList { QStringLiteral("There was a problem creating the contents file for this help folder."),
+            QStringLiteral("There was a problem saving content files.") }));
+}
+
+TEST(CHMIndexText, DefaultPageAndHelpText)
+{
+    EXPECT_EQ(CHMIndex::DefaultFileText(QStringLiteral("A & B"), QStringLiteral("<p>x</p>\n")),
+        S("<html>\r\n<head>\r\n<title>A & B</title>\r\n<link href=\"styles.css\"  rel=\"stylesheet\" type=\"text/css\">"
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>\r\n<body>\r\n<p>x</p>\n"
+          "</body>\r\n</html>"));
+    const QString help = CHMIndex::CHMDefaultFileText();
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Click the \"Contents\" tab")));
+    EXPECT_EQ(help.count(u'\n'), 2);
+    EXPECT_TRUE(help.contains(QStringLiteral("information.\n<p>You can also")));
+    EXPECT_TRUE(help.endsWith(QStringLiteral("\"Search\" tab.\n")));
+}
+
+TEST(CHMIndexText, WritersReplaceOldFilesAndNeedTheirFolder)
+{
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("html"));
+    BookSettings book;
+    book.Title(QStringLiteral("T"));
+    EXPECT_FALSE(CHMIndex::SaveCHMDefaultFile(html, book, QString()));
+    ASSERT_TRUE(QDir().mkpath(html));
+    ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(QStringLiteral("helpindex.hhk")), QByteArray(5000, 'x')));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(html).filePath(QStringLiteral("index.htm")), QByteArray(5000, 'x')));
+    ASSERT_TRUE(CHMIndex::SaveCHMIndexFile(html));
+    ASSERT_TRUE(CHMIndex::SaveCHMDefaultFile(html, book, QStringLiteral("body")));
+    EXPECT_EQ(TestSupport::ReadFile(dir.filePath(QStringLiteral("helpindex.hhk"))), CHMIndex::IndexFileText());
+    EXPECT_EQ(TestSupport::ReadFile(QDir(html).filePath(QStringLiteral("index.htm"))),
+        CHMIndex::DefaultFileText(QStringLiteral("T"), QStringLiteral("body")).toUtf8());
+}
+
+// The project compiles with chmcmd, and extract_chmLib gets every page and the contents back.
+TEST_F(CHMBook, CompilesAndExtractsWithTheHelpTools)
+{
+    const QString chmcmd = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
+    const QString extract = QStandardPaths::findExecutable(QStringLiteral("extract_chmLib"));
+    if (chmcmd.isEmpty() || extract.isEmpty())
+        GTEST_SKIP() << "chmcmd or extract_chmLib is not installed";
+
+    AddNode({ 100003, 100000, "Caf\xc3\xa9 & co", false });
+    Reload();
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+
+    QProcess compile;
+    compile.setWorkingDirectory(dest);
+    compile.start(chmcmd, { QStringLiteral("Guide HHP File.hhp") });
+    ASSERT_TRUE(compile.waitForFinished(60000));
+    const QString compileOutput = QString::fromUtf8(compile.readAllStandardOutput() + compile.readAllStandardError());
+    ASSERT_EQ(compile.exitCode(), 0) << compileOutput.toStdString();
+    ASSERT_TRUE(Exists(QStringLiteral("Guide.chm"))) << compileOutput.toStdString();
+
+    const QString extracted = dir.filePath(QStringLiteral("extracted"));
+    QProcess unpack;
+    unpack.start(extract, { Out(QStringLiteral("Guide.chm")), extracted });
+    ASSERT_TRUE(unpack.waitForFinished(60000));
+    ASSERT_EQ(unpack.exitCode(), 0) << unpack.readAllStandardError().toStdString();
+
+    QStringList found;
+    QDirIterator it(extracted, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(extracted).relativeFilePath(it.next()).toLower());
+    for (const char* page : { "html/index.htm", "html/styles.css", "html/100000.htm", "html/100001.htm",
+             "html/100002.htm", "html/100003.htm" }) {
+        const QString name = S(page);
+        EXPECT_TRUE(found.contains(name)) << page << " in " << found.join(u' ').toStdString();
+    }
+    for (const char* page : { "html/100001.htm", "html/100003.htm" }) {
+        EXPECT_EQ(TestSupport::ReadFile(QDir(extracted).filePath(S(page))), Read(S(page))) << page;
+    }
+    ASSERT_TRUE(found.contains(QStringLiteral("contents.hhc"))) << found.join(u' ').toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(QDir(extracted).filePath(QStringLiteral("contents.hhc"))),
+        Read(QStringLiteral("contents.hhc")));
+}
+
+} // namespace

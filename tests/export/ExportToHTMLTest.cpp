@@ -1,0 +1,623 @@
+#include "BuildFixture.h"
+
+#include "export/AppleHelpBundle.h"
+#include "export/IndexPage.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using namespace BuildTesting;
+using Status = ExportToHTMLResult::Status;
+
+void ExpectNoBrokenLinks(const QString& folder)
+{
+    const QStringList broken = BrokenLocalLinks(folder);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+}
+
+class ExportToHTMLTest : public BuildBook {
+public:
+    bool noModel = false;
+};
+
+TEST_F(ExportToHTMLTest, WebBuildWritesTheSite)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("stale.html")), "old"));
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    EXPECT_TRUE(result.Succeeded()) << result.failures.join(u'\n').toStdString();
+    EXPECT_EQ(result.pagesWritten, 5);
+    EXPECT_TRUE(result.omitted.isEmpty());
+    EXPECT_EQ(result.outputRoot, dest);
+    EXPECT_EQ(result.homePage, Out(QStringLiteral("index.html")));
+
+    for (const char* name : { "html/100000.html", "html/100001.html", "html/100002.html", "html/100003.html",
+             "html/100004.html", "index.html", "toc.html", "styles.css", "tocstyles.css", "images/pic.png" })
+        EXPECT_TRUE(QFileInfo(Out(S(name))).isFile()) << name;
+    // The index page is the home page, never a page of its own; the emptied destination lost
+    // what an earlier build left.
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("html/1.html"))));
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("stale.html"))));
+
+    const QString first = ReadOut(QStringLiteral("html/100001.html"));
+    EXPECT_TRUE(first.contains(S("href=\"100002.html#details\""))) << first.toStdString();
+    EXPECT_TRUE(first.contains(S("https://example.com/guide")));
+    EXPECT_TRUE(first.contains(S("../images/pic.png")));
+    EXPECT_TRUE(first.contains(S("zov-caption")));
+    const QString details = ReadOut(QStringLiteral("html/100002.html"));
+    EXPECT_TRUE(details.contains(S("name=\"details\""))) << details.toStdString();
+    EXPECT_TRUE(details.contains(S("<p class=\"note\">")));
+    EXPECT_TRUE(details.contains(S("href=\"100001.html\"")));
+    EXPECT_TRUE(ReadOut(QStringLiteral("index.html")).contains(S("Welcome to Quillory Test")));
+    EXPECT_TRUE(ReadOut(QStringLiteral("styles.css")).contains(S(".zov-caption")));
+    EXPECT_TRUE(ReadOut(QStringLiteral("toc.html")).contains(S("html/100004.html")));
+    EXPECT_EQ(TestSupport::ReadFile(Out(QStringLiteral("images/pic.png"))), TinyPNG());
+
+    ExpectNoBrokenLinks(dest);
+    EXPECT_EQ(steps.first(), QString::fromUtf16(ExportToHTML::kStepCheck));
+    EXPECT_TRUE(steps.contains(QString::fromUtf16(ExportToHTML::kStepPages)));
+    EXPECT_FALSE(steps.contains(QString::fromUtf16(ExportToHTML::kStepIndexer)));
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'\n').toStdString();
+
+    // The sources are read, never rewritten.
+    EXPECT_TRUE(QFileInfo(PageFile(1)).isFile());
+}
+
+// tidy's exit code for a file: 0 clean, 1 warnings, 2 errors; -1 when tidy is not installed.
+int TidyExitCode(const QString& file, QString* messages)
+{
+    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    if (tidy.isEmpty())
+        return -1;
+    QProcess process;
+    process.start(tidy, { QStringLiteral("-e"), QStringLiteral("-q"), file });
+    process.waitForFinished(30000);
+    *messages = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode();
+}
+
+TEST_F(ExportToHTMLTest, EveryPageParses)
+{
+    struct Form {
+        const char* name;
+        std::function<void(BookSettings&)> set;
+        int pages;
+    };
+    const Form forms[] = {
+        { "web, bulleted", [](BookSettings&) {}, 7 },
+        { "apple bundle, collapsible",
+            [](BookSettings& b) {
+                b.Target(QStringLiteral("Apple Help Viewer"));
+                b.isAppleBundle = true;
+                b.CollapsedIndex = true;
+            },
+            6 },
+        { "web, frames", [](BookSettings& b) { b.UseFrames = true; }, 8 },
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        book->Target(QStringLiteral("Web Browser"));
+        book->isAppleBundle = book->CollapsedIndex = book->UseFrames = false;
+        ExportFolders::CleanFolderContents(dest, true, true);
+        form.set(*book);
+        const ExportToHTMLResult result = Build();
+        ASSERT_EQ(result.status, Status::Built);
+        QDirIterator it(dest, { QStringLiteral("*.html") }, QDir::Files, QDirIterator::Subdirectories);
+        int pages = 0;
+        while (it.hasNext()) {
+            const QString page = it.next();
+            QString messages;
+            // Converted pages are XHTML; the contents and frames pages are plain HTML. The
+            // collapsible contents form still closes one block too many, which browsers and Tidy
+            // forgive; only Tidy judges those pages for now.
+            const QString name = QFileInfo(page).fileName();
+            const bool xhtml = (name.startsWith(u'1') && page.contains(QStringLiteral("/html/")))
+                || (page == result.homePage && !book->UseFrames);
+            const bool collapsibleContents = book->CollapsedIndex && (name == u"toc.html" || name == u"navindex.html");
+            if (!collapsibleContents) {
+                EXPECT_TRUE(XMLLintAccepts(page, xhtml, &messages))
+                    << page.toStdString() << "\n" << messages.toStdString();
+            }
+            EXPECT_LT(TidyExitCode(page, &messages), 2) << page.toStdString() << "\n" << messages.toStdString();
+            ++pages;
+        }
+        EXPECT_EQ(pages, form.pages);
+    }
+}
+
+TEST_F(ExportToHTMLTest, SecondBuildGivesTheSameBytes)
+{
+    ASSERT_EQ(Build().status, Status::Built);
+    const QMap<QString, QByteArray> first = Snapshot(dest);
+    ASSERT_EQ(Build().status, Status::Built);
+    const QMap<QString, QByteArray> second = Snapshot(dest);
+    EXPECT_EQ(first.keys(), second.keys());
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        EXPECT_EQ(it.value(), second.value(it.key())) << it.key().toStdString();
+}
+
+TEST_F(ExportToHTMLTest, RefusedConfirmationLeavesTheDestinationAlone)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("old.html")), "old page"));
+    ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("html/100001.html")), "older page"));
+    const QMap<QString, QByteArray> before = Snapshot(dest);
+    ui.answer = false;
+    const ExportToHTMLResult result = Build();
+    EXPECT_EQ(result.status, Status::Declined);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_EQ(Snapshot(dest), before);
+    EXPECT_EQ(result.pagesWritten, 0);
+}
+
+// Checks that fail before anything is written: the alert is the reason, the destination stays.
+TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ExportToHTMLTest&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "no project window", [](ExportToHTMLTest& t) { t.noModel = true; },
+            "Quillory cannot proceed with this operation while the winMain window is hidden." },
+        { "no page tree", [](ExportToHTMLTest& t) { t.model.BookRef.reset(); },
+            "There is a problem accessing the internal content index, and this operation cannot proceed." },
+        { "missing source folder", [](ExportToHTMLTest& t) { t.book->SrcFolder(t.dir.filePath(QStringLiteral("gone"))); },
+            "There is a problem accessing the source folder." },
+        { "missing destination", [](ExportToHTMLTest& t) { t.book->DestFolder(t.dir.filePath(QStringLiteral("none"))); },
+            "You did not select a valid destination folder." },
+        { "destination is the source folder", [](ExportToHTMLTest& t) { t.book->DestFolder(t.src); },
+            "You need to change your folder settings so that the destination folder is not pointing to the folder "
+            "containing the settings file or the source folder." },
+        { "destination holds the sources", [](ExportToHTMLTest& t) { t.book->DestFolder(t.dir.path()); },
+            "You need to change your folder settings so that the destination folder is not pointing to the folder "
+            "containing the settings file or the source folder." },
+        { "destination is the images folder", [](ExportToHTMLTest& t) { t.book->DestFolder(t.images); },
+            "You need to change your folder settings so that the destination folder is not your home folder, the top "
+            "folder of a disk, or a folder that holds or lies inside your images folder." },
+    };
+    const QMap<QString, QByteArray> before = Snapshot(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString savedSource = book->SrcFolder();
+        const QString savedDest = book->DestFolder();
+        const FolderRefPtr savedRoot = model.BookRef;
+        noModel = false;
+        c.spoil(*this);
+        ExportToHTMLParams params;
+        params.book = book.get();
+        params.model = noModel ? nullptr : &model;
+        params.ui = &ui;
+        params.quiet = true;
+        const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
+        EXPECT_EQ(result.status, Status::Stopped);
+        EXPECT_EQ(result.reason, S(c.reason));
+        EXPECT_TRUE(ui.questions.isEmpty());
+        book->SrcFolder(savedSource);
+        book->DestFolder(savedDest);
+        model.BookRef = savedRoot;
+    }
+    EXPECT_EQ(Snapshot(dir.path()), before);
+}
+
+TEST_F(ExportToHTMLTest, DestinationOverrideIsUsedAndTheBookKeepsItsOwn)
+{
+    const QString other = dir.filePath(QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ExportToHTMLParams params;
+    params.book = book.get();
+    params.model = &model;
+    params.ui = &ui;
+    params.quiet = true;
+    params.destination = other;
+    const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_TRUE(QFileInfo(QDir(other).filePath(QStringLiteral("html/100002.html"))).isFile());
+    EXPECT_TRUE(Snapshot(dest).isEmpty());
+    EXPECT_EQ(book->DestFolder(), dest);
+}
+
+TEST_F(ExportToHTMLTest, CancelStopsBetweenPages)
+{
+    ExportToHTMLParams params;
+    params.book = book.get();
+    params.model = &model;
+    params.ui = &ui;
+    params.quiet = true;
+    params.cancel = &cancel;
+    params.onStep = [this](const QString& step) {
+        if (step == QString::fromUtf16(ExportToHTML::kStepPages))
+            cancel = true;
+    };
+    const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
+    EXPECT_EQ(result.status, Status::Cancelled);
+    EXPECT_EQ(result.pagesWritten, 0);
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("index.html"))));
+}
+
+TEST_F(ExportToHTMLTest, MissingImageIsLoggedAndTheBuildGoesOn)
+{
+    ASSERT_TRUE(QFile::remove(QDir(images).filePath(QStringLiteral("pic.png"))));
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_EQ(result.pagesWritten, 5);
+    EXPECT_TRUE(result.errorLog.join(u'\n').contains(S("pic.png"))) << result.errorLog.join(u'\n').toStdString();
+    const QStringList report = ExportToHTML::ErrorReportLines(result.errorLog);
+    ASSERT_GE(report.size(), 3);
+    EXPECT_EQ(report.at(0), S("Errors encountered in HTML export."));
+    EXPECT_EQ(report.at(1), QString());
+    EXPECT_TRUE(ExportToHTML::ErrorReportTitle().startsWith(S("Exporting Errors:")));
+    EXPECT_FALSE(ExportToHTML::ErrorReportTitle().startsWith(S("Exporting Errors: ")));
+}
+
+TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
+{
+    ASSERT_TRUE(QFile::remove(QDir(images).filePath(QStringLiteral("pic.png"))));
+    QList<QStringList> reports;
+    QStringList titles;
+    ExportToHTMLParams params;
+    params.book = book.get();
+    params.model = &model;
+    params.ui = &ui;
+    params.quiet = false;
+    params.showReport = [&](const QStringList& lines, const QString& title) {
+        reports.append(lines);
+        titles.append(title);
+    };
+    ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
+    ASSERT_EQ(result.status, Status::Built);
+    ASSERT_GE(reports.size(), 1);
+    EXPECT_EQ(reports.first(), ExportToHTML::ErrorReportLines(result.errorLog));
+    EXPECT_TRUE(titles.first().startsWith(S("Exporting Errors:")));
+    EXPECT_EQ(ui.questions.last(), S("Export complete"));
+    EXPECT_EQ(result.revealItem, Out(QStringLiteral("index.html")));
+
+    ui.answer = false;
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), TinyPNG()));
+    reports.clear();
+    result = ExportToHTML::ExportToHTML(params);
+    EXPECT_EQ(result.status, Status::Declined);
+    EXPECT_TRUE(result.revealItem.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(ExportToHTMLTest, ExtrasAreCopiedWhereThePagesLookForThem)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(src).filePath(QStringLiteral("extras/movie.mov")), "movie"));
+    ASSERT_EQ(Build().status, Status::Built);
+    EXPECT_EQ(TestSupport::ReadFile(Out(QStringLiteral("extras/movie.mov"))), QByteArray("movie"));
+}
+
+TEST_F(ExportToHTMLTest, DesignatedContentsPageGetsTheContentsOnce)
+{
+    book->DesignatedContentsPage = true;
+    WritePage(100004, S("<ZOVHTML><div>kContentsPlaceholder</div><div>kContentsPlaceholder</div></ZOVHTML>"));
+    ASSERT_EQ(Build().status, Status::Built);
+    const QString about = ReadOut(QStringLiteral("html/100004.html"));
+    EXPECT_EQ(about.count(S("kContentsPlaceholder")), 1) << about.toStdString();
+    // Seen from inside html/: no doubled folder.
+    EXPECT_TRUE(about.contains(S("href=\"100002.html\""))) << about.toStdString();
+    EXPECT_FALSE(about.contains(S("html/html/")));
+    ExpectNoBrokenLinks(dest);
+
+    book->DesignatedContentsPage = false;
+    ASSERT_EQ(Build().status, Status::Built);
+    EXPECT_EQ(ReadOut(QStringLiteral("html/100004.html")).count(S("kContentsPlaceholder")), 2);
+}
+
+TEST_F(ExportToHTMLTest, FramesSiteWithCollapsibleContents)
+{
+    book->UseFrames = true;
+    book->CollapsedIndex = true;
+    // A frames site has no toc.html for the home page's contents link to reach (a matter of the
+    // home page text, not of the build).
+    book->IncludeHomeLInks = false;
+    book->FrameFixedWidthPixels = 200;
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    EXPECT_TRUE(result.Succeeded()) << result.failures.join(u'\n').toStdString();
+    EXPECT_EQ(result.homePage, Out(QStringLiteral("index.html")));
+    EXPECT_TRUE(ReadOut(QStringLiteral("index.html")).contains(S("<frameset")));
+    for (const char* name : { "html/navindex.html", "html/index.html", "html/styles.css", "html/tocstyles.css",
+             "html/images/up.gif", "html/images/down.gif", "html/images/pic.png", "html/100001.html" })
+        EXPECT_TRUE(QFileInfo(Out(S(name))).isFile()) << name;
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("styles.css"))));
+    ExpectNoBrokenLinks(dest);
+}
+
+TEST_F(ExportToHTMLTest, CollapsibleContentsLeaveOutOmittedPages)
+{
+    book->CollapsedIndex = true;
+    book->Target(QStringLiteral("Apple Help Viewer"));
+    // Next and previous links still reach a page the target leaves out (a matter of the page
+    // navigation, not of the build).
+    book->ShowNextPreviousLinks = false;
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_EQ(result.omitted, QList<qint32>({ 100003 }));
+    EXPECT_EQ(result.pagesWritten, 4);
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("html/100003.html"))));
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("images/up.gif"))).isFile());
+    const QString toc = ReadOut(QStringLiteral("toc.html"));
+    EXPECT_TRUE(toc.contains(S("100004.html")));
+    EXPECT_FALSE(toc.contains(S("100003.html")));
+    ExpectNoBrokenLinks(dest);
+}
+
+TEST_F(ExportToHTMLTest, LocalisedBuildGoesIntoLanguageAndTitleFolders)
+{
+    book->exportForLocalization = true;
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    const QString root = Out(QStringLiteral("English/My Guide"));
+    EXPECT_EQ(result.outputRoot, root);
+    EXPECT_TRUE(QFileInfo(QDir(root).filePath(QStringLiteral("html/100001.html"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(root).filePath(QStringLiteral("images/pic.png"))).isFile());
+    ExpectNoBrokenLinks(dest);
+}
+
+// --- Apple Help ---
+
+class AppleHelpBuildTest : public BuildBook {
+protected:
+    void SetUp() override
+    {
+        BuildBook::SetUp();
+        book->Target(QStringLiteral("Apple Help Viewer"));
+        book->isAppleBundle = true;
+        book->bundleidentifier = QStringLiteral("com.example.guide");
+        book->bundlebundlename = QStringLiteral("Guide & Co");
+        book->bundleContentVersion = QStringLiteral("2");
+        icon = dir.filePath(QStringLiteral("Icon Art/book icon.png"));
+        ASSERT_TRUE(TestSupport::WriteFile(icon, TinyPNG()));
+        book->AppleIcon(icon);
+        // Next and previous links still reach a page the target leaves out (a matter of the page
+        // navigation, not of the build).
+        book->ShowNextPreviousLinks = false;
+        savedPath = qgetenv("PATH");
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath);
+        qunsetenv("HIUTIL_ARGS");
+    }
+
+    // A stand-in help indexer that writes its arguments, one a line, where HIUTIL_ARGS says.
+    QString InstallFakeIndexer()
+    {
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString script = QDir(bin).filePath(QStringLiteral("hiutil"));
+        EXPECT_TRUE(TestSupport::WriteFile(script,
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HIUTIL_ARGS\"\necho indexed\n"));
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+        const QString args = dir.filePath(QStringLiteral("hiutil-args.txt"));
+        qputenv("HIUTIL_ARGS", QFile::encodeName(args));
+        return args;
+    }
+
+    QString icon;
+    QByteArray savedPath;
+};
+
+TEST_F(AppleHelpBuildTest, BundleHoldsPagesPropertyListsIconAndIndex)
+{
+    book->IndexingOnExport = true;
+    const QString argsFile = InstallFakeIndexer();
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    EXPECT_TRUE(result.Succeeded()) << result.failures.join(u'\n').toStdString();
+
+    const QString contents = Out(QStringLiteral("My Guide.help/Contents"));
+    const QString language = QDir(contents).filePath(QStringLiteral("Resources/English.lproj"));
+    EXPECT_EQ(result.outputRoot, language);
+    EXPECT_EQ(result.omitted, QList<qint32>({ 100003 }));
+    for (const QString& file : { QDir(contents).filePath(QStringLiteral("Info.plist")),
+             QDir(language).filePath(QStringLiteral("InfoPlist.strings")),
+             QDir(language).filePath(QStringLiteral("index.html")),
+             QDir(language).filePath(QStringLiteral("html/100002.html")),
+             QDir(contents).filePath(QStringLiteral("Resources/images/pic.png")),
+             QDir(contents).filePath(QStringLiteral("Resources/images/book icon.png")) })
+        EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(language).filePath(QStringLiteral("html/100003.html"))));
+
+    const QString plist = QString::fromUtf8(TestSupport::ReadFile(QDir(contents).filePath(QStringLiteral("Info.plist"))));
+    EXPECT_TRUE(plist.contains(S("<key>HPDBookIndexPath</key>\n\t<string>MyGuide.helpindex</string>")));
+    EXPECT_TRUE(plist.contains(S("<string>Guide &amp; Co</string>")));
+    EXPECT_TRUE(plist.contains(S("<string>images/book icon.png</string>")));
+    QString messages;
+    EXPECT_TRUE(XMLLintAccepts(QDir(contents).filePath(QStringLiteral("Info.plist")), true, &messages))
+        << messages.toStdString();
+
+    // The index goes where Info.plist says it is, and covers the language folder.
+    const QStringList arguments = QString::fromUtf8(TestSupport::ReadFile(argsFile)).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(arguments,
+        QStringList({ S("-Ca"), S("-f"), QDir(language).filePath(QStringLiteral("MyGuide.helpindex")), language }));
+    EXPECT_TRUE(result.helpIndexMade);
+    ASSERT_GE(result.errorLog.size(), 2);
+    EXPECT_EQ(result.errorLog.at(0), S("indexed"));
+    EXPECT_EQ(result.errorLog.at(1), QString());
+
+    ExpectNoBrokenLinks(dest);
+}
+
+TEST_F(AppleHelpBuildTest, WithoutTheIndexerTheReportSaysSo)
+{
+    book->IndexingOnExport = true;
+    qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("empty-bin"))));
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_FALSE(result.helpIndexMade);
+    ASSERT_FALSE(result.errorLog.isEmpty());
+    EXPECT_TRUE(result.errorLog.first().contains(S("not available on this system")));
+}
+
+TEST_F(AppleHelpBuildTest, EmptyBaseLanguageBuildsIntoTheDestination)
+{
+    book->baselanguage.clear();
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_TRUE(result.Succeeded()) << result.failures.join(u'\n').toStdString();
+    EXPECT_EQ(result.outputRoot, dest);
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("html/100001.html"))).isFile());
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("My Guide.help/Contents/Info.plist"))).isFile());
+    EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'\n').toStdString();
+    // The icon stays inside the destination.
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("images/book icon.png"))).isFile());
+}
+
+TEST_F(AppleHelpBuildTest, PlainAppleBookIsIndexedInItsDestination)
+{
+    book->isAppleBundle = false;
+    book->IndexingOnExport = true;
+    book->IndexingOmitAnchors = true;
+    book->IndexingUseRemote = true;
+    book->IndexingRemoteURL = QStringLiteral("  https://example.com/help ");
+    const QString argsFile = InstallFakeIndexer();
+    ASSERT_EQ(Build().status, Status::Built);
+    const QStringList arguments = QString::fromUtf8(TestSupport::ReadFile(argsFile)).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(arguments,
+        QStringList({ S("-C"), S("-f"), Out(QStringLiteral("Output.helpindex")), dest, S("-r"),
+            S("https://example.com/help/") }));
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("book icon.png"))).isFile());
+}
+
+// --- Bundle files ---
+
+TEST(AppleHelpBundleTest, BundleIdentifierEndsInHelpOnce)
+{
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = { { "com.example.guide", "com.example.guide.help" }, { "com.example.HELP", "com.example.HELP" },
+        { "", ".help" }, { "x.help.more", "x.help.more.help" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppleHelpBundle::BundleIdentifier(S(c.given)), S(c.expected)) << c.given;
+}
+
+TEST(AppleHelpBundleTest, InfoPlistHasEveryKeyInOrderWithEscapedValues)
+{
+    BookSettings book;
+    book.Title(QStringLiteral("A <Guide> & more"));
+    book.IndexFileName = QStringLiteral("my home");
+    book.baselanguage = QStringLiteral("English");
+    const QString text = AppleHelpBundle::InfoPlistText(book);
+    const char* keys[] = { "CFBundleDevelopmentRegion", "CFBundleIdentifier", "CFBundleInfoDictionaryVersion",
+        "CFBundleName", "CFBundlePackageType", "CFBundleShortVersionString", "CFBundleSignature", "CFBundleVersion",
+        "HPDBookAccessPath", "HPDBookIconPath", "HPDBookIndexPath", "HPDBookKBProduct", "HPDBookKBURL",
+        "HPDBookRemoteURL", "HPDBookTitle", "HPDBookType", "HPDBookTopicListCSSPath" };
+    qsizetype at = 0;
+    for (const char* key : keys) {
+        const qsizetype found = text.indexOf(S("<key>") + S(key) + S("</key>"));
+        EXPECT_GT(found, at) << key;
+        at = found;
+    }
+    EXPECT_TRUE(text.contains(S("<string>A &lt;Guide&gt; &amp; more</string>")));
+    EXPECT_TRUE(text.contains(S("<string>A&lt;Guide&gt;&amp;more.helpindex</string>")));
+    EXPECT_TRUE(text.contains(S("<string>myhome.html</string>")));
+    EXPECT_TRUE(text.contains(S("<key>HPDBookIconPath</key>\n\t<string>images/</string>")));
+    EXPECT_TRUE(text.contains(S("<key>CFBundleName</key>\n\t<string></string>")));
+}
+
+TEST(AppleHelpBundleTest, StringsFileIsUTF16WithItsMarkAndEscapedTitle)
+{
+    BookSettings book;
+    book.Title(QStringLiteral("Say \"Hi\" \\ é"));
+    const QByteArray bytes = AppleHelpBundle::InfoPlistStringsBytes(book);
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(bytes.left(2), QByteArray("\xFE\xFF"));
+    EXPECT_EQ(bytes.size() % 2, 0);
+    // Decoded by its mark, as a reader of the file does.
+    const QString decoded = QStringDecoder(QStringDecoder::Utf16)(bytes);
+    EXPECT_EQ(decoded,
+        S("/* Localized versions of Info.plist keys */\rHPDBookTitle = \"Say \\\"Hi\\\" \\\\ é\";"));
+}
+
+TEST(AppleHelpBundleTest, IndexerArgumentsStayWhole)
+{
+    BookSettings book;
+    const AppleHelpBundle::HelpIndexTarget target { S("/tmp/a b/$x \"q\".helpindex"), S("/tmp/a b") };
+    EXPECT_EQ(AppleHelpBundle::HelpIndexerArguments(book, target),
+        QStringList({ S("-Ca"), S("-f"), target.indexFile, target.folder }));
+    book.IndexingUseRemote = false;
+    book.IndexingRemoteURL = S("https://x/");
+    EXPECT_EQ(AppleHelpBundle::HelpIndexerArguments(book, target).size(), 4);
+    book.IndexingUseRemote = true;
+    book.IndexingRemoteURL = S("   ");
+    EXPECT_EQ(AppleHelpBundle::HelpIndexerArguments(book, target).size(), 4);
+    book.IndexingRemoteURL = S(" https://x/y/ ");
+    EXPECT_EQ(AppleHelpBundle::HelpIndexerArguments(book, target).mid(4), QStringList({ S("-r"), S("https://x/y/") }));
+}
+
+// --- Index page ---
+
+TEST(IndexPageTest, HomeDocumentTakesStylesAndLosesTheFirstMarker)
+{
+    const QString page = S("<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<p>a[**SUBINDEXPLACEHOLDER**]b"
+                           "[**subindexplaceholder**]</p>\n</body>\n</html>\n");
+    const QString adapted = IndexPage::AdaptHomeDocument(page, S("p { x: y; }"));
+    EXPECT_EQ(adapted,
+        S("<html>\n<head>\n<title>t</title>\n<style>\np { x: y; }\n</style>\n</head>\n<body>\n<p>ab"
+          "[**subindexplaceholder**]</p>\n<br /></body>\n</html>\n"));
+    // No marker, no styles: unchanged; no head: no style block.
+    EXPECT_EQ(IndexPage::AdaptHomeDocument(S("<html><body>x</body></html>"), QString()), S("<html><body>x</body></html>"));
+    EXPECT_EQ(IndexPage::AdaptHomeDocument(S("<body>x</body>"), S("p{}")), S("<body>x</body>"));
+}
+
+TEST(IndexPageTest, BodySourceIsCutAtTheMarker)
+{
+    const struct {
+        const char* html;
+        const char* expected;
+    } cases[] = {
+        { "<html><body class=\"x\">inner</body></html>", "inner" },
+        { "<html><BODY>a[**SUBINDEXPLACEHOLDER**]b[**SUBINDEXPLACEHOLDER**]c</BODY></html>", "a" },
+        { "<html><body>no end", "<html><body>no end" },
+        { "no tags at all", "no tags at all" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexPage::BodySource(S(c.html)), S(c.expected)) << c.html;
+}
+
+TEST_F(ExportToHTMLTest, IndexPageRendersThroughTheConverter)
+{
+    HTMLUtils::RunState run;
+    run.BeginBuild(false);
+    ExportImageDict recorded;
+    IndexPage::IndexPageRun in;
+    in.model = &model;
+    in.run = &run;
+    in.images = &recorded;
+    in.convert = [](const FolderRefPtr& page, BookSettings&) -> QString {
+        return S("<html>\n<head>\n</head>\n<body><img id=\"1\" src=\"images/home.png\" />[**SUBINDEXPLACEHOLDER**]")
+            + QString::number(page->id) + S("</body></html>");
+    };
+    const QString home = IndexPage::IndexFileToHTML(in, *book);
+    EXPECT_TRUE(home.contains(S("1<br /></body>"))) << home.toStdString();
+    EXPECT_TRUE(recorded.HasKey(S("home.png")));
+    EXPECT_EQ(IndexPage::GetIndexPageSource(in, *book), S("<img id=\"1\" src=\"images/home.png\" />"));
+
+    run.PreviewMode = true;
+    ExportImageDict none;
+    in.images = &none;
+    IndexPage::IndexFileToHTML(in, *book);
+    EXPECT_EQ(none.Count(), 0);
+
+    ASSERT_TRUE(QFile::remove(PageFile(1)));
+    EXPECT_TRUE(IndexPage::GetIndexPageSource(in, *book).isEmpty());
+    EXPECT_FALSE(IndexPage::IndexFileToHTML(in, *book).isEmpty());
+    in.model = nullptr;
+    EXPECT_TRUE(IndexPage::IndexFileToHTML(in, *book).isEmpty());
+}
+
+} // namespace

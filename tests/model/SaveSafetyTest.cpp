@@ -1,0 +1,121 @@
+// A save killed at any moment must leave each file as it was before or as it is after, whole.
+// A helper process saves a page file, a settings file and a library over and over, alternating
+// two versions; it is killed with SIGKILL at random moments and the files are checked each time.
+
+#include "TestSupport.h"
+#include "model/BookSettings.h"
+#include "model/DictionaryItemXMLDoc.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "model/PageFiles.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHelper = QStringLiteral(QUILLORY_SAVE_LOOP);
+
+struct Versions {
+    QByteArray a;
+    QByteArray b;
+    int seenA = 0;
+    int seenB = 0;
+};
+
+// Which version the file holds, checked with the reader the application uses: 'A', 'B' or 0.
+char PageVersion(const QString& file)
+{
+    const auto doc = PageFiles::GetXMLDocForFile(file);
+    if (!doc)
+        return 0;
+    const QString title = PageDocument::ReadRootInfo(doc->first_child()).title;
+    if (!PageFiles::PageRTFFromDoc(doc.get()).endsWith(u'}'))
+        return 0;
+    return title == QStringLiteral("Version A") ? 'A' : title == QStringLiteral("Version B") ? 'B' : 0;
+}
+
+char SettingsVersion(const QString& file)
+{
+    BookSettings book(file);
+    if (!book.Read(ModelContext()))
+        return 0;
+    return book.Title() == QStringLiteral("Book ") + QString(400, u'A') ? 'A'
+        : book.Title() == QStringLiteral("Book ") + QString(200, u'B')  ? 'B'
+                                                                         : 0;
+}
+
+char LibraryVersion(const QString& file)
+{
+    DictionaryItemXMLDoc library(file, DictionaryItemXMLDoc::kGlossary);
+    library.Read();
+    if (!library.isValid)
+        return 0;
+    return library.items.size() == 1000 ? 'A' : library.items.size() == 500 ? 'B' : 0;
+}
+
+TEST(SaveSafety, KilledSavesLeaveTheOldOrTheNewFileWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess prepare;
+    prepare.start(kHelper, {QStringLiteral("prepare"), dir.path()});
+    ASSERT_TRUE(prepare.waitForFinished(30000));
+    ASSERT_EQ(prepare.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+
+    struct File {
+        QString name;
+        char (*version)(const QString&);
+        Versions bytes;
+    };
+    File files[] = {{QStringLiteral("100001.xml"), PageVersion, {}}, {QStringLiteral("Book.zo5i"), SettingsVersion, {}},
+        {QStringLiteral("glossary.xml"), LibraryVersion, {}}};
+    for (File& f : files) {
+        const QString path = dir.filePath(f.name);
+        f.bytes.a = TestSupport::ReadFile(path + QStringLiteral(".A"));
+        f.bytes.b = TestSupport::ReadFile(path + QStringLiteral(".B"));
+        ASSERT_FALSE(f.bytes.a.isEmpty()) << f.name.toStdString();
+        ASSERT_NE(f.bytes.a, f.bytes.b) << f.name.toStdString();
+        // The checks themselves tell the versions apart.
+        ASSERT_EQ(f.version(path + QStringLiteral(".A")), 'A') << f.name.toStdString();
+        ASSERT_EQ(f.version(path + QStringLiteral(".B")), 'B') << f.name.toStdString();
+    }
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    constexpr int kKills = 40;
+    for (int round = 0; round < kKills; ++round) {
+        QProcess saver;
+        saver.start(kHelper, {QStringLiteral("loop"), dir.path()});
+        ASSERT_TRUE(saver.waitForReadyRead(10000)) << "round " << round;
+        QThread::usleep(random.bounded(40000));
+        saver.kill(); // SIGKILL
+        ASSERT_TRUE(saver.waitForFinished(10000));
+        ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the saver stopped by itself in round " << round;
+
+        for (File& f : files) {
+            const QString path = dir.filePath(f.name);
+            const QByteArray now = TestSupport::ReadFile(path);
+            const char version = f.version(path);
+            if (now == f.bytes.a && version == 'A')
+                ++f.bytes.seenA;
+            else if (now == f.bytes.b && version == 'B')
+                ++f.bytes.seenB;
+            else
+                FAIL() << f.name.toStdString() << " is neither version after round " << round << " (" << now.size()
+                       << " bytes)";
+        }
+    }
+    // Kills fell on both sides of the saves: each file was found in both versions.
+    for (const File& f : files) {
+        EXPECT_GT(f.bytes.seenA, 0) << f.name.toStdString();
+        EXPECT_GT(f.bytes.seenB, 0) << f.name.toStdString();
+    }
+}
+
+} // namespace
