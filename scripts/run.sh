@@ -7,5 +7,6 @@ build="${QUILLORY_BUILD_DIR:-$here/build}"
 bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
 book="$here/examples/sample-book/Quillory Sample Book.zo5i"
-"$build/bin/quillory-build" --target "${QUILLORY_TARGET:-web}" --dest "$build/sample-site" --yes "$book"
+"$build/bin/quillory-build" --target "${QUILLORY_TARGET:-web}" --library "$here/examples/sample-book" \
+    --dest "$build/sample-site" --yes "$book"
 echo "Open $build/sample-site in a web browser to read the built help."

@@ -58,7 +58,7 @@ TEST_F(BuildCommandTest, HelpPrintsTheUsage)
 {
     const Outcome outcome = Run({ S("--help") });
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.out.startsWith(S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--yes] BOOK.zo5i")));
+    EXPECT_TRUE(outcome.out.startsWith(S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i")));
 }
 
 TEST_F(BuildCommandTest, ArgumentsItDoesNotUnderstand)
@@ -167,6 +167,30 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_TRUE(TestSupport::ReadFile(file).startsWith("{\\rtf1"));
     EXPECT_TRUE(Snapshot(dest).isEmpty());
+}
+
+// The example book with its own placeholder library named on the command line.
+TEST_F(BuildCommandTest, LibraryFolderGivenOnTheCommandLine)
+{
+    const QString sample = TestSupport::DataPath(QStringLiteral("../../examples/sample-book"));
+    const QString settings = QDir(sample).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
+    if (!QFileInfo(settings).isFile())
+        GTEST_SKIP() << "no example book";
+    const QString copy = dir.filePath(QStringLiteral("sample-book"));
+    ASSERT_EQ(ExportFolders::CopyFolder(sample, dir.path(), QString()), 0);
+    const QString out = dir.filePath(QStringLiteral("library-out"));
+    const Outcome outcome = Run({ S("--yes"), S("--library"), copy, S("--dest"), out,
+        QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")) });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+    QDirIterator pages(QDir(out).filePath(QStringLiteral("html")), { QStringLiteral("*.html") }, QDir::Files);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        EXPECT_FALSE(QString::fromUtf8(TestSupport::ReadFile(page)).contains(S("[[placeholder"))) << page.toStdString();
+    }
+
+    const Outcome missing = Run({ S("--library"), dir.filePath(QStringLiteral("nowhere")), settings });
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(S("does not exist"))) << missing.err.toStdString();
 }
 
 // The example book in the repository, built from a copy with its placeholder library installed.

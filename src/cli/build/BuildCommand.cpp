@@ -100,9 +100,9 @@ struct Libraries {
     CSSDefinitionDict css;
     OrderedDict<QString, std::shared_ptr<StyleDef>> quickStyles;
 
-    void Read(QTextStream& err)
+    void Read(const QString& libraryFolder, QTextStream& err)
     {
-        const QString folder = LibraryFolder();
+        const QString folder = libraryFolder.isEmpty() ? LibraryFolder() : libraryFolder;
         if (folder.isEmpty())
             return;
         for (const auto& item : ReadItems(folder, QStringLiteral("ZOV Placeholders.xml"), DictionaryItemXMLDoc::kPlaceholder, err)) {
@@ -194,7 +194,7 @@ int WriteRTF(const Options& options, ModelContext& context, const Libraries& lib
 
 QString Usage()
 {
-    return QStringLiteral("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--yes] BOOK.zo5i\n"
+    return QStringLiteral("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i\n"
                           "       quillory-build --rtf FILE BOOK.zo5i\n"
                           "\n"
                           "Builds the help book whose settings file is BOOK.zo5i, as the Export command does.\n"
@@ -205,6 +205,8 @@ QString Usage()
                           "                          destination folder\n"
                           "  --yes                   answer Yes to the build's questions (such as emptying the\n"
                           "                          destination folder); without it a question stops the build\n"
+                          "  --library DIR           read the library files (placeholders, CSS definitions,\n"
+                          "                          quick styles) from DIR instead of the application's own\n"
                           "  --rtf FILE              write the whole book as one RTF file instead of building it\n"
                           "  --help                  show this text\n"
                           "\n"
@@ -239,6 +241,13 @@ std::optional<Options> ParseArguments(const QStringList& arguments, QString& err
         } else if (argument == u"--dest") {
             if (!value(options.destination))
                 return std::nullopt;
+        } else if (argument == u"--library") {
+            if (!value(options.libraryFolder))
+                return std::nullopt;
+            if (!QFileInfo(options.libraryFolder).isDir()) {
+                error = QStringLiteral("the library folder ") + options.libraryFolder + QStringLiteral(" does not exist.");
+                return std::nullopt;
+            }
         } else if (argument == u"--rtf") {
             if (!value(options.rtfFile))
                 return std::nullopt;
@@ -318,7 +327,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         context.RefDict.SetValue(node->id, node);
 
     Libraries libraries;
-    libraries.Read(err);
+    libraries.Read(options.libraryFolder, err);
     // Chapter and page names may hold placeholders; the contents show them expanded.
     context.expandPlaceholders = [&libraries](const QString& text, const BookSettings&) {
         return Placeholders::ExpandAllPlaceHolders(text, false, &libraries.placeholders);

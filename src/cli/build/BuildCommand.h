@@ -26,6 +26,8 @@ struct Options {
     QString target;
     QString destination;
     QString rtfFile;
+    // The folder of the library files; empty for the application's own "Library Files".
+    QString libraryFolder;
     bool yes = false;
     bool help = false;
     QString bookFile;
