@@ -2,6 +2,7 @@
 
 #include "export/ExportFolders.h"
 #include "foundation/TextHelpers.h"
+#include "html/HTMLUtils.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -55,7 +56,7 @@ QStringList FindImageNames(const QString& pageHTML, const std::function<void()>&
         int start = Text::InStr(pos, pageHTML, kFolder);
         // Without "images/" the name is the id value, behind the tag and its opening quote.
         start = start > 0 ? start + int(kFolder.size()) : pos + int(kTag.size()) + 1;
-        const int end = Text::InStr(start, pageHTML, QStringLiteral("\""));
+        const int end = HTMLUtils::AttributeValueEnd(pageHTML, start);
         if (end == 0)
             break;
         const QString name = HtmlEntities::DecodingFromHTML(Text::Mid(pageHTML, start, end - start));

@@ -21,9 +21,10 @@ namespace ExportImages {
 
 // The image names a finished page refers to, in the order of its "<img id=" tags (names repeat
 // when tags do). A tag takes the name after the next "images/" (wherever it is), or, with no
-// "images/" left in the text, the text from the ninth character of the tag; the name ends at
-// the next double quote. The scan stops at a tag with no quote after its name, or no ">" after
-// it. Character references in a name are decoded.
+// "images/" left in the text, the text from the ninth character of the tag; the name ends
+// where its attribute value ends (its closing quote, or for an unquoted value a blank or ">").
+// The scan stops at a tag whose name never ends, or with no ">" after it. Character references
+// in a name are decoded.
 QStringList FindImageNames(const QString& pageHTML, const std::function<void()>& yield = {});
 
 // Lists every image FindImageNames finds that the list does not hold yet.

@@ -47,6 +47,18 @@ QString PreferenceBaseFont()
     return BookSettings::FontList(font);
 }
 
+// The book's own text alignment for the body: the converter marks only the paragraphs that
+// differ from it, so a centred or right-aligned book must say so here. Left and default are
+// what a browser does anyway.
+QString BodyAlignment(const BookSettings& book, const QString& indent)
+{
+    if (book.textalign == 1)
+        return indent + QStringLiteral("text-align: center;") + kEOL;
+    if (book.textalign == 2)
+        return indent + QStringLiteral("text-align: right;") + kEOL;
+    return {};
+}
+
 } // namespace
 
 QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, bool caption, bool navLinks)
@@ -54,6 +66,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
     QString text = QStringLiteral("body, p, td {") + kEOL;
     text += QStringLiteral("font-family: ") + book.Font() + u';' + kEOL;
     text += QStringLiteral("font-size: ") + Num(book.Size()) + QStringLiteral("pt;") + kEOL;
+    text += BodyAlignment(book, QString());
     text += QStringLiteral("}") + kEOL;
 
     if (book.HasSubIndexLinks) {
@@ -100,6 +113,7 @@ QString GetStylesFileStr(
         text += QStringLiteral("body, p, td {") + kEOL;
         text += QStringLiteral("  font-family: ") + book->Font() + u';' + kEOL;
         text += QStringLiteral("  font-size: ") + Num(book->Size()) + QStringLiteral("pt;") + kEOL;
+        text += BodyAlignment(*book, QStringLiteral("  "));
         text += QStringLiteral("}") + kEOL;
         if (book->HasSubIndexLinks) {
             text += QStringLiteral(".pagelinks {") + kEOL;
@@ -307,7 +321,8 @@ QString HasStyle(const HTMLUtils::RunState& run, const QString& text)
     if (!run.StylesDict)
         return {};
     for (const auto& [name, declarations] : *run.StylesDict) {
-        if (Text::Equals(declarations, text))
+        // Texts of different lengths never match, and the registry is searched for every run.
+        if (declarations.size() == text.size() && Text::Equals(declarations, text))
             return name;
     }
     return {};

@@ -187,6 +187,28 @@ QString HomePageFile(const QString& outputFolder, const BookSettings* book, cons
     return SafeFiles::SafeChildPath(outputFolder, stem + suffix);
 }
 
+int AttributeValueEnd(const QString& html, int inside)
+{
+    if (inside < 1 || inside > html.size())
+        return 0;
+    QChar quote;
+    for (qsizetype i = inside - 2; i >= 0; --i) {
+        const QChar c = html.at(i);
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+            break;
+        }
+        if (c == u'=' || c == u'<' || c == u'>')
+            break;
+    }
+    for (qsizetype i = inside - 1; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (quote.isNull() ? (c.isSpace() || c == u'>' || c == u'"' || c == u'\'') : c == quote)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 } // namespace HTMLUtils
 
 namespace Placeholders {

@@ -104,6 +104,15 @@ QString BookIndexFileName(const BookSettings* book);
 // home page name would not be one file in that folder.
 QString HomePageFile(const QString& outputFolder, const BookSettings* book, const QString& suffix);
 
+// --- Attribute values ---
+
+// The 1-based position of the character that ends the attribute value holding the 1-based
+// position inside: its closing quote when the value is quoted (a double or single quote, the
+// nearest one before inside, is found before any "="), otherwise the first blank, line end,
+// ">" or quote at or after inside. 0 when nothing ends it. Raw HTML may leave a value unquoted
+// ("<img src= [IMAGEFOLDER]/a.png >"); such a value must not run on to a later quote.
+int AttributeValueEnd(const QString& html, int inside);
+
 } // namespace HTMLUtils
 
 namespace Placeholders {

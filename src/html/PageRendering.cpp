@@ -91,17 +91,27 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
 
     QString bodyFont;
     qint32 bodySize = 0;
+    // The page file is parsed once here for its fonts and its text, not once for each.
+    ConvertContext pageCtx = ctx;
     const QString file = ExistingSourceFile(ctx.model, ref.get());
     if (!file.isEmpty()) {
-        bodyFont = PageFiles::GetPageRootAttribute(file, QStringLiteral("textfont"));
-        bodySize = Utilities::IntegerVal(PageFiles::GetPageRootAttribute(file, QStringLiteral("fontsize")));
+        const auto doc = PageFiles::GetXMLDocForFile(file);
+        if (doc && doc->first_child()) {
+            const pugi::xml_node root = doc->first_child();
+            bodyFont = QString::fromUtf8(root.attribute("textfont").value());
+            bodySize = Utilities::IntegerVal(QString::fromUtf8(root.attribute("fontsize").value()));
+        }
+        if (!pageCtx.pageRTF) {
+            const QString rtf = PageFiles::PageRTFFromDoc(doc.get());
+            pageCtx.pageRTF = [rtf](const FolderRef&) { return rtf; };
+        }
     }
     if (bodySize == 0)
         bodySize = 12;
 
     // Without records the page's link runs simply find no target.
     const std::optional<LinkDict> links = SetFolderRefLinks(ref.get(), ctx);
-    StylesToHTML converter(ref, &book, links ? &*links : nullptr, bodyFont, bodySize, ctx);
+    StylesToHTML converter(ref, &book, links ? &*links : nullptr, bodyFont, bodySize, pageCtx);
     if (converter.ErrorCode < 0 && ctx.run != nullptr)
         ctx.run->HTMLErrorLogStr.append(
             QStringLiteral("Error converting content for page ID ") + Utilities::FormatAsInteger(ref->id));

@@ -67,7 +67,9 @@ void StylesToHTML::initFromRTF(
     // BaseSize, not against this.
     PlainState = std::make_unique<StyleDef>(BodyFont, 12);
     PlainState->StyleName = QStringLiteral("plain");
-    BaseAlignment = book->textalign;
+    // The book counts alignments as its menu does (0 left, 1 centre, 2 right, 3 default); the
+    // converter's codes are 0 none, 1 left, 2 centre, 3 right.
+    BaseAlignment = book->textalign >= 0 && book->textalign <= 2 ? book->textalign + 1 : 0;
     Init();
 }
 

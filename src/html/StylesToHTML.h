@@ -34,7 +34,8 @@ public:
     ~StylesToHTML();
 
     qint32 ErrorCode = 0;
-    // The book's default text alignment (its textalign).
+    // The book's default text alignment as an alignment code: 0 none, 1 left, 2 centre, 3 right
+    // (from its textalign, which counts 0 left, 1 centre, 2 right, 3 default).
     qint32 BaseAlignment = 0;
 
     // Replaces the page's links: keys holding placeholder tags are stored under their expanded

@@ -3,6 +3,7 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
+#include "html/HTMLUtils.h"
 #include "html/PageHead.h"
 #include "html/PageNavigation.h"
 #include "model/BookSettings.h"
@@ -17,6 +18,8 @@
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -222,7 +225,17 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
 QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertContext& ctx)
 {
     static const QString kMarker = QStringLiteral("[[anchor name=");
-    TextRewriter text(HtmlEntities::DecodingFromHTML(input));
+    // HTML Help's compiler and XHTML find an anchor by its id; an id the page already has (in its
+    // raw HTML, or from an earlier anchor of the same name) is not given a second time.
+    static const QRegularExpression kId(QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString decoded = HtmlEntities::DecodingFromHTML(input);
+    QSet<QString> ids;
+    for (auto it = kId.globalMatch(decoded); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ids.insert(m.hasCaptured(1) ? m.captured(1) : m.captured(2));
+    }
+    TextRewriter text(decoded);
     int u = text.Find(1, kMarker);
     while (u >= 1 && u < text.Length()) {
         ctx.Yield();
@@ -241,7 +254,13 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
         if (d == 0)
             break;
         // The name is quoted and encoded: a blank or a quote in it must not end the attribute.
-        const QString openTag = QStringLiteral("<a name=\"") + Globals::EncodeForHTML(name) + QStringLiteral("\">");
+        const QString encoded = Globals::EncodeForHTML(name);
+        QString openTag = QStringLiteral("<a name=\"") + encoded + u'"';
+        if (!ids.contains(name)) {
+            openTag += QStringLiteral(" id=\"") + encoded + u'"';
+            ids.insert(name);
+        }
+        openTag += u'>';
         text.Replace(u, d + 2 - u, openTag + inner + QStringLiteral("</a>"), u + int(openTag.size()));
         u = text.Find(u + int(openTag.size()), kMarker);
     }
@@ -529,7 +548,8 @@ void StylesToHTML::AddZOVHTMLImagesToDict(const QString& text)
         ctx.Yield();
         const int g = Text::InStr(f + 1, text, token);
         const int h = Text::InStr(f, text, QStringLiteral("/"));
-        const int q = h == 0 ? 0 : Text::InStr(h + 1, text, QStringLiteral("\""));
+        // Raw HTML may leave the address unquoted: the name ends with the attribute value.
+        const int q = h == 0 ? 0 : HTMLUtils::AttributeValueEnd(text, h + 1);
         if (h == 0 || q == 0 || (g != 0 && g < q)) {
             f = g;
             continue;

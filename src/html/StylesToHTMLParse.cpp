@@ -171,14 +171,19 @@ void StylesToHTML::AddText(const QString& text)
         return;
     }
 
-    if (StartsWithAny(text, {u"<style", u"<span class=", u"<div class="}))
+    // Most runs are plain words; every marker below but the image link holds an angle bracket,
+    // and the case-blind searches cost more than all the rest of a run.
+    const bool hasMarkup = text.contains(u'<') || text.contains(u'>');
+    if (hasMarkup && StartsWithAny(text, {u"<style", u"<span class=", u"<div class="}))
         InStyleBlock = true;
     const QString trimmed = text.trimmed();
-    const bool isHTML = InStyleBlock || StartsWithAny(text, {u"<div", u"<span", u"<!--"})
-        || EndsWithAny(text, {u"/div>", u"</span>"})
-        || ContainsAny(text, {u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src="})
-        || StartsWithAny(trimmed, {u"<ul>", u"<ol>", u"<li>", u"[[IMAGELINK]]"});
-    if (ContainsAny(text, {u"</style>", u"</span>", u"</div>"}))
+    const bool isHTML = InStyleBlock
+        || (hasMarkup
+            && (StartsWithAny(text, {u"<div", u"<span", u"<!--"}) || EndsWithAny(text, {u"/div>", u"</span>"})
+                || ContainsAny(text, {u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src="})
+                || StartsWithAny(trimmed, {u"<ul>", u"<ol>", u"<li>"})))
+        || StartsWithAny(trimmed, {u"[[IMAGELINK]]"});
+    if (hasMarkup && ContainsAny(text, {u"</style>", u"</span>", u"</div>"}))
         InStyleBlock = false;
     AddHTML(text, isHTML);
 }
@@ -208,10 +213,13 @@ void StylesToHTML::AddHTML(const QString& input, bool isHTML)
     }
 
     QString text = input;
-    if (Text::Contains(text, QStringLiteral("[[style")))
-        text = ZOVConvertQuickStyles(text, book, ctx);
-    if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
-        text = ZOVConvertCSSStyles(text, ctx);
+    // Both markers open with "[[", which has no case: one plain search rules them out.
+    if (text.contains(QStringLiteral("[["))) {
+        if (Text::Contains(text, QStringLiteral("[[style")))
+            text = ZOVConvertQuickStyles(text, book, ctx);
+        if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
+            text = ZOVConvertCSSStyles(text, ctx);
+    }
 
     if (text == QStringLiteral("<br>")) {
         if (LastItemWasDiv) {

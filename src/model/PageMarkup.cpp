@@ -219,7 +219,8 @@ int NextTranslationNumber(const QString& text)
             continue;
         largest = std::max(largest, Utilities::IntegerVal(Text::Mid(text, digits, close - digits)));
     }
-    return largest + 1;
+    // A number beyond the largest int reads as the largest; there is no next one to give.
+    return largest == std::numeric_limits<int>::max() ? largest : largest + 1;
 }
 
 bool SelectionInTranslationTag(const QString& text, int selStart, int selLength)

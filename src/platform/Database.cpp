@@ -12,6 +12,10 @@ RecordSet::RecordSet(sqlite3_stmt* statement, bool atEnd)
     : pStatement(statement)
     , pAtEnd(atEnd)
 {
+    const int count = FieldCount();
+    pColumnNames.reserve(count);
+    for (int i = 0; i < count; ++i)
+        pColumnNames.append(QString::fromUtf8(sqlite3_column_name(pStatement, i)));
 }
 
 RecordSet::~RecordSet()
@@ -42,10 +46,10 @@ QString RecordSet::FieldName(int index) const
 
 int RecordSet::ColumnIndex(const QString& column) const
 {
-    const int count = FieldCount();
+    const int count = int(pColumnNames.size());
     for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(pStatement, i));
-        if (name.compare(column, Qt::CaseInsensitive) == 0)
+        const QString& name = pColumnNames.at(i);
+        if (name.size() == column.size() && name.compare(column, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -4,6 +4,7 @@
 // whole-book RTF export thread may share it; values are always bound as parameters.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -44,6 +45,8 @@ private:
 
     sqlite3_stmt* pStatement = nullptr;
     bool pAtEnd = true;
+    // The column names, read once: readers look fields up by name on every row.
+    QStringList pColumnNames;
 };
 
 class Database {

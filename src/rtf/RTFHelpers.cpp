@@ -15,6 +15,12 @@ namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// What may still belong to a control word, its argument or its delimiter.
+bool IsWordCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'-' || c == u' ';
+}
+
 bool StartsWithAt(const QString& text, qsizetype at, QStringView prefix)
 {
     return QStringView(text).mid(at).startsWith(prefix, Qt::CaseInsensitive);
@@ -236,7 +242,13 @@ QString CleanTag(const QString& token, const QString& word, bool keepIndent)
         if (Text::Equals(word, w))
             argumentWord = true;
     }
-    if (argumentWord) {
+    // "\par" takes no argument, and a decoded escape may follow it with no blank between
+    // ("\par\u8226 two" reads "par\u2022two"): that character already begins the text.
+    const bool parEndedByText = Text::Equals(word, QStringLiteral("par")) && !result.isEmpty()
+        && !IsWordCharacter(result.front());
+    if (parEndedByText) {
+        // nothing to cut
+    } else if (argumentWord) {
         const qsizetype blank = result.indexOf(u' ');
         result = blank < 0 ? QString() : result.mid(blank + 1);
     } else if (Text::StartsWith(word, QStringLiteral("b")) || Text::StartsWith(word, QStringLiteral("i"))

@@ -43,7 +43,9 @@ QString CheckUTF(const QString& token);
 
 // The token's text without the control word, its argument and its delimiter: for "fs", "f",
 // "cf", "par" and "q" everything up to the first blank goes; for words beginning with "b", "i"
-// or "ul" the one delimiting character; any other word loses only itself. With keepIndent, the
+// or "ul" the one delimiting character; any other word loses only itself. A "par" followed
+// directly by a character that cannot continue a word (a decoded escape: "par\u2022two") loses
+// only itself, so that character and the text after it stay. With keepIndent, the
 // leading blanks after "par" become "&nbsp;" unless the text begins with a tag. The token comes
 // back unchanged when the argument of "f" or "fs" is not all digits ("fswiss", "fldrslt").
 QString CleanTag(const QString& token, const QString& word, bool keepIndent);

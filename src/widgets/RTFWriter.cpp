@@ -1,5 +1,6 @@
 #include "widgets/RTFWriter.h"
 
+#include "model/PageMarkup.h"
 #include "widgets/StyledTextFormat.h"
 
 #include <QList>
@@ -46,6 +47,21 @@ CharStyle StyleOf(const QTextCharFormat& format, const QFont& defaultFont)
     CharStyle style = StyledTextFormat::StyleOf(format, defaultFont);
     style.font = TableFontName(style.font, defaultFont);
     return style;
+}
+
+// A paragraph mark in the link look would be scanned as part of a link: as one more link of its
+// own, or as the start of the link that opens the next paragraph. It takes the look of the text
+// before it instead, or, when that is a link too, the link look without its underline.
+CharStyle ParagraphEndStyle(const CharStyle& style, const QList<Item>& before)
+{
+    const auto isLink = [](const CharStyle& s) { return PageMarkup::IsLinkRun(s.color, s.bold, s.underline); };
+    if (!isLink(style))
+        return style;
+    if (!before.isEmpty() && !isLink(before.last().style))
+        return before.last().style;
+    CharStyle plain = style;
+    plain.underline = false;
+    return plain;
 }
 
 QString AlignmentWord(int code)
@@ -190,7 +206,8 @@ QList<Item> CollectItems(const QTextDocument& document, int start, int end)
             }
         }
         if (endInRange)
-            items.append(Item { true, StyleOf(block.next().charFormat(), defaultFont), alignment, {} });
+            items.append(Item { true, ParagraphEndStyle(StyleOf(block.next().charFormat(), defaultFont), items),
+                alignment, {} });
     }
 
     if (items.isEmpty()) {

@@ -14,6 +14,9 @@
 //
 // A paragraph end is written in its own look, which Qt keeps as the character format of the
 // paragraph after it; so the mark after a link at a paragraph's end is not part of the link.
+// A paragraph end is never written in the link look, even when the paragraph after it starts
+// with a link: it takes the look of the text before it (without the underline if that is a
+// link too).
 // An empty paragraph's own look is not written (RTF has nowhere to put it), except for a
 // document that is one empty paragraph.
 //

@@ -90,11 +90,16 @@ TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
         // The search for "images/" runs on past the tag, and the scan resumes behind that name.
         { R"(<img id="12" src="http://example.com/x.png"/><img id="13" src="images/b.png"/>)",
           { QStringLiteral("b.png") } },
-        // No quote after the second name: the scan stops, the first name stays.
-        { R"(<img id="1" src="images/a.png"/> <img id="2" src=images/b.png>)", { QStringLiteral("a.png") } },
+        // The second name never ends: the scan stops, the first name stays.
+        { R"(<img id="1" src="images/a.png"/> <img id="2" src="images/b.png>)", { QStringLiteral("a.png") } },
         { R"(<IMG ID="5" SRC="IMAGES/Up.GIF"/>)", { QStringLiteral("Up.GIF") } },
         { R"(<img id="6" src="../images/a&amp;b.png"/>)", { QStringLiteral("a&b.png") } },
         { R"(<img id="7" src="images/never closed)", {} },
+        // An unquoted or single-quoted address ends with its value, not at a later double quote.
+        { R"(<td><img id="8" src=images/figure-001.png ></td></tr>\par <tr><td><a href="x.html">x</a>)",
+          { QStringLiteral("figure-001.png") } },
+        { R"(<img id="9" src=../images/b.png><a href="y">)", { QStringLiteral("b.png") } },
+        { R"(<img id='10' src='images/c d.png' alt="z"/>)", { QStringLiteral("c d.png") } },
         { R"(<p>no images</p>)", {} },
     };
     for (const Case& c : cases)

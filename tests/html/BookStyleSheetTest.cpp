@@ -270,6 +270,26 @@ TEST_F(BookStyleSheetTest, NavigationLinkRuleAndItsSize)
         CSS::StyleDefinitionContent(run, *book, false, true).endsWith(S(".navlinks {\n  font-size: 8pt;\n}\n")));
 }
 
+// The converter leaves paragraphs in the book's alignment bare: a centred or right-aligned
+// book's body rule carries that alignment, in the page's rules and in the style sheet file.
+TEST_F(BookStyleSheetTest, BodyRuleCarriesTheBooksTextAlignment)
+{
+    const struct {
+        qint32 textalign;
+        const char* declaration;
+    } cases[] = { { 0, "" }, { 1, "text-align: center;\n" }, { 2, "text-align: right;\n" }, { 3, "" } };
+    for (const auto& c : cases) {
+        book->textalign = c.textalign;
+        EXPECT_TRUE(CSS::StyleDefinitionContent(run, *book, false, false)
+                        .startsWith(S("body, p, td {\nfont-family: Verdana;\nfont-size: 12pt;\n") + S(c.declaration) + S("}\n")))
+            << c.textalign;
+        const QString file = CSS::GetStylesFileStr(run, true, book.get());
+        EXPECT_TRUE(file.startsWith(S("body, p, td {\n  font-family: Verdana;\n  font-size: 12pt;\n")
+            + (*c.declaration ? S("  ") + S(c.declaration) : QString()) + S("}\n")))
+            << c.textalign << file.toStdString();
+    }
+}
+
 TEST_F(BookStyleSheetTest, NavigationBoxStylesOnlyOutsideCHM)
 {
     run.AppleNavLinksStylesStr = S("#navbox { top: 0; }\n");

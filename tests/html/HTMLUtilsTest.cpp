@@ -529,4 +529,34 @@ TEST(PlaceholdersTest, DeleteDuplicateTag)
     EXPECT_EQ(Placeholders::DeleteDuplicateTag(noBody, S("meta")), noBody);
 }
 
+TEST(HTMLUtilsAttributes, AttributeValueEnd)
+{
+    struct Case {
+        const char* html;
+        const char* inside; // the value is read from the first occurrence of this text
+        const char* value; // nullptr: the value never ends
+    };
+    const Case cases[] = {
+        { R"(<img src="images/pic one.png" alt="">)", "pic", "pic one.png" },
+        { R"(<img src='images/it"s.png'>)", "it", "it\"s.png" },
+        { R"(<img src= [IMAGEFOLDER]/figure-001.png ></td></tr>\par <a href="x">)", "figure", "figure-001.png" },
+        { R"(<img src=images/a.png><a href="y">)", "a.png", "a.png" },
+        { "<img src=images/a.png\n<a href=\"y\">", "a.png", "a.png" },
+        { R"(<img src="images/a=b.png">)", "b.png", "b.png" },
+        { R"(<img src="images/never closed)", "never", nullptr },
+        { R"(<img src=images/no-end)", "no-end", nullptr },
+    };
+    for (const Case& c : cases) {
+        const QString html = S(c.html);
+        const int inside = int(html.indexOf(S(c.inside))) + 1;
+        const int end = HTMLUtils::AttributeValueEnd(html, inside);
+        if (c.value == nullptr)
+            EXPECT_EQ(end, 0) << c.html;
+        else
+            EXPECT_EQ(html.mid(inside - 1, end - inside), S(c.value)) << c.html;
+    }
+    EXPECT_EQ(HTMLUtils::AttributeValueEnd(S("x"), 0), 0);
+    EXPECT_EQ(HTMLUtils::AttributeValueEnd(S("x"), 2), 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "html/PageNavigation.h"
 
+#include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -8,6 +9,7 @@
 #include "platform/Preferences.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -330,6 +332,31 @@ TEST_F(PageNavigationTest, NavigationBoxStandsOnItsOwnLineAfterBody)
     book->ContentsOnHomePage = true;
     EXPECT_EQ(Nav::AddAppleNavBox(run, &context, *book, *home, head),
         S("<head>\n</head>\n<body>\n<div id=\"navbox\"></div>\n<table width=\"98%\"><tr><td>\nText"));
+}
+
+// The default navigation-bar style sheet ships with the application and styles every id and
+// class the box is made of.
+TEST_F(PageNavigationTest, DefaultNavigationBarStyleSheetStylesTheBox)
+{
+    const QString css = BookStyleSheet::NavBarCSS();
+    ASSERT_FALSE(css.isEmpty()) << "NavBar.css is missing from the resources";
+    ASSERT_TRUE(css.startsWith(S("/*")));
+
+    book->AppleNavLinks = true;
+    const QString box = Nav::AddAppleNavBox(run, &context, *book, *a1, S("<body>\n"));
+    static const QRegularExpression kNames(QStringLiteral("(id|class)=\"([^\"]+)\""));
+    QStringList selectors;
+    for (auto it = kNames.globalMatch(box); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        selectors.append((m.captured(1) == u"id" ? S("#") : S(".")) + m.captured(2));
+    }
+    ASSERT_EQ(selectors, QStringList({ S("#navbox"), S("#navleftbox"), S(".navlink"), S("#navrightbox"), S(".navlink") }));
+    for (const QString& selector : selectors)
+        EXPECT_TRUE(css.contains(selector + S(" {"))) << selector.toStdString();
+
+    // Loaded as the default, the rules come without the opening comment.
+    BookStyleSheet::LoadAppleNavStyles(run, QString(), css);
+    EXPECT_TRUE(run.AppleNavLinksStylesStr.startsWith(S("#navbox {"))) << run.AppleNavLinksStylesStr.toStdString();
 }
 
 TEST_F(PageNavigationTest, NavigationBoxPrefixAndWhereItIsLeftOut)

@@ -362,6 +362,33 @@ TEST_F(PageRenderingTest, LinkRunBecomesALinkToItsRecord)
     EXPECT_TRUE(Flat(Convert(100001)).contains(S("href=\"100002.html\"")));
 }
 
+// HTML Help's compiler and XHTML readers find an anchor by its id; links of older readers by its
+// name. The finished, tidied page keeps both.
+// A centred book: its centred paragraphs follow the body rule, a left one is marked as such.
+TEST_F(PageRenderingTest, CentredBookGivesCentredParagraphs)
+{
+    book->textalign = 1; // centre, as the settings menu counts
+    WritePage(100001, S("\\qc Centred text\\par\\ql Left text\\par\\qc More centred"));
+    const QString html = Flat(Convert(100001));
+    EXPECT_FALSE(html.contains(S("text-align:center"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(S("<div style=\"text-align:left\">Left text</div>"))) << html.toStdString();
+    EXPECT_TRUE(BookStyleSheet::GetStylesFileStr(run, true, book.get()).contains(S("text-align: center;")));
+}
+
+TEST_F(PageRenderingTest, AnchorsKeepNameAndIdThroughTidy)
+{
+    WritePage(100001, S("[[anchor name=\"setup\"]]Setting up[[/anchor]]\\par more\\par "
+                        "[[anchor name=\"step-2\"]]Step two[[/anchor]]"));
+    for (const char* target : { "Web Browser", "CHM (Windows HTML Viewer)" }) {
+        SCOPED_TRACE(target);
+        book->Target(S(target));
+        run.BeginBuild(S(target).startsWith(S("CHM")));
+        const QString html = Flat(Convert(100001));
+        EXPECT_TRUE(html.contains(S("<a name=\"setup\" id=\"setup\">Setting up</a>"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(S("<a name=\"step-2\" id=\"step-2\">Step two</a>"))) << html.toStdString();
+    }
+}
+
 // Page texts, titles, meta values and navigation texts with markup characters in them keep the
 // document well formed; what the writer put into a raw-HTML section stays markup.
 TEST_F(PageRenderingTest, TextsAreEncodedAndRawHTMLStaysRaw)

@@ -216,6 +216,22 @@ TEST_F(StylesToHTMLImages, RawHTMLSectionImages)
     EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("r.png"), Q("s.png")}));
 }
 
+// The book generator's settings table: an unquoted image address in a cell, one HTML line per
+// paragraph, a quoted link address in the next row.
+TEST_F(StylesToHTMLImages, UnquotedRawHTMLImageInATable)
+{
+    const QString body = h.Body(Q("<zovhtml>\\par <table border=\"1\">\\par <tr><td>Target</td><td><a href=\"[5]\">Five</a>"
+                                  " <img src= [IMAGEFOLDER]/figure-001.png ></td></tr>\\par <tr><td>Width</td>"
+                                  "<td><a href=\"[6]\">Six</a></td></tr>\\par </table>\\par </zovhtml>\\par after"));
+    EXPECT_TRUE(body.contains(Q("<img src= ../images/figure-001.png ></td></tr>"))) << body.toStdString();
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("figure-001.png")}));
+
+    h.run.HTMLImageDict->Clear();
+    h.Body(Q("<zovhtml><img src=[IMAGEFOLDER]/a.png><img src='[IMAGEFOLDER]/b c.png'>"
+             "<img alt=\"x\" src=[IMAGEFOLDER]/d.png title=\"y\"></zovhtml>"));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("a.png"), Q("b c.png"), Q("d.png")}));
+}
+
 struct PrefixCase {
     QString target;
     bool preview;
@@ -328,7 +344,9 @@ TEST(StylesToHTMLSize, LargePage)
     const QString html = converter->BodyHTML();
     const qsizetype paragraphs = body.count(Q("\\par "));
     EXPECT_EQ(html.count(Q("<a href=\"100002.html\">Next page</a>")), paragraphs);
-    EXPECT_EQ(html.count(Q("<a name=\"x\">here</a>")), paragraphs);
+    // One id per page: the first anchor of the name has it.
+    EXPECT_EQ(html.count(Q("<a name=\"x\" id=\"x\">here</a>")), 1);
+    EXPECT_EQ(html.count(Q("<a name=\"x\">here</a>")), paragraphs - 1);
     EXPECT_EQ(html.count(Q("Acme Widgets")), paragraphs);
     EXPECT_EQ(html.count(Q("[[IMAGELINK]]")), paragraphs);
     EXPECT_EQ(converter->RemoveImageLinks(html).count(Q("[[IMAGELINK]]")), 0);

@@ -57,6 +57,9 @@ struct Harness {
         ctx.pageRTF = [this](const FolderRef&) { return rtf; };
         book.Font(QStringLiteral("Helvetica"));
         book.Size(12);
+        // "Default": the bodies below carry no alignment words, and no paragraph is measured
+        // against a book alignment.
+        book.textalign = 3;
     }
 
     void SetTarget(const QString& target)

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StylesToHTMLBody,
         BodyCase{"bold off keeps one blank", "\\b Bold\\b0   after",
             "<span class=\"Style1\">Bold</span>  after"},
         BodyCase{"unicode escapes", "caf\\u233  au lait", "caf\xC3\xA9 au lait"},
+        BodyCase{"escape right after a paragraph mark", "one\\par\\u8226 two", "one<br>\xE2\x80\xA2two"},
+        BodyCase{"escapes right after a paragraph mark", "one\\par\\u8226\\u8226 two\\par x",
+            "one<br>\xE2\x80\xA2\xE2\x80\xA2two<br>x"},
+        BodyCase{"escape after a paragraph mark and a blank", "one\\par \\u8226 two", "one<br>\xE2\x80\xA2two"},
+        BodyCase{"paragraph marks in a row", "one\\par\\par two", "one<br><br>two"},
         BodyCase{"escaped backslash and braces", "a\\\\b \\{c\\}", "a\\b {c}"},
         BodyCase{"backslash before tag is text", "x\\\\<b>", "x&lt;b>"},
         BodyCase{"raw tag passes", "x <b>y</b>", "x <b>y</b>"},
@@ -106,6 +111,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, StylesToHTMLBody,
         name.replace(u' ', u'_');
         return name.toStdString();
     });
+
+// The book counts its text alignment as the settings menu does: 0 left, 1 centre, 2 right,
+// 3 default. Paragraphs in the book's alignment need no division of their own.
+TEST(StylesToHTMLParser, BookTextAlignment)
+{
+    const struct {
+        qint32 textalign;
+        qint32 baseAlignment;
+        const char* body;
+    } cases[] = {
+        { 0, 1, "<div style=\"text-align:center\"> b</div> a<br><div style=\"text-align:right\"> c" },
+        // Centred: the centred paragraph stays bare, the left one is marked.
+        { 1, 2, " b<br><div style=\"text-align:left\"> a</div><div style=\"text-align:right\"> c" },
+        { 2, 3, "<div style=\"text-align:center\"> b</div><div style=\"text-align:left\"> a</div> c" },
+        { 3, 0, "<div style=\"text-align:center\"> b</div> a<br><div style=\"text-align:right\"> c" },
+        { 7, 0, "<div style=\"text-align:center\"> b</div> a<br><div style=\"text-align:right\"> c" },
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.book.textalign = c.textalign;
+        auto converter = h.Make(Stored(Q("\\qc b\\par\\ql a\\par\\qr c")));
+        EXPECT_EQ(converter->BaseAlignment, c.baseAlignment) << c.textalign;
+        EXPECT_EQ(converter->BodyHTML(), Q(c.body)) << c.textalign;
+    }
+}
 
 TEST(StylesToHTMLParser, FontAndSizeState)
 {
@@ -321,8 +351,16 @@ TEST(StylesToHTMLMarkers, Anchors)
     Harness h;
     const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertAnchors(Q(text), h.ctx); };
     EXPECT_EQ(convert("[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"b\"]]y[[/anchor]]"),
-        Q("<a name=\"a\">x</a><a name=\"b\">y</a>"));
-    EXPECT_EQ(convert("[[anchor name=\"a b\"c\"]]x[[/anchor]]"), Q("<a name=\"a b&quot;c\">x</a>"));
+        Q("<a name=\"a\" id=\"a\">x</a><a name=\"b\" id=\"b\">y</a>"));
+    EXPECT_EQ(convert("[[anchor name=\"a b\"c\"]]x[[/anchor]]"), Q("<a name=\"a b&quot;c\" id=\"a b&quot;c\">x</a>"));
+    // An id the page already has is not written again: from raw HTML, or an earlier anchor.
+    EXPECT_EQ(convert("<div id=\"top\">t</div>[[anchor name=\"top\"]]x[[/anchor]]"),
+        Q("<div id=\"top\">t</div><a name=\"top\">x</a>"));
+    EXPECT_EQ(convert("<p ID = 'b'>[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"a\"]]y[[/anchor]][[anchor name=\"b\"]]z[[/anchor]]"),
+        Q("<p ID = 'b'><a name=\"a\" id=\"a\">x</a><a name=\"a\">y</a><a name=\"b\">z</a>"));
+    // "data-id" is another attribute.
+    EXPECT_EQ(convert("<p data-id=\"a\">[[anchor name=\"a\"]]x[[/anchor]]"),
+        Q("<p data-id=\"a\"><a name=\"a\" id=\"a\">x</a>"));
     EXPECT_EQ(convert("[[anchor name=\"\"]]x[[/anchor]]"), Q("[[anchor name=\"\"]]x[[/anchor]]"));
 }
 
@@ -449,7 +487,7 @@ TEST(StylesToHTMLPlaceholders, MarkersFromPlaceholdersAreConverted)
 {
     Harness h;
     h.AddPlaceholder(Q("Anchor"), Q("[[anchor name=\"here\"]]Here[[/anchor]]"));
-    EXPECT_EQ(h.Body(Q("[[placeholder]]Anchor[[/placeholder]]")), Q("<a name=\"here\">Here</a>"));
+    EXPECT_EQ(h.Body(Q("[[placeholder]]Anchor[[/placeholder]]")), Q("<a name=\"here\" id=\"here\">Here</a>"));
 }
 
 } // namespace

@@ -213,6 +213,8 @@ TEST(PageMarkup, NextTranslationNumber)
         {"[[str-3]]a[[/str-3]][[str-2]]b[[/str-2]]", 4},
         {"[[str-x]]a", 1},
         {"[[str-5", 1}, // no "]]" after it
+        {"[[str-2147483647]]a", 2147483647}, // the largest int has no next number
+        {"[[str-99999999999999]]a[[str-4]]", 2147483647},
     };
     for (const auto& c : cases)
         EXPECT_SAME(NextTranslationNumber(S(c.text)), c.expected) << c.text;

@@ -92,8 +92,15 @@ TEST(SaveSafety, KilledSavesLeaveTheOldOrTheNewFileWhole)
     for (int round = 0; round < kKills; ++round) {
         QProcess saver;
         saver.start(kHelper, {QStringLiteral("loop"), dir.path()});
-        ASSERT_TRUE(saver.waitForReadyRead(10000)) << "round " << round;
-        QThread::usleep(random.bounded(40000));
+        // Kill after 0, 1 or 2 whole saves and some way into the next, so that both versions
+        // are met however fast or slow the machine is.
+        const int saves = int(random.bounded(3));
+        QByteArray said;
+        while (said.count("saved") < saves || !said.contains("saving")) {
+            ASSERT_TRUE(saver.waitForReadyRead(10000)) << "round " << round;
+            said += saver.readAllStandardOutput();
+        }
+        QThread::usleep(random.bounded(20000));
         saver.kill(); // SIGKILL
         ASSERT_TRUE(saver.waitForFinished(10000));
         ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the saver stopped by itself in round " << round;

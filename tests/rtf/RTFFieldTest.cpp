@@ -69,6 +69,13 @@ TEST(RTFField, ScansTheStoredForm)
         {u"\\ql [[anchor name=x]]Top\\par y", u"1:plain|21:plain|22:plain", 0},
         {u"\\ql a\\cf9 hidden\\par b", u"1:plain|2:plain|3:plain", 0},
         {u"\\ql a\\xyz b\\par c", u"1:plain|2:plain|7:plain|8:plain", 0},
+        // An escape right after a paragraph mark: its character and the text after it count.
+        {u"\\ql one\\par\\u8226 two", u"1:plain|4:plain|5:plain", 0},
+        {u"\\ql one\\par\\u8226\\u8226 two\\par x", u"1:plain|4:plain|5:plain|10:plain|11:plain", 0},
+        {u"\\ql one\\par\\par two", u"1:plain|4:plain|5:plain|6:plain", 0},
+        {u"\\ql one\\par \\u8226 two", u"1:plain|4:plain|5:plain", 0},
+        // A link after it keeps its position: "one", mark, "\u2022two ", then the link at 10.
+        {u"\\ql one\\par\\u8226 two \\b\\ul\\cf1 link\\b0\\ul0\\cf0  end", u"1:plain|4:plain|5:plain|10:Link|14:plain", 1},
     };
     for (const Case& c : cases) {
         const RTFField field(Doc(S(c.body)), QStringLiteral("Helvetica"), 12);

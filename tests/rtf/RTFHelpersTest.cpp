@@ -140,6 +140,13 @@ TEST(RTFHelpersTokens, CleanTag)
         {u"par   indented", u"par", true, u"&nbsp;&nbsp;indented"},
         {u"par   indented", u"par", false, u"  indented"},
         {u"par  <b>x", u"par", true, u" <b>x"},
+        // A decoded escape right after "par" is text: "\par\u8226 two" after decoding.
+        {u"par•two", u"par", false, u"•two"},
+        {u"par•• two", u"par", true, u"•• two"},
+        {u"par", u"par", false, u""},
+        // Letters or digits after "par" make another word: cut to the blank as before.
+        {u"pard x", u"par", false, u"x"},
+        {u"pard", u"par", false, u""},
         {u"ul0 after", u"ul0", false, u"after"},
         {u"i0", u"i0", false, u""},
     };

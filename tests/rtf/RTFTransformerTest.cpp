@@ -67,6 +67,19 @@ TEST(RTFTransformer, PageWithoutMarkersKeepsItsTables)
     EXPECT_EQ(Transform(kStoredHeader + body), kOutputHeader + body);
 }
 
+// "\\par" and "\\u" words run together up to one blank; the escape and the text after it
+// stay, so a link after them keeps its position.
+TEST(RTFTransformer, EscapeRightAfterAParagraphMarkStays)
+{
+    const QString body = QStringLiteral("\\ql\\f0\\cf0\\fs24 one\\par\\u8226 two \\b\\ul\\cf1 link\\b0\\ul0\\cf0  end}");
+    const QString out = Transform(kStoredHeader + body);
+    EXPECT_EQ(out, kOutputHeader + body);
+    const RTFField field(out, QStringLiteral("Helvetica"), 12);
+    ASSERT_EQ(field.LinkCount, 1);
+    EXPECT_EQ(field.Styles().Key(3), 10);
+    EXPECT_EQ(field.Styles().ValueAt(3), QStringLiteral("Link"));
+}
+
 TEST(RTFTransformer, ConvertsTheMarkersOfAPage)
 {
     struct Case {

@@ -190,6 +190,26 @@ TEST(SaveRTFThread, JoinsNeverRunIntoTheBody)
     EXPECT_TRUE(Build(snapshot).endsWith(S(uR"(\fs0 4      \b0 2 apples\par})"))) << Build(snapshot).toStdString();
 }
 
+TEST(SaveRTFThread, EscapeRightAfterAParagraphMarkStays)
+{
+    RTFExportSnapshot snapshot;
+    snapshot.pages = { Page(4, QStringLiteral("P"),
+        S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f0\cf0\fs24 one\par\u8226 two\par\par three})")) };
+    const QString rtf = Build(snapshot);
+    EXPECT_TRUE(rtf.endsWith(S(uR"(\par\par\ql\f0\cf0\fs24 one\par\u8226 two\par\par three})"))) << rtf.toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Book.rtf"));
+    SaveRTFThread job(file, snapshot);
+    ASSERT_TRUE(job.Run().ok);
+    // unrtf's text mode leaves out characters beyond ASCII; the lines must still be whole.
+    const QString text = UnrtfText(file);
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains(S(u"one\ntwo\n\nthree"))) << text.toStdString();
+    }
+}
+
 TEST(SaveRTFThread, PagesShareOneSetOfTables)
 {
     RTFExportSnapshot snapshot;

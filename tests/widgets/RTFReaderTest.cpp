@@ -71,6 +71,31 @@ TEST(RTFReader, ReadsTheStoredForm)
     EXPECT_EQ(RTFWriter::Write(document), kStored);
 }
 
+// "\par" and "\u" words run together up to one blank before the text; writing the page again
+// gives the stored form back ("\par \u8226" is read the same, written without the blank).
+TEST(RTFReader, EscapesRightAfterAParagraphMark)
+{
+    const QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}"
+                                        "{\\colortbl\\red0\\green0\\blue0;}\\uc0 \\ql\\f0\\cf0\\fs24 ");
+    const struct {
+        const char* body;
+        QString text;
+        const char* written; // nullptr: the body itself
+    } cases[] = {
+        { "one\\par\\u8226 two}", QStringLiteral("one\n\u2022two"), nullptr },
+        { "one\\par\\u8226\\u8226 two\\par x}", QStringLiteral("one\n\u2022\u2022two\nx"), nullptr },
+        { "one\\par\\par two}", QStringLiteral("one\n\ntwo"), nullptr },
+        { "one\\par \\u8226 two}", QStringLiteral("one\n\u2022two"), "one\\par\\u8226 two}" },
+    };
+    for (const auto& c : cases) {
+        const QString rtf = head + QString::fromLatin1(c.body);
+        QTextDocument document;
+        RTFReader::Read(rtf, document);
+        EXPECT_EQ(StyledDoc::RawText(document), c.text) << c.body;
+        EXPECT_EQ(RTFWriter::Write(document), head + QString::fromLatin1(c.written ? c.written : c.body)) << c.body;
+    }
+}
+
 TEST(RTFReader, ColourZeroIsTheFirstListedColourOrTheDefault)
 {
     // Without an empty first entry "\cf0" names the first colour; with one it is the default.

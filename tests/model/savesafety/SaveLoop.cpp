@@ -4,7 +4,8 @@
 //
 //   SaveLoop prepare FOLDER   writes version A, keeps a copy of each file as "<file>.A", then
 //                             the same for B; exits with version B in place
-//   SaveLoop loop FOLDER      saves A, B, A, ... and prints "saving" once the first save began
+//   SaveLoop loop FOLDER      saves A, B, A, ...; prints "saving" when the first save begins
+//                             and "saved" after each
 
 #include "model/BookSettings.h"
 #include "model/DictionaryItemXMLDoc.h"
@@ -90,5 +91,7 @@ int main(int argc, char** argv)
     for (bool versionA = true;; versionA = !versionA) {
         if (!SaveVersion(folder, versionA))
             return 1;
+        std::puts("saved");
+        std::fflush(stdout);
     }
 }

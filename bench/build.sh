@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Whole-build benchmark: generates books of 1,000 and 10,000 pages, builds each for every target
+# with quillory-build on one core, and prints pages per second and peak memory; then times
+# libtidy alone over the same web pages for comparison.
+#
+#   bench/build.sh [BUILD_DIR] [WORK_DIR]
+#
+# BUILD_DIR holds bin/quillory-make-book, bin/quillory-build and bin/quillory-tidy-pass
+# (configure with -DQUILLORY_BENCH=ON; default /tmp/build-bench). WORK_DIR keeps the books
+# between runs (default /tmp/quillory-bench). SIZES and TARGETS override the defaults
+# ("1000 10000", "web apple chm"); CPU picks the core (default 0).
+set -euo pipefail
+
+build_dir=${1:-/tmp/build-bench}
+work=${2:-/tmp/quillory-bench}
+sizes=${SIZES:-"1000 10000"}
+targets=${TARGETS:-"web apple chm"}
+cpu=${CPU:-0}
+bin=$build_dir/bin
+
+for tool in quillory-make-book quillory-build quillory-tidy-pass; do
+  [ -x "$bin/$tool" ] || { echo "build.sh: $bin/$tool is missing (build with -DQUILLORY_BENCH=ON)" >&2; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "build.sh: /usr/bin/time is missing" >&2; exit 1; }
+
+mkdir -p "$work"
+# The tools read and write preferences and libraries under these; keep the user's out of it.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export QT_QPA_PLATFORM=offscreen
+one_core=(taskset -c "$cpu")
+command -v taskset >/dev/null || one_core=()
+
+# The value of a /usr/bin/time -v line.
+field() { grep -F "$1" "$2" | head -n1 | sed 's/.*: //'; }
+# "h:mm:ss" or "m:ss.ss" as seconds.
+seconds() { awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.3f", s }' <<<"$1"; }
+
+declare -A web_seconds
+printf '%-7s %-6s %8s %9s %9s %10s %9s\n' pages target wall_s cpu_s pages/s peak_MB status
+for size in $sizes; do
+  book_dir=$work/book-$size
+  if [ ! -f "$book_dir/.complete" ]; then
+    rm -rf "$book_dir"
+    "$bin/quillory-make-book" "$book_dir" --pages "$size" --seed 1 >"$work/make-$size.log"
+    touch "$book_dir/.complete"
+  fi
+  settings=$(find "$book_dir" -maxdepth 1 -name '*.zo5i' | head -n1)
+  for target in $targets; do
+    out=$work/out-$size-$target
+    rm -rf "$out"
+    log=$work/time-$size-$target.log
+    status=ok
+    "${one_core[@]}" /usr/bin/time -v -o "$log" "$bin/quillory-build" --target "$target" --dest "$out" --yes "$settings" \
+      >"$work/build-$size-$target.out" 2>"$work/build-$size-$target.err" || status="exit $?"
+    wall=$(seconds "$(field 'Elapsed (wall clock)' "$log")")
+    cpu_s=$(awk -v u="$(field 'User time' "$log")" -v s="$(field 'System time' "$log")" 'BEGIN { printf "%.3f", u + s }')
+    peak_mb=$(awk -v k="$(field 'Maximum resident set size' "$log")" 'BEGIN { printf "%.1f", k / 1024 }')
+    written=$(grep -o 'pages written: [0-9]*' "$work/build-$size-$target.out" | grep -o '[0-9]*$' || echo "$size")
+    rate=$(awk -v p="$written" -v w="$wall" 'BEGIN { printf "%.0f", (w > 0 ? p / w : 0) }')
+    printf '%-7s %-6s %8s %9s %9s %10s %9s\n' "$size" "$target" "$wall" "$cpu_s" "$rate" "$peak_mb" "$status"
+    [ "$target" = web ] && web_seconds[$size]=$cpu_s:$written
+  done
+done
+
+echo
+echo "libtidy alone over the web build's html/ pages, against the whole web build (CPU time):"
+printf '%-7s %9s %13s %13s %7s\n' pages pages/s tidy_ms/page build_ms/page ratio
+for size in $sizes; do
+  html=$work/out-$size-web/html
+  [ -d "$html" ] && [ -n "${web_seconds[$size]:-}" ] || continue
+  result=$("${one_core[@]}" "$bin/quillory-tidy-pass" "$html")
+  tidy_ms=$(awk '/^ms_per_page/ { print $2 }' <<<"$result")
+  tidy_rate=$(awk '/^pages_per_second/ { print $2 }' <<<"$result")
+  build_cpu=${web_seconds[$size]%%:*}
+  written=${web_seconds[$size]##*:}
+  build_ms=$(awk -v c="$build_cpu" -v p="$written" 'BEGIN { printf "%.3f", c * 1000 / p }')
+  ratio=$(awk -v b="$build_ms" -v t="$tidy_ms" 'BEGIN { printf "%.2f", (t > 0 ? b / t : 0) }')
+  printf '%-7s %9s %13s %13s %7s\n' "$size" "$tidy_rate" "$tidy_ms" "$build_ms" "$ratio"
+done
