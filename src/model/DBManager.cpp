@@ -139,6 +139,17 @@ bool VerifyStructure(Database* db)
     return CountAnswers(db, QStringLiteral("FolderRefs")) && CountAnswers(db, QStringLiteral("FileInfoTable"));
 }
 
+void AssureIndexes(Database* db)
+{
+    // Every page reads its own link, anchor and child rows; without these a build scans whole
+    // tables once per page. They change no row, and a file that cannot take them (read-only)
+    // still opens.
+    for (const char16_t* statement : { u"CREATE INDEX IF NOT EXISTS LinksTable_PageID ON LinksTable(PageID)",
+             u"CREATE INDEX IF NOT EXISTS AnchorsTable_PageID ON AnchorsTable(PageID)",
+             u"CREATE INDEX IF NOT EXISTS FolderRefs_ParentID ON FolderRefs(ParentID)" })
+        db->SQLExecute(QString::fromUtf16(statement));
+}
+
 bool OpenDatabase(BookSettings* book, const ModelContext& context)
 {
     if (book == nullptr)
@@ -169,6 +180,7 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
         context.Alert(QStringLiteral("There is a problem updating the index data file."), true);
         return false;
     }
+    AssureIndexes(db);
     return true;
 }
 

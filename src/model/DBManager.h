@@ -14,6 +14,9 @@ namespace DBManager {
 // The version every opened file is raised to.
 inline constexpr qint32 kCurrentFileVersion = 5;
 
+// Creates the indexes on the columns each page's rows are read by; rows stay as they are.
+void AssureIndexes(Database* db);
+
 // True when the book's connection is open, all five tables exist and the version is current.
 // Creates a missing file and missing tables; failures are told through the context's alert.
 bool OpenDatabase(BookSettings* book, const ModelContext& context);

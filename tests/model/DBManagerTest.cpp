@@ -97,7 +97,12 @@ TEST_F(DBManagerTest, NewBookGetsTheExactSchemaAndOneVersionRow)
         QStringLiteral("table|FileInfoTable|CREATE TABLE FileInfoTable(Version Integer, IndexID Integer, "
                        "LastUpdate DateTime)"),
     };
-    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid")), expected);
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+        expected);
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")),
+        (QStringList { QStringLiteral("AnchorsTable|CREATE INDEX AnchorsTable_PageID ON AnchorsTable(PageID)"),
+            QStringLiteral("FolderRefs|CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)"),
+            QStringLiteral("LinksTable|CREATE INDEX LinksTable_PageID ON LinksTable(PageID)") }));
 
     auto rs = db->SQLSelect(QStringLiteral("SELECT Version, typeof(IndexID) AS t, LastUpdate FROM FileInfoTable"));
     ASSERT_NE(rs, nullptr);
