@@ -4,6 +4,7 @@
 #include "export/CHMIndex.h"
 #include "export/CHMProject.h"
 #include "export/ContentsStyles.h"
+#include "export/ExportRun.h"
 #include "export/IndexPage.h"
 #include "export/MSLocaleTable.h"
 #include "foundation/TextHelpers.h"
@@ -27,57 +28,6 @@ using Status = ExportToCHMResult::Status;
 const QString kNoProjectWindow
     = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
 
-// Passes everything on to the caller's UI, remembering the last alert (why a step stopped the
-// build).
-class RecordingUI : public ExportUI {
-public:
-    explicit RecordingUI(ExportUI& inner)
-        : inner(inner)
-    {
-    }
-    void myAlert(const QString& message, bool beep) override
-    {
-        lastAlert = message;
-        inner.myAlert(message, beep);
-    }
-    bool MyConfirm(const QString& message, bool beep) override { return inner.MyConfirm(message, beep); }
-    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
-    {
-        return inner.MyConfirmExplained(message, explanation, beep);
-    }
-    void ShowProgress(double value, const QString& message) override { inner.ShowProgress(value, message); }
-    void Beep() override { inner.Beep(); }
-    void Yield() override { inner.Yield(); }
-
-    ExportUI& inner;
-    QString lastAlert;
-};
-
-// Builds into another folder than the book names, and gives the book its own back afterwards.
-class DestinationOverride {
-public:
-    DestinationOverride(BookSettings& book, const QString& destination)
-        : book(book)
-        , saved(book.DestFolder())
-        , active(!destination.isEmpty())
-    {
-        if (active)
-            book.DestFolder(destination);
-    }
-    ~DestinationOverride()
-    {
-        if (active)
-            book.DestFolder(saved);
-    }
-    DestinationOverride(const DestinationOverride&) = delete;
-    DestinationOverride& operator=(const DestinationOverride&) = delete;
-
-private:
-    BookSettings& book;
-    QString saved;
-    bool active;
-};
-
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 // The child of folder whose name equals name ignoring case; empty when there is none.
@@ -92,12 +42,11 @@ QString ChildIgnoringCase(const QString& folder, const QString& name)
     return {};
 }
 
-class Build {
+class Build : private ExportRun {
 public:
     Build(const ExportToCHMParams& params, const MSLocaleTable& locales)
-        : p(params)
+        : ExportRun(params)
         , book(*params.book)
-        , ui(*params.ui)
         , locales(locales)
     {
     }
@@ -105,46 +54,12 @@ public:
     ExportToCHMResult Run();
 
 private:
-    bool Cancelled()
-    {
-        if (p.cancel == nullptr || !p.cancel->load())
-            return false;
-        ui.ShowProgress(0, QString());
-        result.status = Status::Cancelled;
-        result.reason = QStringLiteral("The build was cancelled.");
-        return true;
-    }
-    void Step(const char16_t* name)
-    {
-        if (p.onStep)
-            p.onStep(QString::fromUtf16(name));
-    }
-    void Stop(const QString& reason = QString())
-    {
-        result.status = Status::Stopped;
-        result.reason = reason.isEmpty() ? ui.lastAlert : reason;
-    }
-    void StopWithAlert(const QString& message)
-    {
-        ui.myAlert(message, true);
-        Stop(message);
-    }
-    // A step that could not put its files in place: the build goes on, but does not succeed.
-    void Fail(const QString& message)
-    {
-        ui.myAlert(message, true);
-        result.failures.append(message);
-    }
-
     bool Check();
     bool PrepareOutput();
     void Finish();
 
-    const ExportToCHMParams& p;
     BookSettings& book;
-    RecordingUI ui;
     const MSLocaleTable& locales;
-    ExportToCHMResult result;
 
     HTMLUtils::RunState run;
     ConvertContext ctx;
@@ -275,7 +190,7 @@ ExportToCHMResult Build::Run()
 
     Step(ExportToHTML::kStepStyles);
     if (!ContentsStyles::SaveStylesToCSSFile(run, pageFolder, book, hasCaption, false))
-        Fail(QStringLiteral("There was a problem saving the CSS file."));
+        Fail(QStringLiteral("There was a problem saving the CSS file."), true);
 
     Step(kStepDefaultPage);
     IndexPage::IndexPageRun index;
@@ -285,14 +200,14 @@ ExportToCHMResult Build::Run()
         return p.convert ? p.convert(page, pageBook, ctx) : PageRendering::ConvertToHTML(page, pageBook, true, ctx);
     };
     if (!CHMIndex::SaveCHMDefaultFile(pageFolder, book, IndexPage::GetIndexPageSource(index, book)))
-        Fail(QStringLiteral("There was a problem saving the default file."));
+        Fail(QStringLiteral("There was a problem saving the default file."), true);
     else
         result.homePage = QDir(pageFolder).filePath(QString::fromUtf16(CHMIndex::kDefaultFile));
 
     if (book.HasCHMIndex) {
         Step(kStepKeywordIndex);
         if (!CHMIndex::SaveCHMIndexFile(pageFolder))
-            Fail(QStringLiteral("There was a problem saving the help index file."));
+            Fail(QStringLiteral("There was a problem saving the help index file."), true);
     }
 
     result.status = Status::Built;
@@ -333,7 +248,7 @@ ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTab
         loaded = MSLocaleTable::Load(Globals::ResourcesFolder());
         locales = &loaded;
     }
-    DestinationOverride destination(*params.book, params.destination);
+    ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params, *locales);
     return build.Run();
 }

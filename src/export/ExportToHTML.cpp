@@ -4,6 +4,7 @@
 #include "export/ContentsList.h"
 #include "export/ContentsStyles.h"
 #include "export/ExportImages.h"
+#include "export/ExportRun.h"
 #include "export/FramesSite.h"
 #include "export/HomePage.h"
 #include "export/IndexPage.h"
@@ -38,63 +39,6 @@ const QString kNoProjectWindow
     = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
 const QString kNoContentIndex
     = QStringLiteral("There is a problem accessing the internal content index, and this operation cannot proceed.");
-
-// Passes everything on to the caller's UI, remembering the last alert (the reason a step
-// stopped the build) and whether the user said No.
-class RecordingUI : public ExportUI {
-public:
-    explicit RecordingUI(ExportUI& inner)
-        : inner(inner)
-    {
-    }
-    void myAlert(const QString& message, bool beep) override
-    {
-        lastAlert = message;
-        inner.myAlert(message, beep);
-    }
-    bool MyConfirm(const QString& message, bool beep) override
-    {
-        const bool yes = inner.MyConfirm(message, beep);
-        declined = declined || !yes;
-        return yes;
-    }
-    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
-    {
-        return inner.MyConfirmExplained(message, explanation, beep);
-    }
-    void ShowProgress(double value, const QString& message) override { inner.ShowProgress(value, message); }
-    void Beep() override { inner.Beep(); }
-    void Yield() override { inner.Yield(); }
-
-    ExportUI& inner;
-    QString lastAlert;
-    bool declined = false;
-};
-
-// Builds into another folder than the book names, and gives the book its own back afterwards.
-class DestinationOverride {
-public:
-    DestinationOverride(BookSettings& book, const QString& destination)
-        : book(book)
-        , saved(book.DestFolder())
-        , active(!destination.isEmpty())
-    {
-        if (active)
-            book.DestFolder(destination);
-    }
-    ~DestinationOverride()
-    {
-        if (active)
-            book.DestFolder(saved);
-    }
-    DestinationOverride(const DestinationOverride&) = delete;
-    DestinationOverride& operator=(const DestinationOverride&) = delete;
-
-private:
-    BookSettings& book;
-    QString saved;
-    bool active;
-};
 
 // The images the converter registered that the build's list does not hold yet.
 void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
@@ -136,51 +80,17 @@ QString Now()
     return locale.toString(now.date(), QLocale::ShortFormat) + u' ' + locale.toString(now.time(), QLocale::LongFormat);
 }
 
-class Build {
+class Build : private ExportRun {
 public:
     explicit Build(const ExportToHTMLParams& params)
-        : p(params)
+        : ExportRun(params)
         , book(*params.book)
-        , ui(*params.ui)
     {
     }
 
     ExportToHTMLResult Run();
 
 private:
-    bool Cancelled()
-    {
-        if (p.cancel == nullptr || !p.cancel->load())
-            return false;
-        ui.ShowProgress(0, QString());
-        result.status = Status::Cancelled;
-        result.reason = QStringLiteral("The build was cancelled.");
-        return true;
-    }
-    void Step(const char16_t* name)
-    {
-        if (p.onStep)
-            p.onStep(QString::fromUtf16(name));
-    }
-    void Stop(const QString& reason = QString())
-    {
-        result.status = Status::Stopped;
-        result.reason = reason.isEmpty() ? ui.lastAlert : reason;
-    }
-    void StopWithAlert(const QString& message)
-    {
-        ui.myAlert(message, true);
-        Stop(message);
-    }
-    // A step that could not put its files in place: the build goes on, but does not succeed.
-    void Fail(const QString& message, bool alert)
-    {
-        if (alert)
-            ui.myAlert(message, true);
-        result.failures.append(message);
-    }
-    void Yield() { ui.Yield(); }
-
     bool Check();
     bool PrepareOutput();
     bool ConvertPages();
@@ -199,10 +109,7 @@ private:
     }
     void Finish();
 
-    const ExportToHTMLParams& p;
     BookSettings& book;
-    RecordingUI ui;
-    ExportToHTMLResult result;
 
     HTMLUtils::RunState run;
     ConvertContext ctx;
@@ -497,7 +404,7 @@ ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
         result.reason = QStringLiteral("There is no book to build.");
         return result;
     }
-    DestinationOverride destination(*params.book, params.destination);
+    ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params);
     return build.Run();
 }

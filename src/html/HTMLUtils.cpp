@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
+#include "rtf/RTFHelpers.h"
 
 #include <QRegularExpression>
 
@@ -217,113 +218,27 @@ namespace {
 
 const QString kOpen = QStringLiteral("[[placeholder");
 const QString kClose = QStringLiteral("[[/placeholder]]");
-constexpr int kCloseLength = 16;
 constexpr int kOpenTagLength = 15; // "[[placeholder]]"
-
-QString EmphasisOpen(const StyleDef* style)
-{
-    if (style == nullptr)
-        return {};
-    QString codes;
-    if (style->Bold)
-        codes += QStringLiteral("\\b");
-    if (style->Italic)
-        codes += QStringLiteral("\\i");
-    if (style->Underline)
-        codes += QStringLiteral("\\ul");
-    return codes.isEmpty() ? codes : codes + u' ';
-}
-
-QString EmphasisClose(const StyleDef* style)
-{
-    if (style == nullptr)
-        return {};
-    QString codes;
-    if (style->Underline)
-        codes += QStringLiteral("\\ul0");
-    if (style->Italic)
-        codes += QStringLiteral("\\i0");
-    if (style->Bold)
-        codes += QStringLiteral("\\b0");
-    return codes.isEmpty() ? codes : codes + u' ';
-}
-
-// escapeLiterals: the text outside tags is a placeholder's plain text going into RTF; the text
-// the caller gives is already RTF (or plain) and stays as it is.
-QString Expand(const QString& text, bool asRTF, bool escapeLiterals, const Dict& dict, int depth,
-    const std::function<void()>& yield)
-{
-    const auto literal = [&](const QString& part) { return escapeLiterals ? TextAsRTF(part) : part; };
-    QString out;
-    int copied = 1;
-    int current = Text::InStr(text, kOpen);
-    while (current >= 1 && current < text.size()) {
-        if (yield)
-            yield();
-        const int next = Text::InStr(current + 1, text, kOpen);
-        const int closeAt = Text::InStr(current, text, kClose);
-        if (closeAt == 0 || (next > 0 && next < closeAt)) {
-            current = next;
-            continue;
-        }
-        const int openEnd = Text::InStr(current, text, QStringLiteral("]]"));
-        if (openEnd == 0 || (next > 0 && next < openEnd) || openEnd + 2 > closeAt) {
-            current = next;
-            continue;
-        }
-        const QString name = Text::Mid(text, openEnd + 2, closeAt - openEnd - 2);
-
-        QString inserted;
-        const std::shared_ptr<GlossaryEntry> entry = dict.Value(name);
-        if (entry) {
-            QString body = entry->FullText();
-            if (depth < kMaxDepth)
-                body = Expand(body, asRTF, asRTF, dict, depth + 1, yield);
-            else if (asRTF)
-                body = TextAsRTF(body);
-            inserted = asRTF ? EmphasisOpen(entry->Style.get()) + body + EmphasisClose(entry->Style.get()) : body;
-        }
-        out += literal(Text::Mid(text, copied, current - copied)) + inserted;
-        copied = closeAt + kCloseLength;
-        // Searching on after the tag, rather than one character into it, finds a tag that
-        // follows straight after an empty replacement.
-        current = Text::InStr(copied, text, kOpen);
-    }
-    out += literal(Text::Mid(text, copied));
-    return out;
-}
 
 } // namespace
 
-QString TextAsRTF(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            out += u'\\';
-            out += c;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            out += QStringLiteral("\\par ");
-        } else if (c.unicode() > 127) {
-            // The blank ends the number, so that digits after the character stay text.
-            out += QStringLiteral("\\u") + QString::number(c.unicode()) + u' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+QString TextAsRTF(const QString& text) { return RTFHelpers::EncodeRTFText(text); }
 
 QString ExpandAllPlaceHolders(
     const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield)
 {
     if (placeholders == nullptr)
         return text;
-    return Expand(text, asRTF, false, *placeholders, 1, yield);
+    const RTFHelpers::PlaceholderLookup lookup
+        = [placeholders](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+        const std::shared_ptr<GlossaryEntry> entry = placeholders->Value(name);
+        if (!entry)
+            return std::nullopt;
+        const StyleDef* style = entry->Style.get();
+        return RTFHelpers::PlaceholderText { entry->FullText(), style != nullptr && style->Bold,
+            style != nullptr && style->Italic, style != nullptr && style->Underline };
+    };
+    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, lookup, yield, kMaxDepth);
 }
 
 QString ExtractPlaceholderNameAndStyle(

@@ -132,7 +132,7 @@ inline constexpr int kMaxDepth = 8;
 QString ExpandAllPlaceHolders(
     const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield = {});
 
-// A placeholder's plain text as RTF, without emphasis codes.
+// A placeholder's plain text as RTF, without emphasis codes (RTFHelpers::EncodeRTFText).
 QString TextAsRTF(const QString& text);
 
 // One step of a tag-by-tag walk. From the 1-based start, finds a tag: start becomes its

@@ -23,6 +23,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -113,6 +114,36 @@ std::shared_ptr<StyleDef> QuickStyle(const ConvertContext& ctx, const QString& n
     return ctx.quickStyle ? ctx.quickStyle(name) : nullptr;
 }
 
+// The parts of a tag "<marker>="name"]]inner[[/...]]" that starts at the 1-based position at:
+// the quoted name, the inner text, and the positions of the "]]" ending the opening tag and of
+// the one ending the closing tag. nullopt when the tag is not complete.
+struct NamedMarker {
+    QString name;
+    QString inner;
+    int openEnd = 0;
+    int closeEnd = 0;
+};
+
+std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at)
+{
+    const int equals = text.Find(at, QStringLiteral("="));
+    if (equals == 0)
+        return std::nullopt;
+    NamedMarker marker;
+    marker.openEnd = text.Find(equals + 2, QStringLiteral("]]"));
+    if (marker.openEnd == 0 || marker.openEnd < equals + 4)
+        return std::nullopt;
+    marker.name = text.Mid(equals + 2, marker.openEnd - equals - 3);
+    const int closeTag = text.Find(marker.openEnd + 2, QStringLiteral("[[/"));
+    if (closeTag == 0)
+        return std::nullopt;
+    marker.inner = text.Mid(marker.openEnd + 2, closeTag - marker.openEnd - 2);
+    marker.closeEnd = text.Find(closeTag + 2, QStringLiteral("]]"));
+    if (marker.closeEnd == 0)
+        return std::nullopt;
+    return marker;
+}
+
 bool IsNavigationPlaceholder(const QString& name)
 {
     for (const char16_t* nav : {u"ZOV-Next-Page-Link", u"ZOV-Previous-Page-Link", u"ZOV-Print-Page-Link",
@@ -134,22 +165,14 @@ QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* 
     QStringList rules;
     int k = text.Find(1, kMarker);
     while (k >= 1 && k < text.Length()) {
-        const int m = text.Find(k, QStringLiteral("="));
-        if (m == 0)
+        const std::optional<NamedMarker> marker = ReadNamedMarker(text, k);
+        if (!marker)
             break;
-        const int n = text.Find(m + 2, QStringLiteral("]]"));
-        if (n == 0 || n < m + 4)
-            break;
-        const QString name = text.Mid(m + 2, n - m - 3);
-        const int p = text.Find(n + 2, QStringLiteral("[[/"));
-        if (p == 0)
-            break;
-        const QString inner = text.Mid(n + 2, p - n - 2);
-        const int s = text.Find(p + 2, QStringLiteral("]]"));
-        if (s == 0)
-            break;
+        const QString& inner = marker->inner;
+        const int n = marker->openEnd;
+        const int s = marker->closeEnd;
 
-        const std::shared_ptr<StyleDef> style = QuickStyle(ctx, name);
+        const std::shared_ptr<StyleDef> style = QuickStyle(ctx, marker->name);
         if (!style) {
             k = text.Find(s + 2, kMarker);
             continue;
@@ -239,20 +262,12 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
     int u = text.Find(1, kMarker);
     while (u >= 1 && u < text.Length()) {
         ctx.Yield();
-        const int e = text.Find(u, QStringLiteral("="));
-        if (e == 0)
+        const std::optional<NamedMarker> marker = ReadNamedMarker(text, u);
+        if (!marker)
             break;
-        const int i = text.Find(e + 2, QStringLiteral("]]"));
-        if (i == 0 || i < e + 4)
-            break;
-        const QString name = text.Mid(e + 2, i - e - 3);
-        const int a = text.Find(i + 2, QStringLiteral("[[/"));
-        if (a == 0)
-            break;
-        const QString inner = text.Mid(i + 2, a - i - 2);
-        const int d = text.Find(a + 2, QStringLiteral("]]"));
-        if (d == 0)
-            break;
+        const QString& name = marker->name;
+        const QString& inner = marker->inner;
+        const int d = marker->closeEnd;
         // The name is quoted and encoded: a blank or a quote in it must not end the attribute.
         const QString encoded = Globals::EncodeForHTML(name);
         QString openTag = QStringLiteral("<a name=\"") + encoded + u'"';

@@ -348,25 +348,41 @@ QString PlaceholderToRTF(const PlaceholderText& entry)
 }
 
 QString ExpandPlaceholderTags(
-    const QString& text, bool asRTF, const PlaceholderLookup& lookup, const std::function<void()>& yield)
+    const QString& text, bool asRTF, const PlaceholderLookup& lookup, const std::function<void()>& yield, int maxDepth)
 {
     if (!lookup)
         return text;
     static const QString kOpen = QStringLiteral("[[placeholder");
     static const QString kClose = QStringLiteral("[[/placeholder]]");
+    const int closeLength = int(kClose.size());
+    const bool depthLimited = maxDepth > 0;
 
     QString result = text;
     int expansionsLeft = 256;
-    for (int at = Text::InStr(result, kOpen); at > 0; at = Text::InStr(at + 1, result, kOpen))
-        ++expansionsLeft;
+    if (!depthLimited) {
+        for (int at = Text::InStr(result, kOpen); at > 0; at = Text::InStr(at + 1, result, kOpen))
+            ++expansionsLeft;
+    }
+    // With a depth limit: the ends (one past the last character) of the inserted texts that hold
+    // the search position, innermost last. A tag must close inside the text it starts in.
+    QList<int> insertedEnds;
 
     int pos = Text::InStr(result, kOpen);
     while (pos >= 1 && pos < result.size()) {
+        while (!insertedEnds.isEmpty() && insertedEnds.last() <= pos)
+            insertedEnds.removeLast();
+        const int limit = insertedEnds.isEmpty() ? int(result.size()) + 1 : insertedEnds.last();
+        // The text inserted at the deepest level is not expanded, and a tag that starts in an
+        // inserted text must end in it.
+        if (depthLimited && (insertedEnds.size() >= maxDepth || pos + int(kOpen.size()) > limit)) {
+            pos = Text::InStr(limit, result, kOpen);
+            continue;
+        }
         if (yield)
             yield();
         const int next = Text::InStr(pos + 1, result, kOpen);
         const int close = Text::InStr(pos, result, kClose);
-        if (close == 0 || (next > 0 && next < close)) {
+        if (close == 0 || close + closeLength > limit || (next > 0 && next < close)) {
             pos = next;
             continue;
         }
@@ -375,16 +391,27 @@ QString ExpandPlaceholderTags(
             pos = next;
             continue;
         }
-        if (expansionsLeft-- <= 0)
+        if (!depthLimited && expansionsLeft-- <= 0)
             break;
         const QString name = Text::Mid(result, openEnd + 2, close - openEnd - 2);
         const std::optional<PlaceholderText> entry = lookup(name);
         QString replacement;
         if (entry)
             replacement = asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
-        result = StringUtils::ReplaceRange(result, pos, close + int(kClose.size()) - pos, replacement);
-        // Resume inside the inserted text, so tags within it are expanded in their turn.
-        pos = Text::InStr(std::max(1, openEnd - 12), result, kOpen);
+        const int replaced = close + closeLength - pos;
+        result = StringUtils::ReplaceRange(result, pos, replaced, replacement);
+        if (depthLimited) {
+            const int delta = int(replacement.size()) - replaced;
+            for (int& end : insertedEnds)
+                end += delta;
+            insertedEnds.append(pos + int(replacement.size()));
+            // From the start of the inserted text: a tag leading it, or following an empty one,
+            // is found too.
+            pos = Text::InStr(pos, result, kOpen);
+        } else {
+            // Resume inside the inserted text, so tags within it are expanded in their turn.
+            pos = Text::InStr(std::max(1, openEnd - 12), result, kOpen);
+        }
     }
     return result;
 }

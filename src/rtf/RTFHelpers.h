@@ -78,9 +78,13 @@ QString PlaceholderToRTF(const PlaceholderText& entry);
 // (as RTF when asRTF), or by nothing when the library does not hold the name. Unclosed and
 // interleaved tags stay. Without a lookup (no library) the text comes back unchanged. Tags
 // inside an inserted text are expanded too, up to a fixed number of expansions, so that a
-// placeholder that contains itself cannot grow the text for ever.
+// placeholder that contains itself cannot grow the text for ever; the search goes on one
+// character into the replaced tag, so a tag that starts where the replacement starts stays.
+// With maxDepth above 0, nesting rather than the number of expansions is limited: an inserted
+// text's own tags are expanded, from its first character on, only down to maxDepth levels, and a
+// tag that starts in an inserted text must end in it. yield runs once per tag looked at.
 QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup,
-    const std::function<void()>& yield = {});
+    const std::function<void()>& yield = {}, int maxDepth = 0);
 
 // The decimal number at the start of a text (optional sign, digits, optional fraction); 0 when
 // the text does not start with one. Very long digit runs give infinity.
