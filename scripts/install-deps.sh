@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Tools the tests use to check our output as a user would.
   tidy libxml2-utils sqlite3 unrtf fp-utils-3.2.2 libchm-bin
+  # The fuzz targets.
+  clang libclang-rt-14-dev
 )
 
 missing=()

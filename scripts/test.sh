@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, runs each fuzz target briefly, and runs every test.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORY_BUILD_DIR:-$here/build}"
 bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
+
+# Each fuzz target briefly over its corpus, when clang and its fuzzer runtime are installed.
+if command -v clang++ >/dev/null && ls "$(clang++ -print-runtime-dir 2>/dev/null)"/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
+  bash "$here/scripts/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-10}"
+else
+  echo "Skipping the fuzz targets: clang with libFuzzer (libclang-rt) is not installed."
+fi
+
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
