@@ -172,7 +172,14 @@ void StylesToHTML::CompleteLink(LinkRef& link) const
 {
     if (!link.WebURL.isEmpty())
         return;
-    link.WebURL = link.isAHVLink ? link.LinkID : link.LinkID + Run().HTMLSuffix;
+    if (link.isAHVLink) {
+        link.WebURL = link.LinkID;
+        return;
+    }
+    // The home page made from the index page sits above html/, beside the pages' folder.
+    const bool fromHomePage = SourceRef && SourceRef->isIndex && !Run().PreviewMode && !Run().CHMSave && book != nullptr
+        && !book->UseFrames;
+    link.WebURL = (fromHomePage ? QStringLiteral("html/") : QString()) + link.LinkID + Run().HTMLSuffix;
 }
 
 void StylesToHTML::AddLink(const QString& text, LinkRef& link)

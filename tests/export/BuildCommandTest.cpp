@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 namespace {
 
@@ -191,6 +192,39 @@ TEST_F(BuildCommandTest, LibraryFolderGivenOnTheCommandLine)
     const Outcome missing = Run({ S("--library"), dir.filePath(QStringLiteral("nowhere")), settings });
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains(S("does not exist"))) << missing.err.toStdString();
+}
+
+// Every local link and picture of the built sample book leads to a file of the build.
+TEST_F(BuildCommandTest, EveryLocalLinkOfTheSampleBookResolves)
+{
+    const QString sample = TestSupport::DataPath(QStringLiteral("../../examples/sample-book"));
+    if (!QFileInfo(QDir(sample).filePath(QStringLiteral("Quillory Sample Book.zo5i"))).isFile())
+        GTEST_SKIP() << "no example book";
+    const QString copy = dir.filePath(QStringLiteral("sample-book"));
+    ASSERT_EQ(ExportFolders::CopyFolder(sample, dir.path(), QString()), 0);
+    const QString out = dir.filePath(QStringLiteral("links-out"));
+    const Outcome outcome = Run({ S("--yes"), S("--library"), copy, S("--dest"), out,
+        QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")) });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+
+    static const QRegularExpression reference(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]*)\""));
+    static const QRegularExpression external(QStringLiteral("^(?:[a-z]+:|#)"), QRegularExpression::CaseInsensitiveOption);
+    int checked = 0;
+    QDirIterator pages(out, { QStringLiteral("*.html") }, QDir::Files, QDirIterator::Subdirectories);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        const QString text = QString::fromUtf8(TestSupport::ReadFile(page));
+        for (auto match = reference.globalMatch(text); match.hasNext();) {
+            const QString address = match.next().captured(1);
+            const QString path = address.section(u'#', 0, 0);
+            if (path.isEmpty() || external.match(address).hasMatch())
+                continue;
+            ++checked;
+            EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath(path)))
+                << page.toStdString() << " -> " << address.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 50);
 }
 
 // The example book in the repository, built from a copy with its placeholder library installed.
