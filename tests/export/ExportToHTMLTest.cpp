@@ -437,6 +437,16 @@ TEST_F(AppleHelpBuildTest, BundleHoldsPagesPropertyListsIconAndIndex)
     QString messages;
     EXPECT_TRUE(XMLLintAccepts(QDir(contents).filePath(QStringLiteral("Info.plist")), true, &messages))
         << messages.toStdString();
+    // The property-list tool reads it as a property list and converts it to the binary form.
+    const QString plistutil = QStandardPaths::findExecutable(QStringLiteral("plistutil"));
+    if (!plistutil.isEmpty()) {
+        QProcess tool;
+        tool.start(plistutil, { QStringLiteral("-i"), QDir(contents).filePath(QStringLiteral("Info.plist")),
+                                  QStringLiteral("-o"), dir.filePath(QStringLiteral("Info.bplist")) });
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EXPECT_TRUE(TestSupport::ReadFile(dir.filePath(QStringLiteral("Info.bplist"))).startsWith("bplist00"));
+    }
 
     // The index goes where Info.plist says it is, and covers the language folder.
     const QStringList arguments = QString::fromUtf8(TestSupport::ReadFile(argsFile)).split(u'\n', Qt::SkipEmptyParts);
