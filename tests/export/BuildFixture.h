@@ -24,6 +24,7 @@
 #include "model/PageDocument.h"
 #include "platform/Preferences.h"
 
+#include "FixtureBook.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -139,13 +140,6 @@ inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
 
 class BuildBook : public ::testing::Test {
 public:
-    struct Row {
-        qint32 id;
-        qint32 parent;
-        const char* name;
-        bool directory;
-    };
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -160,59 +154,38 @@ public:
 
         model.ui = &modelUI;
         book = std::make_shared<BookSettings>(settingsFile);
-        book->SrcFolder(src);
-        book->DestFolder(dest);
+        FixtureBook::Apply(*book,
+            { .src = src,
+                .dest = dest,
+                .dbFile = QDir(src).filePath(QStringLiteral("Guide.zodb")),
+                .title = QStringLiteral("My Guide"),
+                .target = QStringLiteral("Web Browser"),
+                .font = QStringLiteral("Helvetica"),
+                .includeHomeLinks = true });
         book->ImageFolder = images;
         book->DBFileName = QStringLiteral("Guide");
-        book->DBFile(QDir(src).filePath(QStringLiteral("Guide.zodb")));
-        book->IndexFileID = 1;
-        book->IndexFileName = QStringLiteral("index");
-        book->Title(QStringLiteral("My Guide"));
-        book->Target(QStringLiteral("Web Browser"));
-        book->Font(QStringLiteral("Helvetica"));
-        book->Size(12);
-        book->TextEncoding = QStringLiteral("utf8");
         book->ContentsListType = QStringLiteral("Bullet");
         book->ContentsLinkString = QStringLiteral("Contents");
-        book->linkdefault = true;
         book->CaptionSize = 12;
-        book->AppleNavLinks = false;
         book->HasSubIndexLinks = false;
         book->ShowNextPreviousLinks = true;
         book->NextPageStr = QStringLiteral("Next");
         book->PrevPageStr = QStringLiteral("Previous");
         book->ShowUpLevelLinks = false;
         book->ShowPrintPageLink = false;
-        book->IncludeHomeLInks = true;
-        book->ContentsOnHomePage = false;
         book->DesignatedContentsPage = false;
-        book->CollapsedIndex = false;
-        book->UseFrames = false;
-        book->isAppleBundle = false;
         book->exportForLocalization = false;
         book->baselanguage = QStringLiteral("English");
         book->IndexingOnExport = false;
-        book->AppleIcon(QString());
-        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
-
-        FolderRef index(0, QStringLiteral("Home"), 0);
-        index.isIndex = true;
-        index.directory = true;
-        ASSERT_EQ(index.Save(book.get(), 1), 1);
-        const Row rows[] = {
-            { 100000, 1, "Getting Started", true },
-            { 100001, 100000, "First Steps", false },
-            { 100002, 100000, "Details & More", false },
-            { 100003, 1, "Not For Apple", false },
-            { 100004, 1, "About", false },
-        };
-        qint32 sort = 0;
-        for (const Row& row : rows) {
-            FolderRef node(0, S(row.name), row.parent);
-            node.directory = row.directory;
-            node.sortOrder = ++sort;
-            ASSERT_EQ(node.Save(book.get(), row.id), row.id);
-        }
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::OpenWithIndex(*book, model, QStringLiteral("Home")));
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRows(*book,
+            {
+                { 100000, 1, "Getting Started", true },
+                { 100001, 100000, "First Steps", false },
+                { 100002, 100000, "Details & More", false },
+                { 100003, 1, "Not For Apple", false },
+                { 100004, 1, "About", false },
+            }));
 
         WritePage(1, S("Welcome to [[placeholder]]Product[[/placeholder]]."));
         WritePage(100000, S("How to begin."));
@@ -245,29 +218,18 @@ public:
 
         model.CurrentBook = book;
         model.SourceFolder = src;
-        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Home"));
-        root = reader.LoadHierarchy();
-        ASSERT_TRUE(root);
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root));
         root->isIndex = true;
-        model.BookRef = root;
-        QList<FolderRefPtr> nodes;
-        root->HierarchyRefs(nodes);
-        for (const FolderRefPtr& node : nodes)
-            model.RefDict.SetValue(node->id, node);
     }
 
     // body: text inside one 12-point paragraph, or with rawRTF the whole stored RTF.
     void WritePage(qint32 id, const QString& body, bool rawRTF = false, const ImageDict* pictures = nullptr)
     {
-        PageFileContent content;
-        content.textFont = QStringLiteral("Helvetica");
-        content.fontSize = 12;
-        content.title = QString::number(id);
-        content.plainText = body;
-        content.rtf = rawRTF ? body
-                             : S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}"
-                                 "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 ")
-                + body + u'}';
+        PageFileContent content = FixtureBook::PageContent(id, body,
+            rawRTF ? body
+                   : S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}"
+                       "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 ")
+                    + body + u'}');
         content.images = pictures;
         auto doc = PageDocument::Build(content);
         ASSERT_TRUE(doc);
@@ -281,7 +243,7 @@ public:
         ASSERT_TRUE(link.Save(book->DB()));
     }
 
-    QString PageFile(qint32 id) const { return QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")); }
+    QString PageFile(qint32 id) const { return FixtureBook::PageFile(src, id); }
 
     ExportToHTMLResult Build()
     {

@@ -23,6 +23,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 #include "model/HierListReader.h"
 #include "model/ModelContext.h"
 
+#include "FixtureBook.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -55,13 +56,6 @@ inline QString Lines(std::initializer_list<const char*> lines)
 
 class ContentsBook : public ::testing::Test {
 protected:
-    struct Row {
-        qint32 id;
-        qint32 parent;
-        const char* name;
-        bool directory;
-    };
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -72,48 +66,27 @@ protected:
 
         context.ui = &ui;
         book = std::make_shared<BookSettings>();
-        book->SrcFolder(src);
-        book->DBFile(QDir(src).filePath(QStringLiteral("Book.zodb")));
-        book->IndexFileID = 1;
-        book->IndexFileName = QStringLiteral("index");
-        book->DestFolder(dest);
-        book->Title(QStringLiteral("Guide"));
-        book->Target(QStringLiteral("Web Browser"));
-        book->Font(QStringLiteral("Helvetica, Arial"));
-        book->Size(12);
+        FixtureBook::Apply(*book,
+            { .src = src,
+                .dest = dest,
+                .dbFile = QDir(src).filePath(QStringLiteral("Book.zodb")),
+                .title = QStringLiteral("Guide"),
+                .target = QStringLiteral("Web Browser"),
+                .font = QStringLiteral("Helvetica, Arial") });
         book->ContentsListType = QStringLiteral("Bullet");
-        book->CollapsedIndex = false;
-        book->UseFrames = false;
-        book->linkdefault = true;
-        book->ContentsOnHomePage = false;
-        book->IncludeHomeLInks = false;
-        book->AppleNavLinks = false;
-        book->isAppleBundle = false;
         book->UseCustomContentsCSS = false;
-        book->AppleIcon(QString());
-        book->TextEncoding = QStringLiteral("utf8");
-        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context));
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::OpenWithIndex(*book, context, QStringLiteral("Index")));
 
         // Rows are stored before any page file exists, so every node keeps the id it asks for.
-        const Row rows[] = {
-            { 2, 1, "Intro", true },
-            { 3, 2, "Start", false },
-            { 4, 2, "Q&A", false },
-            { 5, 2, "More", true },
-            { 6, 5, "End", false },
-            { 7, 1, "About", false },
-        };
-        FolderRef index(0, QStringLiteral("Index"), 0);
-        index.isIndex = true;
-        index.directory = true;
-        ASSERT_EQ(index.Save(book.get(), 1), 1);
-        qint32 sort = 0;
-        for (const Row& row : rows) {
-            FolderRef node(0, QString::fromUtf8(row.name), row.parent);
-            node.directory = row.directory;
-            node.sortOrder = ++sort;
-            ASSERT_EQ(node.Save(book.get(), row.id), row.id);
-        }
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRows(*book,
+            {
+                { 2, 1, "Intro", true },
+                { 3, 2, "Start", false },
+                { 4, 2, "Q&A", false },
+                { 5, 2, "More", true },
+                { 6, 5, "End", false },
+                { 7, 1, "About", false },
+            }));
         for (qint32 id : { 1, 2, 3, 4, 5, 6, 7 })
             WritePageFile(id);
 
@@ -128,17 +101,15 @@ protected:
     // Reads the tree back from the database, as the project window does.
     void Reload()
     {
-        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Index"));
-        root = reader.LoadHierarchy();
-        ASSERT_TRUE(root);
-        context.BookRef = root;
+        // No lookup by id: these tests have always run without one.
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, context, QStringLiteral("Index"), root, false));
     }
 
     void WritePageFile(qint32 id)
     {
         ASSERT_TRUE(TestSupport::WriteFile(PageFile(id), QByteArrayLiteral("<page><metadata/></page>")));
     }
-    QString PageFile(qint32 id) const { return QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")); }
+    QString PageFile(qint32 id) const { return FixtureBook::PageFile(src, id); }
 
     FolderRefPtr Node(qint32 id) const { return root->FindChildByID(id); }
 

@@ -13,6 +13,7 @@
 #include "model/PageDocument.h"
 #include "platform/Preferences.h"
 
+#include "FixtureBook.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -129,12 +130,7 @@ public:
 //     About (100002)
 class CHMBook : public ::testing::Test {
 public:
-    struct Row {
-        qint32 id;
-        qint32 parent;
-        const char* name;
-        bool directory;
-    };
+    using Row = FixtureBook::Row;
 
     void SetUp() override
     {
@@ -147,31 +143,20 @@ public:
 
         model.ui = &modelUI;
         book = std::make_shared<BookSettings>();
-        book->SrcFolder(src);
-        book->DBFile(QDir(src).filePath(QStringLiteral("Book.zodb")));
-        book->DestFolder(dest);
-        book->IndexFileID = 1;
-        book->IndexFileName = QStringLiteral("index");
-        book->Title(QStringLiteral("Guide"));
-        book->Target(QStringLiteral("CHM (Windows HTML Viewer)"));
-        book->Font(QStringLiteral("Helvetica"));
-        book->Size(12);
-        book->TextEncoding = QStringLiteral("utf8");
-        book->linkdefault = true;
+        FixtureBook::Apply(*book,
+            { .src = src,
+                .dest = dest,
+                .dbFile = QDir(src).filePath(QStringLiteral("Book.zodb")),
+                .title = QStringLiteral("Guide"),
+                .target = QStringLiteral("CHM (Windows HTML Viewer)"),
+                .font = QStringLiteral("Helvetica") });
         book->CaptionSize = 12;
-        book->AppleNavLinks = false;
         book->HasSubIndexLinks = false;
         book->ShowNextPreviousLinks = false;
         book->ShowUpLevelLinks = false;
         book->ShowPrintPageLink = false;
-        book->IncludeHomeLInks = false;
-        book->ContentsOnHomePage = false;
         book->DesignatedContentsPage = false;
-        book->CollapsedIndex = false;
-        book->UseFrames = false;
-        book->isAppleBundle = false;
         book->exportForLocalization = false;
-        book->AppleIcon(QString());
         book->HasCHMContents = true;
         book->HasCHMIndex = true;
         book->HasCHMFullSearch = false;
@@ -183,12 +168,7 @@ public:
         book->WinHeight = 480;
         book->HasShowHideBtn = book->HasBackBtn = book->HasForwardBtn = false;
         book->HasRefreshBtn = book->HasOptionsBtn = book->HasPrintBtn = false;
-        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
-
-        FolderRef index(0, QStringLiteral("Home"), 0);
-        index.isIndex = true;
-        index.directory = true;
-        ASSERT_EQ(index.Save(book.get(), 1), 1);
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::OpenWithIndex(*book, model, QStringLiteral("Home")));
         WritePage(1, QStringLiteral("Welcome home"));
         AddNode({ 100000, 1, "Intro", true });
         AddNode({ 100001, 100000, "Start", false });
@@ -213,10 +193,7 @@ public:
     // file holding its name.
     void AddNode(const Row& row, bool withPage = true)
     {
-        FolderRef node(0, S(row.name), row.parent);
-        node.directory = row.directory;
-        node.sortOrder = ++sort;
-        ASSERT_EQ(node.Save(book.get(), row.id), row.id);
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(*book, row, sort));
         if (withPage)
             WritePage(row.id, QStringLiteral("Text of ") + QString::number(row.id));
     }
@@ -231,31 +208,17 @@ public:
 
     void Reload()
     {
-        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Home"));
-        root = reader.LoadHierarchy();
-        ASSERT_TRUE(root);
-        model.BookRef = root;
-        model.RefDict = {};
-        QList<FolderRefPtr> nodes;
-        root->HierarchyRefs(nodes);
-        for (const FolderRefPtr& node : nodes)
-            model.RefDict.SetValue(node->id, node);
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root));
     }
 
     void WritePage(qint32 id, const QString& text)
     {
-        PageFileContent content;
-        content.textFont = QStringLiteral("Helvetica");
-        content.fontSize = 12;
-        content.title = QString::number(id);
-        content.plainText = text;
-        content.rtf
-            = S("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
-                "\\f0\\fs24 ")
-            + text + u'}';
-        auto doc = PageDocument::Build(content);
+        auto doc = PageDocument::Build(FixtureBook::PageContent(id, text,
+            S("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
+              "\\f0\\fs24 ")
+                + text + u'}'));
         ASSERT_TRUE(doc);
-        ASSERT_TRUE(PageDocument::Write(QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")), doc.get()));
+        ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(src, id), doc.get()));
     }
 
     // A converter that stands in for the page rendering: "<page id>" documents, an omit for the

@@ -14,6 +14,7 @@
 #include "model/PageDocument.h"
 #include "platform/Preferences.h"
 
+#include "FixtureBook.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -67,13 +68,6 @@ QString PageRTF(const QString& body)
 //     About (100003)
 class PageRenderingTest : public ::testing::Test {
 protected:
-    struct Row {
-        qint32 id;
-        qint32 parent;
-        const char* name;
-        bool directory;
-    };
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -83,62 +77,33 @@ protected:
 
         model.ui = &ui;
         book = std::make_shared<BookSettings>();
-        book->SrcFolder(src);
-        book->DBFile(QDir(src).filePath(QStringLiteral("Book.zodb")));
-        book->DestFolder(dir.filePath(QStringLiteral("Output")));
-        book->IndexFileID = 1;
-        book->IndexFileName = QStringLiteral("index");
-        book->Title(QStringLiteral("Guide"));
-        book->Target(QStringLiteral("Web Browser"));
-        book->Font(QStringLiteral("Helvetica"));
-        book->Size(12);
-        book->TextEncoding = QStringLiteral("utf8");
-        book->linkdefault = true;
+        FixtureBook::Apply(*book,
+            { .src = src,
+                .dest = dir.filePath(QStringLiteral("Output")),
+                .dbFile = QDir(src).filePath(QStringLiteral("Book.zodb")),
+                .title = QStringLiteral("Guide"),
+                .target = QStringLiteral("Web Browser"),
+                .font = QStringLiteral("Helvetica") });
         book->CaptionSize = 12;
-        book->AppleNavLinks = false;
         book->HasSubIndexLinks = false;
         book->ShowNextPreviousLinks = false;
         book->ShowUpLevelLinks = false;
         book->ShowPrintPageLink = false;
-        book->IncludeHomeLInks = false;
-        book->ContentsOnHomePage = false;
         book->DesignatedContentsPage = false;
-        book->CollapsedIndex = false;
-        book->UseFrames = false;
-        book->isAppleBundle = false;
-        book->AppleIcon(QString());
-        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
-
-        FolderRef index(0, QStringLiteral("Home"), 0);
-        index.isIndex = true;
-        index.directory = true;
-        ASSERT_EQ(index.Save(book.get(), 1), 1);
-        const Row rows[] = {
-            { 100000, 1, "Guide & Tips", true },
-            { 100001, 100000, "Q&A <draft>", false },
-            { 100002, 100000, "Second", false },
-            { 100003, 1, "About", false },
-        };
-        qint32 sort = 0;
-        for (const Row& row : rows) {
-            FolderRef node(0, S(row.name), row.parent);
-            node.directory = row.directory;
-            node.sortOrder = ++sort;
-            ASSERT_EQ(node.Save(book.get(), row.id), row.id);
-        }
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::OpenWithIndex(*book, model, QStringLiteral("Home")));
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRows(*book,
+            {
+                { 100000, 1, "Guide & Tips", true },
+                { 100001, 100000, "Q&A <draft>", false },
+                { 100002, 100000, "Second", false },
+                { 100003, 1, "About", false },
+            }));
         for (qint32 id : { 1, 100000, 100001, 100002, 100003 })
             WritePage(id, S("Text of page ") + QString::number(id));
 
         model.CurrentBook = book;
         model.SourceFolder = src;
-        HierListReader reader(book->DB(), nullptr, 1, QStringLiteral("Home"));
-        root = reader.LoadHierarchy();
-        ASSERT_TRUE(root);
-        model.BookRef = root;
-        QList<FolderRefPtr> nodes;
-        root->HierarchyRefs(nodes);
-        for (const FolderRefPtr& node : nodes)
-            model.RefDict.SetValue(node->id, node);
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root));
 
         ctx.run = &run;
         ctx.model = &model;
@@ -147,18 +112,14 @@ protected:
         run.BeginBuild(false);
     }
 
-    QString PageFile(qint32 id) const { return QDir(src).filePath(QString::number(id) + QStringLiteral(".xml")); }
+    QString PageFile(qint32 id) const { return FixtureBook::PageFile(src, id); }
 
     // body is RTF text inside the page's paragraph, or with rawRTF the whole stored RTF.
     void WritePage(qint32 id, const QString& body, const QString& fontSize = QStringLiteral("12"),
         const MetaDataInfo* meta = nullptr, bool rawRTF = false)
     {
-        PageFileContent content;
-        content.textFont = QStringLiteral("Helvetica");
-        content.fontSize = 12;
-        content.title = QString::number(id);
-        content.plainText = body;
-        content.rtf = rawRTF || body.isEmpty() ? body : PageRTF(body);
+        PageFileContent content
+            = FixtureBook::PageContent(id, body, rawRTF || body.isEmpty() ? body : PageRTF(body));
         content.metaData = meta;
         auto doc = PageDocument::Build(content);
         ASSERT_TRUE(doc);
