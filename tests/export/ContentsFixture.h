@@ -12,8 +12,7 @@
 
 #include <ostream>
 
-// Lets GoogleTest show texts as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "QtPrinting.h"
 
 #include "export/ContentsList.h"
 #include "html/HTMLUtils.h"

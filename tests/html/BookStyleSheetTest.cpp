@@ -14,7 +14,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "QtPrinting.h"
 
 namespace {
 

@@ -18,8 +18,7 @@
 
 #include <ostream>
 
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "QtPrinting.h"
 
 namespace {
 

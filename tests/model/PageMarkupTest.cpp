@@ -1,23 +1,11 @@
 #include "foundation/Utilities.h"
 #include "model/PageMarkup.h"
 
+#include "QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// Texts are compared as UTF-8 so that a failure shows them readably.
-template <typename T>
-T Shown(T value)
-{
-    return value;
-}
-std::string Shown(const QString& text) { return text.toStdString(); }
-template <typename A, typename B>
-std::string Shown(const QStringBuilder<A, B>& text)
-{
-    return QString(text).toStdString();
-}
-#define EXPECT_SAME(a, b) EXPECT_EQ(Shown(a), Shown(b))
 
 using namespace PageMarkup;
 

@@ -1,6 +1,6 @@
 #include "rtf/RTFHelpers.h"
 
-#include "RTFTestPrint.h"
+#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Input that is not the stored page form (other writers' RTF, broken or hostile text) must never
 // crash or hang any reader, and a transformed body must still be a balanced group.
 
-#include "RTFTestPrint.h"
+#include "QtPrinting.h"
 
 #include "TestSupport.h"
 #include "model/FolderRef.h"

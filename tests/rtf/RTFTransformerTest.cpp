@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "RTFTestPrint.h"
+#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,7 @@
 #include <memory>
 #include <ostream>
 
-// Test failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "QtPrinting.h"
 
 namespace StyledDoc {
 
