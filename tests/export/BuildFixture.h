@@ -140,6 +140,10 @@ inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
 
 class BuildBook : public ::testing::Test {
 public:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

@@ -132,6 +132,10 @@ class CHMBook : public ::testing::Test {
 public:
     using Row = FixtureBook::Row;
 
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

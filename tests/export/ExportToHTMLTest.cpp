@@ -389,6 +389,7 @@ protected:
     {
         qputenv("PATH", savedPath);
         qunsetenv("HIUTIL_ARGS");
+        BuildBook::TearDown();
     }
 
     // A stand-in help indexer that writes its arguments, one a line, where HIUTIL_ARGS says.

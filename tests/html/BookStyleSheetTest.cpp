@@ -25,6 +25,10 @@ namespace CSS = BookStyleSheet;
 
 class BookStyleSheetTest : public ::testing::Test {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(pDir.isValid());

@@ -29,6 +29,10 @@ using HTMLUtils::RunState;
 // Each test binds the preferences to a fresh store of its own.
 class HTMLUtilsTest : public ::testing::Test {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(pDir.isValid());

@@ -33,6 +33,10 @@ const QString kOpening = S("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transi
 
 class PageHeadTest : public ::testing::Test {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

@@ -37,6 +37,10 @@ const QString kPrint = S("<span class=\"navlinks\"><a href=\"javascript:self.pri
 //     100002 "Chapter B" (chapter, sort 2)
 class PageNavigationTest : public ::testing::Test {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

@@ -68,6 +68,10 @@ QString PageRTF(const QString& body)
 //     About (100003)
 class PageRenderingTest : public ::testing::Test {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

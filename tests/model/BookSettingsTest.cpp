@@ -105,6 +105,10 @@ const QStringList kAttributeOrder = {
 // preferences store.
 class BookSettingsTest : public ::testing::Test {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());

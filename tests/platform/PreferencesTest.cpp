@@ -21,6 +21,10 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 class Preferences : public ::testing::Test
 {
 protected:
+    // The store writes itself out when it is let go: bind the default one while the
+    // temporary folder is still there, or the write brings the folder back.
+    void TearDown() override { ::Preferences::Load(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(pDir.isValid());
