@@ -154,7 +154,7 @@ bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFo
     if (contentsFolder.isEmpty() || !QFileInfo(contentsFolder).isDir())
         return false;
     const QString file = SafeFiles::SafeChildPath(contentsFolder, QStringLiteral("Info.plist"));
-    return !file.isEmpty() && SafeFiles::AtomicWrite(file, InfoPlistText(book).toUtf8());
+    return !file.isEmpty() && SafeFiles::AtomicWrite(file, InfoPlistText(book).toUtf8(), SafeFiles::Sync::Deferred);
 }
 
 QByteArray InfoPlistStringsBytes(const BookSettings& book)
@@ -177,7 +177,7 @@ bool SaveBundleStringsFile(const BookSettings& book, const QString& languageFold
     if (languageFolder.isEmpty() || !QFileInfo(languageFolder).isDir())
         return false;
     const QString file = SafeFiles::SafeChildPath(languageFolder, QStringLiteral("InfoPlist.strings"));
-    return !file.isEmpty() && SafeFiles::AtomicWrite(file, InfoPlistStringsBytes(book));
+    return !file.isEmpty() && SafeFiles::AtomicWrite(file, InfoPlistStringsBytes(book), SafeFiles::Sync::Deferred);
 }
 
 bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, const QString& imagesRoot)

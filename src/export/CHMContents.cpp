@@ -204,7 +204,7 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
 
     const QString name = Utilities::FormatAsInteger(node->id) + QStringLiteral(".htm");
     const QString file = SafeFiles::SafeChildPath(pageFolder, name);
-    if (file.isEmpty() || !SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book))) {
+    if (file.isEmpty() || !SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
         in.ctx.run->HTMLErrorLogStr.append(QStringLiteral("Couldn't create file for ") + name);
         ++info.Fail;
         return false;
@@ -282,7 +282,7 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
 
     const QString outputFolder = QFileInfo(QDir::cleanPath(pageFolder)).absolutePath();
     const QString contentsFile = SafeFiles::SafeChildPath(outputFolder, QString::fromUtf16(kContentsFile));
-    if (contentsFile.isEmpty() || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text)))
+    if (contentsFile.isEmpty() || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text), SafeFiles::Sync::Deferred))
         return false;
 
     MergeRunImages(in);

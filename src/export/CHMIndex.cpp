@@ -31,7 +31,7 @@ bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, con
     if (!IsFolder(pageFolder))
         return false;
     const QString file = SafeFiles::SafeChildPath(pageFolder, QString::fromUtf16(kDefaultFile));
-    return !file.isEmpty() && SafeFiles::AtomicWrite(file, DefaultFileText(book.Title(), body).toUtf8());
+    return !file.isEmpty() && SafeFiles::AtomicWrite(file, DefaultFileText(book.Title(), body).toUtf8(), SafeFiles::Sync::Deferred);
 }
 
 QByteArray IndexFileText()
@@ -55,7 +55,7 @@ bool SaveCHMIndexFile(const QString& pageFolder)
     if (!IsFolder(outputFolder))
         return false;
     const QString file = SafeFiles::SafeChildPath(outputFolder, QString::fromUtf16(kIndexFile));
-    return !file.isEmpty() && SafeFiles::AtomicWrite(file, IndexFileText());
+    return !file.isEmpty() && SafeFiles::AtomicWrite(file, IndexFileText(), SafeFiles::Sync::Deferred);
 }
 
 QString CHMDefaultFileText()

@@ -153,7 +153,7 @@ bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, con
     const QString path = SafeFiles::SafeChildPath(outputFolder, ProjectFileName(book));
     if (path.isEmpty())
         return false;
-    return SafeFiles::AtomicWrite(path, ProjectFileText(files, book, locales, yield));
+    return SafeFiles::AtomicWrite(path, ProjectFileText(files, book, locales, yield), SafeFiles::Sync::Deferred);
 }
 
 } // namespace CHMProject

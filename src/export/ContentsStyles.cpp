@@ -71,7 +71,7 @@ bool SaveTOCStyleFile(const QString& cssText, const QString& folder, const QStri
     if (Text::Equals(fileName, QString::fromUtf16(kTOCStylesFile)) && book.UseCustomContentsCSS
         && !book.CustomContentsCSSFile.isEmpty() && QFileInfo(book.CustomContentsCSSFile).isFile())
         return ExportFolders::CopyFileReplacing(book.CustomContentsCSSFile, target);
-    return SafeFiles::AtomicWrite(target, cssText.toUtf8());
+    return SafeFiles::AtomicWrite(target, cssText.toUtf8(), SafeFiles::Sync::Deferred);
 }
 
 bool SaveStylesToCSSFile(

@@ -81,7 +81,7 @@ QString PlaceNavPadding(QString head, const BookSettings& book)
 
 bool Write(const ContentsRun& in, const QString& path, const QByteArray& bytes)
 {
-    if (!path.isEmpty() && SafeFiles::AtomicWrite(path, bytes))
+    if (!path.isEmpty() && SafeFiles::AtomicWrite(path, bytes, SafeFiles::Sync::Deferred))
         return true;
     in.run.HTMLErrorLogStr.append(QStringLiteral("Could not write the file ") + path + u'.');
     return false;

@@ -41,7 +41,7 @@ QString RemoveFirst(const QString& text, const QString& find)
 
 bool WritePage(const ContentsRun& in, const QString& path, const QString& text, const BookSettings& book)
 {
-    if (!path.isEmpty() && SafeFiles::AtomicWrite(path, HTMLUtils::PageBytes(text, book)))
+    if (!path.isEmpty() && SafeFiles::AtomicWrite(path, HTMLUtils::PageBytes(text, book), SafeFiles::Sync::Deferred))
         return true;
     in.run.HTMLErrorLogStr.append(QStringLiteral("Could not write the file ") + path + u'.');
     return false;

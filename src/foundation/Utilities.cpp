@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -122,13 +121,32 @@ QString DeQuote(const QString& text)
 
 QString RemoveSpaces(const QString& before, const QString& after, const QString& text)
 {
-    const QRegularExpression pattern(QRegularExpression::escape(before) + u"\\s*"
-                                         + QRegularExpression::escape(after),
-                                     QRegularExpression::CaseInsensitiveOption);
-    if (!pattern.isValid())
+    // A plain scan: pages pass through here on every build, and a regular expression compiled
+    // per call cost more than the rest of the pass.
+    const bool hasCase = std::any_of(before.cbegin(), before.cend(),
+        [](QChar c) { return c.toLower() != c || c.toUpper() != c || c.isSurrogate(); });
+    const Qt::CaseSensitivity findCase = hasCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString result;
+    qsizetype from = 0;
+    qsizetype at = 0;
+    while ((at = text.indexOf(before, at, findCase)) >= 0) {
+        qsizetype next = at + before.size();
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        if (!QStringView(text).mid(next).startsWith(after, Qt::CaseInsensitive)) {
+            ++at;
+            continue;
+        }
+        result += QStringView(text).mid(from, at - from);
+        result += before;
+        result += after;
+        from = at = next + after.size();
+        if (before.isEmpty() && after.isEmpty())
+            break;
+    }
+    if (from == 0)
         return text;
-    QString result = text;
-    result.replace(pattern, before + after);
+    result += QStringView(text).mid(from);
     return result;
 }
 

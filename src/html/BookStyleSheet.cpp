@@ -255,15 +255,15 @@ QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
 
 QString StyleDefToText(const StyleDef& style, const BookSettings* book)
 {
-    const QString baseFont = book != nullptr ? book->Font() : PreferenceBaseFont();
     const qint32 baseSize
         = book != nullptr ? book->Size() : Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
 
     QString text = QStringLiteral(" {") + kEOL;
     // Quoted like the book's font, so that a one-name font with blanks still matches it; a
     // style made from CSS may hold a whole font list, which stays a list.
-    const QString font = BookSettings::FontList(style.FontName.trimmed());
-    if (!font.isEmpty() && !Text::Equals(font, baseFont) && !style.UseBaseFont)
+    // The base font is only needed for a run with a font of its own, which few runs have.
+    const QString font = style.UseBaseFont ? QString() : BookSettings::FontList(style.FontName.trimmed());
+    if (!font.isEmpty() && !Text::Equals(font, book != nullptr ? book->Font() : PreferenceBaseFont()))
         text += QStringLiteral("  font-family: ") + font + u';' + kEOL;
     if (style.Size != 0 && style.Size != baseSize && !style.UseBaseSize)
         text += QStringLiteral("  font-size: ") + Num(style.Size) + QStringLiteral("pt;") + kEOL;

@@ -73,8 +73,10 @@ void StylesToHTML::AddParagraph() { AddText(QStringLiteral("<br>")); }
 
 void StylesToHTML::ParseRTF(const QString& text)
 {
+    // QString::replace with a text builds a search table per call: replace only where needed.
     QString protectedText = text;
-    protectedText.replace(QStringLiteral("\\\\"), QString(kBackslashMark));
+    if (protectedText.contains(QStringLiteral("\\\\")))
+        protectedText.replace(QStringLiteral("\\\\"), QString(kBackslashMark));
     const QStringList pieces = protectedText.split(u'\\');
 
     for (qsizetype i = 1; i < pieces.size(); ++i) {
@@ -82,7 +84,8 @@ void StylesToHTML::ParseRTF(const QString& text)
             continue;
         QString token = pieces.at(i);
         token.replace(kBackslashMark, u'\\');
-        token.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
+        if (token.contains(u'<') && token.contains(QStringLiteral("\\<")))
+            token.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
         if (token.startsWith(u'u', Qt::CaseInsensitive) && !StartsWithAny(token, {u"ul", u"uc"}))
             token = RTFHelpers::CheckUTF(token);
         // An alignment word opens the next token: it applies already to this token's text and
@@ -92,7 +95,7 @@ void StylesToHTML::ParseRTF(const QString& text)
 
         const auto starts = [&token](const char16_t* word) { return token.startsWith(QStringView(word), Qt::CaseInsensitive); };
         const auto clean = [&token](const char16_t* word, bool keepIndent = false) {
-            return RTFHelpers::CleanTag(token, QString::fromUtf16(word), keepIndent);
+            return RTFHelpers::CleanTag(token, QStringView(word), keepIndent);
         };
 
         QString pending;
@@ -146,7 +149,7 @@ void StylesToHTML::ParseRTF(const QString& text)
             pending = token;
         }
 
-        if (convertAllSpaces && !pending.isEmpty()) {
+        if (convertAllSpaces && pending.contains(QStringLiteral("  "))) {
             pending.replace(QStringLiteral("  <li"), QStringLiteral("<li"));
             pending.replace(QStringLiteral("  <div"), QStringLiteral("<div"));
             pending.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));

@@ -58,6 +58,11 @@ void BookSettings::SetDefaultProperties()
 
 QString BookSettings::FontList(const QString& fontList)
 {
+    // One plain name, the usual case: asked for every styled run of a build.
+    if (!fontList.contains(u'"') && !fontList.contains(u'&') && !fontList.contains(u',')) {
+        const QString name = fontList.trimmed();
+        return name.contains(u' ') ? Globals::Enquote(name) : name;
+    }
     QString text = fontList;
     text.remove(u'"');
     text = Text::ReplaceAll(text, QStringLiteral("&quot;"), QString());

@@ -8,9 +8,14 @@
 
 namespace SafeFiles {
 
+// Whether a write waits until the bytes are on the disk. Files a build makes again from the book
+// need not: the rename still shows the whole old file or the whole new one to every reader, and
+// one sync per page was most of a build's time.
+enum class Sync { ToDisk, Deferred };
+
 // Writes the bytes to the file through a temporary file and a rename. On failure the old file is
 // left as it was and the result is false.
-bool AtomicWrite(const QString& path, const QByteArray& bytes);
+bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync = Sync::ToDisk);
 
 // The path of the child called name inside folder, or the empty text when name is not one plain
 // path component (empty, ".", "..", a separator or NUL) or the result would lie outside folder.

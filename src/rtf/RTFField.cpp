@@ -75,7 +75,7 @@ void RTFField::ParseRTF()
             piece = RTFHelpers::CheckUTF(piece);
 
         const auto after = [&piece](const char16_t* word) {
-            return RTFHelpers::CleanTag(piece, QString::fromUtf16(word), false);
+            return RTFHelpers::CleanTag(piece, QStringView(word), false);
         };
 
         QString pending;

@@ -216,10 +216,14 @@ QString CheckUTF(const QString& token)
     return FromCodePoint(code) + token.mid(blank + 1);
 }
 
-QString CleanTag(const QString& token, const QString& word, bool keepIndent)
+QString CleanTag(const QString& token, QStringView word, bool keepIndent)
 {
-    const bool fontWord = Text::Equals(word, QStringLiteral("f"));
-    if (fontWord || Text::StartsWith(word, QStringLiteral("fs"))) {
+    // Runs for every control word of every page: compare lengths before letters.
+    const auto is = [word](QStringView w) { return word.size() == w.size() && word.compare(w, Qt::CaseInsensitive) == 0; };
+    const auto startsWith = [word](QStringView w) { return word.startsWith(w, Qt::CaseInsensitive); };
+    const bool fontWord = is(u"f");
+    const bool parWord = is(u"par");
+    if (fontWord || startsWith(u"fs")) {
         // Only a numeric argument makes the piece this word: "fswiss" or "fldrslt" are others.
         const QString trimmed = token.trimmed();
         const qsizetype argAt = fontWord ? 1 : 2;
@@ -234,29 +238,26 @@ QString CleanTag(const QString& token, const QString& word, bool keepIndent)
         }
     }
 
-    QString result = Text::ReplaceFirst(token, word, QString());
-    static const QStringList kArgumentWords = {QStringLiteral("fs"), QStringLiteral("f"), QStringLiteral("cf"),
-        QStringLiteral("par"), QStringLiteral("q")};
-    bool argumentWord = false;
-    for (const QString& w : kArgumentWords) {
-        if (Text::Equals(word, w))
-            argumentWord = true;
+    QString result = token;
+    if (!word.isEmpty()) {
+        const qsizetype at = token.indexOf(word, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            result.remove(at, word.size());
     }
+    const bool argumentWord = is(u"fs") || fontWord || is(u"cf") || parWord || is(u"q");
     // "\par" takes no argument, and a decoded escape may follow it with no blank between
     // ("\par\u8226 two" reads "par\u2022two"): that character already begins the text.
-    const bool parEndedByText = Text::Equals(word, QStringLiteral("par")) && !result.isEmpty()
-        && !IsWordCharacter(result.front());
+    const bool parEndedByText = parWord && !result.isEmpty() && !IsWordCharacter(result.front());
     if (parEndedByText) {
         // nothing to cut
     } else if (argumentWord) {
         const qsizetype blank = result.indexOf(u' ');
         result = blank < 0 ? QString() : result.mid(blank + 1);
-    } else if (Text::StartsWith(word, QStringLiteral("b")) || Text::StartsWith(word, QStringLiteral("i"))
-        || Text::StartsWith(word, QStringLiteral("ul"))) {
+    } else if (startsWith(u"b") || startsWith(u"i") || startsWith(u"ul")) {
         result = result.mid(1);
     }
 
-    if (keepIndent && Text::Equals(word, QStringLiteral("par")) && result.startsWith(u' ')) {
+    if (keepIndent && parWord && result.startsWith(u' ')) {
         const qsizetype firstText = std::distance(result.cbegin(),
             std::find_if(result.cbegin(), result.cend(), [](QChar c) { return !c.isSpace(); }));
         if (firstText >= result.size() || result[firstText] != u'<') {

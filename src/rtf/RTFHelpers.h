@@ -48,7 +48,7 @@ QString CheckUTF(const QString& token);
 // only itself, so that character and the text after it stay. With keepIndent, the
 // leading blanks after "par" become "&nbsp;" unless the text begins with a tag. The token comes
 // back unchanged when the argument of "f" or "fs" is not all digits ("fswiss", "fldrslt").
-QString CleanTag(const QString& token, const QString& word, bool keepIndent);
+QString CleanTag(const QString& token, QStringView word, bool keepIndent);
 
 // A copy of an HTML body with every "<br>" removed from the content of its style elements.
 QString CleanHTMLStyle(const QString& html);

@@ -119,6 +119,10 @@ TEST(Conversions, RemoveSpaces)
     // The words are text, not patterns: a failure returns the text unchanged, never empty.
     EXPECT_EQ(Utilities::RemoveSpaces(S("a.("), S("*"), S("a.(  * xa.x *")), S("a.(* xa.x *"));
     EXPECT_EQ(Utilities::RemoveSpaces(S("["), S("]"), S("keep [ ] this")), S("keep [] this"));
+    // A near miss does not hide the match right after it; matches may follow each other.
+    EXPECT_EQ(Utilities::RemoveSpaces(cls, eq, S("class class = x")), S("class class= x"));
+    EXPECT_EQ(Utilities::RemoveSpaces(cls, eq, S("class =class\u00a0=")), S("class=class="));
+    EXPECT_EQ(Utilities::RemoveSpaces(cls, eq, S("")), S(""));
 }
 
 TEST(Conversions, BuildTagArray)

@@ -254,6 +254,7 @@ TEST(BookSettingsFontList, Normalises)
         { "", "" },
         { "'Times New Roman', serif", "\"'Times New Roman'\", serif" },
         { "  Georgia  ", "Georgia" },
+        { " Times New Roman ", "\"Times New Roman\"" },
         { "a,,b", "a, , b" },
     };
     for (const auto& [input, expected] : cases) {

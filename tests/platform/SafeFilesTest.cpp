@@ -11,17 +11,37 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-TEST(SafeFiles, AtomicWriteReplacesWhole)
+// Both kinds of write give the same guarantees but durability.
+class AtomicWriteTest : public ::testing::TestWithParam<SafeFiles::Sync> { };
+
+INSTANTIATE_TEST_SUITE_P(SafeFiles, AtomicWriteTest,
+    ::testing::Values(SafeFiles::Sync::ToDisk, SafeFiles::Sync::Deferred),
+    [](const auto& info) { return info.param == SafeFiles::Sync::ToDisk ? "ToDisk" : "Deferred"; });
+
+TEST_P(AtomicWriteTest, ReplacesWhole)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/f.txt");
-    ASSERT_TRUE(SafeFiles::AtomicWrite(file, "first version, long"));
-    ASSERT_TRUE(SafeFiles::AtomicWrite(file, "second"));
+    ASSERT_TRUE(SafeFiles::AtomicWrite(file, "first version, long", GetParam()));
+    ASSERT_TRUE(SafeFiles::AtomicWrite(file, "second", GetParam()));
     EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("second"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { S("f.txt") });
-    EXPECT_FALSE(SafeFiles::AtomicWrite(QString(), "x"));
-    EXPECT_FALSE(SafeFiles::AtomicWrite(dir.path(), "x"));
-    EXPECT_FALSE(SafeFiles::AtomicWrite(dir.path() + QStringLiteral("/missing/f.txt"), "x"));
+    ASSERT_TRUE(SafeFiles::AtomicWrite(file, QByteArray(), GetParam()));
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { S("f.txt") });
+    EXPECT_FALSE(SafeFiles::AtomicWrite(QString(), "x", GetParam()));
+    EXPECT_FALSE(SafeFiles::AtomicWrite(dir.path(), "x", GetParam()));
+    EXPECT_FALSE(SafeFiles::AtomicWrite(dir.path() + QStringLiteral("/missing/f.txt"), "x", GetParam()));
+}
+
+// New files get the process's default permissions, as any other file the user makes.
+TEST_P(AtomicWriteTest, NewFileHasTheDefaultPermissions)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/page.html");
+    const QString plain = dir.path() + QStringLiteral("/plain.html");
+    ASSERT_TRUE(SafeFiles::AtomicWrite(file, "<p>", GetParam()));
+    ASSERT_TRUE(TestSupport::WriteFile(plain, "<p>"));
+    EXPECT_EQ(QFileInfo(file).permissions(), QFileInfo(plain).permissions());
 }
 
 TEST(SafeFiles, SafeChildPathRefusesEscapes)
@@ -49,7 +69,7 @@ TEST(SafeFiles, SafeChildPathRefusesLinkOutOfFolder)
 namespace {
 
 // The disk fills up in the middle of a write: the old file must survive whole.
-TEST(SafeFiles, AtomicWriteThatRunsOutOfSpaceKeepsTheOldFile)
+TEST_P(AtomicWriteTest, RunningOutOfSpaceKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/book.zo5i");
@@ -62,13 +82,13 @@ TEST(SafeFiles, AtomicWriteThatRunsOutOfSpaceKeepsTheOldFile)
     rlimit small = saved;
     small.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = SafeFiles::AtomicWrite(file, QByteArray(100000, 'n'));
+    const bool written = SafeFiles::AtomicWrite(file, QByteArray(100000, 'n'), GetParam());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
     EXPECT_EQ(TestSupport::ReadFile(file), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("book.zo5i") });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("book.zo5i") });
 }
 
 } // namespace
