@@ -6,11 +6,128 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+#include <vector>
+
+// ---- StatementCache ---------------------------------------------------------------------------
+
+// The idle statements of one connection, keyed by their SQL text. A statement in use is not here,
+// so it is never handed out twice; several idle ones may share a text, since nested reads run the
+// same query while an outer one is still open. Record sets give statements back from any thread
+// and may outlive the connection, hence the own lock and the closed state.
+class StatementCache {
+public:
+    // Enough for the queries of a page build; older ones are finalized.
+    static constexpr std::size_t Capacity = 32;
+
+    ~StatementCache() { Close(); }
+
+    // An idle statement for the text, already reset and unbound; null when none is kept.
+    sqlite3_stmt* Take(const QString& sql)
+    {
+        std::lock_guard lock(pMutex);
+        for (auto it = pIdle.rbegin(); it != pIdle.rend(); ++it) {
+            if (it->sql == sql) {
+                sqlite3_stmt* statement = it->statement;
+                pIdle.erase(std::next(it).base());
+                return statement;
+            }
+        }
+        return nullptr;
+    }
+
+    // Takes a statement back after use. The reset also ends its read, so a half-read record set
+    // does not keep other connections from writing.
+    void Give(const QString& sql, sqlite3_stmt* statement)
+    {
+        if (statement == nullptr)
+            return;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        sqlite3_stmt* dropped = statement;
+        {
+            std::lock_guard lock(pMutex);
+            if (!pClosed && Cacheable(sql)) {
+                pIdle.push_back({ sql, statement });
+                dropped = nullptr;
+                if (pIdle.size() > Capacity) {
+                    dropped = pIdle.front().statement;
+                    pIdle.erase(pIdle.begin());
+                }
+            }
+        }
+        sqlite3_finalize(dropped);
+    }
+
+    // Finalizes the idle statements so the connection can close; one still out is finalized when
+    // it comes back.
+    void Close()
+    {
+        std::vector<Entry> idle;
+        {
+            std::lock_guard lock(pMutex);
+            pClosed = true;
+            idle.swap(pIdle);
+        }
+        for (const Entry& entry : idle)
+            sqlite3_finalize(entry.statement);
+    }
+
+    // Schema changes are rare and one-off; keeping them would only hold on to dead tables.
+    static bool Cacheable(const QString& sql)
+    {
+        const QStringView text = FirstWord(sql);
+        for (const char* keyword : { "CREATE", "ALTER", "DROP" }) {
+            if (text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Entry {
+        QString sql;
+        sqlite3_stmt* statement;
+    };
+
+    // The first keyword of the statement, after blanks and comments.
+    static QStringView FirstWord(const QString& sql)
+    {
+        const QStringView text(sql);
+        qsizetype i = 0;
+        const qsizetype n = text.size();
+        while (i < n) {
+            if (text[i].isSpace()) {
+                ++i;
+            } else if (text.mid(i).startsWith(u"--")) {
+                while (i < n && text[i] != u'\n')
+                    ++i;
+            } else if (text.mid(i).startsWith(u"/*")) {
+                const qsizetype end = text.indexOf(u"*/", i + 2);
+                i = end < 0 ? n : end + 2;
+            } else {
+                break;
+            }
+        }
+        qsizetype j = i;
+        while (j < n && text[j].isLetter())
+            ++j;
+        return text.mid(i, j - i);
+    }
+
+    std::mutex pMutex;
+    // Least recently used first.
+    std::vector<Entry> pIdle;
+    bool pClosed = false;
+};
+
 // ---- RecordSet --------------------------------------------------------------------------------
 
-RecordSet::RecordSet(sqlite3_stmt* statement, bool atEnd)
+RecordSet::RecordSet(sqlite3_stmt* statement, bool atEnd, const QString& sql, std::shared_ptr<StatementCache> cache)
     : pStatement(statement)
     , pAtEnd(atEnd)
+    , pSql(sql)
+    , pCache(std::move(cache))
 {
     const int count = FieldCount();
     pColumnNames.reserve(count);
@@ -20,7 +137,9 @@ RecordSet::RecordSet(sqlite3_stmt* statement, bool atEnd)
 
 RecordSet::~RecordSet()
 {
-    if (pStatement != nullptr)
+    if (pCache != nullptr)
+        pCache->Give(pSql, pStatement);
+    else
         sqlite3_finalize(pStatement);
 }
 
@@ -205,6 +324,7 @@ bool Database::Open(bool create)
     sqlite3_busy_timeout(handle, 5000);
     pHandle = handle;
     pConnectedFile = pFile;
+    pStatements = std::make_shared<StatementCache>();
     return true;
 }
 
@@ -230,6 +350,8 @@ void Database::Close()
     if (pHandle == nullptr)
         return;
     // A record set still alive keeps the connection until it is finalized.
+    pStatements->Close();
+    pStatements.reset();
     sqlite3_close_v2(pHandle);
     pHandle = nullptr;
     pConnectedFile.clear();
@@ -265,20 +387,25 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
         SetError(QStringLiteral("The database is not connected."));
         return nullptr;
     }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(pHandle, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK) {
-        SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
-        return nullptr;
-    }
+    sqlite3_stmt* statement = pStatements->Take(sql);
     if (statement == nullptr) {
-        SetError(QStringLiteral("The statement is empty."));
-        return nullptr;
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        // Tells SQLite that a kept statement lives long, so it does not use the connection's
+        // small fast memory.
+        const unsigned flags = StatementCache::Cacheable(sql) ? SQLITE_PREPARE_PERSISTENT : 0;
+        if (sqlite3_prepare_v3(pHandle, text.constData(), int(text.size()), flags, &statement, &tail) != SQLITE_OK) {
+            SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            return nullptr;
+        }
+        if (statement == nullptr) {
+            SetError(QStringLiteral("The statement is empty."));
+            return nullptr;
+        }
     }
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != int(values.size())) {
-        sqlite3_finalize(statement);
+        pStatements->Give(sql, statement);
         SetError(QStringLiteral("The statement takes %1 values but was given %2.")
                      .arg(expected)
                      .arg(values.size()));
@@ -287,7 +414,7 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
     for (int i = 0; i < int(values.size()); ++i) {
         if (!BindValue(statement, i + 1, values.at(i))) {
             SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
-            sqlite3_finalize(statement);
+            pStatements->Give(sql, statement);
             return nullptr;
         }
     }
@@ -324,8 +451,11 @@ bool Database::SQLExecute(const QString& sql, const QVariantList& values)
         if (rc != SQLITE_DONE) {
             SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
             ok = false;
+            // Not kept: a statement that failed to run may stand for one that no longer prepares.
+            sqlite3_finalize(statement);
+        } else {
+            pStatements->Give(sql, statement);
         }
-        sqlite3_finalize(statement);
     }
     pChanges = sqlite3_total_changes64(pHandle) - before;
     return ok;
@@ -344,7 +474,7 @@ std::unique_ptr<RecordSet> Database::SQLSelect(const QString& sql, const QVarian
         sqlite3_finalize(statement);
         return nullptr;
     }
-    return std::unique_ptr<RecordSet>(new RecordSet(statement, rc != SQLITE_ROW));
+    return std::unique_ptr<RecordSet>(new RecordSet(statement, rc != SQLITE_ROW, sql, pStatements));
 }
 
 qint64 Database::LastRowID() const

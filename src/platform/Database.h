@@ -13,10 +13,12 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class StatementCache;
 
 // The rows of one query, read forward. Columns are found by name ignoring case; a NULL reads as
 // 0 or the empty text. A record set may outlive its Database object: the connection is only
-// released when its last statement is finalized.
+// released when its last statement is finalized. Its statement goes back to the connection's
+// cache when it is destroyed, on whatever thread that happens.
 class RecordSet {
 public:
     ~RecordSet();
@@ -38,13 +40,16 @@ public:
 
 private:
     friend class Database;
-    RecordSet(sqlite3_stmt* statement, bool atEnd);
+    RecordSet(sqlite3_stmt* statement, bool atEnd, const QString& sql, std::shared_ptr<StatementCache> cache);
     int ColumnIndex(const QString& column) const; // 0-based; -1 when unknown
     qint64 IntegerAt(int column) const;
     QString TextAt(int column) const;
 
     sqlite3_stmt* pStatement = nullptr;
     bool pAtEnd = true;
+    // Where the statement goes when the rows are done, and the text it is kept under.
+    QString pSql;
+    std::shared_ptr<StatementCache> pCache;
     // The column names, read once: readers look fields up by name on every row.
     QStringList pColumnNames;
 };
@@ -102,7 +107,8 @@ public:
 
 private:
     bool Open(bool create);
-    // Prepares one statement and binds the values; null on failure (the error is set).
+    // Prepares one statement, or takes it from the cache, and binds the values; null on failure
+    // (the error is set). The caller gives it back to pStatements when done.
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& values);
     void SetError(const QString& message);
     void ClearError();
@@ -116,4 +122,7 @@ private:
     bool pError = false;
     QString pErrorMessage;
     qint64 pChanges = 0;
+    // The idle prepared statements of the open connection; a book build runs the same few
+    // queries for every page. Shared with the record sets that have a statement out.
+    std::shared_ptr<StatementCache> pStatements;
 };

@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -228,6 +231,252 @@ TEST_F(DatabaseTest, TwoThreadsShareOneConnection)
     auto rs = db.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM a"));
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(rs->IntegerField(1), 200);
+}
+
+// The rows of x from the current position to the end.
+QList<qint64> RestOf(RecordSet& rs)
+{
+    QList<qint64> seen;
+    for (; !rs.AtEnd(); rs.MoveNext())
+        seen.append(rs.IntegerField(1));
+    return seen;
+}
+
+TEST_F(DatabaseTest, SameQueryTwiceWhileTheFirstIsOpenReadsTwoIndependentRowSets)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x Integer); INSERT INTO a VALUES(1); "
+                                             "INSERT INTO a VALUES(2); INSERT INTO a VALUES(3)")));
+    const QString sql = QStringLiteral("SELECT x FROM a WHERE x >= ? ORDER BY x");
+    // The text has run once before, so the first record set below uses a kept statement.
+    ASSERT_NE(db.SQLSelect(sql, { 0 }), nullptr);
+    auto first = db.SQLSelect(sql, { 1 });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->IntegerField(1), 1);
+    auto second = db.SQLSelect(sql, { 2 });
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->IntegerField(1), 2);
+    // Stepping one does not move or restart the other.
+    first->MoveNext();
+    EXPECT_EQ(first->IntegerField(1), 2);
+    EXPECT_EQ(RestOf(*second), (QList<qint64> { 2, 3 }));
+    EXPECT_EQ(RestOf(*first), (QList<qint64> { 2, 3 }));
+    // And a third one while both are still open starts from the top.
+    auto third = db.SQLSelect(sql, { 1 });
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(RestOf(*third), (QList<qint64> { 1, 2, 3 }));
+}
+
+TEST_F(DatabaseTest, ReusedQueryStartsAfreshWithItsOwnValues)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x Integer)")));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO a VALUES(?)"), { i }));
+    EXPECT_EQ(db.LastRowID(), 5);
+
+    struct Case {
+        QVariantList values;
+        QList<qint64> rows;
+        int read; // rows read before the record set is dropped; -1 for all
+    };
+    const QString sql = QStringLiteral("SELECT x FROM a WHERE x BETWEEN ? AND ? ORDER BY x");
+    const Case cases[] = {
+        { { 1, 5 }, { 1, 2, 3, 4, 5 }, 1 }, // dropped half read
+        { { 3, 4 }, { 3, 4 }, -1 },
+        { { 9, 10 }, {}, -1 },
+        { { QVariant(), 5 }, {}, 0 }, // NULL matches nothing
+        { { 2, 2 }, { 2 }, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.values.first().toString() + QLatin1Char('-') + c.values.last().toString()).toStdString());
+        auto rs = db.SQLSelect(sql, c.values);
+        ASSERT_NE(rs, nullptr);
+        if (c.read < 0) {
+            EXPECT_EQ(RestOf(*rs), c.rows);
+        } else {
+            QList<qint64> seen;
+            for (int i = 0; i < c.read && !rs->AtEnd(); ++i, rs->MoveNext())
+                seen.append(rs->IntegerField(1));
+            EXPECT_EQ(seen, c.rows.mid(0, c.read));
+        }
+    }
+
+    // A NULL value after a bound one reads as NULL, not as the value before.
+    const QString pair = QStringLiteral("SELECT ? AS a, ? AS b");
+    ASSERT_NE(db.SQLSelect(pair, { 1, QStringLiteral("text") }), nullptr);
+    auto rs = db.SQLSelect(pair, { QVariant(), 3 });
+    ASSERT_NE(rs, nullptr);
+    EXPECT_FALSE(rs->Field(QStringLiteral("a")).isValid());
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("b")), 3);
+    rs.reset();
+
+    // Too few or too many values fail as they did before the text was kept, and do not spoil it.
+    EXPECT_EQ(db.SQLSelect(pair, { 1 }), nullptr);
+    EXPECT_EQ(db.ErrorMessage(), QStringLiteral("The statement takes 2 values but was given 1."));
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO a VALUES(?)"), { 1, 2 }));
+    EXPECT_EQ(db.ErrorMessage(), QStringLiteral("The statement takes 1 values but was given 2."));
+    rs = db.SQLSelect(pair, { 4, 5 });
+    ASSERT_NE(rs, nullptr);
+    EXPECT_FALSE(db.Error());
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("a")), 4);
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("b")), 5);
+}
+
+TEST_F(DatabaseTest, HalfReadRecordSetDoesNotHoldTheFileOnceDropped)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1); INSERT INTO a VALUES(2)")));
+    {
+        auto rs = db.SQLSelect(QStringLiteral("SELECT x FROM a"));
+        ASSERT_NE(rs, nullptr);
+        ASSERT_FALSE(rs->AtEnd());
+    }
+    // A statement kept mid-read would hold a shared lock, and this write would wait and fail.
+    Database other;
+    ASSERT_TRUE(other.Connect(file, false));
+    EXPECT_TRUE(other.SQLExecute(QStringLiteral("INSERT INTO a VALUES(?)"), { 3 }));
+    auto rs = db.SQLSelect(QStringLiteral("SELECT x FROM a"));
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(RestOf(*rs), (QList<qint64> { 1, 2, 3 }));
+}
+
+TEST_F(DatabaseTest, SchemaChangeBetweenTwoUsesOfTheSameQuery)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1)")));
+    const QString select = QStringLiteral("SELECT * FROM a");
+    const QString insert = QStringLiteral("INSERT INTO a(x) VALUES(?)");
+    auto rs = db.SQLSelect(select);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->FieldCount(), 1);
+    rs.reset();
+    ASSERT_TRUE(db.SQLExecute(insert, { 2 }));
+
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("ALTER TABLE a ADD COLUMN y Integer DEFAULT 7")));
+    ASSERT_TRUE(db.SQLExecute(insert, { 3 }));
+    rs = db.SQLSelect(select);
+    ASSERT_NE(rs, nullptr);
+    ASSERT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->FieldName(2), QStringLiteral("y"));
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("y")), 7);
+    rs->MoveNext();
+    rs->MoveNext();
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("x")), 3);
+    rs.reset();
+
+    // A dropped table fails with the same text a fresh statement gets.
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("DROP TABLE a")));
+    EXPECT_EQ(db.SQLSelect(QStringLiteral("SELECT *  FROM a")), nullptr);
+    const QString fresh = db.ErrorMessage();
+    EXPECT_EQ(fresh, QStringLiteral("no such table: a"));
+    EXPECT_EQ(db.SQLSelect(select), nullptr);
+    EXPECT_EQ(db.ErrorMessage(), fresh);
+    EXPECT_FALSE(db.SQLExecute(insert, { 4 }));
+    EXPECT_EQ(db.ErrorMessage(), fresh);
+
+    // A table of the same name with other columns is read as it is now.
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(z Text, x Integer)")));
+    ASSERT_TRUE(db.SQLExecute(insert, { 5 }));
+    rs = db.SQLSelect(select);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->FieldName(1), QStringLiteral("z"));
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("x")), 5);
+}
+
+TEST_F(DatabaseTest, MoreQueriesThanAreKeptAllWork)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1000)")));
+    const auto query = [](int i) { return QStringLiteral("SELECT x + %1 FROM a WHERE x > ?").arg(i); };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 80; ++i) {
+            auto rs = db.SQLSelect(query(i), { round });
+            ASSERT_NE(rs, nullptr) << i;
+            EXPECT_EQ(rs->IntegerField(1), 1000 + i) << i;
+        }
+    }
+    // Many open at once, some of whose texts were dropped from the cache while others were kept.
+    std::vector<std::unique_ptr<RecordSet>> open;
+    for (int i = 0; i < 80; ++i) {
+        open.push_back(db.SQLSelect(query(i % 50), { 0 }));
+        ASSERT_NE(open.back(), nullptr) << i;
+    }
+    for (int i = 0; i < 80; ++i)
+        EXPECT_EQ(open[std::size_t(i)]->IntegerField(1), 1000 + i % 50) << i;
+    open.clear();
+    auto rs = db.SQLSelect(query(7), { 0 });
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->IntegerField(1), 1007);
+}
+
+TEST_F(DatabaseTest, ClosingReleasesEveryKeptStatement)
+{
+    // SQLite counts its own memory; a statement left unfinalized keeps its connection alive.
+    if (sqlite3_memory_used() == 0)
+        GTEST_SKIP() << "this SQLite does not count its memory";
+    const QString otherFile = dir.filePath(QStringLiteral("other.zodb"));
+    const auto fill = [](Database& other) {
+        EXPECT_TRUE(other.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1); INSERT INTO a VALUES(2)")));
+        for (int i = 0; i < 40; ++i)
+            EXPECT_NE(other.SQLSelect(QStringLiteral("SELECT x + %1 FROM a WHERE x = ?").arg(i), { 1 }), nullptr);
+        EXPECT_TRUE(other.SQLExecute(QStringLiteral("INSERT INTO a VALUES(?)"), { 3 }));
+    };
+    const sqlite3_int64 before = sqlite3_memory_used();
+    {
+        Database other;
+        ASSERT_TRUE(other.Connect(otherFile, true));
+        fill(other);
+        other.Close();
+        EXPECT_EQ(sqlite3_memory_used(), before);
+    }
+    // A record set open at the close, read afterwards and dropped last.
+    std::unique_ptr<RecordSet> late;
+    {
+        Database other;
+        ASSERT_TRUE(other.Connect(otherFile, false));
+        ASSERT_TRUE(other.SQLExecute(QStringLiteral("DROP TABLE a")));
+        fill(other);
+        late = other.SQLSelect(QStringLiteral("SELECT x + 0 FROM a WHERE x = ?"), { 2 });
+        ASSERT_NE(late, nullptr);
+    }
+    EXPECT_EQ(late->IntegerField(1), 2);
+    late.reset();
+    EXPECT_EQ(sqlite3_memory_used(), before);
+}
+
+TEST_F(DatabaseTest, RecordSetOfAnEarlierConnectionDoesNotServeTheNextOne)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1)")));
+    const QString sql = QStringLiteral("SELECT x FROM a");
+    auto old = db.SQLSelect(sql);
+    ASSERT_NE(old, nullptr);
+    ASSERT_TRUE(db.Connect(dir.filePath(QStringLiteral("second.zodb")), true));
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(2)")));
+    old.reset();
+    auto rs = db.SQLSelect(sql);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(RestOf(*rs), (QList<qint64> { 2 }));
+}
+
+TEST_F(DatabaseTest, ThreadsRunTheSameQueryWithTheirOwnValues)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(id Integer PRIMARY KEY, x Integer)")));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO a(id, x) VALUES(?, ?)"), { i, i * 10 }));
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, t, &wrong] {
+            for (int i = 0; i < 300; ++i) {
+                // Two open at once on each thread, handed back in either order.
+                auto outer = db.SQLSelect(QStringLiteral("SELECT x FROM a WHERE id = ?"), { t });
+                auto inner = db.SQLSelect(QStringLiteral("SELECT x FROM a WHERE id = ?"), { (t + 1) % 4 });
+                if (!outer || !inner || outer->IntegerField(1) != t * 10 || inner->IntegerField(1) != (t + 1) % 4 * 10)
+                    ++wrong;
+                if (i % 2 == 0)
+                    outer.reset();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace
