@@ -107,7 +107,27 @@ qint32 ToInt32(double value)
     return qint32(std::trunc(qBound(low, value, high)));
 }
 
-qint32 IntegerVal(const QString& text) { return ToInt32(Val(text)); }
+qint32 IntegerVal(const QString& text)
+{
+    // Whole numbers, the usual case (every RTF control word's argument), without the general
+    // reader's text work; anything with a fraction or an exponent goes the general way.
+    qsizetype pos = 0;
+    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
+        negative = text[pos++] == u'-';
+    qint64 value = 0;
+    qsizetype digits = 0;
+    for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9' && digits < 18; ++pos, ++digits)
+        value = value * 10 + (text[pos].unicode() - u'0');
+    const bool more = pos < text.size()
+        && ((text[pos] >= u'0' && text[pos] <= u'9') || text[pos] == u'.' || text[pos] == u'e' || text[pos] == u'E');
+    if (more)
+        return ToInt32(Val(text));
+    return qint32(std::clamp<qint64>(negative ? -value : value, std::numeric_limits<qint32>::min(),
+        std::numeric_limits<qint32>::max()));
+}
 
 QString DeQuote(const QString& text)
 {

@@ -123,7 +123,8 @@ void StylesToHTML::InitParse()
     QString text = Preparse(RTFData);
     if (Text::Contains(text, QStringLiteral("\\u")))
         text = RTFHelpers::PreParseUnicode(text);
-    text.replace(QStringLiteral("\\&"), QString(kAmpersandMark));
+    if (text.contains(QStringLiteral("\\&")))
+        text.replace(QStringLiteral("\\&"), QString(kAmpersandMark));
     text.replace(u'\t', Run().TabSub);
     text = PageMarkup::TranslationTagsToComments(text);
     text = ZOVConvertHTMLPlaceholders(text, book);
@@ -132,12 +133,15 @@ void StylesToHTML::InitParse()
         return;
     }
 
-    if (Text::Contains(text, QStringLiteral("[[style")))
-        text = ZOVConvertQuickStyles(text, book, ctx);
-    if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
-        text = ZOVConvertCSSStyles(text, ctx);
-    if (Text::Contains(text, QStringLiteral("[[anchor name=")))
-        text = ZOVConvertAnchors(text, ctx);
+    // The three markers open with "[[", which has no case: one plain search rules them out.
+    if (text.contains(QStringLiteral("[["))) {
+        if (Text::Contains(text, QStringLiteral("[[style")))
+            text = ZOVConvertQuickStyles(text, book, ctx);
+        if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
+            text = ZOVConvertCSSStyles(text, ctx);
+        if (Text::Contains(text, QStringLiteral("[[anchor name=")))
+            text = ZOVConvertAnchors(text, ctx);
+    }
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))
         text = PreParseForZOVHTML(text);
 

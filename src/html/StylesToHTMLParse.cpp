@@ -45,6 +45,9 @@ qint32 WordNumber(const QString& token, const QString& word)
 {
     const qsizetype blank = token.indexOf(u' ');
     const QString head = blank < 0 ? token : token.left(blank);
+    // The parser only asks for the number of a token that opens with its word.
+    if (head.startsWith(word, Qt::CaseInsensitive))
+        return Utilities::IntegerVal(head.mid(word.size()));
     return Utilities::IntegerVal(Text::ReplaceFirst(head, word, QString()));
 }
 

@@ -216,4 +216,14 @@ TEST(Conversions, IntegerValTruncatesAndHolds)
     EXPECT_EQ(Utilities::ToInt32(std::nan("")), 0);
 }
 
+// Whole numbers take a shorter way than the general reader: both must agree.
+TEST(Conversions, IntegerValAgreesWithVal)
+{
+    const char* const inputs[] = { "", "-", "+", "0", "-0", "42", "  42 rest", "\t-5x", "+7", "0012",
+        "2147483647", "2147483648", "-2147483648", "-2147483649", "123456789012345678", "1234567890123456789012",
+        "-99999999999999999999", "1e3", "12e", "12E-1", "3.99", "-.5", ".7", "5.", "7 .5", "1 e3", "e5" };
+    for (const char* input : inputs)
+        EXPECT_EQ(Utilities::IntegerVal(S(input)), Utilities::ToInt32(Utilities::Val(S(input)))) << input;
+}
+
 } // namespace
