@@ -8,7 +8,7 @@ bash "$here/scripts/build.sh"
 
 # Each fuzz target briefly over its corpus, when clang and its fuzzer runtime are installed.
 if command -v clang++ >/dev/null && ls "$(clang++ -print-runtime-dir 2>/dev/null)"/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
-  bash "$here/scripts/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-10}"
+  bash "$here/scripts/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-20}"
 else
   echo "Skipping the fuzz targets: clang with libFuzzer (libclang-rt) is not installed."
 fi

@@ -54,9 +54,10 @@ void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
 
 // The converter writes an image whose file is missing without its name, so the build could not
 // tell afterwards which one it was: the page's own image records say.
-QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders)
+QStringList MissingImages(
+    const ModelContext& model, const FolderRef& page, const BookFolderState& folders, const ParsedPageFile& parsed)
 {
-    const auto doc = PageFiles::GetXMLDocForFolderRef(model, &page);
+    const auto doc = parsed.For(model, &page);
     if (!doc)
         return {};
     const QSet<qint32> used = PageStore::ImageTagIds(PageFiles::PageRTFFromDoc(doc.get()));
@@ -196,6 +197,8 @@ bool Build::ConvertPages()
         const QString source = node->SourceFile(*p.model);
         if (source.isEmpty() || !QFileInfo(source).isFile())
             continue;
+        // Parsed once for the conversion and the image check after it.
+        ctx.pageFile = ParsedPageFile::Read(source);
         QString html = ConvertPage(node);
         MergeRunImages(run, images);
         if (html.isEmpty())
@@ -227,10 +230,10 @@ bool Build::ConvertPages()
 
         const QString name = Utilities::FormatAsInteger(node->id) + run.HTMLSuffix;
         const QString file = SafeFiles::SafeChildPath(htmlFolder, name);
-        if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book))) {
+        if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
             ++result.pagesWritten;
             ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
-            for (const QString& image : MissingImages(*p.model, *node, ctx.folders)) {
+            for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile)) {
                 run.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
                     + QStringLiteral(" is missing from the book's images folder."));
             }
@@ -240,6 +243,7 @@ bool Build::ConvertPages()
             result.failures.append(line);
         }
     }
+    ctx.pageFile = {};
     return true;
 }
 

@@ -19,6 +19,25 @@ class StyleDef;
 class UserDefCSS;
 struct ModelContext;
 
+namespace pugi {
+class xml_document;
+}
+
+// A page file parsed once for a conversion, so that the readers after the first (head, images,
+// the build's image check) do not parse it again. Kept with the file it came from: a reader of
+// another file reads that file itself.
+struct ParsedPageFile {
+    QString file;
+    // Null when the file did not parse; the readers then read it themselves, as without one.
+    std::shared_ptr<const pugi::xml_document> doc;
+
+    // The page file read now (PageFiles::GetXMLDocForFile, with its repair).
+    static ParsedPageFile Read(const QString& file);
+    // The node's parsed page file: the held document when it is of that file, otherwise the
+    // file read now (PageFiles::GetXMLDocForFolderRef).
+    std::shared_ptr<const pugi::xml_document> For(const ModelContext& model, const FolderRef* ref) const;
+};
+
 // The CSS library: definition name to definition.
 using CSSDefinitionDict = OrderedDict<QString, std::shared_ptr<UserDefCSS>>;
 
@@ -44,6 +63,8 @@ struct ConvertContext {
     std::function<void()> yield;
     // The page file's text of a node. Empty: read through PageFiles with the model context.
     std::function<QString(const FolderRef& page)> pageRTF;
+    // The page file the conversion has parsed. ConvertToHTML fills it; a build may hand one in.
+    ParsedPageFile pageFile;
 
     void Yield() const
     {

@@ -4,6 +4,7 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
+#include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
@@ -140,18 +141,19 @@ QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<vo
     return text;
 }
 
-std::optional<MetaDataInfo> PageMetaData(const ModelContext* context, const FolderRef* ref)
+std::optional<MetaDataInfo> PageMetaData(
+    const ModelContext* context, const FolderRef* ref, const ParsedPageFile* parsed)
 {
     if (context == nullptr || ref == nullptr)
         return std::nullopt;
-    const auto doc = PageFiles::GetXMLDocForFolderRef(*context, ref);
+    const auto doc = parsed != nullptr ? parsed->For(*context, ref) : PageFiles::GetXMLDocForFolderRef(*context, ref);
     return MetaDataInfo::FromPageDocument(doc.get());
 }
 
-QString HTMLDocHead(
-    HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book, const FolderRef& page)
+QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book,
+    const FolderRef& page, const ParsedPageFile* parsed)
 {
-    MetaDataInfo meta = PageMetaData(context, &page).value_or(MetaDataInfo());
+    MetaDataInfo meta = PageMetaData(context, &page, parsed).value_or(MetaDataInfo());
     if (Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer")) && book.isAppleBundle)
         meta.AppleTitle = HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix;
     else

@@ -17,6 +17,7 @@ class BookSettings;
 class FolderRef;
 class MetaDataInfo;
 struct ModelContext;
+struct ParsedPageFile;
 
 namespace HTMLUtils {
 class RunState;
@@ -40,15 +41,18 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
 QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<void()>& yield = {});
 
 // The meta data in the page's file; nothing without a project window (context null), without
-// a page file or "metadata" element, or when the file does not parse.
-std::optional<MetaDataInfo> PageMetaData(const ModelContext* context, const FolderRef* ref);
+// a page file or "metadata" element, or when the file does not parse. parsed: the page file a
+// conversion has already parsed, used when it is the file of ref.
+std::optional<MetaDataInfo> PageMetaData(
+    const ModelContext* context, const FolderRef* ref, const ParsedPageFile* parsed = nullptr);
 
 // The head of a page document as the page converter writes it: the page's meta data with the
 // book's Apple Help title and icon, the page's display name as title; in a preview the page's
 // rules (GetPreviewOrSingleSaveHTMLStyles) and the navigation-bar rules inside the style
-// element; with the book's navigation box on, "<table><tr><td>" and a line end after it.
-QString HTMLDocHead(
-    HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book, const FolderRef& page);
+// element; with the book's navigation box on, "<table><tr><td>" and a line end after it. The
+// meta data come from parsed when it is the page's file (see PageMetaData).
+QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book,
+    const FolderRef& page, const ParsedPageFile* parsed = nullptr);
 
 // A preview's page rules: the caption class, the link rules, and one rule per registered class
 // ("body" without a leading dot). yield runs once per registered class.

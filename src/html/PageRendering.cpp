@@ -91,18 +91,21 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
 
     QString bodyFont;
     qint32 bodySize = 0;
-    // The page file is parsed once here for its fonts and its text, not once for each.
+    // The page file is parsed once, here or by the caller, for its fonts and text and for the
+    // head and images after them.
     ConvertContext pageCtx = ctx;
     const QString file = ExistingSourceFile(ctx.model, ref.get());
     if (!file.isEmpty()) {
-        const auto doc = PageFiles::GetXMLDocForFile(file);
+        if (!pageCtx.pageFile.doc || pageCtx.pageFile.file != file)
+            pageCtx.pageFile = ParsedPageFile::Read(file);
+        const pugi::xml_document* doc = pageCtx.pageFile.doc.get();
         if (doc && doc->first_child()) {
             const pugi::xml_node root = doc->first_child();
             bodyFont = QString::fromUtf8(root.attribute("textfont").value());
             bodySize = Utilities::IntegerVal(QString::fromUtf8(root.attribute("fontsize").value()));
         }
         if (!pageCtx.pageRTF) {
-            const QString rtf = PageFiles::PageRTFFromDoc(doc.get());
+            const QString rtf = PageFiles::PageRTFFromDoc(doc);
             pageCtx.pageRTF = [rtf](const FolderRef&) { return rtf; };
         }
     }

@@ -11,7 +11,6 @@
 #include "model/ImageRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
-#include "model/PageFiles.h"
 #include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "platform/HtmlEntities.h"
@@ -507,7 +506,7 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         if (!loaded) {
             loaded = true;
             if (ctx.model != nullptr && SourceRef) {
-                const auto doc = PageFiles::GetXMLDocForFolderRef(*ctx.model, SourceRef.get());
+                const auto doc = ctx.pageFile.For(*ctx.model, SourceRef.get());
                 if (doc)
                     records = PageDocument::LoadImages(doc->first_child());
             }

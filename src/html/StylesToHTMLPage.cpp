@@ -71,7 +71,7 @@ QString StylesToHTML::HTMLDocHead()
 {
     if (book == nullptr || !SourceRef)
         return {};
-    return PageHead::HTMLDocHead(Run(), ctx.model, *book, *SourceRef);
+    return PageHead::HTMLDocHead(Run(), ctx.model, *book, *SourceRef, &ctx.pageFile);
 }
 
 QString StylesToHTML::AddAppleNavBox(const QString& html)

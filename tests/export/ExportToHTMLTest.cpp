@@ -2,6 +2,7 @@
 
 #include "export/AppleHelpBundle.h"
 #include "export/IndexPage.h"
+#include "html/PageRendering.h"
 
 #include <QFile>
 #include <QProcess>
@@ -257,6 +258,55 @@ TEST_F(ExportToHTMLTest, MissingImageIsLoggedAndTheBuildGoesOn)
     EXPECT_EQ(report.at(1), QString());
     EXPECT_TRUE(ExportToHTML::ErrorReportTitle().startsWith(S("Exporting Errors:")));
     EXPECT_FALSE(ExportToHTML::ErrorReportTitle().startsWith(S("Exporting Errors: ")));
+}
+
+// The build parses each page file once and hands it to the converter with the file's name; the
+// home page, converted after the pages, is not handed the last page's document.
+TEST_F(ExportToHTMLTest, ConverterIsHandedThePageFileItConverts)
+{
+    QList<qint32> converted;
+    QList<qint32> handed;
+    ExportToHTMLParams params;
+    params.book = book.get();
+    params.model = &model;
+    params.ui = &ui;
+    params.quiet = true;
+    params.convert = [&](const FolderRefPtr& page, BookSettings& pageBook, const ConvertContext& ctx) {
+        converted.append(page->id);
+        if (ctx.pageFile.doc && ctx.pageFile.file == page->SourceFile(model))
+            handed.append(page->id);
+        return PageRendering::ConvertToHTML(page, pageBook, true, ctx);
+    };
+    ASSERT_EQ(ExportToHTML::ExportToHTML(params).status, Status::Built);
+    EXPECT_EQ(converted, (QList<qint32> { 100000, 100001, 100002, 100003, 100004, 1 }));
+    EXPECT_EQ(handed, (QList<qint32> { 100000, 100001, 100002, 100003, 100004 }));
+}
+
+// A page file repaired on read is built as the clean file was, and its missing image is still
+// found from the repaired document's records.
+TEST_F(ExportToHTMLTest, PageFileRepairedOnReadIsBuiltAsTheCleanOne)
+{
+    ASSERT_EQ(Build().status, Status::Built);
+    const QByteArray clean = TestSupport::ReadFile(Out(QStringLiteral("html/100001.html")));
+    ASSERT_FALSE(clean.isEmpty());
+
+    QByteArray bytes = TestSupport::ReadFile(PageFile(100001));
+    ASSERT_TRUE(bytes.contains("Read "));
+    bytes.replace("Read ", "Re\x02" "ad ");
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100001), bytes));
+    ASSERT_EQ(Build().status, Status::Built);
+    EXPECT_EQ(TestSupport::ReadFile(Out(QStringLiteral("html/100001.html"))), clean);
+    EXPECT_TRUE(QFileInfo::exists(PageFile(100001) + S(".orig")));
+    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig-2")));
+
+    // The image check reads the records of the document the page was converted from.
+    ASSERT_TRUE(QFile::remove(QDir(images).filePath(QStringLiteral("pic.png"))));
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100001), bytes));
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_TRUE(result.errorLog.contains(
+        S("The image \"pic.png\" of page 100001.html is missing from the book's images folder.")))
+        << result.errorLog.join(u'\n').toStdString();
 }
 
 TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)

@@ -8,6 +8,7 @@
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
 #include "model/HierListReader.h"
+#include "model/ImageRef.h"
 #include "model/LinkRef.h"
 #include "model/MetaDataInfo.h"
 #include "model/ModelContext.h"
@@ -18,6 +19,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -120,18 +122,24 @@ protected:
 
     // body is RTF text inside the page's paragraph, or with rawRTF the whole stored RTF.
     void WritePage(qint32 id, const QString& body, const QString& fontSize = QStringLiteral("12"),
-        const MetaDataInfo* meta = nullptr, bool rawRTF = false)
+        const MetaDataInfo* meta = nullptr, bool rawRTF = false, const ImageDict* images = nullptr)
     {
-        PageFileContent content
-            = FixtureBook::PageContent(id, body, rawRTF || body.isEmpty() ? body : PageRTF(body));
-        content.metaData = meta;
-        auto doc = PageDocument::Build(content);
+        auto doc = PageDoc(id, body, meta, rawRTF, images);
         ASSERT_TRUE(doc);
         if (fontSize.isNull())
             doc->first_child().remove_attribute("fontsize");
         else
             doc->first_child().attribute("fontsize").set_value(fontSize.toUtf8().constData());
         ASSERT_TRUE(PageDocument::Write(PageFile(id), doc.get()));
+    }
+
+    static std::unique_ptr<pugi::xml_document> PageDoc(qint32 id, const QString& body,
+        const MetaDataInfo* meta = nullptr, bool rawRTF = false, const ImageDict* images = nullptr)
+    {
+        PageFileContent content = FixtureBook::PageContent(id, body, rawRTF || body.isEmpty() ? body : PageRTF(body));
+        content.metaData = meta;
+        content.images = images;
+        return PageDocument::Build(content);
     }
 
     FolderRefPtr Node(qint32 id) const { return root->FindChildByID(id); }
@@ -463,6 +471,78 @@ TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
 
     book->Target(S("Apple Help Viewer"));
     EXPECT_TRUE(Flat(Convert(100002)).contains(S("Not on the web")));
+}
+
+// What the page file of 100001 says on disk, or in a document handed to the conversion.
+struct PageVersion {
+    QString text;
+    MetaDataInfo meta;
+    ImageDict images;
+};
+
+PageVersion Version(const char* word)
+{
+    PageVersion version;
+    version.text = S(word) + S(" text [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]");
+    version.meta.Keywords = S(word) + S(" keyword");
+    ImageRef picture;
+    picture.id = 5;
+    picture.ImageName = QStringLiteral("pic.png");
+    picture.Alt = S(word) + S(" picture");
+    version.images.SetValue(picture.id, picture);
+    return version;
+}
+
+// Text, meta data and image records all come from the document handed down with the page's own
+// file name; a document of another file, or none, leaves the conversion to read the file.
+TEST_F(PageRenderingTest, HandedDownPageFileIsUsedOnlyForItsOwnFile)
+{
+    const PageVersion disk = Version("Disk");
+    WritePage(100001, disk.text, S("12"), &disk.meta, false, &disk.images);
+    const PageVersion handed = Version("Handed");
+    const std::shared_ptr<const pugi::xml_document> doc
+        = PageDoc(100001, handed.text, &handed.meta, false, &handed.images);
+    ASSERT_TRUE(doc);
+
+    struct Case {
+        const char* name;
+        QString file;
+        std::shared_ptr<const pugi::xml_document> doc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "own file", PageFile(100001), doc, "Handed" },
+        { "another page's file", PageFile(100002), doc, "Disk" },
+        { "no file name", QString(), doc, "Disk" },
+        { "own file that did not parse", PageFile(100001), nullptr, "Disk" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.pageFile = { c.file, c.doc };
+        run.BookInit();
+        const QString html = Flat(Convert(100001));
+        const QString word = S(c.expected);
+        EXPECT_TRUE(html.contains(word + S(" text"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(S("content=\"") + word + S(" keyword\""))) << html.toStdString();
+        EXPECT_TRUE(html.contains(S("alt=\"") + word + S(" picture\""))) << html.toStdString();
+    }
+}
+
+// A page file repaired on read converts as the clean file did, head and images included, and is
+// repaired only once.
+TEST_F(PageRenderingTest, PageFileRepairedOnReadIsConvertedWhole)
+{
+    const PageVersion disk = Version("Disk");
+    WritePage(100001, disk.text, S("12"), &disk.meta, false, &disk.images);
+    const QString clean = Convert(100001);
+    QByteArray bytes = TestSupport::ReadFile(PageFile(100001));
+    bytes.replace("Disk text", "Disk\x01 text");
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100001), bytes));
+
+    run.BookInit();
+    EXPECT_EQ(Convert(100001), clean);
+    EXPECT_TRUE(QFileInfo::exists(PageFile(100001) + S(".orig")));
+    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig-2")));
 }
 
 TEST_F(PageRenderingTest, BodySizeFallsBackTo12)

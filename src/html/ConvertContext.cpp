@@ -1,0 +1,15 @@
+#include "html/ConvertContext.h"
+
+#include "model/FolderRef.h"
+#include "model/PageFiles.h"
+
+ParsedPageFile ParsedPageFile::Read(const QString& file) { return { file, PageFiles::GetXMLDocForFile(file) }; }
+
+std::shared_ptr<const pugi::xml_document> ParsedPageFile::For(const ModelContext& model, const FolderRef* ref) const
+{
+    if (ref == nullptr)
+        return nullptr;
+    if (doc && !file.isEmpty() && ref->SourceFile(model) == file)
+        return doc;
+    return PageFiles::GetXMLDocForFolderRef(model, ref);
+}
