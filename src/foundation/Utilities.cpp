@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QLocale>
+#include <QStringMatcher>
 #include <QTime>
 
 #include <algorithm>
@@ -143,13 +144,11 @@ QString RemoveSpaces(const QString& before, const QString& after, const QString&
 {
     // A plain scan: pages pass through here on every build, and a regular expression compiled
     // per call cost more than the rest of the pass.
-    const bool hasCase = std::any_of(before.cbegin(), before.cend(),
-        [](QChar c) { return c.toLower() != c || c.toUpper() != c || c.isSurrogate(); });
-    const Qt::CaseSensitivity findCase = hasCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QStringMatcher finder(before, Qt::CaseInsensitive);
     QString result;
     qsizetype from = 0;
     qsizetype at = 0;
-    while ((at = text.indexOf(before, at, findCase)) >= 0) {
+    while ((at = before.isEmpty() ? (at <= text.size() ? at : -1) : finder.indexIn(text, at)) >= 0) {
         qsizetype next = at + before.size();
         while (next < text.size() && text.at(next).isSpace())
             ++next;
