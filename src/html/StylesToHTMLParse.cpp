@@ -96,7 +96,11 @@ void StylesToHTML::ParseRTF(const QString& text)
         if (i + 1 < pieces.size() && pieces.at(i + 1).startsWith(u'q', Qt::CaseInsensitive))
             SetAlignment(pieces.at(i + 1));
 
-        const auto starts = [&token](const char16_t* word) { return token.startsWith(QStringView(word), Qt::CaseInsensitive); };
+        // The words below are in lower case; their folded first letter rules most out cheaply.
+        const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.at(0).unicode()));
+        const auto starts = [&token, first](const char16_t* word) {
+            return first == word[0] && token.startsWith(QStringView(word), Qt::CaseInsensitive);
+        };
         const auto clean = [&token](const char16_t* word, bool keepIndent = false) {
             return RTFHelpers::CleanTag(token, QStringView(word), keepIndent);
         };
