@@ -77,3 +77,21 @@ for size in $sizes; do
   ratio=$(awk -v b="$build_ms" -v t="$tidy_ms" 'BEGIN { printf "%.2f", (t > 0 ? b / t : 0) }')
   printf '%-7s %9s %13s %13s %7s\n' "$size" "$tidy_rate" "$tidy_ms" "$build_ms" "$ratio"
 done
+
+# The same comparison inside the build: libtidy's share of the build's own samples, so that Tidy
+# runs over exactly the pages the build hands it (the pages above are already tidied).
+if command -v perf >/dev/null && [ -n "${web_seconds[${sizes%% *}]:-}" ]; then
+  size=${sizes%% *}
+  settings=$(find "$work/book-$size" -maxdepth 1 -name '*.zo5i' | head -n1)
+  out=$work/out-$size-web-perf
+  rm -rf "$out"
+  if "${one_core[@]}" perf record -q -o "$work/perf-$size.data" "$bin/quillory-build" --target web --dest "$out" --yes \
+    "$settings" >/dev/null 2>&1; then
+    echo
+    echo "Share of the $size-page web build's CPU samples (perf), and the build against libtidy's part:"
+    perf report -q -i "$work/perf-$size.data" --sort dso 2>/dev/null \
+      | awk '$1 ~ /%$/ { share = $1; sub("%", "", share); dso = $2;
+               printf "  %-28s %6.2f%%\n", dso, share; if (dso ~ /libtidy/) tidy += share }
+             END { if (tidy > 0) printf "  whole build / libtidy = %.2f\n", 100 / tidy }'
+  fi
+fi

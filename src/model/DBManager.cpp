@@ -141,12 +141,14 @@ bool VerifyStructure(Database* db)
 
 void AssureIndexes(Database* db)
 {
-    // Every page reads its own link, anchor and child rows; without these a build scans whole
-    // tables once per page. They change no row, and a file that cannot take them (read-only)
-    // still opens.
+    // Every page reads its own link, anchor and child rows, and its neighbours in sort order;
+    // without these a build scans whole tables, or sorts a whole chapter, once per page. They
+    // change no row, and a file that cannot take them (read-only) still opens. The index on
+    // ParentID alone, which books had before, is covered by the one on ParentID and sortOrder.
     for (const char16_t* statement : { u"CREATE INDEX IF NOT EXISTS LinksTable_PageID ON LinksTable(PageID)",
              u"CREATE INDEX IF NOT EXISTS AnchorsTable_PageID ON AnchorsTable(PageID)",
-             u"CREATE INDEX IF NOT EXISTS FolderRefs_ParentID ON FolderRefs(ParentID)" })
+             u"CREATE INDEX IF NOT EXISTS FolderRefs_ParentID_sortOrder ON FolderRefs(ParentID, sortOrder)",
+             u"DROP INDEX IF EXISTS FolderRefs_ParentID" })
         db->SQLExecute(QString::fromUtf16(statement));
 }
 

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,9 @@ FolderRefPtr HierListReader::LoadHierarchy()
         ++pRowsRead;
     }
     rs.reset();
+    // Siblings keep the order the rows were written in (their ids), whichever index the query
+    // ran through.
+    std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
     for (const auto& [parentID, id] : links) {
         const FolderRefPtr node = table.value(id);

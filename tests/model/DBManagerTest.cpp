@@ -101,7 +101,7 @@ TEST_F(DBManagerTest, NewBookGetsTheExactSchemaAndOneVersionRow)
         expected);
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")),
         (QStringList { QStringLiteral("AnchorsTable|CREATE INDEX AnchorsTable_PageID ON AnchorsTable(PageID)"),
-            QStringLiteral("FolderRefs|CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)"),
+            QStringLiteral("FolderRefs|CREATE INDEX FolderRefs_ParentID_sortOrder ON FolderRefs(ParentID, sortOrder)"),
             QStringLiteral("LinksTable|CREATE INDEX LinksTable_PageID ON LinksTable(PageID)") }));
 
     auto rs = db->SQLSelect(QStringLiteral("SELECT Version, typeof(IndexID) AS t, LastUpdate FROM FileInfoTable"));
@@ -130,6 +130,30 @@ TEST_F(DBManagerTest, OpeningAgainChangesNothing)
     EXPECT_TRUE(ui.alerts.isEmpty());
     book.DB()->Close();
     EXPECT_EQ(TestSupport::ReadFile(file), bytes);
+}
+
+// A book indexed by an earlier version keeps its rows; its index on ParentID alone gives way to
+// one that also serves the neighbour queries in sort order, which then sort nothing.
+TEST_F(DBManagerTest, EarlierParentIndexIsReplacedAndNeighboursNeedNoSort)
+{
+    ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
+    book.DB()->Close();
+    {
+        auto db = Inspect();
+        ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP INDEX FolderRefs_ParentID_sortOrder")));
+        ASSERT_TRUE(db->SQLExecute(QStringLiteral("CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)")));
+        ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO FolderRefs(ParentID, sortOrder, name) VALUES(1, 0, 'a'), (1, 1, 'b')")));
+    }
+    ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
+    book.DB()->Close();
+
+    auto db = Inspect();
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'FolderRefs' AND type = 'index'")),
+        QStringList { QStringLiteral("FolderRefs_ParentID_sortOrder") });
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM FolderRefs ORDER BY id")), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+    const QStringList plan = Rows(*db, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM FolderRefs WHERE ParentID = 1 "
+                                                      "AND sortOrder > 0 ORDER BY sortOrder ASC, id ASC"));
+    EXPECT_FALSE(plan.join(u'\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join(u'\n').toStdString();
 }
 
 TEST_F(DBManagerTest, PointingTheBookAtAnotherFileReconnects)
