@@ -49,17 +49,29 @@ Color NumToColor(const QVariant& value)
 
 QString FormatAsInteger(qint32 value) { return QString::number(value); }
 
+namespace {
+
+// Where the digits of a number begin: after leading blanks and tabs and one sign.
+qsizetype NumberStart(const QString& text, bool& negative)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
+        ++pos;
+    negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
+        negative = text[pos++] == u'-';
+    return pos;
+}
+
+} // namespace
+
 double Val(const QString& text, bool* ok)
 {
     if (ok != nullptr)
         *ok = false;
     const auto isDigit = [&text](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
-    qsizetype pos = 0;
-    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
-        ++pos;
     bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
-        negative = text[pos++] == u'-';
+    qsizetype pos = NumberStart(text, negative);
     QByteArray digits; // integer and fraction digits, without the point
     qsizetype intDigits = 0;
     for (; isDigit(pos); ++pos, ++intDigits)
@@ -112,12 +124,8 @@ qint32 IntegerVal(const QString& text)
 {
     // Whole numbers, the usual case (every RTF control word's argument), without the general
     // reader's text work; anything with a fraction or an exponent goes the general way.
-    qsizetype pos = 0;
-    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
-        ++pos;
     bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
-        negative = text[pos++] == u'-';
+    qsizetype pos = NumberStart(text, negative);
     qint64 value = 0;
     qsizetype digits = 0;
     for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9' && digits < 18; ++pos, ++digits)
