@@ -27,12 +27,17 @@ QString EncodeItemText(const QString& text)
     return HtmlEntities::EncodingToHTML(text).replace(QStringLiteral("&amp;nbsp;"), kNbsp);
 }
 
+// Control characters that XML cannot hold are dropped here as the writer drops them, so an item
+// is read as it will be written: a name made only of them reads as empty, not as a name that
+// vanishes at the next save.
 QString DecodeItemText(const QString& stored)
 {
     QStringList pieces = stored.split(kNbsp);
     for (QString& piece : pieces)
         piece = HtmlEntities::DecodingFromHTML(piece);
-    return pieces.join(kNbsp);
+    QString text = pieces.join(kNbsp);
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+    return text;
 }
 
 QString AttributeText(const pugi::xml_node& node, const char* name)

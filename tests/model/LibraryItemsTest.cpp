@@ -567,6 +567,47 @@ TEST_F(LibraryFilesTest, EntryWithEmptyKeyOrTextIsWrittenButNotReadBack)
     EXPECT_EQ(doc.items.first()->KeyName(), QStringLiteral("c"));
 }
 
+// XML cannot hold most control characters, so the writer drops them: the reader drops them too,
+// and an entry keyed only by them is not read, rather than read and lost at the next save.
+TEST_F(LibraryFilesTest, ControlCharactersAreReadAsTheyWillBeWritten)
+{
+    const QString file = PathOf("g.xml");
+    ASSERT_TRUE(TestSupport::WriteFile(file,
+        "<?xml version=\"1.0\"?>\n<root>\n"
+        "<glossaryentry abbrev=\"\x1c\x01\" fullText=\"gone\" />\n"
+        "<glossaryentry abbrev=\"&amp;#1;\" fullText=\"gone too\" />\n"
+        "<glossaryentry abbrev=\"A\x02" "B\" fullText=\"one\x1f" "two\" />\n"
+        "</root>\n"));
+    DictionaryItemXMLDoc doc(file, QStringLiteral("Glossary"));
+    doc.Read();
+    ASSERT_TRUE(doc.isValid);
+    ASSERT_EQ(doc.items.size(), 1);
+    const auto entry = std::dynamic_pointer_cast<GlossaryEntry>(doc.items.first());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->KeyName(), QStringLiteral("AB"));
+    EXPECT_EQ(entry->FullText(), QStringLiteral("onetwo"));
+}
+
+// Found by fuzzing: whatever a library file gives as any kind writes and reads back as as many
+// items.
+TEST_F(LibraryFilesTest, WhatIsReadWritesAndReadsBackWhole)
+{
+    for (const QString& kind : { DictionaryItemXMLDoc::kGlossary, DictionaryItemXMLDoc::kPlaceholder,
+             DictionaryItemXMLDoc::kHTMLSnippets, DictionaryItemXMLDoc::kQuickStyle,
+             DictionaryItemXMLDoc::kCSSDefinitions, DictionaryItemXMLDoc::kPreviewStyles }) {
+        DictionaryItemXMLDoc doc(Lib("fuzz-control-key.xml"), kind);
+        doc.Read();
+        if (!doc.isValid)
+            continue;
+        const QString copy = PathOf("copy.xml");
+        ASSERT_TRUE(DictionaryItemXMLDoc(copy, kind).WriteItems(doc.items)) << kind.toStdString();
+        DictionaryItemXMLDoc back(copy, kind);
+        back.Read();
+        EXPECT_TRUE(back.isValid) << kind.toStdString();
+        EXPECT_EQ(back.items.size(), doc.items.size()) << kind.toStdString();
+    }
+}
+
 TEST_F(LibraryFilesTest, QuickStylesSkipTheDefaultStyle)
 {
     StyleDict dict;
