@@ -51,6 +51,22 @@ bool ExportRun::Cancelled()
     return true;
 }
 
+ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book)
+{
+    ConvertContext ctx;
+    ctx.run = &run;
+    ctx.model = p.model;
+    ctx.placeholders = p.placeholders;
+    ctx.cssDict = p.cssDict;
+    ctx.quickStyle = p.quickStyle;
+    ctx.omitArr = &omitted;
+    ctx.folders.hasCurrentBook = true;
+    ctx.folders.imageFolder = book.ImageFolder;
+    ctx.folders.sourceFolder = book.SrcFolder();
+    ctx.yield = [this] { Yield(); };
+    return ctx;
+}
+
 void ExportRun::Step(const char16_t* name)
 {
     if (p.onStep)

@@ -6,6 +6,10 @@
 
 #include "export/ExportToHTML.h"
 
+namespace HTMLUtils {
+class RunState;
+}
+
 // Passes everything on to the caller's UI, remembering the last alert (the reason a step
 // stopped the build) and whether the user said No.
 class ExportRecordingUI : public ExportUI {
@@ -59,6 +63,9 @@ protected:
     // A step that could not put its files in place: the build goes on, but does not succeed.
     void Fail(const QString& message, bool alert);
     void Yield() { ui.Yield(); }
+    // The converter's context for this build's pages: the caller's model and libraries, the
+    // run, the list the left-out pages go into and the book's folders.
+    ConvertContext PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book);
 
     const ExportToHTMLParams& p;
     ExportRecordingUI ui;

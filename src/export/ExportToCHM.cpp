@@ -159,16 +159,7 @@ ExportToCHMResult Build::Run()
         return result;
 
     run.BeginBuild(true);
-    ctx.run = &run;
-    ctx.model = p.model;
-    ctx.placeholders = p.placeholders;
-    ctx.cssDict = p.cssDict;
-    ctx.quickStyle = p.quickStyle;
-    ctx.omitArr = &omitted;
-    ctx.folders.hasCurrentBook = true;
-    ctx.folders.imageFolder = book.ImageFolder;
-    ctx.folders.sourceFolder = book.SrcFolder();
-    ctx.yield = [this] { ui.Yield(); };
+    ctx = PageContext(run, omitted, book);
     ui.ShowProgress(0, QStringLiteral("Exporting..."));
 
     Step(kStepContents);

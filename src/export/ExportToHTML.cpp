@@ -276,16 +276,7 @@ ExportToHTMLResult Build::Run()
         return result;
 
     run.BeginBuild(false);
-    ctx.run = &run;
-    ctx.model = p.model;
-    ctx.placeholders = p.placeholders;
-    ctx.cssDict = p.cssDict;
-    ctx.quickStyle = p.quickStyle;
-    ctx.omitArr = &omitted;
-    ctx.folders.hasCurrentBook = true;
-    ctx.folders.imageFolder = book.ImageFolder;
-    ctx.folders.sourceFolder = book.SrcFolder();
-    ctx.yield = [this] { Yield(); };
+    ctx = PageContext(run, omitted, book);
     ui.ShowProgress(0, QStringLiteral("Exporting..."));
 
     if (!ConvertPages()) {
