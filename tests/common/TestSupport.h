@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+
 namespace TestSupport {
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes)
@@ -24,6 +26,22 @@ inline QByteArray ReadFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// Lines joined by CR LF; the last one ends with it only when asked.
+inline QByteArray CrLf(std::initializer_list<const char*> lines, bool lastHasEnd = false)
+{
+    QByteArray text;
+    bool first = true;
+    for (const char* line : lines) {
+        if (!first)
+            text += "\r\n";
+        text += line;
+        first = false;
+    }
+    if (lastHasEnd)
+        text += "\r\n";
+    return text;
 }
 
 inline QString DataPath(const QString& relative)

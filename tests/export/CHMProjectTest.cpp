@@ -12,20 +12,7 @@
 
 namespace {
 
-QByteArray CrLf(std::initializer_list<const char*> lines, bool lastHasEnd = false)
-{
-    QByteArray text;
-    bool first = true;
-    for (const char* line : lines) {
-        if (!first)
-            text += "\r\n";
-        text += line;
-        first = false;
-    }
-    if (lastHasEnd)
-        text += "\r\n";
-    return text;
-}
+using TestSupport::CrLf;
 
 const MSLocaleTable& FixtureLocales()
 {

@@ -33,23 +33,9 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+using TestSupport::CrLf;
 
-// Lines joined by CR LF; the last one ends with it only when asked.
-QByteArray CrLf(std::initializer_list<const char*> lines, bool lastHasEnd = false)
-{
-    QByteArray text;
-    bool first = true;
-    for (const char* line : lines) {
-        if (!first)
-            text += "\r\n";
-        text += line;
-        first = false;
-    }
-    if (lastHasEnd)
-        text += "\r\n";
-    return text;
-}
+QString S(const char* text) { return QString::fromUtf8(text); }
 
 const QByteArray kContentsHeader
     = CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
