@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <initializer_list>
@@ -42,6 +44,22 @@ inline QByteArray CrLf(std::initializer_list<const char*> lines, bool lastHasEnd
     if (lastHasEnd)
         text += "\r\n";
     return text;
+}
+
+// Every item below folder, hidden ones too, as sorted relative paths; folders end in "/".
+inline QStringList Tree(const QString& folder)
+{
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = QDir(folder).relativeFilePath(info.filePath());
+        items.append(info.isDir() && !info.isSymLink() ? relative + u'/' : relative);
+    }
+    items.sort();
+    return items;
 }
 
 inline QString DataPath(const QString& relative)

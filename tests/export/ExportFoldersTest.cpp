@@ -20,6 +20,8 @@ using TestSupport::WriteFile;
 
 namespace {
 
+using TestSupport::Tree;
+
 class FakeUI : public ExportUI {
 public:
     QStringList alerts;
@@ -40,22 +42,6 @@ public:
     }
     void ShowProgress(double value, const QString& message) override { progress.append({ value, message }); }
 };
-
-// Every item below folder, hidden ones too, as sorted relative paths; folders end in "/".
-QStringList Tree(const QString& folder)
-{
-    QStringList items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        items.append(info.isDir() && !info.isSymLink() ? relative + u'/' : relative);
-    }
-    items.sort();
-    return items;
-}
 
 void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
 

@@ -19,20 +19,7 @@ using TestSupport::WriteFile;
 
 namespace {
 
-QStringList Tree(const QString& folder)
-{
-    QStringList items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        items.append(info.isDir() && !info.isSymLink() ? relative + u'/' : relative);
-    }
-    items.sort();
-    return items;
-}
+using TestSupport::Tree;
 
 void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
 
