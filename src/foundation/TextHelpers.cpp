@@ -1,19 +1,111 @@
 #include "foundation/TextHelpers.h"
 
+#include <array>
+
 namespace Text {
 
 namespace {
+
+// The only characters outside ASCII whose simple case folding is an ASCII letter.
+constexpr char16_t kKelvinSign = 0x212A;
+constexpr char16_t kLongS = 0x017F;
+
+struct ExactUnit {
+    static char16_t Fold(char16_t c) { return c; }
+};
+
+// Case folding as Qt applies it, exact for every unit that can equal an ASCII needle's unit.
+struct FoldedUnit {
+    static char16_t Fold(char16_t c)
+    {
+        if (c < 0x80)
+            return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        if (c == kKelvinSign)
+            return u'k';
+        if (c == kLongS)
+            return u's';
+        return c;
+    }
+};
+
+bool IsAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Horspool's search over folded units: pages are long and the needles short, so most of a page
+// is skipped rather than read.
+template <typename Unit>
+qsizetype Horspool(QStringView text, QStringView find, qsizetype from)
+{
+    const qsizetype n = find.size();
+    const char16_t* hay = text.utf16();
+    char16_t needle[64];
+    std::array<quint8, 256> shift;
+    shift.fill(quint8(n));
+    for (qsizetype j = 0; j < n; ++j) {
+        needle[j] = Unit::Fold(find.utf16()[j]);
+        if (j < n - 1)
+            shift[needle[j] & 0xFF] = n - 1 - j;
+    }
+    const char16_t last = needle[n - 1];
+    for (qsizetype i = from; i + n <= text.size();) {
+        const char16_t c = Unit::Fold(hay[i + n - 1]);
+        if (c == last) {
+            qsizetype j = 0;
+            while (j < n - 1 && Unit::Fold(hay[i + j]) == needle[j])
+                ++j;
+            if (j == n - 1)
+                return i;
+        }
+        i += shift[c & 0xFF];
+    }
+    return -1;
+}
 
 int Find(int start, const QString& text, const QString& find, Qt::CaseSensitivity cs)
 {
     const int from = start < 1 ? 0 : start - 1;
     if (from > text.size())
         return 0;
-    const qsizetype at = text.indexOf(find, from, cs);
+    const qsizetype at = IndexOf(text, find, from, cs);
     return at < 0 ? 0 : int(at) + 1;
 }
 
 } // namespace
+
+qsizetype IndexOf(QStringView text, QStringView find, qsizetype from, Qt::CaseSensitivity cs)
+{
+    const qsizetype n = find.size();
+    const bool ascii = cs == Qt::CaseSensitive || IsAscii(find);
+    if (from < 0 || n < 2 || n > 64 || !ascii)
+        return text.indexOf(find, from, cs);
+    if (from + n > text.size())
+        return -1;
+    return cs == Qt::CaseSensitive ? Horspool<ExactUnit>(text, find, from) : Horspool<FoldedUnit>(text, find, from);
+}
+
+bool Equals(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.utf16()[i];
+        const char16_t y = b.utf16()[i];
+        if (x == y)
+            continue;
+        // Beyond ASCII, folding depends on the neighbouring units (surrogate pairs): Qt decides.
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (FoldedUnit::Fold(x) != FoldedUnit::Fold(y))
+            return false;
+    }
+    return true;
+}
 
 int InStr(const QString& text, const QString& find) { return Find(1, text, find, Qt::CaseInsensitive); }
 int InStr(int start, const QString& text, const QString& find) { return Find(start, text, find, Qt::CaseInsensitive); }
@@ -26,17 +118,29 @@ int InStrRev(const QString& text, const QString& find)
     return at < 0 ? 0 : int(at) + 1;
 }
 
-bool Equals(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 int Compare(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
-bool StartsWith(const QString& text, const QString& prefix) { return text.startsWith(prefix, Qt::CaseInsensitive); }
-bool EndsWith(const QString& text, const QString& suffix) { return text.endsWith(suffix, Qt::CaseInsensitive); }
-bool Contains(const QString& text, const QString& find) { return text.contains(find, Qt::CaseInsensitive); }
+// A null text starts and ends only with a null text, as in Qt.
+bool StartsWith(QStringView text, QStringView prefix)
+{
+    if (text.isNull())
+        return prefix.isNull();
+    return text.size() >= prefix.size() && Equals(text.left(prefix.size()), prefix);
+}
+
+bool EndsWith(QStringView text, QStringView suffix)
+{
+    if (text.isNull())
+        return suffix.isNull();
+    return text.size() >= suffix.size() && Equals(text.right(suffix.size()), suffix);
+}
+
+bool Contains(QStringView text, QStringView find) { return IndexOf(text, find, 0, Qt::CaseInsensitive) >= 0; }
 
 QString ReplaceFirst(const QString& text, const QString& find, const QString& replacement)
 {
     if (find.isEmpty())
         return text;
-    const qsizetype at = text.indexOf(find, 0, Qt::CaseInsensitive);
+    const qsizetype at = IndexOf(text, find, 0, Qt::CaseInsensitive);
     if (at < 0)
         return text;
     QString result = text;
@@ -48,9 +152,18 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
 {
     if (find.isEmpty())
         return text;
-    QString result = text;
-    result.replace(find, replacement, Qt::CaseInsensitive);
-    return result;
+    qsizetype at = IndexOf(text, find, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype done = 0;
+    while (at >= 0) {
+        result.append(QStringView(text).mid(done, at - done)).append(replacement);
+        done = at + find.size();
+        at = IndexOf(text, find, done, Qt::CaseInsensitive);
+    }
+    return result.append(QStringView(text).mid(done));
 }
 
 QString Mid(const QString& text, int start)

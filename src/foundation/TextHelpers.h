@@ -5,8 +5,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace Text {
+
+// 0-based index of find in text at or after from, -1 when absent: the same answer as
+// QStringView::indexOf, found without folding every character of text through Unicode's tables
+// when find is ASCII (it almost always is).
+qsizetype IndexOf(QStringView text, QStringView find, qsizetype from, Qt::CaseSensitivity cs);
+// Whether a and b are equal ignoring letter case, as QString::compare with Qt::CaseInsensitive.
+bool Equals(QStringView a, QStringView b);
 
 // Position of the first occurrence of find in text at or after start; 0 when there is none.
 // An empty find is found at start (when start lies within text + 1).
@@ -17,12 +25,12 @@ int InStrExact(int start, const QString& text, const QString& find);
 // Position of the last occurrence of find in text; 0 when there is none.
 int InStrRev(const QString& text, const QString& find);
 
-bool Equals(const QString& a, const QString& b);
+inline bool Equals(const QString& a, const QString& b) { return Equals(QStringView(a), QStringView(b)); }
 // Negative, zero or positive as a sorts before, with or after b ignoring letter case.
 int Compare(const QString& a, const QString& b);
-bool StartsWith(const QString& text, const QString& prefix);
-bool EndsWith(const QString& text, const QString& suffix);
-bool Contains(const QString& text, const QString& find);
+bool StartsWith(QStringView text, QStringView prefix);
+bool EndsWith(QStringView text, QStringView suffix);
+bool Contains(QStringView text, QStringView find);
 
 // Replacements find ignoring case and insert the replacement as spelled.
 QString ReplaceFirst(const QString& text, const QString& find, const QString& replacement);

@@ -16,7 +16,7 @@ constexpr QChar kBackslashMark = QChar(0x0008);
 bool StartsWithAny(const QString& text, std::initializer_list<const char16_t*> prefixes)
 {
     for (const char16_t* prefix : prefixes) {
-        if (text.startsWith(QStringView(prefix), Qt::CaseInsensitive))
+        if (Text::StartsWith(text, prefix))
             return true;
     }
     return false;
@@ -25,7 +25,7 @@ bool StartsWithAny(const QString& text, std::initializer_list<const char16_t*> p
 bool EndsWithAny(const QString& text, std::initializer_list<const char16_t*> suffixes)
 {
     for (const char16_t* suffix : suffixes) {
-        if (text.endsWith(QStringView(suffix), Qt::CaseInsensitive))
+        if (Text::EndsWith(text, suffix))
             return true;
     }
     return false;
@@ -34,7 +34,7 @@ bool EndsWithAny(const QString& text, std::initializer_list<const char16_t*> suf
 bool ContainsAny(const QString& text, std::initializer_list<const char16_t*> parts)
 {
     for (const char16_t* part : parts) {
-        if (text.contains(QStringView(part), Qt::CaseInsensitive))
+        if (Text::Contains(text, part))
             return true;
     }
     return false;
@@ -46,7 +46,7 @@ qint32 WordNumber(const QString& token, const QString& word)
     const qsizetype blank = token.indexOf(u' ');
     const QString head = blank < 0 ? token : token.left(blank);
     // The parser only asks for the number of a token that opens with its word.
-    if (head.startsWith(word, Qt::CaseInsensitive))
+    if (Text::StartsWith(head, word))
         return Utilities::IntegerVal(head.mid(word.size()));
     return Utilities::IntegerVal(Text::ReplaceFirst(head, word, QString()));
 }
@@ -99,7 +99,7 @@ void StylesToHTML::ParseRTF(const QString& text)
         // The words below are in lower case; their folded first letter rules most out cheaply.
         const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.at(0).unicode()));
         const auto starts = [&token, first](const char16_t* word) {
-            return first == word[0] && token.startsWith(QStringView(word), Qt::CaseInsensitive);
+            return first == word[0] && Text::StartsWith(token, word);
         };
         const auto clean = [&token](const char16_t* word, bool keepIndent = false) {
             return RTFHelpers::CleanTag(token, QStringView(word), keepIndent);

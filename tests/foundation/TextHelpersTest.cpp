@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
@@ -63,3 +65,89 @@ TEST(TextHelpers, Fields)
 }
 
 } // namespace
+
+// The fast search and comparison must answer exactly as Qt's own, whatever the text holds.
+class TextAgreesWithQt : public ::testing::Test {
+protected:
+    std::mt19937 random { 20261217 };
+
+    QString RandomText(int length)
+    {
+        // Letters in both cases, the two non-ASCII units that fold to ASCII letters, other
+        // letters with case, markup characters and a surrogate pair with a case mapping.
+        static const char16_t units[] = { u'a', u'A', u'k', u'K', u's', u'S', 0x212A, 0x017F, u'\\',
+            u'<', u' ', 0x00C4, 0x00E4, u'b', u'B' };
+        std::uniform_int_distribution<int> pick(0, int(std::size(units)));
+        QString text;
+        while (text.size() < length) {
+            const int at = pick(random);
+            if (at == int(std::size(units)))
+                text += (random() % 2 == 0) ? QString::fromUcs4(U"\U00010400") : QString::fromUcs4(U"\U00010428");
+            else
+                text += QChar(units[at]);
+        }
+        return text;
+    }
+
+    QString VaryCase(QString text)
+    {
+        for (QChar& c : text) {
+            if (random() % 2 == 0)
+                c = c.isUpper() ? c.toLower() : c.toUpper();
+        }
+        return text;
+    }
+};
+
+TEST_F(TextAgreesWithQt, IndexOfGivesQtsAnswer)
+{
+    for (int round = 0; round < 400; ++round) {
+        const QString text = RandomText(round % 4 == 0 ? 700 : int(random() % 40));
+        const int length = 1 + int(random() % 8);
+        QString find = text.size() > length && round % 3 != 0
+            ? VaryCase(text.mid(int(random() % (text.size() - length)), length))
+            : RandomText(length);
+        // An ASCII needle that only the folding units of the text can match.
+        if (round % 2 == 0)
+            find.replace(QChar(0x212A), u'k').replace(QChar(0x017F), u'S');
+        for (const auto cs : { Qt::CaseInsensitive, Qt::CaseSensitive }) {
+            for (qsizetype from = 0; from <= text.size() + 1; from += 1 + text.size() / 20) {
+                ASSERT_EQ(Text::IndexOf(text, find, from, cs), QStringView(text).indexOf(find, from, cs))
+                    << text.toStdString() << " / " << find.toStdString() << " from " << from << " cs " << cs;
+            }
+        }
+    }
+}
+
+TEST_F(TextAgreesWithQt, ComparisonsGiveQtsAnswer)
+{
+    for (int round = 0; round < 2000; ++round) {
+        const QString a = RandomText(int(random() % 12));
+        const QString b = round % 2 == 0 ? VaryCase(a) : RandomText(a.size());
+        const bool qtEqual = QString::compare(a, b, Qt::CaseInsensitive) == 0;
+        ASSERT_EQ(Text::Equals(a, b), qtEqual) << a.toStdString() << " / " << b.toStdString();
+        const QString prefix = b.left(int(random() % (b.size() + 1)));
+        ASSERT_EQ(Text::StartsWith(a, prefix), a.startsWith(prefix, Qt::CaseInsensitive))
+            << a.toStdString() << " / " << prefix.toStdString();
+        ASSERT_EQ(Text::EndsWith(a, prefix), a.endsWith(prefix, Qt::CaseInsensitive));
+    }
+}
+
+TEST(TextHelpers, SearchesCrossFoldingUnits)
+{
+    struct Case {
+        const char* text;
+        const char* find;
+        int expected;
+    } cases[] = {
+        { "\xe2\x84\xaaing", "king", 1 },        // Kelvin sign folds to k
+        { "Mi\xc5\xbfs", "SS", 3 },                // long s folds to s
+        { "\\Par\\pard", "\\pard", 5 },
+        { "abc", "abcd", 0 },
+        { "xx\xf0\x90\x90\x80yy", "\xf0\x90\x90\xa8Y", 3 }, // Deseret letters: a surrogate pair folds whole
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::InStr(S(c.text), S(c.find)), c.expected) << c.text << " / " << c.find;
+    EXPECT_TRUE(Text::Equals(S("\xf0\x90\x90\x80"), S("\xf0\x90\x90\xa8")));
+    EXPECT_EQ(Text::ReplaceAll(S("K\xe2\x84\xaa k"), S("k"), S("x")), S("xx x"));
+}
