@@ -135,6 +135,7 @@ bool EndsWith(QStringView text, QStringView suffix)
 }
 
 bool Contains(QStringView text, QStringView find) { return IndexOf(text, find, 0, Qt::CaseInsensitive) >= 0; }
+bool ContainsExact(QStringView text, QStringView find) { return IndexOf(text, find, 0, Qt::CaseSensitive) >= 0; }
 
 QString ReplaceFirst(const QString& text, const QString& find, const QString& replacement)
 {

@@ -31,6 +31,7 @@ int Compare(const QString& a, const QString& b);
 bool StartsWith(QStringView text, QStringView prefix);
 bool EndsWith(QStringView text, QStringView suffix);
 bool Contains(QStringView text, QStringView find);
+bool ContainsExact(QStringView text, QStringView find);
 
 // Replacements find ignoring case and insert the replacement as spelled.
 QString ReplaceFirst(const QString& text, const QString& find, const QString& replacement);

@@ -123,9 +123,10 @@ void StylesToHTML::InitParse()
     QString text = Preparse(RTFData);
     if (Text::Contains(text, QStringLiteral("\\u")))
         text = RTFHelpers::PreParseUnicode(text);
-    if (text.contains(QStringLiteral("\\&")))
+    if (Text::ContainsExact(text, u"\\&"))
         text.replace(QStringLiteral("\\&"), QString(kAmpersandMark));
-    text.replace(u'\t', Run().TabSub);
+    if (text.contains(u'\t'))
+        text.replace(u'\t', Run().TabSub);
     text = PageMarkup::TranslationTagsToComments(text);
     text = ZOVConvertHTMLPlaceholders(text, book);
     if (text.isEmpty()) {
@@ -134,7 +135,7 @@ void StylesToHTML::InitParse()
     }
 
     // The three markers open with "[[", which has no case: one plain search rules them out.
-    if (text.contains(QStringLiteral("[["))) {
+    if (Text::ContainsExact(text, u"[[")) {
         if (Text::Contains(text, QStringLiteral("[[style")))
             text = ZOVConvertQuickStyles(text, book, ctx);
         if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
@@ -145,7 +146,8 @@ void StylesToHTML::InitParse()
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))
         text = PreParseForZOVHTML(text);
 
-    text.replace(kAmpersandMark, QStringLiteral("&amp;"));
+    if (text.contains(kAmpersandMark))
+        text.replace(kAmpersandMark, QStringLiteral("&amp;"));
     if (!text.isEmpty())
         ParseRTF(text);
 }

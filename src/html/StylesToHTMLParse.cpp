@@ -78,7 +78,7 @@ void StylesToHTML::ParseRTF(const QString& text)
 {
     // QString::replace with a text builds a search table per call: replace only where needed.
     QString protectedText = text;
-    if (protectedText.contains(QStringLiteral("\\\\")))
+    if (Text::ContainsExact(protectedText, u"\\\\"))
         protectedText.replace(QStringLiteral("\\\\"), QString(kBackslashMark));
     const QStringList pieces = protectedText.split(u'\\');
 
@@ -87,7 +87,7 @@ void StylesToHTML::ParseRTF(const QString& text)
             continue;
         QString token = pieces.at(i);
         token.replace(kBackslashMark, u'\\');
-        if (token.contains(u'<') && token.contains(QStringLiteral("\\<")))
+        if (token.contains(u'<') && Text::ContainsExact(token, u"\\<"))
             token.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
         if (token.startsWith(u'u', Qt::CaseInsensitive) && !StartsWithAny(token, {u"ul", u"uc"}))
             token = RTFHelpers::CheckUTF(token);
@@ -156,7 +156,7 @@ void StylesToHTML::ParseRTF(const QString& text)
             pending = token;
         }
 
-        if (convertAllSpaces && pending.contains(QStringLiteral("  "))) {
+        if (convertAllSpaces && Text::ContainsExact(pending, u"  ")) {
             pending.replace(QStringLiteral("  <li"), QStringLiteral("<li"));
             pending.replace(QStringLiteral("  <div"), QStringLiteral("<div"));
             pending.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
@@ -224,7 +224,7 @@ void StylesToHTML::AddHTML(const QString& input, bool isHTML)
 
     QString text = input;
     // Both markers open with "[[", which has no case: one plain search rules them out.
-    if (text.contains(QStringLiteral("[["))) {
+    if (Text::ContainsExact(text, u"[[")) {
         if (Text::Contains(text, QStringLiteral("[[style")))
             text = ZOVConvertQuickStyles(text, book, ctx);
         if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
@@ -286,7 +286,7 @@ QString StylesToHTML::PreParseForZOVHTML(const QString& input)
         return input;
     QString text = Utilities::RemoveSpaces(QStringLiteral("class"), QStringLiteral("="), input);
     text = Utilities::RemoveSpaces(QStringLiteral("="), QStringLiteral("\""), text);
-    if (text.contains(QStringLiteral("class=\""), Qt::CaseInsensitive))
+    if (Text::Contains(text, u"class=\""))
         text = AddZOVCSSStyles(text);
     AddZOVHTMLImagesToDict(text);
     const QString prefix = ImageURLPrefix(Run(), SourceRef.get(), book, QStringLiteral("images"), false);

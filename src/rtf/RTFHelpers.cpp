@@ -240,7 +240,7 @@ QString CleanTag(const QString& token, QStringView word, bool keepIndent)
 
     QString result = token;
     if (!word.isEmpty()) {
-        const qsizetype at = token.indexOf(word, 0, Qt::CaseInsensitive);
+        const qsizetype at = Text::IndexOf(token, word, 0, Qt::CaseInsensitive);
         if (at >= 0)
             result.remove(at, word.size());
     }
@@ -276,17 +276,17 @@ QString CleanTag(const QString& token, QStringView word, bool keepIndent)
 QString CleanHTMLStyle(const QString& html)
 {
     QString text = html;
-    if (!text.contains(QStringLiteral("<style"), Qt::CaseInsensitive))
+    if (!Text::Contains(text, u"<style"))
         return text;
     qsizetype from = 0;
     while (true) {
-        const qsizetype open = text.indexOf(QStringLiteral("<style"), from, Qt::CaseInsensitive);
+        const qsizetype open = Text::IndexOf(text, u"<style", from, Qt::CaseInsensitive);
         if (open < 0)
             break;
         const qsizetype tagEnd = text.indexOf(u'>', open);
         if (tagEnd < 0)
             break;
-        const qsizetype close = text.indexOf(QStringLiteral("</style>"), tagEnd + 1, Qt::CaseInsensitive);
+        const qsizetype close = Text::IndexOf(text, u"</style>", tagEnd + 1, Qt::CaseInsensitive);
         if (close < 0)
             break;
         QString content = text.mid(tagEnd + 1, close - tagEnd - 1);
