@@ -14,8 +14,15 @@ QString hexPad(const QString& text)
 
 QString ColorToHexString(Color color)
 {
-    return u'#' + hexPad(QString::number(color.Red(), 16).toUpper()) + hexPad(QString::number(color.Green(), 16).toUpper())
-        + hexPad(QString::number(color.Blue(), 16).toUpper());
+    // Written for every coloured run of a build: digits directly, no intermediate strings.
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const int parts[] = { color.Red(), color.Green(), color.Blue() };
+    QString text(7, u'#');
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = QChar(kDigits[parts[i] >> 4]);
+        text[2 + 2 * i] = QChar(kDigits[parts[i] & 0xF]);
+    }
+    return text;
 }
 
 QString WinHex(qint32 value) { return QStringLiteral("0x") + QString::number(quint32(value), 16).toUpper(); }

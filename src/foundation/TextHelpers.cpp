@@ -67,6 +67,26 @@ qsizetype Horspool(QStringView text, QStringView find, qsizetype from)
     return -1;
 }
 
+// A plain scan for short texts (a word or a run), where filling the skip table costs more.
+template <typename Unit>
+qsizetype Scan(QStringView text, QStringView find, qsizetype from)
+{
+    const qsizetype n = find.size();
+    const char16_t* hay = text.utf16();
+    const char16_t* needle = find.utf16();
+    const char16_t first = Unit::Fold(needle[0]);
+    for (qsizetype i = from; i + n <= text.size(); ++i) {
+        if (Unit::Fold(hay[i]) != first)
+            continue;
+        qsizetype j = 1;
+        while (j < n && Unit::Fold(hay[i + j]) == Unit::Fold(needle[j]))
+            ++j;
+        if (j == n)
+            return i;
+    }
+    return -1;
+}
+
 int Find(int start, const QString& text, const QString& find, Qt::CaseSensitivity cs)
 {
     const int from = start < 1 ? 0 : start - 1;
@@ -86,6 +106,8 @@ qsizetype IndexOf(QStringView text, QStringView find, qsizetype from, Qt::CaseSe
         return text.indexOf(find, from, cs);
     if (from + n > text.size())
         return -1;
+    if (text.size() - from < 64)
+        return cs == Qt::CaseSensitive ? Scan<ExactUnit>(text, find, from) : Scan<FoldedUnit>(text, find, from);
     return cs == Qt::CaseSensitive ? Horspool<ExactUnit>(text, find, from) : Horspool<FoldedUnit>(text, find, from);
 }
 

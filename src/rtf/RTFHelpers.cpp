@@ -218,14 +218,14 @@ QString CheckUTF(const QString& token)
 
 QString CleanTag(const QString& token, QStringView word, bool keepIndent)
 {
-    // Runs for every control word of every page: compare lengths before letters.
-    const auto is = [word](QStringView w) { return word.size() == w.size() && word.compare(w, Qt::CaseInsensitive) == 0; };
-    const auto startsWith = [word](QStringView w) { return word.startsWith(w, Qt::CaseInsensitive); };
+    // Runs for every control word of every page: views instead of copies until the end.
+    const auto is = [word](QStringView w) { return Text::Equals(word, w); };
+    const auto startsWith = [word](QStringView w) { return Text::StartsWith(word, w); };
     const bool fontWord = is(u"f");
     const bool parWord = is(u"par");
     if (fontWord || startsWith(u"fs")) {
         // Only a numeric argument makes the piece this word: "fswiss" or "fldrslt" are others.
-        const QString trimmed = token.trimmed();
+        const QStringView trimmed = QStringView(token).trimmed();
         const qsizetype argAt = fontWord ? 1 : 2;
         if (argAt >= trimmed.size() || !IsDigit(trimmed[argAt]))
             return token;
@@ -238,24 +238,32 @@ QString CleanTag(const QString& token, QStringView word, bool keepIndent)
         }
     }
 
-    QString result = token;
+    // The token without its word: a view when the word opens the token, as it almost always does.
+    QStringView rest = token;
+    QString joined;
     if (!word.isEmpty()) {
         const qsizetype at = Text::IndexOf(token, word, 0, Qt::CaseInsensitive);
-        if (at >= 0)
-            result.remove(at, word.size());
+        if (at == 0) {
+            rest = rest.mid(word.size());
+        } else if (at > 0) {
+            joined = token;
+            joined.remove(at, word.size());
+            rest = joined;
+        }
     }
     const bool argumentWord = is(u"fs") || fontWord || is(u"cf") || parWord || is(u"q");
     // "\par" takes no argument, and a decoded escape may follow it with no blank between
     // ("\par\u8226 two" reads "par\u2022two"): that character already begins the text.
-    const bool parEndedByText = parWord && !result.isEmpty() && !IsWordCharacter(result.front());
+    const bool parEndedByText = parWord && !rest.isEmpty() && !IsWordCharacter(rest.front());
     if (parEndedByText) {
         // nothing to cut
     } else if (argumentWord) {
-        const qsizetype blank = result.indexOf(u' ');
-        result = blank < 0 ? QString() : result.mid(blank + 1);
+        const qsizetype blank = rest.indexOf(u' ');
+        rest = blank < 0 ? QStringView() : rest.mid(blank + 1);
     } else if (startsWith(u"b") || startsWith(u"i") || startsWith(u"ul")) {
-        result = result.mid(1);
+        rest = rest.mid(1);
     }
+    QString result = rest.toString();
 
     if (keepIndent && parWord && result.startsWith(u' ')) {
         const qsizetype firstText = std::distance(result.cbegin(),
