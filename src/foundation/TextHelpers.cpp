@@ -101,12 +101,22 @@ int Find(int start, const QString& text, const QString& find, Qt::CaseSensitivit
 qsizetype IndexOf(QStringView text, QStringView find, qsizetype from, Qt::CaseSensitivity cs)
 {
     const qsizetype n = find.size();
-    const bool ascii = cs == Qt::CaseSensitive || IsAscii(find);
-    if (from < 0 || n < 2 || n > 64 || !ascii)
+    if (from < 0 || n == 0 || n > 64 || (cs == Qt::CaseInsensitive && !IsAscii(find)))
         return text.indexOf(find, from, cs);
     if (from + n > text.size())
         return -1;
-    if (text.size() - from < 64)
+    const bool shortText = text.size() - from < 64;
+    if (cs == Qt::CaseSensitive && (n == 1 || shortText)) {
+        // Candidates from Qt's vectorised search for one character.
+        const QStringView tail = find.mid(1);
+        for (qsizetype at = text.indexOf(find.front(), from); at >= 0 && at + n <= text.size();
+             at = text.indexOf(find.front(), at + 1)) {
+            if (text.mid(at + 1, n - 1) == tail)
+                return at;
+        }
+        return -1;
+    }
+    if (shortText || n == 1)
         return cs == Qt::CaseSensitive ? Scan<ExactUnit>(text, find, from) : Scan<FoldedUnit>(text, find, from);
     return cs == Qt::CaseSensitive ? Horspool<ExactUnit>(text, find, from) : Horspool<FoldedUnit>(text, find, from);
 }

@@ -67,13 +67,21 @@ QString BookSettings::FontList(const QString& fontList)
     text.remove(u'"');
     text = Text::ReplaceAll(text, QStringLiteral("&quot;"), QString());
 
-    QStringList pieces = text.split(u',');
-    for (QString& piece : pieces) {
+    // The book's own list is asked for with every styled run: pieces as views, one result.
+    QString result;
+    result.reserve(text.size() + 8);
+    bool first = true;
+    for (QStringView piece : QStringView(text).tokenize(u',')) {
+        if (!first)
+            result += QStringLiteral(", ");
+        first = false;
         piece = piece.trimmed();
         if (piece.contains(u' '))
-            piece = Globals::Enquote(piece);
+            result += u'"' + piece + u'"';
+        else
+            result += piece;
     }
-    return pieces.join(QStringLiteral(", "));
+    return result;
 }
 
 void BookSettings::CopySettingsToSave(const BookSettings& source)
