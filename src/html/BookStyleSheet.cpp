@@ -258,7 +258,10 @@ QString StyleDefToText(const StyleDef& style, const BookSettings* book)
     const qint32 baseSize
         = book != nullptr ? book->Size() : Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
 
-    QString text = QStringLiteral(" {") + kEOL;
+    QString text;
+    // Built for every styled run: one buffer for all of its lines.
+    text.reserve(160);
+    text += QStringLiteral(" {") + kEOL;
     // Quoted like the book's font, so that a one-name font with blanks still matches it; a
     // style made from CSS may hold a whole font list, which stays a list.
     // The base font is only needed for a run with a font of its own, which few runs have.

@@ -13,7 +13,7 @@ namespace {
 // Stands in for an escaped backslash of the text while the body is split at backslashes.
 constexpr QChar kBackslashMark = QChar(0x0008);
 
-bool StartsWithAny(const QString& text, std::initializer_list<const char16_t*> prefixes)
+bool StartsWithAny(QStringView text, std::initializer_list<const char16_t*> prefixes)
 {
     for (const char16_t* prefix : prefixes) {
         if (Text::StartsWith(text, prefix))
@@ -22,7 +22,7 @@ bool StartsWithAny(const QString& text, std::initializer_list<const char16_t*> p
     return false;
 }
 
-bool EndsWithAny(const QString& text, std::initializer_list<const char16_t*> suffixes)
+bool EndsWithAny(QStringView text, std::initializer_list<const char16_t*> suffixes)
 {
     for (const char16_t* suffix : suffixes) {
         if (Text::EndsWith(text, suffix))
@@ -31,7 +31,7 @@ bool EndsWithAny(const QString& text, std::initializer_list<const char16_t*> suf
     return false;
 }
 
-bool ContainsAny(const QString& text, std::initializer_list<const char16_t*> parts)
+bool ContainsAny(QStringView text, std::initializer_list<const char16_t*> parts)
 {
     for (const char16_t* part : parts) {
         if (Text::Contains(text, part))
@@ -80,12 +80,19 @@ void StylesToHTML::ParseRTF(const QString& text)
     QString protectedText = text;
     if (Text::ContainsExact(protectedText, u"\\\\"))
         protectedText.replace(QStringLiteral("\\\\"), QString(kBackslashMark));
-    const QStringList pieces = protectedText.split(u'\\');
-
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        if (pieces.at(i).isEmpty())
+    // Each piece between two backslashes (or after the last) is a control word with its text;
+    // whatever stands before the first backslash is not.
+    const QStringView all(protectedText);
+    const auto pieceAt = [all](qsizetype backslash) {
+        const qsizetype end = all.indexOf(u'\\', backslash + 1);
+        return all.mid(backslash + 1, (end < 0 ? all.size() : end) - backslash - 1);
+    };
+    for (qsizetype at = all.indexOf(u'\\'); at >= 0; at = all.indexOf(u'\\', at + 1)) {
+        const QStringView piece = pieceAt(at);
+        if (piece.isEmpty())
             continue;
-        QString token = pieces.at(i);
+        const qsizetype nextAt = at + 1 + piece.size();
+        QString token = piece.toString();
         token.replace(kBackslashMark, u'\\');
         if (token.contains(u'<') && Text::ContainsExact(token, u"\\<"))
             token.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
@@ -93,8 +100,8 @@ void StylesToHTML::ParseRTF(const QString& text)
             token = RTFHelpers::CheckUTF(token);
         // An alignment word opens the next token: it applies already to this token's text and
         // to the paragraph break this token may carry.
-        if (i + 1 < pieces.size() && pieces.at(i + 1).startsWith(u'q', Qt::CaseInsensitive))
-            SetAlignment(pieces.at(i + 1));
+        if (nextAt + 1 < all.size() && QChar::toCaseFolded(all[nextAt + 1].unicode()) == u'q')
+            SetAlignment(pieceAt(nextAt).toString());
 
         // The words below are in lower case; their folded first letter rules most out cheaply.
         const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.at(0).unicode()));
@@ -186,7 +193,7 @@ void StylesToHTML::AddText(const QString& text)
     const bool hasMarkup = text.contains(u'<') || text.contains(u'>');
     if (hasMarkup && StartsWithAny(text, {u"<style", u"<span class=", u"<div class="}))
         InStyleBlock = true;
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     const bool isHTML = InStyleBlock
         || (hasMarkup
             && (StartsWithAny(text, {u"<div", u"<span", u"<!--"}) || EndsWithAny(text, {u"/div>", u"</span>"})
@@ -275,7 +282,7 @@ void StylesToHTML::AddHTML(const QString& input, bool isHTML)
         HTMLStr += QStringLiteral("</span>");
         NeedsSpanEnd = false;
     }
-    LastItemWasDiv = EndsWithAny(text.trimmed(), {u"</div>", u"</ul>", u"</ol>"});
+    LastItemWasDiv = EndsWithAny(QStringView(text).trimmed(), {u"</div>", u"</ul>", u"</ol>"});
 }
 
 // ---- Raw-HTML sections -------------------------------------------------------------------------
