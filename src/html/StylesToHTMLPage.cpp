@@ -17,10 +17,14 @@ constexpr QChar kEOL = u'\n';
 // Every line end (CR, LF or CR LF) as LF; then each comment is joined to the line before it.
 QString FinalLineEnds(const QString& text)
 {
+    // Tidy writes LF only, and a replacement with a text builds a search table per call.
     QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(u'\r', u'\n');
-    result.replace(QStringLiteral("\n<!--"), QStringLiteral("<!--"));
+    if (result.contains(u'\r')) {
+        result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        result.replace(u'\r', u'\n');
+    }
+    if (Text::ContainsExact(result, u"\n<!--"))
+        result.replace(QStringLiteral("\n<!--"), QStringLiteral("<!--"));
     return result;
 }
 
