@@ -51,7 +51,8 @@ QStringList FindImageNames(const QString& pageHTML, const std::function<void()>&
     const int length = int(pageHTML.size());
     int pos = Text::InStr(pageHTML, kTag);
     while (pos >= 1 && pos < length) {
-        if (Text::InStr(pos, pageHTML, QStringLiteral(">")) == 0)
+        // ">" has no other case: a plain search answers as the case-blind one, for less.
+        if (pageHTML.indexOf(u'>', pos - 1) < 0)
             break;
         int start = Text::InStr(pos, pageHTML, kFolder);
         // Without "images/" the name is the id value, behind the tag and its opening quote.

@@ -54,13 +54,15 @@ void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
 
 // The converter writes an image whose file is missing without its name, so the build could not
 // tell afterwards which one it was: the page's own image records say.
-QStringList MissingImages(
-    const ModelContext& model, const FolderRef& page, const BookFolderState& folders, const ParsedPageFile& parsed)
+// parsedRTF is the text of the parsed document, decoded once for the conversion.
+QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders,
+    const ParsedPageFile& parsed, const QString& parsedRTF)
 {
     const auto doc = parsed.For(model, &page);
     if (!doc)
         return {};
-    const QSet<qint32> used = PageStore::ImageTagIds(PageFiles::PageRTFFromDoc(doc.get()));
+    const QSet<qint32> used
+        = PageStore::ImageTagIds(doc == parsed.doc ? parsedRTF : PageFiles::PageRTFFromDoc(doc.get()));
     if (used.isEmpty())
         return {};
     const std::optional<ImageDict> records = PageDocument::LoadImages(doc->first_child(), &used);
@@ -199,7 +201,13 @@ bool Build::ConvertPages()
             continue;
         // Parsed once for the conversion and the image check after it.
         ctx.pageFile = ParsedPageFile::Read(source);
+        // Its text is decoded once too; the converter reads it through pageRTF. A file that did
+        // not parse is left to the converter, which reads it again.
+        const QString rtf = PageFiles::PageRTFFromDoc(ctx.pageFile.doc.get());
+        if (ctx.pageFile.doc)
+            ctx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
         QString html = ConvertPage(node);
+        ctx.pageRTF = nullptr;
         MergeRunImages(run, images);
         if (html.isEmpty())
             continue;
@@ -233,7 +241,7 @@ bool Build::ConvertPages()
         if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
             ++result.pagesWritten;
             ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
-            for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile)) {
+            for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf)) {
                 run.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
                     + QStringLiteral(" is missing from the book's images folder."));
             }

@@ -94,7 +94,12 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     // The page file is parsed once, here or by the caller, for its fonts and text and for the
     // head and images after them.
     ConvertContext pageCtx = ctx;
-    const QString file = ExistingSourceFile(ctx.model, ref.get());
+    // A page file the caller has just read is not looked for on disk again.
+    const QString handedFile
+        = ctx.pageFile.doc && ctx.model != nullptr ? ref->SourceFile(*ctx.model) : QString();
+    const QString file = !handedFile.isEmpty() && handedFile == ctx.pageFile.file
+        ? handedFile
+        : ExistingSourceFile(ctx.model, ref.get());
     if (!file.isEmpty()) {
         if (!pageCtx.pageFile.doc || pageCtx.pageFile.file != file)
             pageCtx.pageFile = ParsedPageFile::Read(file);

@@ -107,30 +107,53 @@ void SetAttribute(pugi::xml_node node, const char* name, const QString& value)
     node.append_attribute(name).set_value(ToUtf8(value).constData());
 }
 
+// GetImageStringValue without the encoding. The pieces are views: a page build reads a dozen
+// keys of every image tag, and splitting the tag into copies each time cost more than the rest.
+QString TagValue(QStringView tagText, QStringView key)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = tagText.indexOf(u';', start);
+        const QStringView piece = tagText.mid(start, (end < 0 ? tagText.size() : end) - start);
+        if (Text::StartsWith(piece.trimmed(), key)) {
+            QString value;
+            const qsizetype first = piece.indexOf(u'=');
+            if (first >= 0) {
+                const qsizetype second = piece.indexOf(u'=', first + 1);
+                value = (second < 0 ? piece.mid(first + 1) : piece.mid(first + 1, second - first - 1)).toString();
+            }
+            return Utilities::DeQuote(value);
+        }
+        if (end < 0)
+            return {};
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 ImageRef::ImageRef(const QString& tagText)
 {
     const QString text = StripMarkers(tagText);
-    auto value = [&](const char* key) { return GetImageStringValue(text, QString::fromLatin1(key), false); };
-    auto textValue = [&](const char* key) { return UnescapeLongFormValue(value(key)); };
+    auto value = [&](const char16_t* key) { return TagValue(text, QStringView(key)); };
+    auto textValue = [&](const char16_t* key) { return UnescapeLongFormValue(value(key)); };
 
-    ImageName = value("src");
-    Alt = textValue("alt");
-    Caption = textValue("caption");
-    const qint32 width = Utilities::IntegerVal(value("width"));
+    ImageName = value(u"src");
+    Alt = textValue(u"alt");
+    Caption = textValue(u"caption");
+    const qint32 width = Utilities::IntegerVal(value(u"width"));
     if (width > 0)
         Width = width;
-    const qint32 height = Utilities::IntegerVal(value("height"));
+    const qint32 height = Utilities::IntegerVal(value(u"height"));
     if (height > 0)
         Height = height;
-    Title = textValue("title");
-    AltIsTitle = Utilities::StringToBool(value("altistitle"));
-    CSSStyle = textValue("cssstyle");
-    Inline = Utilities::StringToBool(value("inline"));
-    isQTMovie = Utilities::StringToBool(value("qt"));
-    inLanguageImageFolder = Utilities::StringToBool(value("inlocalfldr"));
-    id = Utilities::IntegerVal(value("id"));
+    Title = textValue(u"title");
+    AltIsTitle = Utilities::StringToBool(value(u"altistitle"));
+    CSSStyle = textValue(u"cssstyle");
+    Inline = Utilities::StringToBool(value(u"inline"));
+    isQTMovie = Utilities::StringToBool(value(u"qt"));
+    inLanguageImageFolder = Utilities::StringToBool(value(u"inlocalfldr"));
+    id = Utilities::IntegerVal(value(u"id"));
 }
 
 ImageRef::ImageRef(const pugi::xml_node& node)
@@ -257,7 +280,7 @@ QString ImageRef::GetImageFile(const QString& tagText, const BookFolderState& fo
     const QString text = StripMarkers(tagText);
     if (text.isEmpty())
         return {};
-    const QString name = GetImageStringValue(text, QStringLiteral("src"), false);
+    const QString name = TagValue(text, u"src");
     const bool movie = Text::Equals(Text::Right(name, 4), QStringLiteral(".mov"));
     const QString folder = movie ? Globals::GetExtrasFolder(folders) : Globals::GetImageFolder(folders);
     if (!Globals::HasMainSrcFolder(folders))
@@ -269,18 +292,6 @@ QString ImageRef::GetImageFile(const QString& tagText, const BookFolderState& fo
 
 QString ImageRef::GetImageStringValue(const QString& tagText, const QString& key, bool encodeForHTML)
 {
-    const QStringList pieces = tagText.split(u';');
-    for (const QString& piece : pieces) {
-        if (!Text::StartsWith(piece.trimmed(), key))
-            continue;
-        QString value;
-        const qsizetype first = piece.indexOf(u'=');
-        if (first >= 0) {
-            const qsizetype second = piece.indexOf(u'=', first + 1);
-            value = second < 0 ? piece.mid(first + 1) : piece.mid(first + 1, second - first - 1);
-        }
-        value = Utilities::DeQuote(value);
-        return encodeForHTML ? Globals::EncodeForHTML(value) : value;
-    }
-    return {};
+    const QString value = TagValue(tagText, key);
+    return encodeForHTML ? Globals::EncodeForHTML(value) : value;
 }

@@ -16,7 +16,8 @@ namespace {
 bool ForbiddenInXML(char byte)
 {
     const auto value = static_cast<unsigned char>(byte);
-    return value < 0x20 && value != 0x09 && value != 0x0A && value != 0x0D;
+    // "&" rather than "&&": no branches, so that scans over whole files can be vectorised.
+    return (value < 0x20) & (value != 0x09) & (value != 0x0A) & (value != 0x0D);
 }
 
 // Files in UTF-16 or UTF-32 carry zero bytes as a matter of course; only files in a single-byte
@@ -32,8 +33,18 @@ bool HasForbiddenBytes(const QByteArray& bytes)
 {
     if (IsWideEncoding(bytes))
         return false;
-    for (const char byte : bytes) {
-        if (ForbiddenInXML(byte))
+    // Every page is read through here on a build: a block is tested without a branch per byte,
+    // which the compiler turns into vector code, and the answer is checked once per block.
+    constexpr qsizetype kBlock = 4096;
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype start = 0; start < size; start += kBlock) {
+        const qsizetype end = qMin(size, start + kBlock);
+        // A byte, not a bool: the compiler vectorises an OR over bytes but not over bools.
+        unsigned char found = 0;
+        for (qsizetype i = start; i < end; ++i)
+            found |= static_cast<unsigned char>(ForbiddenInXML(data[i]));
+        if (found)
             return true;
     }
     return false;
@@ -103,7 +114,9 @@ QString PageRTFFromDoc(const pugi::xml_document* doc)
     // value and reads as the empty text.
     const QString stored = QString::fromUtf8(root.first_child().value());
     QString text = HtmlEntities::DecodingFromHTML(stored);
-    text.replace(QChar(0x00A0), QStringLiteral("&nbsp;"));
+    // Most pages hold no no-break space: the search is far cheaper than the replacement's scan.
+    if (text.contains(QChar(0x00A0)))
+        text.replace(QChar(0x00A0), QStringLiteral("&nbsp;"));
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFileInfo>
@@ -165,10 +167,10 @@ QString RecordSet::FieldName(int index) const
 
 int RecordSet::ColumnIndex(const QString& column) const
 {
+    // The shared comparison settles ASCII names without Unicode's folding tables.
     const int count = int(pColumnNames.size());
     for (int i = 0; i < count; ++i) {
-        const QString& name = pColumnNames.at(i);
-        if (name.size() == column.size() && name.compare(column, Qt::CaseInsensitive) == 0)
+        if (Text::Equals(QStringView(pColumnNames.at(i)), QStringView(column)))
             return i;
     }
     return -1;

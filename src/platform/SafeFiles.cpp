@@ -82,12 +82,20 @@ QString SafeChildPath(const QString& folder, const QString& name)
     if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u".." || name.contains(u'/')
         || name.contains(u'\\') || name.contains(QChar(0)))
         return {};
-    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString child = QDir::cleanPath(base + u'/' + name);
-    if (QFileInfo(child).absolutePath() != base)
+    // A clean absolute folder is its own absolute path; a build asks here for every page and
+    // image, and making a QDir to learn that cost more than the rest.
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString base = folder.startsWith(u'/') && cleanFolder == folder
+        ? folder
+        : QDir::cleanPath(QDir(folder).absolutePath());
+    const QString joined = base + u'/' + name;
+    const QString child = QDir::cleanPath(joined);
+    const QFileInfo info(child);
+    // A name joined to a clean absolute folder lies in it; only what cleaning changed needs the
+    // full check.
+    if (child != joined && info.absolutePath() != base)
         return {};
     // A link inside the folder must not lead out of it.
-    const QFileInfo info(child);
     if (info.isSymLink()) {
         const QString target = QFileInfo(info.symLinkTarget()).absoluteFilePath();
         const QString canonicalBase = QFileInfo(base).canonicalFilePath();

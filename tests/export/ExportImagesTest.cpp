@@ -88,6 +88,9 @@ TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
         { R"(<img id="9" src=../images/b.png><a href="y">)", { QStringLiteral("b.png") } },
         { R"(<img id='10' src='images/c d.png' alt="z"/>)", { QStringLiteral("c d.png") } },
         { R"(<p>no images</p>)", {} },
+        // No ">" after a tag ends the scan, also when one stands before it.
+        { R"(<p><img id="1" src="images/a.png")", {} },
+        { R"(<p><img id="1" src="images/a.png"><img id="2" src="images/b.png")", { QStringLiteral("a.png") } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExportImages::FindImageNames(QString::fromUtf8(c.html)), c.names) << c.html;
