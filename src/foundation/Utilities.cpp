@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QLocale>
-#include <QStringMatcher>
 #include <QTime>
 
 #include <algorithm>
@@ -152,22 +151,26 @@ QString RemoveSpaces(const QString& before, const QString& after, const QString&
 {
     // A plain scan: pages pass through here on every build, and a regular expression compiled
     // per call cost more than the rest of the pass.
-    const QStringMatcher finder(before, Qt::CaseInsensitive);
     QString result;
     qsizetype from = 0;
     qsizetype at = 0;
-    while ((at = before.isEmpty() ? (at <= text.size() ? at : -1) : finder.indexIn(text, at)) >= 0) {
-        qsizetype next = at + before.size();
-        while (next < text.size() && text.at(next).isSpace())
-            ++next;
-        if (!QStringView(text).mid(next).startsWith(after, Qt::CaseInsensitive)) {
+    const auto next = [&] {
+        if (before.isEmpty())
+            return at <= text.size() ? at : -1;
+        return Text::IndexOf(text, before, at, Qt::CaseInsensitive);
+    };
+    while ((at = next()) >= 0) {
+        qsizetype end = at + before.size();
+        while (end < text.size() && text.at(end).isSpace())
+            ++end;
+        if (!Text::StartsWith(QStringView(text).mid(end), after)) {
             ++at;
             continue;
         }
         result += QStringView(text).mid(from, at - from);
         result += before;
         result += after;
-        from = at = next + after.size();
+        from = at = end + after.size();
         if (before.isEmpty() && after.isEmpty())
             break;
     }

@@ -72,6 +72,41 @@ QString OutputCharset(const BookSettings& book) { return Tidy::CharsetName(Outpu
 
 namespace {
 
+// The next "<meta" (any letter case) at or after from; -1 when there is none. Every match of the
+// patterns below starts there, so they are tried only at these places, anchored: run over the
+// whole page they cost more than all the rest of the after-work.
+qsizetype NextMetaTag(QStringView page, qsizetype from)
+{
+    for (qsizetype at = page.indexOf(u'<', from); at >= 0; at = page.indexOf(u'<', at + 1)) {
+        if (page.mid(at + 1, 4).compare(QLatin1StringView("meta"), Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
+// Tidy's output comes through QString::fromUtf8, which never leaves a lone surrogate, and the
+// after-work only adds ASCII: checking the whole page for one again before each try is wasted.
+constexpr QRegularExpression::MatchOptions kValidPage = QRegularExpression::DontCheckSubjectStringMatchOption;
+
+// The pattern's first match at or after from, tried only where a meta tag starts that holds
+// (before its first ">", any letter case) the word every match has there: each try costs some
+// thousand instructions, and most of a page's meta tags are of other kinds.
+QRegularExpressionMatch MatchAtMetaTag(const QRegularExpression& pattern, const QString& page, qsizetype from,
+                                       QStringView word)
+{
+    for (qsizetype at = NextMetaTag(page, from); at >= 0; at = NextMetaTag(page, at + 1)) {
+        const qsizetype tagEnd = page.indexOf(u'>', at);
+        const QStringView tag = QStringView(page).mid(at, tagEnd < 0 ? -1 : tagEnd - at);
+        if (!tag.contains(word, Qt::CaseInsensitive))
+            continue;
+        QRegularExpressionMatch match = pattern.match(page, at, QRegularExpression::NormalMatch,
+                                                      kValidPage | QRegularExpression::AnchorAtOffsetMatchOption);
+        if (match.hasMatch())
+            return match;
+    }
+    return {};
+}
+
 // Tidy's own generator text differs by release and platform; every page names us instead.
 QString ReplaceGenerator(const QString& page)
 {
@@ -79,7 +114,7 @@ QString ReplaceGenerator(const QString& page)
         QStringLiteral(R"((<meta\s+name\s*=\s*"generator"\s+content\s*=)\s*"HTML Tidy[^"]*")"),
         QRegularExpression::CaseInsensitiveOption);
     QString result = page;
-    const QRegularExpressionMatch match = generator.match(result);
+    const QRegularExpressionMatch match = MatchAtMetaTag(generator, page, 0, u"\"generator\"");
     if (match.hasMatch())
         result.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + u"\"Quillory 5.0\"");
     return result;
@@ -94,12 +129,26 @@ QString LabelEncoding(const QString& page, const QString& encoding)
     static const QRegularExpression contentType(
         QStringLiteral(R"((<meta\s[^>]*?http-equiv\s*=\s*["']?Content-Type["']?[^>]*?charset=)[^"'\s;>]*)"),
         QRegularExpression::CaseInsensitiveOption);
-    QString result = page;
-    result.replace(contentType, QStringLiteral("\\1") + charset);
+    // Every match is replaced, the search going on after the end of the last one.
+    QString result;
+    qsizetype copied = 0;
+    bool found = false;
+    for (QRegularExpressionMatch m = MatchAtMetaTag(contentType, page, 0, u"http-equiv"); m.hasMatch();
+         m = MatchAtMetaTag(contentType, page, m.capturedEnd(), u"http-equiv")) {
+        result += QStringView(page).mid(copied, m.capturedStart() - copied);
+        result += m.capturedView(1);
+        result += charset;
+        copied = m.capturedEnd();
+        found = true;
+    }
+    if (found)
+        result += QStringView(page).mid(copied);
+    else
+        result = page;
 
     static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml\s[^>]*\?>)"));
     const QString wanted = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + charset + QStringLiteral("\"?>");
-    const QRegularExpressionMatch existing = declaration.match(result);
+    const QRegularExpressionMatch existing = declaration.match(result, 0, QRegularExpression::NormalMatch, kValidPage);
     if (existing.hasMatch())
         result.replace(existing.capturedStart(), existing.capturedLength(), wanted);
     else if (Tidy::NeedsXMLDeclaration(encoding))

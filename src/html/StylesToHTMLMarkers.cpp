@@ -51,7 +51,7 @@ public:
         const qsizetype index = std::max<qsizetype>(qsizetype(from) - 1 - pOut.size(), 0) + pOff;
         if (index > pBuf.size())
             return 0;
-        const qsizetype at = pBuf.indexOf(needle, index, Qt::CaseInsensitive);
+        const qsizetype at = Text::IndexOf(pBuf, needle, index, Qt::CaseInsensitive);
         return at < 0 ? 0 : int(at - pOff + pOut.size()) + 1;
     }
 
@@ -252,13 +252,16 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
     static const QRegularExpression kId(QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
         QRegularExpression::CaseInsensitiveOption);
     const QString decoded = HtmlEntities::DecodingFromHTML(input);
-    QSet<QString> ids;
-    for (auto it = kId.globalMatch(decoded); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        ids.insert(m.hasCaptured(1) ? m.captured(1) : m.captured(2));
-    }
     TextRewriter text(decoded);
     int u = text.Find(1, kMarker);
+    // The page's ids are only needed when it has an anchor tag.
+    QSet<QString> ids;
+    if (u >= 1 && u < text.Length()) {
+        for (auto it = kId.globalMatch(decoded); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ids.insert(m.hasCaptured(1) ? m.captured(1) : m.captured(2));
+        }
+    }
     while (u >= 1 && u < text.Length()) {
         ctx.Yield();
         const std::optional<NamedMarker> marker = ReadNamedMarker(text, u);
@@ -511,8 +514,8 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
                     records = PageDocument::LoadImages(doc->first_child());
             }
         }
-        const ImageRef tag(marker);
-        const ImageRef* stored = records ? records->Find(tag.id) : nullptr;
+        // Only the tag's id is wanted: reading every value of the tag cost more than the rest of the pass.
+        const ImageRef* stored = records ? records->Find(ImageRef::TagId(marker)) : nullptr;
         if (stored == nullptr) {
             p = next;
             continue;

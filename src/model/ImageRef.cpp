@@ -156,6 +156,11 @@ ImageRef::ImageRef(const QString& tagText)
     id = Utilities::IntegerVal(value(u"id"));
 }
 
+qint32 ImageRef::TagId(const QString& tagText)
+{
+    return Utilities::IntegerVal(TagValue(StripMarkers(tagText), u"id"));
+}
+
 ImageRef::ImageRef(const pugi::xml_node& node)
 {
     auto attribute = [&](const char* name) { return Utf8(node.attribute(name).value()); };

@@ -40,6 +40,8 @@ public:
     ImageRef() = default;
     // Reads tag text in either form, with or without the "[[IMAGELINK]]" markers.
     explicit ImageRef(const QString& tagText);
+    // The id of an image tag, read as the tag's ImageRef reads it, without its other values.
+    static qint32 TagId(const QString& tagText);
     // Reads one "image" element of a page file.
     explicit ImageRef(const pugi::xml_node& node);
 

@@ -37,6 +37,8 @@ const QRegularExpression& TranslationTagPattern()
 
 bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
 } // namespace
 
 // ---- Writing tags ----------------------------------------------------------------------------
@@ -196,8 +198,45 @@ QList<TranslationTag> FindTranslationTags(const QString& text)
 
 QString TranslationTagsToComments(const QString& text)
 {
-    QString result = text;
-    result.replace(TranslationTagPattern(), QStringLiteral("<!--\\1-->"));
+    // Every page passes through here and few hold a tag, so the expression is tried only where a
+    // tag can be, on that tag's text: a tag begins with "[[", an optional "/" and "str-" (an ASCII
+    // letter only in either case; a character outside ASCII may be a case form, so it is tried),
+    // and ends at the first "]" after it.
+    const QStringView view(text);
+    auto mayStartTag = [&view](qsizetype at) {
+        qsizetype i = at + 2;
+        if (i < view.size() && view[i] == u'/')
+            ++i;
+        for (const QChar c : QStringView(u"str-")) {
+            if (i >= view.size())
+                return false;
+            const char16_t u = view[i++].unicode();
+            if (u < 0x80 && AsciiLower(u) != c.unicode())
+                return false;
+        }
+        return true;
+    };
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype at = view.indexOf(u'['); at >= 0 && at + 1 < view.size(); at = view.indexOf(u'[', at + 1)) {
+        if (view[at + 1] != u'[' || !mayStartTag(at))
+            continue;
+        const qsizetype bracket = view.indexOf(u']', at + 2);
+        if (bracket < 0)
+            break;
+        const QRegularExpressionMatch m = TranslationTagPattern().match(view.mid(at, bracket + 2 - at), 0,
+            QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            continue;
+        result += view.mid(copied, at - copied);
+        result += QStringLiteral("<!--") + m.capturedView(1) + QStringLiteral("-->");
+        copied = at + m.capturedLength();
+        at = copied - 1;
+    }
+    // The expression matches nothing in a text that is not valid UTF-16.
+    if (copied == 0 || !view.isValidUtf16())
+        return text;
+    result += view.mid(copied);
     return result;
 }
 
@@ -349,15 +388,22 @@ bool IsEditorLinkRun(Color color, bool bold, bool italic, bool underline)
 QList<TagPair> PairTags(const QString& text, const QString& openPrefix, const QString& closeTag)
 {
     QList<TagPair> pairs;
-    for (int open = Text::InStr(text, openPrefix); open != 0; open = Text::InStr(open + 1, text, openPrefix)) {
+    // A search's answer is the first one at or after its start, so it stands for any later start
+    // up to itself (and "none" for every later start): searching again from each tag read the
+    // rest of the page once per tag.
+    int close = -1;
+    int open = Text::InStr(text, openPrefix);
+    while (open != 0) {
+        const int next = Text::InStr(open + 1, text, openPrefix);
         const int after = open + int(openPrefix.size());
-        const int close = Text::InStr(after, text, closeTag);
-        if (close == 0)
-            continue;
-        const int nextOpen = Text::InStr(after, text, openPrefix);
-        if (nextOpen != 0 && nextOpen < close)
-            continue;
-        pairs.append(TagPair{open, close});
+        if (close != 0 && close < after)
+            close = Text::InStr(after, text, closeTag);
+        if (close != 0) {
+            const int nextOpen = after > open && (next == 0 || next >= after) ? next : Text::InStr(after, text, openPrefix);
+            if (nextOpen == 0 || nextOpen >= close)
+                pairs.append(TagPair{open, close});
+        }
+        open = next;
     }
     return pairs;
 }

@@ -3,6 +3,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
+#include "model/ImageRef.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/PageMarkup.h"
@@ -360,7 +361,7 @@ QSet<qint32> ImageTagIds(const QString& text)
 {
     QSet<qint32> ids;
     for (const QString& tag : ImageTags(text))
-        ids.insert(ImageRef(tag).id);
+        ids.insert(ImageRef::TagId(tag));
     return ids;
 }
 
