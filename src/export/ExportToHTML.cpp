@@ -55,8 +55,10 @@ void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
 // The converter writes an image whose file is missing without its name, so the build could not
 // tell afterwards which one it was: the page's own image records say.
 // parsedRTF is the text of the parsed document, decoded once for the conversion.
+// lookedUp holds the files the converter looked up for this page, by tag text; a tag it did not
+// look up is looked up here.
 QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders,
-    const ParsedPageFile& parsed, const QString& parsedRTF)
+    const ParsedPageFile& parsed, const QString& parsedRTF, const PageImageFiles& lookedUp)
 {
     const auto doc = parsed.For(model, &page);
     if (!doc)
@@ -69,7 +71,13 @@ QStringList MissingImages(const ModelContext& model, const FolderRef& page, cons
     QStringList missing;
     for (int i = 0; records && i < records->Count(); ++i) {
         const ImageRef& image = records->ValueAt(i);
-        const QString file = ImageRef::GetImageFile(image.TextWinRef(), folders);
+        const QString tag = image.TextWinRef();
+        if (const PageImageFiles::Lookup* lookup = lookedUp.Find(tag)) {
+            if (lookup->file.isEmpty() || !lookup->info.isFile())
+                missing.append(image.ImageName);
+            continue;
+        }
+        const QString file = ImageRef::GetImageFile(tag, folders);
         if (file.isEmpty() || !QFileInfo(file).isFile())
             missing.append(image.ImageName);
     }
@@ -197,17 +205,23 @@ bool Build::ConvertPages()
         if (!node || node->isIndex)
             continue;
         const QString source = node->SourceFile(*p.model);
-        if (source.isEmpty() || !QFileInfo(source).isFile())
+        if (source.isEmpty())
             continue;
-        // Parsed once for the conversion and the image check after it.
+        // Parsed once for the conversion and the image check after it. The reader refuses what
+        // is not a plain file, so only a page it could not read is asked whether it is one.
         ctx.pageFile = ParsedPageFile::Read(source);
+        if (!ctx.pageFile.doc && !QFileInfo(source).isFile())
+            continue;
         // Its text is decoded once too; the converter reads it through pageRTF. A file that did
         // not parse is left to the converter, which reads it again.
         const QString rtf = PageFiles::PageRTFFromDoc(ctx.pageFile.doc.get());
         if (ctx.pageFile.doc)
             ctx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
+        PageImageFiles imageFiles;
+        ctx.imageFiles = &imageFiles;
         QString html = ConvertPage(node);
         ctx.pageRTF = nullptr;
+        ctx.imageFiles = nullptr;
         MergeRunImages(run, images);
         if (html.isEmpty())
             continue;
@@ -241,7 +255,7 @@ bool Build::ConvertPages()
         if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
             ++result.pagesWritten;
             ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
-            for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf)) {
+            for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf, imageFiles)) {
                 run.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
                     + QStringLiteral(" is missing from the book's images folder."));
             }

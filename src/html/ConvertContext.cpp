@@ -13,3 +13,12 @@ std::shared_ptr<const pugi::xml_document> ParsedPageFile::For(const ModelContext
         return doc;
     return PageFiles::GetXMLDocForFolderRef(model, ref);
 }
+
+const PageImageFiles::Lookup* PageImageFiles::Find(QStringView tag) const
+{
+    for (const Lookup& lookup : lookups) {
+        if (lookup.tag == tag)
+            return &lookup;
+    }
+    return nullptr;
+}

@@ -9,6 +9,7 @@
 #include "html/HTMLUtils.h"
 #include "model/BookFolders.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
@@ -38,6 +39,23 @@ struct ParsedPageFile {
     std::shared_ptr<const pugi::xml_document> For(const ModelContext& model, const FolderRef* ref) const;
 };
 
+// The image files one page's conversion looked up, by the tag text that named them, so that the
+// build's missing-image check of the same page reads the lookup instead of repeating it. Filled
+// by the converter when the caller hands one in; the caller starts a new one for every page.
+struct PageImageFiles {
+    struct Lookup {
+        QString tag;
+        // ImageRef::GetImageFile of the tag.
+        QString file;
+        // The file's state as the converter found it (empty for an empty path).
+        QFileInfo info;
+    };
+    QList<Lookup> lookups;
+
+    // The lookup of exactly this tag text; null when the converter did not make one.
+    const Lookup* Find(QStringView tag) const;
+};
+
 // The CSS library: definition name to definition.
 using CSSDefinitionDict = OrderedDict<QString, std::shared_ptr<UserDefCSS>>;
 
@@ -65,6 +83,8 @@ struct ConvertContext {
     std::function<QString(const FolderRef& page)> pageRTF;
     // The page file the conversion has parsed. ConvertToHTML fills it; a build may hand one in.
     ParsedPageFile pageFile;
+    // Where the converter notes the image files it looked up; null: nobody wants them.
+    PageImageFiles* imageFiles = nullptr;
 
     void Yield() const
     {

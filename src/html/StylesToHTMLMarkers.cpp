@@ -524,8 +524,11 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         ImageRef image = *stored;
         const QString file = ImageRef::GetImageFile(marker, ctx.folders);
         const QFileInfo info(file);
-        if (file.isEmpty() || !info.exists() || info.isDir())
+        // isDir first: its one stat also answers exists, which alone would ask the system again.
+        if (file.isEmpty() || info.isDir() || !info.exists())
             image.ImageName.clear();
+        if (ctx.imageFiles != nullptr)
+            ctx.imageFiles->lookups.append({ marker, file, info });
 
         Run().AddImage(std::make_shared<ImageRef>(image));
         const QString imageHTML = image.ToHTML(imageContext);
