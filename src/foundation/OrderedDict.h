@@ -72,6 +72,9 @@ public:
         pEntries.emplace_back(key, value);
     }
 
+    // Replaces the value at a 0-based position in insertion order; the key stays as it is.
+    void SetValueAt(int index, const V& value) { pEntries.at(std::size_t(index)).second = value; }
+
     bool Remove(const K& key)
     {
         const auto at = pIndex.constFind(KeyRule::Fold(key));

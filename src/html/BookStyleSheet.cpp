@@ -59,6 +59,20 @@ QString BodyAlignment(const BookSettings& book, const QString& indent)
     return {};
 }
 
+// The position of the first registered class whose text equals this one ignoring letter case;
+// -1 when none does.
+int StyleIndex(const OrderedDict<QString, QString>& dict, const QString& text)
+{
+    int index = 0;
+    for (const auto& [name, declarations] : dict) {
+        // Texts of different lengths never match, and the registry is searched for every run.
+        if (declarations.size() == text.size() && Text::Equals(declarations, text))
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, bool caption, bool navLinks)
@@ -264,8 +278,10 @@ QString StyleDefToText(const StyleDef& style, const BookSettings* book)
     text += QStringLiteral(" {") + kEOL;
     // Quoted like the book's font, so that a one-name font with blanks still matches it; a
     // style made from CSS may hold a whole font list, which stays a list.
-    // The base font is only needed for a run with a font of its own, which few runs have.
-    const QString font = style.UseBaseFont ? QString() : BookSettings::FontList(style.FontName.trimmed());
+    // The base font is only needed for a run with a font of its own, which few runs have; a
+    // blank name makes an empty list.
+    const bool ownFont = !style.UseBaseFont && !QStringView(style.FontName).trimmed().isEmpty();
+    const QString font = ownFont ? BookSettings::FontList(style.FontName.trimmed()) : QString();
     if (!font.isEmpty() && !Text::Equals(font, book != nullptr ? book->Font() : PreferenceBaseFont()))
         text += QStringLiteral("  font-family: ") + font + u';' + kEOL;
     if (style.Size != 0 && style.Size != baseSize && !style.UseBaseSize)
@@ -291,11 +307,26 @@ QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, co
     if (text.size() <= kMinDeclarationLength && style.StyleName.isEmpty())
         return {};
 
+    // A class found by its text takes this style's own text: the converter reads it back. Its
+    // key is where it was found, unless the key has blanks (a key with "_" for them then takes
+    // the text). A class under the empty key is never found.
+    if (run.StylesDict && text.size() > kMinDeclarationLength) {
+        const int found = StyleIndex(*run.StylesDict, text);
+        if (found >= 0 && !run.StylesDict->Key(found).isEmpty()) {
+            QString name = run.StylesDict->Key(found);
+            if (!name.contains(u' ')) {
+                run.StylesDict->SetValueAt(found, text);
+                return name;
+            }
+            name.replace(u' ', u'_');
+            run.StylesDict->SetValue(name, text);
+            return name;
+        }
+    }
+
+    // A new class: registered under its name with "_" for blanks, holding this text already.
     QString name = AppendStyleToDict(run, text, style.StyleName);
     name.replace(u' ', u'_');
-    // Also under a class found by its text: the converter reads this style's own text back.
-    if (!name.isEmpty())
-        run.StylesDict->SetValue(name, text);
     return name;
 }
 
@@ -323,12 +354,8 @@ QString HasStyle(const HTMLUtils::RunState& run, const QString& text)
 {
     if (!run.StylesDict)
         return {};
-    for (const auto& [name, declarations] : *run.StylesDict) {
-        // Texts of different lengths never match, and the registry is searched for every run.
-        if (declarations.size() == text.size() && Text::Equals(declarations, text))
-            return name;
-    }
-    return {};
+    const int found = StyleIndex(*run.StylesDict, text);
+    return found < 0 ? QString() : run.StylesDict->Key(found);
 }
 
 } // namespace BookStyleSheet

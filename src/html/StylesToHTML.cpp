@@ -9,6 +9,8 @@
 #include "platform/HtmlEntities.h"
 #include "platform/Preferences.h"
 
+#include <utility>
+
 namespace {
 
 const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
@@ -106,8 +108,8 @@ void StylesToHTML::ZOVSetLinkDict(const LinkDict* links)
 
 QString StylesToHTML::Preparse(const QString& rtf)
 {
-    QString text = rtf;
-    text.chop(1);
+    // Without the closing brace of the document, read in place rather than copied.
+    const QStringView text = rtf.isEmpty() ? QStringView() : QStringView(rtf).chopped(1);
     FontDict = RTFHelpers::RTFParseFonts(text);
     Colors = RTFHelpers::RTFParseColors(text);
     return RTFHelpers::PreParseRTFColor(text);
@@ -122,7 +124,7 @@ void StylesToHTML::InitParse()
 
     QString text = Preparse(RTFData);
     if (Text::Contains(text, QStringLiteral("\\u")))
-        text = RTFHelpers::PreParseUnicode(text);
+        text = RTFHelpers::PreParseUnicode(std::move(text));
     if (Text::ContainsExact(text, u"\\&"))
         text.replace(QStringLiteral("\\&"), QString(kAmpersandMark));
     if (text.contains(u'\t'))
@@ -188,7 +190,7 @@ void StylesToHTML::CompleteLink(LinkRef& link) const
     link.WebURL = (fromHomePage ? QStringLiteral("html/") : QString()) + link.LinkID + Run().HTMLSuffix;
 }
 
-void StylesToHTML::AddLink(const QString& text, LinkRef& link)
+void StylesToHTML::AddLink(QStringView text, LinkRef& link)
 {
     // The link goes inside the style span of the text before it.
     QString spanEnd;

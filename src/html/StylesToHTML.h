@@ -130,21 +130,21 @@ private:
 
     // Body parser.
     void ParseRTF(const QString& text);
-    void AddText(const QString& text);
+    void AddText(QStringView text);
     void AddParagraph();
-    void SetAlignment(const QString& token);
-    static qint32 GetColor(const QString& token);
-    static qint32 GetFont(const QString& token);
-    static qint32 GetSize(const QString& token);
+    void SetAlignment(QStringView token);
+    static qint32 GetColor(QStringView token);
+    static qint32 GetFont(QStringView token);
+    static qint32 GetSize(QStringView token);
 
     // Run emitter.
-    void AddHTML(const QString& text, bool isHTML);
+    void AddHTML(QStringView text, bool isHTML);
     static QString AlignmentToString(qint32 code);
     static QString ReplaceFontString(const QString& name) { return name; }
     QString PreParseForZOVHTML(const QString& text);
 
     // Links.
-    void AddLink(const QString& text, LinkRef& link);
+    void AddLink(QStringView text, LinkRef& link);
     void CompleteLink(LinkRef& link) const;
 
     // Placeholders.

@@ -8,6 +8,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace {
 
 // Stands in for an escaped backslash of the text while the body is split at backslashes.
@@ -31,38 +33,52 @@ bool EndsWithAny(QStringView text, std::initializer_list<const char16_t*> suffix
     return false;
 }
 
-bool ContainsAny(QStringView text, std::initializer_list<const char16_t*> parts)
-{
-    for (const char16_t* part : parts) {
-        if (Text::Contains(text, part))
-            return true;
-    }
-    return false;
-}
-
 // The number after the control word, read from the token's text before its first blank.
-qint32 WordNumber(const QString& token, const QString& word)
+qint32 WordNumber(QStringView token, QStringView word)
 {
     const qsizetype blank = token.indexOf(u' ');
-    const QString head = blank < 0 ? token : token.left(blank);
+    const QStringView head = blank < 0 ? token : token.left(blank);
     // The parser only asks for the number of a token that opens with its word.
-    if (Text::StartsWith(head, word))
-        return Utilities::IntegerVal(head.mid(word.size()));
-    return Utilities::IntegerVal(Text::ReplaceFirst(head, word, QString()));
+    // The digits are read in place: IntegerVal only reads its text, which the token outlives.
+    if (Text::StartsWith(head, word)) {
+        const QStringView digits = head.mid(word.size());
+        return Utilities::IntegerVal(QString::fromRawData(digits.data(), digits.size()));
+    }
+    return Utilities::IntegerVal(Text::ReplaceFirst(head.toString(), word.toString(), QString()));
+}
+
+// A plain scan: runs and tokens are short, where Qt's search costs more than the reading.
+bool HasChar(QStringView text, QChar c) { return std::find(text.begin(), text.end(), c) != text.end(); }
+
+// Whether one of the tags (in lower case, each opening with "<" and one more character) opens at
+// some "<" of the text, ignoring case. Only the few brackets of a run are looked at, and the
+// character after each rules most tags out: only characters that fold to it can match.
+bool ContainsTagAny(QStringView text, std::initializer_list<const char16_t*> tags)
+{
+    const auto end = text.end();
+    for (auto at = std::find(text.begin(), end, u'<'); at != end && at + 1 != end; at = std::find(at + 1, end, u'<')) {
+        const auto next = char16_t(QChar::toCaseFolded(at[1].unicode()));
+        const QStringView rest = text.sliced(at - text.begin());
+        for (const char16_t* tag : tags) {
+            if (tag[1] == next && Text::StartsWith(rest, tag))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 // ---- Body parser -------------------------------------------------------------------------------
 
-qint32 StylesToHTML::GetColor(const QString& token) { return WordNumber(token, QStringLiteral("cf")); }
+qint32 StylesToHTML::GetColor(QStringView token) { return WordNumber(token, u"cf"); }
 
-qint32 StylesToHTML::GetFont(const QString& token) { return WordNumber(token, QStringLiteral("f")); }
+qint32 StylesToHTML::GetFont(QStringView token) { return WordNumber(token, u"f"); }
 
 // Half-point sizes are rounded down; the editor writes whole points only.
-qint32 StylesToHTML::GetSize(const QString& token) { return WordNumber(token, QStringLiteral("fs")) / 2; }
+qint32 StylesToHTML::GetSize(QStringView token) { return WordNumber(token, u"fs") / 2; }
 
-void StylesToHTML::SetAlignment(const QString& token)
+void StylesToHTML::SetAlignment(QStringView token)
 {
     if (token.startsWith(u"qc", Qt::CaseInsensitive))
         State->Alignment = 2;
@@ -72,7 +88,7 @@ void StylesToHTML::SetAlignment(const QString& token)
         State->Alignment = 3;
 }
 
-void StylesToHTML::AddParagraph() { AddText(QStringLiteral("<br>")); }
+void StylesToHTML::AddParagraph() { AddText(u"<br>"); }
 
 void StylesToHTML::ParseRTF(const QString& text)
 {
@@ -83,36 +99,61 @@ void StylesToHTML::ParseRTF(const QString& text)
     // Each piece between two backslashes (or after the last) is a control word with its text;
     // whatever stands before the first backslash is not.
     const QStringView all(protectedText);
+    // The pieces are short: a plain scan finds their end sooner than Qt's search.
     const auto pieceAt = [all](qsizetype backslash) {
-        const qsizetype end = all.indexOf(u'\\', backslash + 1);
-        return all.mid(backslash + 1, (end < 0 ? all.size() : end) - backslash - 1);
+        const auto end = std::find(all.begin() + backslash + 1, all.end(), u'\\');
+        return all.mid(backslash + 1, (end - all.begin()) - backslash - 1);
     };
-    for (qsizetype at = all.indexOf(u'\\'); at >= 0; at = all.indexOf(u'\\', at + 1)) {
+    // Tokens and their cleaned text are views into the page text; only a token or a text that
+    // is rewritten gets a string of its own.
+    QString tokenStore;
+    QString cleanStore;
+    QString pendingStore;
+    // Each piece ends at the next backslash, or at the end of the text.
+    qsizetype nextAt = all.indexOf(u'\\');
+    for (qsizetype at = nextAt; at >= 0 && at < all.size(); at = nextAt) {
         const QStringView piece = pieceAt(at);
+        nextAt = at + 1 + piece.size();
         if (piece.isEmpty())
             continue;
-        const qsizetype nextAt = at + 1 + piece.size();
-        QString token = piece.toString();
-        token.replace(kBackslashMark, u'\\');
-        if (token.contains(u'<') && Text::ContainsExact(token, u"\\<"))
-            token.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
-        if (token.startsWith(u'u', Qt::CaseInsensitive) && !StartsWithAny(token, {u"ul", u"uc"}))
-            token = RTFHelpers::CheckUTF(token);
+        QStringView token = piece;
+        // A piece holds no backslash, so "\<" only comes from an escaped backslash. No letter
+        // but "u" and "U" folds to "u".
+        const bool hasMark = HasChar(piece, kBackslashMark);
+        const bool unicodeWord
+            = (piece.front() == u'u' || piece.front() == u'U') && !StartsWithAny(piece, {u"ul", u"uc"});
+        if (hasMark || unicodeWord) {
+            tokenStore = piece.toString();
+            tokenStore.replace(kBackslashMark, u'\\');
+            if (tokenStore.contains(u'<') && Text::ContainsExact(tokenStore, u"\\<"))
+                tokenStore.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
+            if (tokenStore.startsWith(u'u', Qt::CaseInsensitive) && !StartsWithAny(tokenStore, {u"ul", u"uc"}))
+                tokenStore = RTFHelpers::CheckUTF(tokenStore);
+            token = tokenStore;
+        }
         // An alignment word opens the next token: it applies already to this token's text and
         // to the paragraph break this token may carry.
         if (nextAt + 1 < all.size() && QChar::toCaseFolded(all[nextAt + 1].unicode()) == u'q')
-            SetAlignment(pieceAt(nextAt).toString());
+            SetAlignment(pieceAt(nextAt));
 
         // The words below are in lower case; their folded first letter rules most out cheaply.
-        const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.at(0).unicode()));
-        const auto starts = [&token, first](const char16_t* word) {
+        const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.front().unicode()));
+        const auto starts = [token, first](const char16_t* word) {
             return first == word[0] && Text::StartsWith(token, word);
         };
-        const auto clean = [&token](const char16_t* word, bool keepIndent = false) {
-            return RTFHelpers::CleanTag(token, QStringView(word), keepIndent);
+        // The cleaned text, with the blanks of a kept indent written as "&nbsp;".
+        const auto clean = [&](const char16_t* word, bool keepIndent = false) -> QStringView {
+            const RTFHelpers::CleanedTag cleaned = RTFHelpers::CleanTagView(token, word, keepIndent, cleanStore);
+            if (cleaned.indent == 0)
+                return cleaned.text;
+            pendingStore.clear();
+            for (qsizetype i = 0; i < cleaned.indent; ++i)
+                pendingStore += QStringLiteral("&nbsp;");
+            pendingStore += cleaned.text.mid(cleaned.indent);
+            return pendingStore;
         };
 
-        QString pending;
+        QStringView pending;
         if (inited && starts(u"par")) {
             AddParagraph();
             pending = clean(u"par", true);
@@ -164,21 +205,25 @@ void StylesToHTML::ParseRTF(const QString& text)
         }
 
         if (convertAllSpaces && Text::ContainsExact(pending, u"  ")) {
-            pending.replace(QStringLiteral("  <li"), QStringLiteral("<li"));
-            pending.replace(QStringLiteral("  <div"), QStringLiteral("<div"));
-            pending.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
+            // Copied first: the pending text may be a view into pendingStore.
+            QString spaced = pending.toString();
+            spaced.replace(QStringLiteral("  <li"), QStringLiteral("<li"));
+            spaced.replace(QStringLiteral("  <div"), QStringLiteral("<div"));
+            spaced.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
+            pendingStore = std::move(spaced);
+            pending = pendingStore;
         }
         AddText(pending);
     }
 }
 
-void StylesToHTML::AddText(const QString& text)
+void StylesToHTML::AddText(QStringView text)
 {
     if (text.isEmpty())
         return;
 
     if (PageMarkup::IsLinkRun(State->FontColor, State->Bold, State->Underline)) {
-        LinkRef* link = pLinkDict ? pLinkDict->Find(text.trimmed()) : nullptr;
+        LinkRef* link = pLinkDict ? pLinkDict->Find(text.trimmed().toString()) : nullptr;
         if (link != nullptr) {
             CompleteLink(*link);
             AddLink(text, *link);
@@ -188,19 +233,26 @@ void StylesToHTML::AddText(const QString& text)
         return;
     }
 
+    // A paragraph break opens and closes no style block, and the emitter writes it whatever it
+    // is taken for.
+    if (text == u"<br>") {
+        AddHTML(text, false);
+        return;
+    }
+
     // Most runs are plain words; every marker below but the image link holds an angle bracket,
     // and the case-blind searches cost more than all the rest of a run.
-    const bool hasMarkup = text.contains(u'<') || text.contains(u'>');
+    const bool hasMarkup = HasChar(text, u'<') || HasChar(text, u'>');
     if (hasMarkup && StartsWithAny(text, {u"<style", u"<span class=", u"<div class="}))
         InStyleBlock = true;
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     const bool isHTML = InStyleBlock
         || (hasMarkup
             && (StartsWithAny(text, {u"<div", u"<span", u"<!--"}) || EndsWithAny(text, {u"/div>", u"</span>"})
-                || ContainsAny(text, {u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src="})
+                || ContainsTagAny(text, {u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src="})
                 || StartsWithAny(trimmed, {u"<ul>", u"<ol>", u"<li>"})))
         || StartsWithAny(trimmed, {u"[[IMAGELINK]]"});
-    if (hasMarkup && ContainsAny(text, {u"</style>", u"</span>", u"</div>"}))
+    if (hasMarkup && ContainsTagAny(text, {u"</style>", u"</span>", u"</div>"}))
         InStyleBlock = false;
     AddHTML(text, isHTML);
 }
@@ -219,9 +271,9 @@ QString StylesToHTML::AlignmentToString(qint32 code)
     }
 }
 
-void StylesToHTML::AddHTML(const QString& input, bool isHTML)
+void StylesToHTML::AddHTML(QStringView input, bool isHTML)
 {
-    const bool lineBreak = input == QStringLiteral("<br>");
+    const bool lineBreak = input == u"<br>";
     if (State->Alignment != BaseAlignment && !lineBreak && !(BaseAlignment == 0 && State->Alignment == 1)
         && !NeedsDivEnd) {
         HTMLStr += QStringLiteral("<div style=\"text-align:") + AlignmentToString(State->Alignment)
@@ -229,16 +281,22 @@ void StylesToHTML::AddHTML(const QString& input, bool isHTML)
         NeedsDivEnd = true;
     }
 
-    QString text = input;
+    // The run is written as it stands unless it holds a marker.
+    QStringView text = input;
+    QString converted;
     // Both markers open with "[[", which has no case: one plain search rules them out.
-    if (Text::ContainsExact(text, u"[[")) {
-        if (Text::Contains(text, QStringLiteral("[[style")))
-            text = ZOVConvertQuickStyles(text, book, ctx);
-        if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
-            text = ZOVConvertCSSStyles(text, ctx);
+    if (HasChar(text, u'[') && Text::ContainsExact(text, u"[[")) {
+        if (Text::Contains(text, u"[[style")) {
+            converted = ZOVConvertQuickStyles(text.toString(), book, ctx);
+            text = converted;
+        }
+        if (Text::Contains(text, u"[[CSSQuickStyle name=")) {
+            converted = ZOVConvertCSSStyles(text.toString(), ctx);
+            text = converted;
+        }
     }
 
-    if (text == QStringLiteral("<br>")) {
+    if (text == u"<br>") {
         if (LastItemWasDiv) {
             // A division or list end already breaks the line.
         } else if (NeedsDivEnd) {
@@ -251,7 +309,7 @@ void StylesToHTML::AddHTML(const QString& input, bool isHTML)
         return;
     }
 
-    QString open;
+    // A styled run opens its span here, straight into the body.
     if (!isHTML && PlainState) {
         StyleDef runStyle;
         runStyle.Bold = State->Bold;
@@ -270,19 +328,18 @@ void StylesToHTML::AddHTML(const QString& input, bool isHTML)
             if (!cls.isEmpty()) {
                 if (NeedsSpanEnd && !Text::EndsWith(HTMLStr, QStringLiteral("</span>")))
                     HTMLStr += QStringLiteral("</span>");
-                open = QStringLiteral("<span class=\"") + cls + QStringLiteral("\">");
+                HTMLStr += QStringLiteral("<span class=\"") + cls + QStringLiteral("\">");
                 NeedsSpanEnd = true;
             }
         }
     }
 
-    HTMLStr += open;
     HTMLStr += text;
     if (NeedsSpanEnd) {
         HTMLStr += QStringLiteral("</span>");
         NeedsSpanEnd = false;
     }
-    LastItemWasDiv = EndsWithAny(QStringView(text).trimmed(), {u"</div>", u"</ul>", u"</ol>"});
+    LastItemWasDiv = EndsWithAny(text.trimmed(), {u"</div>", u"</ul>", u"</ol>"});
 }
 
 // ---- Raw-HTML sections -------------------------------------------------------------------------

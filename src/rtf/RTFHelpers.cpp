@@ -3,11 +3,13 @@
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 
+#include <QStringTokenizer>
 #include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace RTFHelpers {
 
@@ -44,7 +46,7 @@ QString FromCodePoint(char32_t code)
 
 } // namespace
 
-double LeadingNumber(const QString& text)
+double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -73,7 +75,7 @@ double LeadingNumber(const QString& text)
     return any ? sign * value : 0.0;
 }
 
-QString PreParseUnicode(const QString& text)
+QString PreParseUnicode(QString text)
 {
     if (!text.contains(QStringLiteral("\\u"), Qt::CaseInsensitive))
         return text;
@@ -83,20 +85,32 @@ QString PreParseUnicode(const QString& text)
     // characters as the number had, so that an inserted backslash, "u" or digit that completes
     // an escape with its neighbours is decoded in turn; those characters are moved back in front
     // of the read cursor.
-    QString buf = text;
+    QString buf = std::move(text);
     QChar* d = buf.data();
     const qsizetype n = buf.size();
     qsizetype r = 0;
     qsizetype w = 0;
     while (r < n) {
-        if (d[r] == u'\\' && r + 2 < n && (d[r + 1] == u'u' || d[r + 1] == u'U') && IsDigit(d[r + 2])) {
+        if (d[r] != u'\\') {
+            // Text up to the next backslash is only moved, in one piece.
+            const qsizetype found = QStringView(d + r, n - r).indexOf(u'\\');
+            const qsizetype end = found < 0 ? n : r + found;
+            if (w != r) {
+                std::memmove(static_cast<void*>(d + w), static_cast<const void*>(d + r),
+                    std::size_t(end - r) * sizeof(QChar));
+            }
+            w += end - r;
+            r = end;
+            continue;
+        }
+        if (r + 2 < n && (d[r + 1] == u'u' || d[r + 1] == u'U') && IsDigit(d[r + 2])) {
             qsizetype e = r + 2;
             while (e < n && d[e] != u' ' && d[e] != u'\\')
                 ++e;
             // With neither a blank nor a backslash after it the escape has no end: kept as is.
             if (e < n) {
                 const qsizetype numLen = e - (r + 2);
-                const char32_t code = CodePoint(LeadingNumber(QString(d + r + 2, numLen)));
+                const char32_t code = CodePoint(LeadingNumber(QStringView(d + r + 2, numLen)));
                 if (code != 0) {
                     const bool keepEnd = d[e] == u'\\'
                         && (StartsWithAt(buf, e, u"\\u") || StartsWithAt(buf, e, u"\\par"));
@@ -124,30 +138,32 @@ QString PreParseUnicode(const QString& text)
     return buf;
 }
 
-QString PreParseRTFColor(const QString& text)
+// The table groups are read in place: their pieces are views into the page text, and only a
+// font name becomes a string of its own.
+
+QString PreParseRTFColor(QStringView text)
 {
-    const int table = Text::InStr(text, QStringLiteral("{\\colortbl"));
-    if (table == 0)
+    const qsizetype table = Text::IndexOf(text, u"{\\colortbl", 0, Qt::CaseInsensitive);
+    if (table < 0)
         return {};
-    const int close = Text::InStr(table, text, QStringLiteral("}"));
-    if (close == 0)
+    const qsizetype close = Text::IndexOf(text, u"}", table, Qt::CaseInsensitive);
+    if (close < 0)
         return {};
-    return Text::Mid(text, close + 1);
+    return text.mid(close + 1).toString();
 }
 
-QList<Color> RTFParseColors(const QString& text)
+QList<Color> RTFParseColors(QStringView text)
 {
     QList<Color> colors;
-    const int table = Text::InStr(text, QStringLiteral("{\\colortbl"));
-    if (table == 0)
+    const qsizetype table = Text::IndexOf(text, u"{\\colortbl", 0, Qt::CaseInsensitive);
+    if (table < 0)
         return colors;
-    const int close = Text::InStr(table, text, QStringLiteral("}"));
-    if (close == 0)
+    const qsizetype close = Text::IndexOf(text, u"}", table, Qt::CaseInsensitive);
+    if (close < 0)
         return colors;
-    const int bodyStart = table + 10;
-    const QString body = Text::Mid(text, bodyStart, close - bodyStart);
-    const QStringList entries = body.split(u';');
-    for (const QString& entry : entries) {
+    const qsizetype bodyStart = table + 10;
+    const QStringView body = text.mid(bodyStart, std::max<qsizetype>(0, close - bodyStart));
+    for (const QStringView entry : qTokenize(body, u';')) {
         if (entry.trimmed().isEmpty())
             continue;
         colors.append(RTFColorToColor(entry));
@@ -155,49 +171,66 @@ QList<Color> RTFParseColors(const QString& text)
     return colors;
 }
 
-Color RTFColorToColor(const QString& entry)
+Color RTFColorToColor(QStringView entry)
 {
-    const QStringList pieces = entry.split(u'\\');
-    if (pieces.size() < 4)
+    // The components by position: the pieces after the first three backslashes.
+    QStringView pieces[4];
+    int count = 0;
+    for (const QStringView piece : qTokenize(entry, u'\\')) {
+        pieces[count] = piece;
+        if (++count == 4)
+            break;
+    }
+    if (count < 4)
         return Color();
-    const auto component = [](const QString& piece, const QString& word) {
-        const double value = LeadingNumber(Text::ReplaceFirst(piece, word, QString()));
+    // The number after the first occurrence of the word (ignoring case) taken out of the piece.
+    const auto component = [](QStringView piece, QStringView word) {
+        const qsizetype at = Text::IndexOf(piece, word, 0, Qt::CaseInsensitive);
+        double value = 0;
+        if (at < 0)
+            value = LeadingNumber(piece);
+        else if (at == 0)
+            value = LeadingNumber(piece.mid(word.size()));
+        else
+            value = LeadingNumber(QString(piece.left(at) + piece.mid(at + word.size())));
         if (!(value > 0))
             return 0;
         return value >= 255 ? 255 : int(value);
     };
-    return Color::FromRGB(component(pieces[1], QStringLiteral("red")),
-        component(pieces[2], QStringLiteral("green")), component(pieces[3], QStringLiteral("blue")));
+    return Color::FromRGB(
+        component(pieces[1], u"red"), component(pieces[2], u"green"), component(pieces[3], u"blue"));
 }
 
-RTFFontTable RTFParseFonts(const QString& text)
+RTFFontTable RTFParseFonts(QStringView text)
 {
     RTFFontTable fonts;
-    const int table = Text::InStr(text, QStringLiteral("{\\fonttbl{"));
-    if (table == 0)
+    const qsizetype table = Text::IndexOf(text, u"{\\fonttbl{", 0, Qt::CaseInsensitive);
+    if (table < 0)
         return fonts;
-    const int close = Text::InStr(table, text, QStringLiteral("}}"));
-    if (close == 0)
+    const qsizetype close = Text::IndexOf(text, u"}}", table, Qt::CaseInsensitive);
+    if (close < 0)
         return fonts;
-    const int bodyStart = table + 9; // the "{" that ends "{\fonttbl{"
-    const QString body = Text::Mid(text, bodyStart, close - bodyStart);
-    const QStringList pieces = body.split(QStringLiteral("{\\"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
-    for (const QString& piece : pieces) {
+    const qsizetype bodyStart = table + 9; // the "{" that ends "{\fonttbl{"
+    const QStringView body = text.mid(bodyStart, close - bodyStart);
+    for (const QStringView piece : qTokenize(body, u"{\\")) {
         if (piece.isEmpty())
             continue;
+        // "f1\fnil Name;}": the key up to the first backslash, the name after the first blank
+        // that follows it.
         const qsizetype slash = piece.indexOf(u'\\');
-        const QString key = slash < 0 ? piece : piece.left(slash);
-        QString rest = Text::ReplaceFirst(piece, key, QString());
-        const qsizetype blank = rest.indexOf(u' ');
-        if (blank < 0)
-            rest.clear();
-        else if (blank > 0)
-            rest = Text::ReplaceFirst(rest, rest.left(blank), QString());
-        rest = Text::ReplaceFirst(rest, QStringLiteral("}"), QString());
-        rest = Text::ReplaceFirst(rest, QStringLiteral(";"), QString());
-        rest = rest.trimmed();
-        rest.remove(QChar(u'\0'));
-        fonts.SetValue(key, rest);
+        const QStringView key = slash < 0 ? piece : piece.left(slash);
+        const QStringView afterKey = piece.mid(key.size());
+        const qsizetype blank = afterKey.indexOf(u' ');
+        QString name = blank < 0 ? QString() : afterKey.mid(blank).toString();
+        const qsizetype brace = name.indexOf(u'}');
+        if (brace >= 0)
+            name.remove(brace, 1);
+        const qsizetype semicolon = name.indexOf(u';');
+        if (semicolon >= 0)
+            name.remove(semicolon, 1);
+        name = name.trimmed();
+        name.remove(QChar(u'\0'));
+        fonts.SetValue(key.toString(), name);
     }
     return fonts;
 }
@@ -216,39 +249,37 @@ QString CheckUTF(const QString& token)
     return FromCodePoint(code) + token.mid(blank + 1);
 }
 
-QString CleanTag(const QString& token, QStringView word, bool keepIndent)
+CleanedTag CleanTagView(QStringView token, QStringView word, bool keepIndent, QString& storage)
 {
-    // Runs for every control word of every page: views instead of copies until the end.
     const auto is = [word](QStringView w) { return Text::Equals(word, w); };
     const auto startsWith = [word](QStringView w) { return Text::StartsWith(word, w); };
     const bool fontWord = is(u"f");
     const bool parWord = is(u"par");
     if (fontWord || startsWith(u"fs")) {
         // Only a numeric argument makes the piece this word: "fswiss" or "fldrslt" are others.
-        const QStringView trimmed = QStringView(token).trimmed();
+        const QStringView trimmed = token.trimmed();
         const qsizetype argAt = fontWord ? 1 : 2;
         if (argAt >= trimmed.size() || !IsDigit(trimmed[argAt]))
-            return token;
+            return {token, 0};
         qsizetype end = trimmed.indexOf(u' ', argAt);
         if (end < 0)
             end = trimmed.size();
         for (qsizetype i = argAt; i < end; ++i) {
             if (!IsDigit(trimmed[i]))
-                return token;
+                return {token, 0};
         }
     }
 
     // The token without its word: a view when the word opens the token, as it almost always does.
     QStringView rest = token;
-    QString joined;
     if (!word.isEmpty()) {
-        const qsizetype at = Text::IndexOf(token, word, 0, Qt::CaseInsensitive);
+        const qsizetype at = Text::StartsWith(token, word) ? 0 : Text::IndexOf(token, word, 0, Qt::CaseInsensitive);
         if (at == 0) {
             rest = rest.mid(word.size());
         } else if (at > 0) {
-            joined = token;
-            joined.remove(at, word.size());
-            rest = joined;
+            storage = token.toString();
+            storage.remove(at, word.size());
+            rest = storage;
         }
     }
     const bool argumentWord = is(u"fs") || fontWord || is(u"cf") || parWord || is(u"q");
@@ -263,21 +294,29 @@ QString CleanTag(const QString& token, QStringView word, bool keepIndent)
     } else if (startsWith(u"b") || startsWith(u"i") || startsWith(u"ul")) {
         rest = rest.mid(1);
     }
-    QString result = rest.toString();
 
-    if (keepIndent && parWord && result.startsWith(u' ')) {
-        const qsizetype firstText = std::distance(result.cbegin(),
-            std::find_if(result.cbegin(), result.cend(), [](QChar c) { return !c.isSpace(); }));
-        if (firstText >= result.size() || result[firstText] != u'<') {
-            qsizetype blanks = 0;
-            while (blanks < result.size() && result[blanks] == u' ')
-                ++blanks;
-            QString spaces;
-            for (qsizetype i = 0; i < blanks; ++i)
-                spaces += QStringLiteral("&nbsp;");
-            result = spaces + result.mid(blanks);
+    qsizetype indent = 0;
+    if (keepIndent && parWord && rest.startsWith(u' ')) {
+        const auto firstText = std::find_if(rest.cbegin(), rest.cend(), [](QChar c) { return !c.isSpace(); });
+        if (firstText == rest.cend() || *firstText != u'<') {
+            while (indent < rest.size() && rest[indent] == u' ')
+                ++indent;
         }
     }
+    return {rest, indent};
+}
+
+QString CleanTag(const QString& token, QStringView word, bool keepIndent)
+{
+    QString storage;
+    const CleanedTag cleaned = CleanTagView(token, word, keepIndent, storage);
+    if (cleaned.indent == 0)
+        return cleaned.text.toString();
+    QString result;
+    result.reserve(cleaned.text.size() + cleaned.indent * 5);
+    for (qsizetype i = 0; i < cleaned.indent; ++i)
+        result += QStringLiteral("&nbsp;");
+    result += cleaned.text.mid(cleaned.indent);
     return result;
 }
 

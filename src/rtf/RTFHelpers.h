@@ -23,19 +23,20 @@ namespace RTFHelpers {
 // The text with its positive "\uN" escapes turned into characters. The blank that ends an escape
 // goes with it unless a "\u" escape or "\par" follows directly. Negative numbers, zero, numbers
 // that are no code point and escapes with no blank or backslash after them stay as they are.
-QString PreParseUnicode(const QString& text);
+// Taken by value: a caller that moves its text in has it decoded in place, without a copy.
+QString PreParseUnicode(QString text);
 
 // The text after the colour table group; empty when there is no (closed) colour table.
-QString PreParseRTFColor(const QString& text);
+QString PreParseRTFColor(QStringView text);
 
 // One colour per non-blank entry of the first colour table, in table order.
-QList<Color> RTFParseColors(const QString& text);
+QList<Color> RTFParseColors(QStringView text);
 // One colour table entry; components are taken by position (red, green, blue), black when the
 // entry has fewer than three.
-Color RTFColorToColor(const QString& entry);
+Color RTFColorToColor(QStringView entry);
 
 // The first font table "{\fonttbl{...}}" as key to name; empty when there is none.
-RTFFontTable RTFParseFonts(const QString& text);
+RTFFontTable RTFParseFonts(QStringView text);
 
 // A token "uN rest" (N positive, before the first blank) becomes the character N followed by
 // rest; any other token comes back unchanged.
@@ -49,6 +50,15 @@ QString CheckUTF(const QString& token);
 // leading blanks after "par" become "&nbsp;" unless the text begins with a tag. The token comes
 // back unchanged when the argument of "f" or "fs" is not all digits ("fswiss", "fldrslt").
 QString CleanTag(const QString& token, QStringView word, bool keepIndent);
+
+// CleanTag without building its result: the kept text, and how many of its leading blanks
+// keepIndent turns into "&nbsp;" (each written in place of one blank). The text is a view into
+// the token, or into storage when the word stands inside the token rather than at its start.
+struct CleanedTag {
+    QStringView text;
+    qsizetype indent = 0;
+};
+CleanedTag CleanTagView(QStringView token, QStringView word, bool keepIndent, QString& storage);
 
 // A copy of an HTML body with every "<br>" removed from the content of its style elements.
 QString CleanHTMLStyle(const QString& html);
@@ -88,6 +98,6 @@ QString ExpandPlaceholderTags(const QString& text, bool asRTF, const Placeholder
 
 // The decimal number at the start of a text (optional sign, digits, optional fraction); 0 when
 // the text does not start with one. Very long digit runs give infinity.
-double LeadingNumber(const QString& text);
+double LeadingNumber(QStringView text);
 
 } // namespace RTFHelpers

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -38,6 +39,18 @@ TEST(OrderedDict, RemoveKeepsTheRestFindable)
     EXPECT_EQ(dict.Key(2), 30);
     dict.SetValue(20, S("back"));
     EXPECT_EQ(dict.Key(4), 20);
+}
+
+TEST(OrderedDict, SetValueAtKeepsKeyAndPlace)
+{
+    OrderedDict<QString, int> dict;
+    dict.SetValue(S("Beta"), 1);
+    dict.SetValue(S("alpha"), 2);
+    dict.SetValueAt(0, 7);
+    EXPECT_EQ(dict.Keys(), (QStringList { S("Beta"), S("alpha") }));
+    EXPECT_EQ(dict.Value(S("BETA")), 7);
+    EXPECT_EQ(dict.ValueAt(1), 2);
+    EXPECT_THROW(dict.SetValueAt(2, 0), std::out_of_range);
 }
 
 TEST(OrderedDict, ExactKeysDistinguishCase)

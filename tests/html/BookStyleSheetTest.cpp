@@ -184,6 +184,38 @@ TEST_F(BookStyleSheetTest, QuickStyleClasses)
     EXPECT_EQ(run.LastStyleNum, 0);
 }
 
+// A class found by its text is the first registered one with that text in any letter case; it
+// then holds the run's own text, under its key with "_" for blanks (a new key when the found one
+// has a blank). A class under the empty key is never found.
+TEST_F(BookStyleSheetTest, FoundClassesTakeTheRunsOwnText)
+{
+    run.StylesDict->SetValue(S("my style"), S(" {\n  FONT-WEIGHT: bold; \n}"));
+    run.StylesDict->SetValue(QString(), S(" {\n  font-style: italic; \n}"));
+    run.StylesDict->SetValue(S("Warn"), S(" {\n  TEXT-DECORATION: underline; \n}"));
+    run.StylesDict->SetValue(S("Also"), S(" {\n  text-decoration: underline; \n}"));
+    const StyleDef bold(QString(), 0, true, false, false, Color(), false);
+    const StyleDef italic(QString(), 0, false, true, false, Color(), false);
+    const StyleDef underline(QString(), 0, false, false, true, Color(), false);
+
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, bold, book.get()), S("my_style"));
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, italic, book.get()), S("Style1"));
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, underline, book.get()), S("Warn"));
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, bold, book.get()), S("my_style"));
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, italic, book.get()), S("Style2"));
+
+    const QStringList keys
+        = { S("my style"), QString(), S("Warn"), S("Also"), S("my_style"), S("Style1"), S("Style2") };
+    const QStringList texts = { S(" {\n  FONT-WEIGHT: bold; \n}"), S(" {\n  font-style: italic; \n}"),
+        S(" {\n  text-decoration: underline; \n}"), S(" {\n  text-decoration: underline; \n}"),
+        S(" {\n  font-weight: bold; \n}"), S(" {\n  font-style: italic; \n}"), S(" {\n  font-style: italic; \n}") };
+    ASSERT_EQ(run.StylesDict->Count(), int(keys.size()));
+    for (int i = 0; i < run.StylesDict->Count(); ++i) {
+        EXPECT_EQ(run.StylesDict->Key(i), keys[i]);
+        EXPECT_EQ(run.StylesDict->ValueAt(i), texts[i]);
+    }
+    EXPECT_EQ(run.LastStyleNum, 2);
+}
+
 // --- Link and caption rules ---
 
 TEST_F(BookStyleSheetTest, LinkRules)

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace RTFHelpers;
+using namespace Qt::StringLiterals;
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -40,6 +41,10 @@ TEST(RTFHelpersUnicode, DecodesPositiveEscapes)
         {u"\\u92 u65 z", u"Az"},
         // A decoded digit that lengthens an escape before it: "\u6" + "5" reads as \u65.
         {u"\\u\\u54 5 q", u"Aq"},
+        // Text between escapes moves up behind each decoding, backslashes that start no escape
+        // included.
+        {u"a\\u233 bc\\b d\\u8217 ef\\par gh\\", u"a\u00e9bc\\b d\u2019ef\\par gh\\"},
+        {u"x\\u92 tail u66 \\u233 end \u00e9\\u128512  \\u", u"x\\tail u66 \u00e9end \u00e9\U0001F600 \\u"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(PreParseUnicode(S(c.input)), S(c.expected)) << QString::fromUtf16(c.input).toStdString();
@@ -227,6 +232,114 @@ TEST(RTFHelpersPlaceholders, SelfContainingPlaceholderEnds)
     const QString result = ExpandPlaceholderTags(S(u"[[placeholder]]self[[/placeholder]]"), false, Library());
     EXPECT_TRUE(result.startsWith(u'a'));
     EXPECT_LT(result.size(), 100000);
+}
+
+// The view form leaves the token where it is: written out, it is what CleanTag returns, for
+// words in any letter case, inside the token or not, with every kind of leading blank.
+TEST(RTFHelpersTokens, CleanTagViewWritesWhatCleanTagReturns)
+{
+    struct Case {
+        const char16_t* token;
+        const char16_t* word;
+        const char16_t* expected;
+        const char16_t* expectedIndent;
+    };
+    const Case cases[] = {
+        {u"PAR   x", u"par", u"  x", u"&nbsp;&nbsp;x"},
+        {u"Par\t  x", u"par", u"\t  x", u"\t  x"},
+        {u"par   ", u"par", u"  ", u"&nbsp;&nbsp;"},
+        {u"par \t <b>", u"par", u"\t <b>", u"\t <b>"},
+        {u"par  \u00a0x", u"par", u" \u00a0x", u"&nbsp;\u00a0x"},
+        {u"xpar  y", u"par", u" y", u"&nbsp;y"},
+        {u"a b0 c", u"b0", u"  c", u"  c"},
+        {u"FS24 X", u"fs", u"X", u"X"},
+        {u"fs24x y", u"fs", u"fs24x y", u"fs24x y"},
+        {u" f1 x", u"f", u"1 x", u"1 x"},
+        {u"f1", u"f", u"", u""},
+        {u"f", u"f", u"f", u"f"},
+        {u"fs", u"fs", u"fs", u"fs"},
+        {u"q", u"q", u"", u""},
+        {u"QR x", u"qr", u" x", u" x"},
+        {u"ULnone x", u"ul", u"one x", u"one x"},
+        {u"b", u"b", u"", u""},
+        {u"nothing here", u"zz", u"nothing here", u"nothing here"},
+        {u"par\u00e9t\u00e9", u"par", u"\u00e9t\u00e9", u"\u00e9t\u00e9"},
+        {u"par-1 x", u"par", u"x", u"x"},
+        {u"cf", u"cf", u"", u""},
+        {u"cfx y", u"cf", u"y", u"y"},
+        {u"b bold", u"b", u"bold", u"bold"},
+        {u"par  <b>x", u"par", u" <b>x", u" <b>x"},
+    };
+    for (const Case& c : cases) {
+        for (const bool keepIndent : {false, true}) {
+            SCOPED_TRACE(S(c.token).toStdString() + (keepIndent ? " indent" : ""));
+            const QString expected = S(keepIndent ? c.expectedIndent : c.expected);
+            EXPECT_EQ(CleanTag(S(c.token), S(c.word), keepIndent), expected);
+            QString storage;
+            const CleanedTag cleaned = CleanTagView(S(c.token), S(c.word), keepIndent, storage);
+            QString written;
+            for (qsizetype i = 0; i < cleaned.indent; ++i)
+                written += QStringLiteral("&nbsp;");
+            written += cleaned.text.mid(cleaned.indent);
+            EXPECT_EQ(written, expected);
+        }
+    }
+}
+
+// The tables are read in place: words in any letter case, words not where they belong,
+// missing components and odd font entries read as they always did.
+TEST(RTFHelpersTables, OddTablesReadAsBefore)
+{
+    const struct {
+        const char16_t* rtf;
+        QList<quint32> colours;
+        const char16_t* after;
+    } colourCases[] = {
+        {u"{\\COLORTBL;\\RED10\\Green20\\bLuE30;}", {0x0A141E}, u""},
+        // "red" taken out wherever it stands, a blank before a number, a short entry, a blank
+        // entry and a fifth component.
+        {u"{\\colortbl;\\xred10\\green 20\\blue30x;\\red1\\green2;  ;\\red7\\green8\\blue9\\extra5;}",
+            {0x00141E, 0x000000, 0x070809}, u""},
+        {u"{\\colortbl\\redred5\\green\u00e920\\blue255.9;\\red-1\\green\\blue;}tail}", {0x0000FF, 0x000000}, u"tail}"},
+        {u"x{\\colortbl\\red1\\green2\\blue3;", {}, u""},
+        {u"{\\colortbl", {}, u""},
+        {u"{\\colortbl\\r\\g\\b;\\a\\b\\c\\d;}", {0x000000, 0x000000}, u""},
+    };
+    for (const auto& c : colourCases) {
+        SCOPED_TRACE(S(c.rtf).toStdString());
+        QList<quint32> colours;
+        for (const Color colour : RTFParseColors(S(c.rtf)))
+            colours.append(colour.rgb);
+        EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(PreParseRTFColor(S(c.rtf)), S(c.after));
+    }
+
+    const struct {
+        const char16_t* rtf;
+        QStringList entries; // key, name, key, name...
+    } fontCases[] = {
+        {u"{\\FONTTBL{\\f0\\fnil Helvetica;}{\\F1\\fswiss   Two Words ;}}",
+            {u"f0"_s, u"Helvetica"_s, u"F1"_s, u"Two Words"_s}},
+        // A later key in another case replaces the value; no blank, no backslash, an empty key.
+        {u"{\\fonttbl{\\f0\\fnil A}B;C;}{\\f1\\fnil}{\\f2 x}{\\\\f3\\fnil Q;}{\\F0\\fnil Dup;}}",
+            {u"f0"_s, u"Dup"_s, u"f1"_s, QString(), u"f2 x}"_s, QString(), QString(), u"Q"_s}},
+        // "#" stands for a NUL character, which names lose.
+        {u"{\\fonttbl{\\f4\\fnil N#ul;l}{\\f5\\fnil \u00e9t\u00e9;}}", {u"f4"_s, u"Null"_s, u"f5"_s, u"\u00e9t\u00e9"_s}},
+        {u"{\\fonttbl{}}", {u"{"_s, QString()}},
+        {u"{\\fonttbl{\\f6\\fnil x;}", {}},
+        {u"pre{\\fonttbl{\\f7\\froman\\fcharset0 Times New Roman;}{\\f8\\fnil\\fcharset0 ;}}",
+            {u"f7"_s, u"Times New Roman"_s, u"f8"_s, QString()}},
+    };
+    for (const auto& c : fontCases) {
+        SCOPED_TRACE(S(c.rtf).toStdString());
+        QString rtf = S(c.rtf);
+        rtf.replace(u'#', QChar(0));
+        const RTFFontTable fonts = RTFParseFonts(rtf);
+        QStringList entries;
+        for (int i = 0; i < fonts.Count(); ++i)
+            entries << fonts.Key(i) << fonts.ValueAt(i);
+        EXPECT_EQ(entries, c.entries);
+    }
 }
 
 } // namespace
