@@ -167,10 +167,18 @@ QString RemoveSpaces(const QString& before, const QString& after, const QString&
             ++at;
             continue;
         }
-        result += QStringView(text).mid(from, at - from);
-        result += before;
-        result += after;
-        from = at = end + after.size();
+        // A match that already reads before + after is left where it is: most pages have many
+        // and none to change, and then the text is handed back without a copy.
+        const QStringView found = QStringView(text).mid(at, end + after.size() - at);
+        if (end != at + before.size() || found.left(before.size()) != before || found.mid(before.size()) != after) {
+            if (result.isEmpty())
+                result.reserve(text.size());
+            result += QStringView(text).mid(from, at - from);
+            result += before;
+            result += after;
+            from = end + after.size();
+        }
+        at = end + after.size();
         if (before.isEmpty() && after.isEmpty())
             break;
     }

@@ -138,8 +138,9 @@ std::optional<LinkDict> SetFolderRefLinks(const FolderRef* ref, const ConvertCon
         return std::nullopt;
 
     LinkDict links;
+    const LinkRef::Columns columns(*rows);
     for (; !rows->AtEnd(); rows->MoveNext()) {
-        const LinkRef link(rows.get());
+        const LinkRef link(rows.get(), columns);
         links.SetValue(link.LinkText, link);
         ctx.Yield();
     }

@@ -143,6 +143,37 @@ std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at)
     return marker;
 }
 
+// Every value the anchors' id expression, (?<![\w-])id\s*=\s*"..." or '...', can capture in the
+// page, and maybe more: each "=" with "id" and blanks before it and blanks and a quote after it
+// gives the text up to the same quote. Blanks, and the letters of "id" (which ignore case), are
+// taken in a wider sense than the expression's, and matches may overlap here, so a value the
+// expression finds is always among these.
+QSet<QStringView> IdCandidates(QStringView page)
+{
+    const auto isBlank = [](QChar c) { return c.isSpace() || c.unicode() == 0x180e; };
+    QSet<QStringView> values;
+    for (qsizetype eq = page.indexOf(u'='); eq >= 0; eq = page.indexOf(u'=', eq + 1)) {
+        qsizetype i = eq - 1;
+        while (i >= 0 && isBlank(page[i]))
+            --i;
+        if (i < 1)
+            continue;
+        const char16_t d = page[i].unicode();
+        const char16_t letterI = page[i - 1].unicode();
+        if (!(d == u'd' || d == u'D' || d > 0x7f) || !(letterI == u'i' || letterI == u'I' || letterI > 0x7f))
+            continue;
+        qsizetype q = eq + 1;
+        while (q < page.size() && isBlank(page[q]))
+            ++q;
+        if (q >= page.size() || (page[q] != u'"' && page[q] != u'\''))
+            continue;
+        const qsizetype close = page.indexOf(page[q], q + 1);
+        if (close >= 0)
+            values.insert(page.mid(q + 1, close - q - 1));
+    }
+    return values;
+}
+
 bool IsNavigationPlaceholder(const QString& name)
 {
     for (const char16_t* nav : {u"ZOV-Next-Page-Link", u"ZOV-Previous-Page-Link", u"ZOV-Print-Page-Link",
@@ -254,14 +285,27 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
     const QString decoded = HtmlEntities::DecodingFromHTML(input);
     TextRewriter text(decoded);
     int u = text.Find(1, kMarker);
-    // The page's ids are only needed when it has an anchor tag.
-    QSet<QString> ids;
-    if (u >= 1 && u < text.Length()) {
-        for (auto it = kId.globalMatch(decoded); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            ids.insert(m.hasCaptured(1) ? m.captured(1) : m.captured(2));
+    // Almost no anchor name is an id of the page, so the expression runs over the page only once
+    // a name is among the candidates; its answer then decides as before.
+    std::optional<QSet<QStringView>> candidates;
+    std::optional<QSet<QString>> pageIds;
+    QSet<QString> given;
+    const auto hasId = [&](const QString& name) {
+        if (given.contains(name))
+            return true;
+        if (!candidates)
+            candidates = IdCandidates(decoded);
+        if (!candidates->contains(QStringView(name)))
+            return false;
+        if (!pageIds) {
+            pageIds.emplace();
+            for (auto it = kId.globalMatch(decoded); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                pageIds->insert(m.hasCaptured(1) ? m.captured(1) : m.captured(2));
+            }
         }
-    }
+        return pageIds->contains(name);
+    };
     while (u >= 1 && u < text.Length()) {
         ctx.Yield();
         const std::optional<NamedMarker> marker = ReadNamedMarker(text, u);
@@ -273,9 +317,9 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
         // The name is quoted and encoded: a blank or a quote in it must not end the attribute.
         const QString encoded = Globals::EncodeForHTML(name);
         QString openTag = QStringLiteral("<a name=\"") + encoded + u'"';
-        if (!ids.contains(name)) {
+        if (!hasId(name)) {
             openTag += QStringLiteral(" id=\"") + encoded + u'"';
-            ids.insert(name);
+            given.insert(name);
         }
         openTag += u'>';
         text.Replace(u, d + 2 - u, openTag + inner + QStringLiteral("</a>"), u + int(openTag.size()));
@@ -323,8 +367,20 @@ struct StylesToHTML::PlaceholderPass {
     bool forPage = true;
     bool omit = false;
     QStringList rules;
+    // The text defaults are only compared with styled placeholders, so they are read from the
+    // preferences when the first one is met.
+    bool defaultsRead = false;
     QString defaultFont;
     qint32 defaultSize = 0;
+
+    void ReadDefaults()
+    {
+        if (defaultsRead)
+            return;
+        defaultsRead = true;
+        defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
+        defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
+    }
 };
 
 QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass)
@@ -371,6 +427,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         QString cls;
         if (const std::shared_ptr<StyleDef>& style = entry->Style) {
+            pass.ReadDefaults();
             const bool differs = (!Text::Equals(style->FontName, pass.defaultFont) && !style->UseBaseFont)
                 || (style->Size != pass.defaultSize && !style->UseBaseSize) || style->Bold || style->Underline
                 || style->Italic || style->FontColor != Color();
@@ -420,8 +477,6 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
     BookSettings* const saved = book;
     book = pageBook;
     PlaceholderPass pass;
-    pass.defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
-    pass.defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
     const QString result = ExpandPlaceholderMarkers(text, 1, pass);
     book = saved;
     if (pass.omit) {
@@ -440,8 +495,6 @@ QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
         return text;
     PlaceholderPass pass;
     pass.forPage = false;
-    pass.defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
-    pass.defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
     return InsertRules(pass.rules, ExpandPlaceholderMarkers(text, 1, pass));
 }
 

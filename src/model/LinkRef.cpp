@@ -11,22 +11,45 @@
 #include <cmath>
 #include <limits>
 
+LinkRef::Columns::Columns(const RecordSet& rs)
+    : id(rs.FieldIndex(QStringLiteral("id")))
+    , pageID(rs.FieldIndex(QStringLiteral("pageID")))
+    , LinkID(rs.FieldIndex(QStringLiteral("LinkID")))
+    , LinkText(rs.FieldIndex(QStringLiteral("LinkText")))
+    , WebURL(rs.FieldIndex(QStringLiteral("WebURL")))
+    , anchor(rs.FieldIndex(QStringLiteral("anchor")))
+    , start(rs.FieldIndex(QStringLiteral("start")))
+    , length(rs.FieldIndex(QStringLiteral("length")))
+    , ShowInNewWindow(rs.FieldIndex(QStringLiteral("ShowInNewWindow")))
+    , isWebLink(rs.FieldIndex(QStringLiteral("isWebLink")))
+    , ExternalBook(rs.FieldIndex(QStringLiteral("ExternalBook")))
+    , isAHVLink(rs.FieldIndex(QStringLiteral("isAHVLink")))
+{
+}
+
 LinkRef::LinkRef(const RecordSet* rs)
 {
     if (rs == nullptr || rs->AtEnd())
         return;
-    id = qint32(rs->IntegerField(QStringLiteral("id")));
-    PageID = qint32(rs->IntegerField(QStringLiteral("pageID")));
-    LinkID = rs->TextField(QStringLiteral("LinkID"));
-    LinkText = rs->TextField(QStringLiteral("LinkText"));
-    WebURL = rs->TextField(QStringLiteral("WebURL"));
-    anchor = rs->TextField(QStringLiteral("anchor"));
-    TextStart = qint32(rs->IntegerField(QStringLiteral("start")));
-    TextLen = qint32(rs->IntegerField(QStringLiteral("length")));
-    ShowInNewWindow = rs->IntegerField(QStringLiteral("ShowInNewWindow")) == 1;
-    isWebLink = rs->IntegerField(QStringLiteral("isWebLink")) == 1;
-    ExternalBook = rs->TextField(QStringLiteral("ExternalBook"));
-    isAHVLink = rs->IntegerField(QStringLiteral("isAHVLink")) == 1;
+    *this = LinkRef(rs, Columns(*rs));
+}
+
+LinkRef::LinkRef(const RecordSet* rs, const Columns& c)
+{
+    if (rs == nullptr || rs->AtEnd())
+        return;
+    id = qint32(rs->IntegerField(c.id));
+    PageID = qint32(rs->IntegerField(c.pageID));
+    LinkID = rs->TextField(c.LinkID);
+    LinkText = rs->TextField(c.LinkText);
+    WebURL = rs->TextField(c.WebURL);
+    anchor = rs->TextField(c.anchor);
+    TextStart = qint32(rs->IntegerField(c.start));
+    TextLen = qint32(rs->IntegerField(c.length));
+    ShowInNewWindow = rs->IntegerField(c.ShowInNewWindow) == 1;
+    isWebLink = rs->IntegerField(c.isWebLink) == 1;
+    ExternalBook = rs->TextField(c.ExternalBook);
+    isAHVLink = rs->IntegerField(c.isAHVLink) == 1;
 }
 
 LinkRef::LinkRef(const QString& text)

@@ -15,6 +15,16 @@ public:
     LinkRef() = default;
     // From the current row of a LinksTable query; null keeps the defaults.
     explicit LinkRef(const RecordSet* rs);
+
+    // Where each field sits in a LinksTable query's rows (1-based, 0 when the query lacks it).
+    // Every row of one record set has the same columns, so a reader of many rows finds them once.
+    struct Columns {
+        explicit Columns(const RecordSet& rs);
+        int id, pageID, LinkID, LinkText, WebURL, anchor, start, length, ShowInNewWindow, isWebLink,
+            ExternalBook, isAHVLink;
+    };
+    // From the current row of a record set whose columns are given; null keeps the defaults.
+    LinkRef(const RecordSet* rs, const Columns& columns);
     // From one line of the text form.
     explicit LinkRef(const QString& text);
     // As the editor's link commands make it; web also puts target into WebURL.

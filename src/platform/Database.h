@@ -37,6 +37,9 @@ public:
     qint64 IntegerField(int index) const;
     QString TextField(int index) const;
     bool HasField(const QString& column) const;
+    // The 1-based index of a column by name (ignoring case), for the index overloads; 0 when
+    // unknown, which those read as NULL like an unknown name.
+    int FieldIndex(const QString& column) const { return ColumnIndex(column) + 1; }
 
 private:
     friend class Database;

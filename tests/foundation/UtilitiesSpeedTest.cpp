@@ -61,6 +61,9 @@ TEST(UtilitiesSpeed, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
         "ssss = s=s =  s\n= K=k =",
         "a.(  * xa.x * a.(*",
         "keep [ ] this [[ ]] ]",
+        // Matches that already read as wanted, next to ones that change (spacing or letter case).
+        "<p class=\"a\" id=\"b\"> CLASS=\"x\" class=\"y\" Class =\"z\"",
+        "=\"x\"= \"y\"=\"z\"",
     };
     for (const auto& [before, after] : kNeedles) {
         for (const char* text : texts) {
@@ -69,6 +72,19 @@ TEST(UtilitiesSpeed, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
                       ReferenceRemoveSpaces(S(before), S(after), S(text)));
         }
     }
+}
+
+// A text in which every match already reads as wanted comes back as the same string, not a copy.
+TEST(UtilitiesSpeed, RemoveSpacesSharesATextWithNothingToChange)
+{
+    const QString page = S("<p class=\"a\" id=\"b\"><img src=\"c\" alt=\"\xc3\xa9\"></p>");
+    for (const auto& [before, after] : { std::pair{ "class", "=" }, std::pair{ "=", "\"" } }) {
+        const QString result = Utilities::RemoveSpaces(S(before), S(after), page);
+        EXPECT_EQ(result, page);
+        EXPECT_EQ(result.constData(), page.constData()) << before;
+    }
+    const QString spaced = S("<p class=\"a\" id= \"b\">");
+    EXPECT_EQ(Utilities::RemoveSpaces(S("="), S("\""), spaced), S("<p class=\"a\" id=\"b\">"));
 }
 
 // Many short texts over an alphabet rich in the characters that matter: letters of the needles

@@ -66,4 +66,38 @@ TEST_F(RecordSetLookupTest, NamesReadAsTheFullComparisonReadsThem)
     EXPECT_EQ(rows->TextField(QStringLiteral("ärger")), QStringLiteral("y"));
 }
 
+TEST_F(RecordSetLookupTest, AsciiColumnsAskedForBeyondAscii)
+{
+    // Every column name ASCII: the asked-for name still folds as Qt folds it.
+    auto rows = db.SQLSelect(QStringLiteral("SELECT id, a AS k, b AS sx, ID2 AS \"A B\" FROM t ORDER BY id"));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("\u212A")), 6);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("\u017Fx")), 7);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("\u017FX")), 7);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("a b")), 2);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("\u00c4")), 0);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("k ")), 0);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("i")), 0);
+    EXPECT_EQ(rows->IntegerField(QStringLiteral("Id")), 1);
+}
+
+TEST_F(RecordSetLookupTest, IndexByNameReadsAsTheName)
+{
+    const QString names[] = { QStringLiteral("id"), QStringLiteral("ID2"), QStringLiteral("pageid"),
+        QStringLiteral("ÄRGER"), QStringLiteral("k"), QStringLiteral("Dup"), QStringLiteral("none"), QString() };
+    auto rows = db.SQLSelect(kQuery);
+    ASSERT_NE(rows, nullptr);
+    for (; !rows->AtEnd(); rows->MoveNext()) {
+        for (const QString& name : names) {
+            const int index = rows->FieldIndex(name);
+            EXPECT_EQ(index > 0, rows->HasField(name)) << name.toStdString();
+            EXPECT_EQ(rows->IntegerField(index), rows->IntegerField(name)) << name.toStdString();
+            EXPECT_EQ(rows->TextField(index), rows->TextField(name)) << name.toStdString();
+            EXPECT_EQ(rows->TextField(index).isNull(), rows->TextField(name).isNull()) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(db.SQLSelect(kQuery)->FieldIndex(QStringLiteral("DUP")), 6);
+    EXPECT_EQ(db.SQLSelect(kQuery)->FieldIndex(QStringLiteral("nothing")), 0);
+}
+
 } // namespace
