@@ -29,7 +29,7 @@ QString ReferenceValue(const QString& tagText, const QString& key, bool encodeFo
     return {};
 }
 
-TEST(ImageRefSpeed, TagValuesAgreeWithSplittingTheTag)
+TEST(ImageRefFastPath, TagValuesAgreeWithSplittingTheTag)
 {
     const QString texts[] = {
         QString(),
@@ -67,7 +67,7 @@ TEST(ImageRefSpeed, TagValuesAgreeWithSplittingTheTag)
     }
 }
 
-TEST(ImageRefSpeed, TagFieldsAreTheFirstPieceOfEachKey)
+TEST(ImageRefFastPath, TagFieldsAreTheFirstPieceOfEachKey)
 {
     const ImageRef image(QStringLiteral("[[IMAGELINK]]SRC=\"a b.png\"; idx=3; id=\"42\"; alt=one%3Btwo; width=0; "
                                         "height=20; Title=t; qt=1; inline=1; id=7[[/IMAGELINK]]"));

@@ -15,7 +15,7 @@ using TestSupport::WriteFile;
 
 // The check for bytes that XML forbids runs over blocks of the file; a forbidden byte must be
 // found wherever it lies, in the first block, across a block's edge or at the very end.
-TEST(PageFilesSpeed, AForbiddenByteIsFoundAnywhereInALongFile)
+TEST(PageFilesFastPath, AForbiddenByteIsFoundAnywhereInALongFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -41,7 +41,7 @@ QString ReferenceTranslationTagsToComments(const QString& text)
     return result;
 }
 
-TEST(PageMarkupSpeed, TranslationTagsToCommentsAgreesWithTheWholeTextExpression)
+TEST(PageMarkupFastPath, TranslationTagsToCommentsAgreesWithTheWholeTextExpression)
 {
     const QString cases[] = {
         QString(),
@@ -102,7 +102,7 @@ void ExpectSamePairs(const QString& text, const QString& open, const QString& cl
 
 // Prefixes that overlap themselves ("aa", "aba") and closing tags inside opening ones are where
 // an answer kept from an earlier search could be wrong.
-TEST(PageMarkupSpeed, PairTagsAgreesWithSearchingFromEveryTag)
+TEST(PageMarkupFastPath, PairTagsAgreesWithSearchingFromEveryTag)
 {
     const std::pair<const char*, const char*> tags[] = {
         { "[[IMAGELINK]]", "[[/IMAGELINK]]" }, { "[[str-", "[[/str-" }, { "aa", "b" }, { "aba", "ab" },
@@ -134,7 +134,7 @@ TEST(PageMarkupSpeed, PairTagsAgreesWithSearchingFromEveryTag)
 
 // --- Image ids ---
 
-TEST(PageMarkupSpeed, ImageTagIdsReadTheIdAsAnImageRefDoes)
+TEST(PageMarkupFastPath, ImageTagIdsReadTheIdAsAnImageRefDoes)
 {
     const char* texts[] = {
         "",

@@ -11,7 +11,7 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 // The marker passes look for their tags ignoring case as Qt folds it: any letter case, and the
 // long s and the Kelvin sign stand for "s" and "k". Tags come after text outside ASCII, surrogate
 // pairs and stray brackets, which the search for a tag's first character passes over.
-TEST(StylesToHTMLSpeed, MarkerTagsAreFoundInAnyLetterCase)
+TEST(StylesToHTMLFastPath, MarkerTagsAreFoundInAnyLetterCase)
 {
     Harness h;
     auto note = std::make_shared<UserDefCSS>(Q("note"));

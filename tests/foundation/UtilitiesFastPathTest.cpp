@@ -45,7 +45,7 @@ const std::pair<const char*, const char*> kNeedles[] = {
     { "a.(", "*" }, { "[", "]" }, { "\xc5\xbf", "=" }, { "\xc3\xa9t\xc3\xa9", "!" }, { "", "=" }, { "", "" },
 };
 
-TEST(UtilitiesSpeed, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
+TEST(UtilitiesFastPath, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
 {
     const char* texts[] = {
         "",
@@ -75,7 +75,7 @@ TEST(UtilitiesSpeed, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
 }
 
 // A text in which every match already reads as wanted comes back as the same string, not a copy.
-TEST(UtilitiesSpeed, RemoveSpacesSharesATextWithNothingToChange)
+TEST(UtilitiesFastPath, RemoveSpacesSharesATextWithNothingToChange)
 {
     const QString page = S("<p class=\"a\" id=\"b\"><img src=\"c\" alt=\"\xc3\xa9\"></p>");
     for (const auto& [before, after] : { std::pair{ "class", "=" }, std::pair{ "=", "\"" } }) {
@@ -89,7 +89,7 @@ TEST(UtilitiesSpeed, RemoveSpacesSharesATextWithNothingToChange)
 
 // Many short texts over an alphabet rich in the characters that matter: letters of the needles
 // in both cases, their non-ASCII fold partners, spaces of several kinds and surrogate halves.
-TEST(UtilitiesSpeed, RemoveSpacesAgreesWithTheMatcherOnRandomTexts)
+TEST(UtilitiesFastPath, RemoveSpacesAgreesWithTheMatcherOnRandomTexts)
 {
     const QString alphabet = S("clasSCLAK k=\"\t\n\xc2\xa0\xc5\xbf\xe2\x84\xaa\xc3\xa9\xc3\x89.(*[]");
     const QChar pieces[] = { QChar(0xD801), QChar(0xDC00), QChar(0xDC28) };

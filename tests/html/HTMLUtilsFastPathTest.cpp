@@ -56,7 +56,7 @@ QString Tidied(const QString& html)
     return QString::fromUtf8(tidy.Save());
 }
 
-class HTMLUtilsSpeedTest : public ::testing::Test {
+class HTMLUtilsFastPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
 
 // The generator and content-type metas are only looked for where a meta tag starts; the pages
 // below put meta text in every place Tidy leaves it, in any letter case.
-TEST_F(HTMLUtilsSpeedTest, AfterWorkAgreesWithTheWholePageExpressions)
+TEST_F(HTMLUtilsFastPathTest, AfterWorkAgreesWithTheWholePageExpressions)
 {
     const QString head = S("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
                            "<title>T</title></head><body>");

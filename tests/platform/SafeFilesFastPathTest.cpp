@@ -17,7 +17,7 @@ QString ReferenceChildPath(const QString& folder, const QString& name)
     return QFileInfo(child).absolutePath() == base ? child : QString();
 }
 
-TEST(SafeFilesSpeed, ChildPathsAgreeWithTheQDirForm)
+TEST(SafeFilesFastPath, ChildPathsAgreeWithTheQDirForm)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
