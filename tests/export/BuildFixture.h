@@ -249,7 +249,8 @@ public:
 
     QString PageFile(qint32 id) const { return FixtureBook::PageFile(src, id); }
 
-    ExportToHTMLResult Build()
+    // What every build of the fixture's book is given: its tree, the console and the library.
+    ExportToHTMLParams Params()
     {
         ExportToHTMLParams params;
         params.book = book.get();
@@ -257,6 +258,12 @@ public:
         params.ui = &ui;
         params.placeholders = &placeholders;
         params.quiet = true;
+        return params;
+    }
+
+    ExportToHTMLResult Build()
+    {
+        ExportToHTMLParams params = Params();
         params.onStep = [this](const QString& step) { steps.append(step); };
         params.cancel = &cancel;
         return ExportToHTML::ExportToHTML(params);

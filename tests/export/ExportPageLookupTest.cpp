@@ -17,12 +17,7 @@ public:
     // image lookups and looks every image up itself, as it did before it shared them.
     ExportToHTMLResult BuildWith(bool ownLookups, QList<qint32>* converted = nullptr)
     {
-        ExportToHTMLParams params;
-        params.book = book.get();
-        params.model = &model;
-        params.ui = &ui;
-        params.placeholders = &placeholders;
-        params.quiet = true;
+        ExportToHTMLParams params = Params();
         params.convert = [&](const FolderRefPtr& page, BookSettings& pageBook, const ConvertContext& ctx) {
             if (converted != nullptr)
                 converted->append(page->id);
