@@ -19,6 +19,8 @@
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
 #include "model/PageStore.h"
+#include "model/ProjectLoading.h"
+#include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
@@ -196,10 +198,16 @@ bool Build::ConvertPages()
     const QString contentsMarker = PageRendering::kContentsPlaceholder;
     QString htmlFolder;
     bool htmlFolderFailed = false;
+    // Every page reads its links and neighbours; one snapshot spares each query the file locking.
+    std::optional<Database::ReadTransaction> snapshot;
+    if (Database* db = ProjectLoading::GetDB(*p.model))
+        snapshot.emplace(*db);
 
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         if (Cancelled())
             return false;
+        if (snapshot)
+            snapshot->LetWritersIn();
         const FolderRefPtr& node = nodes.at(i);
         // The index page becomes the home page, never a file of its own.
         if (!node || node->isIndex)

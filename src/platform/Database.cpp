@@ -520,3 +520,47 @@ bool Database::Transaction::Commit()
     pDb.SetError(message);
     return false;
 }
+
+// ---- ReadTransaction --------------------------------------------------------------------------
+
+Database::ReadTransaction::ReadTransaction(Database& db, std::chrono::milliseconds hold)
+    : pDb(db)
+    , pHold(hold)
+{
+    Begin();
+}
+
+Database::ReadTransaction::~ReadTransaction()
+{
+    End();
+}
+
+void Database::ReadTransaction::LetWritersIn()
+{
+    if (!pActive || std::chrono::steady_clock::now() - pStarted < pHold)
+        return;
+    End();
+    Begin();
+}
+
+void Database::ReadTransaction::Begin()
+{
+    std::lock_guard lock(pDb.pMutex);
+    // An open transaction already holds the snapshot, and only its owner may end it.
+    if (!pDb.IsConnected() || sqlite3_get_autocommit(pDb.pHandle) == 0)
+        return;
+    pActive = pDb.SQLExecute(QStringLiteral("BEGIN"));
+    pStarted = std::chrono::steady_clock::now();
+}
+
+void Database::ReadTransaction::End()
+{
+    if (!pActive)
+        return;
+    pActive = false;
+    std::lock_guard lock(pDb.pMutex);
+    // A commit that cannot finish must still drop the lock, or the file stays closed to writers.
+    // Readers have nothing to lose by it.
+    if (!pDb.SQLExecute(QStringLiteral("COMMIT")))
+        pDb.SQLExecute(QStringLiteral("ROLLBACK"));
+}

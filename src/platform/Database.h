@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -105,6 +106,31 @@ public:
 
     private:
         Database& pDb;
+        bool pActive = false;
+    };
+
+    // One read snapshot over many queries: without it every query takes and drops the file's
+    // lock and looks for a journal left by a crash. Other connections cannot write while it is
+    // held, so a long reader calls LetWritersIn() between its steps, which ends the snapshot and
+    // starts the next once it has been held for `hold`. Inside a transaction already open on
+    // the connection it does nothing. It is meant for readers: a write made on the connection
+    // while it is held is committed when it ends, or lost if that commit fails.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(Database& db, std::chrono::milliseconds hold = std::chrono::milliseconds(100));
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+        bool Active() const { return pActive; }
+        void LetWritersIn();
+
+    private:
+        void Begin();
+        void End();
+
+        Database& pDb;
+        std::chrono::milliseconds pHold;
+        std::chrono::steady_clock::time_point pStarted;
         bool pActive = false;
     };
 

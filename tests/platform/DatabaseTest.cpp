@@ -480,3 +480,103 @@ TEST_F(DatabaseTest, ThreadsRunTheSameQueryWithTheirOwnValues)
 }
 
 } // namespace
+
+namespace {
+
+// A writer on another connection that gives up at once instead of waiting.
+class ImpatientWriter {
+public:
+    explicit ImpatientWriter(const QString& file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~ImpatientWriter() { sqlite3_close_v2(handle); }
+    ImpatientWriter(const ImpatientWriter&) = delete;
+    ImpatientWriter& operator=(const ImpatientWriter&) = delete;
+    int Insert(int x)
+    {
+        const QByteArray sql = "INSERT INTO a VALUES(" + QByteArray::number(x) + ")";
+        return sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* handle = nullptr;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, ReadTransactionHoldsOneSnapshotUntilWritersAreLetIn)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1)")));
+    ImpatientWriter writer(file);
+    {
+        Database::ReadTransaction read(db, std::chrono::milliseconds(0));
+        ASSERT_TRUE(read.Active());
+        auto rs = db.SQLSelect(QStringLiteral("SELECT count(*) AS n FROM a"));
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(rs->IntegerField(QStringLiteral("n")), 1);
+        rs.reset();
+        // The snapshot keeps its lock between queries, so a writer cannot commit under it.
+        EXPECT_EQ(writer.Insert(2), SQLITE_BUSY);
+
+        read.LetWritersIn();
+        EXPECT_TRUE(read.Active());
+        EXPECT_EQ(writer.Insert(3), SQLITE_OK);
+        rs = db.SQLSelect(QStringLiteral("SELECT group_concat(x) AS xs FROM a"));
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(rs->TextField(QStringLiteral("xs")), QStringLiteral("1,3"));
+    }
+    // Ended, it leaves no lock behind.
+    EXPECT_EQ(writer.Insert(4), SQLITE_OK);
+}
+
+TEST_F(DatabaseTest, ReadTransactionKeepsItsSnapshotUntilItsTimeIsUp)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x)")));
+    ImpatientWriter writer(file);
+    Database::ReadTransaction read(db, std::chrono::hours(1));
+    ASSERT_NE(db.SQLSelect(QStringLiteral("SELECT x FROM a")), nullptr);
+    read.LetWritersIn();
+    EXPECT_EQ(writer.Insert(1), SQLITE_BUSY);
+}
+
+TEST_F(DatabaseTest, ReadTransactionInsideATransactionLeavesItToItsOwner)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x)")));
+    {
+        Database::Transaction tx(db);
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO a VALUES(1)")));
+        {
+            Database::ReadTransaction read(db, std::chrono::milliseconds(0));
+            EXPECT_FALSE(read.Active());
+            read.LetWritersIn();
+        }
+        // Neither the read nor letting writers in committed the outer transaction.
+    }
+    auto rs = db.SQLSelect(QStringLiteral("SELECT count(*) AS n FROM a"));
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("n")), 0);
+}
+
+TEST_F(DatabaseTest, ReadTransactionCommitsAWriteMadeUnderIt)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x)")));
+    {
+        Database::ReadTransaction read(db);
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO a VALUES(1)")));
+    }
+    Database other;
+    ASSERT_TRUE(other.Connect(file, false));
+    auto rs = other.SQLSelect(QStringLiteral("SELECT count(*) AS n FROM a"));
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("n")), 1);
+}
+
+TEST_F(DatabaseTest, ReadTransactionOnAClosedConnectionDoesNothing)
+{
+    Database closed;
+    Database::ReadTransaction read(closed);
+    EXPECT_FALSE(read.Active());
+    read.LetWritersIn();
+    EXPECT_FALSE(read.Active());
+}
