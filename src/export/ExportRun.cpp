@@ -63,6 +63,8 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& o
     ctx.folders.hasCurrentBook = true;
     ctx.folders.imageFolder = book.ImageFolder;
     ctx.folders.sourceFolder = book.SrcFolder();
+    // Looked at once here rather than for every image of every page.
+    ctx.folders = BookFolders::ForBuild(ctx.folders);
     ctx.yield = [this] { Yield(); };
     return ctx;
 }

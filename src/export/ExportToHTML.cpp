@@ -259,8 +259,7 @@ bool Build::ConvertPages()
             continue;
 
         const QString name = Utilities::FormatAsInteger(node->id) + run.HTMLSuffix;
-        const QString file = SafeFiles::SafeChildPath(htmlFolder, name);
-        if (!file.isEmpty() && SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
+        if (SafeFiles::AtomicWriteChild(htmlFolder, name, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
             ++result.pagesWritten;
             ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
             for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf, imageFiles)) {

@@ -267,22 +267,23 @@ QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
 
 // --- Classes of quick styles and CSS definitions ---
 
-QString StyleDefToText(const StyleDef& style, const BookSettings* book)
-{
-    const qint32 baseSize
-        = book != nullptr ? book->Size() : Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
+namespace {
 
+// The declaration text of a style; baseFont is asked only for a run with a font of its own,
+// which few runs have.
+template <typename BaseFont>
+QString DeclarationText(const StyleDef& style, qint32 baseSize, const BaseFont& baseFont)
+{
     QString text;
     // Built for every styled run: one buffer for all of its lines.
     text.reserve(160);
     text += QStringLiteral(" {") + kEOL;
     // Quoted like the book's font, so that a one-name font with blanks still matches it; a
-    // style made from CSS may hold a whole font list, which stays a list.
-    // The base font is only needed for a run with a font of its own, which few runs have; a
-    // blank name makes an empty list.
+    // style made from CSS may hold a whole font list, which stays a list. A blank name makes
+    // an empty list.
     const bool ownFont = !style.UseBaseFont && !QStringView(style.FontName).trimmed().isEmpty();
     const QString font = ownFont ? BookSettings::FontList(style.FontName.trimmed()) : QString();
-    if (!font.isEmpty() && !Text::Equals(font, book != nullptr ? book->Font() : PreferenceBaseFont()))
+    if (!font.isEmpty() && !Text::Equals(font, baseFont()))
         text += QStringLiteral("  font-family: ") + font + u';' + kEOL;
     if (style.Size != 0 && style.Size != baseSize && !style.UseBaseSize)
         text += QStringLiteral("  font-size: ") + Num(style.Size) + QStringLiteral("pt;") + kEOL;
@@ -298,12 +299,9 @@ QString StyleDefToText(const StyleDef& style, const BookSettings* book)
     return text;
 }
 
-QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const BookSettings* book)
+// The class for a style whose declaration text is already made.
+QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QString& text)
 {
-    if (!style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName))
-        return style.StyleName;
-
-    const QString text = StyleDefToText(style, book);
     if (text.size() <= kMinDeclarationLength && style.StyleName.isEmpty())
         return {};
 
@@ -328,6 +326,47 @@ QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, co
     QString name = AppendStyleToDict(run, text, style.StyleName);
     name.replace(u' ', u'_');
     return name;
+}
+
+// A named style already registered keeps its class without its text being made.
+bool HasNamedClass(const HTMLUtils::RunState& run, const StyleDef& style)
+{
+    return !style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName);
+}
+
+} // namespace
+
+QString StyleDefToText(const StyleDef& style, const BookSettings* book)
+{
+    const qint32 baseSize
+        = book != nullptr ? book->Size() : Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
+    return DeclarationText(style, baseSize, [book] { return book != nullptr ? book->Font() : PreferenceBaseFont(); });
+}
+
+StyleBase StyleBaseFor(const BookSettings* book)
+{
+    if (book != nullptr)
+        return {book->Font(), book->Size()};
+    return {PreferenceBaseFont(), Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0)};
+}
+
+QString StyleDefToText(const StyleDef& style, const StyleBase& base)
+{
+    return DeclarationText(style, base.size, [&base]() -> const QString& { return base.font; });
+}
+
+QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const BookSettings* book)
+{
+    if (HasNamedClass(run, style))
+        return style.StyleName;
+    return ClassForText(run, style, StyleDefToText(style, book));
+}
+
+QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const StyleBase& base)
+{
+    if (HasNamedClass(run, style))
+        return style.StyleName;
+    return ClassForText(run, style, StyleDefToText(style, base));
 }
 
 QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const QString& name)

@@ -63,10 +63,21 @@ QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book);
 // and size: the book's, or without a book the preferences "HTMLBaseFont" and "HTMLBaseSize".
 QString StyleDefToText(const StyleDef& style, const BookSettings* book);
 
+// The base font (as a quoted font list) and size that StyleDefToText measures a style against.
+// A page converter reads it once: the book's font list is otherwise rebuilt for every styled run.
+struct StyleBase {
+    QString font;
+    qint32 size = 0;
+};
+StyleBase StyleBaseFor(const BookSettings* book);
+// StyleDefToText and StyleDefToStylesDict against a base read beforehand.
+QString StyleDefToText(const StyleDef& style, const StyleBase& base);
+
 // The class for a quick style (blanks of its name as "_"), registering its declarations when
 // needed; empty when the style declares nothing of its own or the run has no registry. A
 // named style already registered keeps its class without its text being compared.
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const BookSettings* book);
+QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const StyleBase& base);
 
 // The class under which a declaration text is registered. Equal texts (ignoring letter case)
 // share one class; a new text gets the wished name, or "Style<n>" without one. The key has

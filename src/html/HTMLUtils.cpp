@@ -17,6 +17,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace HTMLUtils {
 
 // --- Run state ---
@@ -77,9 +79,17 @@ namespace {
 // whole page they cost more than all the rest of the after-work.
 qsizetype NextMetaTag(QStringView page, qsizetype from)
 {
-    for (qsizetype at = page.indexOf(u'<', from); at >= 0; at = page.indexOf(u'<', at + 1)) {
-        if (page.mid(at + 1, 4).compare(QLatin1StringView("meta"), Qt::CaseInsensitive) == 0)
-            return at;
+    // One plain pass over the page: after the head, every bracket opens a tag of the body, and
+    // a search call per bracket cost more than the reading. Only "M" and "m" fold to "m", and
+    // so on for "eta", so an ASCII letter test is the case-blind comparison.
+    if (from < 0 || from >= page.size())
+        return -1;
+    const auto letter = [](QChar c, char16_t lower) { return (c.unicode() | 0x20) == lower; };
+    const QChar* const begin = page.data();
+    const QChar* const end = begin + page.size();
+    for (const QChar* at = std::find(begin + from, end, u'<'); end - at > 4; at = std::find(at + 1, end, u'<')) {
+        if (letter(at[1], u'm') && letter(at[2], u'e') && letter(at[3], u't') && letter(at[4], u'a'))
+            return at - begin;
     }
     return -1;
 }
@@ -97,7 +107,7 @@ QRegularExpressionMatch MatchAtMetaTag(const QRegularExpression& pattern, const 
     for (qsizetype at = NextMetaTag(page, from); at >= 0; at = NextMetaTag(page, at + 1)) {
         const qsizetype tagEnd = page.indexOf(u'>', at);
         const QStringView tag = QStringView(page).mid(at, tagEnd < 0 ? -1 : tagEnd - at);
-        if (!tag.contains(word, Qt::CaseInsensitive))
+        if (!Text::Contains(tag, word))
             continue;
         QRegularExpressionMatch match = pattern.match(page, at, QRegularExpression::NormalMatch,
                                                       kValidPage | QRegularExpression::AnchorAtOffsetMatchOption);

@@ -121,6 +121,7 @@ void StylesToHTML::InitParse()
         Init();
     State = std::make_unique<StyleDef>(*PlainState);
     convertAllSpaces = Preferences::BooleanValue(QStringLiteral("convertallspaces"), false);
+    styleBase = BookStyleSheet::StyleBaseFor(book);
 
     QString text = Preparse(RTFData);
     if (Text::Contains(text, QStringLiteral("\\u")))

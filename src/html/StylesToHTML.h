@@ -8,6 +8,7 @@
 // what it registers in the run (CSS classes, images) and the page ids it appends to the omit list.
 
 #include "foundation/Color.h"
+#include "html/BookStyleSheet.h"
 #include "html/ConvertContext.h"
 #include "model/FolderRef.h"
 #include "model/PageStore.h"
@@ -177,6 +178,8 @@ private:
     bool NeedsSpanEnd = false;
     // "convertallspaces", read once per parse rather than per token.
     bool convertAllSpaces = false;
+    // The book's base font and size that styled runs are measured against, read once per parse.
+    BookStyleSheet::StyleBase styleBase;
     // A run state for a context that brings none, so that nothing dereferences null.
     std::unique_ptr<HTMLUtils::RunState> ownRun;
 };

@@ -9,24 +9,28 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
 // Stands in for an escaped backslash of the text while the body is split at backslashes.
 constexpr QChar kBackslashMark = QChar(0x0008);
 
-bool StartsWithAny(QStringView text, std::initializer_list<const char16_t*> prefixes)
+// The words and tags below are string views: their lengths are known when compiled rather than
+// counted on every token.
+bool StartsWithAny(QStringView text, std::initializer_list<std::u16string_view> prefixes)
 {
-    for (const char16_t* prefix : prefixes) {
+    for (std::u16string_view prefix : prefixes) {
         if (Text::StartsWith(text, prefix))
             return true;
     }
     return false;
 }
 
-bool EndsWithAny(QStringView text, std::initializer_list<const char16_t*> suffixes)
+bool EndsWithAny(QStringView text, std::initializer_list<std::u16string_view> suffixes)
 {
-    for (const char16_t* suffix : suffixes) {
+    for (std::u16string_view suffix : suffixes) {
         if (Text::EndsWith(text, suffix))
             return true;
     }
@@ -53,13 +57,13 @@ bool HasChar(QStringView text, QChar c) { return std::find(text.begin(), text.en
 // Whether one of the tags (in lower case, each opening with "<" and one more character) opens at
 // some "<" of the text, ignoring case. Only the few brackets of a run are looked at, and the
 // character after each rules most tags out: only characters that fold to it can match.
-bool ContainsTagAny(QStringView text, std::initializer_list<const char16_t*> tags)
+bool ContainsTagAny(QStringView text, std::initializer_list<std::u16string_view> tags)
 {
     const auto end = text.end();
     for (auto at = std::find(text.begin(), end, u'<'); at != end && at + 1 != end; at = std::find(at + 1, end, u'<')) {
         const auto next = char16_t(QChar::toCaseFolded(at[1].unicode()));
         const QStringView rest = text.sliced(at - text.begin());
-        for (const char16_t* tag : tags) {
+        for (std::u16string_view tag : tags) {
             if (tag[1] == next && Text::StartsWith(rest, tag))
                 return true;
         }
@@ -138,11 +142,11 @@ void StylesToHTML::ParseRTF(const QString& text)
 
         // The words below are in lower case; their folded first letter rules most out cheaply.
         const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.front().unicode()));
-        const auto starts = [token, first](const char16_t* word) {
+        const auto starts = [token, first](std::u16string_view word) {
             return first == word[0] && Text::StartsWith(token, word);
         };
         // The cleaned text, with the blanks of a kept indent written as "&nbsp;".
-        const auto clean = [&](const char16_t* word, bool keepIndent = false) -> QStringView {
+        const auto clean = [&](std::u16string_view word, bool keepIndent = false) -> QStringView {
             const RTFHelpers::CleanedTag cleaned = RTFHelpers::CleanTagView(token, word, keepIndent, cleanStore);
             if (cleaned.indent == 0)
                 return cleaned.text;
@@ -324,7 +328,7 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
 
         if (!Text::EndsWith(HTMLStr, QStringLiteral("</a>")) && !PlainState->Operator_And(runStyle)
             && !linkStyle->Operator_And(runStyle)) {
-            const QString cls = BookStyleSheet::StyleDefToStylesDict(Run(), runStyle, book);
+            const QString cls = BookStyleSheet::StyleDefToStylesDict(Run(), runStyle, styleBase);
             if (!cls.isEmpty()) {
                 if (NeedsSpanEnd && !Text::EndsWith(HTMLStr, QStringLiteral("</span>")))
                     HTMLStr += QStringLiteral("</span>");
@@ -350,9 +354,17 @@ QString StylesToHTML::PreParseForZOVHTML(const QString& input)
         return input;
     QString text = Utilities::RemoveSpaces(QStringLiteral("class"), QStringLiteral("="), input);
     text = Utilities::RemoveSpaces(QStringLiteral("="), QStringLiteral("\""), text);
-    if (Text::Contains(text, u"class=\""))
-        text = AddZOVCSSStyles(text);
+    // Both passes leave a text they have been over as it is; only class names written in
+    // since (which may hold anything) need them once more.
+    bool spacesClosed = true;
+    if (Text::Contains(text, u"class=\"")) {
+        QString styled = AddZOVCSSStyles(text);
+        spacesClosed = styled == text;
+        text = std::move(styled);
+    }
     AddZOVHTMLImagesToDict(text);
     const QString prefix = ImageURLPrefix(Run(), SourceRef.get(), book, QStringLiteral("images"), false);
-    return PageMarkup::ReadZOVHTMLSections(text, {QStringLiteral("\\par")}, prefix);
+    const QStringList marks = {QStringLiteral("\\par")};
+    return spacesClosed ? PageMarkup::ReadZOVHTMLSectionsSpacesClosed(text, marks, prefix)
+                        : PageMarkup::ReadZOVHTMLSections(text, marks, prefix);
 }

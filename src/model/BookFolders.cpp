@@ -23,12 +23,33 @@ QString GetExtrasFolder(const BookFolderState& state)
 
 bool HasMainSrcFolder(const BookFolderState& state)
 {
+    if (state.sourceFolderThere)
+        return *state.sourceFolderThere;
     return !state.sourceFolder.isEmpty() && QFileInfo::exists(state.sourceFolder);
+}
+
+bool ImageFolderIsDir(const BookFolderState& state)
+{
+    if (state.imageFolderIsDir)
+        return *state.imageFolderIsDir;
+    const QString folder = GetImageFolder(state);
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
 } // namespace Globals
 
 namespace BookFolders {
+
+BookFolderState ForBuild(BookFolderState state)
+{
+    state.sourceFolderThere.reset();
+    state.imageFolderIsDir.reset();
+    const bool sourceThere = Globals::HasMainSrcFolder(state);
+    const bool imagesAreDir = Globals::ImageFolderIsDir(state);
+    state.sourceFolderThere = sourceThere;
+    state.imageFolderIsDir = imagesAreDir;
+    return state;
+}
 
 QString ImageFilePath(const BookFolderState& state, const QString& name)
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the project window knows about the selected book.
 struct BookFolderState {
     // Whether a book is selected (false before there is a project window, and after the
@@ -15,6 +17,11 @@ struct BookFolderState {
     QString imageFolder;
     // The source folder of the book selected last; kept when that book is closed.
     QString sourceFolder;
+    // Whether the source folder is there and the images folder is a folder, as a build found
+    // them at its start: the build neither makes nor removes them, and its every image would
+    // ask again. Unset (outside a build): asked at every use.
+    std::optional<bool> sourceFolderThere {};
+    std::optional<bool> imageFolderIsDir {};
 };
 
 namespace Globals {
@@ -26,10 +33,15 @@ QString GetImageFolder(const BookFolderState& state);
 QString GetExtrasFolder(const BookFolderState& state);
 // Whether the source folder is set and exists.
 bool HasMainSrcFolder(const BookFolderState& state);
+// Whether the images folder (GetImageFolder) is set and is a folder.
+bool ImageFolderIsDir(const BookFolderState& state);
 
 } // namespace Globals
 
 namespace BookFolders {
+
+// The state with HasMainSrcFolder and ImageFolderIsDir answered now, for the length of a build.
+BookFolderState ForBuild(BookFolderState state);
 
 // The file called name (a name taken from page text) inside the images or the extras folder;
 // empty when there is no such folder or the name is not one plain file name in it.

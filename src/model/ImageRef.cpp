@@ -290,7 +290,8 @@ QString ImageRef::GetImageFile(const QString& tagText, const BookFolderState& fo
     const QString folder = movie ? Globals::GetExtrasFolder(folders) : Globals::GetImageFolder(folders);
     if (!Globals::HasMainSrcFolder(folders))
         return {};
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+    const bool isDir = movie ? QFileInfo(folder).isDir() : Globals::ImageFolderIsDir(folders);
+    if (!folder.isEmpty() && isDir)
         return SafeFiles::SafeChildPath(folder, name);
     return folder;
 }

@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace PageFiles {
 
 namespace {
@@ -52,16 +58,58 @@ bool HasForbiddenBytes(const QByteArray& bytes)
 
 enum class ReadResult { Ok, Missing, ReadError, NotWellFormed };
 
+// The whole of a plain file. One open, one look at the open file and a read loop: every page of
+// a build comes through here, and QFile asked the system about the file four times. Opened
+// without blocking so that a FIFO is refused like any other item that is not a plain file,
+// rather than waited on.
+ReadResult ReadPlainFile(const QString& file, QByteArray& bytes)
+{
+    if (file.isEmpty())
+        return ReadResult::Missing;
+    const QByteArray native = QFile::encodeName(file);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::ReadError;
+    ReadResult result = ReadResult::Ok;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result = ReadResult::ReadError;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::Missing;
+    } else if (quint64(st.st_size) >= quint64(std::numeric_limits<qsizetype>::max() / 2)) {
+        // More than a byte array can hold.
+        result = ReadResult::ReadError;
+    } else {
+        // One byte more than the file holds, so that an unchanged file is read whole by the first
+        // read and the second only confirms its end.
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype filled = 0;
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result = ReadResult::ReadError;
+                break;
+            }
+            if (n == 0)
+                break;
+            filled += n;
+        }
+        bytes.resize(result == ReadResult::Ok ? filled : 0);
+    }
+    ::close(fd);
+    return result;
+}
+
 ReadResult ParseFile(const QString& file, pugi::xml_document& doc)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return ReadResult::Missing;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return ReadResult::ReadError;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return ReadResult::ReadError;
+    QByteArray bytes;
+    const ReadResult read = ReadPlainFile(file, bytes);
+    if (read != ReadResult::Ok)
+        return read;
     // The document model is lenient about control characters that XML forbids; a strict reader
     // refuses them, and so does this one, so that the repair gets its chance.
     if (HasForbiddenBytes(bytes))
@@ -155,15 +203,9 @@ QString RepairBackupPath(const QString& file)
 
 bool RepairFile(const QString& file)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    QByteArray original;
+    if (ReadPlainFile(file, original) != ReadResult::Ok)
         return false;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray original = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    in.close();
     if (IsWideEncoding(original))
         return false;
 

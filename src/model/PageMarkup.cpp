@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <utility>
 
 namespace PageMarkup {
 
@@ -330,13 +331,11 @@ int UnmatchedZOVHTMLTag(const QString& text)
     return 0;
 }
 
-QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix)
-{
-    if (Text::InStr(text, ZOVHTMLOpenTag()) == 0)
-        return text;
-    QString result = Utilities::RemoveSpaces(QStringLiteral("class"), QStringLiteral("="), text);
-    result = Utilities::RemoveSpaces(QStringLiteral("="), QStringLiteral("\""), result);
+namespace {
 
+// The sections read from a text with a section whose white space is closed up already.
+QString ReadClosedSections(QString result, const QStringList& paragraphMarks, const QString& imagesPrefix)
+{
     // Sections are rebuilt from the back, so that the positions of earlier ones stay valid.
     const QList<ZOVHTMLSection> sections = FindZOVHTMLSections(result);
     for (qsizetype i = sections.size() - 1; i >= 0; --i) {
@@ -349,6 +348,27 @@ QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMar
     result = Text::ReplaceAll(result, ZOVHTMLOpenTag(), QString());
     result = Text::ReplaceAll(result, ZOVHTMLCloseTag(), QString());
     return Text::ReplaceAll(result, ImageFolderToken() + u'/', imagesPrefix);
+}
+
+} // namespace
+
+QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix)
+{
+    if (Text::InStr(text, ZOVHTMLOpenTag()) == 0)
+        return text;
+    // Closing up white space neither makes nor breaks an opening tag, which holds no blank, "="
+    // or quote.
+    QString result = Utilities::RemoveSpaces(QStringLiteral("class"), QStringLiteral("="), text);
+    result = Utilities::RemoveSpaces(QStringLiteral("="), QStringLiteral("\""), result);
+    return ReadClosedSections(std::move(result), paragraphMarks, imagesPrefix);
+}
+
+QString ReadZOVHTMLSectionsSpacesClosed(
+    const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix)
+{
+    if (Text::InStr(text, ZOVHTMLOpenTag()) == 0)
+        return text;
+    return ReadClosedSections(text, paragraphMarks, imagesPrefix);
 }
 
 QList<PageReference> FindPageReferences(const QString& text)

@@ -131,6 +131,10 @@ int UnmatchedZOVHTMLTag(const QString& text);
 // throughout, the paragraph marks removed inside sections, both tags removed everywhere and
 // "[IMAGEFOLDER]/" replaced by imagesPrefix. Text without a section comes back unchanged.
 QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix);
+// The same for a text that both of those white-space passes have been run over already, with
+// nothing changed since: running them again leaves such a text as it is.
+QString ReadZOVHTMLSectionsSpacesClosed(
+    const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix);
 
 // A page reference "[" + page id + "]" at the start of an href value inside a section.
 struct PageReference {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SafeFiles {
@@ -52,12 +53,43 @@ bool WriteDeferred(const QString& path, const QByteArray& bytes)
     return false;
 }
 
-} // namespace
-
-bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
+// SafeChildPath, which gives what its one look at the child (not following a link) found in
+// mode: 0 when nothing is there.
+QString CheckedChildPath(const QString& folder, const QString& name, mode_t& mode)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return false;
+    if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u".." || name.contains(u'/')
+        || name.contains(u'\\') || name.contains(QChar(0)))
+        return {};
+    // A clean absolute folder is its own absolute path; a build asks here for every page and
+    // image, and making a QDir to learn that cost more than the rest.
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString base = folder.startsWith(u'/') && cleanFolder == folder
+        ? folder
+        : QDir::cleanPath(QDir(folder).absolutePath());
+    const QString joined = base + u'/' + name;
+    const QString child = QDir::cleanPath(joined);
+    // A name joined to a clean absolute folder lies in it; only what cleaning changed needs the
+    // full check.
+    if (child != joined && QFileInfo(child).absolutePath() != base)
+        return {};
+    struct stat st {};
+    if (::lstat(QFile::encodeName(child).constData(), &st) == 0)
+        mode = st.st_mode;
+    // A link inside the folder must not lead out of it.
+    if (S_ISLNK(mode)) {
+        const QFileInfo info(child);
+        const QString target = QFileInfo(info.symLinkTarget()).absoluteFilePath();
+        const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+        const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
+        if (!canonicalTarget.isEmpty() && !canonicalTarget.startsWith(canonicalBase + u'/'))
+            return {};
+    }
+    return child;
+}
+
+// AtomicWrite once the target is known not to be a folder.
+bool WriteChecked(const QString& path, const QByteArray& bytes, Sync sync)
+{
     if (sync == Sync::Deferred)
         return WriteDeferred(path, bytes);
     // Unbuffered: a buffered QSaveFile whose last flush comes up short (a full disk) would still
@@ -77,33 +109,31 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
     return file.commit();
 }
 
+} // namespace
+
+bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    return WriteChecked(path, bytes, sync);
+}
+
 QString SafeChildPath(const QString& folder, const QString& name)
 {
-    if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u".." || name.contains(u'/')
-        || name.contains(u'\\') || name.contains(QChar(0)))
-        return {};
-    // A clean absolute folder is its own absolute path; a build asks here for every page and
-    // image, and making a QDir to learn that cost more than the rest.
-    const QString cleanFolder = QDir::cleanPath(folder);
-    const QString base = folder.startsWith(u'/') && cleanFolder == folder
-        ? folder
-        : QDir::cleanPath(QDir(folder).absolutePath());
-    const QString joined = base + u'/' + name;
-    const QString child = QDir::cleanPath(joined);
-    const QFileInfo info(child);
-    // A name joined to a clean absolute folder lies in it; only what cleaning changed needs the
-    // full check.
-    if (child != joined && info.absolutePath() != base)
-        return {};
-    // A link inside the folder must not lead out of it.
-    if (info.isSymLink()) {
-        const QString target = QFileInfo(info.symLinkTarget()).absoluteFilePath();
-        const QString canonicalBase = QFileInfo(base).canonicalFilePath();
-        const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
-        if (!canonicalTarget.isEmpty() && !canonicalTarget.startsWith(canonicalBase + u'/'))
-            return {};
-    }
-    return child;
+    mode_t mode = 0;
+    return CheckedChildPath(folder, name, mode);
+}
+
+bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArray& bytes, Sync sync)
+{
+    mode_t mode = 0;
+    const QString path = CheckedChildPath(folder, name, mode);
+    if (path.isEmpty())
+        return false;
+    // The safety check's look at the child already says whether it is a folder, unless it is
+    // a link, whose target is looked at as AtomicWrite does.
+    const bool folderThere = S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode);
+    return !folderThere && WriteChecked(path, bytes, sync);
 }
 
 } // namespace SafeFiles

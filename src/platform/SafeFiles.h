@@ -21,4 +21,8 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync = Sync:
 // path component (empty, ".", "..", a separator or NUL) or the result would lie outside folder.
 QString SafeChildPath(const QString& folder, const QString& name);
 
+// AtomicWrite to SafeChildPath(folder, name), refused (false) where that is empty. The safety
+// check's look at the child also tells whether a folder is in the way, which is not asked again.
+bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArray& bytes, Sync sync = Sync::ToDisk);
+
 } // namespace SafeFiles

@@ -1,0 +1,105 @@
+#include "platform/SafeFiles.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+// What is at a name in the folder before the write.
+enum class Item { Nothing, File, Folder, LinkToFile, LinkToFolder, LinkOutside, DanglingLink };
+
+// Writing a child in one step answers as the safety check followed by AtomicWrite, whatever is
+// at the name, and leaves the same thing behind.
+TEST(SafeFilesWriteChild, AgreesWithCheckThenWrite)
+{
+    const struct {
+        const char* name;
+        Item item;
+    } cases[] = {
+        { "new.html", Item::Nothing },
+        { "old.html", Item::File },
+        { "dir.html", Item::Folder },
+        { "tofile.html", Item::LinkToFile },
+        { "todir.html", Item::LinkToFolder },
+        { "out.html", Item::LinkOutside },
+        { "dangling.html", Item::DanglingLink },
+        { "", Item::Nothing },
+        { "..", Item::Nothing },
+        { "a/b.html", Item::Nothing },
+    };
+    for (const SafeFiles::Sync sync : { SafeFiles::Sync::Deferred, SafeFiles::Sync::ToDisk }) {
+        for (const auto& c : cases) {
+            bool results[2] = {};
+            QByteArray left[2];
+            for (int way = 0; way < 2; ++way) {
+                QTemporaryDir root;
+                ASSERT_TRUE(root.isValid());
+                const QString folder = root.path() + QStringLiteral("/html");
+                const QString outside = root.path() + QStringLiteral("/outside");
+                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+                ASSERT_TRUE(WriteFile(outside, "outside"));
+                ASSERT_TRUE(WriteFile(folder + QStringLiteral("/target"), "target"));
+                const QString name = QString::fromUtf8(c.name);
+                const QString at = folder + u'/' + name;
+                switch (c.item) {
+                case Item::Nothing: break;
+                case Item::File: ASSERT_TRUE(WriteFile(at, "old")); break;
+                case Item::Folder: ASSERT_TRUE(QDir().mkdir(at)); break;
+                case Item::LinkToFile: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/target"), at)); break;
+                case Item::LinkToFolder: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/sub"), at)); break;
+                case Item::LinkOutside: ASSERT_TRUE(QFile::link(outside, at)); break;
+                case Item::DanglingLink: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/none"), at)); break;
+                }
+                if (way == 0) {
+                    results[0] = SafeFiles::AtomicWriteChild(folder, name, "new", sync);
+                } else {
+                    const QString path = SafeFiles::SafeChildPath(folder, name);
+                    results[1] = !path.isEmpty() && SafeFiles::AtomicWrite(path, "new", sync);
+                }
+                const QFileInfo info(at);
+                left[way] = ReadFile(outside) + '|' + ReadFile(folder + QStringLiteral("/target")) + '|'
+                    + (info.isSymLink() ? "link" : info.isDir() ? "dir" : "") + '|'
+                    + (info.isFile() ? ReadFile(at) : QByteArray())
+                    + '|' + QByteArray::number(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
+            }
+            EXPECT_EQ(results[0], results[1]) << c.name;
+            EXPECT_EQ(left[0], left[1]) << c.name;
+        }
+    }
+}
+
+// The cases a build meets: a new page is written, an old one replaced, a folder in the way and a
+// link out of the folder refused.
+TEST(SafeFilesWriteChild, WritesAndRefuses)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path();
+    EXPECT_TRUE(SafeFiles::AtomicWriteChild(folder, QStringLiteral("1.html"), "one", SafeFiles::Sync::Deferred));
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("/1.html")), QByteArray("one"));
+    EXPECT_TRUE(SafeFiles::AtomicWriteChild(folder, QStringLiteral("1.html"), "two", SafeFiles::Sync::Deferred));
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("/1.html")), QByteArray("two"));
+
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/2.html")));
+    EXPECT_FALSE(SafeFiles::AtomicWriteChild(folder, QStringLiteral("2.html"), "x", SafeFiles::Sync::Deferred));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/2.html")).isDir());
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(WriteFile(elsewhere.path() + QStringLiteral("/secret"), "secret"));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + QStringLiteral("/secret"), folder + QStringLiteral("/3.html")));
+    EXPECT_FALSE(SafeFiles::AtomicWriteChild(folder, QStringLiteral("3.html"), "x", SafeFiles::Sync::Deferred));
+    EXPECT_EQ(ReadFile(elsewhere.path() + QStringLiteral("/secret")), QByteArray("secret"));
+    EXPECT_FALSE(SafeFiles::AtomicWriteChild(QString(), QStringLiteral("4.html"), "x"));
+}
+
+} // namespace
