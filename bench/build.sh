@@ -17,6 +17,7 @@ sizes=${SIZES:-"1000 10000"}
 targets=${TARGETS:-"web apple chm"}
 cpu=${CPU:-0}
 bin=$build_dir/bin
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 for tool in quillory-make-book quillory-build quillory-tidy-pass; do
   [ -x "$bin/$tool" ] || { echo "build.sh: $bin/$tool is missing (build with -DQUILLORY_BENCH=ON)" >&2; exit 1; }
@@ -79,19 +80,29 @@ for size in $sizes; do
 done
 
 # The same comparison inside the build: libtidy's share of the build's own samples, so that Tidy
-# runs over exactly the pages the build hands it (the pages above are already tidied).
+# runs over exactly the pages the build hands it (the pages above are already tidied). The
+# recording keeps call graphs, so that the C library's samples can also be given to the library
+# that called it (bench/attribute.awk): libtidy's allocations are part of its pass.
 if command -v perf >/dev/null && [ -n "${web_seconds[${sizes%% *}]:-}" ]; then
   size=${sizes%% *}
   settings=$(find "$work/book-$size" -maxdepth 1 -name '*.zo5i' | head -n1)
   out=$work/out-$size-web-perf
   rm -rf "$out"
-  if "${one_core[@]}" perf record -q -o "$work/perf-$size.data" "$bin/quillory-build" --target web --dest "$out" --yes \
-    "$settings" >/dev/null 2>&1; then
+  if "${one_core[@]}" perf record -q --call-graph dwarf,8192 -o "$work/perf-$size.data" "$bin/quillory-build" \
+    --target web --dest "$out" --yes "$settings" >/dev/null 2>&1; then
     echo
     echo "Share of the $size-page web build's CPU samples (perf), and the build against libtidy's part:"
-    perf report -q -i "$work/perf-$size.data" --sort dso 2>/dev/null \
-      | awk '$1 ~ /%$/ { share = $1; sub("%", "", share); dso = $2;
-               printf "  %-28s %6.2f%%\n", dso, share; if (dso ~ /libtidy/) tidy += share }
-             END { if (tidy > 0) printf "  whole build / libtidy = %.2f\n", 100 / tidy }'
+    printf '  %-30s %8s %12s\n' library own with_libc
+    perf script -i "$work/perf-$size.data" -F ip,dso 2>/dev/null | awk -f "$here/attribute.awk" >"$work/perf-$size.owners"
+    perf report -q -i "$work/perf-$size.data" --no-children --sort dso -g none 2>/dev/null \
+      | awk -v owners="$work/perf-$size.owners" '
+          BEGIN { while ((getline line < owners) > 0) { split(line, f, " "); name = substr(line, length(f[1]) + 2); with[name] = f[1] } }
+          $1 ~ /%$/ { share = $1; sub("%", "", share); dso = $2
+                      if (share + 0 < 0.1) next
+                      printf "  %-30s %7.2f%% %11.2f%%\n", dso, share, with[dso]
+                      if (dso ~ /libtidy/) { tidy = share; tidyWith = with[dso] } }
+          END { if (with["libc.so.6 (caller not found)"] > 0)
+                  printf "  %-30s %8s %11.2f%%\n", "libc.so.6 (caller not found)", "", with["libc.so.6 (caller not found)"]
+                if (tidy > 0) printf "  whole build / libtidy = %.2f, or %.2f with the C library work libtidy asks for\n", 100 / tidy, 100 / tidyWith }'
   fi
 fi
