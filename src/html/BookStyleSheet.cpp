@@ -269,36 +269,6 @@ QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
 
 namespace {
 
-// The declaration text of a style; baseFont is asked only for a run with a font of its own,
-// which few runs have.
-template <typename BaseFont>
-QString DeclarationText(const StyleDef& style, qint32 baseSize, const BaseFont& baseFont)
-{
-    QString text;
-    // Built for every styled run: one buffer for all of its lines.
-    text.reserve(160);
-    text += QStringLiteral(" {") + kEOL;
-    // Quoted like the book's font, so that a one-name font with blanks still matches it; a
-    // style made from CSS may hold a whole font list, which stays a list. A blank name makes
-    // an empty list.
-    const bool ownFont = !style.UseBaseFont && !QStringView(style.FontName).trimmed().isEmpty();
-    const QString font = ownFont ? BookSettings::FontList(style.FontName.trimmed()) : QString();
-    if (!font.isEmpty() && !Text::Equals(font, baseFont()))
-        text += QStringLiteral("  font-family: ") + font + u';' + kEOL;
-    if (style.Size != 0 && style.Size != baseSize && !style.UseBaseSize)
-        text += QStringLiteral("  font-size: ") + Num(style.Size) + QStringLiteral("pt;") + kEOL;
-    if (style.Bold)
-        text += QStringLiteral("  font-weight: bold; ") + kEOL;
-    if (style.Italic)
-        text += QStringLiteral("  font-style: italic; ") + kEOL;
-    if (style.Underline)
-        text += QStringLiteral("  text-decoration: underline; ") + kEOL;
-    if (style.FontColor.rgb != 0)
-        text += QStringLiteral("  color: ") + Globals::ColorToHexString(style.FontColor) + kEOL;
-    text += u'}';
-    return text;
-}
-
 // The class for a style whose declaration text is already made.
 QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QString& text)
 {
@@ -328,19 +298,11 @@ QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QStr
     return name;
 }
 
-// A named style already registered keeps its class without its text being made.
-bool HasNamedClass(const HTMLUtils::RunState& run, const StyleDef& style)
-{
-    return !style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName);
-}
-
 } // namespace
 
 QString StyleDefToText(const StyleDef& style, const BookSettings* book)
 {
-    const qint32 baseSize
-        = book != nullptr ? book->Size() : Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
-    return DeclarationText(style, baseSize, [book] { return book != nullptr ? book->Font() : PreferenceBaseFont(); });
+    return StyleDefToText(style, StyleBaseFor(book));
 }
 
 StyleBase StyleBaseFor(const BookSettings* book)
@@ -352,19 +314,40 @@ StyleBase StyleBaseFor(const BookSettings* book)
 
 QString StyleDefToText(const StyleDef& style, const StyleBase& base)
 {
-    return DeclarationText(style, base.size, [&base]() -> const QString& { return base.font; });
+    QString text;
+    // Built for every styled run: one buffer for all of its lines.
+    text.reserve(160);
+    text += QStringLiteral(" {") + kEOL;
+    // Quoted like the book's font, so that a one-name font with blanks still matches it; a
+    // style made from CSS may hold a whole font list, which stays a list. A blank name makes
+    // an empty list.
+    const bool ownFont = !style.UseBaseFont && !QStringView(style.FontName).trimmed().isEmpty();
+    const QString font = ownFont ? BookSettings::FontList(style.FontName.trimmed()) : QString();
+    if (!font.isEmpty() && !Text::Equals(font, base.font))
+        text += QStringLiteral("  font-family: ") + font + u';' + kEOL;
+    if (style.Size != 0 && style.Size != base.size && !style.UseBaseSize)
+        text += QStringLiteral("  font-size: ") + Num(style.Size) + QStringLiteral("pt;") + kEOL;
+    if (style.Bold)
+        text += QStringLiteral("  font-weight: bold; ") + kEOL;
+    if (style.Italic)
+        text += QStringLiteral("  font-style: italic; ") + kEOL;
+    if (style.Underline)
+        text += QStringLiteral("  text-decoration: underline; ") + kEOL;
+    if (style.FontColor.rgb != 0)
+        text += QStringLiteral("  color: ") + Globals::ColorToHexString(style.FontColor) + kEOL;
+    text += u'}';
+    return text;
 }
 
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const BookSettings* book)
 {
-    if (HasNamedClass(run, style))
-        return style.StyleName;
-    return ClassForText(run, style, StyleDefToText(style, book));
+    return StyleDefToStylesDict(run, style, StyleBaseFor(book));
 }
 
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const StyleBase& base)
 {
-    if (HasNamedClass(run, style))
+    // A named style already registered keeps its class without its text being made.
+    if (!style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName))
         return style.StyleName;
     return ClassForText(run, style, StyleDefToText(style, base));
 }
