@@ -68,9 +68,9 @@ inline QString WriteInput(const QString& name, const uint8_t* data, size_t size)
 
 } // namespace Fuzz
 
-#define QUILLORY_FUZZ_INIT                                                                                     \
-    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                         \
-    {                                                                                                          \
-        Fuzz::Init();                                                                                          \
-        return 0;                                                                                              \
+#define QUILLORY_FUZZ_INIT                                                                                             \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                                 \
+    {                                                                                                                  \
+        Fuzz::Init();                                                                                                  \
+        return 0;                                                                                                      \
     }

@@ -9,9 +9,9 @@ QUILLORY_FUZZ_INIT
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString file = Fuzz::WriteInput(QStringLiteral("library.xml"), data, size);
-    for (const QString& kind : {DictionaryItemXMLDoc::kGlossary, DictionaryItemXMLDoc::kPlaceholder,
-             DictionaryItemXMLDoc::kHTMLSnippets, DictionaryItemXMLDoc::kQuickStyle, DictionaryItemXMLDoc::kCSSDefinitions,
-             DictionaryItemXMLDoc::kPreviewStyles}) {
+    for (const QString& kind : { DictionaryItemXMLDoc::kGlossary, DictionaryItemXMLDoc::kPlaceholder,
+             DictionaryItemXMLDoc::kHTMLSnippets, DictionaryItemXMLDoc::kQuickStyle,
+             DictionaryItemXMLDoc::kCSSDefinitions, DictionaryItemXMLDoc::kPreviewStyles }) {
         DictionaryItemXMLDoc doc(file, kind);
         doc.Read();
         if (!doc.isValid)

@@ -18,7 +18,8 @@ void CheckConstructs(const QString& text, Kind kind)
     int last = 0;
     for (const Construct& c : FindConstructs(text, kind)) {
         // Each construct lies inside the text, in order, its parts in order.
-        if (c.start <= last || c.start < 1 || !(c.start < c.innerStart && c.innerStart <= c.closeStart && c.closeStart < c.end)
+        if (c.start <= last || c.start < 1
+            || !(c.start < c.innerStart && c.innerStart <= c.closeStart && c.closeStart < c.end)
             || c.end - 1 > text.size())
             std::abort();
         (void)c.Inner(text);
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t options = size > 0 ? data[0] : 0;
     const QString text = size > 0 ? Fuzz::Text(data + 1, size - 1) : QString();
 
-    for (Kind kind : {Kind::QuickStyle, Kind::CSSQuickStyle, Kind::Anchor, Kind::Placeholder})
+    for (Kind kind : { Kind::QuickStyle, Kind::CSSQuickStyle, Kind::Anchor, Kind::Placeholder })
         CheckConstructs(text, kind);
     (void)ReadQuotedValue(text, 1 + options % 16, QStringLiteral("]]"));
 
@@ -58,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     resolvers.cssQuickStyle = echo;
     resolvers.anchor = echo;
     if ((options & 1) != 0)
-        resolvers.zovhtml = [](const QString& t) { return ReadZOVHTMLSections(t, {QStringLiteral("\\par")}, QStringLiteral("img/")); };
+        resolvers.zovhtml = [](const QString& t) {
+            return ReadZOVHTMLSections(t, { QStringLiteral("\\par") }, QStringLiteral("img/"));
+        };
     (void)ResolveAll(text, resolvers);
 
     int last = 0;
@@ -68,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         last = section.start;
     }
     (void)UnmatchedZOVHTMLTag(text);
-    (void)ReadZOVHTMLSections(text, {QStringLiteral("\\par"), QStringLiteral("\r")}, QStringLiteral("images/"));
+    (void)ReadZOVHTMLSections(text, { QStringLiteral("\\par"), QStringLiteral("\r") }, QStringLiteral("images/"));
     (void)FindPageReferences(text);
 
     (void)MaskTagBrackets(text);
@@ -77,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)DeleteBreaksTagBrackets(text, caret, (options & 2) != 0);
     (void)JoinsTagBrackets(text.left(caret), text.mid(caret, 3), text.mid(caret + 3));
     (void)CSSQuickStyleLength(text);
-    (void)PageAnchorName(text, {text.left(5), text.left(5) + QStringLiteral("1")});
+    (void)PageAnchorName(text, { text.left(5), text.left(5) + QStringLiteral("1") });
     (void)TranslationTagColor(text);
     return 0;
 }

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (name == QStringLiteral("none"))
             return std::nullopt;
         // A library text may itself hold markup and RTF.
-        return RTFHelpers::PlaceholderText{QStringLiteral("{\\b x}[[placeholder]]y[[/placeholder]]\\par"),
-            (options & 4) != 0, (options & 8) != 0, (options & 16) != 0};
+        return RTFHelpers::PlaceholderText { QStringLiteral("{\\b x}[[placeholder]]y[[/placeholder]]\\par"),
+            (options & 4) != 0, (options & 8) != 0, (options & 16) != 0 };
     };
 
     const FolderRef page(1, QStringLiteral("Page"), 0);

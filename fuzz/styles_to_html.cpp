@@ -18,10 +18,11 @@ QUILLORY_FUZZ_INIT
 
 namespace {
 
-const QString kTargets[] = {QStringLiteral("Web Browser"), QStringLiteral("Apple Help Viewer"),
-    QStringLiteral("CHM (Windows HTML Viewer)")};
+const QString kTargets[] = { QStringLiteral("Web Browser"), QStringLiteral("Apple Help Viewer"),
+    QStringLiteral("CHM (Windows HTML Viewer)") };
 
-void AddPlaceholder(Placeholders::Dict& dict, const QString& name, const QString& text, std::shared_ptr<StyleDef> style = {})
+void AddPlaceholder(
+    Placeholders::Dict& dict, const QString& name, const QString& text, std::shared_ptr<StyleDef> style = {})
 {
     auto entry = std::make_shared<GlossaryEntry>(name, text);
     entry->Style = std::move(style);
@@ -81,9 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ctx.run = &run;
     ctx.placeholders = &placeholders;
     ctx.cssDict = &css;
-    ctx.quickStyle = [&note](const QString& name) {
-        return name == QStringLiteral("Note") ? note : std::shared_ptr<StyleDef>();
-    };
+    ctx.quickStyle
+        = [&note](const QString& name) { return name == QStringLiteral("Note") ? note : std::shared_ptr<StyleDef>(); };
     ctx.omitArr = &omitted;
     ctx.pageRTF = [&text](const FolderRef&) { return text; };
 

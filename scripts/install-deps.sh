@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  # The pinned formatter the test script checks the tree with.
+  clang-format-14
   qt6-base-dev qt6-qpa-plugins libsqlite3-dev libtidy-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Tools the tests use to check our output as a user would.

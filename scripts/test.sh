@@ -4,6 +4,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORY_BUILD_DIR:-$here/build}"
 bash "$here/scripts/install-deps.sh"
+
+# The tree follows .clang-format, as the pinned clang-format 14 reads it.
+find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format-14 --dry-run -Werror
+
 bash "$here/scripts/build.sh"
 
 # Each fuzz target briefly over its corpus, when clang and its fuzzer runtime are installed.

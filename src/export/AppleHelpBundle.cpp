@@ -185,8 +185,8 @@ bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, cons
     const QString icon = book.AppleIcon();
     if (icon.isEmpty() || !QFileInfo(icon).isFile())
         return true;
-    const QString folder = ExportFolders::IsAppleBundleBuild(book) ? AssuredChild(imagesRoot, QStringLiteral("images"))
-                                                                    : outputRoot;
+    const QString folder
+        = ExportFolders::IsAppleBundleBuild(book) ? AssuredChild(imagesRoot, QStringLiteral("images")) : outputRoot;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     const QString target = SafeFiles::SafeChildPath(folder, QFileInfo(icon).fileName());
@@ -207,7 +207,7 @@ HelpIndexTarget HelpIndexLocation(const BookSettings& book, const QString& bundl
 QStringList HelpIndexerArguments(const BookSettings& book, const HelpIndexTarget& target)
 {
     QStringList arguments = { book.IndexingOmitAnchors ? QStringLiteral("-C") : QStringLiteral("-Ca"),
-                              QStringLiteral("-f"), target.indexFile, target.folder };
+        QStringLiteral("-f"), target.indexFile, target.folder };
     const QString remote = book.IndexingRemoteURL.trimmed();
     if (book.IndexingUseRemote && !remote.isEmpty())
         arguments << QStringLiteral("-r") << (remote.endsWith(u'/') ? remote : remote + u'/');

@@ -282,7 +282,8 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
 
     const QString outputFolder = QFileInfo(QDir::cleanPath(pageFolder)).absolutePath();
     const QString contentsFile = SafeFiles::SafeChildPath(outputFolder, QString::fromUtf16(kContentsFile));
-    if (contentsFile.isEmpty() || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text), SafeFiles::Sync::Deferred))
+    if (contentsFile.isEmpty()
+        || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text), SafeFiles::Sync::Deferred))
         return false;
 
     MergeRunImages(in);

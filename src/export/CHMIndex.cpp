@@ -31,7 +31,8 @@ bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, con
     if (!IsFolder(pageFolder))
         return false;
     const QString file = SafeFiles::SafeChildPath(pageFolder, QString::fromUtf16(kDefaultFile));
-    return !file.isEmpty() && SafeFiles::AtomicWrite(file, DefaultFileText(book.Title(), body).toUtf8(), SafeFiles::Sync::Deferred);
+    return !file.isEmpty()
+        && SafeFiles::AtomicWrite(file, DefaultFileText(book.Title(), body).toUtf8(), SafeFiles::Sync::Deferred);
 }
 
 QByteArray IndexFileText()

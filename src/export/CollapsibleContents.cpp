@@ -24,16 +24,16 @@ QString LinkTag(const ContentsRun& in, const BookSettings& book, const FolderRef
         + QStringLiteral("</a>");
 }
 
-QString ChapterHead(const ContentsRun& in, const BookSettings& book, const FolderRef& chapter, qint32 number, bool isInline)
+QString ChapterHead(
+    const ContentsRun& in, const BookSettings& book, const FolderRef& chapter, qint32 number, bool isInline)
 {
     const QString n = Number(number);
     return QStringLiteral("<p class=\"chapterindex\">") + kEOL + QStringLiteral("<a onclick=\"toggle('image") + n
         + QStringLiteral("', 'chapter") + n + QStringLiteral("')\">") + QStringLiteral("<img id=")
         + Globals::Enquote(QStringLiteral("image") + n) + QStringLiteral(" src=")
         + Globals::Enquote(ImagePrefix(in, &book, isInline) + QStringLiteral("images/up.gif")) + QStringLiteral("></a>")
-        + kEOL + LinkTag(in, book, chapter, isInline) + kEOL + QStringLiteral("</p>")
-        + kEOL + QStringLiteral("<div class=\"pages\" id=") + Globals::Enquote(QStringLiteral("chapter") + n) + u'>'
-        + kEOL;
+        + kEOL + LinkTag(in, book, chapter, isInline) + kEOL + QStringLiteral("</p>") + kEOL
+        + QStringLiteral("<div class=\"pages\" id=") + Globals::Enquote(QStringLiteral("chapter") + n) + u'>' + kEOL;
 }
 
 bool Omitted(const ContentsRun& in, const FolderRef& node) { return in.omitted.contains(node.id); }
@@ -46,7 +46,8 @@ QString ImagePrefix(const ContentsRun& in, const BookSettings* book, bool isInli
     return in.run.PreviewMode || (isInline && !frames) ? QStringLiteral("../") : QString();
 }
 
-QString SaveCollapsibleHTMLContents(const ContentsRun& in, const FolderRef* root, const BookSettings* book, bool isInline)
+QString SaveCollapsibleHTMLContents(
+    const ContentsRun& in, const FolderRef* root, const BookSettings* book, bool isInline)
 {
     if (root == nullptr || book == nullptr || book->DestFolder().isEmpty())
         return {};
@@ -78,8 +79,7 @@ QString SaveCollapsibleHTMLContents(const ContentsRun& in, const FolderRef* root
             // A top-level chapter uses up its number even when it is not written.
             ++chapterNumber;
         } else if (child && !Omitted(in, *child) && ContentsList::HasPageFile(in, *child)) {
-            text += QStringLiteral("<div class=\"pages\">") + kEOL
-                + LinkTag(in, *book, *child, isInline)
+            text += QStringLiteral("<div class=\"pages\">") + kEOL + LinkTag(in, *book, *child, isInline)
                 + QStringLiteral("</div><br>") + kEOL;
         }
         in.context.Yield();
@@ -111,8 +111,7 @@ QString SaveCollapsedContentsChapterText(
             text += ChapterHead(in, *book, *child, chapterNumber, isInline);
             text += SaveCollapsedContentsChapterText(in, book, child.get(), chapterNumber, isInline) + kEOL;
         } else if (ContentsList::HasPageFile(in, *child)) {
-            text += LinkTag(in, *book, *child, isInline)
-                + QStringLiteral("<br>") + kEOL;
+            text += LinkTag(in, *book, *child, isInline) + QStringLiteral("<br>") + kEOL;
         }
         in.context.Yield();
     }

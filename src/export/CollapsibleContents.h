@@ -27,7 +27,8 @@ QString ImagePrefix(const ContentsRun& in, const BookSettings* book, bool isInli
 // still uses up its number); below the top level, nodes marked dontIndex and pages without
 // their file are left out. Pages the build has left out are not listed at any level. Names
 // are HTML-encoded.
-QString SaveCollapsibleHTMLContents(const ContentsRun& in, const FolderRef* root, const BookSettings* book, bool isInline);
+QString SaveCollapsibleHTMLContents(
+    const ContentsRun& in, const FolderRef* root, const BookSettings* book, bool isInline);
 
 // The entries below one chapter, closing the chapter's block. chapterNumber is the fragment's
 // chapter counter: each sub-chapter advances it and takes the new value.

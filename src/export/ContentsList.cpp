@@ -102,13 +102,10 @@ QString SaveHTMLBulletedContentsChapterText(
         if (Listable(in, child)) {
             if (child->directory) {
                 // Sub-chapters are listed for their pages even when they have no page of their own.
-                text += QStringLiteral("<li>")
-                    + LinkTag(in, *book, *child, isInline)
-                    + kEOL + ListOpenTag(*book) + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline)
-                    + ListCloseTag(*book);
+                text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline) + kEOL + ListOpenTag(*book)
+                    + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline) + ListCloseTag(*book);
             } else if (HasPageFile(in, *child)) {
-                text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline)
-                    + kEOL;
+                text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline) + kEOL;
             }
         }
         in.context.Yield();

@@ -75,13 +75,16 @@ QString ChildIgnoringCase(const QString& folder, const QString& name)
 bool IsBuildFileKind(const QString& name)
 {
     static const QStringList kinds = { QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("css"),
-                                       QStringLiteral("hhp"),  QStringLiteral("hhk"), QStringLiteral("hhc") };
+        QStringLiteral("hhp"), QStringLiteral("hhk"), QStringLiteral("hhc") };
     // The second "."-separated field, so that index.html.bak counts and page.rev2.html does not.
     const QString field = Text::NthField(name, QStringLiteral("."), 2);
     return !field.isEmpty() && kinds.contains(field, Qt::CaseInsensitive);
 }
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path FsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 bool AddPermissions(const std::filesystem::path& path, std::filesystem::perms current, bool folder)
 {
@@ -120,7 +123,7 @@ bool CheckExportFolders(const BookSettings& book, ExportUI& ui)
 }
 
 bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
-                           const QString& imageFolder, ExportUI& ui)
+    const QString& imageFolder, ExportUI& ui)
 {
     const QString dest = Canonical(destFolder);
     if (dest.isEmpty()) {
@@ -128,7 +131,8 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
         return false;
     }
     const QString source = Canonical(srcFolder);
-    const QString settingsFolder = settingsFile.isEmpty() ? QString() : Canonical(QFileInfo(settingsFile).absolutePath());
+    const QString settingsFolder
+        = settingsFile.isEmpty() ? QString() : Canonical(QFileInfo(settingsFile).absolutePath());
     // Emptying a folder that holds the sources, or lies among them, would delete the book itself.
     if (IsSameOrInside(source, dest) || IsSameOrInside(dest, source) || IsSameOrInside(settingsFolder, dest)) {
         ui.myAlert(kFolderSettingsAlert, true);
@@ -151,7 +155,7 @@ bool EmptyDestination(const BookSettings& book, ExportUI& ui)
         return false;
     if (!ui.MyConfirm(QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
                                      "want to proceed?"),
-                      false))
+            false))
         return false;
     CleanFolderContents(dest, false);
     const QString leftover = ChildIgnoringCase(dest, QString::fromUtf16(kTranslationBaseFolder));
@@ -169,7 +173,8 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
         const QFileInfo info(path);
         const bool dotNamed = name->startsWith(u'.');
         const bool isFolder = IsRealFolder(info);
-        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview")) && (removeAll || removeInvisibleItems || !dotNamed))
+        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview"))
+            && (removeAll || removeInvisibleItems || !dotNamed))
             CleanFolderContents(path, removeAll, removeInvisibleItems);
         if (dotNamed && !removeAll && !removeInvisibleItems)
             continue;
@@ -215,16 +220,16 @@ QString CreateTargetSubFolder(const QString& subFolderName, const QString& paren
         QDir(parentFolder).mkdir(subFolderName);
     if (child.isEmpty() || !QFileInfo(child).isDir()) {
         ui.myAlert(QStringLiteral("There was a problem creating the ") + subFolderName
-                       + QStringLiteral(" sub-folder for your Help book."),
-                   true);
+                + QStringLiteral(" sub-folder for your Help book."),
+            true);
         ui.ShowProgress(0, QString());
         return {};
     }
     return child;
 }
 
-std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, ExportUI& ui,
-                                                    const QString& bundleLanguageFolder)
+std::optional<ExportOutputFolders> ChooseOutputRoot(
+    const BookSettings& book, ExportUI& ui, const QString& bundleLanguageFolder)
 {
     const QString dest = book.DestFolder();
     if (IsAppleBundleBuild(book)) {
@@ -246,8 +251,8 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, Ex
     return ExportOutputFolders { dest, dest };
 }
 
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName,
-                  const std::function<void()>& yield)
+qint32 CopyFolder(
+    const QString& source, const QString& destination, const QString& newName, const std::function<void()>& yield)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;

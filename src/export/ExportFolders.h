@@ -24,9 +24,9 @@ public:
     virtual bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) = 0;
     // A negative value shows an indeterminate bar; an empty message ends the progress display.
     virtual void ShowProgress(double value, const QString& message) = 0;
-    virtual void Beep() {}
+    virtual void Beep() { }
     // Lets the event loop run inside long loops; nothing by default.
-    virtual void Yield() {}
+    virtual void Yield() { }
 };
 
 // Where a build writes: root receives html/, the home page and the style sheet; imagesRoot
@@ -52,7 +52,7 @@ bool CheckExportFolders(const BookSettings& book, ExportUI& ui);
 // holds or lies inside the source folder or the images folder, is or holds the settings file's
 // folder or the home folder, or is the top folder of a file system.
 bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
-                           const QString& imageFolder, ExportUI& ui);
+    const QString& imageFolder, ExportUI& ui);
 
 // The check above, the user's consent, the cleaning of the destination and the removal of a
 // left-over translation folder. False when the build must stop.
@@ -63,7 +63,8 @@ bool EmptyDestination(const BookSettings& book, ExportUI& ui);
 // every file directly inside a folder named "images", and folders left empty; the folder itself
 // stays. A "Preview" folder is not entered. Dot-named items are left alone unless
 // removeInvisibleItems is set, and then they are judged by the same rules. removeAll deletes
-// everything below the folder but what a "Preview" folder holds. Links are deleted as links, never followed. Failures are ignored.
+// everything below the folder but what a "Preview" folder holds. Links are deleted as links, never followed. Failures
+// are ignored.
 void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems);
 // As above, with removeInvisibleItems read from the preference "RemoveInvisibleItems".
 void CleanFolderContents(const QString& folder, bool removeAll);
@@ -80,19 +81,18 @@ QString CreateTargetSubFolder(const QString& subFolderName, const QString& paren
 // build, bundleLanguageFolder is the language folder the bundle step made (empty when it could
 // not be had, and the output then goes into the destination). Nothing when a sub-folder could
 // not be made (the alert has been shown).
-std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, ExportUI& ui,
-                                                    const QString& bundleLanguageFolder = {});
+std::optional<ExportOutputFolders> ChooseOutputRoot(
+    const BookSettings& book, ExportUI& ui, const QString& bundleLanguageFolder = {});
 
 // Copies a file or a folder tree into destination (made when missing), under newName when it is
 // not empty, else under its own name. Hidden items and links are skipped; folder items are
 // copied in name order; an existing file of the same name is replaced. Returns -1 when the
 // source is missing or the destination cannot be had, otherwise the number of files not copied
 // (a sub-folder that cannot be made adds -1).
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName,
-                  const std::function<void()>& yield = {});
+qint32 CopyFolder(
+    const QString& source, const QString& destination, const QString& newName, const std::function<void()>& yield = {});
 // The visible items of the source folder copied directly into destination; same result.
-qint32 CopyFolderContents(const QString& source, const QString& destination,
-                          const std::function<void()>& yield = {});
+qint32 CopyFolderContents(const QString& source, const QString& destination, const std::function<void()>& yield = {});
 
 // Copies one file through a temporary file and a rename; true when the copy is whole.
 bool CopyFileReplacing(const QString& source, const QString& destination);

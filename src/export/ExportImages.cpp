@@ -81,7 +81,7 @@ void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const
 }
 
 qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
-                            QStringList& errorLog, const std::function<void()>& yield)
+    QStringList& errorLog, const std::function<void()>& yield)
 {
     if (rootFolder.isEmpty() || !QFileInfo(rootFolder).isDir())
         return images.Count();
@@ -90,9 +90,8 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
 
     QList<ImageRef> ordered = images.Values();
     // Name order, so that a build's log reads the same whatever order the pages came in.
-    std::stable_sort(ordered.begin(), ordered.end(), [](const ImageRef& a, const ImageRef& b) {
-        return Text::Compare(a.ImageName, b.ImageName) < 0;
-    });
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const ImageRef& a, const ImageRef& b) { return Text::Compare(a.ImageName, b.ImageName) < 0; });
 
     qint32 failures = 0;
     for (const ImageRef& image : ordered) {
@@ -115,10 +114,10 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
         const QString copy = SafeFiles::SafeChildPath(target, image.ImageName);
         if (source.isEmpty() || copy.isEmpty()) {
             errorLog.append(QStringLiteral("Couldn't copy the image \"") + image.ImageName
-                            + QStringLiteral("\": it is not a file name in the book's images folder."));
+                + QStringLiteral("\": it is not a file name in the book's images folder."));
         } else if (!QFileInfo(source).isFile()) {
             errorLog.append(QStringLiteral("The image \"") + image.ImageName
-                            + QStringLiteral("\" is missing from the book's images folder."));
+                + QStringLiteral("\" is missing from the book's images folder."));
         } else if (!ExportFolders::CopyFileReplacing(source, copy) || !QFileInfo(copy).isFile()) {
             ++failures;
             errorLog.append(QStringLiteral("Couldn't copy the image \"") + image.ImageName + u'"');

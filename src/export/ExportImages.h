@@ -37,7 +37,7 @@ void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const
 // errorLog. Returns the number of images that could not be put in place (a target folder that
 // cannot be made, a copy that failed); 0 is success. With no root folder every image counts.
 qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
-                            QStringList& errorLog, const std::function<void()>& yield = {});
+    QStringList& errorLog, const std::function<void()>& yield = {});
 
 // The file gifName + ".gif" among the application's resources; empty when it is not there.
 QString GetUpDownGIF(const QString& gifName);
@@ -50,8 +50,8 @@ qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder, c
 // Result codes of CopyFileToExtrasFolder.
 enum ExtrasCopyResult : qint32 {
     kExtrasCopied = 0,
-    kExtrasUnavailable = -1,  // the file, the book's source folder or its "extras" folder is missing
-    kExtrasNameTaken = -2,    // "extras" already holds an item of the copy's name (the file itself included)
+    kExtrasUnavailable = -1, // the file, the book's source folder or its "extras" folder is missing
+    kExtrasNameTaken = -2, // "extras" already holds an item of the copy's name (the file itself included)
     kExtrasNoBookOrCopy = -13 // no open source folder or selected book, or the copy failed
 };
 

@@ -259,7 +259,8 @@ bool Build::ConvertPages()
             continue;
 
         const QString name = Utilities::FormatAsInteger(node->id) + run.HTMLSuffix;
-        if (SafeFiles::AtomicWriteChild(htmlFolder, name, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
+        if (SafeFiles::AtomicWriteChild(
+                htmlFolder, name, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
             ++result.pagesWritten;
             ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
             for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf, imageFiles)) {
@@ -351,7 +352,8 @@ ExportToHTMLResult Build::Run()
     Step(kStepStyles);
     if (!ContentsStyles::SaveStylesToCSSFile(run, root, book, hasCaptions, hasNavLinks))
         Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);
-    if (book.CollapsedIndex && !ContentsStyles::SaveUpDownGIFs(SafeFiles::SafeChildPath(root, QStringLiteral("images"))))
+    if (book.CollapsedIndex
+        && !ContentsStyles::SaveUpDownGIFs(SafeFiles::SafeChildPath(root, QStringLiteral("images"))))
         Fail(QStringLiteral("There was a problem saving GIF image files for the index page."), true);
     if (Cancelled()) {
         Finish();
@@ -403,7 +405,8 @@ ExportToHTMLResult Build::Run()
     if (!errorReport.isEmpty() && p.showReport)
         p.showReport(errorReport, ErrorReportTitle());
     if (stringsFailed)
-        Fail(QStringLiteral("There was a problem saving the \"InfoPList.strings\" file in the Help book bundle."), true);
+        Fail(
+            QStringLiteral("There was a problem saving the \"InfoPList.strings\" file in the Help book bundle."), true);
     if (!p.quiet) {
         const QStringList tidyReport = TidyReportLines(run.TidyErrors);
         if (!tidyReport.isEmpty() && p.showReport)

@@ -27,7 +27,8 @@ namespace {
 
 using ContentsList::kEOL;
 
-const QString kHTMLFolderMessage = QStringLiteral("There was a problem creating the \"html\" folder for your frame site.");
+const QString kHTMLFolderMessage
+    = QStringLiteral("There was a problem creating the \"html\" folder for your frame site.");
 const QString kNavTableTag = QStringLiteral("<table width=\"98%\">");
 
 QString Number(qint32 value) { return Utilities::FormatAsInteger(value); }
@@ -67,14 +68,15 @@ QString PlaceNavPadding(QString head, const BookSettings& book)
         return head;
     const int after = table + kNavTableTag.size();
     if (book.ContentFrameTopPadding > 0) {
-        const QString contentRow = QStringLiteral("<tr><td height=") + Globals::Enquote(Number(book.ContentFrameTopPadding))
-            + QStringLiteral(">&nbsp;</td></tr>");
+        const QString contentRow = QStringLiteral("<tr><td height=")
+            + Globals::Enquote(Number(book.ContentFrameTopPadding)) + QStringLiteral(">&nbsp;</td></tr>");
         if (head.mid(after, contentRow.size()) == contentRow)
             head.remove(after, contentRow.size());
     }
     if (book.NavFrameTopPadding > 0) {
-        head.insert(after, QStringLiteral("<tr><td height=") + Globals::Enquote(Number(book.NavFrameTopPadding))
-            + QStringLiteral(">&nbsp;</td></tr>"));
+        head.insert(after,
+            QStringLiteral("<tr><td height=") + Globals::Enquote(Number(book.NavFrameTopPadding))
+                + QStringLiteral(">&nbsp;</td></tr>"));
     }
     return head;
 }
@@ -102,8 +104,8 @@ QString FramesetText(const BookSettings& book, const QString& suffix)
         QStringLiteral("<html>"),
         QStringLiteral("<head>"),
         // Names the encoding PageBytes writes the page in.
-        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + HTMLUtils::OutputCharset(book)
-            + QStringLiteral("\">"),
+        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=")
+            + HTMLUtils::OutputCharset(book) + QStringLiteral("\">"),
         // Attribute values stay well formed whatever the title holds.
         QStringLiteral("<meta name=\"AppleTitle\" content=") + Globals::Enquote(Globals::EncodeForHTML(title)) + u'>',
     };
@@ -114,9 +116,9 @@ QString FramesetText(const BookSettings& book, const QString& suffix)
     lines << QStringLiteral("<title>") + title + QStringLiteral("</title>") << QStringLiteral("</head>")
           << QStringLiteral("<frameset cols=") + Globals::Enquote(cols) + QStringLiteral(" border=\"0\">")
           << QStringLiteral("<frame src=\"html/navindex") + suffix
-                + QStringLiteral("\" name=\"navframe\" frameborder=\"0\" marginheight=\"4\" marginwidth=\"10\">")
+            + QStringLiteral("\" name=\"navframe\" frameborder=\"0\" marginheight=\"4\" marginwidth=\"10\">")
           << QStringLiteral("<frame src=\"html/index") + suffix
-                + QStringLiteral("\" name=\"contentframe\" frameborder=\"0\" marginwidth=\"4\" marginheight=\"0\">")
+            + QStringLiteral("\" name=\"contentframe\" frameborder=\"0\" marginwidth=\"4\" marginheight=\"0\">")
           << QStringLiteral("<noframes>") << QStringLiteral("<body>")
           << QStringLiteral("Viewing this page requires a browser capable of displaying frames.</body>")
           << QStringLiteral("</noframes>") << QStringLiteral("</frameset>") << QStringLiteral("</html>");
@@ -170,7 +172,8 @@ bool SaveFrameFiles(const ContentsRun& in, const QString& outputFolder, const Bo
             && ok;
     }
 
-    if (!ContentsStyles::SaveTOCStyleFile(styleText, htmlFolder, QString::fromUtf16(ContentsStyles::kTOCStylesFile), *book)) {
+    if (!ContentsStyles::SaveTOCStyleFile(
+            styleText, htmlFolder, QString::fromUtf16(ContentsStyles::kTOCStylesFile), *book)) {
         run.HTMLErrorLogStr.append(QStringLiteral("Could not write the contents style sheet in ") + htmlFolder + u'.');
         ok = false;
     }

@@ -34,10 +34,7 @@ QString InsertBeforeCharBefore(const QString& text, const QString& mark, const Q
     return StringUtils::ReplaceRange(text, qMax(at - 1, 1), 0, insert);
 }
 
-QString RemoveFirst(const QString& text, const QString& find)
-{
-    return Text::ReplaceFirst(text, find, QString());
-}
+QString RemoveFirst(const QString& text, const QString& find) { return Text::ReplaceFirst(text, find, QString()); }
 
 bool WritePage(const ContentsRun& in, const QString& path, const QString& text, const BookSettings& book)
 {
@@ -62,8 +59,7 @@ MetaDataInfo ContentsMeta(const ContentsRun& in, const BookSettings& book)
 
 QString AppleNavBox(const ContentsRun& in, const BookSettings& book)
 {
-    const QString home
-        = book.AppleNavHomeLinkText.isEmpty() ? QStringLiteral("Home") : book.AppleNavHomeLinkText;
+    const QString home = book.AppleNavHomeLinkText.isEmpty() ? QStringLiteral("Home") : book.AppleNavHomeLinkText;
     return QStringLiteral("<div id=\"navbox\"><div id=\"navleftbox\"><a href=\"") + HTMLUtils::BookIndexFileName(&book)
         + in.run.HTMLSuffix + QStringLiteral("\" style=\"text-decoration:none; font-size: 8pt; color: #666;\">")
         + QStringLiteral("<span class=\"navlink\">") + home + QStringLiteral("</span></a></div></div>") + kEOL;
@@ -125,7 +121,8 @@ QString SaveHTMLGetIndexText(const BookSettings* book, const IndexPageConverter&
         const int at = Text::InStr(text, QStringLiteral("</body"));
         if (at > 0) {
             text = StringUtils::ReplaceRange(text, at, 0,
-                kEOL + QStringLiteral("<p><a href=\"toc.html\">") + book->ContentsLinkString + QStringLiteral("</a></p>"));
+                kEOL + QStringLiteral("<p><a href=\"toc.html\">") + book->ContentsLinkString
+                    + QStringLiteral("</a></p>"));
         }
     }
     return text;
@@ -175,8 +172,7 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
 
     if (book->ContentsOnHomePage) {
         home = RemoveFirst(home, LegacyPageHeader());
-        home = RemoveFirst(home,
-            QStringLiteral("</body>") + kCR + QStringLiteral("</html>") + kCR);
+        home = RemoveFirst(home, QStringLiteral("</body>") + kCR + QStringLiteral("</html>") + kCR);
         if (Text::Contains(home, QStringLiteral("</body>"))) {
             // The collapsible form ends a document of its own; the home page has its own ending.
             QString placed = contents;
@@ -186,8 +182,8 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
             home = InsertBeforeCharBefore(home, QStringLiteral("</body>"), kEOL + placed);
         }
         if (collapsed) {
-            home = InsertBeforeCharBefore(home, QStringLiteral("</head>"),
-                CollapsibleContents::SaveCollapsibleHTMLScripts(in, book) + kEOL);
+            home = InsertBeforeCharBefore(
+                home, QStringLiteral("</head>"), CollapsibleContents::SaveCollapsibleHTMLScripts(in, book) + kEOL);
         }
     }
 
@@ -202,7 +198,8 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
     }
 
     if (hasContents && !run.PreviewMode) {
-        if (!ContentsStyles::SaveTOCStyleFile(styleText, folder, QString::fromUtf16(ContentsStyles::kTOCStylesFile), *book)) {
+        if (!ContentsStyles::SaveTOCStyleFile(
+                styleText, folder, QString::fromUtf16(ContentsStyles::kTOCStylesFile), *book)) {
             run.HTMLErrorLogStr.append(QStringLiteral("Could not write the contents style sheet in ") + folder + u'.');
             return false;
         }
@@ -214,7 +211,8 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
     }
 
     if (writeTOC)
-        return WritePage(in, SafeFiles::SafeChildPath(folder, QStringLiteral("toc.html")), head + kEOL + contents, *book);
+        return WritePage(
+            in, SafeFiles::SafeChildPath(folder, QStringLiteral("toc.html")), head + kEOL + contents, *book);
     return true;
 }
 

@@ -8,7 +8,10 @@ struct Color {
     quint32 rgb = 0;
 
     constexpr Color() = default;
-    constexpr explicit Color(quint32 value) : rgb(value & 0xFFFFFFu) { }
+    constexpr explicit Color(quint32 value)
+        : rgb(value & 0xFFFFFFu)
+    {
+    }
     static constexpr Color FromRGB(int red, int green, int blue)
     {
         return Color((quint32(red & 0xFF) << 16) | (quint32(green & 0xFF) << 8) | quint32(blue & 0xFF));

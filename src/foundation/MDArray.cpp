@@ -5,10 +5,7 @@
 
 #include <algorithm>
 
-MDArray::MDArray(int lastRow, int lastColumn)
-{
-    Reset(lastRow, lastColumn);
-}
+MDArray::MDArray(int lastRow, int lastColumn) { Reset(lastRow, lastColumn); }
 
 qsizetype MDArray::Position(qint64 row, qint64 column) const
 {
@@ -38,8 +35,7 @@ void MDArray::Reset(int lastRow, int lastColumn)
     // Rows keep their positions when the row length stays, and a single row (or none) keeps its
     // cells at the start of the list unless columns are removed while rows are added: then the
     // list can be grown or cut in place.
-    const bool inPlace = lastColumn == cols || rows < 0
-        || (rows == 0 && (lastColumn >= cols || lastRow <= 0));
+    const bool inPlace = lastColumn == cols || rows < 0 || (rows == 0 && (lastColumn >= cols || lastRow <= 0));
     if (inPlace) {
         MyArray.resize(newSize);
     } else {
@@ -48,7 +44,8 @@ void MDArray::Reset(int lastRow, int lastColumn)
         const int keepColumns = std::min(cols, lastColumn);
         for (int r = 0; r <= keepRows; ++r)
             for (int c = 0; c <= keepColumns; ++c)
-                fresh[qsizetype(r) * (qsizetype(lastColumn) + 1) + c] = MyArray[qsizetype(r) * (qsizetype(cols) + 1) + c];
+                fresh[qsizetype(r) * (qsizetype(lastColumn) + 1) + c]
+                    = MyArray[qsizetype(r) * (qsizetype(cols) + 1) + c];
         MyArray = std::move(fresh);
     }
     rows = lastRow;
@@ -243,10 +240,7 @@ int MDArray::ColumnFind(const QString& text, int row) const
     return -1;
 }
 
-int MDArray::ItemFind(const QString& text, int column) const
-{
-    return ItemFind(text, column, 1);
-}
+int MDArray::ItemFind(const QString& text, int column) const { return ItemFind(text, column, 1); }
 
 int MDArray::ItemFind(const QString& text, int column, int firstRow) const
 {

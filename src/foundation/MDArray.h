@@ -126,9 +126,9 @@ private:
     // Position of cell (row, column) in MyArray, or -1 outside the table.
     qsizetype Position(qint64 row, qint64 column) const;
 
-    int cols = 0;                 // C, the last column index
-    QList<int> idxArr { 0 };      // row order of the last sort; position 0 holds 0
+    int cols = 0; // C, the last column index
+    QList<int> idxArr { 0 }; // row order of the last sort; position 0 holds 0
     bool Modified = false;
     QStringList MyArray { QString() }; // the cells in row order
-    int rows = 0;                 // R, the last row index; -1 for a table without rows
+    int rows = 0; // R, the last row index; -1 for a table without rows
 };

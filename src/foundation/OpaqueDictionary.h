@@ -7,8 +7,7 @@
 
 #include <QString>
 
-template <typename V, typename K = QString>
-class OpaqueDictionary : public OrderedDict<K, V> {
+template <typename V, typename K = QString> class OpaqueDictionary : public OrderedDict<K, V> {
 public:
     V Get(const K& key) const { return this->Value(key); }
     void Set(const K& key, const V& value) { this->SetValue(key, value); }

@@ -11,23 +11,19 @@
 #include <utility>
 #include <vector>
 
-template <typename K>
-struct CaseInsensitiveKeys {
+template <typename K> struct CaseInsensitiveKeys {
     static const K& Fold(const K& key) { return key; }
 };
 
-template <>
-struct CaseInsensitiveKeys<QString> {
+template <> struct CaseInsensitiveKeys<QString> {
     static QString Fold(const QString& key) { return key.toCaseFolded(); }
 };
 
-template <typename K>
-struct ExactKeys {
+template <typename K> struct ExactKeys {
     static const K& Fold(const K& key) { return key; }
 };
 
-template <typename K, typename V, typename KeyRule = CaseInsensitiveKeys<K>>
-class OrderedDict {
+template <typename K, typename V, typename KeyRule = CaseInsensitiveKeys<K>> class OrderedDict {
 public:
     int Count() const { return int(pEntries.size()); }
     bool IsEmpty() const { return pEntries.empty(); }

@@ -39,8 +39,7 @@ bool IsAscii(QStringView text)
 
 // Horspool's search over folded units: pages are long and the needles short, so most of a page
 // is skipped rather than read.
-template <typename Unit>
-qsizetype Horspool(QStringView text, QStringView find, qsizetype from)
+template <typename Unit> qsizetype Horspool(QStringView text, QStringView find, qsizetype from)
 {
     const qsizetype n = find.size();
     const char16_t* hay = text.utf16();
@@ -68,8 +67,7 @@ qsizetype Horspool(QStringView text, QStringView find, qsizetype from)
 }
 
 // A plain scan for short texts (a word or a run), where filling the skip table costs more.
-template <typename Unit>
-qsizetype Scan(QStringView text, QStringView find, qsizetype from)
+template <typename Unit> qsizetype Scan(QStringView text, QStringView find, qsizetype from)
 {
     const qsizetype n = find.size();
     const char16_t* hay = text.utf16();
@@ -142,7 +140,10 @@ bool Equals(QStringView a, QStringView b)
 int InStr(const QString& text, const QString& find) { return Find(1, text, find, Qt::CaseInsensitive); }
 int InStr(int start, const QString& text, const QString& find) { return Find(start, text, find, Qt::CaseInsensitive); }
 int InStrExact(const QString& text, const QString& find) { return Find(1, text, find, Qt::CaseSensitive); }
-int InStrExact(int start, const QString& text, const QString& find) { return Find(start, text, find, Qt::CaseSensitive); }
+int InStrExact(int start, const QString& text, const QString& find)
+{
+    return Find(start, text, find, Qt::CaseSensitive);
+}
 
 int InStrRev(const QString& text, const QString& find)
 {

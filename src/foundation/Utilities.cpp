@@ -19,10 +19,7 @@ bool StringToBool(const QString& text) { return text == u"1"; }
 qint32 BoolToNum(bool value) { return value ? 1 : 0; }
 bool NumToBool(qint32 value) { return value != 0; }
 
-QString ColorToString(Color color)
-{
-    return QStringLiteral("%1").arg(color.rgb, 6, 16, QLatin1Char('0')).toUpper();
-}
+QString ColorToString(Color color) { return QStringLiteral("%1").arg(color.rgb, 6, 16, QLatin1Char('0')).toUpper(); }
 
 Color StringToColor(const QString& text)
 {
@@ -101,7 +98,8 @@ double Val(const QString& text, bool* ok)
     const auto result = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Overflow or underflow, told apart by the decimal magnitude 0.d... x 10^magnitude.
-        const qsizetype firstNonZero = std::find_if(digits.cbegin(), digits.cend(), [](char c) { return c != '0'; }) - digits.cbegin();
+        const qsizetype firstNonZero
+            = std::find_if(digits.cbegin(), digits.cend(), [](char c) { return c != '0'; }) - digits.cbegin();
         const qint64 magnitude = qint64(intDigits - firstNonZero) + exponent;
         value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (result.ec != std::errc()) {
@@ -133,8 +131,8 @@ qint32 IntegerVal(const QString& text)
         && ((text[pos] >= u'0' && text[pos] <= u'9') || text[pos] == u'.' || text[pos] == u'e' || text[pos] == u'E');
     if (more)
         return ToInt32(Val(text));
-    return qint32(std::clamp<qint64>(negative ? -value : value, std::numeric_limits<qint32>::min(),
-        std::numeric_limits<qint32>::max()));
+    return qint32(std::clamp<qint64>(
+        negative ? -value : value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 QString DeQuote(const QString& text)

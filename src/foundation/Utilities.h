@@ -46,8 +46,7 @@ QString RemoveSpaces(const QString& before, const QString& after, const QString&
 
 bool ArrayEquals(const QStringList& a, const QStringList& b);
 
-template <typename K, typename V, typename R>
-QStringList DictionaryValues(const OrderedDict<K, V, R>* dict)
+template <typename K, typename V, typename R> QStringList DictionaryValues(const OrderedDict<K, V, R>* dict)
 {
     QStringList values;
     if (dict == nullptr)

@@ -71,6 +71,6 @@ bool clsStringArray::Set(int position, const QString& text)
 
 void clsStringArray::Sort()
 {
-    std::stable_sort(myArray.begin() + 1, myArray.end(),
-                     [](const QString& a, const QString& b) { return Text::Compare(a, b) < 0; });
+    std::stable_sort(
+        myArray.begin() + 1, myArray.end(), [](const QString& a, const QString& b) { return Text::Compare(a, b) < 0; });
 }

@@ -308,8 +308,8 @@ QString StyleDefToText(const StyleDef& style, const BookSettings* book)
 StyleBase StyleBaseFor(const BookSettings* book)
 {
     if (book != nullptr)
-        return {book->Font(), book->Size()};
-    return {PreferenceBaseFont(), Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0)};
+        return { book->Font(), book->Size() };
+    return { PreferenceBaseFont(), Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0) };
 }
 
 QString StyleDefToText(const StyleDef& style, const StyleBase& base)

@@ -101,16 +101,16 @@ constexpr QRegularExpression::MatchOptions kValidPage = QRegularExpression::Dont
 // The pattern's first match at or after from, tried only where a meta tag starts that holds
 // (before its first ">", any letter case) the word every match has there: each try costs some
 // thousand instructions, and most of a page's meta tags are of other kinds.
-QRegularExpressionMatch MatchAtMetaTag(const QRegularExpression& pattern, const QString& page, qsizetype from,
-                                       QStringView word)
+QRegularExpressionMatch MatchAtMetaTag(
+    const QRegularExpression& pattern, const QString& page, qsizetype from, QStringView word)
 {
     for (qsizetype at = NextMetaTag(page, from); at >= 0; at = NextMetaTag(page, at + 1)) {
         const qsizetype tagEnd = page.indexOf(u'>', at);
         const QStringView tag = QStringView(page).mid(at, tagEnd < 0 ? -1 : tagEnd - at);
         if (!Text::Contains(tag, word))
             continue;
-        QRegularExpressionMatch match = pattern.match(page, at, QRegularExpression::NormalMatch,
-                                                      kValidPage | QRegularExpression::AnchorAtOffsetMatchOption);
+        QRegularExpressionMatch match = pattern.match(
+            page, at, QRegularExpression::NormalMatch, kValidPage | QRegularExpression::AnchorAtOffsetMatchOption);
         if (match.hasMatch())
             return match;
     }

@@ -95,8 +95,7 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     // head and images after them.
     ConvertContext pageCtx = ctx;
     // A page file the caller has just read is not looked for on disk again.
-    const QString handedFile
-        = ctx.pageFile.doc && ctx.model != nullptr ? ref->SourceFile(*ctx.model) : QString();
+    const QString handedFile = ctx.pageFile.doc && ctx.model != nullptr ? ref->SourceFile(*ctx.model) : QString();
     const QString file = !handedFile.isEmpty() && handedFile == ctx.pageFile.file
         ? handedFile
         : ExistingSourceFile(ctx.model, ref.get());

@@ -176,8 +176,8 @@ QSet<QStringView> IdCandidates(QStringView page)
 
 bool IsNavigationPlaceholder(const QString& name)
 {
-    for (const char16_t* nav : {u"ZOV-Next-Page-Link", u"ZOV-Previous-Page-Link", u"ZOV-Print-Page-Link",
-             u"ZOV-Up-To-Chapter-Link"}) {
+    for (const char16_t* nav :
+        { u"ZOV-Next-Page-Link", u"ZOV-Previous-Page-Link", u"ZOV-Print-Page-Link", u"ZOV-Up-To-Chapter-Link" }) {
         if (Text::Equals(name, QString::fromUtf16(nav)))
             return true;
     }
@@ -219,8 +219,8 @@ QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* 
             k = text.Find(k, kMarker);
         } else {
             // The backslash makes the span a token of its own for the body parser.
-            const QString span = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + inner
-                + QStringLiteral("</span>");
+            const QString span
+                = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + inner + QStringLiteral("</span>");
             text.Replace(k, s + 2 - k, span, n + 3);
             k = text.Find(n + 3, kMarker);
         }
@@ -280,8 +280,8 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
     static const QString kMarker = QStringLiteral("[[anchor name=");
     // HTML Help's compiler and XHTML find an anchor by its id; an id the page already has (in its
     // raw HTML, or from an earlier anchor of the same name) is not given a second time.
-    static const QRegularExpression kId(QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kId(
+        QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), QRegularExpression::CaseInsensitiveOption);
     const QString decoded = HtmlEntities::DecodingFromHTML(input);
     TextRewriter text(decoded);
     int u = text.Find(1, kMarker);
@@ -441,8 +441,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         QString replacement = entry->FullText();
         if (IsNavigationPlaceholder(entry->abbrev())) {
-            replacement
-                = PageNavigation::BuildNextPrevLink(Run(), ctx.model, SourceRef.get(), book, entry->abbrev());
+            replacement = PageNavigation::BuildNextPrevLink(Run(), ctx.model, SourceRef.get(), book, entry->abbrev());
             if (replacement.isEmpty()) {
                 p = Text::InStr(k + 2, text, kMarker);
                 continue;
@@ -503,11 +502,12 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
     const Placeholders::Dict* library = ctx.placeholders;
     if (library == nullptr)
         return text;
-    const RTFHelpers::PlaceholderLookup lookup = [library](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+    const RTFHelpers::PlaceholderLookup lookup
+        = [library](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
         const std::shared_ptr<GlossaryEntry> entry = library->Value(name);
         if (!entry)
             return std::nullopt;
-        return RTFHelpers::PlaceholderText{entry->FullText(), false, false, false};
+        return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
     return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, ctx.yield);
 }

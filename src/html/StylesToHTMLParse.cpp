@@ -125,13 +125,13 @@ void StylesToHTML::ParseRTF(const QString& text)
         // but "u" and "U" folds to "u".
         const bool hasMark = HasChar(piece, kBackslashMark);
         const bool unicodeWord
-            = (piece.front() == u'u' || piece.front() == u'U') && !StartsWithAny(piece, {u"ul", u"uc"});
+            = (piece.front() == u'u' || piece.front() == u'U') && !StartsWithAny(piece, { u"ul", u"uc" });
         if (hasMark || unicodeWord) {
             tokenStore = piece.toString();
             tokenStore.replace(kBackslashMark, u'\\');
             if (tokenStore.contains(u'<') && Text::ContainsExact(tokenStore, u"\\<"))
                 tokenStore.replace(QStringLiteral("\\<"), QStringLiteral("&lt;"));
-            if (tokenStore.startsWith(u'u', Qt::CaseInsensitive) && !StartsWithAny(tokenStore, {u"ul", u"uc"}))
+            if (tokenStore.startsWith(u'u', Qt::CaseInsensitive) && !StartsWithAny(tokenStore, { u"ul", u"uc" }))
                 tokenStore = RTFHelpers::CheckUTF(tokenStore);
             token = tokenStore;
         }
@@ -142,9 +142,8 @@ void StylesToHTML::ParseRTF(const QString& text)
 
         // The words below are in lower case; their folded first letter rules most out cheaply.
         const char16_t first = token.isEmpty() ? u'\0' : char16_t(QChar::toCaseFolded(token.front().unicode()));
-        const auto starts = [token, first](std::u16string_view word) {
-            return first == word[0] && Text::StartsWith(token, word);
-        };
+        const auto starts
+            = [token, first](std::u16string_view word) { return first == word[0] && Text::StartsWith(token, word); };
         // The cleaned text, with the blanks of a kept indent written as "&nbsp;".
         const auto clean = [&](std::u16string_view word, bool keepIndent = false) -> QStringView {
             const RTFHelpers::CleanedTag cleaned = RTFHelpers::CleanTagView(token, word, keepIndent, cleanStore);
@@ -247,16 +246,16 @@ void StylesToHTML::AddText(QStringView text)
     // Most runs are plain words; every marker below but the image link holds an angle bracket,
     // and the case-blind searches cost more than all the rest of a run.
     const bool hasMarkup = HasChar(text, u'<') || HasChar(text, u'>');
-    if (hasMarkup && StartsWithAny(text, {u"<style", u"<span class=", u"<div class="}))
+    if (hasMarkup && StartsWithAny(text, { u"<style", u"<span class=", u"<div class=" }))
         InStyleBlock = true;
     const QStringView trimmed = text.trimmed();
     const bool isHTML = InStyleBlock
         || (hasMarkup
-            && (StartsWithAny(text, {u"<div", u"<span", u"<!--"}) || EndsWithAny(text, {u"/div>", u"</span>"})
-                || ContainsTagAny(text, {u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src="})
-                || StartsWithAny(trimmed, {u"<ul>", u"<ol>", u"<li>"})))
-        || StartsWithAny(trimmed, {u"[[IMAGELINK]]"});
-    if (hasMarkup && ContainsTagAny(text, {u"</style>", u"</span>", u"</div>"}))
+            && (StartsWithAny(text, { u"<div", u"<span", u"<!--" }) || EndsWithAny(text, { u"/div>", u"</span>" })
+                || ContainsTagAny(text, { u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src=" })
+                || StartsWithAny(trimmed, { u"<ul>", u"<ol>", u"<li>" })))
+        || StartsWithAny(trimmed, { u"[[IMAGELINK]]" });
+    if (hasMarkup && ContainsTagAny(text, { u"</style>", u"</span>", u"</div>" }))
         InStyleBlock = false;
     AddHTML(text, isHTML);
 }
@@ -280,8 +279,8 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
     const bool lineBreak = input == u"<br>";
     if (State->Alignment != BaseAlignment && !lineBreak && !(BaseAlignment == 0 && State->Alignment == 1)
         && !NeedsDivEnd) {
-        HTMLStr += QStringLiteral("<div style=\"text-align:") + AlignmentToString(State->Alignment)
-            + QStringLiteral("\">");
+        HTMLStr
+            += QStringLiteral("<div style=\"text-align:") + AlignmentToString(State->Alignment) + QStringLiteral("\">");
         NeedsDivEnd = true;
     }
 
@@ -343,7 +342,7 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
         HTMLStr += QStringLiteral("</span>");
         NeedsSpanEnd = false;
     }
-    LastItemWasDiv = EndsWithAny(text.trimmed(), {u"</div>", u"</ul>", u"</ol>"});
+    LastItemWasDiv = EndsWithAny(text.trimmed(), { u"</div>", u"</ul>", u"</ol>" });
 }
 
 // ---- Raw-HTML sections -------------------------------------------------------------------------
@@ -364,7 +363,7 @@ QString StylesToHTML::PreParseForZOVHTML(const QString& input)
     }
     AddZOVHTMLImagesToDict(text);
     const QString prefix = ImageURLPrefix(Run(), SourceRef.get(), book, QStringLiteral("images"), false);
-    const QStringList marks = {QStringLiteral("\\par")};
+    const QStringList marks = { QStringLiteral("\\par") };
     return spacesClosed ? PageMarkup::ReadZOVHTMLSectionsSpacesClosed(text, marks, prefix)
                         : PageMarkup::ReadZOVHTMLSections(text, marks, prefix);
 }

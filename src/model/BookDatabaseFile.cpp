@@ -13,10 +13,7 @@ namespace BookDatabaseFile {
 
 namespace {
 
-QString Extension()
-{
-    return QString::fromUtf16(kExtension);
-}
+QString Extension() { return QString::fromUtf16(kExtension); }
 
 } // namespace
 
@@ -39,8 +36,8 @@ QStringList GetDataFilesForFolder(const QString& folder)
     if (folder.isEmpty())
         return files;
     const QDir dir(folder);
-    const QFileInfoList items = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList items
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& item : items) {
         if (Text::EndsWith(item.fileName(), Extension()))
             files.append(item.absoluteFilePath());

@@ -6,10 +6,7 @@
 
 namespace Globals {
 
-QString GetImageFolder(const BookFolderState& state)
-{
-    return state.hasCurrentBook ? state.imageFolder : QString();
-}
+QString GetImageFolder(const BookFolderState& state) { return state.hasCurrentBook ? state.imageFolder : QString(); }
 
 QString GetExtrasFolder(const BookFolderState& state)
 {

@@ -87,37 +87,37 @@ QString ResolveSaveInfo(const QByteArray& data, const QString& baseFolder)
 // as they were set.
 struct BookSettingsFile {
     enum class Form {
-        Boolean,          // "1" or "0"; only "1" reads as true
-        Integer,          // decimal text
-        Colour,           // hexadecimal RRGGBB
-        Text,             // unchanged
-        HTMLText,         // HTML entities on top of the XML escaping
-        Location,         // Base64 of the saved-location data, one line
+        Boolean, // "1" or "0"; only "1" reads as true
+        Integer, // decimal text
+        Colour, // hexadecimal RRGGBB
+        Text, // unchanged
+        HTMLText, // HTML entities on top of the XML escaping
+        Location, // Base64 of the saved-location data, one line
         AbsoluteLocation, // the same, Base64 broken into lines of 76
-        Base64Text,       // the text's UTF-8 in Base64, lines of 76
+        Base64Text, // the text's UTF-8 in Base64, lines of 76
     };
 
     enum class WriteWhen {
         Always,
-        IfSet,               // a location, only when the property names an item
+        IfSet, // a location, only when the property names an item
         IfSubIndexLinks,
         IfFrames,
         IfTableWidth,
         IfHomeLinks,
-        FileOrEmpty,         // a picture: its location when it is an existing file, else empty
+        FileOrEmpty, // a picture: its location when it is an existing file, else empty
     };
 
     enum class ReadRule {
         Standard,
-        PlatformTest,        // only from a file that the marker says this platform wrote
-        NonEmpty,            // taken only when not empty
-        Positive,            // taken only when above 0
-        CustomCSSSwitch,     // true only when the style sheet just read exists
+        PlatformTest, // only from a file that the marker says this platform wrote
+        NonEmpty, // taken only when not empty
+        Positive, // taken only when above 0
+        CustomCSSSwitch, // true only when the style sheet just read exists
         IfSubIndexLinks,
         IfTableWidth,
         IfHomeLinks,
         AtLeast3,
-        Marker,              // read before everything else: it decides the platform test
+        Marker, // read before everything else: it decides the platform test
     };
 
     using Getter = Value (*)(const BookSettings&);
@@ -138,26 +138,40 @@ struct BookSettingsFile {
         // Runs just after the attribute was read (when it was read).
         Step afterRead = nullptr;
 
-        Attribute& When(WriteWhen w) { write = w; return *this; }
-        Attribute& Reading(ReadRule r) { read = r; return *this; }
-        Attribute& Default(const char16_t* text) { emptyDefault = text; return *this; }
-        Attribute& BeforeWrite(Step s) { beforeWrite = s; return *this; }
-        Attribute& AfterRead(Step s) { afterRead = s; return *this; }
+        Attribute& When(WriteWhen w)
+        {
+            write = w;
+            return *this;
+        }
+        Attribute& Reading(ReadRule r)
+        {
+            read = r;
+            return *this;
+        }
+        Attribute& Default(const char16_t* text)
+        {
+            emptyDefault = text;
+            return *this;
+        }
+        Attribute& BeforeWrite(Step s)
+        {
+            beforeWrite = s;
+            return *this;
+        }
+        Attribute& AfterRead(Step s)
+        {
+            afterRead = s;
+            return *this;
+        }
     };
 
-    template <auto Member>
-    static Value GetField(const BookSettings& book)
-    {
-        return book.*Member;
-    }
-    template <auto Member>
-    static void SetField(BookSettings& book, const Value& value)
+    template <auto Member> static Value GetField(const BookSettings& book) { return book.*Member; }
+    template <auto Member> static void SetField(BookSettings& book, const Value& value)
     {
         using T = std::remove_cvref_t<decltype(book.*Member)>;
         book.*Member = std::get<T>(value);
     }
-    template <auto Member>
-    static Attribute Field(const char16_t* name, Form form)
+    template <auto Member> static Attribute Field(const char16_t* name, Form form)
     {
         return Attribute { name, form, &GetField<Member>, &SetField<Member> };
     }
@@ -209,13 +223,13 @@ struct BookSettingsFile {
         using B = BookSettings;
         static const std::vector<Attribute> table = {
             Field<&B::DBFileName>(u"dbfilename", F::HTMLText),
-            Accessor(u"title", F::HTMLText,
-                     [](const B& b) -> Value { return b.Title(); },
-                     [](B& b, const Value& v) { b.Title(std::get<QString>(v)); })
+            Accessor(
+                u"title", F::HTMLText, [](const B& b) -> Value { return b.Title(); },
+                [](B& b, const Value& v) { b.Title(std::get<QString>(v)); })
                 .AfterRead(&NameDatabaseAfterTitle),
-            Accessor(u"target", F::Text,
-                     [](const B& b) -> Value { return b.Target(); },
-                     [](B& b, const Value& v) { b.Target(std::get<QString>(v)); }),
+            Accessor(
+                u"target", F::Text, [](const B& b) -> Value { return b.Target(); },
+                [](B& b, const Value& v) { b.Target(std::get<QString>(v)); }),
             // The font list as it was set, not the normalised list the getter gives.
             Field<&B::pFont>(u"basefont", F::HTMLText).Reading(R::NonEmpty),
             Field<&B::pSize>(u"basesize", F::Integer).Reading(R::Positive),
@@ -227,9 +241,9 @@ struct BookSettingsFile {
             Field<&B::ImageFolder>(u"imgfolder", F::Location).When(W::IfSet).Reading(R::PlatformTest),
             Field<&B::CustomContentsCSSFile>(u"customcontentscssfile", F::AbsoluteLocation).When(W::IfSet),
             Field<&B::UseCustomContentsCSS>(u"usecustomcontentscssfile", F::Boolean).Reading(R::CustomCSSSwitch),
-            Accessor(u"dbfile", F::Location,
-                     [](const B& b) -> Value { return b.DBFile(); },
-                     [](B& b, const Value& v) { b.DBFile(std::get<QString>(v)); })
+            Accessor(
+                u"dbfile", F::Location, [](const B& b) -> Value { return b.DBFile(); },
+                [](B& b, const Value& v) { b.DBFile(std::get<QString>(v)); })
                 .When(W::IfSet)
                 .Reading(R::PlatformTest)
                 .BeforeWrite(&SetDatabaseFileBeforeWrite)
@@ -240,9 +254,9 @@ struct BookSettingsFile {
             Field<&B::StyleSet>(u"styleset", F::HTMLText),
             Field<&B::PlaceholdersSet>(u"placeholderset", F::HTMLText),
             Field<&B::CaptionSize>(u"captionsize", F::Integer),
-            Accessor(u"captionfont", F::HTMLText,
-                     [](const B& b) -> Value { return b.CaptionFont(); },
-                     [](B& b, const Value& v) { b.CaptionFont(std::get<QString>(v)); }),
+            Accessor(
+                u"captionfont", F::HTMLText, [](const B& b) -> Value { return b.CaptionFont(); },
+                [](B& b, const Value& v) { b.CaptionFont(std::get<QString>(v)); }),
             Field<&B::CaptionBold>(u"captionbold", F::Boolean),
             Field<&B::CaptionItalic>(u"captionitalic", F::Boolean),
             Field<&B::CaptionUnderline>(u"captionunderline", F::Boolean),
@@ -252,9 +266,9 @@ struct BookSettingsFile {
             Field<&B::WinTop>(u"wintop", F::Integer),
             Field<&B::WinWidth>(u"winwidth", F::Integer),
             Field<&B::WinHeight>(u"winheight", F::Integer),
-            Accessor(u"navpanelwidth", F::Integer,
-                     [](const B& b) -> Value { return b.NavWidth(); },
-                     [](B& b, const Value& v) { b.NavWidth(std::get<qint32>(v)); }),
+            Accessor(
+                u"navpanelwidth", F::Integer, [](const B& b) -> Value { return b.NavWidth(); },
+                [](B& b, const Value& v) { b.NavWidth(std::get<qint32>(v)); }),
             Field<&B::HasCHMIndex>(u"haschmindex", F::Boolean),
             Field<&B::HasCHMContents>(u"haschmtableofcontents", F::Boolean),
             Field<&B::HasCHMFullSearch>(u"hasfullsearch", F::Boolean),
@@ -283,8 +297,11 @@ struct BookSettingsFile {
             Field<&B::UseTableToContrainWidth>(u"usetablestoconstrainwidth", F::Boolean),
             Field<&B::TableWidthPixels>(u"tablewidthpixels", F::Integer).When(W::IfTableWidth).Reading(R::IfTableWidth),
             Field<&B::IncludeHomeLInks>(u"includehomelinks", F::Boolean),
-            Field<&B::ContentsLinkString>(u"ContentsLinkString", F::HTMLText).When(W::IfHomeLinks).Reading(R::IfHomeLinks),
-            Field<&B::ShowNextPreviousLinks>(u"addnextprevpagelinks", F::Boolean).BeforeWrite(&RememberContentsLinkText),
+            Field<&B::ContentsLinkString>(u"ContentsLinkString", F::HTMLText)
+                .When(W::IfHomeLinks)
+                .Reading(R::IfHomeLinks),
+            Field<&B::ShowNextPreviousLinks>(u"addnextprevpagelinks", F::Boolean)
+                .BeforeWrite(&RememberContentsLinkText),
             Field<&B::NextPageStr>(u"nextpagestr", F::Text).Default(u"Next page"),
             Field<&B::PrevPageStr>(u"prevpagestr", F::Text).Default(u"Previous page"),
             Field<&B::NextChapterLinkText>(u"nextchapterlinktext", F::Text).Default(u"Next chapter"),
@@ -303,24 +320,24 @@ struct BookSettingsFile {
             Field<&B::AppleNavLinks>(u"applenavlinks", F::Boolean),
             Field<&B::AppleNavHomeLinkText>(u"applenavhomelinktext", F::Text),
             Field<&B::AppleNavContentsLinkText>(u"applenavcontentslinktext", F::Text),
-            Accessor(u"linkfont", F::Text,
-                     [](const B& b) -> Value { return b.LinkFont(); },
-                     [](B& b, const Value& v) { b.LinkFont(std::get<QString>(v)); }),
+            Accessor(
+                u"linkfont", F::Text, [](const B& b) -> Value { return b.LinkFont(); },
+                [](B& b, const Value& v) { b.LinkFont(std::get<QString>(v)); }),
             Field<&B::LinkBold>(u"linkbold", F::Boolean),
             Field<&B::LinkItalic>(u"linkitalic", F::Boolean),
             Field<&B::LinkUnderline>(u"linkunderline", F::Boolean),
             Field<&B::LinkColor>(u"linkcolor", F::Colour),
             Field<&B::linkdefault>(u"linkdefault", F::Boolean),
-            Accessor(u"hoverfont", F::Text,
-                     [](const B& b) -> Value { return b.HoverFont(); },
-                     [](B& b, const Value& v) { b.HoverFont(std::get<QString>(v)); }),
+            Accessor(
+                u"hoverfont", F::Text, [](const B& b) -> Value { return b.HoverFont(); },
+                [](B& b, const Value& v) { b.HoverFont(std::get<QString>(v)); }),
             Field<&B::HoverBold>(u"hoverbold", F::Boolean),
             Field<&B::HoverItalic>(u"hoveritalic", F::Boolean),
             Field<&B::HoverUnderline>(u"hoverunderline", F::Boolean),
             Field<&B::HoverColor>(u"hovercolor", F::Colour),
-            Accessor(u"visitedfont", F::Text,
-                     [](const B& b) -> Value { return b.VisitedFont(); },
-                     [](B& b, const Value& v) { b.VisitedFont(std::get<QString>(v)); }),
+            Accessor(
+                u"visitedfont", F::Text, [](const B& b) -> Value { return b.VisitedFont(); },
+                [](B& b, const Value& v) { b.VisitedFont(std::get<QString>(v)); }),
             Field<&B::VisitedBold>(u"visitedbold", F::Boolean),
             Field<&B::VisitedItalic>(u"visiteditalic", F::Boolean),
             Field<&B::VisitedUnderline>(u"visitedunderline", F::Boolean),
@@ -573,7 +590,8 @@ bool BookSettings::Write(const ModelContext& context)
             a.beforeWrite(*this);
         const std::optional<QString> value = BookSettingsFile::AttributeText(*this, a, baseFolder);
         if (value)
-            root.append_attribute(QString::fromUtf16(a.name).toUtf8().constData()).set_value(value->toUtf8().constData());
+            root.append_attribute(QString::fromUtf16(a.name).toUtf8().constData())
+                .set_value(value->toUtf8().constData());
     }
 
     if (!Globals::WriteXML(pFile, &document))

@@ -53,10 +53,7 @@ QString SQLify(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-QString SQLDateTimeNow()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString SQLDateTimeNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QString GetTableCreateString(const QString& name)
 {
@@ -102,10 +99,7 @@ bool SetFileVersion(qint32 version, Database* db)
     return !db->Error();
 }
 
-bool UpdateFile(qint32 version, Database* db)
-{
-    return SetFileVersion(version, db);
-}
+bool UpdateFile(qint32 version, Database* db) { return SetFileVersion(version, db); }
 
 bool CheckFileVersion(Database* db, const ModelContext& context)
 {

@@ -16,10 +16,7 @@
 // ---------------------------------------------------------------------------------------------
 // ListBoxModel
 
-void ListBoxModel::SetColumnCount(int count)
-{
-    pColumnCount = std::max(1, count);
-}
+void ListBoxModel::SetColumnCount(int count) { pColumnCount = std::max(1, count); }
 
 ListBoxModel::CellType ListBoxModel::ColumnType(int column) const
 {
@@ -35,25 +32,13 @@ void ListBoxModel::SetColumnType(int column, CellType type)
     pColumnTypes[column] = type;
 }
 
-void ListBoxModel::AddRow(const QString& text)
-{
-    Add(false, text);
-}
+void ListBoxModel::AddRow(const QString& text) { Add(false, text); }
 
-void ListBoxModel::AddFolder(const QString& text)
-{
-    Add(true, text);
-}
+void ListBoxModel::AddFolder(const QString& text) { Add(true, text); }
 
-void ListBoxModel::InsertRow(int row, const QString& text, int indent)
-{
-    Insert(row, false, text, indent);
-}
+void ListBoxModel::InsertRow(int row, const QString& text, int indent) { Insert(row, false, text, indent); }
 
-void ListBoxModel::InsertFolder(int row, const QString& text, int indent)
-{
-    Insert(row, true, text, indent);
-}
+void ListBoxModel::InsertFolder(int row, const QString& text, int indent) { Insert(row, true, text, indent); }
 
 void ListBoxModel::Add(bool folder, const QString& text)
 {
@@ -141,10 +126,7 @@ void ListBoxModel::SetCell(int row, int column, const QString& text)
     cells[std::size_t(column)] = text;
 }
 
-FolderRefPtr ListBoxModel::RowTag(int row) const
-{
-    return ValidRow(row) ? pRows[std::size_t(row)].tag : nullptr;
-}
+FolderRefPtr ListBoxModel::RowTag(int row) const { return ValidRow(row) ? pRows[std::size_t(row)].tag : nullptr; }
 
 void ListBoxModel::SetRowTag(int row, const FolderRefPtr& tag)
 {
@@ -188,20 +170,11 @@ void ListBoxModel::SetCellCheck(int row, int column, bool checked)
     checks[std::size_t(column)] = checked;
 }
 
-bool ListBoxModel::RowIsFolder(int row) const
-{
-    return ValidRow(row) && pRows[std::size_t(row)].folder;
-}
+bool ListBoxModel::RowIsFolder(int row) const { return ValidRow(row) && pRows[std::size_t(row)].folder; }
 
-int ListBoxModel::RowIndent(int row) const
-{
-    return ValidRow(row) ? pRows[std::size_t(row)].indent : 0;
-}
+int ListBoxModel::RowIndent(int row) const { return ValidRow(row) ? pRows[std::size_t(row)].indent : 0; }
 
-bool ListBoxModel::Expanded(int row) const
-{
-    return ValidRow(row) && pRows[std::size_t(row)].expanded;
-}
+bool ListBoxModel::Expanded(int row) const { return ValidRow(row) && pRows[std::size_t(row)].expanded; }
 
 void ListBoxModel::SetExpanded(int row, bool expanded)
 {
@@ -227,20 +200,14 @@ void ListBoxModel::SetExpanded(int row, bool expanded)
         pExpandInsertAt += ListCount() - before;
 }
 
-void ListBoxModel::SetListIndex(int row)
-{
-    pListIndex = ValidRow(row) ? row : -1;
-}
+void ListBoxModel::SetListIndex(int row) { pListIndex = ValidRow(row) ? row : -1; }
 
 void ListBoxModel::SetScrollPosition(int position)
 {
     pScrollPosition = std::clamp(position, 0, std::max(0, ListCount() - 1));
 }
 
-void ListBoxModel::Open()
-{
-    OpenEvent();
-}
+void ListBoxModel::Open() { OpenEvent(); }
 
 bool ListBoxModel::DragReorderRows(int newPosition, int parentRow)
 {
@@ -275,10 +242,7 @@ HierList::HierList(ModelContext* context)
 {
 }
 
-void HierList::SetBook(BookSettings* value)
-{
-    book = value;
-}
+void HierList::SetBook(BookSettings* value) { book = value; }
 
 FolderRefPtr HierList::BookRef()
 {
@@ -454,10 +418,7 @@ void HierList::LoadChapterArr(const FolderRefPtr& node, QList<FolderRefPtr>& arr
 
 // --- Drawing and mouse ---
 
-bool HierList::CellTextPaint(int row, int /*column*/) const
-{
-    return CellTag(row, kNameColumn).toBool();
-}
+bool HierList::CellTextPaint(int row, int /*column*/) const { return CellTag(row, kNameColumn).toBool(); }
 
 bool HierList::MouseDown(bool optionKey)
 {

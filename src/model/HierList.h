@@ -86,9 +86,9 @@ public:
     bool DragReorderRows(int newPosition, int parentRow);
 
 protected:
-    virtual void OpenEvent() {}
-    virtual void ExpandRowEvent(int /*row*/) {}
-    virtual void CollapseRowEvent(int /*row*/) {}
+    virtual void OpenEvent() { }
+    virtual void ExpandRowEvent(int /*row*/) { }
+    virtual void CollapseRowEvent(int /*row*/) { }
     virtual bool DragReorderRowsEvent(int /*newPosition*/, int /*parentRow*/) { return false; }
 
 private:

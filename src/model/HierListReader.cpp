@@ -50,9 +50,10 @@ FolderRefPtr HierListReader::LoadHierarchy()
 
     std::unique_ptr<RecordSet> rs;
     if (indexID < 1) {
-        rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE isIndex = 1 AND name = ?"), {indexName});
+        rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE isIndex = 1 AND name = ?"), { indexName });
     } else {
-        rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE isIndex = 1 AND id = ") + QString::number(indexID));
+        rs = db->SQLSelect(
+            QStringLiteral("SELECT * FROM FolderRefs WHERE isIndex = 1 AND id = ") + QString::number(indexID));
     }
     if (!rs)
         return nullptr;

@@ -31,11 +31,11 @@ struct Escape {
     QLatin1StringView code;
 };
 constexpr Escape kEscapes[] = {
-    {QChar(u';'), QLatin1StringView("3B")},
-    {QChar(u'='), QLatin1StringView("3D")},
-    {QChar(u'\r'), QLatin1StringView("0D")},
-    {QChar(u'\n'), QLatin1StringView("0A")},
-    {QChar(u'%'), QLatin1StringView("25")},
+    { QChar(u';'), QLatin1StringView("3B") },
+    { QChar(u'='), QLatin1StringView("3D") },
+    { QChar(u'\r'), QLatin1StringView("0D") },
+    { QChar(u'\n'), QLatin1StringView("0A") },
+    { QChar(u'%'), QLatin1StringView("25") },
 };
 
 // The character a "%" at index i stands for; a null character when it stands for itself.
@@ -92,10 +92,7 @@ QString Piece(const QString& key, const QString& value)
     return key + u'=' + Globals::Enquote(value) + QStringLiteral("; ");
 }
 
-QString Quoted(const QString& name, const QString& value)
-{
-    return name + QStringLiteral("=\"") + value + u'"';
-}
+QString Quoted(const QString& name, const QString& value) { return name + QStringLiteral("=\"") + value + u'"'; }
 
 QString Expand(const ImageHTMLContext& context, const QString& text)
 {
@@ -156,10 +153,7 @@ ImageRef::ImageRef(const QString& tagText)
     id = Utilities::IntegerVal(value(u"id"));
 }
 
-qint32 ImageRef::TagId(const QString& tagText)
-{
-    return Utilities::IntegerVal(TagValue(StripMarkers(tagText), u"id"));
-}
+qint32 ImageRef::TagId(const QString& tagText) { return Utilities::IntegerVal(TagValue(StripMarkers(tagText), u"id")); }
 
 ImageRef::ImageRef(const pugi::xml_node& node)
 {
@@ -208,7 +202,8 @@ void ImageRef::SaveXML(pugi::xml_node node) const
     SetAttribute(node, "qt", Utilities::BoolToString(isQTMovie));
     SetAttribute(node, "inlocalfldr", Utilities::BoolToString(inLanguageImageFolder));
 
-    const std::pair<const char*, const QString*> texts[] = {{"alt", &Alt}, {"title", &Title}, {"caption", &Caption}};
+    const std::pair<const char*, const QString*> texts[]
+        = { { "alt", &Alt }, { "title", &Title }, { "caption", &Caption } };
     for (const auto& [name, value] : texts) {
         if (value->trimmed().isEmpty())
             continue;
@@ -237,7 +232,8 @@ QString ImageRef::ToString() const
     text += Piece(QStringLiteral("cssstyle"), EscapeLongFormValue(CSSStyle));
     text += Piece(QStringLiteral("inline"), Utilities::FormatAsInteger(Utilities::BoolToNum(Inline)));
     text += Piece(QStringLiteral("qt"), Utilities::FormatAsInteger(Utilities::BoolToNum(isQTMovie)));
-    text += Piece(QStringLiteral("inlocalfldr"), Utilities::FormatAsInteger(Utilities::BoolToNum(inLanguageImageFolder)));
+    text += Piece(
+        QStringLiteral("inlocalfldr"), Utilities::FormatAsInteger(Utilities::BoolToNum(inLanguageImageFolder)));
     text += Piece(QStringLiteral("id"), Utilities::FormatAsInteger(id));
     return text + kCloseMarker;
 }

@@ -76,8 +76,8 @@ LinkRef::LinkRef(const QString& text)
         isAHVLink = Utilities::StringToBool(fields.at(8));
 }
 
-LinkRef::LinkRef(const QString& target, const QString& linkText, qint32 start, qint32 length,
-    const QString& anchorName, bool web)
+LinkRef::LinkRef(
+    const QString& target, const QString& linkText, qint32 start, qint32 length, const QString& anchorName, bool web)
     : anchor(anchorName)
     , LinkID(target)
     , LinkText(linkText)
@@ -100,8 +100,8 @@ bool LinkRef::Save(Database* db)
 {
     if (db == nullptr || !db->IsConnected())
         return false;
-    auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM LinksTable WHERE pageID = ? AND LinkText = ?"),
-        { PageID, LinkText });
+    auto rs = db->SQLSelect(
+        QStringLiteral("SELECT id FROM LinksTable WHERE pageID = ? AND LinkText = ?"), { PageID, LinkText });
     if (rs == nullptr)
         return false;
     if (!rs->AtEnd())

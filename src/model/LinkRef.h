@@ -20,16 +20,16 @@ public:
     // Every row of one record set has the same columns, so a reader of many rows finds them once.
     struct Columns {
         explicit Columns(const RecordSet& rs);
-        int id, pageID, LinkID, LinkText, WebURL, anchor, start, length, ShowInNewWindow, isWebLink,
-            ExternalBook, isAHVLink;
+        int id, pageID, LinkID, LinkText, WebURL, anchor, start, length, ShowInNewWindow, isWebLink, ExternalBook,
+            isAHVLink;
     };
     // From the current row of a record set whose columns are given; null keeps the defaults.
     LinkRef(const RecordSet* rs, const Columns& columns);
     // From one line of the text form.
     explicit LinkRef(const QString& text);
     // As the editor's link commands make it; web also puts target into WebURL.
-    LinkRef(const QString& target, const QString& linkText, qint32 start, qint32 length,
-        const QString& anchor, bool web);
+    LinkRef(
+        const QString& target, const QString& linkText, qint32 start, qint32 length, const QString& anchor, bool web);
 
     QString anchor;
     QString ExternalBook;

@@ -163,8 +163,8 @@ bool MakeFileForRef(const ModelContext& context, const FolderRef* ref)
     const QString file = ref->SourceFile(context);
     if (file.isEmpty())
         return false;
-    const auto doc = NewPageDocument(
-        context.baseFont, ref->name, Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
+    const auto doc
+        = NewPageDocument(context.baseFont, ref->name, Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
     return Globals::WriteXML(file, doc.get());
 }
 

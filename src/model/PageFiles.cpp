@@ -10,8 +10,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +71,7 @@ ReadResult ReadPlainFile(const QString& file, QByteArray& bytes)
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::ReadError;
     ReadResult result = ReadResult::Ok;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         result = ReadResult::ReadError;
     } else if (!S_ISREG(st.st_mode)) {

@@ -31,8 +31,8 @@ QString OpenKeyword(Kind kind)
 const QRegularExpression& TranslationTagPattern()
 {
     // Writers use "str-" in lower case; readers take any case, as they do for every other tag.
-    static const QRegularExpression pattern(QStringLiteral("\\[\\[(/?str-(\\d+))\\]\\]"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("\\[\\[(/?str-(\\d+))\\]\\]"), QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -69,8 +69,14 @@ QString PlaceholderTag(const QString& placeholderName)
     return QStringLiteral("[[placeholder]]") + placeholderName + QStringLiteral("[[/placeholder]]");
 }
 
-QString TranslationOpenTag(int number) { return QStringLiteral("[[str-") + QString::number(number) + QStringLiteral("]]"); }
-QString TranslationCloseTag(int number) { return QStringLiteral("[[/str-") + QString::number(number) + QStringLiteral("]]"); }
+QString TranslationOpenTag(int number)
+{
+    return QStringLiteral("[[str-") + QString::number(number) + QStringLiteral("]]");
+}
+QString TranslationCloseTag(int number)
+{
+    return QStringLiteral("[[/str-") + QString::number(number) + QStringLiteral("]]");
+}
 QString ZOVHTMLOpenTag() { return QStringLiteral("<ZOVHTML>"); }
 QString ZOVHTMLCloseTag() { return QStringLiteral("</ZOVHTML>"); }
 QString ImageFolderToken() { return QStringLiteral("[IMAGEFOLDER]"); }
@@ -89,7 +95,7 @@ std::optional<QuotedValue> ReadQuotedValue(const QString& text, int keywordPos, 
     // for the closing quote; fewer than four characters leave no name.
     if (term == 0 || term - equals < 4)
         return std::nullopt;
-    return QuotedValue{Text::Mid(text, equals + 2, term - equals - 3), equals, term};
+    return QuotedValue { Text::Mid(text, equals + 2, term - equals - 3), equals, term };
 }
 
 std::optional<Construct> FindConstruct(const QString& text, Kind kind, int from)
@@ -267,9 +273,11 @@ bool SelectionInTranslationTag(const QString& text, int selStart, int selLength)
 {
     QList<int> opens;
     QList<int> closes;
-    for (int at = Text::InStr(text, QStringLiteral("[[str-")); at != 0; at = Text::InStr(at + 1, text, QStringLiteral("[[str-")))
+    for (int at = Text::InStr(text, QStringLiteral("[[str-")); at != 0;
+         at = Text::InStr(at + 1, text, QStringLiteral("[[str-")))
         opens.append(at);
-    for (int at = Text::InStr(text, QStringLiteral("[[/str-")); at != 0; at = Text::InStr(at + 1, text, QStringLiteral("[[/str-")))
+    for (int at = Text::InStr(text, QStringLiteral("[[/str-")); at != 0;
+         at = Text::InStr(at + 1, text, QStringLiteral("[[/str-")))
         closes.append(at);
     const int selEnd = selStart + std::max(selLength, 0);
     for (qsizetype i = 0; i < std::min(opens.size(), closes.size()); ++i) {
@@ -374,15 +382,16 @@ QString ReadZOVHTMLSectionsSpacesClosed(
 QList<PageReference> FindPageReferences(const QString& text)
 {
     // "[IMAGEFOLDER]" has no digits, so it never reads as a page.
-    static const QRegularExpression pattern(QStringLiteral("href\\s*=\\s*\"\\[(\\d+)\\]"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("href\\s*=\\s*\"\\[(\\d+)\\]"), QRegularExpression::CaseInsensitiveOption);
     QList<PageReference> refs;
     for (const ZOVHTMLSection& s : FindZOVHTMLSections(text)) {
         const QString body = Text::Mid(text, s.start, s.end - s.start);
         auto it = pattern.globalMatch(body);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            refs.append(PageReference{s.start + int(m.capturedStart(1)), int(m.capturedLength(1)), Utilities::IntegerVal(m.captured(1))});
+            refs.append(PageReference {
+                s.start + int(m.capturedStart(1)), int(m.capturedLength(1)), Utilities::IntegerVal(m.captured(1)) });
         }
     }
     return refs;
@@ -419,9 +428,10 @@ QList<TagPair> PairTags(const QString& text, const QString& openPrefix, const QS
         if (close != 0 && close < after)
             close = Text::InStr(after, text, closeTag);
         if (close != 0) {
-            const int nextOpen = after > open && (next == 0 || next >= after) ? next : Text::InStr(after, text, openPrefix);
+            const int nextOpen
+                = after > open && (next == 0 || next >= after) ? next : Text::InStr(after, text, openPrefix);
             if (nextOpen == 0 || nextOpen >= close)
-                pairs.append(TagPair{open, close});
+                pairs.append(TagPair { open, close });
         }
         open = next;
     }
@@ -452,7 +462,8 @@ std::optional<int> CSSQuickStyleLength(const QString& selectedText)
         ++at;
     if (at == selectedText.size())
         return int(selectedText.size());
-    const qsizetype lineEnd = (selectedText[at] == u'\r' && at + 1 < selectedText.size() && selectedText[at + 1] == u'\n') ? 2 : 1;
+    const qsizetype lineEnd
+        = (selectedText[at] == u'\r' && at + 1 < selectedText.size() && selectedText[at + 1] == u'\n') ? 2 : 1;
     if (at + lineEnd == selectedText.size())
         return int(at);
     return std::nullopt;

@@ -15,7 +15,6 @@
 
 namespace PageMarkup {
 
-
 // ---- Writing tags ----------------------------------------------------------------------------
 
 QString QuickStyleOpenTag(const QString& styleName);

@@ -77,8 +77,7 @@ bool RowExists(Database* db, const QString& table, qint32 id)
 
 // Saves a record; when its row was removed by other means the record gets a new row rather
 // than failing at every save from now on.
-template <typename Record>
-bool SaveRecord(Record& record, Database* db, const QString& table)
+template <typename Record> bool SaveRecord(Record& record, Database* db, const QString& table)
 {
     if (record.Save(db))
         return true;

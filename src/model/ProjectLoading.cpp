@@ -31,10 +31,7 @@ void HandleNewRef(ModelContext& context, const FolderRefPtr& node)
         context.RefDict.SetValue(node->id, node);
 }
 
-Database* GetDB(const ModelContext& context)
-{
-    return context.CurrentBook ? context.CurrentBook->DB() : nullptr;
-}
+Database* GetDB(const ModelContext& context) { return context.CurrentBook ? context.CurrentBook->DB() : nullptr; }
 
 Database* OpenDB(ModelContext& context, BookSettings* book)
 {
@@ -102,7 +99,7 @@ bool SaveDocumentFonts(ModelContext& context)
     if (!db->SQLExecute(QStringLiteral("DELETE FROM DocumentFonts")))
         return false;
     for (const QString& font : std::as_const(context.DocumentFonts)) {
-        if (!db->SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES(?)"), {font}))
+        if (!db->SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES(?)"), { font }))
             return false;
     }
     return transaction.Active() ? transaction.Commit() : true;

@@ -114,7 +114,6 @@ bool StyleDef::Operator_And(const StyleDef& other) const
         && other.FontName.isEmpty() && other.Size == 0;
 }
 
-
 Color StyleDef::CSSColorToRBColor(const QString& value)
 {
     const QString lastSix = value.right(6);

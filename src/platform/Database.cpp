@@ -153,10 +153,7 @@ void RecordSet::MoveNext()
     pAtEnd = sqlite3_step(pStatement) != SQLITE_ROW;
 }
 
-int RecordSet::FieldCount() const
-{
-    return pStatement == nullptr ? 0 : sqlite3_column_count(pStatement);
-}
+int RecordSet::FieldCount() const { return pStatement == nullptr ? 0 : sqlite3_column_count(pStatement); }
 
 QString RecordSet::FieldName(int index) const
 {
@@ -176,10 +173,7 @@ int RecordSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-bool RecordSet::HasField(const QString& column) const
-{
-    return ColumnIndex(column) >= 0;
-}
+bool RecordSet::HasField(const QString& column) const { return ColumnIndex(column) >= 0; }
 
 qint64 RecordSet::IntegerAt(int column) const
 {
@@ -198,25 +192,13 @@ QString RecordSet::TextAt(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(pStatement, column));
 }
 
-qint64 RecordSet::IntegerField(const QString& column) const
-{
-    return IntegerAt(ColumnIndex(column));
-}
+qint64 RecordSet::IntegerField(const QString& column) const { return IntegerAt(ColumnIndex(column)); }
 
-QString RecordSet::TextField(const QString& column) const
-{
-    return TextAt(ColumnIndex(column));
-}
+QString RecordSet::TextField(const QString& column) const { return TextAt(ColumnIndex(column)); }
 
-qint64 RecordSet::IntegerField(int index) const
-{
-    return IntegerAt(index - 1);
-}
+qint64 RecordSet::IntegerField(int index) const { return IntegerAt(index - 1); }
 
-QString RecordSet::TextField(int index) const
-{
-    return TextAt(index - 1);
-}
+QString RecordSet::TextField(int index) const { return TextAt(index - 1); }
 
 QVariant RecordSet::Field(const QString& column) const
 {
@@ -268,21 +250,21 @@ bool BindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                   SQLITE_TRANSIENT)
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT)
             == SQLITE_OK;
     }
     case QMetaType::QDateTime: {
         // Stored dates are local time text, as every other writer of the book stores them.
-        const QByteArray text = value.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                   SQLITE_TRANSIENT, SQLITE_UTF8)
+        const QByteArray text
+            = value.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return sqlite3_bind_text64(
+                   statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8)
             == SQLITE_OK;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                   SQLITE_TRANSIENT, SQLITE_UTF8)
+        return sqlite3_bind_text64(
+                   statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8)
             == SQLITE_OK;
     }
     }
@@ -290,10 +272,7 @@ bool BindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 
 } // namespace
 
-Database::~Database()
-{
-    Close();
-}
+Database::~Database() { Close(); }
 
 bool Database::Open(bool create)
 {
@@ -315,8 +294,7 @@ bool Database::Open(bool create)
     const QByteArray path = QFileInfo(pFile).absoluteFilePath().toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        SetError(handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                   : QString::fromUtf8(sqlite3_errstr(rc)));
+        SetError(handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
         if (handle != nullptr)
             sqlite3_close_v2(handle);
         return false;
@@ -330,15 +308,9 @@ bool Database::Open(bool create)
     return true;
 }
 
-bool Database::CreateDatabaseFile()
-{
-    return Open(true);
-}
+bool Database::CreateDatabaseFile() { return Open(true); }
 
-bool Database::Connect()
-{
-    return Open(false);
-}
+bool Database::Connect() { return Open(false); }
 
 bool Database::Connect(const QString& file, bool create)
 {
@@ -408,9 +380,7 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != int(values.size())) {
         pStatements->Give(sql, statement);
-        SetError(QStringLiteral("The statement takes %1 values but was given %2.")
-                     .arg(expected)
-                     .arg(values.size()));
+        SetError(QStringLiteral("The statement takes %1 values but was given %2.").arg(expected).arg(values.size()));
         return nullptr;
     }
     for (int i = 0; i < int(values.size()); ++i) {
@@ -438,8 +408,7 @@ bool Database::SQLExecute(const QString& sql, const QVariantList& values)
         char* message = nullptr;
         const QByteArray text = sql.toUtf8();
         if (sqlite3_exec(pHandle, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            SetError(message != nullptr ? QString::fromUtf8(message)
-                                        : QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            SetError(message != nullptr ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(pHandle)));
             ok = false;
         }
         sqlite3_free(message);
@@ -530,10 +499,7 @@ Database::ReadTransaction::ReadTransaction(Database& db, std::chrono::millisecon
     Begin();
 }
 
-Database::ReadTransaction::~ReadTransaction()
-{
-    End();
-}
+Database::ReadTransaction::~ReadTransaction() { End(); }
 
 void Database::ReadTransaction::LetWritersIn()
 {

@@ -30,7 +30,8 @@ bool CopyRecursively(const QString& from, const QString& to)
         return QFile::copy(from, to);
     if (!QDir().mkpath(to))
         return false;
-    const QStringList children = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList children
+        = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& child : children) {
         if (!CopyRecursively(from + u'/' + child, to + u'/' + child))
             return false;
@@ -108,8 +109,8 @@ QString ResourcesFolder()
         return {};
     const QDir parent = QFileInfo(executableFolder).dir();
     // The build tree keeps resources/ beside bin/; an installed tree keeps them under share/.
-    for (const QString& candidate : { parent.filePath(QStringLiteral("resources")),
-                                      parent.filePath(QStringLiteral("share/quillory/resources")) }) {
+    for (const QString& candidate :
+        { parent.filePath(QStringLiteral("resources")), parent.filePath(QStringLiteral("share/quillory/resources")) }) {
         if (QFileInfo(candidate).isDir())
             return QDir::cleanPath(candidate);
     }
@@ -128,7 +129,8 @@ bool MoveToTrash(const QString& item)
 {
     if (item.isEmpty() || !QFileInfo(item).exists())
         return false;
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString trash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     const QString files = trash + QStringLiteral("/files");
     const QString info = trash + QStringLiteral("/info");
     if (!QDir().mkpath(files) || !QDir().mkpath(info))
@@ -136,7 +138,9 @@ bool MoveToTrash(const QString& item)
 
     const QString name = QFileInfo(item).fileName();
     QString freeName = name;
-    for (int n = 1; QFileInfo::exists(files + u'/' + freeName) || QFileInfo::exists(info + u'/' + freeName + QStringLiteral(".trashinfo")); ++n)
+    for (int n = 1; QFileInfo::exists(files + u'/' + freeName)
+         || QFileInfo::exists(info + u'/' + freeName + QStringLiteral(".trashinfo"));
+         ++n)
         freeName = name + QString::number(n);
 
     const QString absolute = QFileInfo(item).absoluteFilePath();
@@ -163,9 +167,8 @@ void RevealFolder(const QString& item)
         return;
     const QString absolute = QFileInfo(item).absoluteFilePath();
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("ShowItems"));
     call << QStringList { QUrl::fromLocalFile(absolute).toString() } << QString();
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage)
@@ -213,7 +216,8 @@ QString GetSystemVersionString(quint32 versionCode)
     QString text = QStringLiteral("Apple Mac OS ");
     if (value > 1000)
         text += QStringLiteral("X ");
-    text += QString::number(value / 100) + u'.' + QString::number((value % 100) / 10) + u'.' + QString::number(value % 10);
+    text += QString::number(value / 100) + u'.' + QString::number((value % 100) / 10) + u'.'
+        + QString::number(value % 10);
     return text;
 }
 
@@ -228,10 +232,7 @@ QString GetSystemVersionString()
 
 namespace Utilities {
 
-QString UserAppSupportFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
+QString UserAppSupportFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
 
 QString NameWithoutExtension(const QString& item)
 {

@@ -34,8 +34,8 @@ bool WriteDeferred(const QString& path, const QByteArray& bytes)
     const QFileInfo target(path);
     const QByteArray final = QFile::encodeName(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = u'.' + target.fileName() + u'.'
-            + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name
+            = u'.' + target.fileName() + u'.' + QString::number(QRandomGenerator::global()->generate(), 36);
         const QByteArray temp = QFile::encodeName(target.dir().filePath(name));
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -63,16 +63,15 @@ QString CheckedChildPath(const QString& folder, const QString& name, mode_t& mod
     // A clean absolute folder is its own absolute path; a build asks here for every page and
     // image, and making a QDir to learn that cost more than the rest.
     const QString cleanFolder = QDir::cleanPath(folder);
-    const QString base = folder.startsWith(u'/') && cleanFolder == folder
-        ? folder
-        : QDir::cleanPath(QDir(folder).absolutePath());
+    const QString base
+        = folder.startsWith(u'/') && cleanFolder == folder ? folder : QDir::cleanPath(QDir(folder).absolutePath());
     const QString joined = base + u'/' + name;
     const QString child = QDir::cleanPath(joined);
     // A name joined to a clean absolute folder lies in it; only what cleaning changed needs the
     // full check.
     if (child != joined && QFileInfo(child).absolutePath() != base)
         return {};
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(child).constData(), &st) == 0)
         mode = st.st_mode;
     // A link inside the folder must not lead out of it.

@@ -15,7 +15,9 @@ bool Begins(const QString& piece, const QString& word) { return Text::StartsWith
 } // namespace
 
 RTFField::RTFField(const QString& rtf, const QString& baseFont, qint32 baseSize)
-    : BaseFont(baseFont), BaseSize(baseSize), rtfText(rtf)
+    : BaseFont(baseFont)
+    , BaseSize(baseSize)
+    , rtfText(rtf)
 {
     InitParse();
 }
@@ -74,9 +76,8 @@ void RTFField::ParseRTF()
             && !Begins(piece, QStringLiteral("uc")))
             piece = RTFHelpers::CheckUTF(piece);
 
-        const auto after = [&piece](const char16_t* word) {
-            return RTFHelpers::CleanTag(piece, QStringView(word), false);
-        };
+        const auto after
+            = [&piece](const char16_t* word) { return RTFHelpers::CleanTag(piece, QStringView(word), false); };
 
         QString pending;
         if (Begins(piece, QStringLiteral("par")) && inited) {
@@ -187,7 +188,4 @@ void RTFField::AddStyleRun(const QString& text)
     TxtLen += qint32(text.size());
 }
 
-void RTFField::AddParagraph(const QString& text)
-{
-    AddText(text + u'\r');
-}
+void RTFField::AddParagraph(const QString& text) { AddText(text + u'\r'); }

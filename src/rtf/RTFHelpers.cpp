@@ -39,10 +39,7 @@ char32_t CodePoint(double value)
     return code;
 }
 
-QString FromCodePoint(char32_t code)
-{
-    return QString::fromUcs4(&code, 1);
-}
+QString FromCodePoint(char32_t code) { return QString::fromUcs4(&code, 1); }
 
 } // namespace
 
@@ -96,8 +93,8 @@ QString PreParseUnicode(QString text)
             const qsizetype found = QStringView(d + r, n - r).indexOf(u'\\');
             const qsizetype end = found < 0 ? n : r + found;
             if (w != r) {
-                std::memmove(static_cast<void*>(d + w), static_cast<const void*>(d + r),
-                    std::size_t(end - r) * sizeof(QChar));
+                std::memmove(
+                    static_cast<void*>(d + w), static_cast<const void*>(d + r), std::size_t(end - r) * sizeof(QChar));
             }
             w += end - r;
             r = end;
@@ -112,8 +109,8 @@ QString PreParseUnicode(QString text)
                 const qsizetype numLen = e - (r + 2);
                 const char32_t code = CodePoint(LeadingNumber(QStringView(d + r + 2, numLen)));
                 if (code != 0) {
-                    const bool keepEnd = d[e] == u'\\'
-                        && (StartsWithAt(buf, e, u"\\u") || StartsWithAt(buf, e, u"\\par"));
+                    const bool keepEnd
+                        = d[e] == u'\\' && (StartsWithAt(buf, e, u"\\u") || StartsWithAt(buf, e, u"\\par"));
                     const qsizetype next = keepEnd ? e : e + 1;
                     const qsizetype at = w;
                     if (code > 0xFFFF) {
@@ -197,8 +194,7 @@ Color RTFColorToColor(QStringView entry)
             return 0;
         return value >= 255 ? 255 : int(value);
     };
-    return Color::FromRGB(
-        component(pieces[1], u"red"), component(pieces[2], u"green"), component(pieces[3], u"blue"));
+    return Color::FromRGB(component(pieces[1], u"red"), component(pieces[2], u"green"), component(pieces[3], u"blue"));
 }
 
 RTFFontTable RTFParseFonts(QStringView text)
@@ -260,13 +256,13 @@ CleanedTag CleanTagView(QStringView token, QStringView word, bool keepIndent, QS
         const QStringView trimmed = token.trimmed();
         const qsizetype argAt = fontWord ? 1 : 2;
         if (argAt >= trimmed.size() || !IsDigit(trimmed[argAt]))
-            return {token, 0};
+            return { token, 0 };
         qsizetype end = trimmed.indexOf(u' ', argAt);
         if (end < 0)
             end = trimmed.size();
         for (qsizetype i = argAt; i < end; ++i) {
             if (!IsDigit(trimmed[i]))
-                return {token, 0};
+                return { token, 0 };
         }
     }
 
@@ -303,7 +299,7 @@ CleanedTag CleanTagView(QStringView token, QStringView word, bool keepIndent, QS
                 ++indent;
         }
     }
-    return {rest, indent};
+    return { rest, indent };
 }
 
 QString CleanTag(const QString& token, QStringView word, bool keepIndent)

@@ -4,8 +4,12 @@
 #include "foundation/Utilities.h"
 
 RTFState::RTFState(const RTFState& other)
-    : Bold(other.Bold), Font(other.Font), Italic(other.Italic), Size(other.Size), TextColor(other.TextColor),
-      Underline(other.Underline)
+    : Bold(other.Bold)
+    , Font(other.Font)
+    , Italic(other.Italic)
+    , Size(other.Size)
+    , TextColor(other.TextColor)
+    , Underline(other.Underline)
 {
 }
 
@@ -22,7 +26,12 @@ RTFState& RTFState::operator=(const RTFState& other)
 }
 
 RTFState::RTFState(const QString& font, qint32 size, bool bold, bool italic, bool underline, Color color)
-    : Bold(bold), Font(font), Italic(italic), Size(size), TextColor(color), Underline(underline)
+    : Bold(bold)
+    , Font(font)
+    , Italic(italic)
+    , Size(size)
+    , TextColor(color)
+    , Underline(underline)
 {
 }
 

@@ -52,8 +52,8 @@ std::pair<qsizetype, qsizetype> FindGroup(const QString& text, const QString& op
 {
     const qsizetype start = text.indexOf(opening, 0, Qt::CaseInsensitive);
     if (start < 0)
-        return {-1, -1};
-    return {start, GroupEnd(text, start)};
+        return { -1, -1 };
+    return { start, GroupEnd(text, start) };
 }
 
 // Parses an unsigned decimal that fits an int; -1 otherwise.
@@ -172,8 +172,8 @@ QString FixRTFColors(
         if (moved && !moved->isEmpty())
             linkColorStr = QStringLiteral("cf") + *moved;
     }
-    return RewriteReferences(rtf, QStringLiteral("cf"),
-        [&renumber](const QString& digits) { return renumber(QStringView(digits)); });
+    return RewriteReferences(
+        rtf, QStringLiteral("cf"), [&renumber](const QString& digits) { return renumber(QStringView(digits)); });
 }
 
 QString FixRTFFonts(const QString& rtf, const RTFFontTable& page, RTFFontTable& shared)
@@ -259,7 +259,8 @@ QString RTFBody(const QString& rtf)
                 start += (StartsWithAt(rtf, start, u"\\uc0 ") ? 5 : 4);
         } else if (rtf.startsWith(QStringLiteral("{\\rtf"), Qt::CaseInsensitive)) {
             start = 1;
-            while (start < rtf.size() && rtf[start] == u'\\' && start + 1 < rtf.size() && IsAsciiLetter(rtf[start + 1])) {
+            while (
+                start < rtf.size() && rtf[start] == u'\\' && start + 1 < rtf.size() && IsAsciiLetter(rtf[start + 1])) {
                 ++start;
                 while (start < rtf.size() && (IsAsciiLetter(rtf[start]) || IsDigit(rtf[start]) || rtf[start] == u'-'))
                     ++start;
@@ -410,8 +411,8 @@ QString RewriteReferences(const QString& rtf, const QString& word,
                 if (!openWord) {
                     i = blankFollows ? wordEnd + 1 : wordEnd;
                 } else {
-                    const bool delimited = blankFollows || wordEnd >= n || rtf[wordEnd] == u'\\'
-                        || rtf[wordEnd] == u'{' || rtf[wordEnd] == u'}';
+                    const bool delimited = blankFollows || wordEnd >= n || rtf[wordEnd] == u'\\' || rtf[wordEnd] == u'{'
+                        || rtf[wordEnd] == u'}';
                     if (!delimited)
                         out += u' ';
                     i = wordEnd;

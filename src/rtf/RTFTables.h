@@ -40,8 +40,8 @@ PageColors ExtractColors(const QString& rtf);
 // when that is free, else takes the smallest free number above it. Unless gathering, the body's
 // colour references and linkColorStr are renumbered to the shared numbers, and references to no
 // entry of the page's table are removed (they would name no colour of the output).
-QString FixRTFColors(const QString& rtf, const PageColors& page, bool gathering, RTFColorTable& shared,
-    QString& linkColorStr);
+QString FixRTFColors(
+    const QString& rtf, const PageColors& page, bool gathering, RTFColorTable& shared, QString& linkColorStr);
 
 // Adds the page's fonts to the shared table (a name already there, ignoring case, takes that
 // key; a key taken by another font moves to the next free "fN") and renumbers the body's font

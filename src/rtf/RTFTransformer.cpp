@@ -32,8 +32,10 @@ QString PageText(const FolderRef& page, const BookSettings* book, const RTFTrans
 
 RTFTransformer::RTFTransformer(const FolderRef* page, const BookSettings* bookSettings, bool gathering,
     std::shared_ptr<RTFFontTable> fonts, std::shared_ptr<RTFColorTable> colors, RTFTransformContext context)
-    : book(bookSettings), pColorDict(colors ? std::move(colors) : std::make_shared<RTFColorTable>()),
-      pFontDict(fonts ? std::move(fonts) : std::make_shared<RTFFontTable>()), pContext(std::move(context))
+    : book(bookSettings)
+    , pColorDict(colors ? std::move(colors) : std::make_shared<RTFColorTable>())
+    , pFontDict(fonts ? std::move(fonts) : std::make_shared<RTFFontTable>())
+    , pContext(std::move(context))
 {
     if (page != nullptr)
         rtf = PageText(*page, book, pContext);
@@ -79,7 +81,7 @@ void RTFTransformer::ReadPageLinks(const FolderRef* page)
         return;
     Database* db = book->DB();
     std::unique_ptr<RecordSet> rows
-        = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable WHERE pageID = ?"), {page->id});
+        = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable WHERE pageID = ?"), { page->id });
     if (!rows || db->Error())
         return;
     pLinkDict = std::make_unique<LinkDict>();
@@ -101,11 +103,12 @@ void RTFTransformer::StripTranslationColorTags()
     if (!pColorDict->HasKey(color))
         return;
     const QString index = QString::number(pColorDict->Value(color));
-    rtf = RTFTables::RewriteReferences(rtf, QStringLiteral("cf"), [&index](const QString& digits) -> std::optional<QString> {
-        if (digits == index)
-            return QString();
-        return std::nullopt;
-    });
+    rtf = RTFTables::RewriteReferences(
+        rtf, QStringLiteral("cf"), [&index](const QString& digits) -> std::optional<QString> {
+            if (digits == index)
+                return QString();
+            return std::nullopt;
+        });
 }
 
 void RTFTransformer::ExpandLinks()
@@ -223,22 +226,22 @@ QString RawHTMLToText(const QString& html)
         const char16_t* replace;
     };
     static const Replacement kReplacements[] = {
-        {u"&#07;", u""},
-        {u"<br>", u"\\par "},
-        {u"<p>", u"\\par "},
-        {u"</tr>", u"\\par "},
-        {u"</td>", u"\t"},
-        {u"</th>", u"\t"},
-        {u"<ul>", u""},
-        {u"</ul>", u"\\par "},
-        {u"<ol>", u""},
-        {u"</ol>", u"\\par "},
-        {u"<li>", u"\\'95   "},
-        {u"<div>", u""},
-        {u"</div>", u"\\par "},
-        {u"<span>", u""},
-        {u"</span>", u""},
-        {u"&nbsp;", u" "},
+        { u"&#07;", u"" },
+        { u"<br>", u"\\par " },
+        { u"<p>", u"\\par " },
+        { u"</tr>", u"\\par " },
+        { u"</td>", u"\t" },
+        { u"</th>", u"\t" },
+        { u"<ul>", u"" },
+        { u"</ul>", u"\\par " },
+        { u"<ol>", u"" },
+        { u"</ol>", u"\\par " },
+        { u"<li>", u"\\'95   " },
+        { u"<div>", u"" },
+        { u"</div>", u"\\par " },
+        { u"<span>", u"" },
+        { u"</span>", u"" },
+        { u"&nbsp;", u" " },
     };
     QString text = html;
     for (const Replacement& r : kReplacements)

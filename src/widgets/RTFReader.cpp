@@ -48,8 +48,8 @@ const QSet<QString>& UnderlineWords()
 {
     static const QSet<QString> names = [] {
         QSet<QString> set;
-        for (const char* name : { "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-                 "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave" })
+        for (const char* name : { "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd",
+                 "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave" })
             set.insert(QString::fromLatin1(name));
         return set;
     }();
@@ -60,13 +60,24 @@ const QSet<QString>& UnderlineWords()
 const QHash<QString, char16_t>& CharacterWords()
 {
     static const QHash<QString, char16_t> words {
-        { QStringLiteral("tab"), u'\t' }, { QStringLiteral("cell"), u'\t' }, { QStringLiteral("nestcell"), u'\t' },
-        { QStringLiteral("line"), QChar::LineSeparator }, { QStringLiteral("emdash"), 0x2014 },
-        { QStringLiteral("endash"), 0x2013 }, { QStringLiteral("bullet"), 0x2022 }, { QStringLiteral("lquote"), 0x2018 },
-        { QStringLiteral("rquote"), 0x2019 }, { QStringLiteral("ldblquote"), 0x201C },
-        { QStringLiteral("rdblquote"), 0x201D }, { QStringLiteral("emspace"), 0x2003 },
-        { QStringLiteral("enspace"), 0x2002 }, { QStringLiteral("qmspace"), 0x2005 }, { QStringLiteral("zwj"), 0x200D },
-        { QStringLiteral("zwnj"), 0x200C }, { QStringLiteral("ltrmark"), 0x200E }, { QStringLiteral("rtlmark"), 0x200F },
+        { QStringLiteral("tab"), u'\t' },
+        { QStringLiteral("cell"), u'\t' },
+        { QStringLiteral("nestcell"), u'\t' },
+        { QStringLiteral("line"), QChar::LineSeparator },
+        { QStringLiteral("emdash"), 0x2014 },
+        { QStringLiteral("endash"), 0x2013 },
+        { QStringLiteral("bullet"), 0x2022 },
+        { QStringLiteral("lquote"), 0x2018 },
+        { QStringLiteral("rquote"), 0x2019 },
+        { QStringLiteral("ldblquote"), 0x201C },
+        { QStringLiteral("rdblquote"), 0x201D },
+        { QStringLiteral("emspace"), 0x2003 },
+        { QStringLiteral("enspace"), 0x2002 },
+        { QStringLiteral("qmspace"), 0x2005 },
+        { QStringLiteral("zwj"), 0x200D },
+        { QStringLiteral("zwnj"), 0x200C },
+        { QStringLiteral("ltrmark"), 0x200E },
+        { QStringLiteral("rtlmark"), 0x200F },
     };
     return words;
 }
@@ -113,9 +124,9 @@ int CodepageOfCharset(int charset)
 
 QString DecodeWindows1252(const QByteArray& bytes)
 {
-    static constexpr char16_t high[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
-        0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
+    static constexpr char16_t high[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+        0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
     QString text;
     text.reserve(bytes.size());
     for (const char byte : bytes) {
@@ -600,7 +611,8 @@ private:
         case Destination::ColorTable:
             for (const QChar c : text) {
                 if (c == u';') {
-                    colors_.append(colorSet_ ? std::optional<Color>(Color::FromRGB(red_, green_, blue_)) : std::nullopt);
+                    colors_.append(
+                        colorSet_ ? std::optional<Color>(Color::FromRGB(red_, green_, blue_)) : std::nullopt);
                     ResetColorEntry();
                 }
             }

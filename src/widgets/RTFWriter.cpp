@@ -185,8 +185,7 @@ QList<Item> CollectItems(const QTextDocument& document, int start, int end)
             // An empty paragraph has no text to carry its alignment; its paragraph end does, or
             // for the last one an empty run in the look in force (its own when it is all there is).
             if (!endInRange && blockStart >= start && blockEnd <= end && (blockStart < end || end == lastPosition)) {
-                const CharStyle style
-                    = items.isEmpty() ? StyleOf(block.charFormat(), defaultFont) : items.last().style;
+                const CharStyle style = items.isEmpty() ? StyleOf(block.charFormat(), defaultFont) : items.last().style;
                 items.append(Item { false, style, alignment, {} });
             }
         } else {
@@ -206,8 +205,8 @@ QList<Item> CollectItems(const QTextDocument& document, int start, int end)
             }
         }
         if (endInRange)
-            items.append(Item { true, ParagraphEndStyle(StyleOf(block.next().charFormat(), defaultFont), items),
-                alignment, {} });
+            items.append(Item {
+                true, ParagraphEndStyle(StyleOf(block.next().charFormat(), defaultFont), items), alignment, {} });
     }
 
     if (items.isEmpty()) {
@@ -222,10 +221,7 @@ QList<Item> CollectItems(const QTextDocument& document, int start, int end)
 
 } // namespace
 
-QString RTFWriter::Write(const QTextDocument& document)
-{
-    return Write(document, 0, document.characterCount() - 1);
-}
+QString RTFWriter::Write(const QTextDocument& document) { return Write(document, 0, document.characterCount() - 1); }
 
 QString RTFWriter::Write(const QTextCursor& cursor)
 {

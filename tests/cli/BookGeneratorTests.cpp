@@ -89,7 +89,8 @@ QSize PngSize(const QString& file)
     const quint32 crc = qFromBigEndian<quint32>(png.constData() + 29);
     if (crc != PngWriter::Crc32(png.mid(12, 17)))
         return {};
-    return QSize(int(qFromBigEndian<quint32>(png.constData() + 16)), int(qFromBigEndian<quint32>(png.constData() + 20)));
+    return QSize(
+        int(qFromBigEndian<quint32>(png.constData() + 16)), int(qFromBigEndian<quint32>(png.constData() + 20)));
 }
 
 QString SettingsFileIn(const QString& folder)
@@ -144,7 +145,8 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     root->HierarchyRefs(nodes);
     ASSERT_EQ(nodes.size(), 1 + chapters + pages);
 
-    DictionaryItemXMLDoc library(QDir(folder).filePath(BookGenerator::PlaceholderLibraryName()), DictionaryItemXMLDoc::kPlaceholder);
+    DictionaryItemXMLDoc library(
+        QDir(folder).filePath(BookGenerator::PlaceholderLibraryName()), DictionaryItemXMLDoc::kPlaceholder);
     library.Read();
     ASSERT_TRUE(library.isValid);
     QSet<QString> placeholderNames;
@@ -225,7 +227,8 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
         anchorsByPage.insert(node->id, rows);
         features->anchors += int(rows.size());
 
-        for (const PageMarkup::Construct& placeholder : PageMarkup::FindConstructs(plain, PageMarkup::Kind::Placeholder)) {
+        for (const PageMarkup::Construct& placeholder :
+            PageMarkup::FindConstructs(plain, PageMarkup::Kind::Placeholder)) {
             EXPECT_TRUE(placeholderNames.contains(placeholder.name)) << placeholder.name.toStdString();
             ++features->placeholders;
         }
@@ -270,7 +273,8 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
         }
     }
     for (const auto& [page, anchor] : anchorTargets)
-        EXPECT_TRUE(anchorsByPage.value(page).contains(anchor)) << "anchor link to a missing anchor " << anchor.toStdString();
+        EXPECT_TRUE(anchorsByPage.value(page).contains(anchor))
+            << "anchor link to a missing anchor " << anchor.toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
 }
 
@@ -307,7 +311,8 @@ QMap<QString, QByteArray> Snapshot(const QString& folder)
                 continue;
             QByteArray rows;
             for (const char* table : { "FolderRefs", "LinksTable", "AnchorsTable", "DocumentFonts", "FileInfoTable" }) {
-                auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table) + QStringLiteral(" ORDER BY rowid"));
+                auto rs = db.SQLSelect(
+                    QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table) + QStringLiteral(" ORDER BY rowid"));
                 for (; rs && !rs->AtEnd(); rs->MoveNext()) {
                     for (int c = 1; c <= rs->FieldCount(); ++c) {
                         const QString name = rs->FieldName(c);
@@ -343,7 +348,8 @@ bool Generate(const QString& folder, int pages, int chapters, quint32 seed, QStr
 
 TEST(PlainTextOf, ReadsTheStoredForm)
 {
-    EXPECT_EQ(PlainTextOf(QStringLiteral("{\\rtf1{\\fonttbl}{\\colortbl;}\\uc0 \\ql\\b\\f0 Gr\\u246\\u223 e\\par\\b0  x\\\\\\{}")),
+    EXPECT_EQ(PlainTextOf(QStringLiteral(
+                  "{\\rtf1{\\fonttbl}{\\colortbl;}\\uc0 \\ql\\b\\f0 Gr\\u246\\u223 e\\par\\b0  x\\\\\\{}")),
         QString::fromUtf16(u"Gr\u00f6\u00dfe\n x\\{"));
 }
 
@@ -438,7 +444,8 @@ TEST(SampleBook, OpensThroughTheModelAndShowsEveryFeature)
     QDirIterator it(sample, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        ASSERT_TRUE(TestSupport::WriteFile(copy + u'/' + QDir(sample).relativeFilePath(path), TestSupport::ReadFile(path)));
+        ASSERT_TRUE(
+            TestSupport::WriteFile(copy + u'/' + QDir(sample).relativeFilePath(path), TestSupport::ReadFile(path)));
     }
     // An empty folder does not travel with the files; the book's output folder is one.
     QDir().mkpath(copy + QStringLiteral("/output"));

@@ -42,10 +42,7 @@ QByteArray Pixels(int width, int height)
 
 } // namespace
 
-TEST(PngWriter, CrcMatchesTheKnownCheckValue)
-{
-    EXPECT_EQ(PngWriter::Crc32(QByteArray("123456789")), 0xCBF43926u);
-}
+TEST(PngWriter, CrcMatchesTheKnownCheckValue) { EXPECT_EQ(PngWriter::Crc32(QByteArray("123456789")), 0xCBF43926u); }
 
 // Small pictures take one stored block; a large one needs several, and each must inflate.
 TEST(PngWriter, WritesAValidPngThatInflatesToTheRows)

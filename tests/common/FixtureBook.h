@@ -92,8 +92,8 @@ inline void SaveRows(BookSettings& book, std::initializer_list<Row> rows)
 
 // Reads the tree back and makes it the model's book; with refDict every node is also looked up
 // by id, as a build expects.
-inline void LoadTree(BookSettings& book, ModelContext& model, const QString& indexName, FolderRefPtr& root,
-    bool refDict = true)
+inline void LoadTree(
+    BookSettings& book, ModelContext& model, const QString& indexName, FolderRefPtr& root, bool refDict = true)
 {
     HierListReader reader(book.DB(), nullptr, 1, indexName);
     root = reader.LoadHierarchy();

@@ -12,14 +12,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace QtPrinting {
 
-template <typename T>
-T Shown(T value)
-{
-    return value;
-}
+template <typename T> T Shown(T value) { return value; }
 inline std::string Shown(const QString& text) { return text.toStdString(); }
-template <typename A, typename B>
-std::string Shown(const QStringBuilder<A, B>& text)
+template <typename A, typename B> std::string Shown(const QStringBuilder<A, B>& text)
 {
     return QString(text).toStdString();
 }

@@ -50,8 +50,8 @@ inline QByteArray CrLf(std::initializer_list<const char*> lines, bool lastHasEnd
 inline QStringList Tree(const QString& folder)
 {
     QStringList items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
@@ -62,9 +62,6 @@ inline QStringList Tree(const QString& folder)
     return items;
 }
 
-inline QString DataPath(const QString& relative)
-{
-    return QStringLiteral(QUILLORY_TEST_DATA) + u'/' + relative;
-}
+inline QString DataPath(const QString& relative) { return QStringLiteral(QUILLORY_TEST_DATA) + u'/' + relative; }
 
 } // namespace TestSupport

@@ -59,7 +59,8 @@ TEST_F(BuildCommandTest, HelpPrintsTheUsage)
 {
     const Outcome outcome = Run({ S("--help") });
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.out.startsWith(S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i")));
+    EXPECT_TRUE(outcome.out.startsWith(
+        S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i")));
 }
 
 TEST_F(BuildCommandTest, ArgumentsItDoesNotUnderstand)
@@ -208,7 +209,8 @@ TEST_F(BuildCommandTest, EveryLocalLinkOfTheSampleBookResolves)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
 
     static const QRegularExpression reference(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]*)\""));
-    static const QRegularExpression external(QStringLiteral("^(?:[a-z]+:|#)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression external(
+        QStringLiteral("^(?:[a-z]+:|#)"), QRegularExpression::CaseInsensitiveOption);
     int checked = 0;
     QDirIterator pages(out, { QStringLiteral("*.html") }, QDir::Files, QDirIterator::Subdirectories);
     while (pages.hasNext()) {

@@ -96,13 +96,13 @@ inline QMap<QString, QByteArray> Snapshot(const QString& folder)
 // resolve to a file, as "page: address".
 inline QStringList BrokenLocalLinks(const QString& folder)
 {
-    static const QRegularExpression attribute(QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression external(QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|#|//))re"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression external(
+        QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|#|//))re"), QRegularExpression::CaseInsensitiveOption);
     QStringList broken;
-    QDirIterator it(folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString page = it.next();
         const QString text = QString::fromUtf8(TestSupport::ReadFile(page));
@@ -205,9 +205,11 @@ public:
               "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 Read \\b\\ul\\cf1 the details\\b0\\ul0\\cf0  or "
               "visit \\b\\ul\\cf1 our site\\b0\\ul0\\cf0 .\\par [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]}"),
             true, &pictures);
-        AddLink(LinkRef(QStringLiteral("100002"), QStringLiteral("the details"), 5, 11, QStringLiteral("details"), false),
+        AddLink(
+            LinkRef(QStringLiteral("100002"), QStringLiteral("the details"), 5, 11, QStringLiteral("details"), false),
             100001);
-        AddLink(LinkRef(QStringLiteral("https://example.com/guide"), QStringLiteral("our site"), 26, 8, QString(), true),
+        AddLink(
+            LinkRef(QStringLiteral("https://example.com/guide"), QStringLiteral("our site"), 26, 8, QString(), true),
             100001);
         WritePage(100002,
             S("[[anchor name=\"details\"]]Details[[/anchor]] here. "

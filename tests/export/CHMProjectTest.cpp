@@ -192,7 +192,8 @@ TEST_F(CHMProjectTest, AwkwardTitlesStayInTheirLinesAndFileNames)
         { "../../etc/passwd", ".._.._etc_passwd HHP File.hhp", "Title=../../etc/passwd",
             "mainwindow=\"../../etc/passwd\"," },
         { "a:b*c?<d>|e\\f", "a_b_c__d__e_f HHP File.hhp", "Title=a:b*c?<d>|e\\f", "mainwindow=\"a:b*c?<d>|e\\f\"," },
-        { "Guide, Volume 2", "Guide, Volume 2 HHP File.hhp", "Title=Guide, Volume 2", "mainwindow=\"Guide, Volume 2\"," },
+        { "Guide, Volume 2", "Guide, Volume 2 HHP File.hhp", "Title=Guide, Volume 2",
+            "mainwindow=\"Guide, Volume 2\"," },
         { "Notes. ", "Notes HHP File.hhp", "Title=Notes. ", "mainwindow=\"Notes. \"," },
         { "", "Help HHP File.hhp", "Title=", "mainwindow=\"\"," },
         { "\xC3\x9C"

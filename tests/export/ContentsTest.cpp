@@ -57,14 +57,11 @@ const char* const kCollapsibleFoot = "<script language=\"javascript\">\n"
 
 TEST_F(ContentsTest, BulletedFormNestsTheTree)
 {
-    EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/2.html\">Intro</a>",
-                              "<ul><li><a href=\"html/3.html\">Start</a>",
-                              "<li><a href=\"html/4.html\">Q&amp;A</a>",
-                              "<li><a href=\"html/5.html\">More</a>",
-                              "<ul><li><a href=\"html/6.html\">End</a>",
-                              "</ul></ul>",
-                              "<a href=\"html/7.html\">About</a>",
-                              "<ul></ul>" }));
+    EXPECT_EQ(Bulleted(),
+        Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/3.html\">Start</a>",
+            "<li><a href=\"html/4.html\">Q&amp;A</a>", "<li><a href=\"html/5.html\">More</a>",
+            "<ul><li><a href=\"html/6.html\">End</a>", "</ul></ul>", "<a href=\"html/7.html\">About</a>",
+            "<ul></ul>" }));
 }
 
 TEST_F(ContentsTest, ListTypeChoosesOrderedOrUnorderedLists)
@@ -73,8 +70,13 @@ TEST_F(ContentsTest, ListTypeChoosesOrderedOrUnorderedLists)
         const char* type;
         bool ordered;
     } cases[] = {
-        { "Lower-Alpha", true }, { "UPPER-ALPHA", true }, { "decimal", true }, { "Square", false },
-        { "None", false }, { "Bullet", false }, { "", false },
+        { "Lower-Alpha", true },
+        { "UPPER-ALPHA", true },
+        { "decimal", true },
+        { "Square", false },
+        { "None", false },
+        { "Bullet", false },
+        { "", false },
     };
     for (const auto& c : cases) {
         book->ContentsListType = QString::fromUtf8(c.type);
@@ -125,8 +127,9 @@ TEST_F(ContentsTest, LinkPathsAndTargetsFollowFramesPreviewAndInline)
 TEST_F(ContentsTest, LeftOutPagesAndTheirSubtreesAreNotListed)
 {
     omitted = { 4, 5 };
-    EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/3.html\">Start</a>",
-                              "</ul>", "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
+    EXPECT_EQ(Bulleted(),
+        Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/3.html\">Start</a>", "</ul>",
+            "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
     omitted = { 2 };
     EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
 }
@@ -135,8 +138,9 @@ TEST_F(ContentsTest, DontIndexLeavesOutANodeAtEveryLevel)
 {
     Node(5)->dontIndex = true;
     Node(7)->dontIndex = true;
-    EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/3.html\">Start</a>",
-                              "<li><a href=\"html/4.html\">Q&amp;A</a>", "</ul>" }));
+    EXPECT_EQ(Bulleted(),
+        Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/3.html\">Start</a>",
+            "<li><a href=\"html/4.html\">Q&amp;A</a>", "</ul>" }));
 }
 
 TEST_F(ContentsTest, MissingPageFiles)
@@ -144,9 +148,10 @@ TEST_F(ContentsTest, MissingPageFiles)
     // A sub-chapter without its file keeps its place; a page or a top-level entry does not.
     ASSERT_TRUE(QFile::remove(PageFile(5)));
     ASSERT_TRUE(QFile::remove(PageFile(3)));
-    EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/4.html\">Q&amp;A</a>",
-                              "<li><a href=\"html/5.html\">More</a>", "<ul><li><a href=\"html/6.html\">End</a>",
-                              "</ul></ul>", "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
+    EXPECT_EQ(Bulleted(),
+        Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/4.html\">Q&amp;A</a>",
+            "<li><a href=\"html/5.html\">More</a>", "<ul><li><a href=\"html/6.html\">End</a>", "</ul></ul>",
+            "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
     ASSERT_TRUE(QFile::remove(PageFile(2)));
     EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
 }
@@ -216,14 +221,15 @@ TEST_F(ContentsTest, ChaptersAreNumberedInDocumentOrder)
         EXPECT_EQ(m.captured(5), m.captured(1));
         found.append(m.captured(4) + u' ' + m.captured(1));
     }
-    EXPECT_EQ(found, QStringList({ QStringLiteral("A 1"), QStringLiteral("A1 2"), QStringLiteral("A1a 3"),
-                         QStringLiteral("A2 4"), QStringLiteral("B 5") }));
+    EXPECT_EQ(found,
+        QStringList({ QStringLiteral("A 1"), QStringLiteral("A1 2"), QStringLiteral("A1a 3"), QStringLiteral("A2 4"),
+            QStringLiteral("B 5") }));
 }
 
 TEST_F(ContentsTest, ATopLevelChapterWithoutItsFileUsesUpItsNumber)
 {
-    const FolderRefPtr tree
-        = Make(1, QStringLiteral("Index"), true, { Make(30, QStringLiteral("X"), true), Make(31, QStringLiteral("Y"), true) });
+    const FolderRefPtr tree = Make(
+        1, QStringLiteral("Index"), true, { Make(30, QStringLiteral("X"), true), Make(31, QStringLiteral("Y"), true) });
     ASSERT_TRUE(QFile::remove(PageFile(30)));
     const QString text = CollapsibleContents::SaveCollapsibleHTMLContents(In(), tree.get(), book.get(), false);
     EXPECT_FALSE(text.contains(QStringLiteral("X</a>")));
@@ -257,8 +263,8 @@ TEST_F(ContentsTest, CollapsibleInFramesAndPreview)
     book->UseFrames = true;
     book->FrameFixedWidthPixels = 180;
     QString text = Collapsible();
-    EXPECT_TRUE(text.startsWith(
-        QStringLiteral("<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"180\">\n<tr>\n<td width=\"10\" ")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"180\">\n<tr>\n<td width=\"10\" ")));
     EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"2.html\" target=\"contentframe\">Intro</a>\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("src=\"images/up.gif\"")));
     EXPECT_FALSE(text.contains(QStringLiteral("html/")));
@@ -332,15 +338,17 @@ TEST_F(ContentsTest, BulletedContentsStyles)
     book->ContentsListType = QStringLiteral("Decimal");
     EXPECT_EQ(ContentsStyles::SaveHTMLContentsStyles(*book, false),
         Lines({ "h1 {", "  font-family: Helvetica, Arial;", "  font-size: 14pt;", "}", "body, p, td {",
-            "  font-family: Helvetica, Arial;", "  font-size: 12pt;", "  color: black;", "  text-decoration: none;", "}",
-            "ul {", "  line-height: 150%;", "}", "li {", "  line-height: 150%;", "list-style-type: Decimal", "}" }));
+            "  font-family: Helvetica, Arial;", "  font-size: 12pt;", "  color: black;", "  text-decoration: none;",
+            "}", "ul {", "  line-height: 150%;", "}", "li {", "  line-height: 150%;", "list-style-type: Decimal",
+            "}" }));
 
     for (const char* type : { "Bullet", "BULLET" }) {
         book->ContentsListType = QString::fromUtf8(type);
         EXPECT_FALSE(ContentsStyles::SaveHTMLContentsStyles(*book, false).contains(QStringLiteral("list-style-type")));
     }
     book->ContentsListType.clear();
-    EXPECT_TRUE(ContentsStyles::SaveHTMLContentsStyles(*book, false).endsWith(QStringLiteral("\nlist-style-type: \n}\n")));
+    EXPECT_TRUE(
+        ContentsStyles::SaveHTMLContentsStyles(*book, false).endsWith(QStringLiteral("\nlist-style-type: \n}\n")));
 }
 
 TEST_F(ContentsTest, ContentsStylesAddTheLinkRulesUnlessCHMOrDefaultLinks)
@@ -360,7 +368,8 @@ TEST_F(ContentsTest, ContentsStylesAddTheLinkRulesUnlessCHMOrDefaultLinks)
         CollapsibleContents::SaveCollapsibleHTMLStyles(*book, false) + links + u'\n');
 
     book->Target(QStringLiteral("chm (windows html viewer)"));
-    EXPECT_EQ(ContentsStyles::SaveHTMLContentsStyles(*book, false), CollapsibleContents::SaveCollapsibleHTMLStyles(*book, false));
+    EXPECT_EQ(ContentsStyles::SaveHTMLContentsStyles(*book, false),
+        CollapsibleContents::SaveCollapsibleHTMLStyles(*book, false));
 }
 
 TEST_F(ContentsTest, TOCStyleFileWritesTheTextOrTheBooksOwnSheet)
@@ -388,11 +397,14 @@ TEST_F(ContentsTest, TOCStyleFileWritesTheTextOrTheBooksOwnSheet)
 TEST_F(ContentsTest, TOCStyleFileRefusesWhatCannotBeWritten)
 {
     const QString missing = dir.filePath(QStringLiteral("missing"));
-    EXPECT_FALSE(ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), missing, QStringLiteral("tocstyles.css"), *book));
+    EXPECT_FALSE(
+        ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), missing, QStringLiteral("tocstyles.css"), *book));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_FALSE(ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), QString(), QStringLiteral("tocstyles.css"), *book));
+    EXPECT_FALSE(
+        ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), QString(), QStringLiteral("tocstyles.css"), *book));
     for (const char* name : { "", "..", "../escape.css", "a/b.css" })
-        EXPECT_FALSE(ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), dest, QString::fromUtf8(name), *book)) << name;
+        EXPECT_FALSE(ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), dest, QString::fromUtf8(name), *book))
+            << name;
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.css"))));
 
     // The book's own sheet is copied into the folder only; a missing folder is a failure.
@@ -400,7 +412,8 @@ TEST_F(ContentsTest, TOCStyleFileRefusesWhatCannotBeWritten)
     ASSERT_TRUE(TestSupport::WriteFile(custom, "/* mine */"));
     book->UseCustomContentsCSS = true;
     book->CustomContentsCSSFile = custom;
-    EXPECT_FALSE(ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), missing, QStringLiteral("tocstyles.css"), *book));
+    EXPECT_FALSE(
+        ContentsStyles::SaveTOCStyleFile(QStringLiteral("x"), missing, QStringLiteral("tocstyles.css"), *book));
 }
 
 TEST_F(ContentsTest, StylesFileHoldsTheBooksStyleSheet)

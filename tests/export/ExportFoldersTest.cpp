@@ -47,7 +47,7 @@ void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(Wri
 
 mode_t Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
@@ -96,8 +96,9 @@ TEST_F(BookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
     book.DestFolder(dest);
     book.SrcFolder(bookFolder + QStringLiteral("/Gone"));
     EXPECT_FALSE(ExportFolders::CheckExportFolders(book, ui));
-    EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("You did not select a valid destination folder."),
-                                       QStringLiteral("There is a problem accessing the source folder.") }));
+    EXPECT_EQ(ui.alerts,
+        QStringList({ QStringLiteral("You did not select a valid destination folder."),
+            QStringLiteral("There is a problem accessing the source folder.") }));
 }
 
 TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
@@ -118,11 +119,11 @@ TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
     const Case cases[] = {
         { dest, None },
         { bookFolder + QStringLiteral("/Output"), None }, // beside the source, inside the book's folder
-        { bookFolder, Settings },                         // the folder of the settings file and the source
+        { bookFolder, Settings }, // the folder of the settings file and the source
         { source, Settings },
         { source + QStringLiteral("/web"), Settings },
         { root + QStringLiteral("/SourceLink"), Settings }, // the source, reached through a link
-        { root, Settings },                                 // holds the whole book
+        { root, Settings }, // holds the whole book
         { images + QStringLiteral("/web"), Unsafe },
         { home, Unsafe },
         { QFileInfo(home).absolutePath(), Any },
@@ -150,8 +151,9 @@ TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
     FakeUI ui;
     ui.answer = false;
     EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
-    EXPECT_EQ(ui.questions, QStringList(QStringLiteral(
-                                "Quillory needs to delete files and folders in the destination folder. Do you want to proceed?")));
+    EXPECT_EQ(ui.questions,
+        QStringList(QStringLiteral(
+            "Quillory needs to delete files and folders in the destination folder. Do you want to proceed?")));
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("index.html")));
 }
 
@@ -184,16 +186,16 @@ TEST(CleanFolderContents, DeletesWhatABuildWritesAndKeepsTheRest)
     QTemporaryDir tmp;
     const QString d = tmp.path();
     for (const char* name : { "index.html", "styles.css", "toc.html", "project.hhp", "contents.hhc", "helpindex.hhk",
-                              "script.js", "Info.plist", "images/a.gif", "images/sub/b.txt", "Index.HTML",
-                              "page.rev2.html", "page.html.orig", "html/100001.html", "Preview/p.html" })
+             "script.js", "Info.plist", "images/a.gif", "images/sub/b.txt", "Index.HTML", "page.rev2.html",
+             "page.html.orig", "html/100001.html", "Preview/p.html" })
         Touch(d + u'/' + QString::fromLatin1(name));
     ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/old/older")));
 
     ExportFolders::CleanFolderContents(d, false, false);
-    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("Info.plist"), QStringLiteral("Preview/"), QStringLiteral("Preview/p.html"),
-                                     QStringLiteral("images/"), QStringLiteral("images/sub/"),
-                                     QStringLiteral("images/sub/b.txt"), QStringLiteral("page.rev2.html"),
-                                     QStringLiteral("script.js") }));
+    EXPECT_EQ(Tree(d),
+        QStringList({ QStringLiteral("Info.plist"), QStringLiteral("Preview/"), QStringLiteral("Preview/p.html"),
+            QStringLiteral("images/"), QStringLiteral("images/sub/"), QStringLiteral("images/sub/b.txt"),
+            QStringLiteral("page.rev2.html"), QStringLiteral("script.js") }));
     EXPECT_TRUE(QFileInfo(d).isDir());
 }
 
@@ -205,7 +207,8 @@ TEST(CleanFolderContents, EmptyPreviewFolderGoesAndRemoveAllLeavesOnlyTheFolder)
     Touch(d + QStringLiteral("/movie.mov"));
     Touch(d + QStringLiteral("/.hidden/x.txt"));
     ExportFolders::CleanFolderContents(d, false, false);
-    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral(".hidden/"), QStringLiteral(".hidden/x.txt"), QStringLiteral("movie.mov") }));
+    EXPECT_EQ(Tree(d),
+        QStringList({ QStringLiteral(".hidden/"), QStringLiteral(".hidden/x.txt"), QStringLiteral("movie.mov") }));
 
     ExportFolders::CleanFolderContents(d, true, false);
     EXPECT_TRUE(Tree(d).isEmpty());
@@ -224,8 +227,9 @@ TEST(CleanFolderContents, DotNamedItemsStayUnlessThePreferenceLetsThemBeJudged)
 
     // With the preference the same rules apply to them: nothing that a build does not write goes.
     ExportFolders::CleanFolderContents(d, false, true);
-    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral(".DS_Store"), QStringLiteral(".old.html"), QStringLiteral(".svn/"),
-                                     QStringLiteral(".svn/entries") }));
+    EXPECT_EQ(Tree(d),
+        QStringList({ QStringLiteral(".DS_Store"), QStringLiteral(".old.html"), QStringLiteral(".svn/"),
+            QStringLiteral(".svn/entries") }));
 }
 
 TEST(CleanFolderContents, ReadsThePreferenceWhenNotGiven)
@@ -255,8 +259,8 @@ TEST(CleanFolderContents, LinksAreRemovedAsLinksNeverFollowed)
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep.html"), d + QStringLiteral("/page.html")));
 
     ExportFolders::CleanFolderContents(d, false, false);
-    EXPECT_EQ(Tree(outside), QStringList({ QStringLiteral("images/"), QStringLiteral("images/keep.png"),
-                                           QStringLiteral("keep.html") }));
+    EXPECT_EQ(Tree(outside),
+        QStringList({ QStringLiteral("images/"), QStringLiteral("images/keep.png"), QStringLiteral("keep.html") }));
     EXPECT_FALSE(QFileInfo(d + QStringLiteral("/page.html")).isSymLink());
 }
 
@@ -285,7 +289,8 @@ TEST(CreateTargetSubFolder, MakesOrFindsOnePlainSubFolder)
 {
     QTemporaryDir tmp;
     FakeUI ui;
-    EXPECT_TRUE(ExportFolders::CreateTargetSubFolder(QStringLiteral("x"), tmp.path() + QStringLiteral("/gone"), ui).isEmpty());
+    EXPECT_TRUE(
+        ExportFolders::CreateTargetSubFolder(QStringLiteral("x"), tmp.path() + QStringLiteral("/gone"), ui).isEmpty());
     EXPECT_TRUE(ui.alerts.isEmpty());
     EXPECT_TRUE(ui.progress.isEmpty());
 
@@ -303,12 +308,13 @@ TEST(CreateTargetSubFolder, RefusesNamesThatAreNotOneFolderAndEndsTheProgress)
     ASSERT_TRUE(QDir().mkpath(parent));
     Touch(parent + QStringLiteral("/taken"));
     for (const QString& name : { QString(), QStringLiteral(".."), QStringLiteral("../escape"), QStringLiteral("a/b"),
-                                 QStringLiteral("taken") }) {
+             QStringLiteral("taken") }) {
         SCOPED_TRACE(name.toStdString());
         FakeUI ui;
         EXPECT_TRUE(ExportFolders::CreateTargetSubFolder(name, parent, ui).isEmpty());
-        EXPECT_EQ(ui.alerts, QStringList(QStringLiteral("There was a problem creating the ") + name
-                                         + QStringLiteral(" sub-folder for your Help book.")));
+        EXPECT_EQ(ui.alerts,
+            QStringList(QStringLiteral("There was a problem creating the ") + name
+                + QStringLiteral(" sub-folder for your Help book.")));
         ASSERT_EQ(ui.progress.size(), 1);
         EXPECT_TRUE(ui.progress.first().second.isEmpty());
     }
@@ -369,8 +375,9 @@ TEST(CopyFolder, CopiesVisibleItemsUnderTheirOwnOrANewName)
     ASSERT_TRUE(QFile::link(QDir::homePath(), f + QStringLiteral("/homelink")));
 
     EXPECT_EQ(ExportFolders::CopyFolder(f, d, QString()), 0);
-    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("F/"), QStringLiteral("F/a.txt"), QStringLiteral("F/sub/"),
-                                     QStringLiteral("F/sub/b.txt") }));
+    EXPECT_EQ(Tree(d),
+        QStringList({ QStringLiteral("F/"), QStringLiteral("F/a.txt"), QStringLiteral("F/sub/"),
+            QStringLiteral("F/sub/b.txt") }));
     EXPECT_EQ(ReadFile(d + QStringLiteral("/F/sub/b.txt")), "beta");
 
     EXPECT_EQ(ExportFolders::CopyFolder(f, d, QStringLiteral("copy")), 0);
@@ -412,7 +419,8 @@ TEST(CopyFolderContents, ItemsLandDirectlyInTheDestination)
     Touch(f + QStringLiteral("/.DS_Store"));
     Touch(f + QStringLiteral("/html/1.html"));
     EXPECT_EQ(ExportFolders::CopyFolderContents(f, d), 0);
-    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("a.html"), QStringLiteral("html/"), QStringLiteral("html/1.html") }));
+    EXPECT_EQ(
+        Tree(d), QStringList({ QStringLiteral("a.html"), QStringLiteral("html/"), QStringLiteral("html/1.html") }));
 }
 
 TEST(DuplicateFile, CopiesWholeFilesOnly)

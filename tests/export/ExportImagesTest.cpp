@@ -71,12 +71,12 @@ TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
     const Case cases[] = {
         { R"(<p><img id="12" src="images/pic one.png" alt=""/></p>)", { QStringLiteral("pic one.png") } },
         { R"(<img id="3" src="images/a.png"/><img id="4" src="images/a.png"/>)",
-          { QStringLiteral("a.png"), QStringLiteral("a.png") } },
+            { QStringLiteral("a.png"), QStringLiteral("a.png") } },
         // No "images/" left: the id value stands in for the name.
         { R"(<img id="12" src="http://example.com/x.png"/>)", { QStringLiteral("12") } },
         // The search for "images/" runs on past the tag, and the scan resumes behind that name.
         { R"(<img id="12" src="http://example.com/x.png"/><img id="13" src="images/b.png"/>)",
-          { QStringLiteral("b.png") } },
+            { QStringLiteral("b.png") } },
         // The second name never ends: the scan stops, the first name stays.
         { R"(<img id="1" src="images/a.png"/> <img id="2" src="images/b.png>)", { QStringLiteral("a.png") } },
         { R"(<IMG ID="5" SRC="IMAGES/Up.GIF"/>)", { QStringLiteral("Up.GIF") } },
@@ -84,7 +84,7 @@ TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
         { R"(<img id="7" src="images/never closed)", {} },
         // An unquoted or single-quoted address ends with its value, not at a later double quote.
         { R"(<td><img id="8" src=images/figure-001.png ></td></tr>\par <tr><td><a href="x.html">x</a>)",
-          { QStringLiteral("figure-001.png") } },
+            { QStringLiteral("figure-001.png") } },
         { R"(<img id="9" src=../images/b.png><a href="y">)", { QStringLiteral("b.png") } },
         { R"(<img id='10' src='images/c d.png' alt="z"/>)", { QStringLiteral("c d.png") } },
         { R"(<p>no images</p>)", {} },
@@ -99,8 +99,8 @@ TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
 TEST(GetExportFileImages, ListsEachNameOnceAndKeepsTheFirstRecord)
 {
     ExportImageDict images = Dict({ Image(QStringLiteral("local.png"), true) });
-    ExportImages::GetExportFileImages(QStringLiteral(R"(<img id="1" src="images/local.png"/><img id="2" src="images/b.png"/>)"),
-                                      images);
+    ExportImages::GetExportFileImages(
+        QStringLiteral(R"(<img id="1" src="images/local.png"/><img id="2" src="images/b.png"/>)"), images);
     ExportImages::GetExportFileImages(QStringLiteral(R"(<img id="9" src="images/b.png"/>)"), images);
     EXPECT_EQ(images.Keys(), QStringList({ QStringLiteral("local.png"), QStringLiteral("b.png") }));
     EXPECT_TRUE(images.Value(QStringLiteral("local.png")).inLanguageImageFolder);
@@ -129,11 +129,13 @@ TEST_F(ImageCopy, BundleImagesFlaggedForTheLanguageFolderGoThere)
     Touch(images + QStringLiteral("/local.png"));
     book.Target(QStringLiteral("Apple Help Viewer"));
     book.isAppleBundle = true;
-    const ExportImageDict list = Dict({ Image(QStringLiteral("shared.png")), Image(QStringLiteral("local.png"), true) });
+    const ExportImageDict list
+        = Dict({ Image(QStringLiteral("shared.png")), Image(QStringLiteral("local.png"), true) });
     EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, list, log), 0);
-    EXPECT_EQ(Tree(out), QStringList({ QStringLiteral("English.lproj/"), QStringLiteral("English.lproj/images/"),
-                                       QStringLiteral("English.lproj/images/local.png"), QStringLiteral("images/"),
-                                       QStringLiteral("images/shared.png") }));
+    EXPECT_EQ(Tree(out),
+        QStringList({ QStringLiteral("English.lproj/"), QStringLiteral("English.lproj/images/"),
+            QStringLiteral("English.lproj/images/local.png"), QStringLiteral("images/"),
+            QStringLiteral("images/shared.png") }));
     EXPECT_TRUE(log.isEmpty());
 
     // A language that is not one folder name: the flagged image fails, the other still lands.
@@ -149,7 +151,7 @@ TEST_F(ImageCopy, NamesThatLeaveTheImagesFolderAreRefused)
     Touch(images + QStringLiteral("/sub/deep.png"));
     ASSERT_TRUE(QFile::link(tmp.path() + QStringLiteral("/secret.txt"), images + QStringLiteral("/link.png")));
     const ExportImageDict list = Dict({ Image(QStringLiteral("../secret.txt")), Image(QStringLiteral("sub/deep.png")),
-                                        Image(QStringLiteral("link.png")), Image(QStringLiteral("..")) });
+        Image(QStringLiteral("link.png")), Image(QStringLiteral("..")) });
     EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, list, log), 0);
     EXPECT_EQ(Tree(out), QStringList(QStringLiteral("images/")));
     EXPECT_EQ(log.size(), 4);
@@ -190,8 +192,9 @@ TEST(CopyExtrasFolder, CopiesTheVisibleExtrasWhenThereAreAny)
     Touch(source + QStringLiteral("/extras/movie.mov"), "moov");
     Touch(source + QStringLiteral("/extras/scripts/run.scpt"));
     EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
-    EXPECT_EQ(Tree(out), QStringList({ QStringLiteral("extras/"), QStringLiteral("extras/movie.mov"),
-                                       QStringLiteral("extras/scripts/"), QStringLiteral("extras/scripts/run.scpt") }));
+    EXPECT_EQ(Tree(out),
+        QStringList({ QStringLiteral("extras/"), QStringLiteral("extras/movie.mov"), QStringLiteral("extras/scripts/"),
+            QStringLiteral("extras/scripts/run.scpt") }));
     EXPECT_EQ(ReadFile(out + QStringLiteral("/extras/movie.mov")), "moov");
 }
 
@@ -212,7 +215,7 @@ TEST(CopyFileToExtrasFolder, CopiesUnderANameWithoutBlanks)
     EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasUnavailable);
     context.CurrentBook->SrcFolder(source);
     EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(tmp.path() + QStringLiteral("/gone.mov"), context),
-              ExportImages::kExtrasUnavailable);
+        ExportImages::kExtrasUnavailable);
 
     QString name;
     EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context, &name), ExportImages::kExtrasCopied);
@@ -222,7 +225,7 @@ TEST(CopyFileToExtrasFolder, CopiesUnderANameWithoutBlanks)
 
     EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasNameTaken);
     EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(source + QStringLiteral("/extras/My_Movie.mov"), context),
-              ExportImages::kExtrasNameTaken);
+        ExportImages::kExtrasNameTaken);
 }
 
 TEST(GetUpDownGIF, OnlyGIFsAmongTheResources)

@@ -9,7 +9,8 @@ namespace {
 using namespace BuildTesting;
 using Status = ExportToHTMLResult::Status;
 
-const QString kMissingPic = QStringLiteral("The image \"pic.png\" of page 100001.html is missing from the book's images folder.");
+const QString kMissingPic
+    = QStringLiteral("The image \"pic.png\" of page 100001.html is missing from the book's images folder.");
 
 class ExportPageLookupTest : public BuildBook {
 public:
@@ -60,8 +61,7 @@ TEST_F(ExportPageLookupTest, SharedImageLookupReportsAsAnOwnLookup)
             },
             true },
         { "no images folder",
-            [](const QString&, const QString& imageFolder) { return QDir(imageFolder).removeRecursively(); },
-            true },
+            [](const QString&, const QString& imageFolder) { return QDir(imageFolder).removeRecursively(); }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -196,10 +196,7 @@ public:
         ASSERT_EQ(node->Save(book.get(), -1), id);
     }
 
-    void Reload()
-    {
-        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root));
-    }
+    void Reload() { ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root)); }
 
     void WritePage(qint32 id, const QString& text)
     {

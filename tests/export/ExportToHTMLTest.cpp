@@ -125,8 +125,8 @@ TEST_F(ExportToHTMLTest, EveryPageParses)
                 || (page == result.homePage && !book->UseFrames);
             const bool collapsibleContents = book->CollapsedIndex && (name == u"toc.html" || name == u"navindex.html");
             if (!collapsibleContents) {
-                EXPECT_TRUE(XMLLintAccepts(page, xhtml, &messages))
-                    << page.toStdString() << "\n" << messages.toStdString();
+                EXPECT_TRUE(XMLLintAccepts(page, xhtml, &messages)) << page.toStdString() << "\n"
+                                                                    << messages.toStdString();
             }
             EXPECT_LT(TidyExitCode(page, &messages), 2) << page.toStdString() << "\n" << messages.toStdString();
             ++pages;
@@ -172,9 +172,11 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
             "Quillory cannot proceed with this operation while the winMain window is hidden." },
         { "no page tree", [](ExportToHTMLTest& t) { t.model.BookRef.reset(); },
             "There is a problem accessing the internal content index, and this operation cannot proceed." },
-        { "missing source folder", [](ExportToHTMLTest& t) { t.book->SrcFolder(t.dir.filePath(QStringLiteral("gone"))); },
+        { "missing source folder",
+            [](ExportToHTMLTest& t) { t.book->SrcFolder(t.dir.filePath(QStringLiteral("gone"))); },
             "There is a problem accessing the source folder." },
-        { "missing destination", [](ExportToHTMLTest& t) { t.book->DestFolder(t.dir.filePath(QStringLiteral("none"))); },
+        { "missing destination",
+            [](ExportToHTMLTest& t) { t.book->DestFolder(t.dir.filePath(QStringLiteral("none"))); },
             "You did not select a valid destination folder." },
         { "destination is the source folder", [](ExportToHTMLTest& t) { t.book->DestFolder(t.src); },
             "You need to change your folder settings so that the destination folder is not pointing to the folder "
@@ -292,7 +294,9 @@ TEST_F(ExportToHTMLTest, PageFileRepairedOnReadIsBuiltAsTheCleanOne)
 
     QByteArray bytes = TestSupport::ReadFile(PageFile(100001));
     ASSERT_TRUE(bytes.contains("Read "));
-    bytes.replace("Read ", "Re\x02" "ad ");
+    bytes.replace("Read ",
+        "Re\x02"
+        "ad ");
     ASSERT_TRUE(TestSupport::WriteFile(PageFile(100001), bytes));
     ASSERT_EQ(Build().status, Status::Built);
     EXPECT_EQ(TestSupport::ReadFile(Out(QStringLiteral("html/100001.html"))), clean);
@@ -447,8 +451,8 @@ protected:
     {
         const QString bin = dir.filePath(QStringLiteral("bin"));
         const QString script = QDir(bin).filePath(QStringLiteral("hiutil"));
-        EXPECT_TRUE(TestSupport::WriteFile(script,
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HIUTIL_ARGS\"\necho indexed\n"));
+        EXPECT_TRUE(TestSupport::WriteFile(
+            script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HIUTIL_ARGS\"\necho indexed\n"));
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
         const QString args = dir.filePath(QStringLiteral("hiutil-args.txt"));
@@ -481,7 +485,8 @@ TEST_F(AppleHelpBuildTest, BundleHoldsPagesPropertyListsIconAndIndex)
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(language).filePath(QStringLiteral("html/100003.html"))));
 
-    const QString plist = QString::fromUtf8(TestSupport::ReadFile(QDir(contents).filePath(QStringLiteral("Info.plist"))));
+    const QString plist
+        = QString::fromUtf8(TestSupport::ReadFile(QDir(contents).filePath(QStringLiteral("Info.plist"))));
     EXPECT_TRUE(plist.contains(S("<key>HPDBookIndexPath</key>\n\t<string>MyGuide.helpindex</string>")));
     EXPECT_TRUE(plist.contains(S("<string>Guide &amp; Co</string>")));
     EXPECT_TRUE(plist.contains(S("<string>images/book icon.png</string>")));
@@ -492,8 +497,9 @@ TEST_F(AppleHelpBuildTest, BundleHoldsPagesPropertyListsIconAndIndex)
     const QString plistutil = QStandardPaths::findExecutable(QStringLiteral("plistutil"));
     if (!plistutil.isEmpty()) {
         QProcess tool;
-        tool.start(plistutil, { QStringLiteral("-i"), QDir(contents).filePath(QStringLiteral("Info.plist")),
-                                  QStringLiteral("-o"), dir.filePath(QStringLiteral("Info.bplist")) });
+        tool.start(plistutil,
+            { QStringLiteral("-i"), QDir(contents).filePath(QStringLiteral("Info.plist")), QStringLiteral("-o"),
+                dir.filePath(QStringLiteral("Info.bplist")) });
         ASSERT_TRUE(tool.waitForFinished(30000));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         EXPECT_TRUE(TestSupport::ReadFile(dir.filePath(QStringLiteral("Info.bplist"))).startsWith("bplist00"));
@@ -600,8 +606,7 @@ TEST(AppleHelpBundleTest, StringsFileIsUTF16WithItsMarkAndEscapedTitle)
     EXPECT_EQ(bytes.size() % 2, 0);
     // Decoded by its mark, as a reader of the file does.
     const QString decoded = QStringDecoder(QStringDecoder::Utf16)(bytes);
-    EXPECT_EQ(decoded,
-        S("/* Localized versions of Info.plist keys */\rHPDBookTitle = \"Say \\\"Hi\\\" \\\\ é\";"));
+    EXPECT_EQ(decoded, S("/* Localized versions of Info.plist keys */\rHPDBookTitle = \"Say \\\"Hi\\\" \\\\ é\";"));
 }
 
 TEST(AppleHelpBundleTest, IndexerArgumentsStayWhole)
@@ -631,7 +636,8 @@ TEST(IndexPageTest, HomeDocumentTakesStylesAndLosesTheFirstMarker)
         S("<html>\n<head>\n<title>t</title>\n<style>\np { x: y; }\n</style>\n</head>\n<body>\n<p>ab"
           "[**subindexplaceholder**]</p>\n<br /></body>\n</html>\n"));
     // No marker, no styles: unchanged; no head: no style block.
-    EXPECT_EQ(IndexPage::AdaptHomeDocument(S("<html><body>x</body></html>"), QString()), S("<html><body>x</body></html>"));
+    EXPECT_EQ(
+        IndexPage::AdaptHomeDocument(S("<html><body>x</body></html>"), QString()), S("<html><body>x</body></html>"));
     EXPECT_EQ(IndexPage::AdaptHomeDocument(S("<body>x</body>"), S("p{}")), S("<body>x</body>"));
 }
 

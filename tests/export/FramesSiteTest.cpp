@@ -14,16 +14,20 @@ using ContentsTesting::Lines;
 
 class RecordingExportUI : public ExportUI {
 public:
-    void myAlert(const QString& message, bool beep) override { alerts.append(message + (beep ? QStringLiteral(" [beep]") : QString())); }
+    void myAlert(const QString& message, bool beep) override
+    {
+        alerts.append(message + (beep ? QStringLiteral(" [beep]") : QString()));
+    }
     bool MyConfirm(const QString&, bool) override { return true; }
     bool MyConfirmExplained(const QString&, const QString&, bool) override { return true; }
-    void ShowProgress(double, const QString&) override {}
+    void ShowProgress(double, const QString&) override { }
     QStringList alerts;
 };
 
 QString ConvertedIndexPage(const BookSettings&)
 {
-    return QStringLiteral("<html>\n<head>\n<title>Index</title>\n<style>\np {}\n</style>\n</head>\n<body>\n<p>Welcome</p>\n</body>\n</html>\n");
+    return QStringLiteral("<html>\n<head>\n<title>Index</title>\n<style>\np "
+                          "{}\n</style>\n</head>\n<body>\n<p>Welcome</p>\n</body>\n</html>\n");
 }
 
 class FramesSiteTest : public ContentsTesting::ContentsBook {
@@ -53,8 +57,10 @@ TEST_F(FramesSiteTest, FramesetPage)
             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
             "<meta name=\"AppleTitle\" content=\"Guide\">", "<title>Guide</title>", "</head>",
             "<frameset cols=\"220,*\" border=\"0\">",
-            "<frame src=\"html/navindex.html\" name=\"navframe\" frameborder=\"0\" marginheight=\"4\" marginwidth=\"10\">",
-            "<frame src=\"html/index.html\" name=\"contentframe\" frameborder=\"0\" marginwidth=\"4\" marginheight=\"0\">",
+            "<frame src=\"html/navindex.html\" name=\"navframe\" frameborder=\"0\" marginheight=\"4\" "
+            "marginwidth=\"10\">",
+            "<frame src=\"html/index.html\" name=\"contentframe\" frameborder=\"0\" marginwidth=\"4\" "
+            "marginheight=\"0\">",
             "<noframes>", "<body>", "Viewing this page requires a browser capable of displaying frames.</body>",
             "</noframes>", "</frameset>", "</html>" }));
 }
@@ -65,12 +71,13 @@ TEST_F(FramesSiteTest, FixedWidthPane)
         qint32 pane;
         qint32 pixels;
         const char* cols;
-    } cases[] = { { 0, 180, "<frameset cols=\"180,*\" border=\"0\">" }, { 1, 220, "<frameset cols=\"*,220\" border=\"0\">" },
-        { 2, 180, "<frameset cols=\"*,180\" border=\"0\">" } };
+    } cases[] = { { 0, 180, "<frameset cols=\"180,*\" border=\"0\">" },
+        { 1, 220, "<frameset cols=\"*,220\" border=\"0\">" }, { 2, 180, "<frameset cols=\"*,180\" border=\"0\">" } };
     for (const auto& c : cases) {
         book->FrameFixedWidthPane = c.pane;
         book->FrameFixedWidthPixels = c.pixels;
-        EXPECT_TRUE(FramesSite::FramesetText(*book, QStringLiteral(".html")).contains(QString::fromUtf8(c.cols))) << c.cols;
+        EXPECT_TRUE(FramesSite::FramesetText(*book, QStringLiteral(".html")).contains(QString::fromUtf8(c.cols)))
+            << c.cols;
     }
 }
 
@@ -106,7 +113,8 @@ TEST_F(FramesSiteTest, WritesTheFramesFiles)
     EXPECT_TRUE(exportUI.alerts.isEmpty());
 
     QString messages;
-    EXPECT_TRUE(ContentsTesting::ParsesCleanly(Output(QStringLiteral("index.html")), false, &messages)) << messages.toStdString();
+    EXPECT_TRUE(ContentsTesting::ParsesCleanly(Output(QStringLiteral("index.html")), false, &messages))
+        << messages.toStdString();
 }
 
 TEST_F(FramesSiteTest, CollapsibleNavigationPage)
@@ -138,8 +146,9 @@ TEST_F(FramesSiteTest, AppleIconIsCopiedBesideTheFrameset)
     ASSERT_TRUE(TestSupport::WriteFile(icon, "PNG"));
     book->AppleIcon(icon);
     ASSERT_TRUE(Save());
-    EXPECT_TRUE(Read("index.html").contains(
-        QStringLiteral("<meta name=\"AppleTitle\" content=\"Guide\">\n<meta name=\"AppleIcon\" content=\"book.png\">\n<title>")));
+    EXPECT_TRUE(Read("index.html")
+                    .contains(QStringLiteral("<meta name=\"AppleTitle\" content=\"Guide\">\n<meta name=\"AppleIcon\" "
+                                             "content=\"book.png\">\n<title>")));
     EXPECT_EQ(TestSupport::ReadFile(Output(QStringLiteral("book.png"))), QByteArray("PNG"));
 
     // One already in the output folder stays where it is.

@@ -21,13 +21,13 @@ QString ConvertedIndexPage(const BookSettings&)
                           "<style>\np { color: red; }\n</style>\n</head>\n<body>\n<p>Welcome</p>\n</body>\n</html>\n");
 }
 
-const QString kHomeWithoutStyles = QStringLiteral(
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\r"
-    "\"http://www.w3.org/TR/html4/loose.dtd\">\r<html>\r<head>\r"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r"
-    "<title>Index</title>\n"
-    "<link href=\"styles.css\" rel=\"stylesheet\" type=\"text/css\">\n"
-    "</head>\n<body>\n<p>Welcome</p>\n</body>\n</html>\n");
+const QString kHomeWithoutStyles
+    = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\r"
+                     "\"http://www.w3.org/TR/html4/loose.dtd\">\r<html>\r<head>\r"
+                     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r"
+                     "<title>Index</title>\n"
+                     "<link href=\"styles.css\" rel=\"stylesheet\" type=\"text/css\">\n"
+                     "</head>\n<body>\n<p>Welcome</p>\n</body>\n</html>\n");
 
 class HomePageTest : public ContentsTesting::ContentsBook {
 protected:
@@ -61,7 +61,8 @@ TEST_F(HomePageTest, WritesHomePageContentsPageAndItsStyleSheet)
 
     QString messages;
     for (const char* page : { "index.html", "toc.html" })
-        EXPECT_TRUE(ContentsTesting::ParsesCleanly(Output(QString::fromUtf8(page)), false, &messages)) << messages.toStdString();
+        EXPECT_TRUE(ContentsTesting::ParsesCleanly(Output(QString::fromUtf8(page)), false, &messages))
+            << messages.toStdString();
 }
 
 TEST_F(HomePageTest, CollapsibleContentsPageCarriesTheScriptInItsHead)
@@ -104,7 +105,8 @@ TEST_F(HomePageTest, HomePageLinksTheContentsPage)
     book->IncludeHomeLInks = true;
     book->ContentsLinkString = QStringLiteral("Contents");
     ASSERT_TRUE(Save());
-    EXPECT_TRUE(Read("index.html").contains(QStringLiteral("<p>Welcome</p>\n\n<p><a href=\"toc.html\">Contents</a></p></body>")));
+    EXPECT_TRUE(Read("index.html")
+                    .contains(QStringLiteral("<p>Welcome</p>\n\n<p><a href=\"toc.html\">Contents</a></p></body>")));
 
     // The navigation box takes the place of the link.
     book->AppleNavLinks = true;
@@ -156,9 +158,9 @@ TEST_F(HomePageTest, CollapsibleContentsOnTheHomePage)
     EXPECT_TRUE(Exists("tocstyles.css"));
 
     const QString home = Read("index.html");
-    EXPECT_TRUE(home.contains(QStringLiteral(
-        "<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\">\n"
-        "<link href=\"tocstyles.css\" rel=\"stylesheet\" type=\"text/css\" />\n<tr>\n")));
+    EXPECT_TRUE(
+        home.contains(QStringLiteral("<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\">\n"
+                                     "<link href=\"tocstyles.css\" rel=\"stylesheet\" type=\"text/css\" />\n<tr>\n")));
     const QString script = CollapsibleContents::SaveCollapsibleHTMLScripts(In(), book.get());
     EXPECT_TRUE(home.contains(script + QStringLiteral("\n\n</head>")));
     // The contents end inside the page's own body; the page keeps its one ending.
@@ -173,7 +175,9 @@ TEST_F(HomePageTest, BulletedContentsOnTheHomePage)
     ASSERT_TRUE(Save());
     const QString contents = ContentsList::SaveHTMLGetContentsText(In(), book.get(), root.get(), false, false);
     EXPECT_EQ(Read("index.html").toStdString(),
-        QString(kHomeWithoutStyles).replace(QStringLiteral("<p>Welcome</p>\n"), QStringLiteral("<p>Welcome</p>\n") + contents + u'\n').toStdString());
+        QString(kHomeWithoutStyles)
+            .replace(QStringLiteral("<p>Welcome</p>\n"), QStringLiteral("<p>Welcome</p>\n") + contents + u'\n')
+            .toStdString());
     EXPECT_FALSE(Exists("toc.html"));
 }
 
@@ -183,7 +187,8 @@ TEST_F(HomePageTest, OldIndexPageHeaderAndTrailerAreRemoved)
     const QString legacy = HomePage::LegacyPageHeader();
     ASSERT_EQ(legacy.size(), 262);
     converter = [&](const BookSettings&) -> QString {
-        return QStringLiteral("<p>old</p>\n") + legacy + QStringLiteral("<p>Body</p>\n</body>\n</html>\n</body>\r</html>\r");
+        return QStringLiteral("<p>old</p>\n") + legacy
+            + QStringLiteral("<p>Body</p>\n</body>\n</html>\n</body>\r</html>\r");
     };
     ASSERT_TRUE(Save());
     const QString home = Read("index.html");

@@ -65,7 +65,13 @@ TEST(Conversions, QuoteAndDeQuote)
 {
     EXPECT_EQ(Globals::Enquote(S("a\"b")), S("\"a\"b\""));
     const TextCase cases[] = {
-        { "\"", "" }, { "\"\"\"", "\"" }, { "\"abc\"", "abc" }, { "a\"b", "a\"b" }, { "\"abc", "abc" }, { "abc\"", "abc" }, { "", "" },
+        { "\"", "" },
+        { "\"\"\"", "\"" },
+        { "\"abc\"", "abc" },
+        { "a\"b", "a\"b" },
+        { "\"abc", "abc" },
+        { "abc\"", "abc" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utilities::DeQuote(S(c.input)), S(c.expected)) << c.input;
@@ -89,7 +95,8 @@ TEST(Conversions, ReplaceRange)
         { "", 1, 0, "X", "X" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StringUtils::ReplaceRange(S(c.text), c.start, c.length, S(c.replacement)), S(c.expected)) << c.text << ' ' << c.start;
+        EXPECT_EQ(StringUtils::ReplaceRange(S(c.text), c.start, c.length, S(c.replacement)), S(c.expected))
+            << c.text << ' ' << c.start;
 }
 
 TEST(Conversions, RTrim)
@@ -103,7 +110,12 @@ TEST(Conversions, RTrim)
 TEST(Conversions, LineEnding)
 {
     const TextCase cases[] = {
-        { "a\r\nb", "\r\n" }, { "a\rb", "\r" }, { "a\n\rb", "\n" }, { "abc", "\n" }, { "a\r", "\r" }, { "", "\n" },
+        { "a\r\nb", "\r\n" },
+        { "a\rb", "\r" },
+        { "a\n\rb", "\n" },
+        { "abc", "\n" },
+        { "a\r", "\r" },
+        { "", "\n" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(StringUtils::LineEnding(S(c.input)), S(c.expected)) << c.input;
@@ -191,10 +203,21 @@ TEST(Conversions, ValReadsTheLeadingNumber)
         double expected;
         bool ok;
     } cases[] = {
-        { "12", 12, true },        { "  -7px", -7, true },  { "\t+3.5e2x", 350, true }, { ".5", 0.5, true },
-        { "5.", 5, true },         { "2e", 2, true },       { "2e+", 2, true },         { "1E-2", 0.01, true },
-        { "", 0, false },          { "abc", 0, false },     { "-", 0, false },          { ".", 0, false },
-        { "1,5", 1, true },        { "0x10", 0, true },     { "1e-400", 0, true },
+        { "12", 12, true },
+        { "  -7px", -7, true },
+        { "\t+3.5e2x", 350, true },
+        { ".5", 0.5, true },
+        { "5.", 5, true },
+        { "2e", 2, true },
+        { "2e+", 2, true },
+        { "1E-2", 0.01, true },
+        { "", 0, false },
+        { "abc", 0, false },
+        { "-", 0, false },
+        { ".", 0, false },
+        { "1,5", 1, true },
+        { "0x10", 0, true },
+        { "1e-400", 0, true },
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;
@@ -219,8 +242,8 @@ TEST(Conversions, IntegerValTruncatesAndHolds)
 // Whole numbers take a shorter way than the general reader: both must agree.
 TEST(Conversions, IntegerValAgreesWithVal)
 {
-    const char* const inputs[] = { "", "-", "+", "0", "-0", "42", "  42 rest", "\t-5x", "+7", "0012",
-        "2147483647", "2147483648", "-2147483648", "-2147483649", "123456789012345678", "1234567890123456789012",
+    const char* const inputs[] = { "", "-", "+", "0", "-0", "42", "  42 rest", "\t-5x", "+7", "0012", "2147483647",
+        "2147483648", "-2147483648", "-2147483649", "123456789012345678", "1234567890123456789012",
         "-99999999999999999999", "1e3", "12e", "12E-1", "3.99", "-.5", ".7", "5.", "7 .5", "1 e3", "e5" };
     for (const char* input : inputs)
         EXPECT_EQ(Utilities::IntegerVal(S(input)), Utilities::ToInt32(Utilities::Val(S(input)))) << input;

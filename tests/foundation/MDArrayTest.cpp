@@ -366,8 +366,7 @@ TEST(MDArray, InsertRowAtOtherPlaces)
         const char* expected;
     };
     const Case cases[] = {
-        { 0, "h0,x,;k1,h1,h2;k2,a1,b1;,a2,b2" },
-        { 2, "h0,h1,h2;k1,a1,b1;k2,x,;,a2,b2" },
+        { 0, "h0,x,;k1,h1,h2;k2,a1,b1;,a2,b2" }, { 2, "h0,h1,h2;k1,a1,b1;k2,x,;,a2,b2" },
         { 3, "h0,h1,h2;k1,a1,b1;k2,a2,b2;,x," },
         { 4, "h0,h1,h2;k1,a1,b1;k2,a2,b2;,," }, // past the new last row: only the empty row
         { -1, "h0,,;k1,h1,h2;k2,a1,b1;,a2,b2" }, // row 0 gets row -1, which reads empty
@@ -593,11 +592,7 @@ TEST(MDArray, ColumnFind)
     };
     const Case cases[] = {
         { "x", 0, -1 }, // column 0 is never examined
-        { "B", 0, 2 },
-        { "x", 1, 2 },
-        { "Y", 1, 1 },
-        { "z", 1, -1 },
-        { "a", 5, -1 },
+        { "B", 0, 2 }, { "x", 1, 2 }, { "Y", 1, 1 }, { "z", 1, -1 }, { "a", 5, -1 },
         { "", 5, 1 }, // every cell of a row outside the table reads empty
     };
     for (const Case& c : cases) {
@@ -616,17 +611,10 @@ TEST(MDArray, ItemFind)
         int expected;
     };
     const Case cases[] = {
-        { "abc", 0, 1, 1 },
-        { "abc", 0, 2, 3 },
-        { "ABC", 0, 4, 0 },
-        { "abc", 0, 0, 0 }, // a match in row 0 gives 0
-        { "h", 1, 0, 0 },
-        { "Y", 1, 1, 2 },
-        { "", 1, 1, 3 },
-        { "zzz", 0, 1, 0 },
-        { "abc", 0, -5, 0 },
+        { "abc", 0, 1, 1 }, { "abc", 0, 2, 3 }, { "ABC", 0, 4, 0 }, { "abc", 0, 0, 0 }, // a match in row 0 gives 0
+        { "h", 1, 0, 0 }, { "Y", 1, 1, 2 }, { "", 1, 1, 3 }, { "zzz", 0, 1, 0 }, { "abc", 0, -5, 0 },
         { "", 0, -5, -5 }, // a row below 0 reads empty
-        { "", 7, 2, 2 },   // so does a column outside the table
+        { "", 7, 2, 2 }, // so does a column outside the table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.column) + " " + std::to_string(c.firstRow));
@@ -643,7 +631,7 @@ TEST(MDArray, ItemFind)
 
 TEST(MDArray, Empties)
 {
-    MDArray a = Make({ { "", "" , "h" }, { "a", "b", "c" }, { "d", "", "f" } });
+    MDArray a = Make({ { "", "", "h" }, { "a", "b", "c" }, { "d", "", "f" } });
     EXPECT_FALSE(a.ColumnHasEmpties(1, 0));
     EXPECT_TRUE(a.ColumnHasEmpties(0, 0));
     EXPECT_TRUE(a.ColumnHasEmpties(1, 1));
@@ -738,19 +726,16 @@ TEST(MDArraySort, ByColumnIgnoringCase)
 {
     struct Case {
         std::vector<const char*> keys;
-        const char* ascending;  // original row numbers in their sorted order
+        const char* ascending; // original row numbers in their sorted order
         const char* descending;
     };
     const Case cases[] = {
-        { { "b", "A", "c" }, "213", "312" },
-        { { "9", "10" }, "21", "12" },                     // numbers sort as text
-        { { "x", "x", "x" }, "321", "123" },               // equal keys are still rearranged
-        { { "x", "X" }, "21", "12" },
-        { { "9", "10", "b", "B" }, "2143", "3412" },       // 10, 9, B, b and b, B, 9, 10
-        { { "", "a", "" }, "312", "213" },
-        { { "d", "c", "b", "a" }, "4321", "1234" },
+        { { "b", "A", "c" }, "213", "312" }, { { "9", "10" }, "21", "12" }, // numbers sort as text
+        { { "x", "x", "x" }, "321", "123" }, // equal keys are still rearranged
+        { { "x", "X" }, "21", "12" }, { { "9", "10", "b", "B" }, "2143", "3412" }, // 10, 9, B, b and b, B, 9, 10
+        { { "", "a", "" }, "312", "213" }, { { "d", "c", "b", "a" }, "4321", "1234" },
         { { "a", "b", "c", "d" }, "1234", "4321" },
-        { { "b", "A", "B", "a" }, "2431", "1342" },        // depends on the pivot rounding up
+        { { "b", "A", "B", "a" }, "2431", "1342" }, // depends on the pivot rounding up
     };
     for (const Case& c : cases) {
         std::string keys;

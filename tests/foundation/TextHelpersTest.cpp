@@ -16,9 +16,14 @@ TEST(TextHelpers, InStrIsOneBasedAndIgnoresCase)
         const char* find;
         int expected;
     } cases[] = {
-        { 1, "Hello World", "world", 7 }, { 1, "abc", "x", 0 },  { 3, "abcabc", "A", 4 },
-        { 0, "abc", "a", 1 },             { 7, "abcabc", "c", 0 }, { 1, "", "a", 0 },
-        { 1, "ÄBC", "äb", 1 },            { 2, "aaa", "aa", 2 },
+        { 1, "Hello World", "world", 7 },
+        { 1, "abc", "x", 0 },
+        { 3, "abcabc", "A", 4 },
+        { 0, "abc", "a", 1 },
+        { 7, "abcabc", "c", 0 },
+        { 1, "", "a", 0 },
+        { 1, "ÄBC", "äb", 1 },
+        { 2, "aaa", "aa", 2 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text::InStr(c.start, S(c.text), S(c.find)), c.expected) << c.text << " / " << c.find;
@@ -75,8 +80,8 @@ protected:
     {
         // Letters in both cases, the two non-ASCII units that fold to ASCII letters, other
         // letters with case, markup characters and a surrogate pair with a case mapping.
-        static const char16_t units[] = { u'a', u'A', u'k', u'K', u's', u'S', 0x212A, 0x017F, u'\\',
-            u'<', u' ', 0x00C4, 0x00E4, u'b', u'B' };
+        static const char16_t units[]
+            = { u'a', u'A', u'k', u'K', u's', u'S', 0x212A, 0x017F, u'\\', u'<', u' ', 0x00C4, 0x00E4, u'b', u'B' };
         std::uniform_int_distribution<int> pick(0, int(std::size(units)));
         QString text;
         while (text.size() < length) {
@@ -140,10 +145,9 @@ TEST(TextHelpers, SearchesCrossFoldingUnits)
         const char* find;
         int expected;
     } cases[] = {
-        { "\xe2\x84\xaaing", "king", 1 },        // Kelvin sign folds to k
-        { "Mi\xc5\xbfs", "SS", 3 },                // long s folds to s
-        { "\\Par\\pard", "\\pard", 5 },
-        { "abc", "abcd", 0 },
+        { "\xe2\x84\xaaing", "king", 1 }, // Kelvin sign folds to k
+        { "Mi\xc5\xbfs", "SS", 3 }, // long s folds to s
+        { "\\Par\\pard", "\\pard", 5 }, { "abc", "abcd", 0 },
         { "xx\xf0\x90\x90\x80yy", "\xf0\x90\x90\xa8Y", 3 }, // Deseret letters: a surrogate pair folds whole
     };
     for (const auto& c : cases)

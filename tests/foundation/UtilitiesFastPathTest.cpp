@@ -41,8 +41,18 @@ QString ReferenceRemoveSpaces(const QString& before, const QString& after, const
 }
 
 const std::pair<const char*, const char*> kNeedles[] = {
-    { "class", "=" }, { "=", "\"" }, { "CLASS", "=" }, { "s", "=" }, { "K", "" }, { "ss", "s" },
-    { "a.(", "*" }, { "[", "]" }, { "\xc5\xbf", "=" }, { "\xc3\xa9t\xc3\xa9", "!" }, { "", "=" }, { "", "" },
+    { "class", "=" },
+    { "=", "\"" },
+    { "CLASS", "=" },
+    { "s", "=" },
+    { "K", "" },
+    { "ss", "s" },
+    { "a.(", "*" },
+    { "[", "]" },
+    { "\xc5\xbf", "=" },
+    { "\xc3\xa9t\xc3\xa9", "!" },
+    { "", "=" },
+    { "", "" },
 };
 
 TEST(UtilitiesFastPath, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
@@ -69,7 +79,7 @@ TEST(UtilitiesFastPath, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(before) + " | " + after + " | " + text);
             EXPECT_EQ(Utilities::RemoveSpaces(S(before), S(after), S(text)),
-                      ReferenceRemoveSpaces(S(before), S(after), S(text)));
+                ReferenceRemoveSpaces(S(before), S(after), S(text)));
         }
     }
 }
@@ -78,7 +88,7 @@ TEST(UtilitiesFastPath, RemoveSpacesAgreesWithTheMatcherOnOddTexts)
 TEST(UtilitiesFastPath, RemoveSpacesSharesATextWithNothingToChange)
 {
     const QString page = S("<p class=\"a\" id=\"b\"><img src=\"c\" alt=\"\xc3\xa9\"></p>");
-    for (const auto& [before, after] : { std::pair{ "class", "=" }, std::pair{ "=", "\"" } }) {
+    for (const auto& [before, after] : { std::pair { "class", "=" }, std::pair { "=", "\"" } }) {
         const QString result = Utilities::RemoveSpaces(S(before), S(after), page);
         EXPECT_EQ(result, page);
         EXPECT_EQ(result.constData(), page.constData()) << before;
@@ -102,8 +112,8 @@ TEST(UtilitiesFastPath, RemoveSpacesAgreesWithTheMatcherOnRandomTexts)
             text += pick < unsigned(alphabet.size()) ? alphabet[pick] : pieces[pick - alphabet.size()];
         }
         for (const auto& [before, after] : kNeedles) {
-            ASSERT_EQ(Utilities::RemoveSpaces(S(before), S(after), text),
-                      ReferenceRemoveSpaces(S(before), S(after), text))
+            ASSERT_EQ(
+                Utilities::RemoveSpaces(S(before), S(after), text), ReferenceRemoveSpaces(S(before), S(after), text))
                 << before << " | " << after << " | " << text.toStdString();
         }
     }

@@ -317,7 +317,8 @@ TEST_F(BookStyleSheetTest, BodyRuleCarriesTheBooksTextAlignment)
     for (const auto& c : cases) {
         book->textalign = c.textalign;
         EXPECT_TRUE(CSS::StyleDefinitionContent(run, *book, false, false)
-                        .startsWith(S("body, p, td {\nfont-family: Verdana;\nfont-size: 12pt;\n") + S(c.declaration) + S("}\n")))
+                        .startsWith(S("body, p, td {\nfont-family: Verdana;\nfont-size: 12pt;\n") + S(c.declaration)
+                            + S("}\n")))
             << c.textalign;
         const QString file = CSS::GetStylesFileStr(run, true, book.get());
         EXPECT_TRUE(file.startsWith(S("body, p, td {\n  font-family: Verdana;\n  font-size: 12pt;\n")

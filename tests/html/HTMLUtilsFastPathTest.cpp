@@ -84,13 +84,15 @@ TEST_F(HTMLUtilsFastPathTest, AfterWorkAgreesWithTheWholePageExpressions)
         S("<html><head><meta name=\"generator\" content=\"Other tool\"><title>T</title></head>"
           "<body><p>x</p></body></html>"),
         // Meta text in a comment, a script and a pre of the body stays where it is.
-        head + S("<!-- <meta name=\"generator\" content=\"HTML Tidy old\"> -->"
-                 "<!-- <META http-equiv=Content-Type content=\"text/html; charset=foo\"> --><p>c</p></body></html>"),
+        head
+            + S("<!-- <meta name=\"generator\" content=\"HTML Tidy old\"> -->"
+                "<!-- <META http-equiv=Content-Type content=\"text/html; charset=foo\"> --><p>c</p></body></html>"),
         // The only content-type meta text is in a comment.
         S("<html><head><title>T</title></head><body><p>a</p>"
           "<!--<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x\">--></body></html>"),
-        head + S("<script>var s = '<meta http-equiv=\"content-type\" content=\"x; charset=bar\">';</script>"
-                 "<pre>&lt;meta name=\"generator\" content=\"HTML Tidy\"&gt;</pre></body></html>"),
+        head
+            + S("<script>var s = '<meta http-equiv=\"content-type\" content=\"x; charset=bar\">';</script>"
+                "<pre>&lt;meta name=\"generator\" content=\"HTML Tidy\"&gt;</pre></body></html>"),
         S("<html><head><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">"
           "<meta http-equiv=\"content-type\" content=\"text/html;charset=iso-8859-1\"><title>T</title></head>"
           "<body><p>Two, the first with its attributes swapped</p></body></html>"),

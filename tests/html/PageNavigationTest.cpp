@@ -354,7 +354,8 @@ TEST_F(PageNavigationTest, DefaultNavigationBarStyleSheetStylesTheBox)
         const QRegularExpressionMatch m = it.next();
         selectors.append((m.captured(1) == u"id" ? S("#") : S(".")) + m.captured(2));
     }
-    ASSERT_EQ(selectors, QStringList({ S("#navbox"), S("#navleftbox"), S(".navlink"), S("#navrightbox"), S(".navlink") }));
+    ASSERT_EQ(
+        selectors, QStringList({ S("#navbox"), S("#navleftbox"), S(".navlink"), S("#navrightbox"), S(".navlink") }));
     for (const QString& selector : selectors)
         EXPECT_TRUE(css.contains(selector + S(" {"))) << selector.toStdString();
 

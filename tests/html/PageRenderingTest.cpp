@@ -350,8 +350,9 @@ TEST_F(PageRenderingTest, CentredBookGivesCentredParagraphs)
 
 TEST_F(PageRenderingTest, AnchorsKeepNameAndIdThroughTidy)
 {
-    WritePage(100001, S("[[anchor name=\"setup\"]]Setting up[[/anchor]]\\par more\\par "
-                        "[[anchor name=\"step-2\"]]Step two[[/anchor]]"));
+    WritePage(100001,
+        S("[[anchor name=\"setup\"]]Setting up[[/anchor]]\\par more\\par "
+          "[[anchor name=\"step-2\"]]Step two[[/anchor]]"));
     for (const char* target : { "Web Browser", "CHM (Windows HTML Viewer)" }) {
         SCOPED_TRACE(target);
         book->Target(S(target));

@@ -17,8 +17,8 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 // the id expression over the whole page.
 QSet<QString> PageIdsByExpression(const QString& page)
 {
-    static const QRegularExpression id(QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression id(
+        QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), QRegularExpression::CaseInsensitiveOption);
     QSet<QString> ids;
     for (auto it = id.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -62,8 +62,12 @@ TEST(StylesToHTMLAnchorIds, SameIdsAsTheExpressionOverThePage)
         { Q("<p id='z id=\"a\"'>"), Q("z id=\"a\""), Q("") },
         { Q("<p id=\"\xc3\xa9t\xc3\xa9\">"), Q("\xc3\xa9t\xc3\xa9"), Q("") },
         { Q("<p id=\"\xc3\x89t\xc3\xa9\">"), Q("\xc3\xa9t\xc3\xa9"), Q("") },
-        { Q("<p \xc4\xb0" "d=\"a\">"), Q("a"), Q("") },
-        { Q("<p \xc4\xb1" "d=\"a\">"), Q("a"), Q("") },
+        { Q("<p \xc4\xb0"
+            "d=\"a\">"),
+            Q("a"), Q("") },
+        { Q("<p \xc4\xb1"
+            "d=\"a\">"),
+            Q("a"), Q("") },
         { Q("<p id\xc2\xa0=\"a\">"), Q("a"), Q("") },
         { Q("<p id=\xe2\x80\x83\"a\">"), Q("a"), Q("") },
         { Q("<p id=\"\xf0\x9f\x98\x80\">"), Q("\xf0\x9f\x98\x80"), Q("") },

@@ -27,9 +27,13 @@ TEST(StylesToHTMLFastPath, MarkerTagsAreFoundInAnyLetterCase)
         const char* anchors;
     } anchorCases[] = {
         { "[[ANCHOR NAME=\"a\"]]x[[/ANCHOR]]", "<a name=\"a\" id=\"a\">x</a>" },
-        { "\xc3\xa9\xf0\x9f\x98\x80[ [[[Anchor Name=\"a\"]]x[[/anchor]]]", "\xc3\xa9\xf0\x9f\x98\x80[ [<a name=\"a\" id=\"a\">x</a>]" },
+        { "\xc3\xa9\xf0\x9f\x98\x80[ [[[Anchor Name=\"a\"]]x[[/anchor]]]",
+            "\xc3\xa9\xf0\x9f\x98\x80[ [<a name=\"a\" id=\"a\">x</a>]" },
         { "[[anchor name =\"a\"]]x[[/anchor]]", "[[anchor name =\"a\"]]x[[/anchor]]" },
-        { "[[anchor name=\"a\"]]x[[\xef\xbc\x8f""anchor]] [[/anchor]]", "<a name=\"a\" id=\"a\">x[[\xef\xbc\x8f""anchor]] </a>" },
+        { "[[anchor name=\"a\"]]x[[\xef\xbc\x8f"
+          "anchor]] [[/anchor]]",
+            "<a name=\"a\" id=\"a\">x[[\xef\xbc\x8f"
+            "anchor]] </a>" },
     };
     for (const auto& c : anchorCases) {
         SCOPED_TRACE(c.input);

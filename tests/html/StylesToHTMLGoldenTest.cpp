@@ -30,7 +30,7 @@ struct Target {
     QString name;
 };
 
-const Target kTargets[] = {{"web", kWeb}, {"ahv", kAHV}, {"chm", kCHM}};
+const Target kTargets[] = { { "web", kWeb }, { "ahv", kAHV }, { "chm", kCHM } };
 
 void SetUpLibrary(Harness& h)
 {
@@ -74,7 +74,7 @@ QString GoldenText(Harness& h, const QString& stored)
 TEST(StylesToHTMLGolden, Pages)
 {
     const QDir dir(TestSupport::DataPath(Q("html/styles")));
-    const QStringList fixtures = dir.entryList({Q("*.rtf")}, QDir::Files, QDir::Name);
+    const QStringList fixtures = dir.entryList({ Q("*.rtf") }, QDir::Files, QDir::Name);
     ASSERT_GE(fixtures.size(), 3);
     const bool update = qEnvironmentVariableIntValue("QUILLORY_UPDATE_GOLDEN") == 1;
     for (const QString& fixture : fixtures) {
@@ -110,7 +110,7 @@ TEST(StylesToHTMLGolden, TidyFindsNoErrors)
     const QString document = Q("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n")
         + converter->BodyHTML() + Q("\n</body></html>\n");
     QProcess process;
-    process.start(tidy, {Q("-q"), Q("-e"), Q("-utf8")});
+    process.start(tidy, { Q("-q"), Q("-e"), Q("-utf8") });
     ASSERT_TRUE(process.waitForStarted());
     process.write(document.toUtf8());
     process.closeWriteChannel();
@@ -180,7 +180,7 @@ TEST_F(StylesToHTMLImages, ConvertsTagsWithCaptions)
     const QString capB = Q("<div class=\"zov-caption\">Second</div>");
     EXPECT_EQ(html, QString(Q("<p>") + imgA + capA + imgB + capB + imgA + capA + Q("</p>")));
     ASSERT_TRUE(h.run.HTMLImageDict.has_value());
-    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("a.png"), Q("b.png")}));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("a.png"), Q("b.png") }));
 }
 
 TEST_F(StylesToHTMLImages, UnknownAndMalformedTagsStay)
@@ -193,8 +193,8 @@ TEST_F(StylesToHTMLImages, UnknownAndMalformedTagsStay)
     EXPECT_TRUE(html.contains(Q("src=\"../images/b.png\"")));
 
     EXPECT_EQ(converter->RemoveImageLinks(Q("a") + Tag(1, "a.png") + Q("b")), Q("a b"));
-    EXPECT_EQ(converter->RemoveImageLinks(Q("[[IMAGELINK]]x ") + Tag(1, "a.png") + Tag(2, "b.png")),
-        Q("[[IMAGELINK]]x   "));
+    EXPECT_EQ(
+        converter->RemoveImageLinks(Q("[[IMAGELINK]]x ") + Tag(1, "a.png") + Tag(2, "b.png")), Q("[[IMAGELINK]]x   "));
     EXPECT_EQ(converter->RemoveImageLinks(Q("none")), Q("none"));
 }
 
@@ -208,28 +208,31 @@ TEST_F(StylesToHTMLImages, MissingFileKeepsPrefixOnly)
 
 TEST_F(StylesToHTMLImages, RawHTMLSectionImages)
 {
-    const QString body = h.Body(Q("<zovhtml><img src=\"[IMAGEFOLDER]/r.png\">\\par <img class = \"x\" "
-                                  "src=\"[IMAGEFOLDER]/r.png\"><img src=\"[IMAGEFOLDER]/s.png\"></zovhtml>\\par after"));
+    const QString body
+        = h.Body(Q("<zovhtml><img src=\"[IMAGEFOLDER]/r.png\">\\par <img class = \"x\" "
+                   "src=\"[IMAGEFOLDER]/r.png\"><img src=\"[IMAGEFOLDER]/s.png\"></zovhtml>\\par after"));
     // Only the paragraph words go: the blank after one stays.
-    EXPECT_EQ(body, Q("<img src=\"../images/r.png\"> <img class=\"x\" src=\"../images/r.png\">"
-                      "<img src=\"../images/s.png\"><br>after"));
-    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("r.png"), Q("s.png")}));
+    EXPECT_EQ(body,
+        Q("<img src=\"../images/r.png\"> <img class=\"x\" src=\"../images/r.png\">"
+          "<img src=\"../images/s.png\"><br>after"));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("r.png"), Q("s.png") }));
 }
 
 // The book generator's settings table: an unquoted image address in a cell, one HTML line per
 // paragraph, a quoted link address in the next row.
 TEST_F(StylesToHTMLImages, UnquotedRawHTMLImageInATable)
 {
-    const QString body = h.Body(Q("<zovhtml>\\par <table border=\"1\">\\par <tr><td>Target</td><td><a href=\"[5]\">Five</a>"
-                                  " <img src= [IMAGEFOLDER]/figure-001.png ></td></tr>\\par <tr><td>Width</td>"
-                                  "<td><a href=\"[6]\">Six</a></td></tr>\\par </table>\\par </zovhtml>\\par after"));
+    const QString body
+        = h.Body(Q("<zovhtml>\\par <table border=\"1\">\\par <tr><td>Target</td><td><a href=\"[5]\">Five</a>"
+                   " <img src= [IMAGEFOLDER]/figure-001.png ></td></tr>\\par <tr><td>Width</td>"
+                   "<td><a href=\"[6]\">Six</a></td></tr>\\par </table>\\par </zovhtml>\\par after"));
     EXPECT_TRUE(body.contains(Q("<img src= ../images/figure-001.png ></td></tr>"))) << body.toStdString();
-    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("figure-001.png")}));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("figure-001.png") }));
 
     h.run.HTMLImageDict->Clear();
     h.Body(Q("<zovhtml><img src=[IMAGEFOLDER]/a.png><img src='[IMAGEFOLDER]/b c.png'>"
              "<img alt=\"x\" src=[IMAGEFOLDER]/d.png title=\"y\"></zovhtml>"));
-    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString>{Q("a.png"), Q("b c.png"), Q("d.png")}));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("a.png"), Q("b c.png"), Q("d.png") }));
 }
 
 struct PrefixCase {
@@ -245,16 +248,16 @@ struct PrefixCase {
 TEST(StylesToHTMLImagePrefix, Table)
 {
     const PrefixCase cases[] = {
-        {kWeb, true, false, false, true, false, "../images/"},
-        {kWeb, false, true, false, false, false, "images/"},
-        {kWeb, false, false, false, true, false, "images/"},
-        {kWeb, false, false, false, false, false, "../images/"},
-        {kCHM, false, false, false, false, false, "../images/"},
-        {kAHV, false, false, true, false, true, "../images/"},
-        {kAHV, false, false, true, true, false, "../images/"},
-        {kAHV, false, false, true, false, false, "../../images/"},
-        {kAHV, false, false, false, true, false, "images/"},
-        {kAHV, false, false, false, false, false, "../images/"},
+        { kWeb, true, false, false, true, false, "../images/" },
+        { kWeb, false, true, false, false, false, "images/" },
+        { kWeb, false, false, false, true, false, "images/" },
+        { kWeb, false, false, false, false, false, "../images/" },
+        { kCHM, false, false, false, false, false, "../images/" },
+        { kAHV, false, false, true, false, true, "../images/" },
+        { kAHV, false, false, true, true, false, "../images/" },
+        { kAHV, false, false, true, false, false, "../../images/" },
+        { kAHV, false, false, false, true, false, "images/" },
+        { kAHV, false, false, false, false, false, "../images/" },
     };
     for (const PrefixCase& c : cases) {
         HTMLUtils::RunState run;
@@ -277,11 +280,32 @@ TEST(StylesToHTMLImagePrefix, Table)
 TEST(StylesToHTMLHostile, MalformedPagesConvert)
 {
     const char* bodies[] = {
-        "\\", "\\\\\\", "\\u", "\\u99999999999 x", "\\u-5 x", "\\cf-3 x", "\\cf99999999999 x", "\\fs x",
-        "\\f99 x", "[[style=\"", "[[style=\"a\"]]", "[[style=\"a\"]][[/", "[[CSSQuickStyle name=\" type",
-        "[[CSSQuickStyle name=\"a\" type=\"", "[[anchor name=", "[[placeholder]]", "[[placeholder]][[/",
-        "[[placeholder", "<zovhtml>", "<zovhtml></zovhtml><zovhtml>\\par", "[[IMAGELINK]]", "[IMAGEFOLDER]/\"",
-        "<style>", "<span class=\"x\">\\par never closed", "\\b\\ul\\cf1 \\b0", "\\qc\\qr\\ql\\par\\par",
+        "\\",
+        "\\\\\\",
+        "\\u",
+        "\\u99999999999 x",
+        "\\u-5 x",
+        "\\cf-3 x",
+        "\\cf99999999999 x",
+        "\\fs x",
+        "\\f99 x",
+        "[[style=\"",
+        "[[style=\"a\"]]",
+        "[[style=\"a\"]][[/",
+        "[[CSSQuickStyle name=\" type",
+        "[[CSSQuickStyle name=\"a\" type=\"",
+        "[[anchor name=",
+        "[[placeholder]]",
+        "[[placeholder]][[/",
+        "[[placeholder",
+        "<zovhtml>",
+        "<zovhtml></zovhtml><zovhtml>\\par",
+        "[[IMAGELINK]]",
+        "[IMAGEFOLDER]/\"",
+        "<style>",
+        "<span class=\"x\">\\par never closed",
+        "\\b\\ul\\cf1 \\b0",
+        "\\qc\\qr\\ql\\par\\par",
     };
     for (const char* body : bodies) {
         Harness h;
@@ -292,7 +316,7 @@ TEST(StylesToHTMLHostile, MalformedPagesConvert)
         (void)converter->ExtractLink(Q("<a href=\"[") + Q(body));
     }
     // Stored texts that are not the editor's form at all.
-    for (const char* rtf : {"", "}", "{", "{\\colortbl", "{\\colortbl}", "{\\fonttbl{}}{\\colortbl;}", "\\uc0"}) {
+    for (const char* rtf : { "", "}", "{", "{\\colortbl", "{\\colortbl}", "{\\fonttbl{}}{\\colortbl;}", "\\uc0" }) {
         Harness h;
         auto converter = h.Make(Q(rtf));
         (void)converter->BodyHTML();
@@ -304,9 +328,9 @@ TEST(StylesToHTMLHostile, RandomText)
 {
     QRandomGenerator random(1234);
     const QString alphabet = Q("\\{}[]<>\"=/ ;&#abcfilpqsu0123456789\t");
-    const QString words[] = {Q("[[placeholder]]"), Q("[[/placeholder]]"), Q("[[style=\"Note\"]]"), Q("[[/style]]"),
+    const QString words[] = { Q("[[placeholder]]"), Q("[[/placeholder]]"), Q("[[style=\"Note\"]]"), Q("[[/style]]"),
         Q("[[anchor name=\"a\"]]"), Q("[[CSSQuickStyle name=\"box\" type=\"div\"]]"), Q("<zovhtml>"), Q("</zovhtml>"),
-        Q("[[IMAGELINK]]"), Q("[[/IMAGELINK]]"), Q("\\par "), Q("\\b "), Q("\\cf1 "), Q("\\u233 "), Q("[[str-1]]")};
+        Q("[[IMAGELINK]]"), Q("[[/IMAGELINK]]"), Q("\\par "), Q("\\b "), Q("\\cf1 "), Q("\\u233 "), Q("[[str-1]]") };
     for (int round = 0; round < 200; ++round) {
         QString body;
         const int length = int(random.bounded(200));
@@ -333,10 +357,11 @@ TEST(StylesToHTMLSize, LargePage)
 {
     Harness h;
     SetUpLibrary(h);
-    const QString paragraph = Q("Some \\b bold\\b0  and \\i italic\\i0  text about [[placeholder]]Company[[/placeholder]]"
-                                " with \\b\\ul\\cf1 Next page\\b0\\ul0\\cf0  and [[style=\"Note\"]]a note[[/style]] "
-                                "[[anchor name=\"x\"]]here[[/anchor]] [[CSSQuickStyle name=\"box\" type=\"span\"]]boxed"
-                                "[[/CSSQuickStyle]] caf\\u233  [[IMAGELINK]]src=a.png; id=\"1\"[[/IMAGELINK]]\\par ");
+    const QString paragraph
+        = Q("Some \\b bold\\b0  and \\i italic\\i0  text about [[placeholder]]Company[[/placeholder]]"
+            " with \\b\\ul\\cf1 Next page\\b0\\ul0\\cf0  and [[style=\"Note\"]]a note[[/style]] "
+            "[[anchor name=\"x\"]]here[[/anchor]] [[CSSQuickStyle name=\"box\" type=\"span\"]]boxed"
+            "[[/CSSQuickStyle]] caf\\u233  [[IMAGELINK]]src=a.png; id=\"1\"[[/IMAGELINK]]\\par ");
     QString body;
     while (body.size() < 200000)
         body += paragraph;

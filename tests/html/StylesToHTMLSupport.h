@@ -84,8 +84,8 @@ struct Harness {
         links.SetValue(text, link);
     }
 
-    std::unique_ptr<StylesToHTML> Make(const QString& storedRTF, const QString& font = QStringLiteral("Helvetica"),
-        qint32 size = 12)
+    std::unique_ptr<StylesToHTML> Make(
+        const QString& storedRTF, const QString& font = QStringLiteral("Helvetica"), qint32 size = 12)
     {
         rtf = storedRTF;
         return std::make_unique<StylesToHTML>(page, &book, &links, font, size, ctx);

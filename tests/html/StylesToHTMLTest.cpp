@@ -80,32 +80,28 @@ TEST_P(StylesToHTMLBody, Converts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StylesToHTMLBody,
-    ::testing::Values(BodyCase{"empty", "", ""},
-        BodyCase{"paragraphs", "Hello\\par World", "Hello<br>World"},
-        BodyCase{"bold off keeps one blank", "\\b Bold\\b0   after",
-            "<span class=\"Style1\">Bold</span>  after"},
-        BodyCase{"unicode escapes", "caf\\u233  au lait", "caf\xC3\xA9 au lait"},
-        BodyCase{"escape right after a paragraph mark", "one\\par\\u8226 two", "one<br>\xE2\x80\xA2two"},
-        BodyCase{"escapes right after a paragraph mark", "one\\par\\u8226\\u8226 two\\par x",
-            "one<br>\xE2\x80\xA2\xE2\x80\xA2two<br>x"},
-        BodyCase{"escape after a paragraph mark and a blank", "one\\par \\u8226 two", "one<br>\xE2\x80\xA2two"},
-        BodyCase{"paragraph marks in a row", "one\\par\\par two", "one<br><br>two"},
-        BodyCase{"escaped backslash and braces", "a\\\\b \\{c\\}", "a\\b {c}"},
-        BodyCase{"backslash before tag is text", "x\\\\<b>", "x&lt;b>"},
-        BodyCase{"raw tag passes", "x <b>y</b>", "x <b>y</b>"},
-        BodyCase{"unknown word stays as text", "a\\tab b", "atab b"},
-        BodyCase{"colour beyond table is black", "\\cf9 x", "x"},
-        BodyCase{"red run", "\\cf2 red\\cf0  plain", "<span class=\"Style1\">red</span> plain"},
-        BodyCase{"font run", "\\f1 mono\\f0  plain", "<span class=\"Style1\">mono</span> plain"},
-        BodyCase{"size run", "\\fs36 big\\fs24  plain", "<span class=\"Style1\">big</span> plain"},
-        BodyCase{"paragraph indent", "a\\par   b", "a<br>&nbsp;&nbsp;b"},
-        BodyCase{"escaped ampersand", "a \\& b", "a &amp; b"},
-        BodyCase{"centred paragraph", "a\\par\\qc b\\par\\ql c",
-            "a<br><div style=\"text-align:center\"> b</div> c"},
-        BodyCase{"division end eats break", "<div class=\"x\">y</div>\\par z",
-            "<div class=\"x\">y</div>z"},
-        BodyCase{"translation tags", "[[str-1]]hi[[/str-1]]", "<!--str-1-->hi<!--/str-1-->"},
-        BodyCase{"style element loses breaks", "<style>p {}\\par </style>x", "<style>p {}</style>x"}),
+    ::testing::Values(BodyCase { "empty", "", "" }, BodyCase { "paragraphs", "Hello\\par World", "Hello<br>World" },
+        BodyCase { "bold off keeps one blank", "\\b Bold\\b0   after", "<span class=\"Style1\">Bold</span>  after" },
+        BodyCase { "unicode escapes", "caf\\u233  au lait", "caf\xC3\xA9 au lait" },
+        BodyCase { "escape right after a paragraph mark", "one\\par\\u8226 two", "one<br>\xE2\x80\xA2two" },
+        BodyCase { "escapes right after a paragraph mark", "one\\par\\u8226\\u8226 two\\par x",
+            "one<br>\xE2\x80\xA2\xE2\x80\xA2two<br>x" },
+        BodyCase { "escape after a paragraph mark and a blank", "one\\par \\u8226 two", "one<br>\xE2\x80\xA2two" },
+        BodyCase { "paragraph marks in a row", "one\\par\\par two", "one<br><br>two" },
+        BodyCase { "escaped backslash and braces", "a\\\\b \\{c\\}", "a\\b {c}" },
+        BodyCase { "backslash before tag is text", "x\\\\<b>", "x&lt;b>" },
+        BodyCase { "raw tag passes", "x <b>y</b>", "x <b>y</b>" },
+        BodyCase { "unknown word stays as text", "a\\tab b", "atab b" },
+        BodyCase { "colour beyond table is black", "\\cf9 x", "x" },
+        BodyCase { "red run", "\\cf2 red\\cf0  plain", "<span class=\"Style1\">red</span> plain" },
+        BodyCase { "font run", "\\f1 mono\\f0  plain", "<span class=\"Style1\">mono</span> plain" },
+        BodyCase { "size run", "\\fs36 big\\fs24  plain", "<span class=\"Style1\">big</span> plain" },
+        BodyCase { "paragraph indent", "a\\par   b", "a<br>&nbsp;&nbsp;b" },
+        BodyCase { "escaped ampersand", "a \\& b", "a &amp; b" },
+        BodyCase { "centred paragraph", "a\\par\\qc b\\par\\ql c", "a<br><div style=\"text-align:center\"> b</div> c" },
+        BodyCase { "division end eats break", "<div class=\"x\">y</div>\\par z", "<div class=\"x\">y</div>z" },
+        BodyCase { "translation tags", "[[str-1]]hi[[/str-1]]", "<!--str-1-->hi<!--/str-1-->" },
+        BodyCase { "style element loses breaks", "<style>p {}\\par </style>x", "<style>p {}</style>x" }),
     [](const auto& info) {
         QString name = Q(info.param.name);
         name.replace(u' ', u'_');
@@ -221,26 +217,26 @@ TEST_P(StylesToHTMLLinks, WritesAddress)
 
 INSTANTIATE_TEST_SUITE_P(Targets, StylesToHTMLLinks,
     ::testing::Values(
-        LinkCase{"page", kWeb, false, false, "100002", "", "", "", false, "<a href=\"100002.html\">Go</a>"},
-        LinkCase{"page with anchor", kWeb, false, true, "100002", "", "top", "", false,
-            "<a href=\"100002.html#top\">Go</a>"},
-        LinkCase{"apple anchor form", kAHV, false, true, "100002", "", "top", "", false,
-            "<a href=\"help:anchor='top'\">Go</a>"},
-        LinkCase{"apple anchors off", kAHV, false, false, "100002", "", "top", "", false,
-            "<a href=\"100002.html#top\">Go</a>"},
-        LinkCase{"chm suffix", kCHM, false, false, "100002", "", "", "", false, "<a href=\"100002.htm\">Go</a>"},
-        LinkCase{"web link kept", kWeb, false, false, "", "http://x.org/?a=1&b=2", "", "", false,
-            "<a href=\"http://x.org/?a=1&amp;b=2\">Go</a>"},
-        LinkCase{"help viewer link", kAHV, false, false, "help:search='x'", "", "", "", true,
-            "<a href=\"help:search=&#39;x&#39;\">Go</a>"},
-        LinkCase{"other book preview", kCHM, true, false, "100005", "", "top", "Other", false,
-            "<a href=\"**external book**\">Go</a>"},
-        LinkCase{"other book chm", kCHM, false, false, "100005", "", "top", "Other", false,
-            "<a href=\"Other.chm::/HTML/100005.htm#top\">Go</a>"},
-        LinkCase{"other book without anchor", kCHM, false, false, "100005", "", "", "Other", false,
-            "<a href=\"100005.htm\">Go</a>"},
-        LinkCase{"anchor is encoded", kWeb, false, false, "100002", "", "a\"b", "", false,
-            "<a href=\"100002.html#a&quot;b\">Go</a>"}),
+        LinkCase { "page", kWeb, false, false, "100002", "", "", "", false, "<a href=\"100002.html\">Go</a>" },
+        LinkCase { "page with anchor", kWeb, false, true, "100002", "", "top", "", false,
+            "<a href=\"100002.html#top\">Go</a>" },
+        LinkCase { "apple anchor form", kAHV, false, true, "100002", "", "top", "", false,
+            "<a href=\"help:anchor='top'\">Go</a>" },
+        LinkCase { "apple anchors off", kAHV, false, false, "100002", "", "top", "", false,
+            "<a href=\"100002.html#top\">Go</a>" },
+        LinkCase { "chm suffix", kCHM, false, false, "100002", "", "", "", false, "<a href=\"100002.htm\">Go</a>" },
+        LinkCase { "web link kept", kWeb, false, false, "", "http://x.org/?a=1&b=2", "", "", false,
+            "<a href=\"http://x.org/?a=1&amp;b=2\">Go</a>" },
+        LinkCase { "help viewer link", kAHV, false, false, "help:search='x'", "", "", "", true,
+            "<a href=\"help:search=&#39;x&#39;\">Go</a>" },
+        LinkCase { "other book preview", kCHM, true, false, "100005", "", "top", "Other", false,
+            "<a href=\"**external book**\">Go</a>" },
+        LinkCase { "other book chm", kCHM, false, false, "100005", "", "top", "Other", false,
+            "<a href=\"Other.chm::/HTML/100005.htm#top\">Go</a>" },
+        LinkCase { "other book without anchor", kCHM, false, false, "100005", "", "", "Other", false,
+            "<a href=\"100005.htm\">Go</a>" },
+        LinkCase { "anchor is encoded", kWeb, false, false, "100002", "", "a\"b", "", false,
+            "<a href=\"100002.html#a&quot;b\">Go</a>" }),
     [](const auto& info) {
         QString name = Q(info.param.name);
         name.replace(u' ', u'_');
@@ -261,7 +257,8 @@ TEST(StylesToHTMLLinksMore, LinkSitsInsideThePrecedingSpanAndRepeats)
     h.AddPageLink(Q("Go"), Q("100002"));
     // Trimmed lookup, blanks kept in the output.
     const QString body = h.Body(Q("\\cf2 red\\b\\ul\\cf1  Go \\b0\\ul0\\cf0  and \\b\\ul\\cf1 Go\\b0\\ul0\\cf0 "));
-    EXPECT_EQ(body, Q("<span class=\"Style1\">red<a href=\"100002.html\"> Go </a></span> and <a href=\"100002.html\">Go</a>"));
+    EXPECT_EQ(body,
+        Q("<span class=\"Style1\">red<a href=\"100002.html\"> Go </a></span> and <a href=\"100002.html\">Go</a>"));
 }
 
 TEST(StylesToHTMLLinksMore, PlaceholderInLinkText)
@@ -356,7 +353,8 @@ TEST(StylesToHTMLMarkers, Anchors)
     // An id the page already has is not written again: from raw HTML, or an earlier anchor.
     EXPECT_EQ(convert("<div id=\"top\">t</div>[[anchor name=\"top\"]]x[[/anchor]]"),
         Q("<div id=\"top\">t</div><a name=\"top\">x</a>"));
-    EXPECT_EQ(convert("<p ID = 'b'>[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"a\"]]y[[/anchor]][[anchor name=\"b\"]]z[[/anchor]]"),
+    EXPECT_EQ(convert("<p ID = 'b'>[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"a\"]]y[[/anchor]][[anchor "
+                      "name=\"b\"]]z[[/anchor]]"),
         Q("<p ID = 'b'><a name=\"a\" id=\"a\">x</a><a name=\"a\">y</a><a name=\"b\">z</a>"));
     // "data-id" is another attribute.
     EXPECT_EQ(convert("<p data-id=\"a\">[[anchor name=\"a\"]]x[[/anchor]]"),
@@ -446,7 +444,7 @@ TEST(StylesToHTMLPlaceholders, OmitFromTarget)
     EXPECT_EQ(converter->BodyHTML(), QString());
     EXPECT_TRUE(converter->DontExport());
     EXPECT_TRUE(converter->RTF().isEmpty());
-    EXPECT_EQ(h.omitted, QList<qint32>{100001});
+    EXPECT_EQ(h.omitted, QList<qint32> { 100001 });
 
     // Another target's omit placeholder is looked up like any other.
     Harness web(kWeb);

@@ -119,7 +119,8 @@ protected:
     {
         Database db;
         ASSERT_TRUE(db.Connect(Path(name), true));
-        ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE FolderRefs(") + DBManager::GetTableCreateString(QStringLiteral("FolderRefs")) + u')'));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE FolderRefs(")
+            + DBManager::GetTableCreateString(QStringLiteral("FolderRefs")) + u')'));
         ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO FolderRefs(name) VALUES(?)"), { pageName }));
     }
 
@@ -144,7 +145,8 @@ TEST_F(AdoptionTest, ListsDataFilesIgnoringCaseInNameOrder)
     ASSERT_TRUE(TestSupport::WriteFile(Path(QStringLiteral("c.zodb.bak")), "x"));
     ASSERT_TRUE(TestSupport::WriteFile(Path(QStringLiteral("100000.xml")), "x"));
     EXPECT_EQ(BookDatabaseFile::GetDataFilesForFolder(source),
-        (QStringList { Path(QStringLiteral("Notes.ZODB")), Path(QStringLiteral("a.zodb")), Path(QStringLiteral("b.zodb")) }));
+        (QStringList {
+            Path(QStringLiteral("Notes.ZODB")), Path(QStringLiteral("a.zodb")), Path(QStringLiteral("b.zodb")) }));
     EXPECT_TRUE(BookDatabaseFile::GetDataFilesForFolder(Path(QStringLiteral("missing"))).isEmpty());
 }
 
@@ -215,10 +217,12 @@ TEST_F(AdoptionTest, SeveralDataFilesAskTheUser)
     ui.answer = Path(QStringLiteral("B.zodb"));
     EXPECT_TRUE(BookDatabaseFile::CheckSourceFolderForDBFile(source, &book, context));
     ASSERT_EQ(ui.alerts.size(), 1);
-    EXPECT_TRUE(ui.alerts.first().startsWith(QStringLiteral("There are already data index files in this Source folder")));
+    EXPECT_TRUE(
+        ui.alerts.first().startsWith(QStringLiteral("There are already data index files in this Source folder")));
     EXPECT_EQ(ui.offered, (QStringList { Path(QStringLiteral("A.zodb")), Path(QStringLiteral("B.zodb")) }));
     EXPECT_EQ(book.DBFile(), Path(QStringLiteral("Mine.zodb")));
-    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("Mine.zodb"))), TestSupport::ReadFile(Path(QStringLiteral("B.zodb"))));
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("Mine.zodb"))),
+        TestSupport::ReadFile(Path(QStringLiteral("B.zodb"))));
 }
 
 TEST_F(AdoptionTest, CancellingTheChooserGivesFalseAndChangesNothing)

@@ -79,25 +79,120 @@ QString DecodedLocation(const QString& text)
 }
 
 const QStringList kAttributeOrder = {
-    S("dbfilename"), S("title"), S("target"), S("basefont"), S("basesize"), S("textencoding"),
-    S("indexfilename"), S("indexfileid"), S("SourceFolder"), S("destfolder"), S("imgfolder"), S("customcontentscssfile"),
-    S("usecustomcontentscssfile"), S("dbfile"), S("glossaryset"), S("cssset"), S("htmlset"), S("styleset"),
-    S("placeholderset"), S("captionsize"), S("captionfont"), S("captionbold"), S("captionitalic"), S("captionunderline"),
-    S("captioncolor"), S("IgnoreKeywords"), S("winleft"), S("wintop"), S("winwidth"), S("winheight"),
-    S("navpanelwidth"), S("haschmindex"), S("haschmtableofcontents"), S("hasfullsearch"), S("hasbackbutton"), S("hasforwardbutton"),
-    S("hasoptionsbutton"), S("hasprintbutton"), S("hasrefreshbutton"), S("hasshowhidebutton"), S("appleicon"), S("collapsedindex"),
-    S("contentslisttype"), S("hassubindex"), S("haschmsubindex"), S("chmsubindexfontsize"), S("contentsonHomepage"), S("subindexfontsize"),
-    S("usehtmlframes"), S("framefixedpanel"), S("fixedframepanelpixels"), S("NavFrameTopPadding"), S("contentframetoppadding"), S("usetablestoconstrainwidth"),
-    S("tablewidthpixels"), S("includehomelinks"), S("ContentsLinkString"), S("addnextprevpagelinks"), S("nextpagestr"), S("prevpagestr"),
-    S("nextchapterlinktext"), S("prevchapterlinktext"), S("showprintpagelink"), S("printpagelinktext"), S("showuplevellinks"), S("showchapternameinuplinks"),
-    S("useupchapterprefix"), S("upchapterprefixtext"), S("uplevellinktext"), S("navlinktextsize"), S("omitcontentspage"), S("designatedcontentspage"),
-    S("appleanchorlinks"), S("applenavlinks"), S("applenavhomelinktext"), S("applenavcontentslinktext"), S("linkfont"), S("linkbold"),
-    S("linkitalic"), S("linkunderline"), S("linkcolor"), S("linkdefault"), S("hoverfont"), S("hoverbold"),
-    S("hoveritalic"), S("hoverunderline"), S("hovercolor"), S("visitedfont"), S("visitedbold"), S("visiteditalic"),
-    S("visitedunderline"), S("visitedcolor"), S("applestylelinks"), S("exportforlocalization"), S("baselanguage"), S("CHMBaseLanguage"),
-    S("isAppleBundle"), S("helpbundlename"), S("bundlecontentversion"), S("bundlekbtagcode"), S("bundlesupportsiteurl"), S("bundleremotecontenturl"),
-    S("bundleidentifier"), S("textalign"), S("translationexclusion"), S("downgraphicfile"), S("upgraphicfile"), S("minautokeywordlen"),
-    S("ignoreampersandkeywords"), S("indexonexport"), S("indexingomitanchors"), S("indexinguseremote"), S("indexingremoteurl"), S("lastplatformsave"),
+    S("dbfilename"),
+    S("title"),
+    S("target"),
+    S("basefont"),
+    S("basesize"),
+    S("textencoding"),
+    S("indexfilename"),
+    S("indexfileid"),
+    S("SourceFolder"),
+    S("destfolder"),
+    S("imgfolder"),
+    S("customcontentscssfile"),
+    S("usecustomcontentscssfile"),
+    S("dbfile"),
+    S("glossaryset"),
+    S("cssset"),
+    S("htmlset"),
+    S("styleset"),
+    S("placeholderset"),
+    S("captionsize"),
+    S("captionfont"),
+    S("captionbold"),
+    S("captionitalic"),
+    S("captionunderline"),
+    S("captioncolor"),
+    S("IgnoreKeywords"),
+    S("winleft"),
+    S("wintop"),
+    S("winwidth"),
+    S("winheight"),
+    S("navpanelwidth"),
+    S("haschmindex"),
+    S("haschmtableofcontents"),
+    S("hasfullsearch"),
+    S("hasbackbutton"),
+    S("hasforwardbutton"),
+    S("hasoptionsbutton"),
+    S("hasprintbutton"),
+    S("hasrefreshbutton"),
+    S("hasshowhidebutton"),
+    S("appleicon"),
+    S("collapsedindex"),
+    S("contentslisttype"),
+    S("hassubindex"),
+    S("haschmsubindex"),
+    S("chmsubindexfontsize"),
+    S("contentsonHomepage"),
+    S("subindexfontsize"),
+    S("usehtmlframes"),
+    S("framefixedpanel"),
+    S("fixedframepanelpixels"),
+    S("NavFrameTopPadding"),
+    S("contentframetoppadding"),
+    S("usetablestoconstrainwidth"),
+    S("tablewidthpixels"),
+    S("includehomelinks"),
+    S("ContentsLinkString"),
+    S("addnextprevpagelinks"),
+    S("nextpagestr"),
+    S("prevpagestr"),
+    S("nextchapterlinktext"),
+    S("prevchapterlinktext"),
+    S("showprintpagelink"),
+    S("printpagelinktext"),
+    S("showuplevellinks"),
+    S("showchapternameinuplinks"),
+    S("useupchapterprefix"),
+    S("upchapterprefixtext"),
+    S("uplevellinktext"),
+    S("navlinktextsize"),
+    S("omitcontentspage"),
+    S("designatedcontentspage"),
+    S("appleanchorlinks"),
+    S("applenavlinks"),
+    S("applenavhomelinktext"),
+    S("applenavcontentslinktext"),
+    S("linkfont"),
+    S("linkbold"),
+    S("linkitalic"),
+    S("linkunderline"),
+    S("linkcolor"),
+    S("linkdefault"),
+    S("hoverfont"),
+    S("hoverbold"),
+    S("hoveritalic"),
+    S("hoverunderline"),
+    S("hovercolor"),
+    S("visitedfont"),
+    S("visitedbold"),
+    S("visiteditalic"),
+    S("visitedunderline"),
+    S("visitedcolor"),
+    S("applestylelinks"),
+    S("exportforlocalization"),
+    S("baselanguage"),
+    S("CHMBaseLanguage"),
+    S("isAppleBundle"),
+    S("helpbundlename"),
+    S("bundlecontentversion"),
+    S("bundlekbtagcode"),
+    S("bundlesupportsiteurl"),
+    S("bundleremotecontenturl"),
+    S("bundleidentifier"),
+    S("textalign"),
+    S("translationexclusion"),
+    S("downgraphicfile"),
+    S("upgraphicfile"),
+    S("minautokeywordlen"),
+    S("ignoreampersandkeywords"),
+    S("indexonexport"),
+    S("indexingomitanchors"),
+    S("indexinguseremote"),
+    S("indexingremoteurl"),
+    S("lastplatformsave"),
 };
 
 // A book folder with a source folder, an images folder, a style sheet, an icon and the two
@@ -283,12 +378,33 @@ TEST_F(BookSettingsTest, NewBookFromEmptyPreferencesHasZeroValuesAndStoresEveryK
     EXPECT_EQ(b.minAutoKeyWordLen, 0);
 
     const char* keys[] = {
-        "CollapsedIndex", "CaptionBold", "CaptionItalic", "CaptionUnderline", "SubIndexLinks",
-        "UseTableToConstrainWidths", "UseFrames", "CHMHasContents", "CHMHasIndex", "CHMHasFullTextSearch",
-        "WinPrintButton", "WinOptionsButton", "WinRefreshButton", "WinForwardButton", "WinBackButton",
-        "WinShowHideButton", "HTMLBaseFont", "defaultTextFont", "ContentsLinkNomenclature", "HTMLCaptionSize",
-        "HTMLCaptionColor", "HTMLBaseSize", "defaultTextSize", "MacSubIndexSize", "TableWidthPixels",
-        "framefixedpanel", "FrameFixedWidth",
+        "CollapsedIndex",
+        "CaptionBold",
+        "CaptionItalic",
+        "CaptionUnderline",
+        "SubIndexLinks",
+        "UseTableToConstrainWidths",
+        "UseFrames",
+        "CHMHasContents",
+        "CHMHasIndex",
+        "CHMHasFullTextSearch",
+        "WinPrintButton",
+        "WinOptionsButton",
+        "WinRefreshButton",
+        "WinForwardButton",
+        "WinBackButton",
+        "WinShowHideButton",
+        "HTMLBaseFont",
+        "defaultTextFont",
+        "ContentsLinkNomenclature",
+        "HTMLCaptionSize",
+        "HTMLCaptionColor",
+        "HTMLBaseSize",
+        "defaultTextSize",
+        "MacSubIndexSize",
+        "TableWidthPixels",
+        "framefixedpanel",
+        "FrameFixedWidth",
     };
     for (const char* key : keys)
         EXPECT_TRUE(Preferences::HasKey(S(key))) << key;
@@ -400,7 +516,7 @@ TEST_F(BookSettingsTest, CopySettingsToSaveKeepsTheTargetsOwnFileDatabaseAndNode
     // The font backing fields receive the normalised lists.
     ASSERT_TRUE(to.Write(context));
     EXPECT_EQ(HtmlEntities::DecodingFromHTML(*Attribute(copyFile, S("basefont"))),
-              S("\"Lucida Grande\", Verdana, sans-serif"));
+        S("\"Lucida Grande\", Verdana, sans-serif"));
 
     // Everything else is written alike: both files sit in one folder and name one database.
     ASSERT_TRUE(from.Write(context));
@@ -541,10 +657,10 @@ TEST_F(BookSettingsTest, ReadsEachFormByItsRule)
         { "captionsize", std::nullopt, [](const BookSettings& b) { EXPECT_EQ(b.CaptionSize, 0); } },
         { "hovercolor", S("ff8000"), [](const BookSettings& b) { EXPECT_EQ(b.HoverColor, Color(0xFF8000)); } },
         { "title", S("A &amp; B &lt;x&gt; &#233;t&eacute;"),
-          [](const BookSettings& b) { EXPECT_EQ(b.Title(), S("A & B <x> \u00e9t\u00e9")); } },
+            [](const BookSettings& b) { EXPECT_EQ(b.Title(), S("A & B <x> \u00e9t\u00e9")); } },
         { "target", S("A &amp; B"), [](const BookSettings& b) { EXPECT_EQ(b.Target(), S("A &amp; B")); } },
         { "indexingremoteurl", urlText.left(10) + u'\n' + urlText.mid(10),
-          [](const BookSettings& b) { EXPECT_EQ(b.IndexingRemoteURL, S("https://x.example/\u00e9/index")); } },
+            [](const BookSettings& b) { EXPECT_EQ(b.IndexingRemoteURL, S("https://x.example/\u00e9/index")); } },
         { "hoverfont", S("Gill Sans"), [](const BookSettings& b) { EXPECT_EQ(b.HoverFont(), S("\"Gill Sans\"")); } },
         { "navpanelwidth", S("210"), [](const BookSettings& b) { EXPECT_EQ(b.NavWidth(), 210); } },
     };
@@ -589,13 +705,13 @@ TEST_F(BookSettingsTest, ReadingRulesThatDifferFromTheForm)
 
     // Values behind a switch that is off keep the new book's values.
     auto off = read({ { S("subindexfontsize"), S("14") }, { S("tablewidthpixels"), S("700") },
-                      { S("ContentsLinkString"), S("TOC") } });
+        { S("ContentsLinkString"), S("TOC") } });
     EXPECT_EQ(off->SubIndexFontSize, 9);
     EXPECT_EQ(off->TableWidthPixels, 500);
     EXPECT_EQ(off->ContentsLinkString, S("Contents"));
     auto on = read({ { S("hassubindex"), S("1") }, { S("subindexfontsize"), S("14") },
-                     { S("usetablestoconstrainwidth"), S("1") }, { S("tablewidthpixels"), S("700") },
-                     { S("includehomelinks"), S("1") }, { S("ContentsLinkString"), S("T&amp;C") } });
+        { S("usetablestoconstrainwidth"), S("1") }, { S("tablewidthpixels"), S("700") },
+        { S("includehomelinks"), S("1") }, { S("ContentsLinkString"), S("T&amp;C") } });
     EXPECT_EQ(on->SubIndexFontSize, 14);
     EXPECT_EQ(on->TableWidthPixels, 700);
     EXPECT_EQ(on->ContentsLinkString, S("T&C"));
@@ -616,9 +732,11 @@ TEST_F(BookSettingsTest, ReadingRulesThatDifferFromTheForm)
     // The contents style sheet switch needs the style sheet.
     const QString cssText = LocationText(css, S("Styles/contents.css"));
     EXPECT_FALSE(read({ { S("usecustomcontentscssfile"), S("1") } })->UseCustomContentsCSS);
-    EXPECT_TRUE(read({ { S("customcontentscssfile"), cssText }, { S("usecustomcontentscssfile"), S("1") } })->UseCustomContentsCSS);
+    EXPECT_TRUE(read({ { S("customcontentscssfile"), cssText }, { S("usecustomcontentscssfile"), S("1") } })
+                    ->UseCustomContentsCSS);
     ASSERT_TRUE(QFile::remove(css));
-    EXPECT_FALSE(read({ { S("customcontentscssfile"), cssText }, { S("usecustomcontentscssfile"), S("1") } })->UseCustomContentsCSS);
+    EXPECT_FALSE(read({ { S("customcontentscssfile"), cssText }, { S("usecustomcontentscssfile"), S("1") } })
+                     ->UseCustomContentsCSS);
 }
 
 TEST_F(BookSettingsTest, LocationsAreReadOnlyFromAFileMarkedAsThisPlatforms)
@@ -661,12 +779,13 @@ TEST_F(BookSettingsTest, WriteConditions)
     b.ContentsLinkString = S("Table of contents");
     b.DestFolder(QString());
     b.AppleIcon(QString());
-    b.DownGraphicFile = images;                    // a folder
-    b.UpGraphicFile = images + S("/missing.gif");  // gone
+    b.DownGraphicFile = images; // a folder
+    b.UpGraphicFile = images + S("/missing.gif"); // gone
     ASSERT_TRUE(b.Write(context));
 
-    for (const char* name : { "framefixedpanel", "fixedframepanelpixels", "NavFrameTopPadding", "contentframetoppadding",
-                              "subindexfontsize", "tablewidthpixels", "ContentsLinkString", "destfolder", "appleicon" })
+    for (const char* name :
+        { "framefixedpanel", "fixedframepanelpixels", "NavFrameTopPadding", "contentframetoppadding",
+            "subindexfontsize", "tablewidthpixels", "ContentsLinkString", "destfolder", "appleicon" })
         EXPECT_FALSE(Attribute(settings, S(name))) << name;
     EXPECT_EQ(Attribute(settings, S("downgraphicfile")), QString());
     EXPECT_EQ(Attribute(settings, S("upgraphicfile")), QString());
@@ -743,9 +862,9 @@ TEST_F(BookSettingsTest, MovedBookFolderStillFindsItsItems)
 
 TEST_F(BookSettingsTest, TitleNamesTheDatabaseOfAFileWithoutADatabaseName)
 {
-    WriteSettingsFile(settings, { { S("dbfilename"), QString() }, { S("title"), S("My Guide") },
-                                  { S("SourceFolder"), LocationText(source, S("Source")) },
-                                  { S("lastplatformsave"), S("mac") } });
+    WriteSettingsFile(settings,
+        { { S("dbfilename"), QString() }, { S("title"), S("My Guide") },
+            { S("SourceFolder"), LocationText(source, S("Source")) }, { S("lastplatformsave"), S("mac") } });
     BookSettings b(settings);
     ASSERT_TRUE(b.Read(context));
     EXPECT_EQ(b.DBFileName, S("My Guide"));
@@ -753,8 +872,8 @@ TEST_F(BookSettingsTest, TitleNamesTheDatabaseOfAFileWithoutADatabaseName)
     EXPECT_NE(b.DB(), nullptr);
 
     // No name and no title: no database file at all, rather than one named ".zodb".
-    WriteSettingsFile(settings, { { S("SourceFolder"), LocationText(source, S("Source")) },
-                                  { S("lastplatformsave"), S("mac") } });
+    WriteSettingsFile(
+        settings, { { S("SourceFolder"), LocationText(source, S("Source")) }, { S("lastplatformsave"), S("mac") } });
     BookSettings untitled(settings);
     ASSERT_TRUE(untitled.Read(context));
     EXPECT_TRUE(untitled.DBFile().isEmpty());
@@ -780,7 +899,8 @@ TEST_F(BookSettingsTest, LocationThatDoesNotResolveIsWrittenBackUnchanged)
     EXPECT_TRUE(b.CustomContentsCSSFile.isEmpty());
     EXPECT_FALSE(b.UseCustomContentsCSS);
     ASSERT_TRUE(b.Write(context));
-    for (const char* name : { "destfolder", "imgfolder", "customcontentscssfile", "appleicon", "downgraphicfile", "upgraphicfile" }) {
+    for (const char* name :
+        { "destfolder", "imgfolder", "customcontentscssfile", "appleicon", "downgraphicfile", "upgraphicfile" }) {
         const auto was = std::find_if(before.begin(), before.end(), [&](const auto& a) { return a.first == S(name); });
         ASSERT_NE(was, before.end());
         EXPECT_EQ(Attribute(settings, S(name)), was->second) << name;

@@ -1,5 +1,5 @@
-#include "model/BookSettings.h"
 #include "model/DBManager.h"
+#include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
 
@@ -97,7 +97,8 @@ TEST_F(DBManagerTest, NewBookGetsTheExactSchemaAndOneVersionRow)
         QStringLiteral("table|FileInfoTable|CREATE TABLE FileInfoTable(Version Integer, IndexID Integer, "
                        "LastUpdate DateTime)"),
     };
-    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+    EXPECT_EQ(
+        Rows(*db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
         expected);
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")),
         (QStringList { QStringLiteral("AnchorsTable|CREATE INDEX AnchorsTable_PageID ON AnchorsTable(PageID)"),
@@ -142,17 +143,21 @@ TEST_F(DBManagerTest, EarlierParentIndexIsReplacedAndNeighboursNeedNoSort)
         auto db = Inspect();
         ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP INDEX FolderRefs_ParentID_sortOrder")));
         ASSERT_TRUE(db->SQLExecute(QStringLiteral("CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)")));
-        ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO FolderRefs(ParentID, sortOrder, name) VALUES(1, 0, 'a'), (1, 1, 'b')")));
+        ASSERT_TRUE(db->SQLExecute(
+            QStringLiteral("INSERT INTO FolderRefs(ParentID, sortOrder, name) VALUES(1, 0, 'a'), (1, 1, 'b')")));
     }
     ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
     book.DB()->Close();
 
     auto db = Inspect();
-    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'FolderRefs' AND type = 'index'")),
+    EXPECT_EQ(
+        Rows(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'FolderRefs' AND type = 'index'")),
         QStringList { QStringLiteral("FolderRefs_ParentID_sortOrder") });
-    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM FolderRefs ORDER BY id")), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
-    const QStringList plan = Rows(*db, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM FolderRefs WHERE ParentID = 1 "
-                                                      "AND sortOrder > 0 ORDER BY sortOrder ASC, id ASC"));
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM FolderRefs ORDER BY id")),
+        (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+    const QStringList plan = Rows(*db,
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM FolderRefs WHERE ParentID = 1 "
+                       "AND sortOrder > 0 ORDER BY sortOrder ASC, id ASC"));
     EXPECT_FALSE(plan.join(u'\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join(u'\n').toStdString();
 }
 
@@ -174,10 +179,7 @@ struct VersionCase {
     qint64 expected;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class DBManagerVersionTest : public DBManagerTest, public ::testing::WithParamInterface<VersionCase> { };
 
@@ -187,8 +189,9 @@ TEST_P(DBManagerVersionTest, OldVersionsAreRaisedAndNothingElseChanges)
     book.DB()->Close();
     {
         auto db = Inspect();
-        ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM FileInfoTable; "
-                                                  "INSERT INTO FolderRefs(name, ParentID) VALUES('O''Brien''s page', 3);")));
+        ASSERT_TRUE(
+            db->SQLExecute(QStringLiteral("DELETE FROM FileInfoTable; "
+                                          "INSERT INTO FolderRefs(name, ParentID) VALUES('O''Brien''s page', 3);")));
         const QString version = QString::fromLatin1(GetParam().stored);
         ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO FileInfoTable(Version, IndexID, LastUpdate) VALUES(")
             + version + QStringLiteral(", 7, '2001-02-03 04:05:06'); INSERT INTO FileInfoTable(Version) VALUES(")
@@ -226,14 +229,15 @@ TEST_F(DBManagerTest, OnlyAMissingTableIsCreated)
     ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
     ASSERT_TRUE(book.DB()->SQLExecute(
         QStringLiteral("DROP TABLE DocumentFonts; INSERT INTO LinksTable(LinkText) VALUES('kept')")));
-    const QString everythingElse = QStringLiteral(
-        "SELECT name, sql FROM sqlite_master WHERE name <> 'DocumentFonts' ORDER BY name");
+    const QString everythingElse
+        = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name <> 'DocumentFonts' ORDER BY name");
     const QStringList before = Rows(*Inspect(), everythingElse);
 
     ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
     auto db = Inspect();
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DocumentFonts'")),
-        QStringList { QStringLiteral("CREATE TABLE DocumentFonts(id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, name Text)") });
+        QStringList {
+            QStringLiteral("CREATE TABLE DocumentFonts(id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, name Text)") });
     EXPECT_EQ(Rows(*db, everythingElse), before);
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT LinkText FROM LinksTable")), QStringList { QStringLiteral("kept") });
 }
@@ -259,7 +263,8 @@ TEST_F(DBManagerTest, FirstTableThatCannotBeMadeStopsTheCheck)
     }
     EXPECT_FALSE(DBManager::OpenDatabase(&book, context));
     EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("Couldn't create a \"FolderRefs\" table.") });
-    EXPECT_EQ(Rows(*Inspect(), QStringLiteral("SELECT name FROM sqlite_master")), QStringList { QStringLiteral("FolderRefs") });
+    EXPECT_EQ(Rows(*Inspect(), QStringLiteral("SELECT name FROM sqlite_master")),
+        QStringList { QStringLiteral("FolderRefs") });
 }
 
 TEST_F(DBManagerTest, LaterTableFailureNamesThatTable)
@@ -273,7 +278,8 @@ TEST_F(DBManagerTest, LaterTableFailureNamesThatTable)
     EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("Couldn't create an \"Anchors\" table.") });
     // The tables before it were made and stay; the ones after it were not checked.
     EXPECT_EQ(Rows(*Inspect(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
-        (QStringList { QStringLiteral("FolderRefs"), QStringLiteral("LinksTable"), QStringLiteral("sqlite_sequence") }));
+        (QStringList {
+            QStringLiteral("FolderRefs"), QStringLiteral("LinksTable"), QStringLiteral("sqlite_sequence") }));
 }
 
 TEST_F(DBManagerTest, VersionThatCannotBeWrittenGivesBothAlerts)
@@ -282,12 +288,13 @@ TEST_F(DBManagerTest, VersionThatCannotBeWrittenGivesBothAlerts)
         Database db;
         ASSERT_TRUE(db.Connect(file, true));
         // A view answers the reads but refuses the version write.
-        ASSERT_TRUE(db.SQLExecute(QStringLiteral(
-            "CREATE VIEW FileInfoTable AS SELECT 3 AS Version, NULL AS IndexID, NULL AS LastUpdate")));
+        ASSERT_TRUE(db.SQLExecute(
+            QStringLiteral("CREATE VIEW FileInfoTable AS SELECT 3 AS Version, NULL AS IndexID, NULL AS LastUpdate")));
     }
     EXPECT_FALSE(DBManager::OpenDatabase(&book, context));
-    EXPECT_EQ(ui.alerts, (QStringList { QStringLiteral("There was a problem updating the database."),
-                             QStringLiteral("There is a problem updating the index data file.") }));
+    EXPECT_EQ(ui.alerts,
+        (QStringList { QStringLiteral("There was a problem updating the database."),
+            QStringLiteral("There is a problem updating the index data file.") }));
 }
 
 TEST_F(DBManagerTest, SilentFailures)

@@ -99,12 +99,12 @@ protected:
 
     Database& db() { return *book->DB(); }
 
-    void Insert(qint32 id, qint32 parent, qint32 sortOrder, const QString& name, bool directory,
-        bool isIndex = false, bool checked = false)
+    void Insert(qint32 id, qint32 parent, qint32 sortOrder, const QString& name, bool directory, bool isIndex = false,
+        bool checked = false)
     {
         ASSERT_TRUE(db().SQLExecute(QStringLiteral("INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, "
                                                    "dontIndex, isIndex, directory) VALUES(?, ?, ?, ?, ?, 0, ?, ?)"),
-            {id, parent, sortOrder, name, int(checked), int(isIndex), int(directory)}))
+            { id, parent, sortOrder, name, int(checked), int(isIndex), int(directory) }))
             << db().ErrorMessage().toStdString();
     }
 
@@ -137,8 +137,8 @@ protected:
         EXPECT_TRUE(rs);
         for (; rs && !rs->AtEnd(); rs->MoveNext()) {
             rows.insert(qint32(rs->IntegerField(QStringLiteral("id"))),
-                DbRow {qint32(rs->IntegerField(QStringLiteral("ParentID"))),
-                    qint32(rs->IntegerField(QStringLiteral("sortOrder"))), rs->TextField(QStringLiteral("name"))});
+                DbRow { qint32(rs->IntegerField(QStringLiteral("ParentID"))),
+                    qint32(rs->IntegerField(QStringLiteral("sortOrder"))), rs->TextField(QStringLiteral("name")) });
         }
         return rows;
     }
@@ -164,7 +164,7 @@ protected:
     int beeps = 0;
     int books = 0;
     std::shared_ptr<BookSettings> book;
-    HierList list {&ctx};
+    HierList list { &ctx };
 };
 
 QStringList Lines(std::initializer_list<const char16_t*> lines)
@@ -181,8 +181,8 @@ TEST_F(HierListTest, ShowsTheRootExpandedWithTopLevelInSortOrder)
     list.onExpandRow = [&expanded](int row) { expanded.append(row); };
     Load();
 
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top"}));
-    EXPECT_EQ(expanded, QList<int> {0});
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top" }));
+    EXPECT_EQ(expanded, QList<int> { 0 });
     EXPECT_EQ(list.Cell(0, 1), QStringLiteral("3 items"));
     EXPECT_EQ(list.Cell(1, 1), QStringLiteral("2 items"));
     EXPECT_EQ(list.Cell(3, 1), QString());
@@ -216,10 +216,10 @@ TEST_F(HierListTest, ExpandAndCollapseInsertAndRemoveChildRows)
     list.SetExpanded(1, true);
     list.SetExpanded(3, true);
     list.SetExpanded(4, true);
-    const QStringList open = Lines({u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 -", u"      Deep B2a -",
-        u"  Chapter A +", u"  Page Top"});
+    const QStringList open = Lines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 -", u"      Deep B2a -",
+        u"  Chapter A +", u"  Page Top" });
     EXPECT_EQ(Shape(), open);
-    EXPECT_EQ(expandedRows, (QList<int> {1, 3, 4}));
+    EXPECT_EQ(expandedRows, (QList<int> { 1, 3, 4 }));
     EXPECT_EQ(list.Cell(4, 1), QStringLiteral("0 items"));
 
     // The rows a row occupies with its visible descendants.
@@ -229,13 +229,13 @@ TEST_F(HierListTest, ExpandAndCollapseInsertAndRemoveChildRows)
     EXPECT_EQ(list.CollapsedRowCount(5), 1);
 
     list.SetExpanded(1, false);
-    EXPECT_EQ(collapsedRows, QList<int> {1});
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top"}));
+    EXPECT_EQ(collapsedRows, QList<int> { 1 });
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top" }));
 
     // Re-expanding builds the rows again from the nodes; the sub-chapter comes back collapsed.
     list.SetExpanded(1, true);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 +", u"  Chapter A +",
-        u"  Page Top"}));
+    EXPECT_EQ(Shape(),
+        Lines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 +", u"  Chapter A +", u"  Page Top" }));
     // A page row never expands.
     list.SetExpanded(2, true);
     EXPECT_FALSE(list.Expanded(2));
@@ -282,12 +282,12 @@ TEST_F(HierListTest, IndexRowFoundByIdOrNameAndOnlyWhenMarked)
         bool told;
     };
     const Case cases[] = {
-        {"by id", kIndex, u"Whatever", false, 4, false},
-        {"by name", 0, u"Index", false, 4, false},
-        {"name of a row that is not marked as index", 0, u"Chapter A", false, 1, true},
+        { "by id", kIndex, u"Whatever", false, 4, false },
+        { "by name", 0, u"Index", false, 4, false },
+        { "name of a row that is not marked as index", 0, u"Chapter A", false, 1, true },
         // The top level still hangs under the book's index id when its row is lost.
-        {"lost index row, known id", kIndex, u"Index", true, 4, false},
-        {"lost index row, looked up by name", 0, u"Index", true, 1, true},
+        { "lost index row, known id", kIndex, u"Index", true, 4, false },
+        { "lost index row, looked up by name", 0, u"Index", true, 1, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -354,7 +354,7 @@ TEST_F(HierListTest, ChapterRefsIsASilentFreshReadOfTheChapters)
     for (const FolderRefPtr& node : chapters)
         ids.append(node->id);
     // The root, then each chapter followed by the chapters below it; siblings in row order.
-    EXPECT_EQ(ids, (QList<qint32> {kIndex, kChapterA, kChapterB, kSubB2, kDeepB2a}));
+    EXPECT_EQ(ids, (QList<qint32> { kIndex, kChapterA, kChapterB, kSubB2, kDeepB2a }));
     EXPECT_NE(chapters.first(), list.topNode);
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(ctx.RefDict.Value(kChapterB), cachedB);
@@ -426,8 +426,8 @@ TEST_F(HierListTest, DraggingAPageDownWithinItsChapter)
     list.SetExpanded(Row(kChapterA), true);
     // 0 Index, 1 Chapter B, 2 Chapter A, 3 Page A2, 4 Page A1, 5 Page Top
     Drag(3, 4, 2);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter B +", u"  Chapter A -", u"    Page A1", u"    Page A2",
-        u"  Page Top"}));
+    EXPECT_EQ(Shape(),
+        Lines({ u"Index -", u"  Chapter B +", u"  Chapter A -", u"    Page A1", u"    Page A2", u"  Page Top" }));
     EXPECT_EQ(list.ListIndex(), 4);
 
     const auto table = Table();
@@ -454,8 +454,8 @@ TEST_F(HierListTest, DraggingAPageIntoAnotherExpandedChapter)
     list.SetExpanded(Row(kChapterB), true);
     // 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Chapter A, 5 Page Top
     Drag(5, 3, 1);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter B -", u"    Page B1", u"    Page Top", u"    Sub B2 +",
-        u"  Chapter A +"}));
+    EXPECT_EQ(Shape(),
+        Lines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Page Top", u"    Sub B2 +", u"  Chapter A +" }));
     EXPECT_FALSE(list.topNode->HasKey(kPageTop));
     EXPECT_TRUE(list.RowTag(1)->HasKey(kPageTop));
     EXPECT_EQ(list.RowTag(3)->parent, kChapterB);
@@ -476,7 +476,7 @@ TEST_F(HierListTest, DraggingAnExpandedChapterMovesItCollapsedWithItsSubtree)
     // 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Deep B2a, 5 Chapter A, 6 Page Top.
     // Dropped after Chapter A: without its own row, Chapter B takes position 5.
     Drag(1, 5, 0);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter A +", u"  Chapter B +", u"  Page Top"}));
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Chapter B +", u"  Page Top" }));
 
     const auto table = Table();
     EXPECT_EQ(table[kChapterA].sortOrder, 1);
@@ -497,15 +497,15 @@ TEST_F(HierListTest, DroppingAnExpandedChapterOnACollapsedChapterBelowIt)
     // 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Deep B2a, 5 Chapter A, 6 Page Top; Chapter A
     // is row 4 when the dragged row is left out. Its row moves up when Chapter B collapses.
     Drag(1, 5, 4);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter A +", u"  Page Top"}));
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
     EXPECT_EQ(Table()[kChapterB].parent, kChapterA);
     EXPECT_EQ(Table()[kPageB1].parent, kChapterB);
     EXPECT_EQ(list.Cell(1, 1), QStringLiteral("3 items"));
     EXPECT_EQ(list.Cell(0, 1), QStringLiteral("2 items"));
 
     list.SetExpanded(1, true);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter A -", u"    Page A2", u"    Page A1", u"    Chapter B +",
-        u"  Page Top"}));
+    EXPECT_EQ(Shape(),
+        Lines({ u"Index -", u"  Chapter A -", u"    Page A2", u"    Page A1", u"    Chapter B +", u"  Page Top" }));
 }
 
 TEST_F(HierListTest, DroppingOnACollapsedChapterPutsThePageLast)
@@ -513,7 +513,7 @@ TEST_F(HierListTest, DroppingOnACollapsedChapterPutsThePageLast)
     Load();
     // 0 Index, 1 Chapter B, 2 Chapter A, 3 Page Top
     Drag(3, 2, 1);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter B +", u"  Chapter A +"}));
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter B +", u"  Chapter A +" }));
     const auto table = Table();
     EXPECT_EQ(table[kPageTop].parent, kChapterB);
     EXPECT_GT(table[kPageTop].sortOrder, table[kSubB2].sortOrder);
@@ -534,12 +534,12 @@ TEST_F(HierListTest, RefusedDropsBeepAndChangeNothing)
     // Rows: 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Deep B2a, 5 Chapter A, 6 Page Top;
     // parent rows are counted without the dragged row.
     const Case cases[] = {
-        {"nothing selected", -1, 2, 0},
-        {"top level of the list", 6, 1, -1},
-        {"the index page", 0, 3, 4},
-        {"under a page", 6, 3, 2},
-        {"a chapter into its own child chapter", 1, 3, 2},
-        {"a chapter into its grandchild chapter", 1, 4, 3},
+        { "nothing selected", -1, 2, 0 },
+        { "top level of the list", 6, 1, -1 },
+        { "the index page", 0, 3, 4 },
+        { "under a page", 6, 3, 2 },
+        { "a chapter into its own child chapter", 1, 3, 2 },
+        { "a chapter into its grandchild chapter", 1, 4, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -576,9 +576,9 @@ TEST_F(HierListTest, DeletingAChapterRemovesItsWholeSubtree)
     list.SetExpanded(Row(kChapterB), true);
     const int row = Row(kChapterB);
     list.DeleteRow(row);
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter A +", u"  Page Top"}));
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
     const auto table = Table();
-    for (const qint32 id : {kChapterB, kPageB1, kSubB2, kDeepB2a})
+    for (const qint32 id : { kChapterB, kPageB1, kSubB2, kDeepB2a })
         EXPECT_FALSE(table.contains(id)) << id;
     EXPECT_TRUE(table.contains(kChapterA));
     EXPECT_TRUE(ui.alerts.isEmpty());
@@ -588,7 +588,7 @@ TEST_F(HierListTest, DeletingAChapterRemovesItsWholeSubtree)
     ctx.RefDict.Value(node->parent)->Remove(kChapterB);
     EXPECT_TRUE(list.SaveList());
     Load();
-    EXPECT_EQ(Shape(), Lines({u"Index -", u"  Chapter A +", u"  Page Top"}));
+    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
 }
 
 TEST_F(HierListTest, AFailedDeleteKeepsTheRows)
@@ -624,7 +624,7 @@ TEST_F(HierListTest, SaveListWritesTheTreeAndReloadsToTheSameShape)
     QStringList names;
     for (int row = 0; row < fresh.ListCount(); ++row)
         names.append(fresh.Cell(row, 0));
-    EXPECT_EQ(names, Lines({u"Index", u"Page Top", u"Chapter B", u"Chapter A", u"Page A2", u"Renamed"}));
+    EXPECT_EQ(names, Lines({ u"Index", u"Page Top", u"Chapter B", u"Chapter A", u"Page A2", u"Renamed" }));
 }
 
 TEST_F(HierListTest, SaveListIsOneTransaction)

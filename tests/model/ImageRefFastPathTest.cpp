@@ -1,9 +1,9 @@
 #include "model/ImageRef.h"
 
 #include "foundation/Globals.h"
-#include "platform/HtmlEntities.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
+#include "platform/HtmlEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +50,22 @@ TEST(ImageRefFastPath, TagValuesAgreeWithSplittingTheTag)
         QStringLiteral("width=10;height=-3;altistitle=1;inline=true;qt=0;inlocalfldr=yes;id=12"),
     };
     const QString keys[] = {
-        QStringLiteral("src"), QStringLiteral("SRC"), QStringLiteral("id"), QStringLiteral("alt"),
-        QStringLiteral("caption"), QStringLiteral("title"), QStringLiteral("cssstyle"), QStringLiteral("width"),
-        QStringLiteral("height"), QStringLiteral("inline"), QStringLiteral("qt"), QStringLiteral("inlocalfldr"),
-        QStringLiteral("altistitle"), QStringLiteral(""), QString(), QStringLiteral("missing"),
+        QStringLiteral("src"),
+        QStringLiteral("SRC"),
+        QStringLiteral("id"),
+        QStringLiteral("alt"),
+        QStringLiteral("caption"),
+        QStringLiteral("title"),
+        QStringLiteral("cssstyle"),
+        QStringLiteral("width"),
+        QStringLiteral("height"),
+        QStringLiteral("inline"),
+        QStringLiteral("qt"),
+        QStringLiteral("inlocalfldr"),
+        QStringLiteral("altistitle"),
+        QStringLiteral(""),
+        QString(),
+        QStringLiteral("missing"),
     };
     for (const QString& text : texts) {
         for (const QString& key : keys) {

@@ -1,5 +1,5 @@
-#include "model/BookFolders.h"
 #include "model/ImageRef.h"
+#include "model/BookFolders.h"
 
 #include "../common/TestSupport.h"
 #include "platform/XMLFiles.h"
@@ -53,8 +53,8 @@ TEST(ImageRefTag, LongFormIsExact)
     ref.Alignment = S("center");
     ref.id = 3;
     EXPECT_SAME(ref.ToString(),
-              S("[[IMAGELINK]]src=a.png; alt=\"Alt\"; caption=\"Cap\"; width=\"120\"; height=\"80\"; title=\"T\"; "
-                "altistitle=\"1\"; cssstyle=\"box\"; inline=\"1\"; qt=\"0\"; inlocalfldr=\"0\"; id=\"3\"; [[/IMAGELINK]]"));
+        S("[[IMAGELINK]]src=a.png; alt=\"Alt\"; caption=\"Cap\"; width=\"120\"; height=\"80\"; title=\"T\"; "
+          "altistitle=\"1\"; cssstyle=\"box\"; inline=\"1\"; qt=\"0\"; inlocalfldr=\"0\"; id=\"3\"; [[/IMAGELINK]]"));
 
     ref.Width = 0;
     ref.Height = -5;
@@ -72,9 +72,8 @@ TEST(ImageRefTag, LongFormRoundTrip)
         const char* text;
     };
     // Plain values, quotes, and the characters the long form would otherwise split on.
-    const Case cases[] = {{"plain"},          {"say \"hi\""},       {"\"leading"},   {"trailing\""},
-                          {"a;b=c"},          {"line one\nline two\r\nthree"}, {"100%3B literal %25 and %"},
-                          {"Grüße & <b>"},   {""}};
+    const Case cases[] = { { "plain" }, { "say \"hi\"" }, { "\"leading" }, { "trailing\"" }, { "a;b=c" },
+        { "line one\nline two\r\nthree" }, { "100%3B literal %25 and %" }, { "Grüße & <b>" }, { "" } };
     for (const Case& c : cases) {
         ImageRef ref;
         ref.ImageName = S("pic.gif");
@@ -117,14 +116,14 @@ TEST(ImageRefTag, ReadsFieldsIndependently)
         qint32 id;
     };
     const Case cases[] = {
-        {"[[IMAGELINK]]src=a.png; width=\"0\"; height=\"80\"; id=\"1\"; [[/IMAGELINK]]", 0, 80, 1},
-        {"[[IMAGELINK]]src=a.png; width=\"120\"; id=\"2\"; [[/IMAGELINK]]", 120, 0, 2},
-        {"[[IMAGELINK]]src=a.png; width=\"-3\"; height=\"7px\"; [[/IMAGELINK]]", 0, 7, 0},
-        {"src=a.png; width=\"abc\"; id=\"9\"", 0, 0, 9}, // without markers
-        {"[[imagelink]]src=a.png; id=\"5\"[[/imagelink]]", 0, 0, 5}, // markers in another case
+        { "[[IMAGELINK]]src=a.png; width=\"0\"; height=\"80\"; id=\"1\"; [[/IMAGELINK]]", 0, 80, 1 },
+        { "[[IMAGELINK]]src=a.png; width=\"120\"; id=\"2\"; [[/IMAGELINK]]", 120, 0, 2 },
+        { "[[IMAGELINK]]src=a.png; width=\"-3\"; height=\"7px\"; [[/IMAGELINK]]", 0, 7, 0 },
+        { "src=a.png; width=\"abc\"; id=\"9\"", 0, 0, 9 }, // without markers
+        { "[[imagelink]]src=a.png; id=\"5\"[[/imagelink]]", 0, 0, 5 }, // markers in another case
     };
     for (const Case& c : cases) {
-        const ImageRef ref{S(c.tag)};
+        const ImageRef ref { S(c.tag) };
         EXPECT_SAME(ref.ImageName, S("a.png")) << c.tag;
         EXPECT_SAME(ref.Width, c.width) << c.tag;
         EXPECT_SAME(ref.Height, c.height) << c.tag;
@@ -137,7 +136,7 @@ TEST(ImageRefTag, FlagsAreTrueOnlyForOne)
     const struct {
         const char* value;
         bool expected;
-    } cases[] = {{"1", true}, {"0", false}, {"", false}, {"true", false}, {"01", false}, {" 1", false}};
+    } cases[] = { { "1", true }, { "0", false }, { "", false }, { "true", false }, { "01", false }, { " 1", false } };
     for (const auto& c : cases) {
         const ImageRef ref(S("src=x.png; inline=\"") + S(c.value) + S("\"; qt=\"") + S(c.value) + S("\""));
         EXPECT_SAME(ref.Inline, c.expected) << c.value;
@@ -155,19 +154,20 @@ TEST(ImageRefTag, GetImageStringValue)
         const char* expected;
     } cases[] = {
         // The short tag's id keeps the closing marker; read as a number it is still the id.
-        {shortTag, "id", false, "12\"[[/IMAGELINK]]"},
+        { shortTag, "id", false, "12\"[[/IMAGELINK]]" },
         // On a whole tag the first piece starts with the marker, so "src" is not found there.
-        {shortTag, "src", false, ""},
-        {S("src=shot.png; id=\"12\""), "src", false, "shot.png"},
-        {shortTag, "alt", false, ""},
-        {S("src=a;   ALT=\"Big\""), "alt", false, "Big"}, // blanks and case around the key
-        {S("src=a; altistitle=\"1\"; alt=\"x\""), "alt", false, "1"}, // only the beginning is matched
-        {S("src=a; alt=\"x=y\""), "alt", false, "x"}, // a value ends at the second "="
-        {S("src=a; alt"), "alt", false, ""}, // a piece without "="
-        {S("src=a; alt=\"<b> & c\""), "alt", true, "&lt;b&gt; &amp; c"},
+        { shortTag, "src", false, "" },
+        { S("src=shot.png; id=\"12\""), "src", false, "shot.png" },
+        { shortTag, "alt", false, "" },
+        { S("src=a;   ALT=\"Big\""), "alt", false, "Big" }, // blanks and case around the key
+        { S("src=a; altistitle=\"1\"; alt=\"x\""), "alt", false, "1" }, // only the beginning is matched
+        { S("src=a; alt=\"x=y\""), "alt", false, "x" }, // a value ends at the second "="
+        { S("src=a; alt"), "alt", false, "" }, // a piece without "="
+        { S("src=a; alt=\"<b> & c\""), "alt", true, "&lt;b&gt; &amp; c" },
     };
     for (const auto& c : cases)
-        EXPECT_SAME(ImageRef::GetImageStringValue(c.tag, S(c.key), c.encode), S(c.expected)) << c.key << " in " << c.tag.toStdString();
+        EXPECT_SAME(ImageRef::GetImageStringValue(c.tag, S(c.key), c.encode), S(c.expected))
+            << c.key << " in " << c.tag.toStdString();
 }
 
 // ---- XML record ------------------------------------------------------------------------------
@@ -189,8 +189,8 @@ TEST(ImageRefXML, WritesAttributesInOrder)
     ref.Alt = S("   ");
     ref.Title = S("Tips & Tricks");
     EXPECT_SAME(SavedRecord(ref),
-              S("<image id=\"4\" src=\"pic.png\" inlinealign=\"\" altistitle=\"0\" cssstyle=\"\" inline=\"0\" qt=\"0\" "
-                "inlocalfldr=\"0\"><title ><![CDATA[Tips &amp; Tricks]]></title></image>"));
+        S("<image id=\"4\" src=\"pic.png\" inlinealign=\"\" altistitle=\"0\" cssstyle=\"\" inline=\"0\" qt=\"0\" "
+          "inlocalfldr=\"0\"><title ><![CDATA[Tips &amp; Tricks]]></title></image>"));
 
     ref.Width = 200;
     ref.Height = 50;
@@ -199,9 +199,9 @@ TEST(ImageRefXML, WritesAttributesInOrder)
     ref.Caption = S("c");
     ref.Alignment = S("center"); // never stored
     EXPECT_SAME(SavedRecord(ref),
-              S("<image id=\"4\" src=\"pic.png\" inlinealign=\"middle\" width=\"200\" height=\"50\" altistitle=\"0\" "
-                "cssstyle=\"\" inline=\"1\" qt=\"0\" inlocalfldr=\"0\"><title ><![CDATA[Tips &amp; Tricks]]></title>"
-                "<caption ><![CDATA[c]]></caption></image>"));
+        S("<image id=\"4\" src=\"pic.png\" inlinealign=\"middle\" width=\"200\" height=\"50\" altistitle=\"0\" "
+          "cssstyle=\"\" inline=\"1\" qt=\"0\" inlocalfldr=\"0\"><title ><![CDATA[Tips &amp; Tricks]]></title>"
+          "<caption ><![CDATA[c]]></caption></image>"));
 }
 
 TEST(ImageRefXML, RoundTripThroughPageFileText)
@@ -289,8 +289,9 @@ TEST(ImageRefHTML, ImageElement)
     ref.Title = S("[[placeholder]]Co[[/placeholder]] \"logo\"");
     ref.Alt = S("<x>");
     ref.inLanguageImageFolder = true;
-    EXPECT_SAME(ref.ToHTML(Context()), S("<img id=\"3\" src=\"../images/a.png\" width=\"200\" "
-                                       "title=\"Acme &amp; Sons &quot;logo&quot;\" alt=\"&lt;x&gt;\"/>"));
+    EXPECT_SAME(ref.ToHTML(Context()),
+        S("<img id=\"3\" src=\"../images/a.png\" width=\"200\" "
+          "title=\"Acme &amp; Sons &quot;logo&quot;\" alt=\"&lt;x&gt;\"/>"));
 }
 
 TEST(ImageRefHTML, EncodesAttributeValues)
@@ -302,8 +303,8 @@ TEST(ImageRefHTML, EncodesAttributeValues)
     ref.Inline = true;
     ref.InlineAlign = S("x\"y");
     EXPECT_SAME(ref.ToHTML(ImageHTMLContext()),
-              S("<div class=\"a&quot;b\"><img id=\"1\" src=\"Tom &amp; &quot;J&quot;.png\" title=\"\" alt=\"\" "
-                "align=\"x&quot;y\"/></div>"));
+        S("<div class=\"a&quot;b\"><img id=\"1\" src=\"Tom &amp; &quot;J&quot;.png\" title=\"\" alt=\"\" "
+          "align=\"x&quot;y\"/></div>"));
 }
 
 TEST(ImageRefHTML, InlineAlignment)
@@ -312,15 +313,15 @@ TEST(ImageRefHTML, InlineAlignment)
         bool inlineImage;
         const char* align;
         const char* expected; // the attribute written, or empty for none
-    } cases[] = {{true, "middle", " align=\"middle\""}, {true, "absbottom", " align=\"absbottom\""},
-                 {true, "left", ""},   {true, "Default", ""}, {true, "", ""}, {false, "middle", ""}};
+    } cases[] = { { true, "middle", " align=\"middle\"" }, { true, "absbottom", " align=\"absbottom\"" },
+        { true, "left", "" }, { true, "Default", "" }, { true, "", "" }, { false, "middle", "" } };
     for (const auto& c : cases) {
         ImageRef ref;
         ref.ImageName = S("a.png");
         ref.Inline = c.inlineImage;
         ref.InlineAlign = S(c.align);
         EXPECT_SAME(ref.ToHTML(ImageHTMLContext()),
-                  S("<img id=\"0\" src=\"a.png\" title=\"\" alt=\"\"") + S(c.expected) + S("/>"))
+            S("<img id=\"0\" src=\"a.png\" title=\"\" alt=\"\"") + S(c.expected) + S("/>"))
             << c.align;
     }
 }
@@ -343,12 +344,12 @@ TEST(ImageRefHTML, CaptionBlock)
         const char* alignment;
         const char* expected;
     } cases[] = {
-        {"   ", "center", ""},
-        {"Hello", "", "<div class=\"zov-caption\">Hello</div>"}, // no align="" for no alignment
-        {"Hello", "LEFT", "<div class=\"zov-caption\">Hello</div>"},
-        {"Hello", "center", "<div class=\"zov-caption\" align=\"center\">Hello</div>"},
-        {"a < b & [[placeholder]]Co[[/placeholder]]", "right",
-         "<div class=\"zov-caption\" align=\"right\">a &lt; b &amp; Acme &amp; Sons</div>"},
+        { "   ", "center", "" },
+        { "Hello", "", "<div class=\"zov-caption\">Hello</div>" }, // no align="" for no alignment
+        { "Hello", "LEFT", "<div class=\"zov-caption\">Hello</div>" },
+        { "Hello", "center", "<div class=\"zov-caption\" align=\"center\">Hello</div>" },
+        { "a < b & [[placeholder]]Co[[/placeholder]]", "right",
+            "<div class=\"zov-caption\" align=\"right\">a &lt; b &amp; Acme &amp; Sons</div>" },
     };
     for (const auto& c : cases) {
         ImageRef ref;
@@ -414,7 +415,7 @@ TEST_F(BookFoldersTest, FilePathsStayInsideTheirFolder)
 {
     EXPECT_SAME(BookFolders::ImageFilePath(state, S("a.png")), images + S("/a.png"));
     EXPECT_SAME(BookFolders::ExtrasFilePath(state, S("m.mov")), extras + S("/m.mov"));
-    for (const char* bad : {"", ".", "..", "../a.png", "sub/a.png", "/etc/passwd", "a\\b.png"}) {
+    for (const char* bad : { "", ".", "..", "../a.png", "sub/a.png", "/etc/passwd", "a\\b.png" }) {
         EXPECT_TRUE(BookFolders::ImageFilePath(state, S(bad)).isEmpty()) << bad;
         EXPECT_TRUE(BookFolders::ExtrasFilePath(state, S(bad)).isEmpty()) << bad;
     }
@@ -427,16 +428,16 @@ TEST_F(BookFoldersTest, GetImageFile)
         const char* tag;
         QString expected;
     } cases[] = {
-        {"[[IMAGELINK]]src=a.png; id=\"1\"[[/IMAGELINK]]", images + S("/a.png")},
-        {"[[IMAGELINK]]src=Clip.MOV; id=\"2\"[[/IMAGELINK]]", extras + S("/Clip.MOV")},
-        {"[[IMAGELINK]]src=missing.png; id=\"3\"[[/IMAGELINK]]", images + S("/missing.png")},
-        {"[[IMAGELINK]][[/IMAGELINK]]", QString()},
-        {"", QString()},
-        {"[[IMAGELINK]]src=../../secret.png; id=\"4\"[[/IMAGELINK]]", QString()},
-        {"[[IMAGELINK]]src=../extras/x.mov; id=\"5\"[[/IMAGELINK]]", QString()},
-        {"[[IMAGELINK]]src=/etc/passwd; id=\"6\"[[/IMAGELINK]]", QString()},
-        {"[[IMAGELINK]]src=..; id=\"7\"[[/IMAGELINK]]", QString()},
-        {"[[IMAGELINK]]src=; id=\"8\"[[/IMAGELINK]]", QString()},
+        { "[[IMAGELINK]]src=a.png; id=\"1\"[[/IMAGELINK]]", images + S("/a.png") },
+        { "[[IMAGELINK]]src=Clip.MOV; id=\"2\"[[/IMAGELINK]]", extras + S("/Clip.MOV") },
+        { "[[IMAGELINK]]src=missing.png; id=\"3\"[[/IMAGELINK]]", images + S("/missing.png") },
+        { "[[IMAGELINK]][[/IMAGELINK]]", QString() },
+        { "", QString() },
+        { "[[IMAGELINK]]src=../../secret.png; id=\"4\"[[/IMAGELINK]]", QString() },
+        { "[[IMAGELINK]]src=../extras/x.mov; id=\"5\"[[/IMAGELINK]]", QString() },
+        { "[[IMAGELINK]]src=/etc/passwd; id=\"6\"[[/IMAGELINK]]", QString() },
+        { "[[IMAGELINK]]src=..; id=\"7\"[[/IMAGELINK]]", QString() },
+        { "[[IMAGELINK]]src=; id=\"8\"[[/IMAGELINK]]", QString() },
     };
     for (const auto& c : cases)
         EXPECT_SAME(ImageRef::GetImageFile(S(c.tag), state), c.expected) << c.tag;

@@ -576,7 +576,9 @@ TEST_F(LibraryFilesTest, ControlCharactersAreReadAsTheyWillBeWritten)
         "<?xml version=\"1.0\"?>\n<root>\n"
         "<glossaryentry abbrev=\"\x1c\x01\" fullText=\"gone\" />\n"
         "<glossaryentry abbrev=\"&amp;#1;\" fullText=\"gone too\" />\n"
-        "<glossaryentry abbrev=\"A\x02" "B\" fullText=\"one\x1f" "two\" />\n"
+        "<glossaryentry abbrev=\"A\x02"
+        "B\" fullText=\"one\x1f"
+        "two\" />\n"
         "</root>\n"));
     DictionaryItemXMLDoc doc(file, QStringLiteral("Glossary"));
     doc.Read();

@@ -15,10 +15,7 @@ namespace {
 
 // ---- Text forms -------------------------------------------------------------------------------
 
-TEST(LinkRefText, NewRecordWritesDefaults)
-{
-    EXPECT_EQ(LinkRef().ToString(), QStringLiteral("\t\t\t\t0\t0\t\t0\t0"));
-}
+TEST(LinkRefText, NewRecordWritesDefaults) { EXPECT_EQ(LinkRef().ToString(), QStringLiteral("\t\t\t\t0\t0\t\t0\t0")); }
 
 TEST(LinkRefText, WritesNineFieldsInOrder)
 {
@@ -186,7 +183,8 @@ protected:
 
 LinkRef SampleLink()
 {
-    LinkRef link(QStringLiteral("100007"), QStringLiteral("O'Brien's \"page\" \u00e9"), 10, 19, QStringLiteral("part2"), false);
+    LinkRef link(
+        QStringLiteral("100007"), QStringLiteral("O'Brien's \"page\" \u00e9"), 10, 19, QStringLiteral("part2"), false);
     link.PageID = 100003;
     link.ExternalBook = QStringLiteral("Other; DROP TABLE LinksTable");
     link.ShowInNewWindow = true;
@@ -250,7 +248,9 @@ TEST_F(LinkAnchorDBTest, LinkSaveFindsTheRowOfTheSamePageAndText)
     // Every save stamps the row anew.
     const QString stamp = Scalar(QStringLiteral("SELECT lastsave FROM LinksTable"));
     EXPECT_NE(stamp, QStringLiteral("2000-01-01 00:00:00"));
-    EXPECT_LE(qAbs(QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss")).secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_LE(
+        qAbs(QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss")).secsTo(QDateTime::currentDateTime())),
+        2);
 
     // A record with another id that matches that row takes the row over.
     LinkRef other = SampleLink();
@@ -286,8 +286,8 @@ TEST_F(LinkAnchorDBTest, LinkUpdateOfAVanishedRowIsNoSuccess)
 
 TEST_F(LinkAnchorDBTest, LinkInsertThatFailsKeepsIdZero)
 {
-    ASSERT_TRUE(db->SQLExecute(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON LinksTable BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    ASSERT_TRUE(db->SQLExecute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON LinksTable BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     LinkRef link = SampleLink();
     EXPECT_FALSE(link.Save(db));
     EXPECT_EQ(link.id, 0);

@@ -28,8 +28,8 @@ protected:
         ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO L(ID) VALUES (4)")));
         ASSERT_TRUE(db.SQLExecute(insert,
             { 2, QStringLiteral("B\u00fccher \u212A"), -1, 0, 0, 0, QStringLiteral("\u00c4"),
-                QStringLiteral("http://e.com/\u00e9"), QStringLiteral("\u00e9t\u00e9 \U0001F600"),
-                QStringLiteral(""), 2147483647, 5, QString() }));
+                QStringLiteral("http://e.com/\u00e9"), QStringLiteral("\u00e9t\u00e9 \U0001F600"), QStringLiteral(""),
+                2147483647, 5, QString() }));
     }
 
     // Every row of the query, read both ways.

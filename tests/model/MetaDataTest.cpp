@@ -38,8 +38,9 @@ TEST(MetaDataInfo, NewRecordIsEmpty)
 
 TEST(MetaDataInfo, WritesTheElement)
 {
-    EXPECT_SAME(Saved(MetaDataInfo()), S("<metadata indexing=\"0\"><keywords ><![CDATA[]]></keywords>"
-                                       "<description ><![CDATA[]]></description></metadata>"));
+    EXPECT_SAME(Saved(MetaDataInfo()),
+        S("<metadata indexing=\"0\"><keywords ><![CDATA[]]></keywords>"
+          "<description ><![CDATA[]]></description></metadata>"));
 
     MetaDataInfo info;
     info.Indexing = MetaDataInfo::IndexingNone;
@@ -47,8 +48,9 @@ TEST(MetaDataInfo, WritesTheElement)
     info.Description = S("<pets>");
     info.AppleTitle = S("never stored");
     info.Dirty = true;
-    EXPECT_SAME(Saved(info), S("<metadata indexing=\"2\"><keywords ><![CDATA[cats &amp; dogs]]></keywords>"
-                             "<description ><![CDATA[&lt;pets&gt;]]></description></metadata>"));
+    EXPECT_SAME(Saved(info),
+        S("<metadata indexing=\"2\"><keywords ><![CDATA[cats &amp; dogs]]></keywords>"
+          "<description ><![CDATA[&lt;pets&gt;]]></description></metadata>"));
 }
 
 TEST(MetaDataInfo, RoundTripThroughPageFileText)
@@ -74,16 +76,16 @@ TEST(MetaDataInfo, ReadsLeniently)
         const char* keywords;
         const char* description;
     } cases[] = {
-        {"<metadata indexing=\"1\"><Keywords><![CDATA[k]]></Keywords><DESCRIPTION><![CDATA[d]]></DESCRIPTION></metadata>",
-         1, "k", "d"},
+        { "<metadata "
+          "indexing=\"1\"><Keywords><![CDATA[k]]></Keywords><DESCRIPTION><![CDATA[d]]></DESCRIPTION></metadata>",
+            1, "k", "d" },
         // An empty element is skipped, a later one overrides.
-        {"<metadata><keywords/><keywords ><![CDATA[second]]></keywords></metadata>", 0, "second", ""},
-        {"<metadata><keywords ><![CDATA[first]]></keywords><keywords></keywords></metadata>", 0, "first", ""},
-        {"<metadata><keywords>plain &amp;amp; text</keywords><other>x</other></metadata>", 0, "plain & text", ""},
-        {"<metadata indexing=\"abc\"/>", 0, "", ""},
-        {"<metadata indexing=\" 2x\"/>", 2, "", ""},
-        {"<metadata indexing=\"-1\"/>", -1, "", ""},
-        {"<metadata Indexing=\"2\"/>", 0, "", ""}, // the attribute name is exact
+        { "<metadata><keywords/><keywords ><![CDATA[second]]></keywords></metadata>", 0, "second", "" },
+        { "<metadata><keywords ><![CDATA[first]]></keywords><keywords></keywords></metadata>", 0, "first", "" },
+        { "<metadata><keywords>plain &amp;amp; text</keywords><other>x</other></metadata>", 0, "plain & text", "" },
+        { "<metadata indexing=\"abc\"/>", 0, "", "" }, { "<metadata indexing=\" 2x\"/>", 2, "", "" },
+        { "<metadata indexing=\"-1\"/>", -1, "", "" },
+        { "<metadata Indexing=\"2\"/>", 0, "", "" }, // the attribute name is exact
     };
     for (const auto& c : cases) {
         const MetaDataInfo info = ReadElement(c.xml);

@@ -127,7 +127,8 @@ TEST_F(PageDocumentTest, MetaDataAndImagesFollowThePageText)
 TEST_F(PageDocumentTest, PageTextRoundTrip)
 {
     const QString texts[] = {
-        QStringLiteral("{\\rtf1\\ansi {\\fonttbl\\f0 Helvetica;} Gr\u00fc\u00dfe \u65e5\u672c & <tag> \"q\" 'a' \U0001F600}"),
+        QStringLiteral(
+            "{\\rtf1\\ansi {\\fonttbl\\f0 Helvetica;} Gr\u00fc\u00dfe \u65e5\u672c & <tag> \"q\" 'a' \U0001F600}"),
         QStringLiteral("a &nbsp; b &amp; c &lt; ]]> d"),
         QStringLiteral("line one\nline two\n"),
         QStringLiteral("plain ascii"),

@@ -62,9 +62,13 @@ TEST_F(PageFilesReadTest, ReadsTheWholeFile)
 // The repair reads through the same reader: a damaged page behind a link is repaired and read.
 TEST_F(PageFilesReadTest, RepairReadsTheFileItRepairs)
 {
-    ASSERT_TRUE(WriteFile(Path("2.xml"), "<root title=\"R\"><![CDATA[a\x01" "b]]></root>"));
+    ASSERT_TRUE(WriteFile(Path("2.xml"),
+        "<root title=\"R\"><![CDATA[a\x01"
+        "b]]></root>"));
     EXPECT_EQ(PageFiles::GetPageRootAttribute(Path("2.xml"), QStringLiteral("title")), QStringLiteral("R"));
-    EXPECT_EQ(TestSupport::ReadFile(Path("2.xml.orig")), QByteArray("<root title=\"R\"><![CDATA[a\x01" "b]]></root>"));
+    EXPECT_EQ(TestSupport::ReadFile(Path("2.xml.orig")),
+        QByteArray("<root title=\"R\"><![CDATA[a\x01"
+                   "b]]></root>"));
     EXPECT_EQ(PageFiles::PageRTFForFile(Path("2.xml")), QStringLiteral("ab"));
 }
 

@@ -34,8 +34,8 @@ QString RandomText(std::mt19937& random, const QString& alphabet, int maxLength)
 
 QString ReferenceTranslationTagsToComments(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\[\\[(/?str-(\\d+))\\]\\]"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("\\[\\[(/?str-(\\d+))\\]\\]"), QRegularExpression::CaseInsensitiveOption);
     QString result = text;
     result.replace(pattern, QStringLiteral("<!--\\1-->"));
     return result;
@@ -52,7 +52,11 @@ TEST(PageMarkupFastPath, TranslationTagsToCommentsAgreesWithTheWholeTextExpressi
         S("[[ str-1]] [[str -1]] [[str-1 ]] [[//str-1]] [[/ str-1]] [[str-01234567890123456789]]"),
         // The long s is a case form of "s" for the expression; Arabic-Indic digits are no digits.
         S("[[\xc5\xbftr-5]] [[str-\xd9\xa1]] \xc3\xa9t\xc3\xa9 [[str-7]] \xf0\x9f\x98\x80 [[/str-7]]"),
-        S("[") , S("[["), S("[[str-1]"), S("]]"), S("trailing [[str-9]]"),
+        S("["),
+        S("[["),
+        S("[[str-1]"),
+        S("]]"),
+        S("trailing [[str-9]]"),
         // Not valid UTF-16: the expression matches nothing anywhere.
         S("[[str-1]] a ") + QChar(0xD800) + S(" [[/str-1]]"),
         S("[[str-1]]") + QChar(0xDC00),
@@ -84,7 +88,7 @@ QList<PageMarkup::TagPair> ReferencePairTags(const QString& text, const QString&
         const int nextOpen = Text::InStr(after, text, openPrefix);
         if (nextOpen != 0 && nextOpen < close)
             continue;
-        pairs.append(PageMarkup::TagPair{open, close});
+        pairs.append(PageMarkup::TagPair { open, close });
     }
     return pairs;
 }
@@ -105,8 +109,13 @@ void ExpectSamePairs(const QString& text, const QString& open, const QString& cl
 TEST(PageMarkupFastPath, PairTagsAgreesWithSearchingFromEveryTag)
 {
     const std::pair<const char*, const char*> tags[] = {
-        { "[[IMAGELINK]]", "[[/IMAGELINK]]" }, { "[[str-", "[[/str-" }, { "aa", "b" }, { "aba", "ab" },
-        { "a", "a" }, { "<", ">" }, { "ab", "b" },
+        { "[[IMAGELINK]]", "[[/IMAGELINK]]" },
+        { "[[str-", "[[/str-" },
+        { "aa", "b" },
+        { "aba", "ab" },
+        { "a", "a" },
+        { "<", ">" },
+        { "ab", "b" },
     };
     const char* texts[] = {
         "",

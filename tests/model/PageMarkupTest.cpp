@@ -1,5 +1,5 @@
-#include "foundation/Utilities.h"
 #include "model/PageMarkup.h"
+#include "foundation/Utilities.h"
 
 #include "QtPrinting.h"
 
@@ -16,7 +16,8 @@ TEST(PageMarkup, NumbersInTagValues)
     const struct {
         const char* text;
         qint32 expected;
-    } cases[] = {{"12", 12}, {"  7x", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"12\"]]", 12}, {"99999999999", 2147483647}};
+    } cases[] = { { "12", 12 }, { "  7x", 7 }, { "-3", -3 }, { "abc", 0 }, { "", 0 }, { "12\"]]", 12 },
+        { "99999999999", 2147483647 } };
     for (const auto& c : cases)
         EXPECT_SAME(Utilities::IntegerVal(S(c.text)), c.expected) << c.text;
 }
@@ -42,14 +43,14 @@ TEST(PageMarkup, ReadQuotedValue)
         const char* terminator;
         std::optional<const char*> expected;
     } cases[] = {
-        {"[[style=\"Note\"]]x", "]]", "Note"},
-        {"[[style=\"N\"]]x", "]]", "N"},
-        {"[[style=\"\"]]x", "]]", std::nullopt}, // empty name
-        {"[[style=\"Note\"", "]]", std::nullopt}, // no terminator
-        {"[[style", "]]", std::nullopt}, // no "="
-        {"[[CSSQuickStyle name=\"warn\" type=\"div\"]]", " type", "warn"},
+        { "[[style=\"Note\"]]x", "]]", "Note" },
+        { "[[style=\"N\"]]x", "]]", "N" },
+        { "[[style=\"\"]]x", "]]", std::nullopt }, // empty name
+        { "[[style=\"Note\"", "]]", std::nullopt }, // no terminator
+        { "[[style", "]]", std::nullopt }, // no "="
+        { "[[CSSQuickStyle name=\"warn\" type=\"div\"]]", " type", "warn" },
         // The first character after "=" is taken for the quote whatever it is.
-        {"[[style=Note\"]]", "]]", "ote"},
+        { "[[style=Note\"]]", "]]", "ote" },
     };
     for (const auto& c : cases) {
         const auto value = ReadQuotedValue(S(c.text), 1, S(c.terminator));
@@ -69,18 +70,18 @@ TEST(PageMarkup, FindsEachKind)
         const char* type;
         const char* inner;
     } cases[] = {
-        {Kind::QuickStyle, "a [[style=\"Note\"]]inner[[/style]] b", "Note", "", "inner"},
-        {Kind::QuickStyle, "a [[STYLE=\"Note\"]]inner[[/STYLE]] b", "Note", "", "inner"}, // any case
-        {Kind::CSSQuickStyle, "[[CSSQuickStyle name=\"warn\" type=\"div\"]]t[[/CSSQuickStyle]]", "warn", "div", "t"},
-        {Kind::CSSQuickStyle, "[[CSSQuickStyle name=\"warn\" type=\" \"]]t[[/CSSQuickStyle]]", "warn", "span", "t"},
-        {Kind::CSSQuickStyle, "[[cssquickstyle name=\"w\" type=\"\"]]t[[/cssquickstyle]]", "w", "span", "t"},
-        {Kind::Anchor, "[[anchor name=\"top\"]]Top[[/anchor]]", "top", "", "Top"},
-        {Kind::Placeholder, "x [[placeholder]]Company[[/placeholder]] y", "Company", "", "Company"},
+        { Kind::QuickStyle, "a [[style=\"Note\"]]inner[[/style]] b", "Note", "", "inner" },
+        { Kind::QuickStyle, "a [[STYLE=\"Note\"]]inner[[/STYLE]] b", "Note", "", "inner" }, // any case
+        { Kind::CSSQuickStyle, "[[CSSQuickStyle name=\"warn\" type=\"div\"]]t[[/CSSQuickStyle]]", "warn", "div", "t" },
+        { Kind::CSSQuickStyle, "[[CSSQuickStyle name=\"warn\" type=\" \"]]t[[/CSSQuickStyle]]", "warn", "span", "t" },
+        { Kind::CSSQuickStyle, "[[cssquickstyle name=\"w\" type=\"\"]]t[[/cssquickstyle]]", "w", "span", "t" },
+        { Kind::Anchor, "[[anchor name=\"top\"]]Top[[/anchor]]", "top", "", "Top" },
+        { Kind::Placeholder, "x [[placeholder]]Company[[/placeholder]] y", "Company", "", "Company" },
         // The region ends at the first "[[/", whatever keyword follows it.
-        {Kind::QuickStyle, "[[style=\"S\"]]a[[anchor name=\"n\"]]b[[/anchor]]c[[/style]]", "S", "",
-         "a[[anchor name=\"n\"]]b"},
+        { Kind::QuickStyle, "[[style=\"S\"]]a[[anchor name=\"n\"]]b[[/anchor]]c[[/style]]", "S", "",
+            "a[[anchor name=\"n\"]]b" },
         // A placeholder name runs up to the next tag.
-        {Kind::Placeholder, "[[placeholder]]Na[[str-1]]me[[/str-1]][[/placeholder]]", "Na", "", "Na[[str-1]]me"},
+        { Kind::Placeholder, "[[placeholder]]Na[[str-1]]me[[/str-1]][[/placeholder]]", "Na", "", "Na[[str-1]]me" },
     };
     for (const auto& c : cases) {
         const QString text = S(c.text);
@@ -101,13 +102,13 @@ TEST(PageMarkup, ScanStopsAtTheFirstIncompleteTag)
         const char* text;
         int count;
     } cases[] = {
-        {Kind::QuickStyle, "[[style=\"A\"]]1[[/style]] [[style=\"B\"]]2[[/style]]", 2},
-        {Kind::QuickStyle, "[[style=\"A\"]]1[[/style]] [[style=\"\"]]2[[/style]] [[style=\"C\"]]3[[/style]]", 1},
-        {Kind::QuickStyle, "[[style=\"A\"]]1 without close", 0},
-        {Kind::QuickStyle, "[[style=\"A\"]]1[[/style", 0},
-        {Kind::Anchor, "[[anchor name=\"\"]]x[[/anchor]][[anchor name=\"b\"]]y[[/anchor]]", 0},
-        {Kind::Placeholder, "[[placeholder]]Name only", 0},
-        {Kind::Placeholder, "no markup", 0},
+        { Kind::QuickStyle, "[[style=\"A\"]]1[[/style]] [[style=\"B\"]]2[[/style]]", 2 },
+        { Kind::QuickStyle, "[[style=\"A\"]]1[[/style]] [[style=\"\"]]2[[/style]] [[style=\"C\"]]3[[/style]]", 1 },
+        { Kind::QuickStyle, "[[style=\"A\"]]1 without close", 0 },
+        { Kind::QuickStyle, "[[style=\"A\"]]1[[/style", 0 },
+        { Kind::Anchor, "[[anchor name=\"\"]]x[[/anchor]][[anchor name=\"b\"]]y[[/anchor]]", 0 },
+        { Kind::Placeholder, "[[placeholder]]Name only", 0 },
+        { Kind::Placeholder, "no markup", 0 },
     };
     for (const auto& c : cases)
         EXPECT_SAME(FindConstructs(S(c.text), c.kind).size(), c.count) << c.text;
@@ -116,12 +117,13 @@ TEST(PageMarkup, ScanStopsAtTheFirstIncompleteTag)
 TEST(PageMarkup, ResolveLeavesUnknownNamesAndGoesOn)
 {
     const QString text = S("[[style=\"Gone\"]]a[[/style]] [[style=\"Known\"]]b[[/style]]");
-    const QString out = ResolveConstructs(text, Kind::QuickStyle, [](const Construct& c, const QString& inner) -> std::optional<QString> {
-        if (c.name != u"Known")
-            return std::nullopt;
-        // A replacement that holds tag text is not read again.
-        return S("<span class=\"Known\">[[style=\"Known\"]]") + inner + S("</span>");
-    });
+    const QString out = ResolveConstructs(
+        text, Kind::QuickStyle, [](const Construct& c, const QString& inner) -> std::optional<QString> {
+            if (c.name != u"Known")
+                return std::nullopt;
+            // A replacement that holds tag text is not read again.
+            return S("<span class=\"Known\">[[style=\"Known\"]]") + inner + S("</span>");
+        });
     EXPECT_SAME(out, S("[[style=\"Gone\"]]a[[/style]] <span class=\"Known\">[[style=\"Known\"]]b</span>"));
 }
 
@@ -151,25 +153,27 @@ TEST(PageMarkup, ResolutionOrderAllowsTheNestingRules)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"[[style=\"S\"]]x [[placeholder]]Co[[/placeholder]] [[str-1]]y[[/str-1]][[/style]]",
-         "<span class=\"S\">x Acme <!--str-1-->y<!--/str-1--></span>"},
-        {"[[anchor name=\"n\"]]a [[style=\"S\"]]b[[/style]] c[[/anchor]]",
-         "<a name=\"n\">a <span class=\"S\">b</span> c</a>"},
-        {"[[anchor name=\"n\"]][[CSSQuickStyle name=\"w\" type=\"div\"]]b[[/CSSQuickStyle]][[/anchor]]",
-         "<a name=\"n\"><div class=\"w\">b</div></a>"},
+        { "[[style=\"S\"]]x [[placeholder]]Co[[/placeholder]] [[str-1]]y[[/str-1]][[/style]]",
+            "<span class=\"S\">x Acme <!--str-1-->y<!--/str-1--></span>" },
+        { "[[anchor name=\"n\"]]a [[style=\"S\"]]b[[/style]] c[[/anchor]]",
+            "<a name=\"n\">a <span class=\"S\">b</span> c</a>" },
+        { "[[anchor name=\"n\"]][[CSSQuickStyle name=\"w\" type=\"div\"]]b[[/CSSQuickStyle]][[/anchor]]",
+            "<a name=\"n\"><div class=\"w\">b</div></a>" },
         // A quick style holding an anchor ends at the anchor's closing tag: writers must not make it.
-        {"[[style=\"S\"]]a [[anchor name=\"n\"]]b[[/anchor]] c[[/style]]",
-         "<span class=\"S\">a <a name=\"n\">b</span> c</a>"},
+        { "[[style=\"S\"]]a [[anchor name=\"n\"]]b[[/anchor]] c[[/style]]",
+            "<span class=\"S\">a <a name=\"n\">b</span> c</a>" },
         // Unknown placeholders stay in the text.
-        {"[[placeholder]]Nope[[/placeholder]]", "[[placeholder]]Nope[[/placeholder]]"},
+        { "[[placeholder]]Nope[[/placeholder]]", "[[placeholder]]Nope[[/placeholder]]" },
     };
     for (const auto& c : cases)
         EXPECT_SAME(ResolveAll(S(c.text), HtmlLikeResolvers()), S(c.expected)) << c.text;
 
     MarkupResolvers zov = HtmlLikeResolvers();
-    zov.zovhtml = [](const QString& text) { return ReadZOVHTMLSections(text, {S("\\par")}, S("../images/")); };
-    EXPECT_SAME(ResolveAll(S("<ZOVHTML><p>[[placeholder]]Co[[/placeholder]]</p>\\par <img src=[IMAGEFOLDER]/a.png ></ZOVHTML>"), zov),
-              S("<p>Acme</p> <img src=../images/a.png >"));
+    zov.zovhtml = [](const QString& text) { return ReadZOVHTMLSections(text, { S("\\par") }, S("../images/")); };
+    EXPECT_SAME(
+        ResolveAll(
+            S("<ZOVHTML><p>[[placeholder]]Co[[/placeholder]]</p>\\par <img src=[IMAGEFOLDER]/a.png ></ZOVHTML>"), zov),
+        S("<p>Acme</p> <img src=../images/a.png >"));
 }
 
 TEST(PageMarkup, TranslationTags)
@@ -185,7 +189,7 @@ TEST(PageMarkup, TranslationTags)
     EXPECT_SAME(tags[3].number, 12);
 
     EXPECT_SAME(TranslationTagsToComments(text),
-              S("<!--str-1-->one<!--/str-1--> and <!--STR-12-->two<!--/STR-12--> [[str-x]]bad[[/str-]]"));
+        S("<!--str-1-->one<!--/str-1--> and <!--STR-12-->two<!--/STR-12--> [[str-x]]bad[[/str-]]"));
     EXPECT_SAME(RemoveTranslationTags(text), S("one and two [[str-x]]bad[[/str-]]"));
 }
 
@@ -195,14 +199,14 @@ TEST(PageMarkup, NextTranslationNumber)
         const char* text;
         int expected;
     } cases[] = {
-        {"", 1},
-        {"no tags", 1},
-        {"[[str-1]]a[[/str-1]] [[str-7]]b[[/str-7]]", 8}, // free smaller numbers are not reused
-        {"[[str-3]]a[[/str-3]][[str-2]]b[[/str-2]]", 4},
-        {"[[str-x]]a", 1},
-        {"[[str-5", 1}, // no "]]" after it
-        {"[[str-2147483647]]a", 2147483647}, // the largest int has no next number
-        {"[[str-99999999999999]]a[[str-4]]", 2147483647},
+        { "", 1 },
+        { "no tags", 1 },
+        { "[[str-1]]a[[/str-1]] [[str-7]]b[[/str-7]]", 8 }, // free smaller numbers are not reused
+        { "[[str-3]]a[[/str-3]][[str-2]]b[[/str-2]]", 4 },
+        { "[[str-x]]a", 1 },
+        { "[[str-5", 1 }, // no "]]" after it
+        { "[[str-2147483647]]a", 2147483647 }, // the largest int has no next number
+        { "[[str-99999999999999]]a[[str-4]]", 2147483647 },
     };
     for (const auto& c : cases)
         EXPECT_SAME(NextTranslationNumber(S(c.text)), c.expected) << c.text;
@@ -216,7 +220,8 @@ TEST(PageMarkup, SelectionInTranslationTag)
         int start;
         int length;
         bool inside;
-    } cases[] = {{10, 3, true}, {11, 0, true}, {13, 0, true}, {10, 4, false}, {1, 3, false}, {24, 2, false}};
+    } cases[]
+        = { { 10, 3, true }, { 11, 0, true }, { 13, 0, true }, { 10, 4, false }, { 1, 3, false }, { 24, 2, false } };
     for (const auto& c : cases)
         EXPECT_SAME(SelectionInTranslationTag(text, c.start, c.length), c.inside) << c.start << "+" << c.length;
 }
@@ -228,12 +233,12 @@ TEST(PageMarkup, ZOVHTMLSections)
         int unmatchedAt;
         int sections;
     } cases[] = {
-        {"plain", 0, 0},
-        {"<ZOVHTML>a</ZOVHTML> b <zovhtml>c</zovhtml>", 0, 2},
-        {"x <ZOVHTML>no close", 3, 1},
-        {"<ZOVHTML>a<ZOVHTML>b</ZOVHTML>", 1, 1},
-        {"<ZOVHTML>a</ZOVHTML><ZOVHTML>b", 21, 2},
-        {"</ZOVHTML> stray close", 0, 0},
+        { "plain", 0, 0 },
+        { "<ZOVHTML>a</ZOVHTML> b <zovhtml>c</zovhtml>", 0, 2 },
+        { "x <ZOVHTML>no close", 3, 1 },
+        { "<ZOVHTML>a<ZOVHTML>b</ZOVHTML>", 1, 1 },
+        { "<ZOVHTML>a</ZOVHTML><ZOVHTML>b", 21, 2 },
+        { "</ZOVHTML> stray close", 0, 0 },
     };
     for (const auto& c : cases) {
         EXPECT_SAME(UnmatchedZOVHTMLTag(S(c.text)), c.unmatchedAt) << c.text;
@@ -248,17 +253,18 @@ TEST(PageMarkup, ZOVHTMLSections)
 
 TEST(PageMarkup, ReadZOVHTMLSections)
 {
-    const QStringList marks = {S("\r\n"), S("\r"), S("\n")};
+    const QStringList marks = { S("\r\n"), S("\r"), S("\n") };
     const struct {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"no sections\nkept", "no sections\nkept"},
-        {"before\n<ZOVHTML><table>\n<tr>\r\n</tr></table></ZOVHTML>\nafter", "before\n<table><tr></tr></table>\nafter"},
-        {"<zovhtml><p CLASS = \"x\" id= \"y\">t</p></ZovHtml>", "<p class=\"x\" id=\"y\">t</p>"},
-        {"<ZOVHTML><img src=[IMAGEFOLDER]/a.png ><img src=[imagefolder]/b.png ></ZOVHTML>",
-         "<img src=../images/a.png ><img src=../images/b.png >"},
-        {"<ZOVHTML>open\nto the end", "opento the end"},
+        { "no sections\nkept", "no sections\nkept" },
+        { "before\n<ZOVHTML><table>\n<tr>\r\n</tr></table></ZOVHTML>\nafter",
+            "before\n<table><tr></tr></table>\nafter" },
+        { "<zovhtml><p CLASS = \"x\" id= \"y\">t</p></ZovHtml>", "<p class=\"x\" id=\"y\">t</p>" },
+        { "<ZOVHTML><img src=[IMAGEFOLDER]/a.png ><img src=[imagefolder]/b.png ></ZOVHTML>",
+            "<img src=../images/a.png ><img src=../images/b.png >" },
+        { "<ZOVHTML>open\nto the end", "opento the end" },
     };
     for (const auto& c : cases)
         EXPECT_SAME(ReadZOVHTMLSections(S(c.text), marks, S("../images/")), S(c.expected)) << c.text;
@@ -294,13 +300,17 @@ TEST(PageMarkup, LinkRuns)
         bool link;
         bool editorLink;
     } cases[] = {
-        {0x0000FF, true, false, true, true, true},  {0x0000FF, true, true, true, true, false},
-        {0x0000FE, true, false, true, false, false}, {0x0000FF, false, false, true, false, false},
-        {0x0000FF, true, false, false, false, false}, {0xFF0000, true, false, true, false, false},
+        { 0x0000FF, true, false, true, true, true },
+        { 0x0000FF, true, true, true, true, false },
+        { 0x0000FE, true, false, true, false, false },
+        { 0x0000FF, false, false, true, false, false },
+        { 0x0000FF, true, false, false, false, false },
+        { 0xFF0000, true, false, true, false, false },
     };
     for (const auto& c : cases) {
         EXPECT_SAME(IsLinkRun(Color(c.color), c.bold, c.underline), c.link) << std::hex << c.color;
-        EXPECT_SAME(IsEditorLinkRun(Color(c.color), c.bold, c.italic, c.underline), c.editorLink) << std::hex << c.color;
+        EXPECT_SAME(IsEditorLinkRun(Color(c.color), c.bold, c.italic, c.underline), c.editorLink)
+            << std::hex << c.color;
     }
 }
 
@@ -322,9 +332,15 @@ TEST(PageMarkup, TagBracketGuards)
         const char* after;
         bool refused;
     } typing[] = {
-        {"a[", "[", "", true},        {"a]", "]", "b", true},       {"a", "[", "[b", true},
-        {"a[", "]", "", false},       {"a", "[", "b", false},       {"x]", "]tail", "", true},
-        {"x", "head[", "[y", true},   {"x", "[[IMAGELINK]]", "y", false}, {"[", "", "[", false},
+        { "a[", "[", "", true },
+        { "a]", "]", "b", true },
+        { "a", "[", "[b", true },
+        { "a[", "]", "", false },
+        { "a", "[", "b", false },
+        { "x]", "]tail", "", true },
+        { "x", "head[", "[y", true },
+        { "x", "[[IMAGELINK]]", "y", false },
+        { "[", "", "[", false },
     };
     for (const auto& c : typing)
         EXPECT_SAME(JoinsTagBrackets(S(c.before), S(c.inserted), S(c.after)), c.refused)
@@ -344,8 +360,8 @@ TEST(PageMarkup, CSSQuickStyleLength)
     const struct {
         const char* selected;
         std::optional<int> length;
-    } cases[] = {{"whole", 5},          {"para\r", 4},         {"para\r\n", 4},     {"para\n", 4},
-                 {"one\rtwo", std::nullopt}, {"one\r\ntwo\r", std::nullopt}, {"", 0}};
+    } cases[] = { { "whole", 5 }, { "para\r", 4 }, { "para\r\n", 4 }, { "para\n", 4 }, { "one\rtwo", std::nullopt },
+        { "one\r\ntwo\r", std::nullopt }, { "", 0 } };
     for (const auto& c : cases)
         EXPECT_SAME(CSSQuickStyleLength(S(c.selected)), c.length) << c.selected;
 }
@@ -353,8 +369,8 @@ TEST(PageMarkup, CSSQuickStyleLength)
 TEST(PageMarkup, PageAnchorName)
 {
     EXPECT_SAME(PageAnchorName(S("Getting Started Now"), {}), S("Getting_Started_Now"));
-    EXPECT_SAME(PageAnchorName(S("Intro"), {S("intro")}), S("Intro1"));
-    EXPECT_SAME(PageAnchorName(S("A B"), {S("A_B"), S("A_B1"), S("other")}), S("A_B2"));
+    EXPECT_SAME(PageAnchorName(S("Intro"), { S("intro") }), S("Intro1"));
+    EXPECT_SAME(PageAnchorName(S("A B"), { S("A_B"), S("A_B1"), S("other") }), S("A_B2"));
 }
 
 TEST(PageMarkup, TranslationTagColor)

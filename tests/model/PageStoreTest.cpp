@@ -61,7 +61,10 @@ protected:
         page.book = book.get();
     }
 
-    QString PageFile(qint32 id = 100001) const { return QDir(source).filePath(QString::number(id) + QStringLiteral(".xml")); }
+    QString PageFile(qint32 id = 100001) const
+    {
+        return QDir(source).filePath(QString::number(id) + QStringLiteral(".xml"));
+    }
 
     QStringList Column(const QString& sql, const QVariantList& values = {})
     {
@@ -106,7 +109,8 @@ TEST_F(PageStoreTest, SavedPageReadsBackForDisplay)
 {
     page.BaseFont = QStringLiteral("Helvetica");
     page.BaseSize = 12;
-    page.rtf = QStringLiteral("{\\rtf1 \u00e9t\u00e9 & <b> \"q\"\nsecond [[IMAGELINK]]src=pic.png; id=\"3\"[[/IMAGELINK]]}");
+    page.rtf
+        = QStringLiteral("{\\rtf1 \u00e9t\u00e9 & <b> \"q\"\nsecond [[IMAGELINK]]src=pic.png; id=\"3\"[[/IMAGELINK]]}");
     page.plainText = page.rtf;
     page.paragraphAlignments = { 2, 3 };
     page.MetaData = MetaDataInfo();
@@ -221,7 +225,8 @@ TEST_F(PageStoreTest, BatchCheckListsBrokenLinksThenImagesThenPlaceholders)
         ++linkScans;
         p.badLinks = QStringList({ QStringLiteral("\"one\""), QStringLiteral("\"two\"") });
     };
-    hooks.checkTextForPlaceholders = [](PageData& p) { p.badPlaceholders.append(QStringLiteral("Missing placeholder: P")); };
+    hooks.checkTextForPlaceholders
+        = [](PageData& p) { p.badPlaceholders.append(QStringLiteral("Missing placeholder: P")); };
     db->SQLExecute(QStringLiteral("INSERT INTO LinksTable(PageID, LinkText) VALUES(100001, 'one')"));
 
     const QString result = PageStore::OpenForBatchOperation(page, node, context, hooks);
@@ -242,8 +247,8 @@ TEST_F(PageStoreTest, BatchCheckListsBrokenLinksThenImagesThenPlaceholders)
     EXPECT_EQ(shown.PageCheckResult, QStringLiteral("\"one\"\n\"two\"\nMissing image: lost.png"));
 
     PageData missing;
-    EXPECT_EQ(PageStore::OpenForBatchOperation(missing, std::make_shared<FolderRef>(100099, QStringLiteral("x"), 1),
-                  context, hooks),
+    EXPECT_EQ(PageStore::OpenForBatchOperation(
+                  missing, std::make_shared<FolderRef>(100099, QStringLiteral("x"), 1), context, hooks),
         QString());
     EXPECT_EQ(PageStore::OpenForBatchOperation(missing, nullptr, context, hooks), QString());
 }
@@ -252,7 +257,8 @@ TEST(PageStoreMessages, BrokenLinksHeadingFollowsTheCount)
 {
     EXPECT_EQ(PageStore::BrokenLinksMessage({}), QString());
     EXPECT_EQ(PageStore::BrokenLinksMessage({ QStringLiteral("\"a\"") }),
-        QStringLiteral("There was missing information for the following link. You should check its validity:\n\n\"a\""));
+        QStringLiteral(
+            "There was missing information for the following link. You should check its validity:\n\n\"a\""));
     EXPECT_EQ(PageStore::BrokenLinksMessage({ QStringLiteral("\"a\""), QStringLiteral("Missing page: 7") }),
         QStringLiteral("There was missing information for the following links. You should check their "
                        "validity:\n\n\"a\"\nMissing page: 7"));
@@ -414,11 +420,11 @@ TEST_F(PageStoreTest, AbsentDictionariesLeaveTheRowsAlone)
 
 TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
 {
-    ASSERT_TRUE(db->SQLExecute(QStringLiteral(
-        "CREATE TRIGGER refuse_link BEFORE INSERT ON LinksTable WHEN NEW.LinkText = 'bad' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END; "
-        "CREATE TRIGGER refuse_anchor BEFORE INSERT ON AnchorsTable WHEN NEW.Name = 'top' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    ASSERT_TRUE(db->SQLExecute(
+        QStringLiteral("CREATE TRIGGER refuse_link BEFORE INSERT ON LinksTable WHEN NEW.LinkText = 'bad' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END; "
+                       "CREATE TRIGGER refuse_anchor BEFORE INSERT ON AnchorsTable WHEN NEW.Name = 'top' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     page.rtf = QStringLiteral("{\\rtf1 x}");
     page.PageLinks = LinkDict();
     for (const QString& text : { QStringLiteral("one"), QStringLiteral("bad"), QStringLiteral("two") })
@@ -475,8 +481,10 @@ TEST(PageStoreFont, SetZOVBaseFontInRTF)
         { QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Geneva;}}Old}"), QStringLiteral("Old"),
             QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Geneva;}}Old}") },
         { QStringLiteral("{\\rtf1 Old}"), QStringLiteral("Old"), QStringLiteral("{\\rtf1 Old}") },
-        { QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}"), QStringLiteral("Old"), QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}") },
-        { QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}}}"), QString(), QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}}}") },
+        { QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}"), QStringLiteral("Old"),
+            QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}") },
+        { QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}}}"), QString(),
+            QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}}}") },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PageStore::SetZOVBaseFontInRTF(c.rtf, c.oldFont, QStringLiteral("System Font")), c.expected)
@@ -507,7 +515,8 @@ TEST_F(PageStoreTest, UpdatePageFontRewritesFontNameOnly)
     EXPECT_EQ(info.textFont, QStringLiteral("New \"Font\""));
     EXPECT_EQ(info.title, QStringLiteral("Tips & Tricks"));
     EXPECT_EQ(info.fontSize, 14);
-    EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()), QStringLiteral("{\\rtf1{\\fonttbl{\\f0 New \"Font\";}}\\fs28 \u00e9 & <b>}"));
+    EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()),
+        QStringLiteral("{\\rtf1{\\fonttbl{\\f0 New \"Font\";}}\\fs28 \u00e9 & <b>}"));
     const auto images = PageDocument::LoadImages(doc->first_child());
     ASSERT_TRUE(images);
     EXPECT_EQ(images->Value(1).ImageName, QStringLiteral("a&b.png"));
@@ -523,7 +532,8 @@ TEST_F(PageStoreTest, UpdatePageFontOnOlderAndMissingFiles)
     EXPECT_FALSE(QFileInfo::exists(PageFile()));
 
     // Neither "textfont" nor "font": the attribute is added and the text left as it was.
-    ASSERT_TRUE(WriteFile(PageFile(), "<root ZOVFileVersion=\"5\" title=\"A &amp; B\"><![CDATA[{\\rtf1{\\fonttbl{\\f0 Geneva;}}x}]]></root>"));
+    ASSERT_TRUE(WriteFile(PageFile(),
+        "<root ZOVFileVersion=\"5\" title=\"A &amp; B\"><![CDATA[{\\rtf1{\\fonttbl{\\f0 Geneva;}}x}]]></root>"));
     ASSERT_TRUE(PageStore::UpdatePageFont(context, node.get()));
     auto doc = PageFiles::GetXMLDocForFile(PageFile());
     ASSERT_TRUE(doc);

@@ -45,11 +45,11 @@ protected:
         const QString insert = QStringLiteral(
             "INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, dontIndex, isIndex, directory) "
             "VALUES(?, ?, ?, ?, 0, 0, ?, ?)");
-        ASSERT_TRUE(db.SQLExecute(insert, {1, 0, 0, QStringLiteral("Index"), 1, 1}));
-        ASSERT_TRUE(db.SQLExecute(insert, {100000, 1, 1, QStringLiteral("Chapter"), 0, 1}));
-        ASSERT_TRUE(db.SQLExecute(insert, {100001, 100000, 1, QStringLiteral("Page"), 0, 0}));
+        ASSERT_TRUE(db.SQLExecute(insert, { 1, 0, 0, QStringLiteral("Index"), 1, 1 }));
+        ASSERT_TRUE(db.SQLExecute(insert, { 100000, 1, 1, QStringLiteral("Chapter"), 0, 1 }));
+        ASSERT_TRUE(db.SQLExecute(insert, { 100001, 100000, 1, QStringLiteral("Page"), 0, 0 }));
         for (const QString& font : fonts)
-            ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES(?)"), {font}));
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES(?)"), { font }));
     }
 
     QStringList StoredFonts()
@@ -65,13 +65,13 @@ protected:
     QTemporaryDir dir;
     RecordingUI ui;
     ModelContext ctx;
-    HierList list {&ctx};
+    HierList list { &ctx };
     std::shared_ptr<BookSettings> book;
 };
 
 TEST_F(ProjectLoadingTest, ReadIndexLoadsTheTreeAndTheFonts)
 {
-    FillBook({QStringLiteral("Helvetica")});
+    FillBook({ QStringLiteral("Helvetica") });
     ctx.RefDict.SetValue(77, std::make_shared<FolderRef>(77, QStringLiteral("Old"), 0));
 
     EXPECT_EQ(ProjectLoading::ReadIndex(ctx, book.get()), ProjectLoading::kReadIndexDone);
@@ -83,7 +83,7 @@ TEST_F(ProjectLoadingTest, ReadIndexLoadsTheTreeAndTheFonts)
     EXPECT_FALSE(ctx.RefDict.HasKey(77));
     EXPECT_EQ(ctx.RefDict.Count(), 3);
     EXPECT_EQ(ctx.RefDict.Value(100000), list.RowTag(1));
-    EXPECT_EQ(ctx.DocumentFonts, QStringList {QStringLiteral("Helvetica")});
+    EXPECT_EQ(ctx.DocumentFonts, QStringList { QStringLiteral("Helvetica") });
     EXPECT_TRUE(ui.alerts.isEmpty());
 
     // Through the context, as the page-id and index-page code reload the tree.
@@ -98,12 +98,12 @@ TEST_F(ProjectLoadingTest, ReadIndexFailures)
 
     // A database file that cannot be made: its folder does not exist.
     book->DBFile(dir.filePath(QStringLiteral("missing/Fonts_Book.zodb")));
-    ctx.DocumentFonts = QStringList {QStringLiteral("Kept")};
+    ctx.DocumentFonts = QStringList { QStringLiteral("Kept") };
     EXPECT_EQ(ProjectLoading::ReadIndex(ctx, book.get()), ProjectLoading::kReadIndexOpenFailed);
     ASSERT_FALSE(ui.alerts.isEmpty());
     EXPECT_EQ(ui.alerts.last(), QStringLiteral("There was a problem opening the database."));
     EXPECT_EQ(list.ListCount(), 0);
-    EXPECT_EQ(ctx.DocumentFonts, QStringList {QStringLiteral("Kept")});
+    EXPECT_EQ(ctx.DocumentFonts, QStringList { QStringLiteral("Kept") });
 }
 
 TEST_F(ProjectLoadingTest, ReadIndexTellsOfABookWhoseIndexRowIsLost)
@@ -142,49 +142,49 @@ TEST_F(ProjectLoadingTest, OpenDB)
 
 TEST_F(ProjectLoadingTest, ReadDocumentFontsDropsQuotesEmptiesAndRepeats)
 {
-    FillBook({QStringLiteral("\"Helvetica\""), QStringLiteral("Helvetica"), QString(), QStringLiteral("\"\""),
-        QStringLiteral("helvetica"), QStringLiteral("Times")});
-    ctx.DocumentFonts = QStringList {QStringLiteral("Old")};
+    FillBook({ QStringLiteral("\"Helvetica\""), QStringLiteral("Helvetica"), QString(), QStringLiteral("\"\""),
+        QStringLiteral("helvetica"), QStringLiteral("Times") });
+    ctx.DocumentFonts = QStringList { QStringLiteral("Old") };
     ProjectLoading::ReadDocumentFonts(ctx, book->DB());
-    EXPECT_EQ(ctx.DocumentFonts, (QStringList {QStringLiteral("Helvetica"), QStringLiteral("Times")}));
+    EXPECT_EQ(ctx.DocumentFonts, (QStringList { QStringLiteral("Helvetica"), QStringLiteral("Times") }));
 
     // A failed query leaves the list as it was.
     ASSERT_TRUE(book->DB()->SQLExecute(QStringLiteral("DROP TABLE DocumentFonts")));
     ProjectLoading::ReadDocumentFonts(ctx, book->DB());
-    EXPECT_EQ(ctx.DocumentFonts, (QStringList {QStringLiteral("Helvetica"), QStringLiteral("Times")}));
+    EXPECT_EQ(ctx.DocumentFonts, (QStringList { QStringLiteral("Helvetica"), QStringLiteral("Times") }));
     ProjectLoading::ReadDocumentFonts(ctx, nullptr);
     EXPECT_EQ(ctx.DocumentFonts.size(), 2);
 }
 
 TEST_F(ProjectLoadingTest, SaveDocumentFontsSortsAndRewritesTheTable)
 {
-    FillBook({QStringLiteral("Courier")});
+    FillBook({ QStringLiteral("Courier") });
     ctx.CurrentBook = book;
-    ctx.DocumentFonts = QStringList {QStringLiteral("Times"), QStringLiteral("arial"), QStringLiteral("Bodoni")};
+    ctx.DocumentFonts = QStringList { QStringLiteral("Times"), QStringLiteral("arial"), QStringLiteral("Bodoni") };
     EXPECT_TRUE(ProjectLoading::SaveDocumentFonts(ctx));
-    const QStringList sorted {QStringLiteral("arial"), QStringLiteral("Bodoni"), QStringLiteral("Times")};
+    const QStringList sorted { QStringLiteral("arial"), QStringLiteral("Bodoni"), QStringLiteral("Times") };
     EXPECT_EQ(ctx.DocumentFonts, sorted);
     EXPECT_EQ(StoredFonts(), sorted);
 }
 
 TEST_F(ProjectLoadingTest, SaveDocumentFontsWithoutABookWritesNothing)
 {
-    FillBook({QStringLiteral("Courier")});
-    ctx.DocumentFonts = QStringList {QStringLiteral("Times")};
+    FillBook({ QStringLiteral("Courier") });
+    ctx.DocumentFonts = QStringList { QStringLiteral("Times") };
     EXPECT_FALSE(ProjectLoading::SaveDocumentFonts(ctx));
-    EXPECT_EQ(StoredFonts(), QStringList {QStringLiteral("Courier")});
+    EXPECT_EQ(StoredFonts(), QStringList { QStringLiteral("Courier") });
 }
 
 TEST_F(ProjectLoadingTest, SaveDocumentFontsIsOneTransaction)
 {
-    FillBook({QStringLiteral("Courier"), QStringLiteral("Palatino")});
+    FillBook({ QStringLiteral("Courier"), QStringLiteral("Palatino") });
     ctx.CurrentBook = book;
     ASSERT_TRUE(book->DB()->SQLExecute(QStringLiteral("CREATE TRIGGER block BEFORE INSERT ON DocumentFonts WHEN "
                                                       "NEW.name = 'Times' BEGIN SELECT RAISE(ABORT, 'blocked'); END")));
-    ctx.DocumentFonts = QStringList {QStringLiteral("Times"), QStringLiteral("Arial")};
+    ctx.DocumentFonts = QStringList { QStringLiteral("Times"), QStringLiteral("Arial") };
     EXPECT_FALSE(ProjectLoading::SaveDocumentFonts(ctx));
     // Arial was written before Times failed; neither it nor the emptying stays.
-    EXPECT_EQ(StoredFonts(), (QStringList {QStringLiteral("Courier"), QStringLiteral("Palatino")}));
+    EXPECT_EQ(StoredFonts(), (QStringList { QStringLiteral("Courier"), QStringLiteral("Palatino") }));
 }
 
 } // namespace

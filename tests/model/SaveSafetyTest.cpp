@@ -45,7 +45,7 @@ char SettingsVersion(const QString& file)
         return 0;
     return book.Title() == QStringLiteral("Book ") + QString(400, u'A') ? 'A'
         : book.Title() == QStringLiteral("Book ") + QString(200, u'B')  ? 'B'
-                                                                         : 0;
+                                                                        : 0;
 }
 
 char LibraryVersion(const QString& file)
@@ -62,7 +62,7 @@ TEST(SaveSafety, KilledSavesLeaveTheOldOrTheNewFileWhole)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess prepare;
-    prepare.start(kHelper, {QStringLiteral("prepare"), dir.path()});
+    prepare.start(kHelper, { QStringLiteral("prepare"), dir.path() });
     ASSERT_TRUE(prepare.waitForFinished(30000));
     ASSERT_EQ(prepare.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
@@ -72,8 +72,8 @@ TEST(SaveSafety, KilledSavesLeaveTheOldOrTheNewFileWhole)
         char (*version)(const QString&);
         Versions bytes;
     };
-    File files[] = {{QStringLiteral("100001.xml"), PageVersion, {}}, {QStringLiteral("Book.zo5i"), SettingsVersion, {}},
-        {QStringLiteral("glossary.xml"), LibraryVersion, {}}};
+    File files[] = { { QStringLiteral("100001.xml"), PageVersion, {} },
+        { QStringLiteral("Book.zo5i"), SettingsVersion, {} }, { QStringLiteral("glossary.xml"), LibraryVersion, {} } };
     for (File& f : files) {
         const QString path = dir.filePath(f.name);
         f.bytes.a = TestSupport::ReadFile(path + QStringLiteral(".A"));
@@ -91,7 +91,7 @@ TEST(SaveSafety, KilledSavesLeaveTheOldOrTheNewFileWhole)
     constexpr int kKills = 40;
     for (int round = 0; round < kKills; ++round) {
         QProcess saver;
-        saver.start(kHelper, {QStringLiteral("loop"), dir.path()});
+        saver.start(kHelper, { QStringLiteral("loop"), dir.path() });
         // Kill after 0, 1 or 2 whole saves and some way into the next, so that both versions
         // are met however fast or slow the machine is.
         const int saves = int(random.bounded(3));

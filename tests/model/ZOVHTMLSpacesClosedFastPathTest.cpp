@@ -24,7 +24,7 @@ QString CloseSpaces(const QString& text)
 // converter reads sections only from a text that has one.)
 void ExpectSameAsFullRead(const QString& text)
 {
-    const QStringList marks = {S("\\par")};
+    const QStringList marks = { S("\\par") };
     EXPECT_EQ(PageMarkup::ReadZOVHTMLSectionsSpacesClosed(CloseSpaces(text), marks, S("../images/")),
         PageMarkup::ReadZOVHTMLSections(text, marks, S("../images/")))
         << text.toStdString();
@@ -54,9 +54,8 @@ TEST(ZOVHTMLSpacesClosedFastPath, ClosedTextReadsAsTheFullRead)
 TEST(ZOVHTMLSpacesClosedFastPath, RandomTextsReadAlike)
 {
     // Pieces that make and break the two patterns next to one another.
-    const QStringList pieces = {S("class"), S("CLASS"), S("cla\xc5\xbfs"), S("clas"), S("s"), S("="), S("\""),
-        S(" "), S("\t"), S("\n"), S("\xe3\x80\x80"), S("x"), S("<ZOVHTML>"), S("</ZOVHTML>"), S("\\par"),
-        S("[IMAGEFOLDER]/")};
+    const QStringList pieces = { S("class"), S("CLASS"), S("cla\xc5\xbfs"), S("clas"), S("s"), S("="), S("\""), S(" "),
+        S("\t"), S("\n"), S("\xe3\x80\x80"), S("x"), S("<ZOVHTML>"), S("</ZOVHTML>"), S("\\par"), S("[IMAGEFOLDER]/") };
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
         QString text = S("<ZOVHTML>");

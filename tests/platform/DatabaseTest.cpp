@@ -287,7 +287,8 @@ TEST_F(DatabaseTest, ReusedQueryStartsAfreshWithItsOwnValues)
         { { 2, 2 }, { 2 }, -1 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString(c.values.first().toString() + QLatin1Char('-') + c.values.last().toString()).toStdString());
+        SCOPED_TRACE(
+            QString(c.values.first().toString() + QLatin1Char('-') + c.values.last().toString()).toStdString());
         auto rs = db.SQLSelect(sql, c.values);
         ASSERT_NE(rs, nullptr);
         if (c.read < 0) {
@@ -412,7 +413,8 @@ TEST_F(DatabaseTest, ClosingReleasesEveryKeptStatement)
         GTEST_SKIP() << "this SQLite does not count its memory";
     const QString otherFile = dir.filePath(QStringLiteral("other.zodb"));
     const auto fill = [](Database& other) {
-        EXPECT_TRUE(other.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1); INSERT INTO a VALUES(2)")));
+        EXPECT_TRUE(
+            other.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(1); INSERT INTO a VALUES(2)")));
         for (int i = 0; i < 40; ++i)
             EXPECT_NE(other.SQLSelect(QStringLiteral("SELECT x + %1 FROM a WHERE x = ?").arg(i), { 1 }), nullptr);
         EXPECT_TRUE(other.SQLExecute(QStringLiteral("INSERT INTO a VALUES(?)"), { 3 }));

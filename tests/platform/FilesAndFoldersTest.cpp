@@ -1,7 +1,7 @@
 #include "platform/FilesAndFolders.h"
 
-#include "foundation/Utilities.h"
 #include "TestSupport.h"
+#include "foundation/Utilities.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -10,7 +10,10 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-QString TrashFiles() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files"); }
+QString TrashFiles()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+}
 
 TEST(FilesAndFolders, SupportFoldersLieInTheTemporaryHome)
 {
@@ -116,7 +119,8 @@ TEST(FilesAndFolders, Names)
     struct Case {
         const char* path;
         const char* expected;
-    } cases[] = { { "/x/a.b.c", "a.b" }, { "/x/name.", "name" }, { "/x/.hidden", "" }, { "/x/plain", "plain" }, { "", "" } };
+    } cases[]
+        = { { "/x/a.b.c", "a.b" }, { "/x/name.", "name" }, { "/x/.hidden", "" }, { "/x/plain", "plain" }, { "", "" } };
     for (const auto& c : cases)
         EXPECT_EQ(Utilities::NameWithoutExtension(S(c.path)), S(c.expected)) << c.path;
 
@@ -151,7 +155,10 @@ TEST(FilesAndFolders, SystemVersionAndHelpAnchor)
     EXPECT_EQ(Utilities::SysVers, 1068);
 
     bool asked = false;
-    const auto viewer = [&](const QString&) { asked = true; return true; };
+    const auto viewer = [&](const QString&) {
+        asked = true;
+        return true;
+    };
     EXPECT_FALSE(Utilities::LookupAppleHelpAnchor(QString(), viewer));
     EXPECT_FALSE(asked);
     EXPECT_TRUE(Utilities::LookupAppleHelpAnchor(S("intro"), viewer));

@@ -17,11 +17,7 @@ using HtmlEntities::StringIsHTMLready;
 namespace {
 
 // A QString of a UTF-16 literal, embedded U+0000 included, without byte-order-mark handling.
-template <std::size_t N>
-QString S(const char16_t (&text)[N])
-{
-    return QStringView(text, qsizetype(N - 1)).toString();
-}
+template <std::size_t N> QString S(const char16_t (&text)[N]) { return QStringView(text, qsizetype(N - 1)).toString(); }
 
 // Texts that must survive encoding and decoding unchanged.
 QStringList RoundTripTexts()
@@ -168,8 +164,8 @@ TEST(HtmlEntitiesEncodeForHTML, ExistingEntityAmpersandIsEncoded)
 
 TEST(HtmlEntitiesEncodeForHTML, Specials)
 {
-    EXPECT_EQ(Globals::EncodeForHTML(S(u"<a href=\"x\">Tom's</a>")),
-        S(u"&lt;a href=&quot;x&quot;&gt;Tom&#39;s&lt;/a&gt;"));
+    EXPECT_EQ(
+        Globals::EncodeForHTML(S(u"<a href=\"x\">Tom's</a>")), S(u"&lt;a href=&quot;x&quot;&gt;Tom&#39;s&lt;/a&gt;"));
     EXPECT_EQ(Globals::EncodeForHTML(S(u"caf\u00e9")), S(u"caf&#233;"));
 }
 
@@ -207,20 +203,26 @@ TEST(HtmlEntitiesAssureXMLText, ForbiddenCharactersAreRemovedOrReplaced)
 TEST(HtmlEntitiesDecoding, NamedEntities)
 {
     EXPECT_EQ(DecodingFromHTML(S(u"&amp;&lt;&gt;&quot;&apos;")), S(u"&<>\"'"));
-    EXPECT_EQ(DecodingFromHTML(S(u"&nbsp;&copy;&eacute;&Eacute;&yuml;&Yuml;")), S(u"\u00a0\u00a9\u00e9\u00c9\u00ff\u0178"));
-    EXPECT_EQ(DecodingFromHTML(S(u"&AElig;&aelig;&szlig;&THORN;&thorn;&ETH;&eth;")), S(u"\u00c6\u00e6\u00df\u00de\u00fe\u00d0\u00f0"));
-    EXPECT_EQ(DecodingFromHTML(S(u"&frac12;&frac14;&frac34;&sup1;&sup2;&sup3;")), S(u"\u00bd\u00bc\u00be\u00b9\u00b2\u00b3"));
+    EXPECT_EQ(
+        DecodingFromHTML(S(u"&nbsp;&copy;&eacute;&Eacute;&yuml;&Yuml;")), S(u"\u00a0\u00a9\u00e9\u00c9\u00ff\u0178"));
+    EXPECT_EQ(DecodingFromHTML(S(u"&AElig;&aelig;&szlig;&THORN;&thorn;&ETH;&eth;")),
+        S(u"\u00c6\u00e6\u00df\u00de\u00fe\u00d0\u00f0"));
+    EXPECT_EQ(
+        DecodingFromHTML(S(u"&frac12;&frac14;&frac34;&sup1;&sup2;&sup3;")), S(u"\u00bd\u00bc\u00be\u00b9\u00b2\u00b3"));
     EXPECT_EQ(DecodingFromHTML(S(u"&Alpha;&alpha;&Omega;&omega;&sigmaf;&thetasym;&upsih;&piv;")),
         S(u"\u0391\u03b1\u03a9\u03c9\u03c2\u03d1\u03d2\u03d6"));
     EXPECT_EQ(DecodingFromHTML(S(u"&fnof;&bull;&hellip;&prime;&Prime;&trade;&alefsym;")),
         S(u"\u0192\u2022\u2026\u2032\u2033\u2122\u2135"));
     EXPECT_EQ(DecodingFromHTML(S(u"&larr;&rArr;&hArr;&crarr;&forall;&there4;&sdot;&lang;&rang;&loz;&diams;")),
         S(u"\u2190\u21d2\u21d4\u21b5\u2200\u2234\u22c5\u2329\u232a\u25ca\u2666"));
-    EXPECT_EQ(DecodingFromHTML(S(u"&OElig;&oelig;&Scaron;&scaron;&circ;&tilde;")), S(u"\u0152\u0153\u0160\u0161\u02c6\u02dc"));
-    EXPECT_EQ(DecodingFromHTML(S(u"&ensp;&emsp;&thinsp;&zwnj;&zwj;&lrm;&rlm;")), S(u"\u2002\u2003\u2009\u200c\u200d\u200e\u200f"));
+    EXPECT_EQ(DecodingFromHTML(S(u"&OElig;&oelig;&Scaron;&scaron;&circ;&tilde;")),
+        S(u"\u0152\u0153\u0160\u0161\u02c6\u02dc"));
+    EXPECT_EQ(DecodingFromHTML(S(u"&ensp;&emsp;&thinsp;&zwnj;&zwj;&lrm;&rlm;")),
+        S(u"\u2002\u2003\u2009\u200c\u200d\u200e\u200f"));
     EXPECT_EQ(DecodingFromHTML(S(u"&ndash;&mdash;&lsquo;&rsquo;&sbquo;&ldquo;&rdquo;&bdquo;")),
         S(u"\u2013\u2014\u2018\u2019\u201a\u201c\u201d\u201e"));
-    EXPECT_EQ(DecodingFromHTML(S(u"&dagger;&Dagger;&permil;&lsaquo;&rsaquo;&euro;")), S(u"\u2020\u2021\u2030\u2039\u203a\u20ac"));
+    EXPECT_EQ(DecodingFromHTML(S(u"&dagger;&Dagger;&permil;&lsaquo;&rsaquo;&euro;")),
+        S(u"\u2020\u2021\u2030\u2039\u203a\u20ac"));
     EXPECT_EQ(DecodingFromHTML(S(u"Tom &amp; Jerry&#39;s &lt;show&gt;")), S(u"Tom & Jerry's <show>"));
 }
 
@@ -245,18 +247,18 @@ TEST(HtmlEntitiesDecoding, NumericReferences)
 
 TEST(HtmlEntitiesDecoding, InvalidNumericReferencesStay)
 {
-    for (const QString& text : {S(u"&#0;"), S(u"&#x0;"), S(u"&#x110000;"), S(u"&#1114112;"), S(u"&#xD800;"),
+    for (const QString& text : { S(u"&#0;"), S(u"&#x0;"), S(u"&#x110000;"), S(u"&#1114112;"), S(u"&#xD800;"),
              S(u"&#xDFFF;"), S(u"&#55296;"), S(u"&#99999999999999999999999;"), S(u"&#xFFFFFFFFFFFFFFFFFFFF;"),
-             S(u"&#;"), S(u"&#x;"), S(u"&#X;"), S(u"&#xG1;"), S(u"&#12a;"), S(u"&# 65;"), S(u"&#-65;")}) {
+             S(u"&#;"), S(u"&#x;"), S(u"&#X;"), S(u"&#xG1;"), S(u"&#12a;"), S(u"&# 65;"), S(u"&#-65;") }) {
         EXPECT_EQ(DecodingFromHTML(text), text) << Utf8(text);
     }
 }
 
 TEST(HtmlEntitiesDecoding, UnknownAndMalformedStay)
 {
-    for (const QString& text : {S(u"&unknown;"), S(u"&foo;bar"), S(u"&;"), S(u"&"), S(u"&&"), S(u"& amp;"),
-             S(u"&amp"), S(u"&lt"), S(u"&nbsp"), S(u"&eacute"), S(u"&#65"), S(u"&#x41"), S(u"&amp ;"),
-             S(u"&thetasymx;"), S(u"&averyveryverylongname;"), S(u"&am-p;"), S(u"a & b")}) {
+    for (const QString& text : { S(u"&unknown;"), S(u"&foo;bar"), S(u"&;"), S(u"&"), S(u"&&"), S(u"& amp;"), S(u"&amp"),
+             S(u"&lt"), S(u"&nbsp"), S(u"&eacute"), S(u"&#65"), S(u"&#x41"), S(u"&amp ;"), S(u"&thetasymx;"),
+             S(u"&averyveryverylongname;"), S(u"&am-p;"), S(u"a & b") }) {
         EXPECT_EQ(DecodingFromHTML(text), text) << Utf8(text);
     }
     EXPECT_EQ(DecodingFromHTML(S(u"&amp &amp;")), S(u"&amp &"));
@@ -304,9 +306,8 @@ TEST(HtmlEntitiesXml, EncodedTitlesParseAsAttributeAndReadBack)
         // Tab, LF and CR are written raw; an XML parser normalises them in attribute values
         // (to spaces) and at line ends, so for titles that hold them that step is switched off.
         const bool rawWhitespace = title.contains(u'\t') || title.contains(u'\n') || title.contains(u'\r');
-        const unsigned options = rawWhitespace
-            ? (pugi::parse_default & ~pugi::parse_wconv_attribute & ~pugi::parse_eol)
-            : pugi::parse_default;
+        const unsigned options = rawWhitespace ? (pugi::parse_default & ~pugi::parse_wconv_attribute & ~pugi::parse_eol)
+                                               : pugi::parse_default;
         pugi::xml_document doc;
         const pugi::xml_parse_result result = doc.load_string(xml.c_str(), options);
         ASSERT_TRUE(result) << result.description() << " in " << xml;
@@ -321,7 +322,8 @@ TEST(HtmlEntitiesXml, EncodedTitlesParseAsAttributeAndReadBack)
         EXPECT_EQ(DecodingFromHTML(encoded), title) << xml;
     }
     // Titles with characters XML forbids: the encoded value still parses, without them.
-    for (const QString& title : QStringList{S(u"bell\u0007 and esc\u001b"), S(u"lone ") + lone, S(u"nonchar \uFFFE")}) {
+    for (const QString& title :
+        QStringList { S(u"bell\u0007 and esc\u001b"), S(u"lone ") + lone, S(u"nonchar \uFFFE") }) {
         const QString encoded = Globals::AssureXMLText(title);
         const std::string xml = "<page title=\"" + Utf8(encoded) + "\"/>";
         pugi::xml_document doc;
@@ -346,7 +348,7 @@ constexpr bool IsXmlChar(char32_t c)
 // starts a predefined entity or a numeric reference to an allowed character.
 ::testing::AssertionResult IsValidXmlAttributeText(const QString& text)
 {
-    static const QStringList predefined = {S(u"&amp;"), S(u"&lt;"), S(u"&gt;"), S(u"&quot;"), S(u"&apos;")};
+    static const QStringList predefined = { S(u"&amp;"), S(u"&lt;"), S(u"&gt;"), S(u"&quot;"), S(u"&apos;") };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c == u'<' || c == u'"' || c >= 0x80 || !IsXmlChar(c))
@@ -379,7 +381,7 @@ TEST(HtmlEntitiesXml, EncodingOfEveryCodeUnitIsValidXml)
         ASSERT_TRUE(IsValidXmlAttributeText(EncodingToHTML(text))) << int(c);
         ASSERT_TRUE(IsValidXmlAttributeText(Globals::EncodeForHTML(text))) << int(c);
     }
-    for (char32_t c : {char32_t(0x10000), char32_t(0x1F600), char32_t(0x1FFFF), char32_t(0x10FFFF)}) {
+    for (char32_t c : { char32_t(0x10000), char32_t(0x1F600), char32_t(0x1FFFF), char32_t(0x10FFFF) }) {
         const QString text = S(u"x&nbsp;") + QString::fromUcs4(&c, 1) + S(u"&lt;");
         EXPECT_TRUE(IsValidXmlAttributeText(Globals::EncodeForHTML(text))) << int(c);
         EXPECT_EQ(DecodingFromHTML(EncodingToHTML(text)), text) << int(c);

@@ -18,8 +18,7 @@ namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
 
 // Each test binds the store to a fresh file in its own temporary folder.
-class Preferences : public ::testing::Test
-{
+class Preferences : public ::testing::Test {
 protected:
     // The store writes itself out when it is let go: bind the default one while the
     // temporary folder is still there, or the write brings the folder back.

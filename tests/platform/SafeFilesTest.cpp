@@ -50,7 +50,8 @@ TEST(SafeFiles, SafeChildPathRefusesEscapes)
     const QString base = dir.path();
     EXPECT_EQ(SafeFiles::SafeChildPath(base, S("index.html")), base + QStringLiteral("/index.html"));
     EXPECT_EQ(SafeFiles::SafeChildPath(base, S("..hidden")), base + QStringLiteral("/..hidden"));
-    for (const QString& bad : { S(""), S("."), S(".."), S("../x"), S("a/b"), S("/etc/passwd"), S("a\\b"), QString(QString(QChar(0)) + u'x') })
+    for (const QString& bad :
+        { S(""), S("."), S(".."), S("../x"), S("a/b"), S("/etc/passwd"), S("a\\b"), QString(QString(QChar(0)) + u'x') })
         EXPECT_EQ(SafeFiles::SafeChildPath(base, bad), QString()) << bad.toStdString();
     EXPECT_EQ(SafeFiles::SafeChildPath(QString(), S("x")), QString());
 }

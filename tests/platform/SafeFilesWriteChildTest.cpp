@@ -51,13 +51,26 @@ TEST(SafeFilesWriteChild, AgreesWithCheckThenWrite)
                 const QString name = QString::fromUtf8(c.name);
                 const QString at = folder + u'/' + name;
                 switch (c.item) {
-                case Item::Nothing: break;
-                case Item::File: ASSERT_TRUE(WriteFile(at, "old")); break;
-                case Item::Folder: ASSERT_TRUE(QDir().mkdir(at)); break;
-                case Item::LinkToFile: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/target"), at)); break;
-                case Item::LinkToFolder: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/sub"), at)); break;
-                case Item::LinkOutside: ASSERT_TRUE(QFile::link(outside, at)); break;
-                case Item::DanglingLink: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/none"), at)); break;
+                case Item::Nothing:
+                    break;
+                case Item::File:
+                    ASSERT_TRUE(WriteFile(at, "old"));
+                    break;
+                case Item::Folder:
+                    ASSERT_TRUE(QDir().mkdir(at));
+                    break;
+                case Item::LinkToFile:
+                    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/target"), at));
+                    break;
+                case Item::LinkToFolder:
+                    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/sub"), at));
+                    break;
+                case Item::LinkOutside:
+                    ASSERT_TRUE(QFile::link(outside, at));
+                    break;
+                case Item::DanglingLink:
+                    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/none"), at));
+                    break;
                 }
                 if (way == 0) {
                     results[0] = SafeFiles::AtomicWriteChild(folder, name, "new", sync);
@@ -67,9 +80,12 @@ TEST(SafeFilesWriteChild, AgreesWithCheckThenWrite)
                 }
                 const QFileInfo info(at);
                 left[way] = ReadFile(outside) + '|' + ReadFile(folder + QStringLiteral("/target")) + '|'
-                    + (info.isSymLink() ? "link" : info.isDir() ? "dir" : "") + '|'
-                    + (info.isFile() ? ReadFile(at) : QByteArray())
-                    + '|' + QByteArray::number(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
+                    + (info.isSymLink()    ? "link"
+                            : info.isDir() ? "dir"
+                                           : "")
+                    + '|' + (info.isFile() ? ReadFile(at) : QByteArray()) + '|'
+                    + QByteArray::number(
+                        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
             }
             EXPECT_EQ(results[0], results[1]) << c.name;
             EXPECT_EQ(left[0], left[1]) << c.name;

@@ -21,8 +21,8 @@ TEST(XMLToString, OneLineForm)
     root.append_child("rtfData").append_child(pugi::node_pcdata).set_value("{\\rtf1 Hello}");
     root.append_child("metadata");
     EXPECT_EQ(XMLToString::ParseNode(doc),
-              S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root textfont=\"Geneva\" fontsize=\"12\"><rtfData >"
-                "<![CDATA[{\\rtf1 Hello}]]></rtfData><metadata /></root>"));
+        S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root textfont=\"Geneva\" fontsize=\"12\"><rtfData >"
+          "<![CDATA[{\\rtf1 Hello}]]></rtfData><metadata /></root>"));
 }
 
 TEST(XMLToString, NodeForms)

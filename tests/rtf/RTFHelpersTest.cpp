@@ -21,30 +21,30 @@ struct TextCase {
 TEST(RTFHelpersUnicode, DecodesPositiveEscapes)
 {
     const TextCase cases[] = {
-        {u"caf\\u233  au lait", u"café au lait"},
-        {u"\\u233\\u8217 s", u"é’s"},
-        {u"\\u233\\par", u"é\\par"},
-        {u"\\U233 x", u"éx"},
-        {u"\\u65x y", u"Ay"},
-        {u"\\u-4096 x", u"\\u-4096 x"},
-        {u"\\u0 x", u"\\u0 x"},
-        {u"\\ul x", u"\\ul x"},
-        {u"\\uc0 x", u"\\uc0 x"},
+        { u"caf\\u233  au lait", u"café au lait" },
+        { u"\\u233\\u8217 s", u"é’s" },
+        { u"\\u233\\par", u"é\\par" },
+        { u"\\U233 x", u"éx" },
+        { u"\\u65x y", u"Ay" },
+        { u"\\u-4096 x", u"\\u-4096 x" },
+        { u"\\u0 x", u"\\u0 x" },
+        { u"\\ul x", u"\\ul x" },
+        { u"\\uc0 x", u"\\uc0 x" },
         // A character outside the basic plane comes back as its surrogate pair.
-        {u"\\u128512 !", u"\U0001F600!"},
+        { u"\\u128512 !", u"\U0001F600!" },
         // No code point: surrogate halves and numbers beyond U+10FFFF stay.
-        {u"\\u55296 x", u"\\u55296 x"},
-        {u"\\u99999999999999999999 x", u"\\u99999999999999999999 x"},
+        { u"\\u55296 x", u"\\u55296 x" },
+        { u"\\u99999999999999999999 x", u"\\u99999999999999999999 x" },
         // No blank or backslash after the escape: it has no end and stays.
-        {u"ab\\u233", u"ab\\u233"},
+        { u"ab\\u233", u"ab\\u233" },
         // A decoded backslash followed by "u" and digits is an escape in its turn.
-        {u"\\u92 u65 z", u"Az"},
+        { u"\\u92 u65 z", u"Az" },
         // A decoded digit that lengthens an escape before it: "\u6" + "5" reads as \u65.
-        {u"\\u\\u54 5 q", u"Aq"},
+        { u"\\u\\u54 5 q", u"Aq" },
         // Text between escapes moves up behind each decoding, backslashes that start no escape
         // included.
-        {u"a\\u233 bc\\b d\\u8217 ef\\par gh\\", u"a\u00e9bc\\b d\u2019ef\\par gh\\"},
-        {u"x\\u92 tail u66 \\u233 end \u00e9\\u128512  \\u", u"x\\tail u66 \u00e9end \u00e9\U0001F600 \\u"},
+        { u"a\\u233 bc\\b d\\u8217 ef\\par gh\\", u"a\u00e9bc\\b d\u2019ef\\par gh\\" },
+        { u"x\\u92 tail u66 \\u233 end \u00e9\\u128512  \\u", u"x\\tail u66 \u00e9end \u00e9\U0001F600 \\u" },
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(PreParseUnicode(S(c.input)), S(c.expected)) << QString::fromUtf16(c.input).toStdString();
@@ -67,7 +67,8 @@ TEST(RTFHelpersColors, ColourTextAndTable)
 {
     EXPECT_EQ(PreParseRTFColor(QStringLiteral("{\\rtf1 no table}")), QString());
     EXPECT_EQ(PreParseRTFColor(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;")), QString());
-    EXPECT_EQ(PreParseRTFColor(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;}\\pard x")), QStringLiteral("\\pard x"));
+    EXPECT_EQ(
+        PreParseRTFColor(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;}\\pard x")), QStringLiteral("\\pard x"));
 
     const QList<Color> withAuto = RTFParseColors(QStringLiteral("{\\colortbl;\\red255\\green0\\blue0;}"));
     ASSERT_EQ(withAuto.size(), 1);
@@ -75,8 +76,8 @@ TEST(RTFHelpersColors, ColourTextAndTable)
     EXPECT_TRUE(RTFParseColors(QStringLiteral("{\\colortbl}")).isEmpty());
     EXPECT_TRUE(RTFParseColors(QStringLiteral("no table")).isEmpty());
 
-    const QList<Color> editor
-        = RTFParseColors(QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green128\\blue0;}"));
+    const QList<Color> editor = RTFParseColors(
+        QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green128\\blue0;}"));
     ASSERT_EQ(editor.size(), 3);
     EXPECT_EQ(editor[1], Color(0x0000FF));
     EXPECT_EQ(editor[2], Color(0xFF8000));
@@ -118,7 +119,7 @@ TEST(RTFHelpersTokens, CheckUTF)
     EXPECT_EQ(CheckUTF(QStringLiteral("u8217 s")), S(u"’s"));
     EXPECT_EQ(CheckUTF(QStringLiteral("u233 ")), S(u"é"));
     EXPECT_EQ(CheckUTF(QStringLiteral("123 u")), QStringLiteral("{u"));
-    for (const char16_t* unchanged : {u"ul text", u"u-4096 x", u"u0 x", u"u233", u"u1114112 x"})
+    for (const char16_t* unchanged : { u"ul text", u"u-4096 x", u"u0 x", u"u233", u"u1114112 x" })
         EXPECT_EQ(CheckUTF(S(unchanged)), S(unchanged));
 }
 
@@ -131,29 +132,29 @@ TEST(RTFHelpersTokens, CleanTag)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"b bold", u"b", false, u"bold"},
-        {u"fs24 Hello", u"fs", false, u"Hello"},
-        {u"fs24", u"fs", false, u""},
-        {u"fswiss x", u"fs", false, u"fswiss x"},
-        {u"fldrslt x", u"f", false, u"fldrslt x"},
-        {u"f1 x", u"f", false, u"x"},
-        {u"cf2 red", u"cf", false, u"red"},
-        {u"cf1", u"cf", false, u""},
-        {u"ql text", u"q", false, u"text"},
-        {u"qc text", u"qc", false, u" text"},
-        {u"par next", u"par", false, u"next"},
-        {u"par   indented", u"par", true, u"&nbsp;&nbsp;indented"},
-        {u"par   indented", u"par", false, u"  indented"},
-        {u"par  <b>x", u"par", true, u" <b>x"},
+        { u"b bold", u"b", false, u"bold" },
+        { u"fs24 Hello", u"fs", false, u"Hello" },
+        { u"fs24", u"fs", false, u"" },
+        { u"fswiss x", u"fs", false, u"fswiss x" },
+        { u"fldrslt x", u"f", false, u"fldrslt x" },
+        { u"f1 x", u"f", false, u"x" },
+        { u"cf2 red", u"cf", false, u"red" },
+        { u"cf1", u"cf", false, u"" },
+        { u"ql text", u"q", false, u"text" },
+        { u"qc text", u"qc", false, u" text" },
+        { u"par next", u"par", false, u"next" },
+        { u"par   indented", u"par", true, u"&nbsp;&nbsp;indented" },
+        { u"par   indented", u"par", false, u"  indented" },
+        { u"par  <b>x", u"par", true, u" <b>x" },
         // A decoded escape right after "par" is text: "\par\u8226 two" after decoding.
-        {u"par•two", u"par", false, u"•two"},
-        {u"par•• two", u"par", true, u"•• two"},
-        {u"par", u"par", false, u""},
+        { u"par•two", u"par", false, u"•two" },
+        { u"par•• two", u"par", true, u"•• two" },
+        { u"par", u"par", false, u"" },
         // Letters or digits after "par" make another word: cut to the blank as before.
-        {u"pard x", u"par", false, u"x"},
-        {u"pard", u"par", false, u""},
-        {u"ul0 after", u"ul0", false, u"after"},
-        {u"i0", u"i0", false, u""},
+        { u"pard x", u"par", false, u"x" },
+        { u"pard", u"par", false, u"" },
+        { u"ul0 after", u"ul0", false, u"after" },
+        { u"i0", u"i0", false, u"" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CleanTag(S(c.token), S(c.word), c.keepIndent), S(c.expected)) << S(c.token).toStdString();
@@ -182,22 +183,22 @@ TEST(RTFHelpersEncode, EscapesAndUnicode)
 
 TEST(RTFHelpersPlaceholders, RTFForm)
 {
-    EXPECT_EQ(PlaceholderToRTF({S(u"Café"), true, false, true}), S(u"\\b\\ul Caf\\u233 \\ul0\\b0 "));
-    EXPECT_EQ(PlaceholderToRTF({S(u"é2010"), false, false, false}), S(u"\\u233 2010"));
-    EXPECT_EQ(PlaceholderToRTF({S(u"C:\\dir {x}"), false, true, false}), S(u"\\i C:\\\\dir \\{x\\}\\i0 "));
+    EXPECT_EQ(PlaceholderToRTF({ S(u"Café"), true, false, true }), S(u"\\b\\ul Caf\\u233 \\ul0\\b0 "));
+    EXPECT_EQ(PlaceholderToRTF({ S(u"é2010"), false, false, false }), S(u"\\u233 2010"));
+    EXPECT_EQ(PlaceholderToRTF({ S(u"C:\\dir {x}"), false, true, false }), S(u"\\i C:\\\\dir \\{x\\}\\i0 "));
 }
 
 PlaceholderLookup Library()
 {
     return [](const QString& name) -> std::optional<PlaceholderText> {
         if (name == QStringLiteral("year"))
-            return PlaceholderText{QStringLiteral("2010"), false, false, false};
+            return PlaceholderText { QStringLiteral("2010"), false, false, false };
         if (name == QStringLiteral("outer"))
-            return PlaceholderText{QStringLiteral("(x [[placeholder]]year[[/placeholder]])"), false, false, false};
+            return PlaceholderText { QStringLiteral("(x [[placeholder]]year[[/placeholder]])"), false, false, false };
         if (name == QStringLiteral("self"))
-            return PlaceholderText{QStringLiteral("a[[placeholder]]self[[/placeholder]]"), false, false, false};
+            return PlaceholderText { QStringLiteral("a[[placeholder]]self[[/placeholder]]"), false, false, false };
         if (name == QStringLiteral("brace"))
-            return PlaceholderText{QStringLiteral("{\\}"), true, false, false};
+            return PlaceholderText { QStringLiteral("{\\}"), true, false, false };
         return std::nullopt;
     };
 }
@@ -210,14 +211,14 @@ TEST(RTFHelpersPlaceholders, ExpandsTags)
         bool asRTF;
         const char16_t* expected;
     } cases[] = {
-        {u"A[[placeholder]]year[[/placeholder]]B", false, u"A2010B"},
-        {u"A[[placeholder]]missing[[/placeholder]]B", false, u"AB"},
-        {u"A[[placeholder]]year B", false, u"A[[placeholder]]year B"},
-        {u"[[placeholder]]year[[placeholder]]year[[/placeholder]]", false, u"[[placeholder]]year2010"},
-        {u"<[[placeholder]]outer[[/placeholder]]>", false, u"<(x 2010)>"},
-        {u"[[placeholder]]brace[[/placeholder]]", true, u"\\b \\{\\\\\\}\\b0 "},
-        {u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false,
-            u"[[placeholder]]year[[/placeholder]]"},
+        { u"A[[placeholder]]year[[/placeholder]]B", false, u"A2010B" },
+        { u"A[[placeholder]]missing[[/placeholder]]B", false, u"AB" },
+        { u"A[[placeholder]]year B", false, u"A[[placeholder]]year B" },
+        { u"[[placeholder]]year[[placeholder]]year[[/placeholder]]", false, u"[[placeholder]]year2010" },
+        { u"<[[placeholder]]outer[[/placeholder]]>", false, u"<(x 2010)>" },
+        { u"[[placeholder]]brace[[/placeholder]]", true, u"\\b \\{\\\\\\}\\b0 " },
+        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false,
+            u"[[placeholder]]year[[/placeholder]]" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandPlaceholderTags(S(c.input), c.asRTF, lib), S(c.expected)) << S(c.input).toStdString();
@@ -245,33 +246,33 @@ TEST(RTFHelpersTokens, CleanTagViewWritesWhatCleanTagReturns)
         const char16_t* expectedIndent;
     };
     const Case cases[] = {
-        {u"PAR   x", u"par", u"  x", u"&nbsp;&nbsp;x"},
-        {u"Par\t  x", u"par", u"\t  x", u"\t  x"},
-        {u"par   ", u"par", u"  ", u"&nbsp;&nbsp;"},
-        {u"par \t <b>", u"par", u"\t <b>", u"\t <b>"},
-        {u"par  \u00a0x", u"par", u" \u00a0x", u"&nbsp;\u00a0x"},
-        {u"xpar  y", u"par", u" y", u"&nbsp;y"},
-        {u"a b0 c", u"b0", u"  c", u"  c"},
-        {u"FS24 X", u"fs", u"X", u"X"},
-        {u"fs24x y", u"fs", u"fs24x y", u"fs24x y"},
-        {u" f1 x", u"f", u"1 x", u"1 x"},
-        {u"f1", u"f", u"", u""},
-        {u"f", u"f", u"f", u"f"},
-        {u"fs", u"fs", u"fs", u"fs"},
-        {u"q", u"q", u"", u""},
-        {u"QR x", u"qr", u" x", u" x"},
-        {u"ULnone x", u"ul", u"one x", u"one x"},
-        {u"b", u"b", u"", u""},
-        {u"nothing here", u"zz", u"nothing here", u"nothing here"},
-        {u"par\u00e9t\u00e9", u"par", u"\u00e9t\u00e9", u"\u00e9t\u00e9"},
-        {u"par-1 x", u"par", u"x", u"x"},
-        {u"cf", u"cf", u"", u""},
-        {u"cfx y", u"cf", u"y", u"y"},
-        {u"b bold", u"b", u"bold", u"bold"},
-        {u"par  <b>x", u"par", u" <b>x", u" <b>x"},
+        { u"PAR   x", u"par", u"  x", u"&nbsp;&nbsp;x" },
+        { u"Par\t  x", u"par", u"\t  x", u"\t  x" },
+        { u"par   ", u"par", u"  ", u"&nbsp;&nbsp;" },
+        { u"par \t <b>", u"par", u"\t <b>", u"\t <b>" },
+        { u"par  \u00a0x", u"par", u" \u00a0x", u"&nbsp;\u00a0x" },
+        { u"xpar  y", u"par", u" y", u"&nbsp;y" },
+        { u"a b0 c", u"b0", u"  c", u"  c" },
+        { u"FS24 X", u"fs", u"X", u"X" },
+        { u"fs24x y", u"fs", u"fs24x y", u"fs24x y" },
+        { u" f1 x", u"f", u"1 x", u"1 x" },
+        { u"f1", u"f", u"", u"" },
+        { u"f", u"f", u"f", u"f" },
+        { u"fs", u"fs", u"fs", u"fs" },
+        { u"q", u"q", u"", u"" },
+        { u"QR x", u"qr", u" x", u" x" },
+        { u"ULnone x", u"ul", u"one x", u"one x" },
+        { u"b", u"b", u"", u"" },
+        { u"nothing here", u"zz", u"nothing here", u"nothing here" },
+        { u"par\u00e9t\u00e9", u"par", u"\u00e9t\u00e9", u"\u00e9t\u00e9" },
+        { u"par-1 x", u"par", u"x", u"x" },
+        { u"cf", u"cf", u"", u"" },
+        { u"cfx y", u"cf", u"y", u"y" },
+        { u"b bold", u"b", u"bold", u"bold" },
+        { u"par  <b>x", u"par", u" <b>x", u" <b>x" },
     };
     for (const Case& c : cases) {
-        for (const bool keepIndent : {false, true}) {
+        for (const bool keepIndent : { false, true }) {
             SCOPED_TRACE(S(c.token).toStdString() + (keepIndent ? " indent" : ""));
             const QString expected = S(keepIndent ? c.expectedIndent : c.expected);
             EXPECT_EQ(CleanTag(S(c.token), S(c.word), keepIndent), expected);
@@ -295,15 +296,16 @@ TEST(RTFHelpersTables, OddTablesReadAsBefore)
         QList<quint32> colours;
         const char16_t* after;
     } colourCases[] = {
-        {u"{\\COLORTBL;\\RED10\\Green20\\bLuE30;}", {0x0A141E}, u""},
+        { u"{\\COLORTBL;\\RED10\\Green20\\bLuE30;}", { 0x0A141E }, u"" },
         // "red" taken out wherever it stands, a blank before a number, a short entry, a blank
         // entry and a fifth component.
-        {u"{\\colortbl;\\xred10\\green 20\\blue30x;\\red1\\green2;  ;\\red7\\green8\\blue9\\extra5;}",
-            {0x00141E, 0x000000, 0x070809}, u""},
-        {u"{\\colortbl\\redred5\\green\u00e920\\blue255.9;\\red-1\\green\\blue;}tail}", {0x0000FF, 0x000000}, u"tail}"},
-        {u"x{\\colortbl\\red1\\green2\\blue3;", {}, u""},
-        {u"{\\colortbl", {}, u""},
-        {u"{\\colortbl\\r\\g\\b;\\a\\b\\c\\d;}", {0x000000, 0x000000}, u""},
+        { u"{\\colortbl;\\xred10\\green 20\\blue30x;\\red1\\green2;  ;\\red7\\green8\\blue9\\extra5;}",
+            { 0x00141E, 0x000000, 0x070809 }, u"" },
+        { u"{\\colortbl\\redred5\\green\u00e920\\blue255.9;\\red-1\\green\\blue;}tail}", { 0x0000FF, 0x000000 },
+            u"tail}" },
+        { u"x{\\colortbl\\red1\\green2\\blue3;", {}, u"" },
+        { u"{\\colortbl", {}, u"" },
+        { u"{\\colortbl\\r\\g\\b;\\a\\b\\c\\d;}", { 0x000000, 0x000000 }, u"" },
     };
     for (const auto& c : colourCases) {
         SCOPED_TRACE(S(c.rtf).toStdString());
@@ -318,17 +320,18 @@ TEST(RTFHelpersTables, OddTablesReadAsBefore)
         const char16_t* rtf;
         QStringList entries; // key, name, key, name...
     } fontCases[] = {
-        {u"{\\FONTTBL{\\f0\\fnil Helvetica;}{\\F1\\fswiss   Two Words ;}}",
-            {u"f0"_s, u"Helvetica"_s, u"F1"_s, u"Two Words"_s}},
+        { u"{\\FONTTBL{\\f0\\fnil Helvetica;}{\\F1\\fswiss   Two Words ;}}",
+            { u"f0"_s, u"Helvetica"_s, u"F1"_s, u"Two Words"_s } },
         // A later key in another case replaces the value; no blank, no backslash, an empty key.
-        {u"{\\fonttbl{\\f0\\fnil A}B;C;}{\\f1\\fnil}{\\f2 x}{\\\\f3\\fnil Q;}{\\F0\\fnil Dup;}}",
-            {u"f0"_s, u"Dup"_s, u"f1"_s, QString(), u"f2 x}"_s, QString(), QString(), u"Q"_s}},
+        { u"{\\fonttbl{\\f0\\fnil A}B;C;}{\\f1\\fnil}{\\f2 x}{\\\\f3\\fnil Q;}{\\F0\\fnil Dup;}}",
+            { u"f0"_s, u"Dup"_s, u"f1"_s, QString(), u"f2 x}"_s, QString(), QString(), u"Q"_s } },
         // "#" stands for a NUL character, which names lose.
-        {u"{\\fonttbl{\\f4\\fnil N#ul;l}{\\f5\\fnil \u00e9t\u00e9;}}", {u"f4"_s, u"Null"_s, u"f5"_s, u"\u00e9t\u00e9"_s}},
-        {u"{\\fonttbl{}}", {u"{"_s, QString()}},
-        {u"{\\fonttbl{\\f6\\fnil x;}", {}},
-        {u"pre{\\fonttbl{\\f7\\froman\\fcharset0 Times New Roman;}{\\f8\\fnil\\fcharset0 ;}}",
-            {u"f7"_s, u"Times New Roman"_s, u"f8"_s, QString()}},
+        { u"{\\fonttbl{\\f4\\fnil N#ul;l}{\\f5\\fnil \u00e9t\u00e9;}}",
+            { u"f4"_s, u"Null"_s, u"f5"_s, u"\u00e9t\u00e9"_s } },
+        { u"{\\fonttbl{}}", { u"{"_s, QString() } },
+        { u"{\\fonttbl{\\f6\\fnil x;}", {} },
+        { u"pre{\\fonttbl{\\f7\\froman\\fcharset0 Times New Roman;}{\\f8\\fnil\\fcharset0 ;}}",
+            { u"f7"_s, u"Times New Roman"_s, u"f8"_s, QString() } },
     };
     for (const auto& c : fontCases) {
         SCOPED_TRACE(S(c.rtf).toStdString());

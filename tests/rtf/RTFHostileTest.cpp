@@ -54,7 +54,8 @@ void ReadEverything(const QString& text)
     context.addLinkTargets = false;
     context.translationTagColor = QString();
     context.placeholder = [](const QString&) {
-        return std::optional<RTFHelpers::PlaceholderText>(RTFHelpers::PlaceholderText{QStringLiteral("{x}"), true, false, false});
+        return std::optional<RTFHelpers::PlaceholderText>(
+            RTFHelpers::PlaceholderText { QStringLiteral("{x}"), true, false, false });
     };
     const FolderRef page(1, QStringLiteral("P"), 0);
     RTFTransformer(&page, nullptr, true, fonts, colors, context);
@@ -64,8 +65,9 @@ void ReadEverything(const QString& text)
 
 TEST(RTFHostile, OtherWritersSamples)
 {
-    for (const char* name : {"libreoffice.rtf", "pandoc.rtf"}) {
-        const QByteArray bytes = TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("rtf/") + QString::fromLatin1(name)));
+    for (const char* name : { "libreoffice.rtf", "pandoc.rtf" }) {
+        const QByteArray bytes
+            = TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("rtf/") + QString::fromLatin1(name)));
         ASSERT_FALSE(bytes.isEmpty()) << name;
         const QString text = QString::fromUtf8(bytes);
         ReadEverything(text);
@@ -89,7 +91,8 @@ TEST(RTFHostile, OtherWritersSamples)
 
 TEST(RTFHostile, BrokenInput)
 {
-    const QString colourTable = QStringLiteral("{\\rtf1{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\\ql ");
+    const QString colourTable
+        = QStringLiteral("{\\rtf1{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\\ql ");
     const QStringList inputs = {
         QString(),
         QStringLiteral("}"),
@@ -110,7 +113,8 @@ TEST(RTFHostile, BrokenInput)
         colourTable + QStringLiteral("\\u91 \\u91 x\\u91 \\u91 y \\u91 \\u91 /z"),
         colourTable + QStringLiteral("<zovhtml><<<<>>>></zovhtml><zovhtml><"),
         colourTable + QStringLiteral("\\b\\ul\\cf1 unterminated link"),
-        QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil A;}{\\f0\\fnil B;}{\\f1\\fnil A;}}{\\colortbl;;;\\red0\\green0\\blue255;}\\ql\\f0\\f1\\cf2 x}"),
+        QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil A;}{\\f0\\fnil B;}{\\f1\\fnil "
+                       "A;}}{\\colortbl;;;\\red0\\green0\\blue255;}\\ql\\f0\\f1\\cf2 x}"),
         QString(5000, u'{') + QStringLiteral("\\colortbl") + QString(5000, u'}'),
         QString(20000, u'\\'),
     };
@@ -120,14 +124,16 @@ TEST(RTFHostile, BrokenInput)
 
 TEST(RTFHostile, RandomTokenSoupEndsQuickly)
 {
-    const QStringList tokens = {QStringLiteral("\\"), QStringLiteral("{"), QStringLiteral("}"), QStringLiteral("\\ql "),
-        QStringLiteral("\\qc"), QStringLiteral("\\b"), QStringLiteral("\\b0 "), QStringLiteral("\\ul"), QStringLiteral("\\cf1"),
-        QStringLiteral("\\cf"), QStringLiteral("\\f0"), QStringLiteral("\\fs24 "), QStringLiteral("\\par"), QStringLiteral("\\u"),
-        QStringLiteral("\\u233 "), QStringLiteral("\\u92 "), QStringLiteral("\\u-5 "), QStringLiteral("\\uc0"),
-        QStringLiteral("\\\\"), QStringLiteral("{\\colortbl\\red0\\green0\\blue255;}"), QStringLiteral("{\\fonttbl{\\f0\\fnil A;}}"),
+    const QStringList tokens = { QStringLiteral("\\"), QStringLiteral("{"), QStringLiteral("}"),
+        QStringLiteral("\\ql "), QStringLiteral("\\qc"), QStringLiteral("\\b"), QStringLiteral("\\b0 "),
+        QStringLiteral("\\ul"), QStringLiteral("\\cf1"), QStringLiteral("\\cf"), QStringLiteral("\\f0"),
+        QStringLiteral("\\fs24 "), QStringLiteral("\\par"), QStringLiteral("\\u"), QStringLiteral("\\u233 "),
+        QStringLiteral("\\u92 "), QStringLiteral("\\u-5 "), QStringLiteral("\\uc0"), QStringLiteral("\\\\"),
+        QStringLiteral("{\\colortbl\\red0\\green0\\blue255;}"), QStringLiteral("{\\fonttbl{\\f0\\fnil A;}}"),
         QStringLiteral("[["), QStringLiteral("]]"), QStringLiteral("[[/"), QStringLiteral("[[placeholder]]"),
-        QStringLiteral("[[/placeholder]]"), QStringLiteral("<zovhtml>"), QStringLiteral("</zovhtml>"), QStringLiteral("<"),
-        QStringLiteral(">"), QStringLiteral(" "), QStringLiteral("text"), QStringLiteral("9"), QString(1, QChar(0xE9))};
+        QStringLiteral("[[/placeholder]]"), QStringLiteral("<zovhtml>"), QStringLiteral("</zovhtml>"),
+        QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(" "), QStringLiteral("text"), QStringLiteral("9"),
+        QString(1, QChar(0xE9)) };
     QRandomGenerator random(20240301);
     QElapsedTimer timer;
     timer.start();
@@ -146,8 +152,9 @@ TEST(RTFHostile, LargePageStaysFast)
     QString body;
     for (int i = 0; i < 5000; ++i)
         body += QStringLiteral("Caf\\u233  [[anchor name=\"a\"]]x[[/anchor]] \\b\\ul\\cf1 link\\b0\\ul0\\cf0 \\par ");
-    const QString page = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
-                                        "\\red0\\green0\\blue255;}\\uc0 \\ql ")
+    const QString page
+        = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+                         "\\red0\\green0\\blue255;}\\uc0 \\ql ")
         + body + u'}';
     QElapsedTimer timer;
     timer.start();

@@ -23,12 +23,12 @@ TEST(RTFState, ToStringNamesWhatDiffers)
         const char* expected;
     };
     const Case cases[] = {
-        {RTFState(base, 12, false, false, false, Color()), ""},
-        {RTFState(QStringLiteral("HELVETICA"), 12, false, false, false, Color()), ""},
-        {RTFState(base, 12, false, true, false, Color()), "Italic"},
-        {RTFState(base, 12, false, false, false, Color(0x0000FF)), "0000FF"},
-        {RTFState(QStringLiteral("Times"), 14, true, false, true, Color()), "Times/14/bold/underline"},
-        {RTFState(base, 12, true, true, true, Color(0xEDC89C)), "bold/Italic/underline/EDC89C"},
+        { RTFState(base, 12, false, false, false, Color()), "" },
+        { RTFState(QStringLiteral("HELVETICA"), 12, false, false, false, Color()), "" },
+        { RTFState(base, 12, false, true, false, Color()), "Italic" },
+        { RTFState(base, 12, false, false, false, Color(0x0000FF)), "0000FF" },
+        { RTFState(QStringLiteral("Times"), 14, true, false, true, Color()), "Times/14/bold/underline" },
+        { RTFState(base, 12, true, true, true, Color(0xEDC89C)), "bold/Italic/underline/EDC89C" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.state.ToString(12, base), QString::fromLatin1(c.expected));

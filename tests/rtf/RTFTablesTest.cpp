@@ -35,8 +35,8 @@ TEST(RTFTablesColors, ExtractColors)
 
 TEST(RTFTablesColors, RepeatedColourKeepsItsFirstNumber)
 {
-    const PageColors page = ExtractColors(
-        QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"));
+    const PageColors page = ExtractColors(QStringLiteral(
+        "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"));
     EXPECT_EQ(page.numbers.Count(), 3);
     EXPECT_EQ(page.numbers.Value(kBlue), 2);
     // The body still names blue by its place in the table.
@@ -60,8 +60,8 @@ protected:
     {
         shared.SetValue(kBlack, 0);
         shared.SetValue(kWhite, 1);
-        page = ExtractColors(QStringLiteral(
-            "{\\colortbl\\red255\\green255\\blue255;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"));
+        page = ExtractColors(
+            QStringLiteral("{\\colortbl\\red255\\green255\\blue255;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"));
         link = page.linkColorStr;
     }
     RTFColorTable shared;
@@ -113,8 +113,9 @@ TEST(RTFTablesFonts, TakenKeyMovesToNextFree)
     page.SetValue(QStringLiteral("f0"), QStringLiteral("D"));
     page.SetValue(QStringLiteral("f1"), QStringLiteral("E"));
     EXPECT_EQ(FixRTFFonts(QStringLiteral("\\f0 d\\f1 e"), page, shared), QStringLiteral("\\f2 d\\f4 e"));
-    EXPECT_EQ(shared.Keys(), (QList<QString>{QStringLiteral("f0"), QStringLiteral("f1"), QStringLiteral("f3"),
-                                 QStringLiteral("f2"), QStringLiteral("f4")}));
+    EXPECT_EQ(shared.Keys(),
+        (QList<QString> { QStringLiteral("f0"), QStringLiteral("f1"), QStringLiteral("f3"), QStringLiteral("f2"),
+            QStringLiteral("f4") }));
 }
 
 TEST(RTFTablesFonts, TableGroupsAreNotReferences)
@@ -124,7 +125,8 @@ TEST(RTFTablesFonts, TableGroupsAreNotReferences)
     RTFFontTable page;
     page.SetValue(QStringLiteral("f0"), QStringLiteral("Times"));
     const QString rtf = QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil Times;}}\\ql\\f0 a \\\\f0 text}");
-    EXPECT_EQ(FixRTFFonts(rtf, page, shared), QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil Times;}}\\ql\\f1 a \\\\f0 text}"));
+    EXPECT_EQ(
+        FixRTFFonts(rtf, page, shared), QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil Times;}}\\ql\\f1 a \\\\f0 text}"));
 }
 
 TEST(RTFTablesBody, CutsTheBody)
@@ -134,19 +136,20 @@ TEST(RTFTablesBody, CutsTheBody)
         const char* body;
     };
     const Case cases[] = {
-        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}\\uc0 \\ql Hello\\par}",
-            "\\ql Hello\\par"},
-        {"{\\rtf1{\\colortbl;}\\uc0 \\qc x}}", "\\qc x"},
-        {"{\\rtf1{\\colortbl;}\\uc0 junk \\qr x}", "\\qr x"},
+        { "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}\\uc0 \\ql "
+          "Hello\\par}",
+            "\\ql Hello\\par" },
+        { "{\\rtf1{\\colortbl;}\\uc0 \\qc x}}", "\\qc x" },
+        { "{\\rtf1{\\colortbl;}\\uc0 junk \\qr x}", "\\qr x" },
         // Without an alignment word the body starts after the header.
-        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil A;}}{\\colortbl\\red0\\green0\\blue0;}\\uc0 Plain\\par}", "Plain\\par"},
-        {"{\\rtf1\\ansi Just text}", "Just text"},
+        { "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil A;}}{\\colortbl\\red0\\green0\\blue0;}\\uc0 Plain\\par}", "Plain\\par" },
+        { "{\\rtf1\\ansi Just text}", "Just text" },
         // An escaped closing brace is text; a group the page leaves open is closed.
-        {"{\\rtf1{\\colortbl;}\\ql a\\}}", "\\ql a\\}"},
-        {"{\\rtf1{\\colortbl;}\\ql {\\i open}", "\\ql {\\i open}"},
-        {"{\\rtf1{\\colortbl;}\\ql a}b}}}", "\\ql ab"},
-        {"{\\rtf1{\\colortbl;}\\ql a\\\\}", "\\ql a\\\\"},
-        {"", ""},
+        { "{\\rtf1{\\colortbl;}\\ql a\\}}", "\\ql a\\}" },
+        { "{\\rtf1{\\colortbl;}\\ql {\\i open}", "\\ql {\\i open}" },
+        { "{\\rtf1{\\colortbl;}\\ql a}b}}}", "\\ql ab" },
+        { "{\\rtf1{\\colortbl;}\\ql a\\\\}", "\\ql a\\\\" },
+        { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(RTFBody(QString::fromLatin1(c.rtf)), QString::fromLatin1(c.body)) << c.rtf;
@@ -158,8 +161,8 @@ TEST(RTFTablesWriters, FontAndColourTables)
     fonts.SetValue(QStringLiteral("f0"), QStringLiteral("Helvetica"));
     fonts.SetValue(QStringLiteral("f2"), QString::fromUtf16(u"Bodoni {Ä}"));
     fonts.SetValue(QStringLiteral("*"), QStringLiteral("Unreferenced"));
-    EXPECT_EQ(FontTableRTF(fonts),
-        QStringLiteral("{\\fonttbl{\\f0\\fnil Helvetica;}{\\f2\\fnil Bodoni \\{\\u196 \\};}}"));
+    EXPECT_EQ(
+        FontTableRTF(fonts), QStringLiteral("{\\fonttbl{\\f0\\fnil Helvetica;}{\\f2\\fnil Bodoni \\{\\u196 \\};}}"));
     EXPECT_EQ(FontTableRTF(RTFFontTable()), QStringLiteral("{\\fonttbl}"));
 
     RTFColorTable colors;

@@ -8,12 +8,12 @@
 #include "platform/Database.h"
 #include "rtf/RTFField.h"
 
+#include "QtPrinting.h"
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ RTFHelpers::PlaceholderLookup Library()
 {
     return [](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
         if (name == QStringLiteral("ver"))
-            return RTFHelpers::PlaceholderText{S(u"é2010 {x}\\y"), false, false, false};
+            return RTFHelpers::PlaceholderText { S(u"é2010 {x}\\y"), false, false, false };
         if (name == QStringLiteral("prod"))
-            return RTFHelpers::PlaceholderText{QStringLiteral("Quill"), true, true, false};
+            return RTFHelpers::PlaceholderText { QStringLiteral("Quill"), true, true, false };
         return std::nullopt;
     };
 }
@@ -63,7 +63,8 @@ QString Transform(const QString& stored) { return Transform(ContextFor(stored));
 
 TEST(RTFTransformer, PageWithoutMarkersKeepsItsTables)
 {
-    const QString body = QStringLiteral("\\ql\\f0\\cf0\\fs24 Hello \\b\\ul\\cf1 link\\b0\\ul0\\cf0  \\f1 Times\\par\\qc \\u233 t\\u233 }");
+    const QString body = QStringLiteral(
+        "\\ql\\f0\\cf0\\fs24 Hello \\b\\ul\\cf1 link\\b0\\ul0\\cf0  \\f1 Times\\par\\qc \\u233 t\\u233 }");
     EXPECT_EQ(Transform(kStoredHeader + body), kOutputHeader + body);
 }
 
@@ -71,7 +72,8 @@ TEST(RTFTransformer, PageWithoutMarkersKeepsItsTables)
 // stay, so a link after them keeps its position.
 TEST(RTFTransformer, EscapeRightAfterAParagraphMarkStays)
 {
-    const QString body = QStringLiteral("\\ql\\f0\\cf0\\fs24 one\\par\\u8226 two \\b\\ul\\cf1 link\\b0\\ul0\\cf0  end}");
+    const QString body
+        = QStringLiteral("\\ql\\f0\\cf0\\fs24 one\\par\\u8226 two \\b\\ul\\cf1 link\\b0\\ul0\\cf0  end}");
     const QString out = Transform(kStoredHeader + body);
     EXPECT_EQ(out, kOutputHeader + body);
     const RTFField field(out, QStringLiteral("Helvetica"), 12);
@@ -87,31 +89,31 @@ TEST(RTFTransformer, ConvertsTheMarkersOfAPage)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"\\ql a \\\\& b \\< c \\& d", u"\\ql a & b < c & d"},
-        {u"\\ql [[str-12]]Hi[[/str-12]] there", u"\\ql Hi there"},
-        {u"\\ql [[style=\"Note\"]]Hello[[/style]]", u"\\ql Hello"},
-        {u"\\ql [[style=Note]]Hello", u"\\ql [[style=Note]]Hello"},
-        {u"\\ql [[style=A]]x[[style=B]]y[[/style]]z[[/style]]", u"\\ql [[style=A]]xyz[[/style]]"},
-        {u"\\ql [[style=A]][[/style]][[style=B]]y[[/style]]", u"\\ql y"},
-        {u"\\ql [[anchor name=\"top\"]]Title[[/anchor]]", u"\\ql Title"},
-        {u"\\ql [[anchor name=a x [[anchor name=b]]y", u"\\ql [[anchor name=a x y"},
-        {u"\\ql [[IMAGELINK]]src=chart.png; id=\"7\"[[/IMAGELINK]] below", u"\\ql IMAGE: chart.png below"},
-        {u"\\ql [[IMAGELINK]]src=plain.png[[/IMAGELINK]]", u"\\ql IMAGE: plain.png"},
-        {u"\\ql [[CSSQuickStyle name=warn type=\"span\"]]x[[/CSSQuickStyle]]",
-            u"\\ql [[CSSQuickStyle name=warn type=\"span\"]]x[[/CSSQuickStyle]]"},
+        { u"\\ql a \\\\& b \\< c \\& d", u"\\ql a & b < c & d" },
+        { u"\\ql [[str-12]]Hi[[/str-12]] there", u"\\ql Hi there" },
+        { u"\\ql [[style=\"Note\"]]Hello[[/style]]", u"\\ql Hello" },
+        { u"\\ql [[style=Note]]Hello", u"\\ql [[style=Note]]Hello" },
+        { u"\\ql [[style=A]]x[[style=B]]y[[/style]]z[[/style]]", u"\\ql [[style=A]]xyz[[/style]]" },
+        { u"\\ql [[style=A]][[/style]][[style=B]]y[[/style]]", u"\\ql y" },
+        { u"\\ql [[anchor name=\"top\"]]Title[[/anchor]]", u"\\ql Title" },
+        { u"\\ql [[anchor name=a x [[anchor name=b]]y", u"\\ql [[anchor name=a x y" },
+        { u"\\ql [[IMAGELINK]]src=chart.png; id=\"7\"[[/IMAGELINK]] below", u"\\ql IMAGE: chart.png below" },
+        { u"\\ql [[IMAGELINK]]src=plain.png[[/IMAGELINK]]", u"\\ql IMAGE: plain.png" },
+        { u"\\ql [[CSSQuickStyle name=warn type=\"span\"]]x[[/CSSQuickStyle]]",
+            u"\\ql [[CSSQuickStyle name=warn type=\"span\"]]x[[/CSSQuickStyle]]" },
         // The translation-tag colour (index 2) goes; "\cf21" is another word.
-        {u"\\ql\\cf2 tagged\\cf0  after \\cf2\\b x\\cf21", u"\\ql tagged\\cf0  after \\b x"},
+        { u"\\ql\\cf2 tagged\\cf0  after \\cf2\\b x\\cf21", u"\\ql tagged\\cf0  after \\b x" },
         // Placeholder text: escapes end in a blank and RTF's own characters are escaped.
-        {u"\\ql v[[placeholder]]ver[[/placeholder]].", u"\\ql v\\u233 2010 \\{x\\}\\\\y."},
-        {u"\\ql [[placeholder]]prod[[/placeholder]] and [[placeholder]]nope[[/placeholder]]!",
-            u"\\ql \\b\\i Quill\\i0\\b0  and !"},
-        {u"\\ql <zovhtml>&#07;<ul><li>One</li></ul>&#07;</zovhtml>", u"\\ql \\'95   One\\par "},
-        {u"\\ql <ZOVHTML><p>Hello<br>x&nbsp;y</ZOVHTML>", u"\\ql \\par Hello\\par x y"},
-        {u"\\ql <zovhtml><table><tr><td>a</td><th>b</th></tr></table></zovhtml>", u"\\ql a\tb\t\\par "},
+        { u"\\ql v[[placeholder]]ver[[/placeholder]].", u"\\ql v\\u233 2010 \\{x\\}\\\\y." },
+        { u"\\ql [[placeholder]]prod[[/placeholder]] and [[placeholder]]nope[[/placeholder]]!",
+            u"\\ql \\b\\i Quill\\i0\\b0  and !" },
+        { u"\\ql <zovhtml>&#07;<ul><li>One</li></ul>&#07;</zovhtml>", u"\\ql \\'95   One\\par " },
+        { u"\\ql <ZOVHTML><p>Hello<br>x&nbsp;y</ZOVHTML>", u"\\ql \\par Hello\\par x y" },
+        { u"\\ql <zovhtml><table><tr><td>a</td><th>b</th></tr></table></zovhtml>", u"\\ql a\tb\t\\par " },
         // Plain text around a raw-HTML section is not HTML.
-        {u"\\ql if a < b and c > d <zovhtml><b>x</b></zovhtml> e <i>", u"\\ql if a < b and c > d x e <i>"},
-        {u"\\ql <zovhtml>a <b>c <d</zovhtml>", u"\\ql a c <d"},
-        {u"\\ql stray</zovhtml> <zovhtml><div>open", u"\\ql stray open"},
+        { u"\\ql if a < b and c > d <zovhtml><b>x</b></zovhtml> e <i>", u"\\ql if a < b and c > d x e <i>" },
+        { u"\\ql <zovhtml>a <b>c <d</zovhtml>", u"\\ql a c <d" },
+        { u"\\ql stray</zovhtml> <zovhtml><div>open", u"\\ql stray open" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Transform(kStoredHeader + S(c.body) + u'}'), kOutputHeader + S(c.expected) + u'}')
@@ -148,11 +150,13 @@ TEST(RTFTransformer, NoDanglingFontOrColour)
     ExpectNoDanglingReferences(out);
 
     // A page whose colour table repeats a colour: the body is renumbered to the written table.
-    const QString repeated = Transform(QStringLiteral(
-        "{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
-        "\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\\uc0 \\ql\\f1\\cf2 blue\\cf1 black}"));
-    EXPECT_EQ(repeated, QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
-                                       "\\red0\\green0\\blue255;}\\uc0 \\ql\\f0\\cf1 blue\\cf0 black}"));
+    const QString repeated = Transform(
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil "
+                       "helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+                       "\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\\uc0 \\ql\\f1\\cf2 blue\\cf1 black}"));
+    EXPECT_EQ(repeated,
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+                       "\\red0\\green0\\blue255;}\\uc0 \\ql\\f0\\cf1 blue\\cf0 black}"));
     ExpectNoDanglingReferences(repeated);
 }
 
@@ -205,7 +209,7 @@ protected:
         ASSERT_TRUE(book.DB()->SQLExecute(
             QStringLiteral("INSERT INTO LinksTable(pageID, LinkID, LinkText, WebURL, anchor, start, length) "
                            "VALUES (?, ?, ?, ?, ?, 0, 0)"),
-            {pageId, target, text, web, anchor}));
+            { pageId, target, text, web, anchor }));
     }
 
     QString Body(bool annotate)
@@ -219,32 +223,32 @@ protected:
     QTemporaryDir dir;
     ModelContext modelContext;
     BookSettings book;
-    const QString body = QStringLiteral(
-        "\\ql See \\b\\ul\\cf1 Setup\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Step\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Elsewhere\\b0\\ul0\\cf0 "
-        "and \\b\\ul\\cf1\\i Italic\\b0\\ul0\\i0\\cf0 .}");
+    const QString body = QStringLiteral("\\ql See \\b\\ul\\cf1 Setup\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Step\\b0\\ul0\\cf0 , "
+                                        "\\b\\ul\\cf1 Elsewhere\\b0\\ul0\\cf0 "
+                                        "and \\b\\ul\\cf1\\i Italic\\b0\\ul0\\i0\\cf0 .}");
 };
 
 TEST_F(RTFTransformerLinks, AnnotatesLinkRunsWithTheirTargets)
 {
     EXPECT_EQ(Body(true),
-        QStringLiteral("\\ql See \\b\\ul\\cf1 Setup [http://x.test/a?b=1]\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Step [12#step2]"
-                       "\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Elsewhere\\b0\\ul0\\cf0 and \\b\\ul\\cf1\\i Italic\\b0\\ul0\\i0\\cf0 ."));
+        QStringLiteral(
+            "\\ql See \\b\\ul\\cf1 Setup [http://x.test/a?b=1]\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Step [12#step2]"
+            "\\b0\\ul0\\cf0 , \\b\\ul\\cf1 Elsewhere\\b0\\ul0\\cf0 and \\b\\ul\\cf1\\i Italic\\b0\\ul0\\i0\\cf0 ."));
 }
 
-TEST_F(RTFTransformerLinks, LeavesLinksAloneWhenNotAsked)
-{
-    EXPECT_EQ(Body(false), body.chopped(1));
-}
+TEST_F(RTFTransformerLinks, LeavesLinksAloneWhenNotAsked) { EXPECT_EQ(Body(false), body.chopped(1)); }
 
 // Two pages into one document, as the whole-book export does it.
 TEST(RTFTransformerShared, TwoPassesShareOneSetOfTables)
 {
-    const QString pageA = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
-                                         "\\red0\\green0\\blue255;}\\uc0 \\ql\\f0\\cf0 A \\b\\ul\\cf1 link\\b0\\ul0\\cf0 \\par}");
-    const QString pageB = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Times;}{\\f1\\fnil Helvetica;}}{\\colortbl"
-                                         "\\red255\\green255\\blue255;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\uc0 "
-                                         "\\ql\\f0\\cf0 white \\f1\\cf1 red \\cf2 blue\\par}");
-    const QList<QString> pages{pageA, pageB};
+    const QString pageA
+        = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+                         "\\red0\\green0\\blue255;}\\uc0 \\ql\\f0\\cf0 A \\b\\ul\\cf1 link\\b0\\ul0\\cf0 \\par}");
+    const QString pageB
+        = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Times;}{\\f1\\fnil Helvetica;}}{\\colortbl"
+                         "\\red255\\green255\\blue255;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\uc0 "
+                         "\\ql\\f0\\cf0 white \\f1\\cf1 red \\cf2 blue\\par}");
+    const QList<QString> pages { pageA, pageB };
     auto fonts = std::make_shared<RTFFontTable>();
     auto colors = std::make_shared<RTFColorTable>();
     const auto run = [&](const QString& stored, bool gathering) {
@@ -287,7 +291,7 @@ TEST(RTFTransformerTools, UnrtfReadsATransformedPage)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("page.rtf"));
     ASSERT_TRUE(TestSupport::WriteFile(file, out.toUtf8()));
     QProcess process;
-    process.start(unrtf, {QStringLiteral("--text"), file});
+    process.start(unrtf, { QStringLiteral("--text"), file });
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Hello anchored"))) << text.toStdString();

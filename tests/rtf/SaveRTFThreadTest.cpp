@@ -193,8 +193,10 @@ TEST(SaveRTFThread, JoinsNeverRunIntoTheBody)
 TEST(SaveRTFThread, EscapeRightAfterAParagraphMarkStays)
 {
     RTFExportSnapshot snapshot;
-    snapshot.pages = { Page(4, QStringLiteral("P"),
-        S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f0\cf0\fs24 one\par\u8226 two\par\par three})")) };
+    snapshot.pages = {
+        Page(4, QStringLiteral("P"),
+            S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f0\cf0\fs24 one\par\u8226 two\par\par three})"))
+    };
     const QString rtf = Build(snapshot);
     EXPECT_TRUE(rtf.endsWith(S(uR"(\par\par\ql\f0\cf0\fs24 one\par\u8226 two\par\par three})"))) << rtf.toStdString();
 

@@ -142,7 +142,8 @@ TEST(RTFReader, ControlWordsAndSymbols)
 TEST(RTFReader, GroupsRestoreTheLook)
 {
     QTextDocument document;
-    RTFReader::Read(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0\\fs20 a{\\b\\f1\\fs40 b{\\i c}}d\\plain e}"),
+    RTFReader::Read(
+        QStringLiteral("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0\\fs20 a{\\b\\f1\\fs40 b{\\i c}}d\\plain e}"),
         document);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("abcde"));
     CharStyle a = StyledDoc::Plain(QStringLiteral("A"), 20);
@@ -160,7 +161,8 @@ TEST(RTFReader, GroupsRestoreTheLook)
 TEST(RTFReader, ParagraphPropertiesBelongToTheParagraphTheyEnd)
 {
     QTextDocument document;
-    RTFReader::Read(QStringLiteral("{\\rtf1 one\\qc\\par two\\par\\pard three\\qr\\par{\\qc four}\\par five}"), document);
+    RTFReader::Read(
+        QStringLiteral("{\\rtf1 one\\qc\\par two\\par\\pard three\\qr\\par{\\qc four}\\par five}"), document);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("one\ntwo\nthree\nfour\nfive"));
     const int expected[] = { 2, 2, 3, 3, 3 };
     for (int i = 0; i < 5; ++i)
@@ -232,10 +234,12 @@ TEST(RTFReader, OtherWriters)
                            "Caf\u00e9 na\u00efve \u201cquoted\u201d and \U0001F600 outside the BMP.\n"
                            "\u2022\tFirst item\n\u2022\tSecond item\na link and back\\slash {braces}.\n"
                            "Footnote follows.\n") },
-        { "word-clipboard.rtf", QStringLiteral("Word red \u201csmart\u201d \u041f\u0440\u0438\u0432\u0435\u0442\nCentred\n") },
+        { "word-clipboard.rtf",
+            QStringLiteral("Word red \u201csmart\u201d \u041f\u0440\u0438\u0432\u0435\u0442\nCentred\n") },
     };
     for (const auto& c : cases) {
-        const QByteArray bytes = TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("widgets/") + QLatin1String(c.file)));
+        const QByteArray bytes
+            = TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("widgets/") + QLatin1String(c.file)));
         ASSERT_FALSE(bytes.isEmpty()) << c.file;
         QTextDocument document;
         const RTFReader::Result result = RTFReader::Read(bytes, document);
@@ -312,8 +316,9 @@ TEST(RTFReader, MalformedInputEnds)
         { "truncated hex", QStringLiteral("{\\rtf1 a\\'4"), QStringLiteral("a4"), true },
         { "bad hex", QStringLiteral("{\\rtf1 a\\'zz}"), QStringLiteral("azz"), false },
         { "truncated font table", QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Hel"), QString(), true },
-        { "huge numbers", QStringLiteral("{\\rtf1\\uc0\\fs99999999999999999999\\cf99999999999\\f-99999999999 a"
-                                         "\\u99999999999 \\u233 b{\\uc99999999 \\u233 cd}\\ansicpg99999999999\\'e9}"),
+        { "huge numbers",
+            QStringLiteral("{\\rtf1\\uc0\\fs99999999999999999999\\cf99999999999\\f-99999999999 a"
+                           "\\u99999999999 \\u233 b{\\uc99999999 \\u233 cd}\\ansicpg99999999999\\'e9}"),
             QStringLiteral("a\ufffd\u00e9b\u00e9\u00e9"), false },
         { "huge binary length", QStringLiteral("{\\rtf1 a\\bin99999999999999 bcd}"), QStringLiteral("a"), true },
         { "negative binary length", QStringLiteral("{\\rtf1 a\\bin-5 bcd}"), QStringLiteral("abcd"), false },
@@ -345,8 +350,9 @@ TEST(RTFReader, RandomInputReachesAFixedPoint)
         QStringLiteral("\\*"), QStringLiteral("\\fonttbl"), QStringLiteral("{\\f1 Courier;}"),
         QStringLiteral("{\\colortbl;\\red9\\green8\\blue7;}"), QStringLiteral("\\plain"), QStringLiteral("\\uc3"),
         QStringLiteral("\\\\"), QStringLiteral("\\{"), QStringLiteral("text "), QStringLiteral("x"),
-        QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral("\\"), QStringLiteral("\\bin3 "),
-        QStringLiteral("\\pict"), QStringLiteral("\u00e9"), QStringLiteral("[["), QStringLiteral("\\tab") };
+        QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral("\\"),
+        QStringLiteral("\\bin3 "), QStringLiteral("\\pict"), QStringLiteral("\u00e9"), QStringLiteral("[["),
+        QStringLiteral("\\tab") };
     QRandomGenerator random(20240512);
     for (int round = 0; round < 1500; ++round) {
         QString rtf = QStringLiteral("{\\rtf1 ");

@@ -1,5 +1,5 @@
-#include "widgets/RTFReader.h"
 #include "widgets/RTFWriter.h"
+#include "widgets/RTFReader.h"
 
 #include "rtf/RTFField.h"
 
@@ -35,13 +35,18 @@ QList<WriterCase> WriterCases()
         { "link run between plain runs",
             { { QStringLiteral("Hello "), Plain() }, { QStringLiteral("link"), Link() },
                 { QStringLiteral(" after\nnext"), Plain() } },
-            {},
-            h + kBlackBlue + kStart + QStringLiteral("Hello \\b\\ul\\cf1 link\\b0\\ul0\\cf0  after\\par next}") },
+            {}, h + kBlackBlue + kStart + QStringLiteral("Hello \\b\\ul\\cf1 link\\b0\\ul0\\cf0  after\\par next}") },
         { "first run bold and italic",
-            { { QStringLiteral("x"), [] { CharStyle s = Bold(); s.italic = true; return s; }() } }, {},
-            h + kBlack + QStringLiteral("\\ql\\b\\i\\f0\\cf0\\fs24 x}") },
+            { { QStringLiteral("x"),
+                [] {
+                    CharStyle s = Bold();
+                    s.italic = true;
+                    return s;
+                }() } },
+            {}, h + kBlack + QStringLiteral("\\ql\\b\\i\\f0\\cf0\\fs24 x}") },
         { "italic and underline switch off",
-            { { QStringLiteral("a"), Italic() }, { QStringLiteral("b"), Underline() }, { QStringLiteral("c"), Plain() } },
+            { { QStringLiteral("a"), Italic() }, { QStringLiteral("b"), Underline() },
+                { QStringLiteral("c"), Plain() } },
             {}, h + kBlack + QStringLiteral("\\ql\\i\\f0\\cf0\\fs24 a\\i0\\ul b\\ul0 c}") },
         { "alignments change only where they change",
             { { QStringLiteral("Left\nMiddle\nMiddle too\nRight\nDefault"), Plain() } }, { 1, 2, 2, 3, 0 },
@@ -49,47 +54,50 @@ QList<WriterCase> WriterCases()
                 + QStringLiteral("Left\\par\\qc Middle\\par Middle too\\par\\qr Right\\par\\ql Default}") },
         { "fonts, colours and sizes numbered by first use",
             { { QStringLiteral("A"), Plain() },
-                { QStringLiteral("B"), [] { CharStyle s = Plain(QStringLiteral("Courier"), 28); s.color = Color(0xFF0000); return s; }() },
+                { QStringLiteral("B"),
+                    [] {
+                        CharStyle s = Plain(QStringLiteral("Courier"), 28);
+                        s.color = Color(0xFF0000);
+                        return s;
+                    }() },
                 { QStringLiteral("C"), Plain() }, { QStringLiteral("D"), Plain(QStringLiteral("Courier"), 21) } },
             {},
             QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Courier;}}"
                            "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\uc0 ")
                 + kStart + QStringLiteral("A\\f1\\cf1\\fs28 B\\f0\\cf0\\fs24 C\\f1\\fs21 D}") },
-        { "colour table without empty first entry",
-            { { QStringLiteral("red"), Colored(0xFF8000) } }, {},
+        { "colour table without empty first entry", { { QStringLiteral("red"), Colored(0xFF8000) } }, {},
             h + QStringLiteral("{\\colortbl\\red255\\green128\\blue0;}\\uc0 ") + kStart + QStringLiteral("red}") },
-        { "escapes of backslash and braces",
-            { { QStringLiteral("a\\b{c}d"), Plain() } }, {}, h + kBlack + kStart + QStringLiteral("a\\\\b\\{c\\}d}") },
-        { "escape right after a paragraph end takes a blank",
-            { { QStringLiteral("x\n\\y\n{"), Plain() } }, {}, h + kBlack + kStart + QStringLiteral("x\\par \\\\y\\par \\{}") },
+        { "escapes of backslash and braces", { { QStringLiteral("a\\b{c}d"), Plain() } }, {},
+            h + kBlack + kStart + QStringLiteral("a\\\\b\\{c\\}d}") },
+        { "escape right after a paragraph end takes a blank", { { QStringLiteral("x\n\\y\n{"), Plain() } }, {},
+            h + kBlack + kStart + QStringLiteral("x\\par \\\\y\\par \\{}") },
         { "non-ASCII as \\u escapes with the blank rules",
             { { QStringLiteral("caf\u00e9 au lait \u00e9\u2019s \u00e9\nn"), Plain() } }, {},
             h + kBlack + kStart + QStringLiteral("caf\\u233  au lait \\u233\\u8217 s \\u233\\par n}") },
-        { "astral character is one escape of its code point",
-            { { QStringLiteral("a\U0001F600"), Plain() } }, {}, h + kBlack + kStart + QStringLiteral("a\\u128512 }") },
+        { "astral character is one escape of its code point", { { QStringLiteral("a\U0001F600"), Plain() } }, {},
+            h + kBlack + kStart + QStringLiteral("a\\u128512 }") },
         { "escape before a style change keeps its blank",
             { { QStringLiteral("\u00e9"), Plain() }, { QStringLiteral("b"), Bold() } }, {},
             h + kBlack + kStart + QStringLiteral("\\u233 \\b b}") },
         { "paragraph end before a style change has no blank",
             { { QStringLiteral("a\n"), Plain() }, { QStringLiteral("b"), Bold() } }, {},
             h + kBlack + kStart + QStringLiteral("a\\par\\b b}") },
-        { "digits after a paragraph end",
-            { { QStringLiteral("1\n2\n\n3"), Plain() } }, {}, h + kBlack + kStart + QStringLiteral("1\\par 2\\par\\par 3}") },
-        { "tab stays, control characters become escapes",
-            { { QStringLiteral("a\tb") + QChar(0x01) + u'c', Plain() } }, {},
-            h + kBlack + kStart + QStringLiteral("a\tb\\u1 c}") },
+        { "digits after a paragraph end", { { QStringLiteral("1\n2\n\n3"), Plain() } }, {},
+            h + kBlack + kStart + QStringLiteral("1\\par 2\\par\\par 3}") },
+        { "tab stays, control characters become escapes", { { QStringLiteral("a\tb") + QChar(0x01) + u'c', Plain() } },
+            {}, h + kBlack + kStart + QStringLiteral("a\tb\\u1 c}") },
         { "markup tags are plain text",
             { { QStringLiteral("[[anchor name=\"x\"]]y[[/anchor]] [[str-1]]z[[/str-1]]"), Plain() } }, {},
             h + kBlack + kStart + QStringLiteral("[[anchor name=\"x\"]]y[[/anchor]] [[str-1]]z[[/str-1]]}") },
-        { "paragraph end in its own look",
-            { { QStringLiteral("a\n"), Plain() }, { QString(), Bold() } }, {},
+        { "paragraph end in its own look", { { QStringLiteral("a\n"), Plain() }, { QString(), Bold() } }, {},
             h + kBlack + kStart + QStringLiteral("a\\b \\par}") },
         { "paragraph end after a link is not part of it",
             { { QStringLiteral("x"), Link() }, { QStringLiteral("\ny"), Plain() } }, {},
             h + QStringLiteral("{\\colortbl\\red0\\green0\\blue255;\\red0\\green0\\blue0;}\\uc0 ")
                 + QStringLiteral("\\ql\\b\\ul\\f0\\cf0\\fs24 x\\b0\\ul0\\cf1 \\par y}") },
         { "paragraph end before a link that starts the next paragraph is not part of it",
-            { { QStringLiteral("a"), Plain() }, { QStringLiteral("\nlink"), Link() }, { QStringLiteral(" b"), Plain() } },
+            { { QStringLiteral("a"), Plain() }, { QStringLiteral("\nlink"), Link() },
+                { QStringLiteral(" b"), Plain() } },
             {}, h + kBlackBlue + kStart + QStringLiteral("a\\par\\b\\ul\\cf1 link\\b0\\ul0\\cf0  b}") },
         { "paragraph end between two links loses the underline",
             { { QStringLiteral("x"), Link() }, { QStringLiteral("\ny"), Link() } }, {},
@@ -104,8 +112,7 @@ QList<WriterCase> WriterCases()
             { { QStringLiteral("a\n"), Plain() }, { QString(), Bold() }, { QStringLiteral("\n"), Plain() },
                 { QString(), Italic() } },
             { 0, 3, 2 }, h + kBlack + kStart + QStringLiteral("a\\b \\par\\qr\\b0\\i \\par\\qc }") },
-        { "empty centred paragraph keeps its alignment",
-            { { QStringLiteral("a\n\nb"), Plain() } }, { 0, 2, 0 },
+        { "empty centred paragraph keeps its alignment", { { QStringLiteral("a\n\nb"), Plain() } }, { 0, 2, 0 },
             h + kBlack + kStart + QStringLiteral("a\\par\\qc \\par\\ql b}") },
     };
 }
@@ -208,12 +215,19 @@ TEST(RTFWriter, ScannerPositionsAreDocumentPositions)
                 { QStringLiteral("\nnext "), Plain() }, { QStringLiteral("again"), Link() } },
             { QStringLiteral("there"), QStringLiteral("again") } },
         { "links opening paragraphs",
-            { { QStringLiteral("a"), Plain() }, { QStringLiteral("\nfirst"), Link() }, { QStringLiteral(" b"), Plain() },
-                { QStringLiteral("\nsecond"), Link() }, { QStringLiteral("\nthird"), Link() },
-                { QStringLiteral("\n\u2022 "), Plain() }, { QStringLiteral("fourth"), Link() } },
+            { { QStringLiteral("a"), Plain() }, { QStringLiteral("\nfirst"), Link() },
+                { QStringLiteral(" b"), Plain() }, { QStringLiteral("\nsecond"), Link() },
+                { QStringLiteral("\nthird"), Link() }, { QStringLiteral("\n\u2022 "), Plain() },
+                { QStringLiteral("fourth"), Link() } },
             { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"), QStringLiteral("fourth") } },
         { "link that is also italic, after a tab",
-            { { QStringLiteral("\t"), Plain() }, { QStringLiteral("it"), [] { CharStyle s = Link(); s.italic = true; return s; }() },
+            { { QStringLiteral("\t"), Plain() },
+                { QStringLiteral("it"),
+                    [] {
+                        CharStyle s = Link();
+                        s.italic = true;
+                        return s;
+                    }() },
                 { QStringLiteral("."), Plain() } },
             { QStringLiteral("it") } },
     };

@@ -105,11 +105,13 @@ struct Libraries {
         const QString folder = libraryFolder.isEmpty() ? LibraryFolder() : libraryFolder;
         if (folder.isEmpty())
             return;
-        for (const auto& item : ReadItems(folder, QStringLiteral("ZOV Placeholders.xml"), DictionaryItemXMLDoc::kPlaceholder, err)) {
+        for (const auto& item :
+            ReadItems(folder, QStringLiteral("ZOV Placeholders.xml"), DictionaryItemXMLDoc::kPlaceholder, err)) {
             if (auto entry = std::dynamic_pointer_cast<GlossaryEntry>(item))
                 placeholders.SetValue(entry->KeyName(), entry);
         }
-        for (const auto& item : ReadItems(folder, QStringLiteral("ZOV CSS Definitions.xml"), DictionaryItemXMLDoc::kCSSDefinitions, err)) {
+        for (const auto& item :
+            ReadItems(folder, QStringLiteral("ZOV CSS Definitions.xml"), DictionaryItemXMLDoc::kCSSDefinitions, err)) {
             if (auto definition = std::dynamic_pointer_cast<UserDefCSS>(item))
                 css.SetValue(definition->KeyName(), definition);
         }
@@ -121,8 +123,9 @@ struct Libraries {
                 quickStyles.SetValue(style->KeyName(), style);
         }
         // The built-in quick style is never stored; the application makes it from the defaults.
-        auto standard = std::make_shared<StyleDef>(Preferences::StringValue(QStringLiteral("defaultTextFont"), QString()),
-            Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
+        auto standard
+            = std::make_shared<StyleDef>(Preferences::StringValue(QStringLiteral("defaultTextFont"), QString()),
+                Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
         standard->StyleName = QStringLiteral("Default style");
         standard->UseBaseFont = true;
         standard->UseBaseSize = true;
@@ -134,8 +137,8 @@ struct Libraries {
     // user's folders as they are.
     static QString LibraryFolder()
     {
-        const QString folder = Utilities::UserAppSupportFolder() + u'/' + QString::fromUtf16(Preferences::kBundleIdentifier)
-            + QStringLiteral("/Library Files");
+        const QString folder = Utilities::UserAppSupportFolder() + u'/'
+            + QString::fromUtf16(Preferences::kBundleIdentifier) + QStringLiteral("/Library Files");
         return QFileInfo(folder).isDir() ? folder : QString();
     }
 
@@ -167,8 +170,8 @@ qint32 TidyMessageCount(const QStringList& entries)
     return count;
 }
 
-int WriteRTF(const Options& options, ModelContext& context, const Libraries& libraries, QTextStream& out,
-    QTextStream& err)
+int WriteRTF(
+    const Options& options, ModelContext& context, const Libraries& libraries, QTextStream& out, QTextStream& err)
 {
     RTFPlaceholderTable placeholders;
     for (int i = 0; i < libraries.placeholders.Count(); ++i) {
@@ -194,23 +197,24 @@ int WriteRTF(const Options& options, ModelContext& context, const Libraries& lib
 
 QString Usage()
 {
-    return QStringLiteral("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i\n"
-                          "       quillory-build --rtf FILE BOOK.zo5i\n"
-                          "\n"
-                          "Builds the help book whose settings file is BOOK.zo5i, as the Export command does.\n"
-                          "\n"
-                          "  --target web|apple|chm  build for a Web browser, Apple Help Viewer or HTML Help\n"
-                          "                          instead of the book's own target\n"
-                          "  --dest DIR              build into DIR (made when missing) instead of the book's\n"
-                          "                          destination folder\n"
-                          "  --yes                   answer Yes to the build's questions (such as emptying the\n"
-                          "                          destination folder); without it a question stops the build\n"
-                          "  --library DIR           read the library files (placeholders, CSS definitions,\n"
-                          "                          quick styles) from DIR instead of the application's own\n"
-                          "  --rtf FILE              write the whole book as one RTF file instead of building it\n"
-                          "  --help                  show this text\n"
-                          "\n"
-                          "Exit status: 0 built, 1 the book could not be opened or built, 2 bad arguments.\n");
+    return QStringLiteral(
+        "Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i\n"
+        "       quillory-build --rtf FILE BOOK.zo5i\n"
+        "\n"
+        "Builds the help book whose settings file is BOOK.zo5i, as the Export command does.\n"
+        "\n"
+        "  --target web|apple|chm  build for a Web browser, Apple Help Viewer or HTML Help\n"
+        "                          instead of the book's own target\n"
+        "  --dest DIR              build into DIR (made when missing) instead of the book's\n"
+        "                          destination folder\n"
+        "  --yes                   answer Yes to the build's questions (such as emptying the\n"
+        "                          destination folder); without it a question stops the build\n"
+        "  --library DIR           read the library files (placeholders, CSS definitions,\n"
+        "                          quick styles) from DIR instead of the application's own\n"
+        "  --rtf FILE              write the whole book as one RTF file instead of building it\n"
+        "  --help                  show this text\n"
+        "\n"
+        "Exit status: 0 built, 1 the book could not be opened or built, 2 bad arguments.\n");
 }
 
 std::optional<Options> ParseArguments(const QStringList& arguments, QString& error)
@@ -245,7 +249,8 @@ std::optional<Options> ParseArguments(const QStringList& arguments, QString& err
             if (!value(options.libraryFolder))
                 return std::nullopt;
             if (!QFileInfo(options.libraryFolder).isDir()) {
-                error = QStringLiteral("the library folder ") + options.libraryFolder + QStringLiteral(" does not exist.");
+                error = QStringLiteral("the library folder ") + options.libraryFolder
+                    + QStringLiteral(" does not exist.");
                 return std::nullopt;
             }
         } else if (argument == u"--rtf") {
@@ -291,14 +296,16 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     const QFileInfo bookInfo(options.bookFile);
     if (!bookInfo.isFile())
-        return Fail(err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" does not exist."));
+        return Fail(
+            err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" does not exist."));
 
     ConsoleModelUI modelUI(err);
     ModelContext context;
     context.ui = &modelUI;
     auto book = std::make_shared<BookSettings>(bookInfo.absoluteFilePath());
     if (!book->Read(context))
-        return Fail(err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" could not be read."));
+        return Fail(
+            err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" could not be read."));
 
     if (options.target == u"web")
         book->Target(kWebTarget);
@@ -309,9 +316,11 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     // Checked here, before the database is opened: opening would make a database file in it.
     if (book->SrcFolder().isEmpty() || !QFileInfo(book->SrcFolder()).isDir())
-        return Fail(err, QStringLiteral("the book's source folder ") + book->SrcFolder() + QStringLiteral(" does not exist."));
+        return Fail(
+            err, QStringLiteral("the book's source folder ") + book->SrcFolder() + QStringLiteral(" does not exist."));
     if (book->DBFile().isEmpty() || !QFileInfo(book->DBFile()).isFile())
-        return Fail(err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
+        return Fail(
+            err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
 
     context.CurrentBook = book;
     context.SourceFolder = book->SrcFolder();
@@ -340,7 +349,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!options.destination.isEmpty()) {
         destination = QFileInfo(options.destination).absoluteFilePath();
         if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
-            return Fail(err, QStringLiteral("the destination folder ") + destination + QStringLiteral(" could not be made."));
+            return Fail(
+                err, QStringLiteral("the destination folder ") + destination + QStringLiteral(" could not be made."));
     }
 
     ConsoleExportUI ui(err, options.yes);
@@ -374,7 +384,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     using Status = ExportToHTMLResult::Status;
     if (result.status == Status::Declined) {
-        return Fail(err, QStringLiteral("the build needs an answer to \"") + ui.refusedQuestion
+        return Fail(err,
+            QStringLiteral("the build needs an answer to \"") + ui.refusedQuestion
                 + QStringLiteral("\"; run again with --yes to answer Yes."));
     }
     if (result.status != Status::Built) {
@@ -394,7 +405,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!result.failures.isEmpty()) {
         for (const QString& failure : result.failures)
             err << kProgram << ": " << failure << Qt::endl;
-        return Fail(err, QStringLiteral("the build finished with ") + QString::number(result.failures.size())
+        return Fail(err,
+            QStringLiteral("the build finished with ") + QString::number(result.failures.size())
                 + QStringLiteral(" problem(s)."));
     }
     return kExitOK;

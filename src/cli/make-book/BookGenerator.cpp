@@ -101,7 +101,8 @@ QByteArray DrawPicture(SeededRandom& rng, int width, int height)
                 const bool border = x == left || x == right - 1 || y == top || y == bottom - 1;
                 const bool titleBar = y < top + qMax(3, height / 10);
                 const int row = y - top - qMax(3, height / 10) - 3;
-                const bool textLine = row >= 0 && row % 5 < 2 && x > left + 3 && x < right - 3 - (row * 7) % (width / 3 + 1);
+                const bool textLine
+                    = row >= 0 && row % 5 < 2 && x > left + 3 && x < right - 3 - (row * 7) % (width / 3 + 1);
                 if (border) {
                     r = g = b = 60;
                 } else if (titleBar) {
@@ -273,7 +274,8 @@ public:
         image.Inline = inlineImage;
         image.InlineAlign = inlineImage ? QStringLiteral("middle") : QStringLiteral("default");
         if (rng.Chance(60))
-            image.Caption = QStringLiteral("Figure ") + QString::number(image.id) + QStringLiteral(": ") + plans.at(self).title;
+            image.Caption
+                = QStringLiteral("Figure ") + QString::number(image.id) + QStringLiteral(": ") + plans.at(self).title;
         CharStyle style = page.Plain();
         style.bold = true;
         page.Append(image.TextWinRef(), style);
@@ -296,8 +298,8 @@ public:
             const int target = RandomTarget();
             QString title = plans.at(target).title;
             title.replace(QStringLiteral("&"), QStringLiteral("and"));
-            QString more = QStringLiteral("<a href=\"[") + QString::number(plans.at(target).ref->id) + QStringLiteral("]\">")
-                + title + QStringLiteral("</a>");
+            QString more = QStringLiteral("<a href=\"[") + QString::number(plans.at(target).ref->id)
+                + QStringLiteral("]\">") + title + QStringLiteral("</a>");
             if (r == 0 && !pictures.isEmpty() && rng.Chance(40))
                 more += QStringLiteral(" <img src= ") + PageMarkup::ImageFolderToken() + u'/' + rng.Pick(pictures).name
                     + QStringLiteral(" >");
@@ -346,7 +348,8 @@ public:
             return false;
         const qint32 start = page.Append(linkText, page.LinkStyle());
         links.SetValue(linkText,
-            LinkRef(QString::number(plans.at(target).ref->id), linkText, start, qint32(linkText.size()), anchor, false));
+            LinkRef(
+                QString::number(plans.at(target).ref->id), linkText, start, qint32(linkText.size()), anchor, false));
         return true;
     }
 
@@ -387,7 +390,8 @@ public:
         meta.Keywords = keywords.join(QStringLiteral(", "));
         meta.Description = description;
         const int roll = rng.Range(0, 9);
-        meta.Indexing = roll < 7 ? MetaDataInfo::IndexingNA : (roll < 9 ? MetaDataInfo::IndexingKeywords : MetaDataInfo::IndexingNone);
+        meta.Indexing = roll < 7 ? MetaDataInfo::IndexingNA
+                                 : (roll < 9 ? MetaDataInfo::IndexingKeywords : MetaDataInfo::IndexingNone);
     }
 
     // Any node but the index page and this one; this one when it is the only other.
@@ -731,8 +735,9 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
         for (int p = 0; p < pagesHere; ++p) {
             NodePlan page;
             page.kind = NodePlan::Page;
-            const QString base = rng.Chance(6) ? rng.Pick(HelpText::SpecialTitles())
-                                               : rng.Pick(HelpText::TitleVerbs()) + u' ' + rng.Pick(HelpText::TitleObjects());
+            const QString base = rng.Chance(6)
+                ? rng.Pick(HelpText::SpecialTitles())
+                : rng.Pick(HelpText::TitleVerbs()) + u' ' + rng.Pick(HelpText::TitleObjects());
             page.title = UniqueTitle(base, usedTitles);
             page.ref = std::make_shared<FolderRef>(0, page.title, plans.at(chapterIndex).ref->id);
             page.ref->sortOrder = p;
@@ -760,7 +765,8 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
         picture.name = QStringLiteral("figure-%1.png").arg(i + 1, 3, 10, QChar(u'0'));
         picture.width = rng.Range(48, 160);
         picture.height = rng.Range(32, 120);
-        const QByteArray png = PngWriter::Encode(picture.width, picture.height, DrawPicture(rng, picture.width, picture.height));
+        const QByteArray png
+            = PngWriter::Encode(picture.width, picture.height, DrawPicture(rng, picture.width, picture.height));
         const QString file = SafeFiles::SafeChildPath(imagesFolder, picture.name);
         if (png.isEmpty() || file.isEmpty() || !SafeFiles::AtomicWrite(file, png))
             return Fail(error, QStringLiteral("Couldn't write the picture ") + picture.name, ui);

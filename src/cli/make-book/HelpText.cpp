@@ -55,14 +55,17 @@ const QList<QString>& InternationalSentences()
     static const QList<QString> list = Make({
         u"The caf\u00e9 example keeps its na\u00efve defaults, but you may rename it r\u00e9sum\u00e9 or fa\u00e7ade.",
         u"Gr\u00f6\u00dfe, \u00c5ngstr\u00f6m and \u0141\u00f3d\u017a are spelled correctly in the built pages.",
-        u"\u65e5\u672c\u8a9e\u306e\u30d8\u30eb\u30d7\u30da\u30fc\u30b8\u3082\u540c\u3058\u3088\u3046\u306b\u66f8\u304d\u51fa\u3055\u308c\u307e\u3059\u3002",
+        u"\u65e5\u672c\u8a9e\u306e\u30d8\u30eb\u30d7\u30da\u30fc\u30b8\u3082\u540c\u3058\u3088\u3046\u306b\u66f8\u304d"
+        u"\u51fa\u3055\u308c\u307e\u3059\u3002",
         u"\u4e2d\u6587\u5e2e\u52a9\u9875\u9762\u540c\u6837\u652f\u6301\u3002",
         u"\ud55c\uad6d\uc5b4 \ub3c4\uc6c0\ub9d0\ub3c4 \uc9c0\uc6d0\ub429\ub2c8\ub2e4.",
         u"Mark finished pages with \u2705 and drafts with \U0001F6A7 so that reviewers see them at a glance.",
         u"Ship it \U0001F680 \u2014 the build copies every picture into the output folder.",
         u"Use \u201csmart quotes\u201d and the ellipsis\u2026 freely; they are stored as Unicode.",
-        u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac, \u0440\u0443\u0441\u0441\u043a\u0438\u0439 and \u05e2\u05d1\u05e8\u05d9\u05ea are kept as they are typed.",
-        u"Prices such as 12\u00a0\u20ac or \u00a39.99 and signs like \u2192 and \u00b1 need no special care \U0001F4D8.",
+        u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac, \u0440\u0443\u0441\u0441\u043a\u0438\u0439 and "
+        u"\u05e2\u05d1\u05e8\u05d9\u05ea are kept as they are typed.",
+        u"Prices such as 12\u00a0\u20ac or \u00a39.99 and signs like \u2192 and \u00b1 need no special care "
+        u"\U0001F4D8.",
     });
     return list;
 }
@@ -70,7 +73,14 @@ const QList<QString>& InternationalSentences()
 const QList<QString>& KeyNames()
 {
     static const QList<QString> list = Make({
-        u"Ctrl+S", u"Ctrl+Shift+B", u"File > Save", u"Edit > Find", u"F5", u"Alt+Enter", u"Tab", u"Esc",
+        u"Ctrl+S",
+        u"Ctrl+Shift+B",
+        u"File > Save",
+        u"Edit > Find",
+        u"F5",
+        u"Alt+Enter",
+        u"Tab",
+        u"Esc",
     });
     return list;
 }
@@ -78,8 +88,20 @@ const QList<QString>& KeyNames()
 const QList<QString>& TitleVerbs()
 {
     static const QList<QString> list = Make({
-        u"Creating", u"Editing", u"Exporting", u"Importing", u"Printing", u"Sharing", u"Organizing",
-        u"Formatting", u"Searching", u"Linking", u"Previewing", u"Publishing", u"Customizing", u"Translating",
+        u"Creating",
+        u"Editing",
+        u"Exporting",
+        u"Importing",
+        u"Printing",
+        u"Sharing",
+        u"Organizing",
+        u"Formatting",
+        u"Searching",
+        u"Linking",
+        u"Previewing",
+        u"Publishing",
+        u"Customizing",
+        u"Translating",
         u"Backing Up",
     });
     return list;
@@ -88,8 +110,21 @@ const QList<QString>& TitleVerbs()
 const QList<QString>& TitleObjects()
 {
     static const QList<QString> list = Make({
-        u"Pages", u"Chapters", u"Images", u"Tables", u"Links", u"Anchors", u"Placeholders", u"Style Sheets",
-        u"Templates", u"Keywords", u"Bookmarks", u"Projects", u"Fonts", u"Colours", u"Shortcuts",
+        u"Pages",
+        u"Chapters",
+        u"Images",
+        u"Tables",
+        u"Links",
+        u"Anchors",
+        u"Placeholders",
+        u"Style Sheets",
+        u"Templates",
+        u"Keywords",
+        u"Bookmarks",
+        u"Projects",
+        u"Fonts",
+        u"Colours",
+        u"Shortcuts",
     });
     return list;
 }
@@ -97,8 +132,12 @@ const QList<QString>& TitleObjects()
 const QList<QString>& SpecialTitles()
 {
     static const QList<QString> list = Make({
-        u"Tips & Tricks", u"Frequently Asked Questions", u"R\u00e9sum\u00e9 of Changes", u"What\u2019s New",
-        u"Keyboard Shortcuts", u"Glossary \u2014 A to Z",
+        u"Tips & Tricks",
+        u"Frequently Asked Questions",
+        u"R\u00e9sum\u00e9 of Changes",
+        u"What\u2019s New",
+        u"Keyboard Shortcuts",
+        u"Glossary \u2014 A to Z",
     });
     return list;
 }
@@ -106,8 +145,16 @@ const QList<QString>& SpecialTitles()
 const QList<QString>& ChapterNames()
 {
     static const QList<QString> list = Make({
-        u"Getting Started", u"Basics", u"Working with Pages", u"Links and Anchors", u"Images and Media",
-        u"Building Your Book", u"Advanced Topics", u"Reference", u"Troubleshooting", u"Appendix",
+        u"Getting Started",
+        u"Basics",
+        u"Working with Pages",
+        u"Links and Anchors",
+        u"Images and Media",
+        u"Building Your Book",
+        u"Advanced Topics",
+        u"Reference",
+        u"Troubleshooting",
+        u"Appendix",
     });
     return list;
 }
@@ -115,7 +162,14 @@ const QList<QString>& ChapterNames()
 const QList<QString>& AnchorNames()
 {
     static const QList<QString> list = Make({
-        u"overview", u"details", u"options", u"examples", u"notes", u"troubleshooting", u"shortcuts", u"related",
+        u"overview",
+        u"details",
+        u"options",
+        u"examples",
+        u"notes",
+        u"troubleshooting",
+        u"shortcuts",
+        u"related",
     });
     return list;
 }
@@ -123,7 +177,13 @@ const QList<QString>& AnchorNames()
 const QList<QString>& AnchorHeadings()
 {
     static const QList<QString> list = Make({
-        u"Overview", u"Details", u"Options", u"Examples", u"Notes", u"Troubleshooting", u"Keyboard shortcuts",
+        u"Overview",
+        u"Details",
+        u"Options",
+        u"Examples",
+        u"Notes",
+        u"Troubleshooting",
+        u"Keyboard shortcuts",
         u"Related topics",
     });
     return list;
@@ -132,8 +192,11 @@ const QList<QString>& AnchorHeadings()
 const QList<QString>& WebAddresses()
 {
     static const QList<QString> list = Make({
-        u"https://www.example.com/support/", u"https://www.example.com/tutorials/getting-started.html",
-        u"https://docs.example.org/release-notes", u"https://forum.example.net/", u"https://www.example.com/videos/",
+        u"https://www.example.com/support/",
+        u"https://www.example.com/tutorials/getting-started.html",
+        u"https://docs.example.org/release-notes",
+        u"https://forum.example.net/",
+        u"https://www.example.com/videos/",
     });
     return list;
 }
@@ -141,7 +204,10 @@ const QList<QString>& WebAddresses()
 const QList<QString>& WebLinkTexts()
 {
     static const QList<QString> list = Make({
-        u"the support site", u"the online tutorial", u"the release notes", u"the community forum",
+        u"the support site",
+        u"the online tutorial",
+        u"the release notes",
+        u"the community forum",
         u"the video guides",
     });
     return list;
@@ -150,8 +216,14 @@ const QList<QString>& WebLinkTexts()
 const QList<QString>& TableSettings()
 {
     static const QList<QString> list = Make({
-        u"Base font", u"Text size", u"Link colour", u"Images folder", u"Output folder", u"Target",
-        u"Gr\u00f6\u00dfe des Rands", u"\u8868\u306e\u5e45",
+        u"Base font",
+        u"Text size",
+        u"Link colour",
+        u"Images folder",
+        u"Output folder",
+        u"Target",
+        u"Gr\u00f6\u00dfe des Rands",
+        u"\u8868\u306e\u5e45",
     });
     return list;
 }
@@ -159,7 +231,14 @@ const QList<QString>& TableSettings()
 const QList<QString>& TableDefaults()
 {
     static const QList<QString> list = Make({
-        u"Helvetica", u"12 points", u"Blue", u"images", u"output", u"Web Browser", u"4 px", u"100 %",
+        u"Helvetica",
+        u"12 points",
+        u"Blue",
+        u"images",
+        u"output",
+        u"Web Browser",
+        u"4 px",
+        u"100 %",
     });
     return list;
 }

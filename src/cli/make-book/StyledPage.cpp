@@ -234,7 +234,8 @@ QString StyledPage::ToRTF() const
 
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl");
     for (qsizetype i = 0; i < fonts.size(); ++i)
-        rtf += QStringLiteral("{\\f") + QString::number(i) + QStringLiteral("\\fnil ") + fonts.at(i) + QStringLiteral(";}");
+        rtf += QStringLiteral("{\\f") + QString::number(i) + QStringLiteral("\\fnil ") + fonts.at(i)
+            + QStringLiteral(";}");
     rtf += QStringLiteral("}{\\colortbl");
     for (const Color color : std::as_const(colors)) {
         rtf += QStringLiteral("\\red") + QString::number(color.Red()) + QStringLiteral("\\green")

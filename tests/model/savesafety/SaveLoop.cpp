@@ -38,7 +38,8 @@ bool SaveVersion(const QDir& folder, bool versionA)
     page.title = QStringLiteral("Version ") + tag;
     QString body;
     for (int i = 0; i < repeat; ++i)
-        body += QStringLiteral("\\b Line ") + QString::number(i) + QStringLiteral(" of ") + tag + QStringLiteral(" <&>\\b0\\par ");
+        body += QStringLiteral("\\b Line ") + QString::number(i) + QStringLiteral(" of ") + tag
+            + QStringLiteral(" <&>\\b0\\par ");
     page.rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Helvetica;}}\\f0\\fs24 ") + body + u'}';
     page.plainText = QStringLiteral("x");
     const auto doc = PageDocument::Build(page);
@@ -61,7 +62,7 @@ bool SaveVersion(const QDir& folder, bool versionA)
 
 bool KeepCopies(const QDir& folder, const QString& suffix)
 {
-    for (const QString& name : {kPage, kSettings, kLibrary}) {
+    for (const QString& name : { kPage, kSettings, kLibrary }) {
         const QString copy = folder.filePath(name + suffix);
         QFile::remove(copy);
         if (!QFile::copy(folder.filePath(name), copy))
@@ -80,8 +81,8 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QDir folder(QString::fromLocal8Bit(argv[2]));
     if (mode == QStringLiteral("prepare")) {
-        const bool ok = SaveVersion(folder, true) && KeepCopies(folder, QStringLiteral(".A")) && SaveVersion(folder, false)
-            && KeepCopies(folder, QStringLiteral(".B"));
+        const bool ok = SaveVersion(folder, true) && KeepCopies(folder, QStringLiteral(".A"))
+            && SaveVersion(folder, false) && KeepCopies(folder, QStringLiteral(".B"));
         return ok ? 0 : 1;
     }
     if (mode != QStringLiteral("loop"))
