@@ -10,6 +10,7 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/HtmlEntities.h"
 #include "platform/Preferences.h"
+#include "platform/SaveInfo.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -53,32 +54,6 @@ QByteArray FromBase64(const QString& text)
     compact.remove(u' ');
     compact.remove(u'\t');
     return QByteArray::fromBase64(compact.toLatin1());
-}
-
-// The saved-location data of an item: its absolute path, a line feed and its path relative to
-// the folder of the settings file, so that a book folder that was moved still finds its items.
-QByteArray SaveInfo(const QString& item, const QString& baseFolder)
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(item).absoluteFilePath());
-    const QString relative = QDir(baseFolder).relativeFilePath(absolute);
-    return absolute.toUtf8() + '\n' + relative.toUtf8();
-}
-
-// The item that saved-location data names: the absolute path when it exists, else the relative
-// path taken against the settings file's folder when that exists; empty when neither does.
-QString ResolveSaveInfo(const QByteArray& data, const QString& baseFolder)
-{
-    const qsizetype lineEnd = data.indexOf('\n');
-    const QString absolute = QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd));
-    const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
-    if (!absolute.isEmpty() && QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
-        return QDir::cleanPath(absolute);
-    if (!relative.isEmpty() && !baseFolder.isEmpty()) {
-        const QString candidate = QDir::cleanPath(QDir(baseFolder).absoluteFilePath(relative));
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return {};
 }
 
 } // namespace
@@ -406,7 +381,7 @@ struct BookSettingsFile {
             return QString();
         if (path.isEmpty())
             return std::nullopt;
-        return ToBase64(SaveInfo(path, baseFolder), a.form == Form::AbsoluteLocation ? 76 : 0);
+        return ToBase64(SaveInfo::Make(path, baseFolder), a.form == Form::AbsoluteLocation ? 76 : 0);
     }
 
     static std::optional<QString> AttributeText(BookSettings& book, const Attribute& a, const QString& baseFolder)
@@ -466,7 +441,7 @@ struct BookSettingsFile {
             book.pUnresolvedLocations.insert(name, { text, std::get<QString>(a.get(book)) });
             return;
         }
-        const QString item = ResolveSaveInfo(data, baseFolder);
+        const QString item = SaveInfo::Resolve(data, baseFolder);
         a.set(book, item);
         if (item.isEmpty())
             book.pUnresolvedLocations.insert(name, { text, std::get<QString>(a.get(book)) });

@@ -1,6 +1,9 @@
 // Every test process runs with a temporary HOME, so that nothing touches the user's own
-// preferences, support folder or Trash.
-#ifdef QUILLORY_GUI_TESTS
+// preferences, support folder or Trash. The application's tests make their own application object,
+// one per test.
+#if defined(QUILLORY_NO_TEST_APPLICATION)
+#include <QApplication>
+#elif defined(QUILLORY_GUI_TESTS)
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -26,8 +29,10 @@ int main(int argc, char** argv)
 
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef QUILLORY_NO_TEST_APPLICATION
     TestApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,538 @@
+#include "app/App.h"
+
+#include "app/AboutWin.h"
+#include "app/AppHelp.h"
+#include "app/AppMenuRules.h"
+#include "app/SingleInstance.h"
+#include "app/SplashWin.h"
+#include "platform/FilesAndFolders.h"
+#include "platform/Preferences.h"
+#include "platform/SaveInfo.h"
+#include "ui/AlertAskConfirmMethods.h"
+#include "ui/MenuDescription.h"
+#include "ui/WindowMenuBar.h"
+#include "windows/project/winMain.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSessionManager>
+#include <QTimer>
+#include <QUrl>
+
+#include <exception>
+#include <typeinfo>
+
+Q_LOGGING_CATEGORY(lcApp, "quillory.app")
+
+namespace {
+
+const QString kRecentItemsFile = QStringLiteral("ZOV Recent Items.xml");
+const QString kSupportAddress = QStringLiteral("support@quillory.org");
+
+// Clears the starting-up flag when a start-up stage ends by an exception, so that the user can
+// still quit.
+class StartingUpGuard {
+public:
+    explicit StartingUpGuard(bool& flag)
+        : pFlag(flag)
+        , pExceptions(std::uncaught_exceptions())
+    {
+    }
+    ~StartingUpGuard()
+    {
+        if (std::uncaught_exceptions() > pExceptions)
+            pFlag = false;
+    }
+    StartingUpGuard(const StartingUpGuard&) = delete;
+    StartingUpGuard& operator=(const StartingUpGuard&) = delete;
+
+private:
+    bool& pFlag;
+    int pExceptions;
+};
+
+QString ResourceText(const QString& name)
+{
+    const QString folder = Globals::ResourcesFolder();
+    if (folder.isEmpty())
+        return {};
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString RecentItemsFile()
+{
+    const QString support = Globals::GetSupportFolder();
+    return support.isEmpty() ? QString() : QDir(support).filePath(kRecentItemsFile);
+}
+
+} // namespace
+
+App::App(int& argc, char** argv, AppOptions options)
+    : QApplication(argc, argv)
+    , pOptions(std::move(options))
+    , pAppMenuState(MenuDescription::AppMenu())
+    , pPreviewMenuState(MenuDescription::PreviewMenu())
+{
+    setApplicationName(QStringLiteral("Quillory"));
+    setOrganizationDomain(QStringLiteral("quillory.org"));
+    setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
+    SetAppHost(this);
+    // A logout ends the program: prepare the quit first.
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { QuitApplication(); });
+}
+
+App::~App()
+{
+    delete MainWin.data();
+    SetAppHost(nullptr);
+}
+
+bool App::Start(const QStringList& files)
+{
+    if (pOptions.singleInstance) {
+        const QString name = pOptions.instanceName.isEmpty() ? SingleInstance::DefaultName() : pOptions.instanceName;
+        pInstance = new SingleInstance(name, this);
+        if (pInstance->HandOver(files, 1000))
+            return false;
+        if (!pInstance->Listen())
+            qCWarning(lcApp) << "Another instance holds" << name << "; running on our own";
+        connect(pInstance, &SingleInstance::FilesReceived, this, &App::OpenDocuments);
+    }
+    pStartupFiles = files;
+    _ApplicationAddMenuHandlers();
+    Event_Open();
+    return true;
+}
+
+void App::_ApplicationAddMenuHandlers()
+{
+    pHandlers.Bind(QStringLiteral("FileCloseAll"), [this] {
+        CloseAllTextWins();
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("FileOpenHelpBook"), [this] {
+        if (MainWin != nullptr)
+            MainWin->OpenFile();
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    pHandlers.Bind(QStringLiteral("HelpAboutQuillory"), [] {
+        auto* about = new AboutWin;
+        about->show();
+        return false;
+    });
+    pHandlers.Bind(QStringLiteral("HelpEmailSupport"), [this] {
+        SendFeedback();
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("HelpRevealPreferencesFile"), [this] {
+        RevealSupportFolderItem(QStringLiteral("Reveal Preferences File"));
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("HelpRevealSupportFolder"), [this] {
+        RevealSupportFolderItem(QStringLiteral("Reveal Support Folder"));
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("HelpQuilloryHelp"), [this] {
+        ShowAppHelp({}, {}, {});
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("HelpQuilloryTutorial"), [this] {
+        ShowTutorial();
+        return true;
+    });
+}
+
+void App::Event_Open()
+{
+    StartingUpGuard guard(bStartingUp);
+    // Closing the project window quits by its own code.
+    setQuitOnLastWindowClosed(false);
+    bStartingUp = true;
+    Preferences::Load();
+    if (pOptions.showSplash)
+        (new SplashWin)->show();
+    WinDict = std::make_unique<WindowRegistry>();
+    ReadRecentItems();
+    pAppMenuState.SetShortcut(QStringLiteral("EditPreferences"), QKeySequence(QStringLiteral("Ctrl+,")));
+    // The Font menu lists the installed fonts as it opens; its template stays hidden.
+    pAppMenuState.SetVisible(QStringLiteral("FontName"), false);
+    CheckTimer = new QTimer(this);
+    CheckTimer->setSingleShot(true);
+    CheckTimer->setInterval(pOptions.launchDelay);
+    connect(CheckTimer, &QTimer::timeout, this, [this] { Startup(false); });
+    CheckTimer->start();
+    // The project window opens once the open-window registry exists; it stays hidden until the
+    // start-up shows it.
+    _MakeDefaultView();
+}
+
+void App::_MakeDefaultView()
+{
+    if (MainWin == nullptr)
+        MainWin = new winMain(*this);
+}
+
+void App::Startup(bool askTutorial)
+{
+    StartingUpGuard guard(bStartingUp);
+    pAppMenuState.SetShortcut(QStringLiteral("ViewCollapseAll"), QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
+    pAppMenuState.SetShortcut(QStringLiteral("ViewExpandAll"), QKeySequence(QStringLiteral("Ctrl+Shift+Down")));
+    WriteNavBarFile();
+    InitHelpIDs();
+    Preferences::SetBooleanValue(QStringLiteral("appinited"), true);
+    if (askTutorial && AlertAskConfirmMethods::MyConfirm(QStringLiteral("View Tutorial?"), false))
+        ShowTutorial();
+    AppInit();
+}
+
+void App::AppInit()
+{
+    StartingUpGuard guard(bStartingUp);
+    OpenDocumentWindow();
+    bStartingUp = false;
+    // Books named on the command line open after the last book, so the one asked for is selected.
+    OpenDocuments(pStartupFiles);
+    pStartupFiles.clear();
+    Q_EMIT StartupFinished();
+}
+
+void App::OpenDocumentWindow()
+{
+    _MakeDefaultView();
+    const QByteArray data
+        = QByteArray::fromBase64(Preferences::StringValue(QStringLiteral("lastfileopened"), QString()).toLatin1());
+    const bool optionHeld = queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    if (!data.isEmpty() && !optionHeld) {
+        const QString file = SaveInfo::Resolve(data);
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            MainWin->HandleOpenFile(file, false);
+    }
+    MainWin->show();
+}
+
+bool App::HasMainWin() const { return MainWin != nullptr; }
+
+void App::OpenDocuments(const QStringList& files)
+{
+    for (const QString& file : files)
+        Event_OpenDocument(file);
+    if (MainWin != nullptr && !bStartingUp) {
+        MainWin->show();
+        MainWin->raise();
+        MainWin->activateWindow();
+    }
+}
+
+void App::Event_OpenDocument(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    _MakeDefaultView();
+    MainWin->HandleOpenFile(file, false);
+}
+
+bool App::Event_CancelClose()
+{
+    if (bStartingUp)
+        return true;
+    // No palette exists yet, so none is to come back at the next start.
+    Preferences::SetBooleanValue(QStringLiteral("ShowLibraryPalette"), false);
+    Preferences::SetBooleanValue(QStringLiteral("showcolorpalette"), false);
+    bool refused = false;
+    if (!abort) {
+        for (QWidget* window : topLevelWidgets()) {
+            if (window->isVisible() && !window->close())
+                refused = true;
+        }
+        if (!isQuitting)
+            SaveRecentItems();
+    }
+    Preferences::Save();
+    if (refused)
+        return true;
+    abort = true;
+    QuitInited = true;
+    return false;
+}
+
+void App::Event_Close() { Preferences::Save(); }
+
+bool App::RunQuit()
+{
+    if (pQuitRunning)
+        return false;
+    pQuitRunning = true;
+    const bool goesOn = !Event_CancelClose();
+    pQuitRunning = false;
+    if (goesOn) {
+        Event_Close();
+        quit();
+    }
+    return goesOn;
+}
+
+void App::QuitApplication() { RunQuit(); }
+
+bool App::_FileQuit_Action()
+{
+    const bool wasQuitting = isQuitting;
+    isQuitting = true;
+    // The book stays named in "lastfileopened", so the next start reopens it.
+    if (HasMainWin() && !MainWin->CloseSrcFolder(true)) {
+        isQuitting = wasQuitting;
+        return true;
+    }
+    if (!RunQuit())
+        isQuitting = wasQuitting;
+    return true;
+}
+
+void App::Event_UnhandledException(const QString& type, const QString& what)
+{
+    qCCritical(lcApp).noquote() << type << "occurred in App.UnhandledException:" << what;
+    if (bAppCrashed)
+        return;
+    bAppCrashed = true;
+    QString text = type + QStringLiteral(" occurred in App.UnhandledException");
+    if (!what.isEmpty())
+        text += QStringLiteral(".  ") + what;
+    AlertAskConfirmMethods::myAlert(text, true);
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The shortcut's item must have its state for the window before the key is matched.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            if (widget != nullptr && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                if (WindowMenuBar* bar = WindowMenuBar::Of(widget->window()))
+                    bar->Refresh();
+            }
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        Event_UnhandledException(QString::fromLatin1(typeid(error).name()), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Event_UnhandledException(QStringLiteral("An unknown exception"), QString());
+    }
+    return false;
+}
+
+MenuState& App::StateOf(const MenuBarSpec& bar)
+{
+    return &bar == &MenuDescription::PreviewMenu() ? pPreviewMenuState : pAppMenuState;
+}
+
+std::vector<CommandTarget*> App::TargetsFor(QWidget* window) const
+{
+    // The focused control and its containers first, then the window.
+    std::vector<CommandTarget*> targets;
+    QWidget* focus = window != nullptr ? window->focusWidget() : nullptr;
+    for (QWidget* w = focus; w != nullptr && w != window; w = w->parentWidget()) {
+        if (auto* target = dynamic_cast<CommandTarget*>(w))
+            targets.push_back(target);
+    }
+    if (auto* target = dynamic_cast<CommandTarget*>(window))
+        targets.push_back(target);
+    return targets;
+}
+
+CommandRouter App::RouterFor(QWidget* window) const
+{
+    std::vector<const MenuHandlerTable*> chain;
+    for (CommandTarget* target : TargetsFor(window))
+        chain.push_back(target->MenuHandlers());
+    chain.push_back(&pHandlers);
+    return CommandRouter(std::move(chain));
+}
+
+AppMenuFacts App::Facts() const
+{
+    AppMenuFacts facts;
+    facts.quitInited = QuitInited;
+    const Qt::KeyboardModifiers keys = queryKeyboardModifiers();
+    facts.controlAndOptionHeld = keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier);
+    facts.hasMainWin = MainWin != nullptr;
+    facts.bookLoaded = MainWin != nullptr && MainWin->HasBook();
+    facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
+    return facts;
+}
+
+void App::RefreshMenus(QWidget* window, MenuState& state)
+{
+    const CommandRouter router = RouterFor(window);
+    state.ResetEnabling([&router](const QString& name) { return router.Binds(name); });
+    AppMenuRules::Apply(pAppMenuState, &pPreviewMenuState, Facts());
+    if (QuitInited)
+        return;
+    const std::vector<CommandTarget*> targets = TargetsFor(window);
+    // The window's rules, then the focused control's.
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        (*it)->EnableMenuItems(state);
+}
+
+bool App::RouteCommand(QWidget* window, const QString& name, int index) { return RouterFor(window).Route(name, index); }
+
+void App::OpenRecentItem(const QString& file)
+{
+    _MakeDefaultView();
+    if (!QFileInfo(file).isFile()) {
+        AlertAskConfirmMethods::myAlert(
+            QStringLiteral("There was a problem reading the Help Book settings file."), true);
+        return;
+    }
+    MainWin->HandleOpenFile(file, false);
+}
+
+std::vector<WindowMenuEntry> App::WindowMenuEntries() const
+{
+    return WinDict != nullptr ? WinDict->WindowMenuEntries() : std::vector<WindowMenuEntry>();
+}
+
+void App::ShowWindow(WindowId window)
+{
+    if (WinDict == nullptr)
+        return;
+    if (RegisteredWindow* registered = WinDict->Find(window)) {
+        QWidget* widget = registered->Widget();
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+    }
+}
+
+WindowId App::RegisterWindow(RegisteredWindow* window, bool inWinDict)
+{
+    return WinDict != nullptr ? WinDict->Register(window, inWinDict) : 0;
+}
+
+void App::UnregisterWindow(WindowId window)
+{
+    if (WinDict != nullptr)
+        WinDict->Unregister(window);
+}
+
+void App::AddToWindowMenu(WindowId window)
+{
+    if (WinDict != nullptr)
+        WinDict->AddToWindowMenu(window);
+}
+
+void App::RemoveFromWindowMenu(WindowId window)
+{
+    if (WinDict != nullptr)
+        WinDict->RemoveFromWindowMenu(window);
+}
+
+void App::WindowActivated(WindowId window)
+{
+    if (WinDict != nullptr)
+        WinDict->Activated(window);
+}
+
+void App::SetMainWin(QWidget* window) { MainWin = qobject_cast<winMain*>(window); }
+
+void App::ReadRecentItems()
+{
+    const QString file = RecentItemsFile();
+    if (!file.isEmpty())
+        pRecent.Read(file);
+}
+
+void App::SaveRecentItems() const
+{
+    const QString file = RecentItemsFile();
+    if (!file.isEmpty() && !pRecent.Save(file))
+        qCWarning(lcApp) << "The recent books could not be written to" << file;
+}
+
+void App::AddToRecentItems(const QString& file)
+{
+    pRecent.Add(file);
+    SaveRecentItems();
+}
+
+void App::InitHelpIDs()
+{
+    HelpIDDict = AppHelp::ParseHelpIDs(ResourceText(QStringLiteral("ZOV5 Help folder contents.txt")));
+}
+
+QString App::GetHelpID(const QString& title) const { return HelpIDDict.Value(title); }
+
+void App::WriteNavBarFile() const
+{
+    const QString file = Globals::AppleNavBarFile();
+    if (file.isEmpty() || QFileInfo::exists(file))
+        return;
+    QString text = ResourceText(QStringLiteral("NavBar.css"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text.toUtf8());
+        out.commit();
+    }
+}
+
+void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QString& /*third*/)
+{
+    const AppHelp::HelpTarget target = AppHelp::ShowAppHelpTarget(pageID, anchor);
+    const QString book = QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("Quillory Help"));
+    const QString page = target.page.isEmpty() ? QStringLiteral("index.html") : target.page;
+    const QString file = QDir(book).filePath(page);
+    if (Globals::ResourcesFolder().isEmpty() || !QFileInfo(file).isFile()) {
+        AlertAskConfirmMethods::myAlert(QStringLiteral("Unable to locate the help files."), true);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!target.anchor.isEmpty())
+        url.setFragment(target.anchor);
+    QDesktopServices::openUrl(url);
+}
+
+void App::ShowTutorial()
+{
+    const QString resources = Globals::ResourcesFolder();
+    const QString folder = QDir(resources).filePath(QStringLiteral("Quillory 5.0 Tutorial"));
+    const QString file = QDir(folder).filePath(QStringLiteral("ZOV5Tutorial.html"));
+    if (resources.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(file).isFile()) {
+        AlertAskConfirmMethods::myAlert(QStringLiteral("Can't access the Tutorial folder."), true);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void App::RevealSupportFolderItem(const QString& which) const
+{
+    QString item;
+    if (which.compare(u"Reveal Preferences File", Qt::CaseInsensitive) == 0)
+        item = Preferences::GetPreferenceFile();
+    else if (which.compare(u"Reveal Support Folder", Qt::CaseInsensitive) == 0)
+        item
+            = Globals::GetSupportFolder([](const QString& message) { AlertAskConfirmMethods::myAlert(message, true); });
+    if (item.isEmpty() || !QFileInfo::exists(item)) {
+        beep();
+        return;
+    }
+    Globals::RevealFolder(item);
+}
+
+void App::SendFeedback() const
+{
+    QUrl url(QStringLiteral("mailto:") + kSupportAddress);
+    url.setQuery(
+        QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Quillory Feedback"))),
+        QUrl::StrictMode);
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+// The application object: start-up, quit, the application's menu commands and enabling, the
+// open-window registry, recent books, and every exception that reaches the event loop. Windows
+// reach it through the AppHost interface.
+
+#include "app/RecentItems.h"
+#include "app/WindowRegistry.h"
+#include "foundation/OrderedDict.h"
+#include "ui/AppHost.h"
+#include "ui/CommandRouter.h"
+#include "ui/MenuState.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <memory>
+
+class QTimer;
+class SingleInstance;
+class winMain;
+struct AppMenuFacts;
+
+struct AppOptions {
+    bool showSplash = true;
+    // One instance per user; tests give their own socket name or none.
+    bool singleInstance = true;
+    QString instanceName;
+    // The wait before the deferred start-up, in milliseconds.
+    int launchDelay = 500;
+};
+
+class App final : public QApplication, public AppHost {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv, AppOptions options = {});
+    ~App() override;
+
+    // Starts the application with the books named on the command line: false when a running
+    // instance took them, and this one is to end.
+    bool Start(const QStringList& files);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Start-up stages.
+    void Event_Open();
+    void Startup(bool askTutorial);
+    void AppInit();
+    void OpenDocumentWindow();
+    bool HasMainWin() const;
+    void Event_OpenDocument(const QString& file);
+
+    // Quit: true refuses it. The flags are set only when the quit goes ahead.
+    bool Event_CancelClose();
+    void Event_Close();
+    void Event_UnhandledException(const QString& type, const QString& what);
+    bool _FileQuit_Action();
+
+    void ShowTutorial();
+    QString GetHelpID(const QString& title) const;
+
+    // The application's state.
+    bool abort = false;
+    bool bStartingUp = false;
+    bool isQuitting = false;
+    bool QuitInited = false;
+    QPointer<winMain> MainWin;
+    std::unique_ptr<WindowRegistry> WinDict;
+    OrderedDict<QString, QString> HelpIDDict;
+
+    RecentItems& Recent() { return pRecent; }
+    const MenuHandlerTable& Handlers() const { return pHandlers; }
+
+    // AppHost.
+    MenuState& StateOf(const MenuBarSpec& bar) override;
+    void RefreshMenus(QWidget* window, MenuState& state) override;
+    bool RouteCommand(QWidget* window, const QString& name, int index) override;
+    QStringList RecentItemsNewestFirst() const override { return pRecent.NewestFirst(); }
+    void OpenRecentItem(const QString& file) override;
+    std::vector<WindowMenuEntry> WindowMenuEntries() const override;
+    void ShowWindow(WindowId window) override;
+    WindowId RegisterWindow(RegisteredWindow* window, bool inWinDict) override;
+    void UnregisterWindow(WindowId window) override;
+    void AddToWindowMenu(WindowId window) override;
+    void RemoveFromWindowMenu(WindowId window) override;
+    void WindowActivated(WindowId window) override;
+    bool HasQuitInited() const override { return QuitInited; }
+    bool IsQuitting() const override { return isQuitting; }
+    bool HasWinDict() const override { return WinDict != nullptr; }
+    void SetAbort() override { abort = true; }
+    void SetMainWin(QWidget* window) override;
+    void QuitApplication() override;
+    bool CloseAllTextWins() override { return true; }
+    void AddToRecentItems(const QString& file) override;
+    void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
+
+Q_SIGNALS:
+    // The deferred start-up has finished.
+    void StartupFinished();
+
+private:
+    void _ApplicationAddMenuHandlers();
+    void _MakeDefaultView();
+    std::vector<CommandTarget*> TargetsFor(QWidget* window) const;
+    CommandRouter RouterFor(QWidget* window) const;
+    AppMenuFacts Facts() const;
+    void ReadRecentItems();
+    void SaveRecentItems() const;
+    void InitHelpIDs();
+    void WriteNavBarFile() const;
+    void RevealSupportFolderItem(const QString& which) const;
+    void SendFeedback() const;
+    void OpenDocuments(const QStringList& files);
+    bool RunQuit();
+
+    AppOptions pOptions;
+    MenuState pAppMenuState;
+    MenuState pPreviewMenuState;
+    MenuHandlerTable pHandlers;
+    RecentItems pRecent;
+    QTimer* CheckTimer = nullptr;
+    SingleInstance* pInstance = nullptr;
+    QStringList pStartupFiles;
+    bool pQuitRunning = false;
+    bool bAppCrashed = false;
+};

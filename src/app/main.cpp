@@ -1,0 +1,16 @@
+#include "app/App.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int main(int argc, char** argv)
+{
+    class App app(argc, argv);
+    QStringList files;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        files.append(QFileInfo(arguments.at(i)).absoluteFilePath());
+    if (!app.Start(files))
+        return 0;
+    return QApplication::exec();
+}

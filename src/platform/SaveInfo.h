@@ -1,0 +1,19 @@
+#pragma once
+
+// The saved-location data of a file or folder, the one form every writer and reader shares: the
+// UTF-8 text of the item's absolute path, then, where the data is kept in a file, a line feed and
+// the item's path relative to that file's folder. A moved or copied book folder then still finds
+// its items.
+
+#include <QByteArray>
+#include <QString>
+
+namespace SaveInfo {
+
+// The data of an item; with an empty base folder only the absolute path is written.
+QByteArray Make(const QString& item, const QString& baseFolder = QString());
+// The item that the data names: the absolute path when it exists, else the relative path taken
+// against the base folder when that exists; empty when neither does.
+QString Resolve(const QByteArray& data, const QString& baseFolder = QString());
+
+} // namespace SaveInfo

@@ -1,0 +1,54 @@
+#pragma once
+
+// The one way to tell the user something or ask yes or no. Each call is modal and returns the
+// answer. Questions meet a person through one seam: dialogs by default, an answerer installed by
+// tests otherwise.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// One question as it would be shown.
+struct Prompt {
+    enum class Kind { Alert, Confirm, Buttons };
+    Kind kind = Kind::Alert;
+    QString message;
+    QString explanation;
+    // The captions of the buttons, the action button first.
+    QStringList buttons;
+    bool beep = false;
+};
+
+class PromptAnswerer {
+public:
+    virtual ~PromptAnswerer() = default;
+    // The position of the chosen button in prompt.buttons; -1 when no button was chosen.
+    virtual int Answer(const Prompt& prompt) = 0;
+};
+
+// Installs the answerer that receives every question; null restores the dialogs. Returns the
+// answerer it replaced.
+PromptAnswerer* SetPromptAnswerer(PromptAnswerer* answerer);
+
+namespace AlertAskConfirmMethods {
+
+void myAlert(const QString& message, bool beep);
+// A "Yes" / "&No" question with an explanation; true for Yes.
+bool MyConfirm(const QString& message, const QString& explanation, bool beep, QWidget* parent = nullptr);
+// The same with the message as its only text.
+bool MyConfirm(const QString& message, bool beep);
+
+} // namespace AlertAskConfirmMethods
+
+namespace Globals {
+
+// The icon of an alert.
+enum class AlertTypes { Stop = 0, Note = 1, Caution = 2, None = 3, Question = 4 };
+
+// An alert with up to three buttons; an empty caption hides the cancel or alternate button.
+// 1 for the action button, 2 for cancel, 3 for the alternate button, 0 for none.
+int Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
+    const QString& cancel, const QString& alternate, QWidget* parent = nullptr);
+
+} // namespace Globals

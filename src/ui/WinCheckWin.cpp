@@ -1,0 +1,67 @@
+#include "ui/WinCheckWin.h"
+
+#include "platform/Preferences.h"
+#include "ui/ScreenGeometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+WinCheckWin::WinCheckWin(const QString& className, QWidget* parent)
+    : QMainWindow(parent)
+    , pClassName(className)
+{
+}
+
+void WinCheckWin::setVisible(bool visible)
+{
+    if (visible && !pOpened) {
+        pOpened = true;
+        Open();
+        if (AutoSizePosition)
+            RestoreBounds();
+        setGeometry(KeptOnScreens(geometry()));
+        QMainWindow::setVisible(true);
+        QTimer::singleShot(0, this, [this] { pTracking = true; });
+        return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
+QRect WinCheckWin::KeptOnScreens(const QRect& rect) const
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    return ScreenGeometry::KeepOnScreens(rect, screens);
+}
+
+void WinCheckWin::RestoreBounds()
+{
+    sIntrospectionName = pClassName + u'.' + pClassName;
+    // The frame height is known only once the window is mapped; a title bar is near 22 pixels.
+    const int frameTop = isVisible() ? geometry().top() - frameGeometry().top() : 22;
+    const auto bounds = ScreenGeometry::ParseBounds(Preferences::WindowValue(sIntrospectionName), frameTop);
+    if (bounds && bounds->width() > 0 && bounds->height() > 0)
+        setGeometry(*bounds);
+}
+
+void WinCheckWin::StoreBounds()
+{
+    if (!AutoSizePosition || !pTracking || sIntrospectionName.isEmpty())
+        return;
+    const QRect bounds = geometry();
+    Preferences::SetWindowValue(sIntrospectionName, { bounds.top(), bounds.left(), bounds.width(), bounds.height() });
+}
+
+void WinCheckWin::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    StoreBounds();
+}
+
+void WinCheckWin::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    StoreBounds();
+}

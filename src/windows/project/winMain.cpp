@@ -1,0 +1,411 @@
+#include "windows/project/winMain.h"
+
+#include "model/BookSettings.h"
+#include "platform/FilesAndFolders.h"
+#include "platform/Preferences.h"
+#include "platform/SaveInfo.h"
+#include "ui/AlertAskConfirmMethods.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
+#include "windows/project/FilesListContainer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillory");
+const QString kLastFileOpened = QStringLiteral("lastfileopened");
+const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
+// Where the books list starts in the window; the stored splitter position is its bottom edge.
+constexpr int kBooksListTop = 44;
+
+} // namespace
+
+// The model's alerts go to the user; a failed read that said nothing is told by the window.
+class winMain::Prompts final : public ModelUI {
+public:
+    void myAlert(const QString& message, bool beep) override
+    {
+        ++alerts;
+        AlertAskConfirmMethods::myAlert(message, beep);
+    }
+    QString DataIndexSearchInit(const QStringList& /*files*/) override { return {}; }
+
+    int alerts = 0;
+};
+
+winMain::winMain(AppHost& host, QWidget* parent)
+    : WinCheckWin(QStringLiteral("winMain"), parent)
+    , pHost(host)
+    , pPrompts(std::make_unique<Prompts>())
+{
+    pContext.ui = pPrompts.get();
+    pContext.beep = [] { QApplication::beep(); };
+    setObjectName(QStringLiteral("winMain"));
+    setWindowTitle(kTitle);
+    resize(712, 596);
+    setMinimumSize(500, 400);
+    BuildControls();
+    pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, pHost);
+    BindMenuHandlers();
+    ConnectControls();
+
+    // The window opens with the application, hidden until the start-up shows it.
+    if (pHost.HasQuitInited())
+        return;
+    pHost.SetMainWin(this);
+    if (!pHost.HasWinDict()) {
+        pHost.SetAbort();
+        pHost.QuitApplication();
+        return;
+    }
+    pId = pHost.RegisterWindow(this, true);
+    pHost.AddToWindowMenu(pId);
+}
+
+winMain::~winMain()
+{
+    if (pId != 0)
+        pHost.UnregisterWindow(pId);
+}
+
+void winMain::BuildControls()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(20, 10, 20, 12);
+    layout->setSpacing(8);
+
+    auto* buttons = new QHBoxLayout;
+    auto* booksLbl = new QLabel(QStringLiteral("Books:"), central);
+    buttons->addWidget(booksLbl);
+    const auto button = [central, buttons](const QString& text, const QString& tip, bool enabled) {
+        auto* b = new QPushButton(text, central);
+        b->setToolTip(tip);
+        b->setEnabled(enabled);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    // New and Settings wait for the book settings window, Export for the build from the window.
+    pNewBtn = button(QStringLiteral("New"), QStringLiteral("Create a new Settings file"), false);
+    pOpenBtn = button(QStringLiteral("Open"), QStringLiteral("Open a Settings file"), true);
+    pCloseBtn = button(QStringLiteral("Close"), QStringLiteral("Close the selected Settings file"), false);
+    pExportBtn = button(QStringLiteral("Export"), QStringLiteral("Export Help Book contents to HTML"), false);
+    pSettingsBtn = button(QStringLiteral("Settings"), QStringLiteral("Edit Settings for current Help Book"), false);
+    buttons->addStretch();
+    pHelpBtn = new QToolButton(central);
+    pHelpBtn->setText(QStringLiteral("?"));
+    pHelpBtn->setToolTip(QStringLiteral("Quillory Help"));
+    pHelpBtn->setAccessibleName(QStringLiteral("Quillory Help"));
+    QFont bold = pHelpBtn->font();
+    bold.setBold(true);
+    pHelpBtn->setFont(bold);
+    buttons->addWidget(pHelpBtn);
+    layout->addLayout(buttons);
+
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("dragger"));
+    splitter->setChildrenCollapsible(false);
+    pFilesCont = new FilesListContainer(splitter);
+    pFilesCont->setObjectName(QStringLiteral("filesCont"));
+    pFilesCont->setMinimumHeight(40);
+    pPageCont = new QTreeView(splitter);
+    pPageCont->setObjectName(QStringLiteral("PageCont"));
+    pPageCont->setAccessibleName(QStringLiteral("Pages"));
+    pPageCont->header()->hide();
+    pPageCont->setMinimumHeight(100);
+    splitter->addWidget(pFilesCont);
+    splitter->addWidget(pPageCont);
+    int position = Preferences::IntegerValue(kDraggerPosition, 0);
+    if (position < 40) {
+        position = 80;
+        Preferences::SetIntegerValue(kDraggerPosition, position);
+    }
+    splitter->setSizes({ std::max(40, position - kBooksListTop), 1000 });
+    connect(splitter, &QSplitter::splitterMoved, this,
+        [this](int, int) { Preferences::SetIntegerValue(kDraggerPosition, kBooksListTop + pFilesCont->height()); });
+    layout->addWidget(splitter, 1);
+
+    auto* status = new QHBoxLayout;
+    auto* infoBox = new QFrame(central);
+    infoBox->setFrameShape(QFrame::Box);
+    infoBox->setAutoFillBackground(true);
+    QPalette white = infoBox->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    infoBox->setPalette(white);
+    auto* infoLayout = new QHBoxLayout(infoBox);
+    infoLayout->setContentsMargins(6, 1, 6, 1);
+    pInfo = new QLabel(infoBox);
+    infoLayout->addWidget(pInfo);
+    infoBox->setMinimumWidth(329);
+    status->addWidget(infoBox);
+    pProgInfo = new QLabel(central);
+    pProgInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status->addWidget(pProgInfo, 1);
+    pBar = new QProgressBar(central);
+    pBar->setMaximum(100);
+    pBar->setFixedWidth(147);
+    pBar->hide();
+    status->addWidget(pBar);
+    layout->addLayout(status);
+    setCentralWidget(central);
+}
+
+void winMain::BindMenuHandlers()
+{
+    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+        FolderClosing = true;
+        if (!CloseSrcFolder(false))
+            FolderClosing = false;
+        return true;
+    });
+}
+
+void winMain::ConnectControls()
+{
+    connect(pOpenBtn, &QPushButton::clicked, this, &winMain::OpenFile);
+    connect(pCloseBtn, &QPushButton::clicked, this, [this] {
+        FolderClosing = true;
+        if (!CloseSrcFolder(false))
+            FolderClosing = false;
+    });
+    connect(pHelpBtn, &QToolButton::clicked, this, [this] { pHost.ShowAppHelp(QStringLiteral("0"), {}, {}); });
+    connect(pFilesCont, &FilesListContainer::ListChange, this, &winMain::HandleListChange);
+    connect(pFilesCont, &FilesListContainer::NoSelection, this, [this] { SetBookButtons(false); });
+    connect(pFilesCont, &FilesListContainer::ListDropObject, this,
+        [this](const QStringList& files) { HandleOpenFile(files.first(), false); });
+}
+
+void winMain::Open() { AutoSizePosition = true; }
+
+void winMain::SetBookButtons(bool enabled)
+{
+    pCloseBtn->setEnabled(enabled);
+    // Export and Settings wait for the build and the settings window.
+    pExportBtn->setEnabled(false);
+    pSettingsBtn->setEnabled(false);
+}
+
+QString winMain::BookFileListing(const BookSettings& book)
+{
+    if (book.File().isEmpty())
+        return {};
+    const QString name = QFileInfo(book.File()).fileName();
+    const QString source = book.SrcFolder();
+    if (!source.isEmpty() && QFileInfo(source).isDir())
+        return name + QStringLiteral(" \u2014 ") + Globals::CleanShellPath(source);
+    return name + QStringLiteral(" \u2014 Missing source folder");
+}
+
+std::shared_ptr<BookSettings> winMain::CurrentBook() const { return pFilesCont->RowTag(); }
+
+bool winMain::HasBook() const { return !SourceFolder.isEmpty() && pContext.BookRef != nullptr; }
+
+QString winMain::SelectedFileListing() const
+{
+    const int row = pFilesCont->ListIndex();
+    return row < 0 ? QString() : pFilesCont->list()->item(row)->text();
+}
+
+void winMain::OpenFile()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open Quillory book"), QString(), QStringLiteral("Quillory 5 Settings (*.zo5i)"));
+    if (!file.isEmpty())
+        HandleOpenFile(file, false);
+}
+
+void winMain::HandleOpenFile(const QString& file, bool reload)
+{
+    FolderClosing = false;
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    auto book = std::make_shared<BookSettings>(QFileInfo(file).absoluteFilePath());
+    const int alertsBefore = pPrompts->alerts;
+    if (!book->Read(pContext)) {
+        if (pPrompts->alerts == alertsBefore)
+            AlertAskConfirmMethods::myAlert(
+                QStringLiteral("There was a problem reading the Help Book settings file."), true);
+        return;
+    }
+    CurrentSource = book->SrcFolder();
+
+    for (int row = 0; row < pFilesCont->RowCount(); ++row) {
+        if (!Globals::Equals(pFilesCont->RowFile(row), book->File()))
+            continue;
+        if (reload) {
+            Ignore = false;
+            pFilesCont->SetRowTag(row, book);
+            pFilesCont->SetListIndex(row);
+            HandleFilesListChange();
+        } else {
+            pFilesCont->SetListIndex(row);
+            Ignore = false;
+        }
+        return;
+    }
+
+    const QString text = BookFileListing(*book);
+    if (text.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    if (!pHost.CloseAllTextWins())
+        return;
+    pFilesCont->AddRow(text, book, book->File());
+    pFilesCont->SetListIndex(pFilesCont->RowCount() - 1);
+    Ignore = false;
+    HandleFilesListChange();
+    pHost.AddToRecentItems(book->File());
+    pPageCont->setFocus();
+}
+
+void winMain::HandleListChange(int previousRow)
+{
+    const int selected = pFilesCont->ListIndex();
+    if (!HandleFilesListChange()) {
+        pFilesCont->SetListIndex(previousRow);
+        pCloseBtn->setEnabled(selected >= 0);
+    }
+}
+
+bool winMain::HandleFilesListChange()
+{
+    const std::shared_ptr<BookSettings> book = pFilesCont->RowTag();
+    if (!pHost.CloseAllTextWins())
+        return false;
+    SetTitle(kTitle);
+    if (Ignore)
+        return true;
+    CloseCurrentBook();
+    if (book == nullptr) {
+        ShowProxyIcon(QString());
+        return true;
+    }
+    if (book->LastPlatformSave.compare(u"mac", Qt::CaseInsensitive) != 0) {
+        const int answer = Globals::Alert(Globals::AlertTypes::Caution, QStringLiteral("Invalid File/Folder Settings"),
+            QStringLiteral("The folder and file information saved in the Settings file is invalid because it was "
+                           "saved on a different platform.\nWould you like to edit them or close the Settings file?"),
+            QStringLiteral("Edit Settings"), QStringLiteral("Close File"), QString(), this);
+        if (answer != 1) {
+            CloseCurrentBook();
+            pFilesCont->RemoveRow(pFilesCont->ListIndex());
+        }
+        return false;
+    }
+    SourceFolder = book->SrcFolder();
+    if (!book->File().isEmpty())
+        Preferences::SetStringValue(kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
+    ShowProxyIcon(book->File());
+    const bool selected = pFilesCont->ListIndex() >= 0;
+    if (SourceFolder.isEmpty() || !QFileInfo(SourceFolder).isDir()) {
+        pCloseBtn->setEnabled(selected);
+        return true;
+    }
+    SetBookButtons(selected);
+    if (QuitInited || Ignore)
+        return true;
+    if (!selected) {
+        Preferences::SetStringValue(kLastFileOpened, QString());
+        return true;
+    }
+    // The book's page tree comes with the page side of this window.
+    return true;
+}
+
+bool winMain::CloseSrcFolder(bool keepLastFile)
+{
+    const int row = pFilesCont->ListIndex();
+    if (row < 0)
+        return true;
+    if (!pHost.CloseAllTextWins())
+        return false;
+    if (!keepLastFile)
+        Preferences::SetStringValue(kLastFileOpened, QString());
+    FolderClosing = false;
+    if (row < pFilesCont->RowCount())
+        pFilesCont->RemoveRow(row);
+    return true;
+}
+
+void winMain::CloseCurrentBook()
+{
+    SourceFolder.clear();
+    pContext.CurrentBook = nullptr;
+    pContext.BookRef = nullptr;
+}
+
+void winMain::ShowProxyIcon(const QString& file)
+{
+    setWindowFilePath(file);
+    if (!file.isEmpty())
+        SetTitle(kTitle + QStringLiteral(" - ") + QFileInfo(file).completeBaseName());
+}
+
+void winMain::SetTitle(const QString& title)
+{
+    setWindowTitle(title);
+    if (pId != 0) {
+        pHost.RemoveFromWindowMenu(pId);
+        pHost.AddToWindowMenu(pId);
+    }
+}
+
+void winMain::EnableMenuItems(MenuState& state)
+{
+    if (QuitInited)
+        return;
+    state.Enable(QStringLiteral("FileOpenHelpBook"), true);
+    state.Enable(QStringLiteral("FileClose"), focusWidget() == pFilesCont->list() && pFilesCont->ListIndex() >= 0);
+}
+
+bool winMain::CancelClose()
+{
+    if (pHost.HasQuitInited())
+        return false;
+    if (!pHost.IsQuitting()
+        && !AlertAskConfirmMethods::MyConfirm(QStringLiteral("Quit?"),
+            QStringLiteral("Closing the winMain window quits Quillory. Would you like to quit now?"), false))
+        return true;
+    if (!CloseSrcFolder(false))
+        return true;
+    QuitInited = true;
+    return false;
+}
+
+void winMain::closeEvent(QCloseEvent* event)
+{
+    if (CancelClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    pHost.SetMainWin(nullptr);
+    // The application's quit runs once this window has gone.
+    QTimer::singleShot(0, qApp, [host = &pHost] { host->QuitApplication(); });
+}
+
+void winMain::changeEvent(QEvent* event)
+{
+    WinCheckWin::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && pId != 0)
+        pHost.WindowActivated(pId);
+}

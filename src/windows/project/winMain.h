@@ -1,0 +1,99 @@
+#pragma once
+
+// The project window: the list of open help books above the selected book's page tree, the main
+// buttons, and a status strip. It owns the model context of the open book. Closing it quits the
+// application.
+
+#include "model/ModelContext.h"
+#include "ui/AppHost.h"
+#include "ui/CommandRouter.h"
+#include "ui/WinCheckWin.h"
+
+#include <memory>
+
+class AppHost;
+class BookSettings;
+class FilesListContainer;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeView;
+class WindowMenuBar;
+
+class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow {
+    Q_OBJECT
+public:
+    explicit winMain(AppHost& host, QWidget* parent = nullptr);
+    ~winMain() override;
+
+    // Opens a book settings file, or selects it when it is listed already; with reload the
+    // listed book's settings are replaced and the book is selected again.
+    void HandleOpenFile(const QString& file, bool reload);
+    // Loads the book of the selected row; false when the selection must go back.
+    bool HandleFilesListChange();
+    // Closes the selected book; with keepLastFile the next start reopens it. False when an
+    // editor stayed open.
+    bool CloseSrcFolder(bool keepLastFile);
+    // Asks for a settings file and opens it.
+    void OpenFile();
+
+    std::shared_ptr<BookSettings> CurrentBook() const;
+    bool HasBook() const;
+    QString SelectedFileListing() const;
+    // A book's row text: the settings file's name, then its source folder or that it is missing.
+    static QString BookFileListing(const BookSettings& book);
+
+    FilesListContainer* filesCont() const { return pFilesCont; }
+    ModelContext& Context() { return pContext; }
+    WindowId Id() const { return pId; }
+
+    // The selected book's source folder; empty when none.
+    QString SourceFolder;
+    bool QuitInited = false;
+    bool FolderClosing = false;
+    bool Ignore = false;
+
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+    void EnableMenuItems(MenuState& state) override;
+    QWidget* Widget() override { return this; }
+    QString WindowMenuText() const override { return windowTitle(); }
+
+protected:
+    void Open() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class Prompts;
+
+    void BuildControls();
+    void BindMenuHandlers();
+    void ConnectControls();
+    bool CancelClose();
+    void CloseCurrentBook();
+    void ShowProxyIcon(const QString& file);
+    void SetTitle(const QString& title);
+    void HandleListChange(int previousRow);
+    void SetBookButtons(bool enabled);
+
+    AppHost& pHost;
+    std::unique_ptr<Prompts> pPrompts;
+    ModelContext pContext;
+    MenuHandlerTable pHandlers;
+    WindowId pId = 0;
+    QString CurrentSource;
+
+    FilesListContainer* pFilesCont = nullptr;
+    QTreeView* pPageCont = nullptr;
+    QPushButton* pNewBtn = nullptr;
+    QPushButton* pOpenBtn = nullptr;
+    QPushButton* pCloseBtn = nullptr;
+    QPushButton* pExportBtn = nullptr;
+    QPushButton* pSettingsBtn = nullptr;
+    QToolButton* pHelpBtn = nullptr;
+    QLabel* pInfo = nullptr;
+    QLabel* pProgInfo = nullptr;
+    QProgressBar* pBar = nullptr;
+    WindowMenuBar* pMenuBar = nullptr;
+};
