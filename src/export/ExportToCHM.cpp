@@ -91,7 +91,7 @@ bool Build::PrepareOutput()
     Step(ExportToHTML::kStepOutput);
     output = book.DestFolder();
     if (book.exportForLocalization) {
-        output = ExportFolders::CreateTargetSubFolder(book.baselanguage, output, ui);
+        output = ExportFolders::CreateTargetSubFolder(book.baselanguage, output, ui, progress);
         if (output.isEmpty()) {
             StopWithAlert(QStringLiteral("There was a problem creating a \"") + book.baselanguage
                 + QStringLiteral("\" sub-folder."));
@@ -99,7 +99,7 @@ bool Build::PrepareOutput()
         }
     }
     if (!IsFolder(output)) {
-        ui.ShowProgress(0, QString());
+        progress.EndProgress();
         Stop(QStringLiteral("The output folder ") + output + QStringLiteral(" does not exist."));
         return false;
     }
@@ -121,7 +121,7 @@ bool Build::PrepareOutput()
     const QString leftover
         = ChildIgnoringCase(book.DestFolder(), QString::fromUtf16(ExportFolders::kTranslationBaseFolder));
     if (!leftover.isEmpty())
-        ExportFolders::DeleteFolder(leftover, true, [this] { ui.Yield(); });
+        ExportFolders::DeleteFolder(leftover, true);
     ExportFolders::CleanFolderContents(output, false);
 
     const QString html = SafeFiles::SafeChildPath(output, QStringLiteral("html"));
@@ -160,10 +160,10 @@ ExportToCHMResult Build::Run()
 
     run.BeginBuild(true);
     ctx = PageContext(run, omitted, book);
-    ui.ShowProgress(0, QStringLiteral("Exporting..."));
+    progress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);
-    CHMRun contents { ctx, ui, locales, p.convert, p.cancel, {} };
+    CHMRun contents { ctx, ui, progress, locales, p.convert, p.cancel, {} };
     bool hasCaption = false;
     QStringList files;
     const bool contentsWritten = CHMContents::SaveCHMContents(contents, pageFolder, book, hasCaption, &files);
@@ -174,7 +174,7 @@ ExportToCHMResult Build::Run()
     }
     if (!contentsWritten) {
         StopWithAlert(QStringLiteral("There was a problem saving content files."));
-        ui.ShowProgress(0, QString());
+        progress.EndProgress();
         Finish();
         return result;
     }
@@ -213,7 +213,7 @@ ExportToCHMResult Build::Run()
             p.showReport(tidyReport, ExportToHTML::TidyReportTitle());
         ui.myAlert(DoneMessage(book), false);
     }
-    ui.ShowProgress(0, QString());
+    progress.EndProgress();
     return result;
 }
 
@@ -227,9 +227,9 @@ QString DoneMessage(const BookSettings& book)
 
 ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTable* locales)
 {
-    if (params.book == nullptr || params.ui == nullptr) {
-        if (params.ui != nullptr)
-            params.ui->Beep();
+    if (params.book == nullptr || params.prompts == nullptr || params.progress == nullptr) {
+        if (params.prompts != nullptr)
+            params.prompts->Beep();
         ExportToCHMResult result;
         result.reason = QStringLiteral("There is no book to build.");
         return result;

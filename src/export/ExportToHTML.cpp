@@ -178,7 +178,8 @@ bool Build::PrepareOutput()
                     + QStringLiteral(".lproj of the help book bundle; the book was built into the destination folder."),
                 false);
     }
-    const std::optional<ExportOutputFolders> folders = ExportFolders::ChooseOutputRoot(book, ui, bundleLanguage);
+    const std::optional<ExportOutputFolders> folders
+        = ExportFolders::ChooseOutputRoot(book, ui, progress, bundleLanguage);
     if (!folders) {
         Stop();
         return false;
@@ -237,7 +238,7 @@ bool Build::ConvertPages()
             html = Text::ReplaceFirst(html, contentsMarker,
                 ContentsList::SaveHTMLGetContentsText(contentsRun, &book, tree.get(), book.CollapsedIndex, true));
         }
-        ui.ShowProgress(double(i), QStringLiteral("Exporting..."));
+        progress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 
         if (htmlFolder.isEmpty() && !htmlFolderFailed) {
             const QString folder = SafeFiles::SafeChildPath(root, QStringLiteral("html"));
@@ -262,7 +263,7 @@ bool Build::ConvertPages()
         if (SafeFiles::AtomicWriteChild(
                 htmlFolder, name, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
             ++result.pagesWritten;
-            ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
+            ExportImages::GetExportFileImages(html, images);
             for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf, imageFiles)) {
                 run.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
                     + QStringLiteral(" is missing from the book's images folder."));
@@ -307,7 +308,7 @@ ExportToHTMLResult Build::Run()
 
     run.BeginBuild(false);
     ctx = PageContext(run, omitted, book);
-    ui.ShowProgress(0, QStringLiteral("Exporting..."));
+    progress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {
         Finish();
@@ -321,7 +322,7 @@ ExportToHTMLResult Build::Run()
         if (!FramesSite::SaveFrameFiles(contentsRun, root, &book, homePage, ui))
             Fail(QStringLiteral("There was a problem writing the frames files of your site."), false);
         run.isContents = false;
-        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), root, ui);
+        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), root, ui, progress);
         if (html.isEmpty()) {
             Stop();
             Finish();
@@ -338,11 +339,11 @@ ExportToHTMLResult Build::Run()
     Step(kStepHome);
     if (!HomePage::SaveHTMLIndex(contentsRun, &book, tree.get(), book.CollapsedIndex, root, homePage)) {
         StopWithAlert(QStringLiteral("There was a problem exporting the index file."));
-        ui.ShowProgress(0, QString());
+        progress.EndProgress();
         Finish();
         return result;
     }
-    ui.ShowProgress(0, QString());
+    progress.EndProgress();
     if (!AppleHelpBundle::SaveAppleIconFile(book, root, imagesRoot)) {
         const QString line = QStringLiteral("Couldn't copy the book's icon ") + book.AppleIcon() + u'.';
         run.HTMLErrorLogStr.append(line);
@@ -362,12 +363,12 @@ ExportToHTMLResult Build::Run()
 
     Step(kStepImages);
     MergeRunImages(run, images);
-    if (ExportImages::CopyExportImageFiles(book, imagesRoot, images, run.HTMLErrorLogStr, [this] { Yield(); }) != 0)
+    if (ExportImages::CopyExportImageFiles(book, imagesRoot, images, run.HTMLErrorLogStr) != 0)
         Fail(QStringLiteral("There was a problem copying your \"images\" folder."), true);
 
     // Pages address the extras the way they address images, in a sibling folder.
     Step(kStepExtras);
-    if (ExportImages::CopyExtrasFolder(book.SrcFolder(), imagesRoot, [this] { Yield(); }) != 0)
+    if (ExportImages::CopyExtrasFolder(book.SrcFolder(), imagesRoot) != 0)
         Fail(QStringLiteral("There was a problem copying your \"extras\" folder."), true);
     run.hasExtras = false;
 
@@ -385,10 +386,10 @@ ExportToHTMLResult Build::Run()
 
     if (Text::Equals(book.Target(), kAppleTarget) && book.IndexingOnExport) {
         Step(kStepIndexer);
-        ui.ShowProgress(-1, QString::fromUtf16(kStepIndexer));
+        progress.ShowProgress(QString::fromUtf16(kStepIndexer), 0, 0, QString());
         const AppleHelpBundle::HelpIndexerResult indexer
             = AppleHelpBundle::RunHelpIndexer(book, AppleHelpBundle::HelpIndexLocation(book, bundleLanguage));
-        ui.ShowProgress(0, QString());
+        progress.EndProgress();
         result.helpIndexMade = indexer.succeeded;
         if (!indexer.output.isEmpty()) {
             run.HTMLErrorLogStr.prepend(QString());
@@ -416,7 +417,7 @@ ExportToHTMLResult Build::Run()
             && QFileInfo(result.homePage).isFile())
             result.revealItem = result.homePage;
     }
-    ui.ShowProgress(0, QString());
+    progress.EndProgress();
     return result;
 }
 
@@ -424,9 +425,9 @@ ExportToHTMLResult Build::Run()
 
 ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
 {
-    if (params.book == nullptr || params.ui == nullptr) {
-        if (params.ui != nullptr)
-            params.ui->Beep();
+    if (params.book == nullptr || params.prompts == nullptr || params.progress == nullptr) {
+        if (params.prompts != nullptr)
+            params.prompts->Beep();
         ExportToHTMLResult result;
         result.reason = QStringLiteral("There is no book to build.");
         return result;

@@ -144,7 +144,7 @@ void StylesToHTML::InitParse()
         if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
             text = ZOVConvertCSSStyles(text, ctx);
         if (Text::Contains(text, QStringLiteral("[[anchor name=")))
-            text = ZOVConvertAnchors(text, ctx);
+            text = ZOVConvertAnchors(text);
     }
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))
         text = PreParseForZOVHTML(text);

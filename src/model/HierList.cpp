@@ -1,5 +1,6 @@
 #include "model/HierList.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "model/BookSettings.h"
@@ -276,12 +277,6 @@ void HierList::Beep() const
         context->Beep();
 }
 
-void HierList::Yield() const
-{
-    if (context != nullptr)
-        context->Yield();
-}
-
 void HierList::NewRef(const FolderRefPtr& node)
 {
     if (onNewFolderRef)
@@ -476,13 +471,13 @@ int HierList::FindParentRow(qint32 id)
         const FolderRefPtr node = RowTag(row);
         if (node && node->id == id && node->directory)
             return row;
-        Yield();
+        BusyScope::Yield();
     }
     for (int row = 0; row < ListCount(); ++row) {
         const FolderRefPtr node = RowTag(row);
         if (node && node->HasKey(id))
             return row;
-        Yield();
+        BusyScope::Yield();
     }
     return 0;
 }
@@ -494,7 +489,7 @@ FolderRefPtr HierList::FindParentNode(const FolderRefPtr& start, qint32 id)
     if (start->HasKey(id))
         return start;
     for (const qint32 key : start->Keys()) {
-        Yield();
+        BusyScope::Yield();
         if (FolderRefPtr found = FindParentNode(start->Value(key), id))
             return found;
     }
@@ -665,7 +660,7 @@ void HierList::SaveNode(const FolderRefPtr& node)
         const FolderRefPtr child = node->Value(key);
         if (key != 0 && child)
             SaveNode(child);
-        Yield();
+        BusyScope::Yield();
     }
 }
 
@@ -680,7 +675,7 @@ void HierList::SaveHierarchy()
         transaction.emplace(*db);
     for (int row = 0; row < ListCount(); ++row) {
         SaveNode(RowTag(row));
-        Yield();
+        BusyScope::Yield();
     }
     if (transaction && transaction->Active() && !SaveError && !transaction->Commit())
         SaveError = true;

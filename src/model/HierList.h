@@ -188,7 +188,6 @@ private:
     QString ItemCount(const FolderRef& node) const;
     void ShareTopNode();
     void Beep() const;
-    void Yield() const;
 
     ModelContext* context;
     BookSettings* book = nullptr;
