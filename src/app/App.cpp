@@ -9,6 +9,7 @@
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/AlertAskConfirmMethods.h"
+#include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/project/winMain.h"
@@ -519,8 +520,7 @@ void App::RevealSupportFolderItem(const QString& which) const
     if (which.compare(u"Reveal Preferences File", Qt::CaseInsensitive) == 0)
         item = Preferences::GetPreferenceFile();
     else if (which.compare(u"Reveal Support Folder", Qt::CaseInsensitive) == 0)
-        item
-            = Globals::GetSupportFolder([](const QString& message) { AlertAskConfirmMethods::myAlert(message, true); });
+        item = Globals::GetSupportFolder(&pPrompts);
     if (item.isEmpty() || !QFileInfo::exists(item)) {
         beep();
         return;

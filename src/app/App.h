@@ -9,6 +9,7 @@
 #include "foundation/OrderedDict.h"
 #include "ui/AppHost.h"
 #include "ui/CommandRouter.h"
+#include "ui/DialogPrompts.h"
 #include "ui/MenuState.h"
 
 #include <QApplication>
@@ -114,6 +115,7 @@ private:
     bool RunQuit();
 
     AppOptions pOptions;
+    mutable DialogPrompts pPrompts;
     MenuState pAppMenuState;
     MenuState pPreviewMenuState;
     MenuHandlerTable pHandlers;
@@ -124,3 +126,7 @@ private:
     bool pQuitRunning = false;
     bool bAppCrashed = false;
 };
+
+// The class shares its name with the windows' accessor App(), which hides it where both are
+// seen; such code names the class Application.
+using Application = class App;

@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    class App app(argc, argv);
+    Application app(argc, argv);
     QStringList files;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i)

@@ -1,6 +1,8 @@
 #include "ui/AlertAskConfirmMethods.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -93,6 +95,31 @@ bool MyConfirm(const QString& message, const QString& explanation, bool beep, QW
 }
 
 bool MyConfirm(const QString& message, bool beep) { return MyConfirm(message, QString(), beep); }
+
+int ChooseFromList(const QString& prompt, const QStringList& items)
+{
+    Prompt question;
+    question.kind = Prompt::Kind::ChooseFromList;
+    question.message = prompt;
+    question.buttons = items;
+    if (gAnswerer != nullptr)
+        return gAnswerer->Answer(question);
+    bool ok = false;
+    const QString chosen
+        = QInputDialog::getItem(nullptr, QCoreApplication::applicationName(), prompt, items, 0, false, &ok);
+    return ok ? int(items.indexOf(chosen)) : -1;
+}
+
+QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)
+{
+    Prompt question;
+    question.kind = Prompt::Kind::ChooseSaveFile;
+    question.message = prompt;
+    question.buttons = QStringList { suggestedName };
+    if (gAnswerer != nullptr)
+        return gAnswerer->AnswerSaveFile(question);
+    return QFileDialog::getSaveFileName(nullptr, prompt, suggestedName);
+}
 
 } // namespace AlertAskConfirmMethods
 

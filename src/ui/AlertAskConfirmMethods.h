@@ -11,11 +11,12 @@ class QWidget;
 
 // One question as it would be shown.
 struct Prompt {
-    enum class Kind { Alert, Confirm, Buttons };
+    enum class Kind { Alert, Confirm, Buttons, ChooseFromList, ChooseSaveFile };
     Kind kind = Kind::Alert;
     QString message;
     QString explanation;
-    // The captions of the buttons, the action button first.
+    // The captions of the buttons, the action button first; the items of a list to choose from;
+    // the suggested name of a file to save.
     QStringList buttons;
     bool beep = false;
 };
@@ -25,6 +26,8 @@ public:
     virtual ~PromptAnswerer() = default;
     // The position of the chosen button in prompt.buttons; -1 when no button was chosen.
     virtual int Answer(const Prompt& prompt) = 0;
+    // The path chosen for a file to save; empty for a cancel.
+    virtual QString AnswerSaveFile(const Prompt& /*prompt*/) { return {}; }
 };
 
 // Installs the answerer that receives every question; null restores the dialogs. Returns the
@@ -38,6 +41,10 @@ void myAlert(const QString& message, bool beep);
 bool MyConfirm(const QString& message, const QString& explanation, bool beep, QWidget* parent = nullptr);
 // The same with the message as its only text.
 bool MyConfirm(const QString& message, bool beep);
+// One of the items by its index; -1 when none is chosen.
+int ChooseFromList(const QString& prompt, const QStringList& items);
+// The path of a file to save; empty when the user cancels.
+QString ChooseSaveFile(const QString& prompt, const QString& suggestedName);
 
 } // namespace AlertAskConfirmMethods
 

@@ -5,6 +5,7 @@
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/AlertAskConfirmMethods.h"
+#include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -38,17 +39,35 @@ constexpr int kBooksListTop = 44;
 
 } // namespace
 
-// The model's alerts go to the user; a failed read that said nothing is told by the window.
-class winMain::Prompts final : public ModelUI {
+// The model's questions go to the user's dialogs; the window counts the alerts, so that a failed
+// read the model said nothing about is still told.
+class winMain::Prompts final : public UserPrompts {
 public:
     void myAlert(const QString& message, bool beep) override
     {
         ++alerts;
-        AlertAskConfirmMethods::myAlert(message, beep);
+        pDialogs.myAlert(message, beep);
     }
-    QString DataIndexSearchInit(const QStringList& /*files*/) override { return {}; }
+    bool MyConfirm(const QString& message, bool beep) override { return pDialogs.MyConfirm(message, beep); }
+    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
+    {
+        return pDialogs.MyConfirmExplained(message, explanation, beep);
+    }
+    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
+    {
+        return pDialogs.ChooseFromList(prompt, items);
+    }
+    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override
+    {
+        return pDialogs.ChooseSaveFile(prompt, suggestedName);
+    }
+    QString DataIndexSearchInit(const QStringList& files) override { return pDialogs.DataIndexSearchInit(files); }
+    void Beep() override { pDialogs.Beep(); }
 
     int alerts = 0;
+
+private:
+    DialogPrompts pDialogs;
 };
 
 winMain::winMain(AppHost& host, QWidget* parent)
@@ -56,8 +75,7 @@ winMain::winMain(AppHost& host, QWidget* parent)
     , pHost(host)
     , pPrompts(std::make_unique<Prompts>())
 {
-    pContext.ui = pPrompts.get();
-    pContext.beep = [] { QApplication::beep(); };
+    pContext.prompts = pPrompts.get();
     setObjectName(QStringLiteral("winMain"));
     setWindowTitle(kTitle);
     resize(712, 596);

@@ -1,0 +1,40 @@
+#include "ui/DialogPrompts.h"
+
+#include "ui/AlertAskConfirmMethods.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+void DialogPrompts::myAlert(const QString& message, bool beep) { AlertAskConfirmMethods::myAlert(message, beep); }
+
+bool DialogPrompts::MyConfirm(const QString& message, bool beep)
+{
+    return AlertAskConfirmMethods::MyConfirm(message, beep);
+}
+
+bool DialogPrompts::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
+{
+    return AlertAskConfirmMethods::MyConfirm(message, explanation, beep);
+}
+
+qint32 DialogPrompts::ChooseFromList(const QString& prompt, const QStringList& items)
+{
+    return AlertAskConfirmMethods::ChooseFromList(prompt, items);
+}
+
+QString DialogPrompts::ChooseSaveFile(const QString& prompt, const QString& suggestedName)
+{
+    return AlertAskConfirmMethods::ChooseSaveFile(prompt, suggestedName);
+}
+
+QString DialogPrompts::DataIndexSearchInit(const QStringList& files)
+{
+    QStringList names;
+    for (const QString& file : files)
+        names.append(QFileInfo(file).fileName());
+    const int chosen
+        = AlertAskConfirmMethods::ChooseFromList(QStringLiteral("Choose the index file of this book:"), names);
+    return chosen >= 0 && chosen < files.size() ? files.at(chosen) : QString();
+}
+
+void DialogPrompts::Beep() { QApplication::beep(); }

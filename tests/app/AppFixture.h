@@ -1,0 +1,113 @@
+#pragma once
+
+// A running application for one test: its own application object, a book made by the test, an
+// answerer in place of the dialogs, and pictures of windows when QUILLORY_SCREENSHOTS names a
+// folder.
+
+#include "app/App.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "ui/AlertAskConfirmMethods.h"
+#include "windows/project/winMain.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Answers every question from a script and records it.
+class ScriptedAnswerer final : public PromptAnswerer {
+public:
+    int Answer(const Prompt& prompt) override
+    {
+        asked.append(prompt.message);
+        return answers.isEmpty() ? 0 : answers.takeFirst();
+    }
+    QList<int> answers;
+    QStringList asked;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousAnswerer = SetPromptAnswerer(&answerer);
+        // Each test starts with no preferences and no support folder.
+        qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath(QStringLiteral("data")).toUtf8());
+        book = MakeBook(QStringLiteral("Test Book"));
+    }
+    void TearDown() override
+    {
+        StopApp();
+        SetPromptAnswerer(previousAnswerer);
+    }
+
+    // A book settings file with its source folder, written as the application writes it.
+    QString MakeBook(const QString& name)
+    {
+        QDir root(dir.path());
+        root.mkpath(name + QStringLiteral("/source"));
+        root.mkpath(name + QStringLiteral("/images"));
+        const QString file = root.filePath(name + QStringLiteral("/") + name + QStringLiteral(".zo5i"));
+        BookSettings settings(file);
+        settings.SrcFolder(root.filePath(name + QStringLiteral("/source")));
+        settings.ImageFolder = root.filePath(name + QStringLiteral("/images"));
+        settings.Title(name);
+        ModelContext context;
+        EXPECT_TRUE(settings.Write(context));
+        return file;
+    }
+
+    Application& StartApp(const QStringList& files = {}, AppOptions options = NoInstance())
+    {
+        app = std::make_unique<Application>(argc, argv, options);
+        QSignalSpy started(app.get(), &App::StartupFinished);
+        EXPECT_TRUE(app->Start(files));
+        EXPECT_TRUE(started.wait(5000));
+        return *app;
+    }
+
+    void StopApp()
+    {
+        if (app == nullptr)
+            return;
+        app->abort = true;
+        app.reset();
+    }
+
+    static AppOptions NoInstance()
+    {
+        AppOptions options;
+        options.showSplash = false;
+        options.singleInstance = false;
+        options.launchDelay = 0;
+        return options;
+    }
+
+    winMain& Main() { return *app->MainWin; }
+
+    // Saves a picture of the window when pictures are asked for.
+    static void SavePicture(QWidget* window, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    QTemporaryDir dir;
+    ScriptedAnswerer answerer;
+    PromptAnswerer* previousAnswerer = nullptr;
+    QString book;
+    std::unique_ptr<Application> app;
+    inline static int argc = 1;
+    inline static char name[] = "app_tests";
+    inline static char* argv[] = { name, nullptr };
+};

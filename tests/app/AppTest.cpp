@@ -1,0 +1,258 @@
+#include "AppFixture.h"
+
+#include "app/AboutWin.h"
+#include "app/SingleInstance.h"
+#include "app/SplashWin.h"
+#include "platform/Preferences.h"
+#include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
+#include "windows/project/FilesListContainer.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QThread>
+#include <QTreeView>
+
+namespace {
+
+template <typename W> W* OpenWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<W*>(widget); window != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+using AppTest = AppFixture;
+
+TEST_F(AppTest, AFirstStartShowsAnEmptyProjectWindow)
+{
+    Application& a = StartApp();
+    ASSERT_NE(a.MainWin, nullptr);
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Main().filesCont()->RowCount(), 0);
+    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Quillory"));
+    EXPECT_FALSE(a.bStartingUp);
+    EXPECT_TRUE(Preferences::BooleanValue(QStringLiteral("appinited"), false));
+    EXPECT_TRUE(answerer.asked.isEmpty());
+}
+
+TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
+{
+    StartApp({ book });
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
+    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Quillory - Test Book"));
+    EXPECT_TRUE(Main().filesCont()->list()->item(0)->text().startsWith(QStringLiteral("Test Book.zo5i \u2014 ")));
+    SavePicture(&Main(), QStringLiteral("winMain"));
+
+    // Quit keeps the book for the next start.
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
+    EXPECT_TRUE(app->QuitInited);
+    EXPECT_TRUE(app->isQuitting);
+    StopApp();
+
+    Application& again = StartApp();
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+    EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
+    EXPECT_EQ(again.Recent().Items(), QStringList { book });
+}
+
+TEST_F(AppTest, ClosingTheBookForgetsItAndADeletedBookOpensNothing)
+{
+    StartApp({ book });
+    Main().filesCont()->list()->setFocus();
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("fileclose"), -1));
+    EXPECT_EQ(Main().filesCont()->RowCount(), 0);
+    EXPECT_EQ(Preferences::StringValue(QStringLiteral("lastfileopened"), QStringLiteral("x")), QString());
+
+    // A deleted book named in the preference gives an empty window and no message.
+    Preferences::SetStringValue(QStringLiteral("lastfileopened"), QString::fromLatin1(book.toUtf8().toBase64()));
+    Preferences::Save();
+    QFile::remove(book);
+    StopApp();
+    StartApp();
+    EXPECT_EQ(Main().filesCont()->RowCount(), 0);
+    EXPECT_TRUE(answerer.asked.isEmpty());
+}
+
+TEST_F(AppTest, OpeningTheSameBookTwiceKeepsOneRowAndABadFileIsTold)
+{
+    StartApp({ book, book });
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
+
+    const QString other = MakeBook(QStringLiteral("Other"));
+    Main().HandleOpenFile(other, false);
+    EXPECT_EQ(Main().filesCont()->RowCount(), 2);
+    EXPECT_EQ(Main().filesCont()->ListIndex(), 1);
+    EXPECT_EQ(app->Recent().NewestFirst(), (QStringList { other, book }));
+    Main().HandleOpenFile(book, false);
+    EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
+
+    const QString notSettings = QDir(dir.path()).filePath(QStringLiteral("notes.zo5i"));
+    QFile file(notSettings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a settings file");
+    file.close();
+    Main().HandleOpenFile(notSettings, false);
+    EXPECT_EQ(
+        answerer.asked, QStringList { QStringLiteral("There was a problem reading the Help Book settings file.") });
+    EXPECT_EQ(Main().filesCont()->RowCount(), 2);
+}
+
+TEST_F(AppTest, CommandsGoByNameToTheWindowThenTheApplication)
+{
+    StartApp({ book });
+    // The application takes About; every choice opens another about box.
+    EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("HELPABOUTQUILLORY"), -1));
+    EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("HelpAboutQuillory"), -1));
+    int abouts = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        abouts += qobject_cast<AboutWin*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(abouts, 2);
+    AboutWin* about = OpenWindow<AboutWin>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->vst->text().startsWith(QStringLiteral("v. 0.")));
+    SavePicture(about, QStringLiteral("AboutWin"));
+    // The about box takes Close itself.
+    EXPECT_FALSE(app->RouteCommand(about, QStringLiteral("FileClose"), -1));
+    QTRY_COMPARE(OpenWindow<AboutWin>() != about, true);
+    // Nobody takes an item of a window that does not exist yet.
+    EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileSaveAsRTF"), -1));
+}
+
+TEST_F(AppTest, ADisabledShortcutDoesNothing)
+{
+    StartApp({ book });
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    ASSERT_NE(bar, nullptr);
+    // Close needs the focus in the books list.
+    QTreeView* pages = Main().findChild<QTreeView*>(QStringLiteral("PageCont"));
+    Main().activateWindow();
+    pages->setFocus();
+    QTest::keyClick(pages, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_FALSE(bar->Action(QStringLiteral("FileClose"))->isEnabled());
+
+    Main().filesCont()->list()->setFocus();
+    QTest::keyClick(Main().filesCont()->list(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Main().filesCont()->RowCount(), 0);
+}
+
+TEST_F(AppTest, MenusFollowTheRulesAsTheyOpen)
+{
+    StartApp();
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    bar->Refresh();
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileOpenHelpBook"))->isEnabled());
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileQuit"))->isEnabled());
+    // Nothing takes these yet.
+    EXPECT_FALSE(bar->Action(QStringLiteral("FileNewHelpBook"))->isEnabled());
+    EXPECT_FALSE(bar->Action(QStringLiteral("UntitledSeparator6"))->isVisible());
+    EXPECT_EQ(bar->Action(QStringLiteral("EditPreferences"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    EXPECT_EQ(
+        bar->Action(QStringLiteral("ViewCollapseAll"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
+    EXPECT_EQ(bar->Action(QStringLiteral("FileQuit"))->menuRole(), QAction::NoRole);
+
+    // The Window menu lists the project window, and Open Recent the books, as they open.
+    QMenu* windowMenu = bar->Menu(QStringLiteral("WindowMenu"));
+    Q_EMIT windowMenu->aboutToShow();
+    EXPECT_EQ(windowMenu->actions().last()->text(), QStringLiteral("Quillory"));
+    Main().HandleOpenFile(book, false);
+    Q_EMIT windowMenu->aboutToShow();
+    EXPECT_EQ(windowMenu->actions().last()->text(), QStringLiteral("Quillory - Test Book"));
+    QMenu* recent = bar->Menu(QStringLiteral("FileOpenRecent"));
+    Q_EMIT recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("Test Book.zo5i"));
+}
+
+TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
+{
+    StartApp({ book });
+    // Closing the project window asks first; No keeps everything.
+    answerer.answers = { 1 };
+    app->QuitApplication();
+    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("Quit?") });
+    EXPECT_FALSE(app->QuitInited);
+    EXPECT_FALSE(app->abort);
+    EXPECT_FALSE(app->isQuitting);
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
+
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    bar->Refresh();
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileQuit"))->isEnabled());
+    EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("HelpAboutQuillory"), -1));
+    EXPECT_NE(OpenWindow<AboutWin>(), nullptr);
+
+    // Yes closes the book, forgetting it, and the quit goes ahead.
+    answerer.answers = { 0 };
+    app->QuitApplication();
+    EXPECT_TRUE(app->QuitInited);
+    EXPECT_EQ(Preferences::StringValue(QStringLiteral("lastfileopened"), QStringLiteral("x")), QString());
+}
+
+TEST_F(AppTest, AQuitDuringStartUpIsRefused)
+{
+    AppOptions options = NoInstance();
+    options.launchDelay = 60000;
+    app = std::make_unique<Application>(argc, argv, options);
+    ASSERT_TRUE(app->Start({}));
+    EXPECT_TRUE(app->bStartingUp);
+    EXPECT_TRUE(app->Event_CancelClose());
+    EXPECT_FALSE(app->QuitInited);
+    EXPECT_FALSE(app->MainWin->isVisible());
+}
+
+TEST_F(AppTest, ASecondLaunchHandsItsBookToTheRunningOne)
+{
+    AppOptions options = NoInstance();
+    options.singleInstance = true;
+    options.instanceName = QStringLiteral("quillory-test-%1").arg(QCoreApplication::applicationPid());
+    StartApp({}, options);
+    EXPECT_EQ(Main().filesCont()->RowCount(), 0);
+
+    bool handed = false;
+    std::unique_ptr<QThread> launch(QThread::create([&] {
+        SingleInstance later(options.instanceName);
+        handed = later.HandOver({ book, QStringLiteral("relative/ignored.zo5i") });
+    }));
+    launch->start();
+    QTRY_VERIFY_WITH_TIMEOUT(launch->isFinished(), 10000);
+    EXPECT_TRUE(handed);
+    QTRY_COMPARE(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+}
+
+TEST(SingleInstance, MessagesKeepOnlyAbsolutePathsUpToTheCap)
+{
+    EXPECT_EQ(SingleInstance::ParseMessage("/a/b.zo5i\nrelative.zo5i\n\n/c/../d.zo5i\n\n"),
+        (QStringList { QStringLiteral("/a/b.zo5i"), QStringLiteral("/d.zo5i") }));
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += "/book" + QByteArray::number(i) + ".zo5i\n";
+    EXPECT_EQ(SingleInstance::ParseMessage(many).size(), SingleInstance::kMaxFiles);
+}
+
+TEST_F(AppTest, TheSplashWindowClosesByItselfOrOnAClick)
+{
+    StartApp();
+    QPointer<SplashWin> splash = new SplashWin;
+    splash->show();
+    EXPECT_TRUE(splash->st->text().contains(QString::number(QDate::currentDate().year())));
+    SavePicture(splash, QStringLiteral("SplashWin"));
+    QTRY_VERIFY_WITH_TIMEOUT(splash == nullptr, 4000);
+
+    QPointer<SplashWin> clicked = new SplashWin;
+    clicked->show();
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QTRY_VERIFY(clicked == nullptr);
+}
+
+} // namespace
