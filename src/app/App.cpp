@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -86,6 +87,7 @@ App::App(int& argc, char** argv, AppOptions options)
     setOrganizationDomain(QStringLiteral("quillory.org"));
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
     SetAppHost(this);
+    setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
     // A logout ends the program: prepare the quit first.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { QuitApplication(); });
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kFirstYear = 2026;
+
 QLabel* SmallLabel(QWidget* parent, const QRect& bounds, Qt::Alignment alignment, bool bold)
 {
     auto* label = new QLabel(parent);
@@ -42,7 +44,9 @@ SplashWin::SplashWin(QWidget* parent)
 
 QString SplashWin::CopyrightText(int year)
 {
-    return QStringLiteral("Copyright \u00a9 2026\u2013%1 The Quillory developers").arg(year) + u'\n'
+    const QString years
+        = year > kFirstYear ? QStringLiteral("%1\u2013%2").arg(kFirstYear).arg(year) : QString::number(kFirstYear);
+    return QStringLiteral("Copyright \u00a9 ") + years + QStringLiteral(" The Quillory developers") + u'\n'
         + QStringLiteral("Free software: see the licence that comes with it.");
 }
 

@@ -7,9 +7,10 @@ MenuState::MenuState(const MenuBarSpec& bar)
         MenuItemState state;
         state.text = item.text;
         state.shortcut = item.shortcut;
-        state.enabled = item.autoEnable;
         pItems.insert(StateKey(item.name, item.index), state);
     });
+    // Until the first refresh nothing binds an item.
+    ResetEnabling({});
 }
 
 QString MenuState::StateKey(const QString& name, int index)

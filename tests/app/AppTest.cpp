@@ -63,6 +63,19 @@ TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
     EXPECT_EQ(again.Recent().Items(), QStringList { book });
 }
 
+TEST_F(AppTest, QuitWithTwoBooksOpenReopensTheSelectedOne)
+{
+    const QString other = MakeBook(QStringLiteral("Other"));
+    StartApp({ other, book });
+    ASSERT_EQ(Main().filesCont()->ListIndex(), 1);
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
+    EXPECT_TRUE(app->QuitInited);
+    StopApp();
+    StartApp();
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+}
+
 TEST_F(AppTest, ClosingTheBookForgetsItAndADeletedBookOpensNothing)
 {
     StartApp({ book });

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,9 +76,20 @@ void FilesListContainer::RemoveRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
+    // Removing the selected row leaves no row selected, as the list tells its host; Qt would
+    // otherwise select a neighbour.
+    const bool selected = row == ListIndex();
+    if (selected)
+        pList->selectionModel()->clear();
     pRows.erase(pRows.begin() + row);
-    // Removing the selected row changes the selection; the row's data is gone by then.
-    delete pList->takeItem(row);
+    {
+        const QSignalBlocker blocker(pList);
+        delete pList->takeItem(row);
+        if (selected)
+            pList->selectionModel()->clear();
+    }
+    // The rows below moved up by one.
+    pLastRow = ListIndex();
 }
 
 void FilesListContainer::SetRowText(int row, const QString& text)
