@@ -4,7 +4,9 @@
 #include "app/SplashPicture.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -39,6 +41,8 @@ SplashWin::SplashWin(QWidget* parent)
     vst->setText(QStringLiteral("v. ") + Globals::VersionString());
     st = SmallLabel(this, QRect(9, 265, 382, 27), Qt::AlignCenter, false);
     st->setText(CopyrightText(QDate::currentDate().year()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     QTimer::singleShot(2000, this, &QWidget::close);
 }
 

@@ -18,8 +18,14 @@ void WinCheckWin::setVisible(bool visible)
     if (visible && !pOpened) {
         pOpened = true;
         Open();
-        if (AutoSizePosition)
-            RestoreBounds();
+        // Without stored bounds a window opens in the middle of the main screen.
+        if (!AutoSizePosition || !RestoreBounds()) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                QRect centred = geometry();
+                centred.moveCenter(screen->availableGeometry().center());
+                setGeometry(centred);
+            }
+        }
         setGeometry(KeptOnScreens(geometry()));
         QMainWindow::setVisible(true);
         QTimer::singleShot(0, this, [this] { pTracking = true; });
@@ -36,14 +42,16 @@ QRect WinCheckWin::KeptOnScreens(const QRect& rect) const
     return ScreenGeometry::KeepOnScreens(rect, screens);
 }
 
-void WinCheckWin::RestoreBounds()
+bool WinCheckWin::RestoreBounds()
 {
     sIntrospectionName = pClassName + u'.' + pClassName;
     // The frame height is known only once the window is mapped; a title bar is near 22 pixels.
     const int frameTop = isVisible() ? geometry().top() - frameGeometry().top() : 22;
     const auto bounds = ScreenGeometry::ParseBounds(Preferences::WindowValue(sIntrospectionName), frameTop);
-    if (bounds && bounds->width() > 0 && bounds->height() > 0)
-        setGeometry(*bounds);
+    if (!bounds || bounds->width() <= 0 || bounds->height() <= 0)
+        return false;
+    setGeometry(*bounds);
+    return true;
 }
 
 void WinCheckWin::StoreBounds()

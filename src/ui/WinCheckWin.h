@@ -25,7 +25,8 @@ protected:
     QString sIntrospectionName;
 
 private:
-    void RestoreBounds();
+    // False when no usable bounds are stored.
+    bool RestoreBounds();
     void StoreBounds();
     QRect KeptOnScreens(const QRect& rect) const;
 
