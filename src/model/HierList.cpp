@@ -243,6 +243,12 @@ HierList::HierList(ModelContext* context)
 {
 }
 
+HierList::~HierList()
+{
+    if (context != nullptr && context->PageList == this)
+        context->PageList = nullptr;
+}
+
 void HierList::SetBook(BookSettings* value) { book = value; }
 
 FolderRefPtr HierList::BookRef()

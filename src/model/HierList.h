@@ -124,6 +124,8 @@ private:
 class HierList : public ListBoxModel {
 public:
     explicit HierList(ModelContext* context = nullptr);
+    // Leaves the context it is the page list of, so that nothing reaches it afterwards.
+    ~HierList() override;
 
     // Events raised to the host.
     std::function<void(int row)> onCollapseRow;

@@ -18,7 +18,8 @@ class FolderRef;
 class HierList;
 
 // Owned by the project window for its book; tests and quillory-build own theirs. The page list
-// and the hooks below refer to it where it stands, so it is never copied or moved.
+// and the hooks below refer to it where it stands, so it is never copied or moved, and it
+// outlives the page list connected to it.
 struct ModelContext {
     ModelContext() = default;
     Q_DISABLE_COPY_MOVE(ModelContext)

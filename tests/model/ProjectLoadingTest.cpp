@@ -181,4 +181,18 @@ TEST_F(ProjectLoadingTest, SaveDocumentFontsIsOneTransaction)
     EXPECT_EQ(StoredFonts(), (QStringList { QStringLiteral("Courier"), QStringLiteral("Palatino") }));
 }
 
+// A context that outlives its page list no longer reaches the list through its hooks.
+TEST(ProjectLoadingHooks, AListThatIsGoneIsNotReached)
+{
+    ModelContext ctx;
+    {
+        HierList list(&ctx);
+        ProjectLoading::ConnectPageList(ctx, list);
+        EXPECT_EQ(ctx.PageList, &list);
+    }
+    EXPECT_EQ(ctx.PageList, nullptr);
+    ctx.saveListState();
+    ctx.restoreListState();
+}
+
 } // namespace
