@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
 
@@ -67,6 +69,16 @@ QString ResourceText(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// The readable name of an exception's type.
+QString TypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable != nullptr ? readable : type.name());
+    std::free(readable);
+    return name;
 }
 
 QString RecentItemsFile()
@@ -325,7 +337,7 @@ bool App::notify(QObject* receiver, QEvent* event)
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        Event_UnhandledException(QString::fromLatin1(typeid(error).name()), QString::fromLocal8Bit(error.what()));
+        Event_UnhandledException(TypeName(typeid(error)), QString::fromLocal8Bit(error.what()));
     } catch (...) {
         Event_UnhandledException(QStringLiteral("An unknown exception"), QString());
     }

@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QThread>
+
 #include <QTreeView>
+#include <stdexcept>
 
 namespace {
 
@@ -241,6 +243,30 @@ TEST_F(AppTest, ASecondLaunchHandsItsBookToTheRunningOne)
     EXPECT_TRUE(handed);
     QTRY_COMPARE(Main().filesCont()->RowCount(), 1);
     EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+}
+
+// Throws from its event handling, as a faulty handler would.
+class Faulty final : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("broken handler");
+        return QObject::event(event);
+    }
+};
+
+TEST_F(AppTest, ExceptionsReachingTheEventLoopAreToldOnceAndTheProgramGoesOn)
+{
+    StartApp();
+    Faulty faulty;
+    QEvent first(QEvent::User);
+    QEvent second(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&faulty, &first));
+    EXPECT_FALSE(QCoreApplication::sendEvent(&faulty, &second));
+    ASSERT_EQ(answerer.asked.size(), 1);
+    EXPECT_TRUE(answerer.asked.first().contains(QStringLiteral("occurred in App.UnhandledException.  broken handler")));
+    EXPECT_TRUE(Main().isVisible());
 }
 
 TEST(SingleInstance, MessagesKeepOnlyAbsolutePathsUpToTheCap)
