@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QThread>
 
 #include <QTreeView>
@@ -139,6 +140,24 @@ TEST_F(AppTest, CommandsGoByNameToTheWindowThenTheApplication)
     QTRY_COMPARE(OpenWindow<AboutWin>() != about, true);
     // Nobody takes an item of a window that does not exist yet.
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileSaveAsRTF"), -1));
+}
+
+TEST_F(AppTest, TheStatusStripShowsProgress)
+{
+    StartApp();
+    auto* bar = Main().findChild<QProgressBar*>(QStringLiteral("pbar"));
+    auto* label = Main().findChild<QLabel*>(QStringLiteral("proginfo"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    Main().ShowProgress(QStringLiteral("Exporting..."), 5, 20, QStringLiteral("Page 5"));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value() * 4, bar->maximum());
+    EXPECT_EQ(label->text(), QStringLiteral("Exporting... Page 5"));
+    Main().ShowProgress(QStringLiteral("Saving..."), 0, 0, QString());
+    EXPECT_EQ(bar->maximum(), 0);
+    Main().EndProgress();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(label->text().isEmpty());
 }
 
 TEST_F(AppTest, ADisabledShortcutDoesNothing)

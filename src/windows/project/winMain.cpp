@@ -29,6 +29,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Quillory");
@@ -172,13 +174,16 @@ void winMain::BuildControls()
     auto* infoLayout = new QHBoxLayout(infoBox);
     infoLayout->setContentsMargins(6, 1, 6, 1);
     pInfo = new QLabel(infoBox);
+    pInfo->setObjectName(QStringLiteral("info"));
     infoLayout->addWidget(pInfo);
     infoBox->setMinimumWidth(329);
     status->addWidget(infoBox);
     pProgInfo = new QLabel(central);
+    pProgInfo->setObjectName(QStringLiteral("proginfo"));
     pProgInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status->addWidget(pProgInfo, 1);
     pBar = new QProgressBar(central);
+    pBar->setObjectName(QStringLiteral("pbar"));
     pBar->setMaximum(100);
     pBar->setFixedWidth(147);
     pBar->hide();
@@ -385,6 +390,21 @@ void winMain::SetTitle(const QString& title)
         pHost.RemoveFromWindowMenu(pId);
         pHost.AddToWindowMenu(pId);
     }
+}
+
+void winMain::ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message)
+{
+    if (step.isEmpty()) {
+        pBar->hide();
+        pProgInfo->clear();
+        return;
+    }
+    pProgInfo->setText(message.isEmpty() ? step : step + u' ' + message);
+    // A bar without a measure runs back and forth.
+    const int scale = total > 0 ? 1000 : 0;
+    pBar->setRange(0, scale);
+    pBar->setValue(total > 0 ? int(std::clamp<qint64>(done, 0, total) * scale / total) : 0);
+    pBar->show();
 }
 
 void winMain::EnableMenuItems(MenuState& state)

@@ -4,6 +4,7 @@
 // buttons, and a status strip. It owns the model context of the open book. Closing it quits the
 // application.
 
+#include "foundation/Progress.h"
 #include "model/ModelContext.h"
 #include "ui/AppHost.h"
 #include "ui/CommandRouter.h"
@@ -21,7 +22,7 @@ class QToolButton;
 class QTreeView;
 class WindowMenuBar;
 
-class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow {
+class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow, public Progress {
     Q_OBJECT
 public:
     explicit winMain(AppHost& host, QWidget* parent = nullptr);
@@ -56,6 +57,9 @@ public:
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
+    // The status strip shows a long job's step and how far it has come; the empty step hides it.
+    void ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message) override;
+
     QWidget* Widget() override { return this; }
     QString WindowMenuText() const override { return windowTitle(); }
 
