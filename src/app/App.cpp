@@ -106,7 +106,12 @@ App::App(int& argc, char** argv, AppOptions options)
 
 App::~App()
 {
-    delete MainWin.data();
+    // Windows still open (about boxes, the splash window) go before the application does.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
     SetAppHost(nullptr);
 }
 

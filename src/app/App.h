@@ -70,7 +70,6 @@ public:
     OrderedDict<QString, QString> HelpIDDict;
 
     RecentItems& Recent() { return pRecent; }
-    const MenuHandlerTable& Handlers() const { return pHandlers; }
 
     // AppHost.
     MenuState& StateOf(const MenuBarSpec& bar) override;

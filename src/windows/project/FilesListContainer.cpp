@@ -47,8 +47,6 @@ FilesListContainer::FilesListContainer(QWidget* parent)
     });
 }
 
-bool FilesListContainer::HasFocus() const { return pList->hasFocus(); }
-
 int FilesListContainer::RowCount() const { return pList->count(); }
 
 int FilesListContainer::ListIndex() const

@@ -18,8 +18,6 @@ public:
     explicit FilesListContainer(QWidget* parent = nullptr);
 
     QListWidget* list() const { return pList; }
-    // True while the list has the keyboard focus.
-    bool HasFocus() const;
     // While set, a selection change only records the new row.
     bool ignore = false;
 
