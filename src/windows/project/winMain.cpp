@@ -380,7 +380,7 @@ void winMain::ShowProxyIcon(const QString& file)
 {
     setWindowFilePath(file);
     if (!file.isEmpty())
-        SetTitle(kTitle + QStringLiteral(" - ") + QFileInfo(file).completeBaseName());
+        SetTitle(kTitle + QStringLiteral(" - ") + Utilities::NameWithoutExtension(file));
 }
 
 void winMain::SetTitle(const QString& title)
