@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -288,6 +289,27 @@ TEST_F(AppTest, ExceptionsReachingTheEventLoopAreToldOnceAndTheProgramGoesOn)
     EXPECT_TRUE(Main().isVisible());
 }
 
+// Takes the URLs the application hands to the desktop.
+class UrlCatcher final : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+TEST_F(AppTest, EmailSupportOpensAMailWithAnEncodedSubject)
+{
+    StartApp();
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("HelpEmailSupport"), -1));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.first().toString(QUrl::FullyEncoded),
+        QStringLiteral("mailto:support@quillory.org?subject=Quillory%20Feedback"));
+}
+
 TEST(SingleInstance, MessagesKeepOnlyAbsolutePathsUpToTheCap)
 {
     EXPECT_EQ(SingleInstance::ParseMessage("/a/b.zo5i\nrelative.zo5i\n\n/c/../d.zo5i\n\n"),
@@ -314,3 +336,5 @@ TEST_F(AppTest, TheSplashWindowClosesByItselfOrOnAClick)
 }
 
 } // namespace
+
+#include "AppTest.moc"
