@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QThread>
 
@@ -120,6 +121,30 @@ TEST_F(AppTest, OpeningTheSameBookTwiceKeepsOneRowAndABadFileIsTold)
     EXPECT_EQ(
         answerer.asked, QStringList { QStringLiteral("There was a problem reading the Help Book settings file.") });
     EXPECT_EQ(Main().filesCont()->RowCount(), 2);
+}
+
+TEST_F(AppTest, DroppingSettingsFilesOpensTheFirst)
+{
+    StartApp();
+    const QString other = MakeBook(QStringLiteral("Other"));
+    QWidget* viewport = Main().filesCont()->list()->viewport();
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QDir(dir.path()).filePath(QStringLiteral("notes.txt"))),
+        QUrl::fromLocalFile(book), QUrl::fromLocalFile(other) });
+    QDragEnterEvent enterBooks(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enterBooks);
+    EXPECT_TRUE(enterBooks.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+
+    // Nothing but settings files is taken.
+    QMimeData text;
+    text.setUrls({ QUrl::fromLocalFile(QDir(dir.path()).filePath(QStringLiteral("notes.txt"))) });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(AppTest, CommandsGoByNameToTheWindowThenTheApplication)
