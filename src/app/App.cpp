@@ -101,7 +101,10 @@ App::App(int& argc, char** argv, AppOptions options)
     SetAppHost(this);
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
     // A logout ends the program: prepare the quit first.
-    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { QuitApplication(); });
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!RunQuit())
+            manager.cancel();
+    });
 }
 
 App::~App()
