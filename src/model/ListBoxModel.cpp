@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-ListBoxModel::~ListBoxModel()
+ListBoxModel::~ListBoxModel() { SetObserver(nullptr); }
+
+void ListBoxModel::SetObserver(ListBoxObserver* observer)
 {
-    if (pObserver != nullptr)
-        pObserver->ListDestroyed();
+    ListBoxObserver* previous = std::exchange(pObserver, observer);
+    if (previous != nullptr && previous != observer)
+        previous->Detached();
 }
 
 void ListBoxModel::SetColumnCount(int count)

@@ -31,8 +31,9 @@ public:
     virtual void CellsChanged(int /*firstRow*/, int /*lastRow*/, int /*firstColumn*/, int /*lastColumn*/) { }
     // Told as the row's flag flips, before its child rows come or go.
     virtual void ExpansionChanged(int /*row*/, bool /*expanded*/) { }
-    // The list is going away; the observer must forget it.
-    virtual void ListDestroyed() { }
+    // The list no longer reports to this observer: it is going away, or another observer took
+    // its place. The observer must forget it.
+    virtual void Detached() { }
 };
 
 class ListBoxModel {
@@ -44,9 +45,9 @@ public:
     ListBoxModel(const ListBoxModel&) = delete;
     ListBoxModel& operator=(const ListBoxModel&) = delete;
 
-    // The one observer, or null. The observer tells the list when it goes away first.
+    // The one observer, or null. An observer that goes away before the list sets null here.
     ListBoxObserver* Observer() const { return pObserver; }
-    void SetObserver(ListBoxObserver* observer) { pObserver = observer; }
+    void SetObserver(ListBoxObserver* observer);
 
     // Shape, set by the host when the list opens.
     bool Hierarchical = false;

@@ -1,6 +1,7 @@
 #include "ui/ListBoxItemModel.h"
 
 #include <algorithm>
+#include <utility>
 
 ListBoxItemModel::ListBoxItemModel(ListBoxModel* list, QObject* parent)
     : QAbstractTableModel(parent)
@@ -12,8 +13,10 @@ ListBoxItemModel::ListBoxItemModel(ListBoxModel* list, QObject* parent)
 
 ListBoxItemModel::~ListBoxItemModel()
 {
-    if (pList != nullptr && pList->Observer() == this)
-        pList->SetObserver(nullptr);
+    // Let go of the list quietly: nothing may be told of a model being destroyed.
+    ListBoxModel* list = std::exchange(pList, nullptr);
+    if (list != nullptr && list->Observer() == this)
+        list->SetObserver(nullptr);
 }
 
 int ListBoxItemModel::rowCount(const QModelIndex& parent) const
@@ -136,8 +139,10 @@ void ListBoxItemModel::ExpansionChanged(int row, bool /*expanded*/)
     Q_EMIT dataChanged(index(row, 0), index(row, pList->ColumnCount() - 1), { ExpandedRole });
 }
 
-void ListBoxItemModel::ListDestroyed()
+void ListBoxItemModel::Detached()
 {
+    if (pList == nullptr)
+        return;
     beginResetModel();
     pList = nullptr;
     endResetModel();

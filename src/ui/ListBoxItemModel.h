@@ -22,7 +22,7 @@ public:
     };
 
     // The list is not owned. The model becomes its observer, and shows no rows once the list is
-    // destroyed.
+    // destroyed or has taken another observer.
     explicit ListBoxItemModel(ListBoxModel* list, QObject* parent = nullptr);
     ~ListBoxItemModel() override;
     Q_DISABLE_COPY_MOVE(ListBoxItemModel)
@@ -44,7 +44,7 @@ private:
     void ColumnCountChanged() override;
     void CellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) override;
     void ExpansionChanged(int row, bool expanded) override;
-    void ListDestroyed() override;
+    void Detached() override;
 
     bool IsCheckBox(int column) const;
 

@@ -247,17 +247,23 @@ TEST(ListBoxModelTest, AnObserverThatReplaysTheChangesKeepsUp)
     EXPECT_TRUE(mirror.Rows().isEmpty());
 }
 
-TEST(ListBoxModelTest, TheObserverHearsWhenTheListGoesAway)
+TEST(ListBoxModelTest, AnObserverHearsWhenTheListLetsItGo)
 {
     struct Watcher : ListBoxObserver {
-        void ListDestroyed() override { told = true; }
-        bool told = false;
-    } watcher;
+        void Detached() override { ++told; }
+        int told = 0;
+    } first, second;
     {
         ListBoxModel list;
-        list.SetObserver(&watcher);
+        list.SetObserver(&first);
+        list.SetObserver(&first);
+        EXPECT_EQ(first.told, 0);
+        list.SetObserver(&second);
+        EXPECT_EQ(first.told, 1);
+        EXPECT_EQ(list.Observer(), &second);
     }
-    EXPECT_TRUE(watcher.told);
+    EXPECT_EQ(second.told, 1);
+    EXPECT_EQ(first.told, 1);
 }
 
 } // namespace

@@ -231,6 +231,16 @@ TEST(ListBoxItemModelLifetimeTest, AModelOutlivingItsListShowsNoRows)
     EXPECT_EQ(model.columnCount(), 0);
 }
 
+TEST(ListBoxItemModelLifetimeTest, AModelWhoseListTakesAnotherObserverShowsNoRows)
+{
+    ListBoxModel list;
+    list.AddRow(QStringLiteral("one"));
+    ListBoxItemModel first(&list);
+    ListBoxItemModel second(&list);
+    EXPECT_EQ(first.rowCount(), 0);
+    EXPECT_EQ(second.rowCount(), 1);
+}
+
 TEST(ListBoxItemModelLifetimeTest, AListOutlivingItsModelIsLeftWithoutObserver)
 {
     ListBoxModel list;
