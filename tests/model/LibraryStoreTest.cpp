@@ -107,9 +107,11 @@ TEST_F(LibraryStoreTest, DefaultStyleComesFromThePreferences)
     EXPECT_FALSE(standard->Bold);
 }
 
+// The writer never stores "Default style", but a file from elsewhere may hold one.
 TEST_F(LibraryStoreTest, ADefaultStyleFromTheFileIsKept)
 {
-    Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Default style", 30) });
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kQuickStylesFile),
+        "<root><item stylename=\"Default style\" size=\"30\"/></root>"));
 
     store.ReadLibraryFolder(folder);
 
