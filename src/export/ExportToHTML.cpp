@@ -22,6 +22,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 
@@ -36,7 +37,6 @@ namespace {
 
 using Status = ExportToHTMLResult::Status;
 
-const QString kAppleTarget = QStringLiteral("Apple Help Viewer");
 const QString kNoProjectWindow
     = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
 const QString kNoContentIndex
@@ -447,7 +447,7 @@ QString ErrorReportTitle() { return QStringLiteral("Exporting Errors:") + Now();
 
 QStringList TidyReportLines(const QStringList& tidyMessages)
 {
-    if (tidyMessages.isEmpty() || !Preferences::BooleanValue(QStringLiteral("TidyExportErrors"), false))
+    if (tidyMessages.isEmpty() || !Preferences::BooleanValue(PreferenceKeys::kTidyExportErrors, false))
         return {};
     return QStringList { QStringLiteral("Tidy Errors Report."), QString() } + tidyMessages;
 }

@@ -7,14 +7,12 @@
 #include "model/PageFiles.h"
 #include "model/PageMarkup.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <utility>
 
 namespace {
-
-const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 // Stands in for an ampersand the editor escaped, so that no entity decoding reaches it.
 constexpr QChar kAmpersandMark = QChar(0x0006);
@@ -120,7 +118,7 @@ void StylesToHTML::InitParse()
     if (!PlainState)
         Init();
     State = std::make_unique<StyleDef>(*PlainState);
-    convertAllSpaces = Preferences::BooleanValue(QStringLiteral("convertallspaces"), false);
+    convertAllSpaces = Preferences::BooleanValue(PreferenceKeys::kConvertAllSpaces, false);
     styleBase = BookStyleSheet::StyleBaseFor(book);
 
     QString text = Preparse(RTFData);
@@ -203,14 +201,14 @@ void StylesToHTML::AddLink(QStringView text, LinkRef& link)
     const QString target = book != nullptr ? book->Target() : QString();
     QString address = Globals::EncodeForHTML(link.WebURL);
     if (!link.anchor.isEmpty()) {
-        if (Text::Equals(target, kAppleHelpTarget) && book->appleanchorlinks)
+        if (Text::Equals(target, kAppleTarget) && book->appleanchorlinks)
             address = QStringLiteral("help:anchor='") + Globals::EncodeForHTML(link.anchor) + u'\'';
         else
             address += u'#' + Globals::EncodeForHTML(link.anchor);
         if (!link.ExternalBook.isEmpty()) {
             if (Run().PreviewMode) {
                 address = QStringLiteral("**external book**");
-            } else if (Text::Equals(target, kCHMTarget)) {
+            } else if (IsCHMTarget(target)) {
                 address = Globals::EncodeForHTML(link.ExternalBook + QStringLiteral(".chm::/HTML/") + link.LinkID
                     + Run().HTMLSuffix + u'#' + link.anchor);
             }

@@ -14,6 +14,7 @@
 #include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
 const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
 const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
 
@@ -378,8 +378,8 @@ struct StylesToHTML::PlaceholderPass {
         if (defaultsRead)
             return;
         defaultsRead = true;
-        defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
-        defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
+        defaultFont = Preferences::StringValue(PreferenceKeys::kDefaultTextFont, QString());
+        defaultSize = Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0);
     }
 };
 
@@ -405,11 +405,9 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         if (pass.forPage && !Run().PreviewMode) {
             const bool omitted
-                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleHelpTarget))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM"))
-                    && Text::Equals(target, QStringLiteral("CHM (Windows HTML Viewer)")))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web"))
-                    && Text::Equals(target, QStringLiteral("Web Browser")));
+                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleTarget))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM")) && IsCHMTarget(target))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web")) && Text::Equals(target, kWebTarget));
             if (omitted) {
                 pass.omit = true;
                 return {};
@@ -525,7 +523,7 @@ QString StylesToHTML::ImageURLPrefix(const HTMLUtils::RunState& run, const Folde
         return up;
     if (book->UseFrames)
         return here;
-    if (!Text::Equals(book->Target(), kAppleHelpTarget))
+    if (!Text::Equals(book->Target(), kAppleTarget))
         return page->isIndex ? here : up;
     if (book->isAppleBundle) {
         if (localLanguage || page->isIndex)

@@ -14,6 +14,14 @@
 
 struct ModelContext;
 
+// The targets a book builds for, as Target holds them.
+inline const QString kWebTarget = QStringLiteral("Web Browser");
+inline const QString kAppleTarget = QStringLiteral("Apple Help Viewer");
+inline const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
+
+// Whether the target is the CHM one, ignoring letter case.
+bool IsCHMTarget(const QString& target);
+
 class BookSettings {
 public:
     // Files and folders are absolute paths; the empty text is "none".

@@ -9,6 +9,7 @@
 #include "model/ModelContext.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/XMLFiles.h"
 
@@ -210,7 +211,7 @@ struct BookSettingsFile {
     static void RememberContentsLinkText(BookSettings& book)
     {
         if (!book.ContentsLinkString.isEmpty())
-            Preferences::SetStringValue(QStringLiteral("ContentsLinkNomenclature"), book.ContentsLinkString);
+            Preferences::SetStringValue(PreferenceKeys::kContentsLinkNomenclature, book.ContentsLinkString);
     }
 
     static void MarkPlatform(BookSettings& book) { book.LastPlatformSave = kPlatformMarker; }

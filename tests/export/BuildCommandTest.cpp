@@ -195,6 +195,18 @@ TEST_F(BuildCommandTest, LibraryFolderGivenOnTheCommandLine)
     EXPECT_TRUE(missing.err.contains(S("does not exist"))) << missing.err.toStdString();
 }
 
+// A library file that cannot be read is named, and the build goes on without it.
+TEST_F(BuildCommandTest, UnreadableLibraryFileIsNamed)
+{
+    const QString library = dir.filePath(QStringLiteral("library"));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(library).filePath(QStringLiteral("ZOV CSS Definitions.xml")), "<root>"));
+    const Outcome outcome = Run({ S("--yes"), S("--library"), library, settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.startsWith(S("quillory-build: the library file ZOV CSS Definitions.xml was not read: ")))
+        << outcome.err.toStdString();
+    EXPECT_EQ(outcome.err.count(S("was not read")), 1);
+}
+
 // Every local link and picture of the built sample book leads to a file of the build.
 TEST_F(BuildCommandTest, EveryLocalLinkOfTheSampleBookResolves)
 {

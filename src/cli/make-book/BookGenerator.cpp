@@ -34,7 +34,6 @@ namespace {
 
 const QString kBaseFont = QStringLiteral("Helvetica");
 constexpr qint32 kBaseSize = 12;
-const QString kTarget = QStringLiteral("Web Browser");
 
 // Collects what the model tells the user; the generator reports it as its error.
 class CollectingUI : public ModelUI {
@@ -563,7 +562,7 @@ bool Fail(QString* error, const QString& message, const CollectingUI& ui)
 void SetBookSettings(BookSettings& book, const QString& folder, const QString& title)
 {
     book.Title(title);
-    book.Target(kTarget);
+    book.Target(kWebTarget);
     book.SrcFolder(folder);
     book.DestFolder(QDir(folder).filePath(QStringLiteral("output")));
     book.ImageFolder = QDir(folder).filePath(QStringLiteral("images"));
