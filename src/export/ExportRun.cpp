@@ -26,13 +26,13 @@ void ExportRecordingUI::Beep() { inner.Beep(); }
 
 void ExportRecordingUI::Yield() { inner.Yield(); }
 
-ExportDestinationOverride::ExportDestinationOverride(BookSettings& book, const QString& destination)
-    : book(book)
-    , saved(book.DestFolder())
+ExportDestinationOverride::ExportDestinationOverride(BookSettings& target, const QString& destination)
+    : book(target)
+    , saved(target.DestFolder())
     , active(!destination.isEmpty())
 {
     if (active)
-        book.DestFolder(destination);
+        target.DestFolder(destination);
 }
 
 ExportDestinationOverride::~ExportDestinationOverride()

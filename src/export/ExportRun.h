@@ -14,8 +14,8 @@ class RunState;
 // stopped the build) and whether the user said No.
 class ExportRecordingUI : public ExportUI {
 public:
-    explicit ExportRecordingUI(ExportUI& inner)
-        : inner(inner)
+    explicit ExportRecordingUI(ExportUI& wrapped)
+        : inner(wrapped)
     {
     }
     void myAlert(const QString& message, bool beep) override;

@@ -44,10 +44,10 @@ QString ChildIgnoringCase(const QString& folder, const QString& name)
 
 class Build : private ExportRun {
 public:
-    Build(const ExportToCHMParams& params, const MSLocaleTable& locales)
+    Build(const ExportToCHMParams& params, const MSLocaleTable& localeTable)
         : ExportRun(params)
         , book(*params.book)
-        , locales(locales)
+        , locales(localeTable)
     {
     }
 

@@ -237,8 +237,8 @@ bool Holds(const FolderRef& subtree, const FolderRef* node)
 
 } // namespace
 
-HierList::HierList(ModelContext* context)
-    : context(context)
+HierList::HierList(ModelContext* modelContext)
+    : context(modelContext)
 {
 }
 

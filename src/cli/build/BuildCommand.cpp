@@ -35,8 +35,8 @@ const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 // Alerts of the model (opening the book) go to stderr; there is no one to choose a database.
 class ConsoleModelUI : public ModelUI {
 public:
-    explicit ConsoleModelUI(QTextStream& err)
-        : err(err)
+    explicit ConsoleModelUI(QTextStream& stream)
+        : err(stream)
     {
     }
     void myAlert(const QString& message, bool) override { err << kProgram << ": " << message << Qt::endl; }
@@ -49,9 +49,9 @@ private:
 // The build's questions are answered by --yes; without it the first question stops the build.
 class ConsoleExportUI : public ExportUI {
 public:
-    ConsoleExportUI(QTextStream& err, bool yes)
-        : err(err)
-        , yes(yes)
+    ConsoleExportUI(QTextStream& stream, bool answerYes)
+        : err(stream)
+        , yes(answerYes)
     {
     }
     void myAlert(const QString& message, bool) override

@@ -128,12 +128,12 @@ QByteArray DrawPicture(SeededRandom& rng, int width, int height)
 
 class PageWriter {
 public:
-    PageWriter(SeededRandom& rng, const QList<NodePlan>& plans, const QList<Picture>& pictures, int self)
+    PageWriter(SeededRandom& random, const QList<NodePlan>& nodePlans, const QList<Picture>& allPictures, int id)
         : page(kBaseFont, kBaseSize)
-        , rng(rng)
-        , plans(plans)
-        , pictures(pictures)
-        , self(self)
+        , rng(random)
+        , plans(nodePlans)
+        , pictures(allPictures)
+        , self(id)
     {
     }
 

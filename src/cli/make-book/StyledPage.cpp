@@ -19,9 +19,9 @@ QString AlignmentWord(qint32 alignment)
 // with a blank before control words and before plain text.
 class BodyWriter {
 public:
-    BodyWriter(const QList<QString>& fonts, const QList<Color>& colors)
-        : fonts(fonts)
-        , colors(colors)
+    BodyWriter(const QList<QString>& fontTable, const QList<Color>& colorTable)
+        : fonts(fontTable)
+        , colors(colorTable)
     {
     }
 
