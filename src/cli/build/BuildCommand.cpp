@@ -35,28 +35,28 @@ const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 // Alerts of the model (opening the book) go to stderr; there is no one to choose a database.
 class ConsoleModelUI : public ModelUI {
 public:
-    explicit ConsoleModelUI(QTextStream& stream)
-        : err(stream)
+    explicit ConsoleModelUI(QTextStream& err)
+        : pErr(err)
     {
     }
-    void myAlert(const QString& message, bool) override { err << kProgram << ": " << message << Qt::endl; }
+    void myAlert(const QString& message, bool) override { pErr << kProgram << ": " << message << Qt::endl; }
     QString DataIndexSearchInit(const QStringList&) override { return {}; }
 
 private:
-    QTextStream& err;
+    QTextStream& pErr;
 };
 
 // The build's questions are answered by --yes; without it the first question stops the build.
 class ConsoleExportUI : public ExportUI {
 public:
-    ConsoleExportUI(QTextStream& stream, bool answerYes)
-        : err(stream)
-        , yes(answerYes)
+    ConsoleExportUI(QTextStream& err, bool yes)
+        : pErr(err)
+        , pYes(yes)
     {
     }
     void myAlert(const QString& message, bool) override
     {
-        err << kProgram << ": " << message << Qt::endl;
+        pErr << kProgram << ": " << message << Qt::endl;
         lastAlert = message;
     }
     bool MyConfirm(const QString& message, bool) override { return Answer(message); }
@@ -67,10 +67,10 @@ public:
     void ShowProgress(double, const QString& message) override
     {
         // One line per kind of progress, not one per page.
-        if (message.isEmpty() || message == lastProgress)
+        if (message.isEmpty() || message == pLastProgress)
             return;
-        lastProgress = message;
-        err << "  " << message << Qt::endl;
+        pLastProgress = message;
+        pErr << "  " << message << Qt::endl;
     }
 
     QString refusedQuestion;
@@ -79,8 +79,8 @@ public:
 private:
     bool Answer(const QString& question)
     {
-        if (yes) {
-            err << "  " << question << " Yes (--yes)" << Qt::endl;
+        if (pYes) {
+            pErr << "  " << question << " Yes (--yes)" << Qt::endl;
             return true;
         }
         if (refusedQuestion.isEmpty())
@@ -88,9 +88,9 @@ private:
         return false;
     }
 
-    QTextStream& err;
-    bool yes;
-    QString lastProgress;
+    QTextStream& pErr;
+    bool pYes;
+    QString pLastProgress;
 };
 
 // The application's libraries, read the way the application reads them at start-up; a library
