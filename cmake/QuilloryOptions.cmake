@@ -1,7 +1,7 @@
 # One target that carries the language level, warnings and Qt's strict defines; every target links it.
 add_library(quillory_options INTERFACE)
 target_compile_features(quillory_options INTERFACE cxx_std_20)
-target_compile_options(quillory_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(quillory_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 target_compile_definitions(quillory_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

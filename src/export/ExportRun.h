@@ -14,8 +14,8 @@ class RunState;
 // stopped the build) and whether the user said No.
 class ExportRecordingUI : public ExportUI {
 public:
-    explicit ExportRecordingUI(ExportUI& inner)
-        : inner(inner)
+    explicit ExportRecordingUI(ExportUI& wrapped)
+        : inner(wrapped)
     {
     }
     void myAlert(const QString& message, bool beep) override;
@@ -39,17 +39,17 @@ public:
     ExportDestinationOverride& operator=(const ExportDestinationOverride&) = delete;
 
 private:
-    BookSettings& book;
-    QString saved;
-    bool active;
+    BookSettings& pBook;
+    QString pSaved;
+    bool pActive;
 };
 
 // One build's parameters, UI and result; params.ui must be set.
 class ExportRun {
 public:
     explicit ExportRun(const ExportToHTMLParams& params)
-        : p(params)
-        , ui(*params.ui)
+        : pParams(params)
+        , pUI(*params.ui)
     {
     }
 
@@ -62,12 +62,12 @@ protected:
     void StopWithAlert(const QString& message);
     // A step that could not put its files in place: the build goes on, but does not succeed.
     void Fail(const QString& message, bool alert);
-    void Yield() { ui.Yield(); }
+    void Yield() { pUI.Yield(); }
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book);
 
-    const ExportToHTMLParams& p;
-    ExportRecordingUI ui;
-    ExportToHTMLResult result;
+    const ExportToHTMLParams& pParams;
+    ExportRecordingUI pUI;
+    ExportToHTMLResult pResult;
 };

@@ -344,9 +344,9 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
         const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
         if (!value.isEmpty()) {
             QString cls;
-            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, value))
+            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value))
                 cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
-            else if (const std::shared_ptr<StyleDef> style = QuickStyle(ctx, value))
+            else if (const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, value))
                 cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
             if (!cls.isEmpty() && cls != value) {
                 out += Text::Mid(text, copied, valueStart - copied) + cls;
@@ -386,14 +386,14 @@ struct StylesToHTML::PlaceholderPass {
 QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass)
 {
     static const QString kMarker = QStringLiteral("[[placeholder");
-    const Placeholders::Dict& library = *ctx.placeholders;
+    const Placeholders::Dict& library = *pCtx.placeholders;
     const QString target = book != nullptr ? book->Target() : QString();
 
     QString out;
     int copied = 1;
     int p = Text::InStr(text, kMarker);
     while (p >= 1 && p < text.size()) {
-        ctx.Yield();
+        pCtx.Yield();
         const int c = Text::InStr(p, text, QStringLiteral("]]"));
         if (c == 0)
             break;
@@ -439,7 +439,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         QString replacement = entry->FullText();
         if (IsNavigationPlaceholder(entry->abbrev())) {
-            replacement = PageNavigation::BuildNextPrevLink(Run(), ctx.model, SourceRef.get(), book, entry->abbrev());
+            replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
             if (replacement.isEmpty()) {
                 p = Text::InStr(k + 2, text, kMarker);
                 continue;
@@ -469,7 +469,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSettings* pageBook)
 {
     const QString text = HtmlEntities::DecodingFromHTML(input);
-    if (ctx.placeholders == nullptr)
+    if (pCtx.placeholders == nullptr)
         return text;
     BookSettings* const saved = book;
     book = pageBook;
@@ -478,8 +478,8 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
     book = saved;
     if (pass.omit) {
         dontExport = true;
-        if (ctx.omitArr != nullptr && SourceRef)
-            ctx.omitArr->append(SourceRef->id);
+        if (pCtx.omitArr != nullptr && SourceRef)
+            pCtx.omitArr->append(SourceRef->id);
         return {};
     }
     return InsertRules(pass.rules, result);
@@ -488,7 +488,7 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
 QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
 {
     const QString text = HtmlEntities::DecodingFromHTML(key);
-    if (ctx.placeholders == nullptr)
+    if (pCtx.placeholders == nullptr)
         return text;
     PlaceholderPass pass;
     pass.forPage = false;
@@ -497,7 +497,7 @@ QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
 
 QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
 {
-    const Placeholders::Dict* library = ctx.placeholders;
+    const Placeholders::Dict* library = pCtx.placeholders;
     if (library == nullptr)
         return text;
     const RTFHelpers::PlaceholderLookup lookup
@@ -507,7 +507,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, ctx.yield);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, pCtx.yield);
 }
 
 // ---- Images ------------------------------------------------------------------------------------
@@ -546,7 +546,7 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
     TextRewriter text(html);
     int p = text.Find(1, kImageLink);
     while (p >= 1 && p < text.Length()) {
-        ctx.Yield();
+        pCtx.Yield();
         const int next = text.Find(p + int(kImageLink.size()), kImageLink);
         const int close = text.Find(p, kImageLinkEnd);
         if (close == 0 || (next != 0 && next < close)) {
@@ -559,8 +559,8 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         // The page file is read once per call, not once per tag.
         if (!loaded) {
             loaded = true;
-            if (ctx.model != nullptr && SourceRef) {
-                const auto doc = ctx.pageFile.For(*ctx.model, SourceRef.get());
+            if (pCtx.model != nullptr && SourceRef) {
+                const auto doc = pCtx.pageFile.For(*pCtx.model, SourceRef.get());
                 if (doc)
                     records = PageDocument::LoadImages(doc->first_child());
             }
@@ -573,13 +573,13 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         }
         // Each tag gets its own copy: a missing file clears the name for this tag only.
         ImageRef image = *stored;
-        const QString file = ImageRef::GetImageFile(marker, ctx.folders);
+        const QString file = ImageRef::GetImageFile(marker, pCtx.folders);
         const QFileInfo info(file);
         // isDir first: its one stat also answers exists, which alone would ask the system again.
         if (file.isEmpty() || info.isDir() || !info.exists())
             image.ImageName.clear();
-        if (ctx.imageFiles != nullptr)
-            ctx.imageFiles->lookups.append({ marker, file, info });
+        if (pCtx.imageFiles != nullptr)
+            pCtx.imageFiles->lookups.append({ marker, file, info });
 
         Run().AddImage(std::make_shared<ImageRef>(image));
         const QString imageHTML = image.ToHTML(imageContext);
@@ -595,7 +595,7 @@ QString StylesToHTML::RemoveImageLinks(const QString& html) const
     int copied = 1;
     int p = Text::InStr(html, kImageLink);
     while (p >= 1 && p < html.size()) {
-        ctx.Yield();
+        pCtx.Yield();
         const int next = Text::InStr(p + int(kImageLink.size()), html, kImageLink);
         const int close = Text::InStr(p, html, kImageLinkEnd);
         if (close == 0 || (next != 0 && next < close)) {
@@ -616,7 +616,7 @@ void StylesToHTML::AddZOVHTMLImagesToDict(const QString& text)
     const QString token = PageMarkup::ImageFolderToken();
     int f = Text::InStr(text, token);
     while (f >= 1 && f < text.size()) {
-        ctx.Yield();
+        pCtx.Yield();
         const int g = Text::InStr(f + 1, text, token);
         const int h = Text::InStr(f, text, QStringLiteral("/"));
         // Raw HTML may leave the address unquoted: the name ends with the attribute value.
@@ -649,15 +649,15 @@ QString StylesToHTML::ExtractLink(const QString& page)
         if (close == 0)
             break;
         const QString id = Text::Mid(page, open + 1, close - open - 1);
-        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && ctx.model != nullptr) {
+        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && pCtx.model != nullptr) {
             const qint32 number = Utilities::IntegerVal(id);
-            const FolderRefPtr target = number != 0 ? ctx.model->RefDict.Value(number) : nullptr;
+            const FolderRefPtr target = number != 0 ? pCtx.model->RefDict.Value(number) : nullptr;
             if (target) {
                 // Replaced where it was found: an earlier bracketed text that reads the same
                 // (an image name, a second reference) stays as it is.
                 const qint32 from = SourceRef ? SourceRef->id : 0;
                 out += QStringView(page).mid(copied - 1, open - copied);
-                out += HTMLUtils::GetRelativeLink(Run(), ctx.model, from, target->id, *book);
+                out += HTMLUtils::GetRelativeLink(Run(), pCtx.model, from, target->id, *book);
                 copied = close + 1;
             }
         }

@@ -34,7 +34,7 @@ bool Holds(const FolderRef& subtree, const FolderRef* node)
 } // namespace
 
 HierList::HierList(ModelContext* context)
-    : context(context)
+    : pContext(context)
 {
 }
 
@@ -58,7 +58,7 @@ Database* HierList::getDB() const
 
 QString HierList::DisplayName(const FolderRef& node) const
 {
-    return context != nullptr ? node.DisplayName(*context) : node.name;
+    return pContext != nullptr ? node.DisplayName(*pContext) : node.name;
 }
 
 QString HierList::ItemCount(const FolderRef& node) const
@@ -68,14 +68,14 @@ QString HierList::ItemCount(const FolderRef& node) const
 
 void HierList::Beep() const
 {
-    if (context != nullptr)
-        context->Beep();
+    if (pContext != nullptr)
+        pContext->Beep();
 }
 
 void HierList::Yield() const
 {
-    if (context != nullptr)
-        context->Yield();
+    if (pContext != nullptr)
+        pContext->Yield();
 }
 
 void HierList::NewRef(const FolderRefPtr& node)
@@ -94,15 +94,15 @@ void HierList::LoadHierarchy(BookSettings* which)
     HierListReader reader(which->DB(), this, which->IndexFileID, indexName);
     const FolderRefPtr root = reader.LoadHierarchy();
     if (!root) {
-        if (context != nullptr)
-            context->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);
+        if (pContext != nullptr)
+            pContext->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);
         return;
     }
     // A book whose index row is lost would otherwise open without a single page and no word.
-    if (!reader.IndexRowFound() && root->IsEmpty() && context != nullptr) {
-        context->Alert(QStringLiteral("The index page of this Help book was not found in its data index, so its "
-                                      "chapters and pages cannot be shown. Please check the index page in the "
-                                      "book's settings."),
+    if (!reader.IndexRowFound() && root->IsEmpty() && pContext != nullptr) {
+        pContext->Alert(QStringLiteral("The index page of this Help book was not found in its data index, so its "
+                                       "chapters and pages cannot be shown. Please check the index page in the "
+                                       "book's settings."),
             true);
     }
     root->directory = true;
@@ -118,8 +118,8 @@ void HierList::LoadHierarchy(BookSettings* which)
 void HierList::ShareTopNode()
 {
     // The project window's root is its page list's; other lists (a chooser's) keep theirs.
-    if (context != nullptr && context->PageList == this)
-        context->BookRef = topNode;
+    if (pContext != nullptr && pContext->PageList == this)
+        pContext->BookRef = topNode;
 }
 
 void HierList::ShowHierarchy(const FolderRefPtr& given)
@@ -513,8 +513,8 @@ void HierList::DeleteRow(int row)
     }
     const bool done = db->SQLExecute(QStringLiteral("DELETE FROM FolderRefs WHERE id IN (") + ids.join(u',') + u')');
     if (!done || db->Error()) {
-        if (context != nullptr)
-            context->Alert(QStringLiteral("There was a problem deleting database entries."), false);
+        if (pContext != nullptr)
+            pContext->Alert(QStringLiteral("There was a problem deleting database entries."), false);
         return;
     }
     SetExpanded(row, false);

@@ -85,7 +85,7 @@ private:
     void Beep() const;
     void Yield() const;
 
-    ModelContext* context;
+    ModelContext* pContext;
     BookSettings* book = nullptr;
     QString indexName;
     QList<qint32> pExpandedFolders;

@@ -517,10 +517,10 @@ TEST_F(PageStoreTest, UpdatePageFontRewritesFontNameOnly)
     EXPECT_EQ(info.fontSize, 14);
     EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()),
         QStringLiteral("{\\rtf1{\\fonttbl{\\f0 New \"Font\";}}\\fs28 \u00e9 & <b>}"));
-    const auto images = PageDocument::LoadImages(doc->first_child());
-    ASSERT_TRUE(images);
-    EXPECT_EQ(images->Value(1).ImageName, QStringLiteral("a&b.png"));
-    EXPECT_EQ(images->Value(1).CSSStyle, QStringLiteral("x\"y"));
+    const auto loaded = PageDocument::LoadImages(doc->first_child());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Value(1).ImageName, QStringLiteral("a&b.png"));
+    EXPECT_EQ(loaded->Value(1).CSSStyle, QStringLiteral("x\"y"));
     EXPECT_EQ(MetaDataInfo::LoadMetaData(doc.get()).Description, QStringLiteral("d < e"));
     // Still one line.
     EXPECT_FALSE(ReadFile(PageFile()).contains('\n'));

@@ -22,27 +22,27 @@ const QString kProgram = QStringLiteral("quillory-build");
 class ConsoleModelUI : public ModelUI {
 public:
     explicit ConsoleModelUI(QTextStream& err)
-        : err(err)
+        : pErr(err)
     {
     }
-    void myAlert(const QString& message, bool) override { err << kProgram << ": " << message << Qt::endl; }
+    void myAlert(const QString& message, bool) override { pErr << kProgram << ": " << message << Qt::endl; }
     QString DataIndexSearchInit(const QStringList&) override { return {}; }
 
 private:
-    QTextStream& err;
+    QTextStream& pErr;
 };
 
 // The build's questions are answered by --yes; without it the first question stops the build.
 class ConsoleExportUI : public ExportUI {
 public:
     ConsoleExportUI(QTextStream& err, bool yes)
-        : err(err)
-        , yes(yes)
+        : pErr(err)
+        , pYes(yes)
     {
     }
     void myAlert(const QString& message, bool) override
     {
-        err << kProgram << ": " << message << Qt::endl;
+        pErr << kProgram << ": " << message << Qt::endl;
         lastAlert = message;
     }
     bool MyConfirm(const QString& message, bool) override { return Answer(message); }
@@ -53,10 +53,10 @@ public:
     void ShowProgress(double, const QString& message) override
     {
         // One line per kind of progress, not one per page.
-        if (message.isEmpty() || message == lastProgress)
+        if (message.isEmpty() || message == pLastProgress)
             return;
-        lastProgress = message;
-        err << "  " << message << Qt::endl;
+        pLastProgress = message;
+        pErr << "  " << message << Qt::endl;
     }
 
     QString refusedQuestion;
@@ -65,8 +65,8 @@ public:
 private:
     bool Answer(const QString& question)
     {
-        if (yes) {
-            err << "  " << question << " Yes (--yes)" << Qt::endl;
+        if (pYes) {
+            pErr << "  " << question << " Yes (--yes)" << Qt::endl;
             return true;
         }
         if (refusedQuestion.isEmpty())
@@ -74,9 +74,9 @@ private:
         return false;
     }
 
-    QTextStream& err;
-    bool yes;
-    QString lastProgress;
+    QTextStream& pErr;
+    bool pYes;
+    QString pLastProgress;
 };
 
 int Fail(QTextStream& err, const QString& reason)
