@@ -44,7 +44,8 @@ public:
     // "Keyword_Exclusion.txt" in the source folder, created empty when missing; empty when the
     // source folder is not set or cannot be reached.
     QString KeywordExclusionFile() const;
-    // The words of the keyword exclusion file, in file order (empty entries kept).
+    // The words of the keyword exclusion file, in file order (empty entries kept). The file is
+    // read as UTF-8 when it is valid UTF-8, else as Windows-1252.
     QStringList KeywordExclusionList() const;
 
     QString AppleIcon() const { return pAppleIconFile; }

@@ -555,6 +555,39 @@ TEST_F(BookSettingsTest, KeywordExclusionFileIsMadeOnceInTheSourceFolder)
     EXPECT_EQ(b.KeywordExclusionList(), (QStringList { S("a"), QString(), S("b"), S("c"), S("d") }));
 }
 
+TEST_F(BookSettingsTest, KeywordExclusionFileIsUTF8WhenValidElseWindows1252)
+{
+    BookSettings b(settings);
+    b.SrcFolder(source);
+    const QString file = b.KeywordExclusionFile();
+    ASSERT_FALSE(file.isEmpty());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList words;
+    };
+    const Case cases[] = {
+        { "UTF-8",
+            "caf\xC3\xA9 \xE2\x82\xAC"
+            "5 na\xC3\xAFve",
+            { S("café"), S("€5"), S("naïve") } },
+        { "UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", { S("été") } },
+        { "Windows-1252",
+            "caf\xE9 \x80"
+            "5 \x93quoted\x94",
+            { S("café"), S("€5"), S("“quoted”") } },
+        // One byte that cannot be UTF-8 makes the whole file Windows-1252.
+        { "mixed", "\xC3\xA9 \xE9", { S("Ã©"), S("é") } },
+        { "UTF-8 sequence cut at the end", "ab \xC3", { S("ab"), S("Ã") } },
+        { "undefined Windows-1252 byte", "a\x81", { S("a\u0081") } },
+        { "ASCII", "plain words", { S("plain"), S("words") } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.bytes));
+        EXPECT_EQ(b.KeywordExclusionList(), c.words) << c.what;
+    }
+}
+
 // ----- The settings file -----
 
 TEST_F(BookSettingsTest, RoundTripGivesTheSameBytesAndEveryAttributeInOrder)
