@@ -207,9 +207,10 @@ public:
 private:
     friend struct BookSettingsFile;
 
-    // A location attribute whose item could not be found when it was read: its stored text is
-    // written back unchanged as long as the property still holds what the read left in it, so
-    // that a missing folder or an absent volume does not lose the setting.
+    // A location attribute whose item could not be found when it was read, or a switch that
+    // reads as off only because its location could not be found: its stored text is written
+    // back unchanged as long as the property still holds what the read left in it, so that a
+    // missing folder or an absent volume does not lose the setting.
     struct UnresolvedLocation {
         QString storedText;
         QString valueAfterRead;

@@ -409,10 +409,33 @@ struct BookSettingsFile {
         return ToBase64(SaveInfo(path, baseFolder), a.form == Form::AbsoluteLocation ? 76 : 0);
     }
 
+    // The location that a switch needs: while it does not resolve, the switch reads as off.
+    static const char16_t* TiedLocation(const Attribute& a)
+    {
+        return a.read == ReadRule::CustomCSSSwitch ? u"customcontentscssfile" : nullptr;
+    }
+
+    // A switch that the read turned off only because its location does not resolve now keeps its
+    // stored text, as long as neither the switch nor the location was changed since.
+    static std::optional<QString> HeldSwitchText(BookSettings& book, const Attribute& a, const QString& text)
+    {
+        const auto held = book.pUnresolvedLocations.constFind(QString::fromUtf16(a.name));
+        if (held == book.pUnresolvedLocations.cend())
+            return std::nullopt;
+        if (held->valueAfterRead == text && book.pUnresolvedLocations.contains(QString::fromUtf16(TiedLocation(a))))
+            return held->storedText;
+        book.pUnresolvedLocations.erase(held);
+        return std::nullopt;
+    }
+
     static std::optional<QString> AttributeText(BookSettings& book, const Attribute& a, const QString& baseFolder)
     {
         if (IsLocation(a.form))
             return LocationText(book, a, baseFolder);
+        if (TiedLocation(a) != nullptr) {
+            if (auto held = HeldSwitchText(book, a, Utilities::BoolToString(std::get<bool>(a.get(book)))))
+                return held;
+        }
         if (!WriteCondition(book, a))
             return std::nullopt;
         const Value value = a.get(book);
@@ -472,6 +495,16 @@ struct BookSettingsFile {
             book.pUnresolvedLocations.insert(name, { text, std::get<QString>(a.get(book)) });
     }
 
+    // Remembers the stored text of a switch that reads as off because its location does not
+    // resolve now; an empty text forgets it.
+    static void HoldSwitch(BookSettings& book, const Attribute& a, const QString& storedText)
+    {
+        const QString name = QString::fromUtf16(a.name);
+        book.pUnresolvedLocations.remove(name);
+        if (!storedText.isEmpty() && book.pUnresolvedLocations.contains(QString::fromUtf16(TiedLocation(a))))
+            book.pUnresolvedLocations.insert(name, { storedText, Utilities::BoolToString(false) });
+    }
+
     static void ReadAttribute(BookSettings& book, const Attribute& a, const QString& text, const QString& baseFolder)
     {
         switch (a.form) {
@@ -481,8 +514,11 @@ struct BookSettingsFile {
             return;
         case Form::Boolean: {
             bool value = Utilities::StringToBool(text);
-            if (a.read == ReadRule::CustomCSSSwitch)
+            if (TiedLocation(a) != nullptr) {
+                const bool stored = value;
                 value = value && !book.CustomContentsCSSFile.isEmpty() && QFileInfo::exists(book.CustomContentsCSSFile);
+                HoldSwitch(book, a, stored != value ? text : QString());
+            }
             a.set(book, value);
             return;
         }

@@ -959,6 +959,78 @@ TEST_F(BookSettingsTest, LocationThatDoesNotResolveIsWrittenBackUnchanged)
     EXPECT_FALSE(Attribute(settings, S("imgfolder")));
 }
 
+// "Use custom contents CSS" reads as off while its style sheet cannot be found, so that a build
+// goes without it; saving the settings in that state must not turn it off for good.
+TEST_F(BookSettingsTest, SwitchWhoseLocationIsUnavailableKeepsItsStoredValue)
+{
+    const QString away = QString::fromLatin1(QByteArray("/Volumes/NoSuchDisk\0/Book/contents.css", 38).toBase64());
+    const QString gone = LocationText(book + S("/Styles/gone.css"), S("Styles/gone.css"));
+    const QString present = LocationText(css, S("Styles/contents.css"));
+    enum class Change { None, SwitchOn, OtherStyleSheet };
+    struct Case {
+        const char* what;
+        QString location; // the stored "customcontentscssfile"; empty for none
+        const char* stored; // the stored switch
+        Change change;
+        bool inMemory; // the switch as read
+        const char* written;
+    };
+    const Case cases[] = {
+        { "style sheet gone", gone, "1", Change::None, false, "1" },
+        { "volume away", away, "1", Change::None, false, "1" },
+        { "style sheet there", present, "1", Change::None, true, "1" },
+        { "stored off", gone, "0", Change::None, false, "0" },
+        { "no style sheet stored", QString(), "1", Change::None, false, "0" },
+        { "switched on since", gone, "1", Change::SwitchOn, false, "1" },
+        { "other style sheet chosen since", gone, "1", Change::OtherStyleSheet, false, "0" },
+    };
+    const QString other = book + S("/Styles/other.css");
+    ASSERT_TRUE(TestSupport::WriteFile(other, "y"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AttributeList attributes
+            = { { S("usecustomcontentscssfile"), S(c.stored) }, { S("lastplatformsave"), S("mac") } };
+        if (!c.location.isEmpty())
+            attributes.emplace_back(S("customcontentscssfile"), c.location);
+        WriteSettingsFile(settings, attributes);
+        BookSettings b(settings);
+        ASSERT_TRUE(b.Read(context));
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::SwitchOn:
+            b.UseCustomContentsCSS = true;
+            break;
+        case Change::OtherStyleSheet:
+            b.CustomContentsCSSFile = other;
+            break;
+        }
+        EXPECT_EQ(b.UseCustomContentsCSS, c.inMemory || c.change == Change::SwitchOn);
+        ASSERT_TRUE(b.Write(context));
+        EXPECT_EQ(Attribute(settings, S("usecustomcontentscssfile")), S(c.written));
+        // Written a second time, and from a copy saved under another name, it stays.
+        ASSERT_TRUE(b.Write(context));
+        EXPECT_EQ(Attribute(settings, S("usecustomcontentscssfile")), S(c.written));
+        const QString copyFile = book + S("/Copy.zo5i");
+        BookSettings copy(copyFile);
+        copy.CopySettingsToSave(b);
+        ASSERT_TRUE(copy.Write(context));
+        EXPECT_EQ(Attribute(copyFile, S("usecustomcontentscssfile")), S(c.written));
+    }
+
+    // Once the style sheet is back, the switch is on again.
+    const QString back = book + S("/Styles/gone.css");
+    WriteSettingsFile(settings, { { S("customcontentscssfile"), gone }, { S("usecustomcontentscssfile"), S("1") } });
+    BookSettings b(settings);
+    ASSERT_TRUE(b.Read(context));
+    ASSERT_TRUE(b.Write(context));
+    ASSERT_TRUE(TestSupport::WriteFile(back, "z"));
+    BookSettings reread(settings);
+    ASSERT_TRUE(reread.Read(context));
+    EXPECT_EQ(reread.CustomContentsCSSFile, back);
+    EXPECT_TRUE(reread.UseCustomContentsCSS);
+}
+
 TEST_F(BookSettingsTest, LocationOnAVolumeThatIsAwayKeepsThePropertyAndTheText)
 {
     // Data that names its volume after "Volumes/", ended by a byte 0, as location data made on
