@@ -893,6 +893,65 @@ TEST_F(BookSettingsTest, MovedBookFolderStillFindsItsItems)
 
 // ----- Faults mended -----
 
+// A copied or moved book folder works on its own folders: the path relative to the settings file
+// wins over the stored absolute one. A book from another machine, whose stored paths lead nowhere
+// here, takes folders of the same names beside its settings file, and the user is told.
+TEST_F(BookSettingsTest, RelativeLocationWinsThenAbsoluteThenAFolderOfTheSameName)
+{
+    const QString original = tmp.filePath(S("Original"));
+    const QString gone = tmp.filePath(S("Elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(original + S("/Images")));
+    ASSERT_TRUE(QDir().mkpath(original + S("/Source")));
+    const auto data = [](const QString& absolute, const QString& relative) {
+        return QString::fromLatin1(QByteArray(absolute.toUtf8() + '\n' + relative.toUtf8()).toBase64());
+    };
+    struct Case {
+        const char* what;
+        const char* attribute;
+        QString stored;
+        QString found; // empty: none
+        bool told;
+    };
+    const Case cases[] = {
+        { "both resolve", "imgfolder", data(original + S("/Images"), S("Images")), images, false },
+        { "only the absolute path", "imgfolder", data(original + S("/Images"), S("Pictures")), original + S("/Images"),
+            false },
+        { "only the relative path", "imgfolder", data(gone + S("/Images"), S("Images")), images, false },
+        { "source folder copied with its book", "SourceFolder", data(original + S("/Source"), S("Source")), source,
+            false },
+        { "neither: same name beside", "imgfolder", data(gone + S("/Images"), S("../Elsewhere/Images")), images, true },
+        { "neither: source folder by name", "SourceFolder", data(gone + S("/Source"), S("../Elsewhere/Source")), source,
+            true },
+        { "absolute path only, by name", "imgfolder", QString::fromLatin1((gone + S("/Images")).toUtf8().toBase64()),
+            images, true },
+        { "neither and nothing of that name", "imgfolder", data(gone + S("/Art"), S("../Elsewhere/Art")), QString(),
+            false },
+        { "the name beside is a file", "imgfolder", data(gone + S("/Guide.zo5i"), S("../Elsewhere/Guide.zo5i")),
+            QString(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.alerts.clear();
+        WriteSettingsFile(settings, { { S(c.attribute), c.stored }, { S("lastplatformsave"), S("mac") } });
+        BookSettings b(settings);
+        ASSERT_TRUE(b.Read(context));
+        const QString read = S(c.attribute) == u"SourceFolder" ? b.SrcFolder() : b.ImageFolder;
+        EXPECT_EQ(read, c.found);
+        if (c.told) {
+            ASSERT_EQ(ui.alerts.size(), 1);
+            EXPECT_TRUE(ui.alerts.first().contains(c.found)) << ui.alerts.first().toStdString();
+        } else {
+            EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'|').toStdString();
+        }
+
+        // What was found is stored from now on; what was not keeps its text.
+        ASSERT_TRUE(b.Write(context));
+        const QString expected
+            = c.found.isEmpty() ? c.stored : LocationText(c.found, QDir(book).relativeFilePath(c.found));
+        EXPECT_EQ(Attribute(settings, S(c.attribute)), expected);
+    }
+}
+
 TEST_F(BookSettingsTest, TitleNamesTheDatabaseOfAFileWithoutADatabaseName)
 {
     WriteSettingsFile(settings,
