@@ -9,6 +9,32 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+// Nothing in the exclusion file marks its encoding: UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252, in which older files were written.
+QString DecodeExclusionFile(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // 0x80 to 0x9F; the five bytes the code page leaves undefined keep their own values.
+    static constexpr char16_t kHigh[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+        0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b)));
+    }
+    return text;
+}
+
+} // namespace
 
 bool IsCHMTarget(const QString& target) { return Text::Equals(target, kCHMTarget); }
 
@@ -245,7 +271,7 @@ QStringList BookSettings::KeywordExclusionList() const
     if (!in.open(QIODevice::ReadOnly))
         return {};
 
-    QString text = QString::fromUtf8(in.readAll());
+    QString text = DecodeExclusionFile(in.readAll());
     text.replace(u'-', u' ');
     text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
     text.replace(u'.', u' ');

@@ -560,4 +560,42 @@ TEST_F(PageStoreTest, UpdatePageFontOnOlderAndMissingFiles)
     EXPECT_FALSE(PageStore::UpdatePageFont(context, node.get()));
 }
 
+// The book-wide update lists the pages it could not update: a page whose file is there but cannot
+// be read keeps its old font and must not be reported as done.
+TEST_F(PageStoreTest, UpdatePageFontReportsPagesThatCannotBeRead)
+{
+    struct Case {
+        const char* what;
+        QByteArray content; // written as the page file unless empty
+        bool folderInstead; // a folder where the page file should be
+        bool updated;
+    };
+    const Case cases[] = {
+        { "no page file", {}, false, true },
+        { "not XML", "this is no page <<<", false, false },
+        { "cut short", "<root textfont=\"Geneva\"><![CDATA[{\\rtf1", false, false },
+        { "a folder in its place", {}, true, false },
+    };
+    for (const Case& c : cases) {
+        QFile::remove(PageFile());
+        QDir(PageFile()).removeRecursively();
+        if (c.folderInstead) {
+            ASSERT_TRUE(QDir().mkpath(PageFile()));
+        } else if (!c.content.isEmpty()) {
+            ASSERT_TRUE(WriteFile(PageFile(), c.content));
+        }
+        EXPECT_EQ(PageStore::UpdatePageFont(context, node.get()), c.updated) << c.what;
+        if (!c.content.isEmpty()) {
+            EXPECT_EQ(ReadFile(PageFile()), c.content) << c.what;
+        }
+        EXPECT_EQ(QFileInfo::exists(PageFile()), !c.content.isEmpty() || c.folderInstead) << c.what;
+    }
+
+    // No node, or a book whose source folder cannot be reached: nothing was updated.
+    EXPECT_FALSE(PageStore::UpdatePageFont(context, nullptr));
+    context.SourceFolder.clear();
+    book->SrcFolder(QString());
+    EXPECT_FALSE(PageStore::UpdatePageFont(context, node.get()));
+}
+
 } // namespace
