@@ -1,8 +1,8 @@
 #pragma once
 
 // What the HTML and the CHM build drivers share: the caller's prompts with the last alert
-// remembered, the progress display, the destination override, and the bookkeeping of steps, cancelling, stops and
-// failed steps in the result.
+// remembered, the progress display, the destination override, and the bookkeeping of steps,
+// cancelling, stops and failed steps in the result.
 
 #include "export/ExportToHTML.h"
 

@@ -279,9 +279,11 @@ bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ct
         return false;
     }
 
-    const QString file = model->prompts != nullptr ? model->prompts->ChooseSaveFile(
-                             QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix))
-                                                   : QString();
+    // Nobody to ask counts as a cancel.
+    if (model->prompts == nullptr)
+        return true;
+    const QString file = model->prompts->ChooseSaveFile(
+        QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix));
     if (file.isEmpty())
         return true;
 
