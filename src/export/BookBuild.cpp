@@ -18,7 +18,8 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     ExportToHTMLParams build;
     build.book = params.book;
     build.model = params.model;
-    build.ui = params.ui;
+    build.prompts = params.prompts;
+    build.progress = params.progress;
     build.destination = params.destination;
     if (const LibraryStore* library = params.library) {
         build.placeholders = &library->PlaceholderDict;

@@ -24,8 +24,9 @@ struct BuildBookParams {
     BookSettings* book = nullptr;
     // The project window's state: page tree, source folder, node cache. Null: nothing is built.
     ModelContext* model = nullptr;
-    // Questions, alerts and progress; must be set.
-    ExportUI* ui = nullptr;
+    // Questions and alerts, and the progress display; both must be set.
+    UserPrompts* prompts = nullptr;
+    Progress* progress = nullptr;
     // The application's libraries; null counts as empty.
     const LibraryStore* library = nullptr;
     // When not empty, the build writes here instead of the book's destination folder.

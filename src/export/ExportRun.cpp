@@ -2,29 +2,40 @@
 
 #include "model/BookSettings.h"
 
-void ExportRecordingUI::myAlert(const QString& message, bool beep)
+void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
     lastAlert = message;
     inner.myAlert(message, beep);
 }
 
-bool ExportRecordingUI::MyConfirm(const QString& message, bool beep)
+bool ExportRecordingPrompts::MyConfirm(const QString& message, bool beep)
 {
     const bool yes = inner.MyConfirm(message, beep);
     declined = declined || !yes;
     return yes;
 }
 
-bool ExportRecordingUI::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
+bool ExportRecordingPrompts::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
 {
     return inner.MyConfirmExplained(message, explanation, beep);
 }
 
-void ExportRecordingUI::ShowProgress(double value, const QString& message) { inner.ShowProgress(value, message); }
+qint32 ExportRecordingPrompts::ChooseFromList(const QString& prompt, const QStringList& items)
+{
+    return inner.ChooseFromList(prompt, items);
+}
 
-void ExportRecordingUI::Beep() { inner.Beep(); }
+QString ExportRecordingPrompts::ChooseSaveFile(const QString& prompt, const QString& suggestedName)
+{
+    return inner.ChooseSaveFile(prompt, suggestedName);
+}
 
-void ExportRecordingUI::Yield() { inner.Yield(); }
+QString ExportRecordingPrompts::DataIndexSearchInit(const QStringList& files)
+{
+    return inner.DataIndexSearchInit(files);
+}
+
+void ExportRecordingPrompts::Beep() { inner.Beep(); }
 
 ExportDestinationOverride::ExportDestinationOverride(BookSettings& book, const QString& destination)
     : pBook(book)
@@ -45,7 +56,7 @@ bool ExportRun::Cancelled()
 {
     if (pParams.cancel == nullptr || !pParams.cancel->load())
         return false;
-    pUI.ShowProgress(0, QString());
+    pProgress.EndProgress();
     pResult.status = ExportToHTMLResult::Status::Cancelled;
     pResult.reason = QStringLiteral("The build was cancelled.");
     return true;
@@ -65,7 +76,6 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& o
     ctx.folders.sourceFolder = book.SrcFolder();
     // Looked at once here rather than for every image of every page.
     ctx.folders = BookFolders::ForBuild(ctx.folders);
-    ctx.yield = [this] { Yield(); };
     return ctx;
 }
 

@@ -91,7 +91,7 @@ bool Build::PrepareOutput()
     Step(ExportToHTML::kStepOutput);
     pOutput = pBook.DestFolder();
     if (pBook.exportForLocalization) {
-        pOutput = ExportFolders::CreateTargetSubFolder(pBook.baselanguage, pOutput, pUI);
+        pOutput = ExportFolders::CreateTargetSubFolder(pBook.baselanguage, pOutput, pUI, pProgress);
         if (pOutput.isEmpty()) {
             StopWithAlert(QStringLiteral("There was a problem creating a \"") + pBook.baselanguage
                 + QStringLiteral("\" sub-folder."));
@@ -99,7 +99,7 @@ bool Build::PrepareOutput()
         }
     }
     if (!IsFolder(pOutput)) {
-        pUI.ShowProgress(0, QString());
+        pProgress.EndProgress();
         Stop(QStringLiteral("The output folder ") + pOutput + QStringLiteral(" does not exist."));
         return false;
     }
@@ -121,7 +121,7 @@ bool Build::PrepareOutput()
     const QString leftover
         = ChildIgnoringCase(pBook.DestFolder(), QString::fromUtf16(ExportFolders::kTranslationBaseFolder));
     if (!leftover.isEmpty())
-        ExportFolders::DeleteFolder(leftover, true, [this] { pUI.Yield(); });
+        ExportFolders::DeleteFolder(leftover, true);
     ExportFolders::CleanFolderContents(pOutput, false);
 
     const QString html = SafeFiles::SafeChildPath(pOutput, QStringLiteral("html"));
@@ -160,10 +160,10 @@ ExportToCHMResult Build::Run()
 
     pRun.BeginBuild(true);
     pCtx = PageContext(pRun, pOmitted, pBook);
-    pUI.ShowProgress(0, QStringLiteral("Exporting..."));
+    pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);
-    CHMRun contents { pCtx, pUI, pLocales, pParams.convert, pParams.cancel, {} };
+    CHMRun contents { pCtx, pUI, pProgress, pLocales, pParams.convert, pParams.cancel, {} };
     bool hasCaption = false;
     QStringList files;
     const bool contentsWritten = CHMContents::SaveCHMContents(contents, pPageFolder, pBook, hasCaption, &files);
@@ -174,7 +174,7 @@ ExportToCHMResult Build::Run()
     }
     if (!contentsWritten) {
         StopWithAlert(QStringLiteral("There was a problem saving content files."));
-        pUI.ShowProgress(0, QString());
+        pProgress.EndProgress();
         Finish();
         return pResult;
     }
@@ -214,7 +214,7 @@ ExportToCHMResult Build::Run()
             pParams.showReport(tidyReport, ExportToHTML::TidyReportTitle());
         pUI.myAlert(DoneMessage(pBook), false);
     }
-    pUI.ShowProgress(0, QString());
+    pProgress.EndProgress();
     return pResult;
 }
 
@@ -228,9 +228,9 @@ QString DoneMessage(const BookSettings& book)
 
 ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTable* locales)
 {
-    if (params.book == nullptr || params.ui == nullptr) {
-        if (params.ui != nullptr)
-            params.ui->Beep();
+    if (params.book == nullptr || params.prompts == nullptr || params.progress == nullptr) {
+        if (params.prompts != nullptr)
+            params.prompts->Beep();
         ExportToCHMResult result;
         result.reason = QStringLiteral("There is no book to build.");
         return result;

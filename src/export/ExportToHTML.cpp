@@ -179,7 +179,8 @@ bool Build::PrepareOutput()
                     + QStringLiteral(".lproj of the help book bundle; the book was built into the destination folder."),
                 false);
     }
-    const std::optional<ExportOutputFolders> folders = ExportFolders::ChooseOutputRoot(pBook, pUI, pBundleLanguage);
+    const std::optional<ExportOutputFolders> folders
+        = ExportFolders::ChooseOutputRoot(pBook, pUI, pProgress, pBundleLanguage);
     if (!folders) {
         Stop();
         return false;
@@ -238,7 +239,7 @@ bool Build::ConvertPages()
             html = Text::ReplaceFirst(html, contentsMarker,
                 ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
         }
-        pUI.ShowProgress(double(i), QStringLiteral("Exporting..."));
+        pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 
         if (htmlFolder.isEmpty() && !htmlFolderFailed) {
             const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
@@ -263,7 +264,7 @@ bool Build::ConvertPages()
         if (SafeFiles::AtomicWriteChild(
                 htmlFolder, name, HTMLUtils::PageBytes(html, pBook), SafeFiles::Sync::Deferred)) {
             ++pResult.pagesWritten;
-            ExportImages::GetExportFileImages(html, pImages, [this] { Yield(); });
+            ExportImages::GetExportFileImages(html, pImages);
             for (const QString& image :
                 MissingImages(*pParams.model, *node, pCtx.folders, pCtx.pageFile, rtf, imageFiles)) {
                 pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ")
@@ -309,7 +310,7 @@ ExportToHTMLResult Build::Run()
 
     pRun.BeginBuild(false);
     pCtx = PageContext(pRun, pOmitted, pBook);
-    pUI.ShowProgress(0, QStringLiteral("Exporting..."));
+    pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {
         Finish();
@@ -323,7 +324,7 @@ ExportToHTMLResult Build::Run()
         if (!FramesSite::SaveFrameFiles(contentsRun, pRoot, &pBook, homePage, pUI))
             Fail(QStringLiteral("There was a problem writing the frames files of your site."), false);
         pRun.isContents = false;
-        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), pRoot, pUI);
+        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), pRoot, pUI, pProgress);
         if (html.isEmpty()) {
             Stop();
             Finish();
@@ -340,11 +341,11 @@ ExportToHTMLResult Build::Run()
     Step(kStepHome);
     if (!HomePage::SaveHTMLIndex(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, pRoot, homePage)) {
         StopWithAlert(QStringLiteral("There was a problem exporting the index file."));
-        pUI.ShowProgress(0, QString());
+        pProgress.EndProgress();
         Finish();
         return pResult;
     }
-    pUI.ShowProgress(0, QString());
+    pProgress.EndProgress();
     if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
         const QString line = QStringLiteral("Couldn't copy the book's icon ") + pBook.AppleIcon() + u'.';
         pRun.HTMLErrorLogStr.append(line);
@@ -364,12 +365,12 @@ ExportToHTMLResult Build::Run()
 
     Step(kStepImages);
     MergeRunImages(pRun, pImages);
-    if (ExportImages::CopyExportImageFiles(pBook, pImagesRoot, pImages, pRun.HTMLErrorLogStr, [this] { Yield(); }) != 0)
+    if (ExportImages::CopyExportImageFiles(pBook, pImagesRoot, pImages, pRun.HTMLErrorLogStr) != 0)
         Fail(QStringLiteral("There was a problem copying your \"images\" folder."), true);
 
     // Pages address the extras the way they address images, in a sibling folder.
     Step(kStepExtras);
-    if (ExportImages::CopyExtrasFolder(pBook.SrcFolder(), pImagesRoot, [this] { Yield(); }) != 0)
+    if (ExportImages::CopyExtrasFolder(pBook.SrcFolder(), pImagesRoot) != 0)
         Fail(QStringLiteral("There was a problem copying your \"extras\" folder."), true);
     pRun.hasExtras = false;
 
@@ -387,10 +388,10 @@ ExportToHTMLResult Build::Run()
 
     if (Text::Equals(pBook.Target(), kAppleTarget) && pBook.IndexingOnExport) {
         Step(kStepIndexer);
-        pUI.ShowProgress(-1, QString::fromUtf16(kStepIndexer));
+        pProgress.ShowProgress(QString::fromUtf16(kStepIndexer), 0, 0, QString());
         const AppleHelpBundle::HelpIndexerResult indexer
             = AppleHelpBundle::RunHelpIndexer(pBook, AppleHelpBundle::HelpIndexLocation(pBook, pBundleLanguage));
-        pUI.ShowProgress(0, QString());
+        pProgress.EndProgress();
         pResult.helpIndexMade = indexer.succeeded;
         if (!indexer.output.isEmpty()) {
             pRun.HTMLErrorLogStr.prepend(QString());
@@ -418,7 +419,7 @@ ExportToHTMLResult Build::Run()
             && QFileInfo(pResult.homePage).isFile())
             pResult.revealItem = pResult.homePage;
     }
-    pUI.ShowProgress(0, QString());
+    pProgress.EndProgress();
     return pResult;
 }
 
@@ -426,9 +427,9 @@ ExportToHTMLResult Build::Run()
 
 ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
 {
-    if (params.book == nullptr || params.ui == nullptr) {
-        if (params.ui != nullptr)
-            params.ui->Beep();
+    if (params.book == nullptr || params.prompts == nullptr || params.progress == nullptr) {
+        if (params.prompts != nullptr)
+            params.prompts->Beep();
         ExportToHTMLResult result;
         result.reason = QStringLiteral("There is no book to build.");
         return result;

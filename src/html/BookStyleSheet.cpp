@@ -1,5 +1,6 @@
 #include "html/BookStyleSheet.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -116,8 +117,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
     return text;
 }
 
-QString GetStylesFileStr(
-    const HTMLUtils::RunState& run, bool base, const BookSettings* book, const std::function<void()>& yield)
+QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSettings* book)
 {
     if ((base && book == nullptr) || !run.StylesDict)
         return {};
@@ -146,8 +146,7 @@ QString GetStylesFileStr(
     // A CSS definition's text opens with its own name, a quick style's with " {": without that
     // leading name both become ".name {...}".
     for (const auto& [name, declarations] : *run.StylesDict) {
-        if (yield)
-            yield();
+        BusyScope::Yield();
         if (name.isEmpty())
             continue;
         QString rest = declarations;

@@ -284,8 +284,7 @@ constexpr int kOpenTagLength = 15; // "[[placeholder]]"
 
 QString TextAsRTF(const QString& text) { return RTFHelpers::EncodeRTFText(text); }
 
-QString ExpandAllPlaceHolders(
-    const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield)
+QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* placeholders)
 {
     if (placeholders == nullptr)
         return text;
@@ -298,7 +297,7 @@ QString ExpandAllPlaceHolders(
         return RTFHelpers::PlaceholderText { entry->FullText(), style != nullptr && style->Bold,
             style != nullptr && style->Italic, style != nullptr && style->Underline };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, lookup, yield, kMaxDepth);
+    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, lookup, kMaxDepth);
 }
 
 QString ExtractPlaceholderNameAndStyle(

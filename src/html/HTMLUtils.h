@@ -128,9 +128,8 @@ inline constexpr int kMaxDepth = 8;
 // down to kMaxDepth. With asRTF the inserted text is RTF: the entry's bold, italic and underline
 // codes around it, "\", "{" and "}" escaped, line ends as "\par", and characters above 127 as
 // "\uN" and a blank. A null library leaves the text as it is. Unclosed or interleaved tags stay.
-// yield runs once per tag looked at.
-QString ExpandAllPlaceHolders(
-    const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield = {});
+// The event loop may run once per tag looked at.
+QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* placeholders);
 
 // A placeholder's plain text as RTF, without emphasis codes (RTFHelpers::EncodeRTFText).
 QString TextAsRTF(const QString& text);

@@ -1,5 +1,6 @@
 #include "html/PageHead.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -119,7 +120,7 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
     return head;
 }
 
-QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<void()>& yield)
+QString MetaDataInfoToCHMString(const MetaDataInfo& meta)
 {
     QString keywords = meta.Keywords.trimmed();
     keywords.replace(u',', u' ');
@@ -134,8 +135,7 @@ QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<vo
         const QString keyword = field.trimmed();
         if (!keyword.isEmpty())
             text += QStringLiteral("<param name=\"Keyword\" value=") + Globals::Enquote(Encoded(keyword)) + u'>' + kEOL;
-        if (yield)
-            yield();
+        BusyScope::Yield();
     }
     text += QStringLiteral("</OBJECT>") + kEOL;
     return text;
@@ -166,10 +166,7 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     QString head = HTMLDocHead(run, title, &meta, &book, page.id, page.isIndex);
 
     if (run.PreviewMode) {
-        std::function<void()> yield;
-        if (context != nullptr)
-            yield = [context] { context->Yield(); };
-        head = Text::ReplaceFirst(head, kStylesPlaceholder, GetPreviewOrSingleSaveHTMLStyles(run, book, yield));
+        head = Text::ReplaceFirst(head, kStylesPlaceholder, GetPreviewOrSingleSaveHTMLStyles(run, book));
         head = ZOVInsertStyleDefs(BookStyleSheet::GetAppleNavStyles(run, &book), head);
     }
 
@@ -179,8 +176,7 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     return head;
 }
 
-QString GetPreviewOrSingleSaveHTMLStyles(
-    const HTMLUtils::RunState& run, const BookSettings& book, const std::function<void()>& yield)
+QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const BookSettings& book)
 {
     QString text = QStringLiteral(".zov-caption {") + BookStyleSheet::BuildCaptionStyle(book) + u'}' + kEOL;
     text += BookStyleSheet::LinkStyleStr(book) + kEOL;
@@ -195,8 +191,7 @@ QString GetPreviewOrSingleSaveHTMLStyles(
         if (Text::StartsWith(declarations, name))
             declarations = Text::ReplaceFirst(declarations, name, QString());
         text += name + declarations + kEOL;
-        if (yield)
-            yield();
+        BusyScope::Yield();
     }
     return text;
 }

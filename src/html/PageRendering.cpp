@@ -1,5 +1,6 @@
 #include "html/PageRendering.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
@@ -138,7 +139,7 @@ std::optional<LinkDict> SetFolderRefLinks(const FolderRef* ref, const ConvertCon
     for (; !rows->AtEnd(); rows->MoveNext()) {
         const LinkRef link(rows.get(), columns);
         links.SetValue(link.LinkText, link);
-        ctx.Yield();
+        BusyScope::Yield();
     }
     return links;
 }
@@ -246,8 +247,7 @@ QString SuggestedHTMLFileName(qint32 pageID, const QString& suffix)
     return (id == u"0" ? QStringLiteral("untitled") : id) + suffix;
 }
 
-bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const ChooseSaveFile& chooseFile,
-    const PreviewContents& contents)
+bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const PreviewContents& contents)
 {
     if (ctx.run != nullptr)
         ctx.run->hasExtras = false;
@@ -277,9 +277,11 @@ bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ct
         return false;
     }
 
-    const QString file = chooseFile
-        ? chooseFile(QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix))
-        : QString();
+    // Nobody to ask counts as a cancel.
+    if (model->prompts == nullptr)
+        return true;
+    const QString file = model->prompts->ChooseSaveFile(
+        QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix));
     if (file.isEmpty())
         return true;
 

@@ -142,7 +142,7 @@ void StylesToHTML::InitParse()
         if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
             text = ZOVConvertCSSStyles(text, pCtx);
         if (Text::Contains(text, QStringLiteral("[[anchor name=")))
-            text = ZOVConvertAnchors(text, pCtx);
+            text = ZOVConvertAnchors(text);
     }
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))
         text = PreParseForZOVHTML(text);

@@ -101,7 +101,7 @@ public:
     // "[[CSSQuickStyle name="n" type="t"]]text[[/CSSQuickStyle]]" runs become elements of class n.
     static QString ZOVConvertCSSStyles(const QString& text, const ConvertContext& ctx);
     // "[[anchor name="n"]]text[[/anchor]]" runs become named anchors.
-    static QString ZOVConvertAnchors(const QString& text, const ConvertContext& ctx);
+    static QString ZOVConvertAnchors(const QString& text);
     // Class attributes naming a CSS definition or a quick style are registered and mapped to
     // the run's class for them.
     QString AddZOVCSSStyles(const QString& text);

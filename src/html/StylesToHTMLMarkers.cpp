@@ -1,5 +1,6 @@
 #include "html/StylesToHTML.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
@@ -275,7 +276,7 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
     return InsertRules(rules, text.Result());
 }
 
-QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertContext& ctx)
+QString StylesToHTML::ZOVConvertAnchors(const QString& input)
 {
     static const QString kMarker = QStringLiteral("[[anchor name=");
     // HTML Help's compiler and XHTML find an anchor by its id; an id the page already has (in its
@@ -307,7 +308,7 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
         return pageIds->contains(name);
     };
     while (u >= 1 && u < text.Length()) {
-        ctx.Yield();
+        BusyScope::Yield();
         const std::optional<NamedMarker> marker = ReadNamedMarker(text, u);
         if (!marker)
             break;
@@ -393,7 +394,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
     int copied = 1;
     int p = Text::InStr(text, kMarker);
     while (p >= 1 && p < text.size()) {
-        pCtx.Yield();
+        BusyScope::Yield();
         const int c = Text::InStr(p, text, QStringLiteral("]]"));
         if (c == 0)
             break;
@@ -507,7 +508,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, pCtx.yield);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup);
 }
 
 // ---- Images ------------------------------------------------------------------------------------
@@ -546,7 +547,7 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
     TextRewriter text(html);
     int p = text.Find(1, kImageLink);
     while (p >= 1 && p < text.Length()) {
-        pCtx.Yield();
+        BusyScope::Yield();
         const int next = text.Find(p + int(kImageLink.size()), kImageLink);
         const int close = text.Find(p, kImageLinkEnd);
         if (close == 0 || (next != 0 && next < close)) {
@@ -595,7 +596,7 @@ QString StylesToHTML::RemoveImageLinks(const QString& html) const
     int copied = 1;
     int p = Text::InStr(html, kImageLink);
     while (p >= 1 && p < html.size()) {
-        pCtx.Yield();
+        BusyScope::Yield();
         const int next = Text::InStr(p + int(kImageLink.size()), html, kImageLink);
         const int close = Text::InStr(p, html, kImageLinkEnd);
         if (close == 0 || (next != 0 && next < close)) {
@@ -616,7 +617,7 @@ void StylesToHTML::AddZOVHTMLImagesToDict(const QString& text)
     const QString token = PageMarkup::ImageFolderToken();
     int f = Text::InStr(text, token);
     while (f >= 1 && f < text.size()) {
-        pCtx.Yield();
+        BusyScope::Yield();
         const int g = Text::InStr(f + 1, text, token);
         const int h = Text::InStr(f, text, QStringLiteral("/"));
         // Raw HTML may leave the address unquoted: the name ends with the attribute value.

@@ -105,8 +105,7 @@ QString StylesToHTML::GetPreviewOrSingleSaveHTMLStyles()
 {
     if (book == nullptr)
         return {};
-    const ConvertContext& context = pCtx;
-    return PageHead::GetPreviewOrSingleSaveHTMLStyles(Run(), *book, [&context] { context.Yield(); });
+    return PageHead::GetPreviewOrSingleSaveHTMLStyles(Run(), *book);
 }
 
 std::optional<MetaDataInfo> StylesToHTML::PageMetaData(const ModelContext* context, const FolderRef* ref)

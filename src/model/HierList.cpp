@@ -1,5 +1,6 @@
 #include "model/HierList.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "model/BookSettings.h"
@@ -38,6 +39,12 @@ HierList::HierList(ModelContext* context)
 {
 }
 
+HierList::~HierList()
+{
+    if (pContext != nullptr && pContext->PageList == this)
+        pContext->PageList = nullptr;
+}
+
 void HierList::SetBook(BookSettings* value) { book = value; }
 
 FolderRefPtr HierList::BookRef()
@@ -70,12 +77,6 @@ void HierList::Beep() const
 {
     if (pContext != nullptr)
         pContext->Beep();
-}
-
-void HierList::Yield() const
-{
-    if (pContext != nullptr)
-        pContext->Yield();
 }
 
 void HierList::NewRef(const FolderRefPtr& node)
@@ -272,13 +273,13 @@ int HierList::FindParentRow(qint32 id)
         const FolderRefPtr node = RowTag(row);
         if (node && node->id == id && node->directory)
             return row;
-        Yield();
+        BusyScope::Yield();
     }
     for (int row = 0; row < ListCount(); ++row) {
         const FolderRefPtr node = RowTag(row);
         if (node && node->HasKey(id))
             return row;
-        Yield();
+        BusyScope::Yield();
     }
     return 0;
 }
@@ -290,7 +291,7 @@ FolderRefPtr HierList::FindParentNode(const FolderRefPtr& start, qint32 id)
     if (start->HasKey(id))
         return start;
     for (const qint32 key : start->Keys()) {
-        Yield();
+        BusyScope::Yield();
         if (FolderRefPtr found = FindParentNode(start->Value(key), id))
             return found;
     }
@@ -461,7 +462,7 @@ void HierList::SaveNode(const FolderRefPtr& node)
         const FolderRefPtr child = node->Value(key);
         if (key != 0 && child)
             SaveNode(child);
-        Yield();
+        BusyScope::Yield();
     }
 }
 
@@ -476,7 +477,7 @@ void HierList::SaveHierarchy()
         transaction.emplace(*db);
     for (int row = 0; row < ListCount(); ++row) {
         SaveNode(RowTag(row));
-        Yield();
+        BusyScope::Yield();
     }
     if (transaction && transaction->Active() && !SaveError && !transaction->Commit())
         SaveError = true;

@@ -19,6 +19,8 @@ struct ModelContext;
 class HierList : public ListBoxModel {
 public:
     explicit HierList(ModelContext* context = nullptr);
+    // Leaves the context it is the page list of, so that nothing reaches it afterwards.
+    ~HierList() override;
 
     // Events raised to the host.
     std::function<void(int row)> onCollapseRow;
@@ -83,7 +85,6 @@ private:
     QString ItemCount(const FolderRef& node) const;
     void ShareTopNode();
     void Beep() const;
-    void Yield() const;
 
     ModelContext* pContext;
     BookSettings* book = nullptr;

@@ -1,5 +1,6 @@
 #include "model/PageIds.h"
 
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/ModelContext.h"
@@ -18,11 +19,11 @@ bool PageFileExists(const QString& folder, qint32 id)
     return QFileInfo::exists(QDir(folder).filePath(QString::number(id) + QStringLiteral(".xml")));
 }
 
-qint32 SkipExistingPageFiles(const ModelContext& context, const QString& folder, qint32 id)
+qint32 SkipExistingPageFiles(const QString& folder, qint32 id)
 {
     while (PageFileExists(folder, id)) {
         ++id;
-        context.Yield();
+        BusyScope::Yield();
     }
     return id;
 }
@@ -56,7 +57,7 @@ qint32 GetMaxRefID(const ModelContext& context, BookSettings* book, bool indexPa
     if (!indexPage && n < FirstPageID)
         n = FirstPageID;
     if (!book->SrcFolder().isEmpty())
-        n = SkipExistingPageFiles(context, book->SrcFolder(), n);
+        n = SkipExistingPageFiles(book->SrcFolder(), n);
     return n;
 }
 
@@ -67,7 +68,7 @@ qint32 NewIndexFileID(const ModelContext& context, BookSettings* book)
     const qint32 n = GetMaxRefID(context, book, true);
     if (n < 0)
         return -1;
-    return SkipExistingPageFiles(context, book->SrcFolder(), n);
+    return SkipExistingPageFiles(book->SrcFolder(), n);
 }
 
 std::unique_ptr<pugi::xml_document> CreateNewIndexFile(const ModelContext& context, const QString& title)

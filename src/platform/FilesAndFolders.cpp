@@ -1,6 +1,7 @@
 #include "platform/FilesAndFolders.h"
 
 #include "foundation/TextHelpers.h"
+#include "foundation/UserPrompts.h"
 #include "foundation/Utilities.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
@@ -69,12 +70,14 @@ QString GetAssuredFolder(const QString& folder)
     return folder;
 }
 
-QString GetSupportFolder(const std::function<void(const QString&)>& alertHook)
+QString GetSupportFolder(UserPrompts* prompts)
 {
     const QString folder = GetAssuredFolder(Utilities::UserAppSupportFolder() + u'/' + BundleIdentifier());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        if (alertHook)
-            alertHook(QStringLiteral("Quillory cannot access the Application Support folder and cannot continue."));
+        if (prompts != nullptr) {
+            prompts->myAlert(
+                QStringLiteral("Quillory cannot access the Application Support folder and cannot continue."), true);
+        }
         return {};
     }
     return folder;

@@ -1,5 +1,6 @@
 #include "rtf/RTFHelpers.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 
@@ -391,8 +392,7 @@ QString PlaceholderToRTF(const PlaceholderText& entry)
     return open + EncodeRTFText(entry.fullText) + close;
 }
 
-QString ExpandPlaceholderTags(
-    const QString& text, bool asRTF, const PlaceholderLookup& lookup, const std::function<void()>& yield, int maxDepth)
+QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth)
 {
     if (!lookup)
         return text;
@@ -422,8 +422,7 @@ QString ExpandPlaceholderTags(
             pos = Text::InStr(limit, result, kOpen);
             continue;
         }
-        if (yield)
-            yield();
+        BusyScope::Yield();
         const int next = Text::InStr(pos + 1, result, kOpen);
         const int close = Text::InStr(pos, result, kClose);
         if (close == 0 || close + closeLength > limit || (next > 0 && next < close)) {

@@ -45,7 +45,8 @@ public:
         BuildBookParams params;
         params.book = book.get();
         params.model = &model;
-        params.ui = &ui;
+        params.prompts = &ui;
+        params.progress = &progress;
         params.library = &library;
         params.destination = folder;
         params.quiet = true;
@@ -87,7 +88,7 @@ TEST_F(BookBuildTest, TheLibraryReachesThePages)
 TEST_F(BookBuildTest, LoadPageTreeCachesEveryNode)
 {
     ModelContext context;
-    context.ui = &modelUI;
+    context.prompts = &modelPrompts;
     auto reread = std::make_shared<BookSettings>(settingsFile);
     ASSERT_TRUE(reread->Read(context));
     HierList list(&context);
@@ -102,13 +103,13 @@ TEST_F(BookBuildTest, LoadPageTreeCachesEveryNode)
         ids.append(node->id);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, QList<qint32>({ 1, 100000, 100001, 100002, 100003, 100004 }));
-    EXPECT_TRUE(modelUI.alerts.isEmpty());
+    EXPECT_TRUE(modelPrompts.alerts.isEmpty());
 }
 
 TEST_F(BookBuildTest, LoadPageTreeFailsWithoutTheDatabase)
 {
     ModelContext context;
-    context.ui = &modelUI;
+    context.prompts = &modelPrompts;
     auto other = std::make_shared<BookSettings>();
     other->SrcFolder(dir.filePath(QStringLiteral("Empty")));
     other->DBFile(QDir(other->SrcFolder()).filePath(QStringLiteral("None.zodb")));

@@ -151,7 +151,7 @@ TEST_F(ExportToHTMLTest, RefusedConfirmationLeavesTheDestinationAlone)
     ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("old.html")), "old page"));
     ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("html/100001.html")), "older page"));
     const QMap<QString, QByteArray> before = Snapshot(dest);
-    ui.answer = false;
+    ui.confirmAnswer = false;
     const ExportToHTMLResult result = Build();
     EXPECT_EQ(result.status, Status::Declined);
     EXPECT_FALSE(result.reason.isEmpty());
@@ -199,7 +199,8 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
         ExportToHTMLParams params;
         params.book = book.get();
         params.model = noModel ? nullptr : &model;
-        params.ui = &ui;
+        params.prompts = &ui;
+        params.progress = &progress;
         params.quiet = true;
         const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
         EXPECT_EQ(result.status, Status::Stopped);
@@ -219,7 +220,8 @@ TEST_F(ExportToHTMLTest, DestinationOverrideIsUsedAndTheBookKeepsItsOwn)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = true;
     params.destination = other;
     const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
@@ -234,7 +236,8 @@ TEST_F(ExportToHTMLTest, CancelStopsBetweenPages)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = true;
     params.cancel = &cancel;
     params.onStep = [this](const QString& step) {
@@ -271,7 +274,8 @@ TEST_F(ExportToHTMLTest, ConverterIsHandedThePageFileItConverts)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = true;
     params.convert = [&](const FolderRefPtr& page, BookSettings& pageBook, const ConvertContext& ctx) {
         converted.append(page->id);
@@ -321,7 +325,8 @@ TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = false;
     params.showReport = [&](const QStringList& lines, const QString& title) {
         reports.append(lines);
@@ -335,7 +340,7 @@ TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
     EXPECT_EQ(ui.questions.last(), S("Export complete"));
     EXPECT_EQ(result.revealItem, Out(QStringLiteral("index.html")));
 
-    ui.answer = false;
+    ui.confirmAnswer = false;
     ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), TinyPNG()));
     reports.clear();
     result = ExportToHTML::ExportToHTML(params);

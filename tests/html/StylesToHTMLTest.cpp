@@ -346,7 +346,7 @@ TEST(StylesToHTMLMarkers, CSSClasses)
 TEST(StylesToHTMLMarkers, Anchors)
 {
     Harness h;
-    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertAnchors(Q(text), h.ctx); };
+    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertAnchors(Q(text)); };
     EXPECT_EQ(convert("[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"b\"]]y[[/anchor]]"),
         Q("<a name=\"a\" id=\"a\">x</a><a name=\"b\" id=\"b\">y</a>"));
     EXPECT_EQ(convert("[[anchor name=\"a b\"c\"]]x[[/anchor]]"), Q("<a name=\"a b&quot;c\" id=\"a b&quot;c\">x</a>"));

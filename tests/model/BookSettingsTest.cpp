@@ -1,5 +1,6 @@
 #include "model/BookSettings.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/ModelContext.h"
 #include "platform/HtmlEntities.h"
@@ -24,13 +25,6 @@ namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
 
 using AttributeList = std::vector<std::pair<QString, QString>>;
-
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-};
 
 // The attributes of the settings element, in file order, as the XML model gives their values.
 AttributeList Attributes(const QString& file)
@@ -208,7 +202,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         Preferences::Load(tmp.filePath(S("prefs.ini")));
-        context.ui = &ui;
+        context.prompts = &ui;
         book = tmp.filePath(S("Book"));
         source = book + S("/Source");
         images = book + S("/Images");
@@ -332,7 +326,7 @@ protected:
     }
 
     QTemporaryDir tmp;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
     QString book, source, images, dest, css, icon, up, down, settings;
 };

@@ -1,5 +1,6 @@
 #include "model/PageStore.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -17,18 +18,6 @@ namespace {
 
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
-
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message);
-        beeps.append(beep);
-    }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-    QList<bool> beeps;
-};
 
 LinkRef Link(const QString& text, const QString& target)
 {
@@ -51,7 +40,7 @@ protected:
         context.CurrentBook = book;
         context.SourceFolder = source;
         context.baseFont = QStringLiteral("System Font");
-        context.ui = &ui;
+        context.prompts = &ui;
         ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context));
         db = book->DB();
         hooks.folders = PageStore::FolderStateOf(context);
@@ -95,7 +84,7 @@ protected:
     QString source;
     QString images;
     std::shared_ptr<BookSettings> book;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
     Database* db = nullptr;
     PageEditorHooks hooks;
@@ -170,7 +159,7 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
     Detect({ QStringLiteral("link") });
     EXPECT_FALSE(PageStore::SaveFile(page, context, hooks));
     EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
-    EXPECT_EQ(ui.beeps, QList<bool>({ true }));
+    EXPECT_EQ(ui.alertBeeps, QList<bool>({ true }));
     EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("link") }));
 }
 
@@ -439,7 +428,7 @@ TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
         = QStringLiteral("Error saving Link reference for bad\nError saving Anchor reference for Introduction\n");
     EXPECT_EQ(page.SaveErrors, errors);
     EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There were errors saving this file:\n\n") + errors }));
-    EXPECT_EQ(ui.beeps, QList<bool>({ false }));
+    EXPECT_EQ(ui.alertBeeps, QList<bool>({ false }));
     EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("one"), QStringLiteral("two") }));
     EXPECT_EQ(AnchorNames(), QStringList({ QStringLiteral("end") }));
 

@@ -1,5 +1,6 @@
 #include "platform/FilesAndFolders.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "foundation/Utilities.h"
 
@@ -45,9 +46,11 @@ TEST(FilesAndFolders, SupportFolderThatCannotBeMadeAlerts)
     QDir().mkpath(data);
     QDir(data + QStringLiteral("/org.quillory.Quillory")).removeRecursively();
     ASSERT_TRUE(TestSupport::WriteFile(data + QStringLiteral("/org.quillory.Quillory"), "x"));
-    QString alert;
-    EXPECT_EQ(Globals::GetSupportFolder([&](const QString& message) { alert = message; }), QString());
-    EXPECT_EQ(alert, S("Quillory cannot access the Application Support folder and cannot continue."));
+    TestPrompts prompts;
+    EXPECT_EQ(Globals::GetSupportFolder(&prompts), QString());
+    EXPECT_EQ(prompts.alerts,
+        QStringList { S("Quillory cannot access the Application Support folder and cannot continue.") });
+    EXPECT_EQ(prompts.alertBeeps, QList<bool> { true });
     EXPECT_EQ(Globals::AppleNavBarFile(), QString());
 }
 

@@ -18,24 +18,12 @@ namespace {
 
 const QString kProgram = QStringLiteral("quillory-build");
 
-// Alerts of the model (opening the book) go to stderr; there is no one to choose a database.
-class ConsoleModelUI : public ModelUI {
+// The console's answers: alerts go to stderr, the questions are answered by --yes (without it
+// the first question stops the build), and there is no one to choose from a list, a file or a
+// database. Each new progress step is printed once.
+class ConsoleAnswers final : public UserPrompts, public Progress {
 public:
-    explicit ConsoleModelUI(QTextStream& err)
-        : pErr(err)
-    {
-    }
-    void myAlert(const QString& message, bool) override { pErr << kProgram << ": " << message << Qt::endl; }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-
-private:
-    QTextStream& pErr;
-};
-
-// The build's questions are answered by --yes; without it the first question stops the build.
-class ConsoleExportUI : public ExportUI {
-public:
-    ConsoleExportUI(QTextStream& err, bool yes)
+    ConsoleAnswers(QTextStream& err, bool yes)
         : pErr(err)
         , pYes(yes)
     {
@@ -50,13 +38,17 @@ public:
     {
         return Answer(message + u' ' + explanation);
     }
-    void ShowProgress(double, const QString& message) override
+    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
+    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    void Beep() override { }
+    void ShowProgress(const QString& step, qint64, qint64, const QString&) override
     {
         // One line per kind of progress, not one per page.
-        if (message.isEmpty() || message == pLastProgress)
+        if (step.isEmpty() || step == pLastProgress)
             return;
-        pLastProgress = message;
-        pErr << "  " << message << Qt::endl;
+        pLastProgress = step;
+        pErr << "  " << step << Qt::endl;
     }
 
     QString refusedQuestion;
@@ -96,19 +88,14 @@ qint32 TidyMessageCount(const QStringList& entries)
     return count;
 }
 
-int WriteRTF(
-    const Options& options, ModelContext& context, const LibraryStore& library, QTextStream& out, QTextStream& err)
+int WriteRTF(const Options& options, ModelContext& context, const LibraryStore& library, ConsoleAnswers& console,
+    QTextStream& out, QTextStream& err)
 {
     const QString file = QFileInfo(options.rtfFile).absoluteFilePath();
     SaveRTFThread job(file,
         RTFExportSnapshot::Take(
             context, PlaceholderTableOf(library.PlaceholderDict), RTFExportOptions::FromPreferences()));
-    QString lastStep;
-    job.SetProgress([&err, &lastStep](const QString& step, qint64, qint64) {
-        if (!step.isEmpty() && step != lastStep)
-            err << "  " << step << Qt::endl;
-        lastStep = step;
-    });
+    job.SetProgress(&console);
     const SaveRTFResult result = job.Run();
     if (!result.ok)
         return Fail(err, result.message.isEmpty() ? QStringLiteral("The RTF file was not written.") : result.message);
@@ -222,9 +209,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(
             err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" does not exist."));
 
-    ConsoleModelUI modelUI(err);
+    ConsoleAnswers console(err, options.yes);
     ModelContext context;
-    context.ui = &modelUI;
+    context.prompts = &console;
     auto book = std::make_shared<BookSettings>(bookInfo.absoluteFilePath());
     if (!book->Read(context))
         return Fail(
@@ -258,7 +245,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     BookBuild::UseLibraryPlaceholders(context, library);
 
     if (!options.rtfFile.isEmpty())
-        return WriteRTF(options, context, *library, out, err);
+        return WriteRTF(options, context, *library, console, out, err);
 
     QString destination;
     if (!options.destination.isEmpty()) {
@@ -268,11 +255,11 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 err, QStringLiteral("the destination folder ") + destination + QStringLiteral(" could not be made."));
     }
 
-    ConsoleExportUI ui(err, options.yes);
     BuildBookParams params;
     params.book = book.get();
     params.model = &context;
-    params.ui = &ui;
+    params.prompts = &console;
+    params.progress = &console;
     params.library = library.get();
     params.destination = destination;
     params.quiet = true;
@@ -297,12 +284,12 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     using Status = ExportToHTMLResult::Status;
     if (result.status == Status::Declined) {
         return Fail(err,
-            QStringLiteral("the build needs an answer to \"") + ui.refusedQuestion
+            QStringLiteral("the build needs an answer to \"") + console.refusedQuestion
                 + QStringLiteral("\"; run again with --yes to answer Yes."));
     }
     if (result.status != Status::Built) {
         // An alert that stopped the build has been printed already; it is the reason.
-        if (!result.reason.isEmpty() && result.reason == ui.lastAlert)
+        if (!result.reason.isEmpty() && result.reason == console.lastAlert)
             return kExitFailed;
         return Fail(err, result.reason.isEmpty() ? QStringLiteral("the build stopped.") : result.reason);
     }

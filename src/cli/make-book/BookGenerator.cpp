@@ -35,19 +35,17 @@ namespace {
 const QString kBaseFont = QStringLiteral("Helvetica");
 constexpr qint32 kBaseSize = 12;
 
-// Collects what the model tells the user; the generator reports it as its error.
-class CollectingUI : public ModelUI {
+// Collects what the model tells the user; the generator reports it as its error. Nobody is
+// there to answer a question or choose anything.
+class CollectingUI final : public UserPrompts {
 public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        Q_UNUSED(beep);
-        messages.append(message);
-    }
-    QString DataIndexSearchInit(const QStringList& files) override
-    {
-        Q_UNUSED(files);
-        return {};
-    }
+    void myAlert(const QString& message, bool) override { messages.append(message); }
+    bool MyConfirm(const QString&, bool) override { return false; }
+    bool MyConfirmExplained(const QString&, const QString&, bool) override { return false; }
+    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
+    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    void Beep() override { }
     QStringList messages;
 };
 
@@ -675,7 +673,7 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
     book->DBFile(dbFile);
 
     ModelContext context;
-    context.ui = &ui;
+    context.prompts = &ui;
     context.CurrentBook = book;
     context.SourceFolder = folder;
     context.baseFont = kBaseFont;
