@@ -20,8 +20,6 @@ namespace {
 
 using ContentsList::kEOL;
 
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
-
 QString BulletedStyles(const BookSettings& book)
 {
     const QString font = book.Font();
@@ -56,7 +54,7 @@ QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible)
 {
     QString text = book.CollapsedIndex || collapsible ? CollapsibleContents::SaveCollapsibleHTMLStyles(book, false)
                                                       : BulletedStyles(book);
-    if (!Text::Equals(book.Target(), kCHMTarget) && !book.linkdefault)
+    if (!IsCHMTarget(book.Target()) && !book.linkdefault)
         text += BookStyleSheet::LinkStyleStr(book) + kEOL;
     return text;
 }

@@ -3,6 +3,7 @@
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 
@@ -101,7 +102,7 @@ namespace ExportFolders {
 
 bool IsAppleBundleBuild(const BookSettings& book)
 {
-    return book.isAppleBundle && Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer"));
+    return book.isAppleBundle && Text::Equals(book.Target(), kAppleTarget);
 }
 
 bool CheckExportFolders(const BookSettings& book, UserPrompts& prompts)
@@ -186,7 +187,7 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
 
 void CleanFolderContents(const QString& folder, bool removeAll)
 {
-    CleanFolderContents(folder, removeAll, Preferences::BooleanValue(QStringLiteral("RemoveInvisibleItems"), false));
+    CleanFolderContents(folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
 }
 
 void DeleteFolder(const QString& item, bool deleteFolders)

@@ -38,27 +38,27 @@ QString ExportRecordingPrompts::DataIndexSearchInit(const QStringList& files)
 void ExportRecordingPrompts::Beep() { inner.Beep(); }
 
 ExportDestinationOverride::ExportDestinationOverride(BookSettings& book, const QString& destination)
-    : book(book)
-    , saved(book.DestFolder())
-    , active(!destination.isEmpty())
+    : pBook(book)
+    , pSaved(book.DestFolder())
+    , pActive(!destination.isEmpty())
 {
-    if (active)
+    if (pActive)
         book.DestFolder(destination);
 }
 
 ExportDestinationOverride::~ExportDestinationOverride()
 {
-    if (active)
-        book.DestFolder(saved);
+    if (pActive)
+        pBook.DestFolder(pSaved);
 }
 
 bool ExportRun::Cancelled()
 {
-    if (p.cancel == nullptr || !p.cancel->load())
+    if (pParams.cancel == nullptr || !pParams.cancel->load())
         return false;
-    progress.EndProgress();
-    result.status = ExportToHTMLResult::Status::Cancelled;
-    result.reason = QStringLiteral("The build was cancelled.");
+    pProgress.EndProgress();
+    pResult.status = ExportToHTMLResult::Status::Cancelled;
+    pResult.reason = QStringLiteral("The build was cancelled.");
     return true;
 }
 
@@ -66,10 +66,10 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& o
 {
     ConvertContext ctx;
     ctx.run = &run;
-    ctx.model = p.model;
-    ctx.placeholders = p.placeholders;
-    ctx.cssDict = p.cssDict;
-    ctx.quickStyle = p.quickStyle;
+    ctx.model = pParams.model;
+    ctx.placeholders = pParams.placeholders;
+    ctx.cssDict = pParams.cssDict;
+    ctx.quickStyle = pParams.quickStyle;
     ctx.omitArr = &omitted;
     ctx.folders.hasCurrentBook = true;
     ctx.folders.imageFolder = book.ImageFolder;
@@ -81,25 +81,25 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& o
 
 void ExportRun::Step(const char16_t* name)
 {
-    if (p.onStep)
-        p.onStep(QString::fromUtf16(name));
+    if (pParams.onStep)
+        pParams.onStep(QString::fromUtf16(name));
 }
 
 void ExportRun::Stop(const QString& reason)
 {
-    result.status = ExportToHTMLResult::Status::Stopped;
-    result.reason = reason.isEmpty() ? ui.lastAlert : reason;
+    pResult.status = ExportToHTMLResult::Status::Stopped;
+    pResult.reason = reason.isEmpty() ? pUI.lastAlert : reason;
 }
 
 void ExportRun::StopWithAlert(const QString& message)
 {
-    ui.myAlert(message, true);
+    pUI.myAlert(message, true);
     Stop(message);
 }
 
 void ExportRun::Fail(const QString& message, bool alert)
 {
     if (alert)
-        ui.myAlert(message, true);
-    result.failures.append(message);
+        pUI.myAlert(message, true);
+    pResult.failures.append(message);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the HTML and the CHM build drivers share: the caller's prompts with the last alert
-// remembered, the progress display, the destination override, and the bookkeeping of steps, cancelling, stops and
-// failed steps in the result.
+// remembered, the progress display, the destination override, and the bookkeeping of steps,
+// cancelling, stops and failed steps in the result.
 
 #include "export/ExportToHTML.h"
 
@@ -14,8 +14,8 @@ class RunState;
 // stopped the build) and whether the user said No.
 class ExportRecordingPrompts final : public UserPrompts {
 public:
-    explicit ExportRecordingPrompts(UserPrompts& inner)
-        : inner(inner)
+    explicit ExportRecordingPrompts(UserPrompts& wrapped)
+        : inner(wrapped)
     {
     }
     void myAlert(const QString& message, bool beep) override;
@@ -40,9 +40,9 @@ public:
     ExportDestinationOverride& operator=(const ExportDestinationOverride&) = delete;
 
 private:
-    BookSettings& book;
-    QString saved;
-    bool active;
+    BookSettings& pBook;
+    QString pSaved;
+    bool pActive;
 };
 
 // One build's parameters, prompts, progress and result; params.prompts and params.progress must
@@ -50,9 +50,9 @@ private:
 class ExportRun {
 public:
     explicit ExportRun(const ExportToHTMLParams& params)
-        : p(params)
-        , ui(*params.prompts)
-        , progress(*params.progress)
+        : pParams(params)
+        , pUI(*params.prompts)
+        , pProgress(*params.progress)
     {
     }
 
@@ -69,8 +69,8 @@ protected:
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book);
 
-    const ExportToHTMLParams& p;
-    ExportRecordingPrompts ui;
-    Progress& progress;
-    ExportToHTMLResult result;
+    const ExportToHTMLParams& pParams;
+    ExportRecordingPrompts pUI;
+    Progress& pProgress;
+    ExportToHTMLResult pResult;
 };

@@ -8,6 +8,7 @@
 #include "model/BookSettings.h"
 #include "model/StyleDef.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -19,7 +20,6 @@ namespace BookStyleSheet {
 namespace {
 
 constexpr QChar kEOL = u'\n';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 // Below this length a declaration text holds no declaration: " {", a line end and "}".
 constexpr qsizetype kMinDeclarationLength = 5;
@@ -44,7 +44,7 @@ QString LinkBlock(const QString& font, bool bold, bool italic, bool underline, C
 // quotes names holding a blank, so the preference is quoted alike to compare equal.
 QString PreferenceBaseFont()
 {
-    const QString font = Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString());
+    const QString font = Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
     return BookSettings::FontList(font);
 }
 
@@ -104,7 +104,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
     if (caption)
         text += QStringLiteral(".zov-caption {") + BuildCaptionStyle(book) + QStringLiteral("}") + kEOL;
 
-    if (!Text::Equals(book.Target(), kCHMTarget) && book.AppleNavLinks) {
+    if (!IsCHMTarget(book.Target()) && book.AppleNavLinks) {
         if (run.AppleNavLinksStylesStr.isEmpty())
             LoadAppleNavStyles(run);
         text += kEOL + run.AppleNavLinksStylesStr;
@@ -257,7 +257,7 @@ void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const
 
 QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
 {
-    if (book == nullptr || Text::Equals(book->Target(), kCHMTarget) || !book->AppleNavLinks)
+    if (book == nullptr || IsCHMTarget(book->Target()) || !book->AppleNavLinks)
         return {};
     if (run.AppleNavLinksStylesStr.isEmpty())
         LoadAppleNavStyles(run);
@@ -308,7 +308,7 @@ StyleBase StyleBaseFor(const BookSettings* book)
 {
     if (book != nullptr)
         return { book->Font(), book->Size() };
-    return { PreferenceBaseFont(), Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0) };
+    return { PreferenceBaseFont(), Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0) };
 }
 
 QString StyleDefToText(const StyleDef& style, const StyleBase& base)

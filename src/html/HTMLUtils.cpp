@@ -10,6 +10,7 @@
 #include "model/ModelContext.h"
 #include "model/StyleDef.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
@@ -30,7 +31,7 @@ void RunState::BookInit(const BookSettings* /*book*/)
     HTMLErrorLogStr.clear();
     TidyErrors.clear();
     HTMLImageDict.emplace();
-    const qint32 spaces = qBound(2, Preferences::IntegerValue(QStringLiteral("TabSpaces"), 0), 12);
+    const qint32 spaces = qBound(2, Preferences::IntegerValue(PreferenceKeys::kTabSpaces, 0), 12);
     TabSub = QStringLiteral("&nbsp;").repeated(spaces);
 }
 
@@ -172,7 +173,7 @@ QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, 
 {
     Tidy::Document tidy;
     const bool keep = Preferences::BooleanValue(
-        run.PreviewMode ? QStringLiteral("TidyPreviewErrors") : QStringLiteral("TidyExportErrors"), false);
+        run.PreviewMode ? PreferenceKeys::kTidyPreviewErrors : PreferenceKeys::kTidyExportErrors, false);
     // Tidy works in UTF-8 both ways; PageBytes writes the book's encoding afterwards, since
     // libtidy's own writers drop or garble characters in several of the encodings we offer.
     tidy.SetBool(TidyXhtmlOut, true);

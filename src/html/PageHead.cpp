@@ -13,6 +13,7 @@
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
@@ -24,7 +25,6 @@ namespace {
 constexpr QChar kEOL = u'\n';
 // The document type and content-type lines carry their own CR, whatever the line end is.
 constexpr QChar kCR = u'\r';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
 
@@ -44,10 +44,10 @@ QString BaseFontRule(const HTMLUtils::RunState& run, const BookSettings* book)
         font = book->Font();
         size = book->Size();
     } else {
-        font = Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString());
+        font = Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
         if (font.contains(u' '))
             font = Globals::Enquote(font);
-        size = Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
+        size = Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0);
     }
     const QString selector = run.isContents ? QString() : QStringLiteral("body, p, td");
     return selector + QStringLiteral(" {") + kEOL + QStringLiteral("  font-family: ") + font + u';' + kEOL
@@ -115,7 +115,7 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
         head += QStringLiteral("<tr><td height=\"") + Utilities::FormatAsInteger(book->ContentFrameTopPadding)
             + QStringLiteral("\">&nbsp;</td></tr>");
     head += QStringLiteral("<tr><td>") + kEOL;
-    if (book != nullptr && !Text::Equals(book->Target(), kCHMTarget) && book->AppleNavLinks)
+    if (book != nullptr && !IsCHMTarget(book->Target()) && book->AppleNavLinks)
         head += QStringLiteral("<br>");
     return head;
 }
@@ -154,7 +154,7 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     const FolderRef& page, const ParsedPageFile* parsed)
 {
     MetaDataInfo meta = PageMetaData(context, &page, parsed).value_or(MetaDataInfo());
-    if (Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer")) && book.isAppleBundle)
+    if (Text::Equals(book.Target(), kAppleTarget) && book.isAppleBundle)
         meta.AppleTitle = HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix;
     else
         meta.AppleTitle = book.Title();

@@ -20,11 +20,8 @@ namespace PageRendering {
 namespace {
 
 constexpr QChar kEOL = u'\n';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 const QString kStyleClose = QStringLiteral("</style>");
 const QString kHeadClose = QStringLiteral("</head>");
-
-bool IsCHM(const BookSettings& book) { return Text::Equals(book.Target(), kCHMTarget); }
 
 // The page file of the node, when it exists on disk; empty otherwise.
 QString ExistingSourceFile(const ModelContext* model, const FolderRef* ref)
@@ -192,7 +189,7 @@ QString GetPreviewOrSingleSaveHTML(
     bool stylesInserted = false;
     qsizetype insertedStyles = 0;
 
-    if (fullPage && !IsCHM(book) && book.DesignatedContentsPage) {
+    if (fullPage && !IsCHMTarget(book.Target()) && book.DesignatedContentsPage) {
         const QString inlineText = GetInlineContents(book, contents);
         if (!book.CollapsedIndex) {
             html = Text::ReplaceFirst(html, kContentsPlaceholder, inlineText);
@@ -208,7 +205,8 @@ QString GetPreviewOrSingleSaveHTML(
         }
     }
 
-    if (fullPage && page->isIndex && run.PreviewMode && !IsCHM(book) && book.ContentsOnHomePage && model != nullptr) {
+    if (fullPage && page->isIndex && run.PreviewMode && !IsCHMTarget(book.Target()) && book.ContentsOnHomePage
+        && model != nullptr) {
         const QString contentsText
             = contents.contentsText ? contents.contentsText(book, book.CollapsedIndex, false) : QString();
         const QString rules = contents.contentsStyles ? contents.contentsStyles(book, book.CollapsedIndex) : QString();
@@ -240,7 +238,7 @@ QString GetPreviewOrSingleSaveHTML(
 
 QString SingleSaveSuffix(const BookSettings& book)
 {
-    return IsCHM(book) ? QStringLiteral(".htm") : QStringLiteral(".html");
+    return IsCHMTarget(book.Target()) ? QStringLiteral(".htm") : QStringLiteral(".html");
 }
 
 QString SuggestedHTMLFileName(qint32 pageID, const QString& suffix)
@@ -279,9 +277,11 @@ bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ct
         return false;
     }
 
-    const QString file = model->prompts != nullptr ? model->prompts->ChooseSaveFile(
-                             QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix))
-                                                   : QString();
+    // Nobody to ask counts as a cancel.
+    if (model->prompts == nullptr)
+        return true;
+    const QString file = model->prompts->ChooseSaveFile(
+        QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix));
     if (file.isEmpty())
         return true;
 

@@ -78,8 +78,9 @@ QString SuggestedHTMLFileName(qint32 pageID, const QString& suffix);
 // The page editor's Save As HTML command without its window: renders the page of the project
 // window's current book in preview mode, asks for a file and writes the page in the book's
 // encoding, atomically. The save dialog and the messages go through the project window's prompts
-// (ctx.model). True when the file was written or the user cancelled; false when anything stopped the command (no page,
-// unsaved changes, no project window or book, no run, no HTML, a failed write), and then no file changes.
+// (ctx.model). True when the file was written or the user cancelled; false when anything stopped
+// the command (no page, unsaved changes, no project window or book, no run, no HTML, a failed
+// write), and then no file changes.
 bool SaveAsHTML(
     const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const PreviewContents& contents = {});
 

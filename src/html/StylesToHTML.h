@@ -57,7 +57,7 @@ public:
     const QString& RTF() const { return RTFData; }
     const FolderRefPtr& Page() const { return SourceRef; }
     BookSettings* Book() const { return book; }
-    const ConvertContext& Context() const { return ctx; }
+    const ConvertContext& Context() const { return pCtx; }
     const QString& GetBaseFont() const { return BaseFont; }
     const QString& GetBodyFont() const { return BodyFont; }
     qint32 GetBaseSize() const { return BaseSize; }
@@ -156,7 +156,7 @@ private:
 
     HTMLUtils::RunState& Run() const;
 
-    ConvertContext ctx;
+    ConvertContext pCtx;
     FolderRefPtr SourceRef;
     BookSettings* book = nullptr;
     QString RTFData;
@@ -177,9 +177,9 @@ private:
     bool NeedsDivEnd = false;
     bool NeedsSpanEnd = false;
     // "convertallspaces", read once per parse rather than per token.
-    bool convertAllSpaces = false;
+    bool pConvertAllSpaces = false;
     // The book's base font and size that styled runs are measured against, read once per parse.
-    BookStyleSheet::StyleBase styleBase;
+    BookStyleSheet::StyleBase pStyleBase;
     // A run state for a context that brings none, so that nothing dereferences null.
-    std::unique_ptr<HTMLUtils::RunState> ownRun;
+    std::unique_ptr<HTMLUtils::RunState> pOwnRun;
 };

@@ -15,6 +15,7 @@
 #include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
 const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
 const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
 
@@ -345,9 +345,9 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
         const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
         if (!value.isEmpty()) {
             QString cls;
-            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, value))
+            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value))
                 cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
-            else if (const std::shared_ptr<StyleDef> style = QuickStyle(ctx, value))
+            else if (const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, value))
                 cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
             if (!cls.isEmpty() && cls != value) {
                 out += Text::Mid(text, copied, valueStart - copied) + cls;
@@ -379,15 +379,15 @@ struct StylesToHTML::PlaceholderPass {
         if (defaultsRead)
             return;
         defaultsRead = true;
-        defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
-        defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
+        defaultFont = Preferences::StringValue(PreferenceKeys::kDefaultTextFont, QString());
+        defaultSize = Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0);
     }
 };
 
 QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass)
 {
     static const QString kMarker = QStringLiteral("[[placeholder");
-    const Placeholders::Dict& library = *ctx.placeholders;
+    const Placeholders::Dict& library = *pCtx.placeholders;
     const QString target = book != nullptr ? book->Target() : QString();
 
     QString out;
@@ -406,11 +406,9 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         if (pass.forPage && !Run().PreviewMode) {
             const bool omitted
-                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleHelpTarget))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM"))
-                    && Text::Equals(target, QStringLiteral("CHM (Windows HTML Viewer)")))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web"))
-                    && Text::Equals(target, QStringLiteral("Web Browser")));
+                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleTarget))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM")) && IsCHMTarget(target))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web")) && Text::Equals(target, kWebTarget));
             if (omitted) {
                 pass.omit = true;
                 return {};
@@ -442,7 +440,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         QString replacement = entry->FullText();
         if (IsNavigationPlaceholder(entry->abbrev())) {
-            replacement = PageNavigation::BuildNextPrevLink(Run(), ctx.model, SourceRef.get(), book, entry->abbrev());
+            replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
             if (replacement.isEmpty()) {
                 p = Text::InStr(k + 2, text, kMarker);
                 continue;
@@ -472,7 +470,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSettings* pageBook)
 {
     const QString text = HtmlEntities::DecodingFromHTML(input);
-    if (ctx.placeholders == nullptr)
+    if (pCtx.placeholders == nullptr)
         return text;
     BookSettings* const saved = book;
     book = pageBook;
@@ -481,8 +479,8 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
     book = saved;
     if (pass.omit) {
         dontExport = true;
-        if (ctx.omitArr != nullptr && SourceRef)
-            ctx.omitArr->append(SourceRef->id);
+        if (pCtx.omitArr != nullptr && SourceRef)
+            pCtx.omitArr->append(SourceRef->id);
         return {};
     }
     return InsertRules(pass.rules, result);
@@ -491,7 +489,7 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
 QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
 {
     const QString text = HtmlEntities::DecodingFromHTML(key);
-    if (ctx.placeholders == nullptr)
+    if (pCtx.placeholders == nullptr)
         return text;
     PlaceholderPass pass;
     pass.forPage = false;
@@ -500,7 +498,7 @@ QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
 
 QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
 {
-    const Placeholders::Dict* library = ctx.placeholders;
+    const Placeholders::Dict* library = pCtx.placeholders;
     if (library == nullptr)
         return text;
     const RTFHelpers::PlaceholderLookup lookup
@@ -526,7 +524,7 @@ QString StylesToHTML::ImageURLPrefix(const HTMLUtils::RunState& run, const Folde
         return up;
     if (book->UseFrames)
         return here;
-    if (!Text::Equals(book->Target(), kAppleHelpTarget))
+    if (!Text::Equals(book->Target(), kAppleTarget))
         return page->isIndex ? here : up;
     if (book->isAppleBundle) {
         if (localLanguage || page->isIndex)
@@ -562,8 +560,8 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         // The page file is read once per call, not once per tag.
         if (!loaded) {
             loaded = true;
-            if (ctx.model != nullptr && SourceRef) {
-                const auto doc = ctx.pageFile.For(*ctx.model, SourceRef.get());
+            if (pCtx.model != nullptr && SourceRef) {
+                const auto doc = pCtx.pageFile.For(*pCtx.model, SourceRef.get());
                 if (doc)
                     records = PageDocument::LoadImages(doc->first_child());
             }
@@ -576,13 +574,13 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         }
         // Each tag gets its own copy: a missing file clears the name for this tag only.
         ImageRef image = *stored;
-        const QString file = ImageRef::GetImageFile(marker, ctx.folders);
+        const QString file = ImageRef::GetImageFile(marker, pCtx.folders);
         const QFileInfo info(file);
         // isDir first: its one stat also answers exists, which alone would ask the system again.
         if (file.isEmpty() || info.isDir() || !info.exists())
             image.ImageName.clear();
-        if (ctx.imageFiles != nullptr)
-            ctx.imageFiles->lookups.append({ marker, file, info });
+        if (pCtx.imageFiles != nullptr)
+            pCtx.imageFiles->lookups.append({ marker, file, info });
 
         Run().AddImage(std::make_shared<ImageRef>(image));
         const QString imageHTML = image.ToHTML(imageContext);
@@ -652,15 +650,15 @@ QString StylesToHTML::ExtractLink(const QString& page)
         if (close == 0)
             break;
         const QString id = Text::Mid(page, open + 1, close - open - 1);
-        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && ctx.model != nullptr) {
+        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && pCtx.model != nullptr) {
             const qint32 number = Utilities::IntegerVal(id);
-            const FolderRefPtr target = number != 0 ? ctx.model->RefDict.Value(number) : nullptr;
+            const FolderRefPtr target = number != 0 ? pCtx.model->RefDict.Value(number) : nullptr;
             if (target) {
                 // Replaced where it was found: an earlier bracketed text that reads the same
                 // (an image name, a second reference) stays as it is.
                 const qint32 from = SourceRef ? SourceRef->id : 0;
                 out += QStringView(page).mid(copied - 1, open - copied);
-                out += HTMLUtils::GetRelativeLink(Run(), ctx.model, from, target->id, *book);
+                out += HTMLUtils::GetRelativeLink(Run(), pCtx.model, from, target->id, *book);
                 copied = close + 1;
             }
         }

@@ -22,10 +22,10 @@ QString PageFileIn(const QString& folder, qint32 id)
 
 } // namespace
 
-FolderRef::FolderRef(qint32 id, const QString& name, qint32 parent)
-    : id(id)
-    , name(name)
-    , parent(parent)
+FolderRef::FolderRef(qint32 nodeID, const QString& nodeName, qint32 parentID)
+    : id(nodeID)
+    , name(nodeName)
+    , parent(parentID)
 {
 }
 
@@ -35,12 +35,12 @@ FolderRef::FolderRef(const RecordSet* record)
         Fill(*record);
 }
 
-FolderRef::FolderRef(const ModelContext& context, qint32 id)
+FolderRef::FolderRef(const ModelContext& context, qint32 rowID)
 {
     Database* db = GetDB(context);
     if (db == nullptr)
         return;
-    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { id });
+    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { rowID });
     if (rs && !rs->AtEnd())
         Fill(*rs);
 }

@@ -47,10 +47,10 @@ struct ModelContext {
     // Expands placeholder tags in a name for a book (set once the library exists).
     std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
 
-    void Alert(const QString& message, bool beep = false) const
+    void Alert(const QString& message, bool withBeep = false) const
     {
         if (prompts != nullptr)
-            prompts->myAlert(message, beep);
+            prompts->myAlert(message, withBeep);
     }
     void Beep() const
     {

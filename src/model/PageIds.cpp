@@ -39,10 +39,9 @@ Database* ConnectedDB(BookSettings* book)
 
 qint32 GetMaxRefID(const ModelContext& context, BookSettings* book, bool indexPage)
 {
-    if (book == nullptr)
+    // Without a database no id is known to be free: 1 would take over the index page's id.
+    if (book == nullptr || book->DB() == nullptr)
         return -1;
-    if (book->DB() == nullptr)
-        return 1;
     const QString sql = indexPage ? QStringLiteral("SELECT MAX(id) FROM FolderRefs WHERE isIndex = 1")
                                   : QStringLiteral("SELECT MAX(id) FROM FolderRefs");
     auto rs = book->DB()->SQLSelect(sql);

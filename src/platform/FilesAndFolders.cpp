@@ -184,7 +184,8 @@ bool Equals(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return ParentKey(a) == ParentKey(b) && Text::Equals(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+    // File names on Linux are case-sensitive: "Book" and "book" are two items.
+    return ParentKey(a) == ParentKey(b) && QFileInfo(a).fileName() == QFileInfo(b).fileName();
 }
 
 bool isWithinFolder(const QString& folder, const QString& item)

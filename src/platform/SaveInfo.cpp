@@ -19,13 +19,13 @@ QString Resolve(const QByteArray& data, const QString& baseFolder)
     const qsizetype lineEnd = data.indexOf('\n');
     const QString absolute = QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd));
     const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
-    if (!absolute.isEmpty() && QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
-        return QDir::cleanPath(absolute);
     if (!relative.isEmpty() && !baseFolder.isEmpty()) {
         const QString candidate = QDir::cleanPath(QDir(baseFolder).absoluteFilePath(relative));
         if (QFileInfo::exists(candidate))
             return candidate;
     }
+    if (!absolute.isEmpty() && QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
+        return QDir::cleanPath(absolute);
     return {};
 }
 

@@ -2,8 +2,7 @@
 
 // The saved-location data of a file or folder, the one form every writer and reader shares: the
 // UTF-8 text of the item's absolute path, then, where the data is kept in a file, a line feed and
-// the item's path relative to that file's folder. A moved or copied book folder then still finds
-// its items.
+// the item's path relative to that file's folder.
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +11,9 @@ namespace SaveInfo {
 
 // The data of an item; with an empty base folder only the absolute path is written.
 QByteArray Make(const QString& item, const QString& baseFolder = QString());
-// The item that the data names: the absolute path when it exists, else the relative path taken
-// against the base folder when that exists; empty when neither does.
+// The item that the data names: the relative path taken against the base folder when that item
+// exists, so that a copied or moved book folder works on its own items and never on the
+// original's; else the absolute path when it exists; empty when neither does.
 QString Resolve(const QByteArray& data, const QString& baseFolder = QString());
 
 } // namespace SaveInfo

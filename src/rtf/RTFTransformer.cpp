@@ -8,6 +8,7 @@
 #include "model/FolderRef.h"
 #include "model/PageFiles.h"
 #include "platform/Database.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ void RTFTransformer::StripTranslationColorTags()
 {
     QString colorText = pContext.translationTagColor
         ? *pContext.translationTagColor
-        : Preferences::StringValue(QStringLiteral("translationtagcolor"), QString());
+        : Preferences::StringValue(PreferenceKeys::kTranslationTagColor, QString());
     if (colorText.isEmpty())
         colorText = kDefaultTranslationColor;
     const quint32 color = Utilities::StringToColor(colorText).rgb;
@@ -109,7 +110,7 @@ void RTFTransformer::StripTranslationColorTags()
 void RTFTransformer::ExpandLinks()
 {
     const bool wanted = pContext.addLinkTargets ? *pContext.addLinkTargets
-                                                : Preferences::BooleanValue(QStringLiteral("RTFLinks"), false);
+                                                : Preferences::BooleanValue(PreferenceKeys::kRTFLinks, false);
     if (!wanted || LinkColorStr.isEmpty() || !pLinkDict)
         return;
     const QString startMarker = QStringLiteral("\\b\\ul\\") + LinkColorStr;

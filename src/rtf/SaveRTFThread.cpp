@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/StyleDef.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 #include "rtf/RTFTransformer.h"
@@ -118,17 +119,27 @@ RTFHelpers::PlaceholderText PlaceholderTextOf(const GlossaryEntry& entry)
     return text;
 }
 
+RTFPlaceholderTable PlaceholderTableOf(const OrderedDict<QString, std::shared_ptr<GlossaryEntry>>& library)
+{
+    RTFPlaceholderTable table;
+    for (int i = 0; i < library.Count(); ++i) {
+        if (const auto& entry = library.ValueAt(i))
+            table.SetValue(entry->KeyName(), PlaceholderTextOf(*entry));
+    }
+    return table;
+}
+
 RTFExportOptions RTFExportOptions::FromPreferences()
 {
     RTFExportOptions options;
-    options.includeIDs = Preferences::BooleanValue(QStringLiteral("RTFIDs"), false);
-    options.idLabels = Preferences::BooleanValue(QStringLiteral("RTFIDLabels"), false);
-    options.includeTitles = Preferences::BooleanValue(QStringLiteral("RTFTitles"), false);
-    options.titleLabels = Preferences::BooleanValue(QStringLiteral("RTFTitleLabels"), false);
-    options.headingSize = Preferences::IntegerValue(QStringLiteral("rtfTextSize"), 0);
-    options.headingFont = Preferences::StringValue(QStringLiteral("rtfSaveFont"), QString());
-    options.linkTargets = Preferences::BooleanValue(QStringLiteral("RTFLinks"), false);
-    options.translationTagColor = Preferences::StringValue(QStringLiteral("translationtagcolor"), QString());
+    options.includeIDs = Preferences::BooleanValue(PreferenceKeys::kRTFIDs, false);
+    options.idLabels = Preferences::BooleanValue(PreferenceKeys::kRTFIDLabels, false);
+    options.includeTitles = Preferences::BooleanValue(PreferenceKeys::kRTFTitles, false);
+    options.titleLabels = Preferences::BooleanValue(PreferenceKeys::kRTFTitleLabels, false);
+    options.headingSize = Preferences::IntegerValue(PreferenceKeys::kRTFTextSize, 0);
+    options.headingFont = Preferences::StringValue(PreferenceKeys::kRTFSaveFont, QString());
+    options.linkTargets = Preferences::BooleanValue(PreferenceKeys::kRTFLinks, false);
+    options.translationTagColor = Preferences::StringValue(PreferenceKeys::kTranslationTagColor, QString());
     return options;
 }
 

@@ -34,6 +34,8 @@ using RTFPlaceholderTable = OrderedDict<QString, RTFHelpers::PlaceholderText>;
 
 // A library entry as placeholder text: its full text and the emphasis of its style.
 RTFHelpers::PlaceholderText PlaceholderTextOf(const GlossaryEntry& entry);
+// The placeholder library as the export sees it; null entries are left out.
+RTFPlaceholderTable PlaceholderTableOf(const OrderedDict<QString, std::shared_ptr<GlossaryEntry>>& library);
 
 // The preferences the export reads, taken once per run.
 struct RTFExportOptions {

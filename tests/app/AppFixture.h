@@ -108,6 +108,6 @@ protected:
     QString book;
     std::unique_ptr<Application> app;
     inline static int argc = 1;
-    inline static char name[] = "app_tests";
-    inline static char* argv[] = { name, nullptr };
+    inline static char programName[] = "app_tests";
+    inline static char* argv[] = { programName, nullptr };
 };

@@ -19,8 +19,8 @@ protected:
     }
 
     int argc = 1;
-    char name[16] = "app_tests";
-    char* argv[2] = { name, nullptr };
+    char programName[16] = "app_tests";
+    char* argv[2] = { programName, nullptr };
     QApplication app { argc, argv };
     FilesListContainer list;
 };

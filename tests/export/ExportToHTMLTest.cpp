@@ -417,10 +417,10 @@ TEST_F(ExportToHTMLTest, LocalisedBuildGoesIntoLanguageAndTitleFolders)
     book->exportForLocalization = true;
     const ExportToHTMLResult result = Build();
     ASSERT_EQ(result.status, Status::Built);
-    const QString root = Out(QStringLiteral("English/My Guide"));
-    EXPECT_EQ(result.outputRoot, root);
-    EXPECT_TRUE(QFileInfo(QDir(root).filePath(QStringLiteral("html/100001.html"))).isFile());
-    EXPECT_TRUE(QFileInfo(QDir(root).filePath(QStringLiteral("images/pic.png"))).isFile());
+    const QString localised = Out(QStringLiteral("English/My Guide"));
+    EXPECT_EQ(result.outputRoot, localised);
+    EXPECT_TRUE(QFileInfo(QDir(localised).filePath(QStringLiteral("html/100001.html"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(localised).filePath(QStringLiteral("images/pic.png"))).isFile());
     ExpectNoBrokenLinks(dest);
 }
 

@@ -199,7 +199,7 @@ TEST_P(DBManagerVersionTest, OldVersionsAreRaisedAndNothingElseChanges)
 INSTANTIATE_TEST_SUITE_P(DBManager, DBManagerVersionTest,
     ::testing::Values(VersionCase { "three", "3", 5 }, VersionCase { "null", "NULL", 5 },
         VersionCase { "current", "5", 5 }, VersionCase { "newer", "9", 9 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DBManagerTest, EmptyFileInfoTableGetsAVersionRow)
 {

@@ -96,8 +96,9 @@ TEST_F(PageIdsTest, WithoutBookOrDatabase)
     BookSettings noDatabase;
     noDatabase.SrcFolder(dir.path());
     Touch(1);
-    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, false), 1);
-    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, true), 1);
+    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, false), -1);
+    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, true), -1);
+    EXPECT_EQ(PageIds::NewIndexFileID(context, &noDatabase), -1);
 }
 
 TEST_F(PageIdsTest, ClosedConnectionIsReopened)
