@@ -5,6 +5,7 @@
 #include "app/AppMenuRules.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
+#include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
@@ -94,6 +95,7 @@ App::App(int& argc, char** argv, AppOptions options)
     , pOptions(std::move(options))
     , pAppMenuState(MenuDescription::AppMenu())
     , pPreviewMenuState(MenuDescription::PreviewMenu())
+    , pLibrary(std::make_shared<LibraryStore>())
 {
     setApplicationName(QStringLiteral("Quillory"));
     setOrganizationDomain(QStringLiteral("quillory.org"));
@@ -184,6 +186,7 @@ void App::Event_Open()
     if (pOptions.showSplash)
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
+    pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
     ReadRecentItems();
     pAppMenuState.SetShortcut(QStringLiteral("EditPreferences"), QKeySequence(QStringLiteral("Ctrl+,")));
     // The Font menu lists the installed fonts as it opens; its template stays hidden.
@@ -221,11 +224,21 @@ void App::AppInit()
 {
     StartingUpGuard guard(bStartingUp);
     OpenDocumentWindow();
+    TellLibraryProblems();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
     OpenDocuments(pStartupFiles);
     pStartupFiles.clear();
     Q_EMIT StartupFinished();
+}
+
+void App::TellLibraryProblems() const
+{
+    // Nothing writes the libraries back yet, so an unreadable file stays as it is.
+    for (const LibraryStore::ReadProblem& problem : pLibrary->Problems())
+        AlertAskConfirmMethods::myAlert(QStringLiteral("The library file \"") + problem.fileName
+                + QStringLiteral("\" could not be read, and its items are not available: ") + problem.reason,
+            true);
 }
 
 void App::OpenDocumentWindow()
@@ -403,6 +416,12 @@ void App::RefreshMenus(QWidget* window, MenuState& state)
     // The window's rules, then the focused control's.
     for (auto it = targets.rbegin(); it != targets.rend(); ++it)
         (*it)->EnableMenuItems(state);
+    // Until every command is written, an item that nothing takes stays disabled.
+    MenuDescription::ForEachItem(state.Bar(), [&state, &router](const MenuItemSpec& item) {
+        MenuItemState* itemState = state.Item(item.name, item.index);
+        if (item.kind != MenuItemKind::Submenu && itemState != nullptr && !router.Binds(item.name))
+            itemState->enabled = false;
+    });
 }
 
 bool App::RouteCommand(QWidget* window, const QString& name, int index) { return RouterFor(window).Route(name, index); }

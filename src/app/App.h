@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class LibraryStore;
 class QTimer;
 class SingleInstance;
 class winMain;
@@ -93,6 +94,7 @@ public:
     bool CloseAllTextWins() override { return true; }
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
+    std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
 
 Q_SIGNALS:
     // The deferred start-up has finished.
@@ -111,6 +113,7 @@ private:
     void RevealSupportFolderItem(const QString& which) const;
     void SendFeedback() const;
     void OpenDocuments(const QStringList& files);
+    void TellLibraryProblems() const;
     bool RunQuit();
 
     AppOptions pOptions;
@@ -119,6 +122,7 @@ private:
     MenuState pPreviewMenuState;
     MenuHandlerTable pHandlers;
     RecentItems pRecent;
+    std::shared_ptr<LibraryStore> pLibrary;
     QTimer* CheckTimer = nullptr;
     SingleInstance* pInstance = nullptr;
     QStringList pStartupFiles;

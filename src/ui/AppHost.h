@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct MenuBarSpec;
+class LibraryStore;
 class MenuState;
 class QWidget;
 
@@ -70,6 +72,8 @@ public:
     virtual bool CloseAllTextWins() = 0;
     virtual void AddToRecentItems(const QString& file) = 0;
     virtual void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) = 0;
+    // The application's libraries, read at start.
+    virtual std::shared_ptr<const LibraryStore> Library() const = 0;
 };
 
 // The application's host; null before the application has registered.

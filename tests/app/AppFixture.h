@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Answers every question from a script and records it.
@@ -26,9 +27,13 @@ public:
     int Answer(const Prompt& prompt) override
     {
         asked.append(prompt.message);
-        return answers.isEmpty() ? 0 : answers.takeFirst();
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return rule ? rule(prompt) : 0;
     }
     QList<int> answers;
+    // The answer once the queued ones are used; the first button without one.
+    std::function<int(const Prompt&)> rule;
     QStringList asked;
 };
 

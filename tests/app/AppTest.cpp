@@ -123,6 +123,43 @@ TEST_F(AppTest, OpeningTheSameBookTwiceKeepsOneRowAndABadFileIsTold)
     EXPECT_EQ(Main().filesCont()->RowCount(), 2);
 }
 
+TEST_F(AppTest, ExportBuildsTheSelectedBook)
+{
+    // A copy of the sample book, so that the build writes into the copy.
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    const QDir source(QStringLiteral(QUILLORY_SAMPLE_BOOK));
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(entry.filePath(), QDir(copy).filePath(entry.fileName())));
+    ASSERT_TRUE(QDir().mkpath(QDir(copy).filePath(QStringLiteral("images"))));
+    const QString sample = QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
+    // The build will not write inside the source folder; the site goes beside it.
+    const QString site = QDir(dir.path()).filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(site));
+    {
+        BookSettings settings(sample);
+        ModelContext context;
+        ASSERT_TRUE(settings.Read(context));
+        settings.DestFolder(site);
+        ASSERT_TRUE(settings.Write(context));
+    }
+    StartApp({ sample });
+    ASSERT_TRUE(Main().HasBook()) << answerer.asked.join(u'|').toStdString();
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    bar->Refresh();
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileExport"))->isEnabled());
+    // Nothing takes these yet, whatever the rules say of a loaded book.
+    EXPECT_FALSE(bar->Action(QStringLiteral("FileSaveSettingsAs"))->isEnabled());
+
+    // Yes to emptying the destination, No to going there afterwards.
+    answerer.rule = [](const Prompt& prompt) { return prompt.message.contains(QStringLiteral("go to")) ? 1 : 0; };
+    EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1));
+    EXPECT_TRUE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))))
+        << answerer.asked.join(u'|').toStdString();
+    EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
+    EXPECT_FALSE(Main().findChild<QProgressBar*>(QStringLiteral("pbar"))->isVisible());
+}
+
 TEST_F(AppTest, DroppingSettingsFilesOpensTheFirst)
 {
     StartApp();

@@ -1,6 +1,10 @@
 #include "windows/project/winMain.h"
 
+#include "export/BookBuild.h"
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
+#include "model/HierList.h"
+#include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
@@ -194,6 +198,10 @@ void winMain::BuildControls()
 
 void winMain::BindMenuHandlers()
 {
+    pHandlers.Bind(QStringLiteral("FileExport"), [this] {
+        ExportFolder(false);
+        return false;
+    });
     pHandlers.Bind(QStringLiteral("FileClose"), [this] {
         FolderClosing = true;
         if (!CloseSrcFolder(false))
@@ -205,6 +213,7 @@ void winMain::BindMenuHandlers()
 void winMain::ConnectControls()
 {
     connect(pOpenBtn, &QPushButton::clicked, this, &winMain::OpenFile);
+    connect(pExportBtn, &QPushButton::clicked, this, [this] { ExportFolder(false); });
     connect(pCloseBtn, &QPushButton::clicked, this, [this] {
         FolderClosing = true;
         if (!CloseSrcFolder(false))
@@ -222,8 +231,8 @@ void winMain::Open() { AutoSizePosition = true; }
 void winMain::SetBookButtons(bool enabled)
 {
     pCloseBtn->setEnabled(enabled);
-    // Export and Settings wait for the build and the settings window.
-    pExportBtn->setEnabled(false);
+    pExportBtn->setEnabled(enabled);
+    // Settings waits for the book settings window.
     pSettingsBtn->setEnabled(false);
 }
 
@@ -350,8 +359,54 @@ bool winMain::HandleFilesListChange()
         Preferences::SetStringValue(kLastFileOpened, QString());
         return true;
     }
-    // The book's page tree comes with the page side of this window.
+    // The page tree is loaded for the commands that need it; the window shows it once its page
+    // side exists.
+    LoadPageTree(book);
     return true;
+}
+
+bool winMain::LoadPageTree(const std::shared_ptr<BookSettings>& book)
+{
+    // Opening the database of a book that has none would make one.
+    if (book->DBFile().isEmpty() || !QFileInfo(book->DBFile()).isFile())
+        return false;
+    if (pPageList == nullptr)
+        pPageList = std::make_unique<HierList>(&pContext);
+    if (!BookBuild::LoadPageTree(pContext, *pPageList, book))
+        return false;
+    BookBuild::UseLibraryPlaceholders(pContext, pHost.Library());
+    return true;
+}
+
+void winMain::ExportFolder(bool /*preview*/)
+{
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (book == nullptr || !HasBook()) {
+        QApplication::beep();
+        return;
+    }
+    // Events without user input go on while the book builds; nothing starts a second build.
+    BusyScope busy([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (!busy.Entered())
+        return;
+    const std::shared_ptr<const LibraryStore> library = pHost.Library();
+    BuildBookParams params;
+    params.book = book.get();
+    params.model = &pContext;
+    params.prompts = pPrompts.get();
+    params.progress = this;
+    params.library = library.get();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportToHTMLResult result = BookBuild::BuildBook(params);
+    QApplication::restoreOverrideCursor();
+    EndProgress();
+    // A stop has been told by the build; steps that went on without their files are told here.
+    if (result.status == ExportToHTMLResult::Status::Built && !result.failures.isEmpty())
+        pPrompts->myAlert(
+            QStringLiteral("The book was built, but not everything could be written:\n") + result.failures.join(u'\n'),
+            true);
+    if (!result.revealItem.isEmpty())
+        Globals::RevealFolder(result.revealItem);
 }
 
 bool winMain::CloseSrcFolder(bool keepLastFile)
@@ -372,6 +427,8 @@ bool winMain::CloseSrcFolder(bool keepLastFile)
 void winMain::CloseCurrentBook()
 {
     SourceFolder.clear();
+    if (pPageList != nullptr)
+        pPageList->SetBook(nullptr);
     pContext.CurrentBook = nullptr;
     pContext.BookRef = nullptr;
 }
@@ -413,6 +470,7 @@ void winMain::EnableMenuItems(MenuState& state)
         return;
     state.Enable(QStringLiteral("FileOpenHelpBook"), true);
     state.Enable(QStringLiteral("FileClose"), focusWidget() == pFilesCont->list() && pFilesCont->ListIndex() >= 0);
+    state.Enable(QStringLiteral("FileExport"), HasBook());
 }
 
 bool winMain::CancelClose()

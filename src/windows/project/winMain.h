@@ -15,6 +15,7 @@
 class AppHost;
 class BookSettings;
 class FilesListContainer;
+class HierList;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +39,8 @@ public:
     bool CloseSrcFolder(bool keepLastFile);
     // Asks for a settings file and opens it.
     void OpenFile();
+    // Builds the selected book for its target.
+    void ExportFolder(bool preview);
 
     std::shared_ptr<BookSettings> CurrentBook() const;
     bool HasBook() const;
@@ -80,10 +83,13 @@ private:
     void SetTitle(const QString& title);
     void HandleListChange(int previousRow);
     void SetBookButtons(bool enabled);
+    bool LoadPageTree(const std::shared_ptr<BookSettings>& book);
 
     AppHost& pHost;
     std::unique_ptr<Prompts> pPrompts;
     ModelContext pContext;
+    // The selected book's page tree; shown once the page side of the window exists.
+    std::unique_ptr<HierList> pPageList;
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
     QString CurrentSource;
