@@ -151,8 +151,7 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
     // Nothing takes these yet, whatever the rules say of a loaded book.
     EXPECT_FALSE(bar->Action(QStringLiteral("FileSaveSettingsAs"))->isEnabled());
 
-    // Yes to emptying the destination, No to going there afterwards.
-    answerer.rule = [](const Prompt& prompt) { return prompt.message.contains(QStringLiteral("go to")) ? 1 : 0; };
+    // Yes to emptying the destination.
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1));
     EXPECT_TRUE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))))
         << answerer.asked.join(u'|').toStdString();
