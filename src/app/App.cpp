@@ -3,6 +3,7 @@
 #include "app/AboutWin.h"
 #include "app/AppHelp.h"
 #include "app/AppMenuRules.h"
+#include "app/Logging.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "model/LibraryStore.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSessionManager>
 #include <QTimer>
@@ -31,8 +31,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
-
-Q_LOGGING_CATEGORY(lcApp, "quillory.app")
 
 namespace {
 
