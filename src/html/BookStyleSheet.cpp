@@ -8,6 +8,7 @@
 #include "model/StyleDef.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,10 +232,11 @@ QString NavBarCSS()
     const QString resources = Globals::ResourcesFolder();
     if (resources.isEmpty())
         return {};
-    QFile file(QDir(resources).filePath(QStringLiteral("NavBar.css")));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFiles::Read(QDir(resources).filePath(QStringLiteral("NavBar.css")), bytes)
+        != RegularFiles::ReadResult::Ok)
         return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(bytes);
 }
 
 void LoadAppleNavStyles(HTMLUtils::RunState& run) { LoadAppleNavStyles(run, Globals::AppleNavBarFile(), NavBarCSS()); }
@@ -245,8 +247,9 @@ void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const
     if (userFile.isEmpty() || !QFileInfo::exists(userFile)) {
         text = defaultText;
     } else {
-        QFile file(userFile);
-        text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : defaultText;
+        QByteArray bytes;
+        text = RegularFiles::Read(userFile, bytes) == RegularFiles::ReadResult::Ok ? QString::fromUtf8(bytes)
+                                                                                   : defaultText;
     }
     if (text.isEmpty())
         text = defaultText;

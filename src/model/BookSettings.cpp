@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -238,11 +239,11 @@ QStringList BookSettings::KeywordExclusionList() const
     const QString file = KeywordExclusionFile();
     if (file.isEmpty() || !QFileInfo::exists(file))
         return {};
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
         return {};
 
-    QString text = QString::fromUtf8(in.readAll());
+    QString text = QString::fromUtf8(bytes);
     text.replace(u'-', u' ');
     text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
     text.replace(u'.', u' ');

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/stat.h>
 
 #include "QtPrinting.h"
 
@@ -417,6 +418,11 @@ TEST_F(BookStyleSheetTest, NavigationBarFileDropsItsOpeningComment)
 
     CSS::LoadAppleNavStyles(run, pDir.filePath(QStringLiteral("missing.css")), S("/* d */\nrules"));
     EXPECT_EQ(run.AppleNavLinksStylesStr, S("rules"));
+    // A FIFO in the file's place is not waited on.
+    const QString fifo = pDir.filePath(QStringLiteral("fifo.css"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CSS::LoadAppleNavStyles(run, fifo, S("/* d */\nfifo rules"));
+    EXPECT_EQ(run.AppleNavLinksStylesStr, S("fifo rules"));
     CSS::LoadAppleNavStyles(run, QString(), QString());
     EXPECT_EQ(run.AppleNavLinksStylesStr, QString());
 }
