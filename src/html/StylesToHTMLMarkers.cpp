@@ -29,6 +29,9 @@ namespace {
 const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
 const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
 const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
+// What the class span around a styled placeholder's text adds besides the class name:
+// "\<span class=\"", "\">" and "</span>".
+constexpr qsizetype kSpanWrapping = 23;
 
 // A text rewritten from left to right in which a replacement may hand part of itself back to
 // be scanned again. What lies before the scan point is moved to the finished part once, and
@@ -419,7 +422,9 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
         const int k = Text::InStr(e + 2, text, QStringLiteral("]]"));
         if (k == 0)
             break;
-        const std::shared_ptr<GlossaryEntry> entry = library.Value(name);
+        // Past the page's allowance every tag stays, as an unknown one does; the scan goes on
+        // for the omit placeholders.
+        const std::shared_ptr<GlossaryEntry> entry = pPlaceholderRoom.exceeded ? nullptr : library.Value(name);
         if (!entry) {
             p = Text::InStr(k + 2, text, kMarker);
             continue;
@@ -446,6 +451,11 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
                 p = Text::InStr(k + 2, text, kMarker);
                 continue;
             }
+        }
+        const qsizetype wrapping = cls.isEmpty() ? 0 : kSpanWrapping + cls.size();
+        if (!pPlaceholderRoom.Take(replacement.size() + wrapping)) {
+            p = Text::InStr(k + 2, text, kMarker);
+            continue;
         }
         // Tags inside a placeholder's text are expanded in turn, down to a fixed depth, so that
         // placeholders naming each other cannot expand for ever.
@@ -509,7 +519,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, ctx.yield);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, ctx.yield, 0, &pPlaceholderRoom);
 }
 
 // ---- Images ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
+#include "model/GlossaryEntry.h"
 #include "model/HierListReader.h"
 #include "model/ImageRef.h"
 #include "model/LinkRef.h"
@@ -19,6 +20,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -472,6 +474,54 @@ TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
 
     book->Target(S("Apple Help Viewer"));
     EXPECT_TRUE(Flat(Convert(100002)).contains(S("Not on the web")));
+}
+
+// Ten levels of placeholders, each holding ten tags of the one below, would make ten thousand
+// million copies in one page. The expansion stops at the page's allowance: the page is converted
+// in bounded time and size and named in the error log, and an omit placeholder after the tags
+// still leaves the page out. Many small placeholders are all expanded, without a log line.
+TEST_F(PageRenderingTest, PlaceholderGrowthStopsAtThePageAllowance)
+{
+    const auto tag = [](const QString& name) -> QString { return S("[[placeholder]]") + name + S("[[/placeholder]]"); };
+    for (int level = 0; level < 10; ++level) {
+        const QString name = S("L") + QString::number(level);
+        placeholders.SetValue(
+            name, std::make_shared<GlossaryEntry>(name, tag(S("L") + QString::number(level + 1)).repeated(10)));
+    }
+    placeholders.SetValue(S("L10"), std::make_shared<GlossaryEntry>(S("L10"), S("xxxxxxxxxx")));
+    placeholders.SetValue(S("Co"), std::make_shared<GlossaryEntry>(S("Co"), S("Acme")));
+
+    const QString logLine = S("The placeholders of page ID 100001 would insert more than 1048576 characters; "
+                              "those past that were left unexpanded.");
+    const struct {
+        const char* what;
+        QString body;
+        bool leftOut;
+        bool logged;
+    } cases[] = {
+        { "growth", S("Start ") + tag(S("L0")) + S(" End"), false, true },
+        { "growth, then omit", tag(S("L0")) + S(" ") + tag(S("ZOV-Omit-From-Web")), true, false },
+        { "many small", QString(tag(S("Co")) + S(" ")).repeated(2000), false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.HTMLErrorLogStr.clear();
+        omitted.clear();
+        WritePage(100001, c.body);
+        QElapsedTimer timer;
+        timer.start();
+        const QString html = Convert(100001);
+        EXPECT_LT(timer.elapsed(), 30000);
+        EXPECT_EQ(html.isEmpty(), c.leftOut);
+        EXPECT_EQ(omitted, c.leftOut ? QList<qint32> { 100001 } : QList<qint32>());
+        EXPECT_LT(html.size(), 4 * RTFHelpers::kMaxPlaceholderTextPerPage);
+        EXPECT_EQ(run.HTMLErrorLogStr, c.logged ? QStringList { logLine } : QStringList());
+        if (!c.leftOut) {
+            EXPECT_FALSE(html.contains(tag(S("Co"))));
+            EXPECT_EQ(html.count(S("Acme")), c.body.count(tag(S("Co"))));
+        }
+    }
+    EXPECT_TRUE(Flat(Convert(100002)).contains(S("Text of page 100002")));
 }
 
 // What the page file of 100001 says on disk, or in a document handed to the conversion.

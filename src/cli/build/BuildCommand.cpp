@@ -339,7 +339,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     libraries.Read(options.libraryFolder, err);
     // Chapter and page names may hold placeholders; the contents show them expanded.
     context.expandPlaceholders = [&libraries](const QString& text, const BookSettings&) {
-        return Placeholders::ExpandAllPlaceHolders(text, false, &libraries.placeholders);
+        return Placeholders::ExpandNamePlaceholders(text, &libraries.placeholders);
     };
 
     if (!options.rtfFile.isEmpty())
