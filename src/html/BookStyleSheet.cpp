@@ -4,6 +4,7 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "model/StyleDef.h"
 #include "platform/FilesAndFolders.h"
@@ -114,7 +115,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
         text += kEOL + LinkStyleStr(book);
 
     text += GetStylesFileStr(run, false, nullptr);
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 QString GetStylesFileStr(
@@ -157,7 +158,7 @@ QString GetStylesFileStr(
         if (!rest.isEmpty())
             text += u'.' + name + rest + kEOL;
     }
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 QString LinkStyleStr(const BookSettings& book)
@@ -295,10 +296,8 @@ QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QStr
         }
     }
 
-    // A new class: registered under its name with "_" for blanks, holding this text already.
-    QString name = AppendStyleToDict(run, text, style.StyleName);
-    name.replace(u' ', u'_');
-    return name;
+    // A new class: registered under its name as a class name, holding this text already.
+    return AppendStyleToDict(run, text, style.StyleName);
 }
 
 } // namespace
@@ -364,14 +363,13 @@ QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const Q
     if (!existing.isEmpty())
         return existing;
 
-    QString className = name;
+    // The name goes into class attributes and selectors as it is.
+    QString className = StyleText::ClassName(name);
     if (className.isEmpty()) {
         ++run.LastStyleNum;
         className = QStringLiteral("Style") + Num(run.LastStyleNum);
     }
-    QString key = className;
-    key.replace(u' ', u'_');
-    run.StylesDict->SetValue(key, text);
+    run.StylesDict->SetValue(className, text);
     return className;
 }
 

@@ -6,6 +6,7 @@
 #include "html/HTMLUtils.h"
 #include "html/PageHead.h"
 #include "html/PageNavigation.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "model/GlossaryEntry.h"
 #include "model/ImageRef.h"
@@ -103,7 +104,7 @@ QString InsertRules(const QStringList& rules, const QString& text)
 {
     if (rules.isEmpty())
         return text;
-    return PageHead::ZOVInsertStyleDefs(rules.join(u'\n'), text);
+    return PageHead::ZOVInsertStyleDefs(StyleText::ForStyleElementInPageRTF(rules.join(u'\n')), text);
 }
 
 std::shared_ptr<UserDefCSS> CSSDefinition(const ConvertContext& ctx, const QString& name)
@@ -266,9 +267,11 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
         int resume = u;
         if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, name)) {
             const QString css = definition->ToString();
-            AddRule(rules, u'.' + name + u' ' + css);
+            // The definition's name goes into an attribute and a selector.
+            const QString cls = StyleText::ClassName(name);
+            AddRule(rules, u'.' + cls + u' ' + css);
             BookStyleSheet::AppendStyleToDict(*ctx.run, css, name);
-            const QString openTag = u'<' + type + QStringLiteral(" class=\"") + name + QStringLiteral("\">");
+            const QString openTag = u'<' + type + QStringLiteral(" class=\"") + cls + QStringLiteral("\">");
             replacement = openTag + inner + QStringLiteral("</") + type + u'>';
             resume = u + int(openTag.size());
         }

@@ -148,7 +148,8 @@ TEST_F(BookStyleSheetTest, ShortTextsAndMissingRegistryRegisterNothing)
 TEST_F(BookStyleSheetTest, NamesWithBlanksAreKeyedWithUnderscores)
 {
     const QString text = S(" {\n  font-weight: bold; \n}");
-    EXPECT_EQ(CSS::AppendStyleToDict(run, text, S("Big Red")), S("Big Red"));
+    // The class comes back as it is keyed: a blank would split it into two classes.
+    EXPECT_EQ(CSS::AppendStyleToDict(run, text, S("Big Red")), S("Big_Red"));
     EXPECT_TRUE(run.StylesDict->HasKey(S("Big_Red")));
     EXPECT_FALSE(run.StylesDict->HasKey(S("Big Red")));
 

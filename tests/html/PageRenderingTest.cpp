@@ -14,6 +14,8 @@
 #include "model/MetaDataInfo.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
+#include "model/StyleDef.h"
+#include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
 
 #include "FixtureBook.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -522,6 +525,71 @@ TEST_F(PageRenderingTest, PlaceholderGrowthStopsAtThePageAllowance)
         }
     }
     EXPECT_TRUE(Flat(Convert(100002)).contains(S("Text of page 100002")));
+}
+
+// Library items are outside input. A quick style's font or a CSS definition's value holding
+// "</style><script>", a definition's name holding quotes and a quick style's name holding ">"
+// never end a style element nor start an attribute or an element of their own, in the page or in
+// the book's style sheet; the styled text is still there, in a class.
+TEST_F(PageRenderingTest, LibraryItemsCannotInjectMarkup)
+{
+    const QString script = S("</style><script>alert(1)</script>");
+    CSSDefinitionDict css;
+    const auto define = [&css](const QString& name, const QString& property, const QString& value) {
+        auto definition = std::make_shared<UserDefCSS>(name);
+        definition->AddAttributeValue(property, value);
+        css.SetValue(name, definition);
+    };
+    define(S("value"), S("font-family"), S("x") + script);
+    define(S("box\" onclick=\"alert(1)"), S("color"), S("red"));
+    OrderedDict<QString, std::shared_ptr<StyleDef>> quick;
+    const auto quickStyle = [&quick](const QString& name, const QString& font) {
+        auto style = std::make_shared<StyleDef>();
+        style->StyleName = name;
+        style->FontName = font;
+        style->Bold = true;
+        quick.SetValue(name, style);
+    };
+    quickStyle(S("font"), S("Courier") + script);
+    quickStyle(S("x\"><script>alert(2)</script>"), QString());
+    ctx.cssDict = &css;
+    ctx.quickStyle = [&quick](const QString& name) { return quick.Value(name); };
+
+    static const QRegularExpression kInjectedAttribute(S("<[^>]*\\sonclick\\s*="));
+    static const QRegularExpression kStyleElement(
+        S("<style[^>]*>.*?</style>"), QRegularExpression::DotMatchesEverythingOption);
+    const struct {
+        const char* what;
+        QString body;
+    } cases[] = {
+        { "quick-style font", S("[[style=\"font\"]]styled[[/style]]") },
+        { "quick-style name", S("[[style=\"x\"><script>alert(2)</script>\"]]styled[[/style]]") },
+        { "CSS value", S("[[CSSQuickStyle name=\"value\" type=\"span\"]]styled[[/CSSQuickStyle]]") },
+        { "CSS name", S("[[CSSQuickStyle name=\"box\" onclick=\"alert(1)\" type=\"span\"]]styled[[/CSSQuickStyle]]") },
+        // Runs inside raw HTML are converted where the section is written out.
+        { "CSS name in raw HTML",
+            S("<ZOVHTML>[[CSSQuickStyle name=\"box\" onclick=\"alert(1)\" type=\"span\"]]styled"
+              "[[/CSSQuickStyle]]</ZOVHTML>") },
+        { "quick-style name in raw HTML",
+            S("<ZOVHTML>[[style=\"x\"><script>alert(2)</script>\"]]styled[[/style]]</ZOVHTML>") },
+        // The page's own style element receives the rules of its styles.
+        { "rules in the page", S("<ZOVHTML><style>p { }</style></ZOVHTML>[[style=\"font\"]]styled[[/style]]") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.BeginBuild(false);
+        WritePage(100001, c.body);
+        const QString html = Convert(100001);
+        const QString sheet = BookStyleSheet::StyleDefinitionContent(run, *book, true, true);
+        EXPECT_TRUE(Flat(html).contains(S("styled"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(S(" class=\""))) << html.toStdString();
+        // Whatever a style element holds is style text, so long as nothing ends the element early.
+        EXPECT_EQ(html.count(S("</style>")), html.count(S("<style"))) << html.toStdString();
+        const QString outsideStyles = QString(html).remove(kStyleElement);
+        EXPECT_FALSE(outsideStyles.contains(S("<script"), Qt::CaseInsensitive)) << html.toStdString();
+        EXPECT_FALSE(outsideStyles.contains(kInjectedAttribute)) << html.toStdString();
+        EXPECT_FALSE(sheet.contains(S("</"))) << sheet.toStdString();
+    }
 }
 
 // What the page file of 100001 says on disk, or in a document handed to the conversion.
