@@ -159,6 +159,7 @@ ExportToCHMResult Build::Run()
         return result;
 
     run.BeginBuild(true);
+    run.HTMLErrorLogStr += p.model->TreeProblems;
     ctx = PageContext(run, omitted, book);
     ui.ShowProgress(0, QStringLiteral("Exporting..."));
 

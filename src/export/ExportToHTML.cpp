@@ -306,6 +306,7 @@ ExportToHTMLResult Build::Run()
         return result;
 
     run.BeginBuild(false);
+    run.HTMLErrorLogStr += p.model->TreeProblems;
     ctx = PageContext(run, omitted, book);
     ui.ShowProgress(0, QStringLiteral("Exporting..."));
 

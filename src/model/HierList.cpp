@@ -297,6 +297,12 @@ void HierList::LoadHierarchy(BookSettings* which)
     indexName = which->IndexFileName;
     HierListReader reader(which->DB(), this, which->IndexFileID, indexName);
     const FolderRefPtr root = reader.LoadHierarchy();
+    if (context != nullptr) {
+        context->TreeProblems = reader.Problems();
+        if (!reader.Problems().isEmpty())
+            context->Alert(
+                QStringLiteral("Some rows of the page tree were left out:\n") + reader.Problems().join(u'\n'), true);
+    }
     if (!root) {
         if (context != nullptr)
             context->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);

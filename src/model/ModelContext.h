@@ -49,6 +49,9 @@ struct ModelContext {
     std::function<void()> restoreListState;
     // Lets the event loop run inside long walks; empty in tests.
     std::function<void()> yield;
+    // What the last load of the page tree skipped, one line per row; a build puts these lines in
+    // its error log.
+    QStringList TreeProblems;
     // Expands placeholder tags in a name for a book (set once the library exists).
     std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
 
