@@ -2,12 +2,10 @@
 
 #include "BookGenerator.h"
 
+#include "export/BookBuild.h"
 #include "model/BookSettings.h"
-#include "model/DictionaryItemXMLDoc.h"
-#include "model/GlossaryEntry.h"
 #include "model/HierList.h"
 #include "model/PageStore.h"
-#include "model/ProjectLoading.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -46,38 +44,23 @@ BenchBook::BenchBook(int pages)
     book = std::make_shared<BookSettings>(report.settingsFile);
     if (!book->Read(model))
         Die(QStringLiteral("the sample book's settings were not read"));
-    book->Target(QStringLiteral("Web Browser"));
-    model.CurrentBook = book;
-    model.SourceFolder = book->SrcFolder();
+    book->Target(kWebTarget);
     pageList = std::make_unique<HierList>(&model);
-    ProjectLoading::ConnectPageList(model, *pageList);
-    if (ProjectLoading::ReadIndex(model, book.get()) != ProjectLoading::kReadIndexDone || !model.BookRef)
+    if (!BookBuild::LoadPageTree(model, *pageList, book))
         Die(QStringLiteral("the sample book's page tree was not read"));
-    QList<FolderRefPtr> nodes;
-    model.BookRef->HierarchyRefs(nodes);
-    model.RefDict.Clear();
-    for (const FolderRefPtr& node : nodes)
-        model.RefDict.SetValue(node->id, node);
-
-    DictionaryItemXMLDoc library(
-        QDir(options.folder).filePath(BookGenerator::PlaceholderLibraryName()), DictionaryItemXMLDoc::kPlaceholder);
-    library.Read();
-    for (const auto& item : library.items) {
-        if (auto entry = std::dynamic_pointer_cast<GlossaryEntry>(item))
-            placeholders.SetValue(entry->KeyName(), entry);
-    }
+    library.ReadPlaceholdersFile(QDir(options.folder).filePath(BookGenerator::PlaceholderLibraryName()));
 
     run.BeginBuild(false);
     ctx.run = &run;
     ctx.model = &model;
-    ctx.placeholders = &placeholders;
-    ctx.cssDict = &css;
+    ctx.placeholders = &library.PlaceholderDict;
+    ctx.cssDict = &library.CSSDict;
     ctx.omitArr = &omitted;
     ctx.folders = PageStore::FolderStateOf(model);
 
     // Ordinary pages by the size of their files.
     QList<std::pair<qint64, FolderRefPtr>> sized;
-    for (const FolderRefPtr& node : nodes) {
+    for (const FolderRefPtr& node : model.RefDict.Values()) {
         if (node->isIndex || node->directory)
             continue;
         sized.append({ QFileInfo(node->SourceFile(model)).size(), node });

@@ -7,6 +7,7 @@
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
 #include "model/FolderRef.h"
+#include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 
 #include <QList>
@@ -46,8 +47,8 @@ private:
     std::shared_ptr<BookSettings> book;
     ModelContext model;
     std::unique_ptr<HierList> pageList;
-    Placeholders::Dict placeholders;
-    CSSDefinitionDict css;
+    // Only the book's placeholders; no CSS definitions or quick styles.
+    LibraryStore library;
     QList<qint32> omitted;
     HTMLUtils::RunState run;
     ConvertContext ctx;

@@ -1,7 +1,7 @@
 # One target that carries the language level, warnings and Qt's strict defines; every target links it.
 add_library(quillory_options INTERFACE)
 target_compile_features(quillory_options INTERFACE cxx_std_20)
-target_compile_options(quillory_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(quillory_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 target_compile_definitions(quillory_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
@@ -10,17 +10,32 @@ target_compile_definitions(quillory_options INTERFACE
 
 # Adds a static library made of every source file in the calling folder, linking the targets
 # given after the name. A folder without sources yet gives an interface target.
+# GUI: the library uses Qt Gui, so moc runs on it (and uic when it has .ui forms).
+# RECURSIVE: the sources of the folders below count as well.
 function(quillory_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;RECURSIVE" "" "")
+  if(arg_RECURSIVE)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(${glob} headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(${glob} forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   if(sources)
-    add_library(${name} STATIC ${sources} ${headers})
+    add_library(${name} STATIC ${sources} ${headers} ${forms})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC quillory_options ${ARGN})
+    target_link_libraries(${name} PUBLIC quillory_options ${arg_UNPARSED_ARGUMENTS})
+    if(arg_GUI)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      if(forms)
+        set_target_properties(${name} PROPERTIES AUTOUIC ON)
+      endif()
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE quillory_options ${ARGN})
+    target_link_libraries(${name} INTERFACE quillory_options ${arg_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 

@@ -4,7 +4,10 @@
 #include "export/CHMProject.h"
 #include "export/ExportFolders.h"
 #include "export/HomePage.h"
+#include "foundation/BusyScope.h"
+#include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/UserPrompts.h"
 #include "foundation/Utilities.h"
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
@@ -73,8 +76,6 @@ QString WithoutControls(const QString& text)
 
 bool IsOmitted(const CHMRun& in, qint32 id) { return in.ctx.omitArr != nullptr && in.ctx.omitArr->contains(id); }
 
-void Yield(const CHMRun& in) { in.ui.Yield(); }
-
 // The images the converter registered (a raw-HTML section's files among them) join the list.
 void MergeRunImages(CHMRun& in)
 {
@@ -86,6 +87,17 @@ void MergeRunImages(CHMRun& in)
         if (image && !image->ImageName.isEmpty() && !in.images.HasKey(image->ImageName))
             in.images.SetValue(image->ImageName, *image);
     }
+}
+
+// What ExportInfo::FileCount grows by in the walk below node, counted as the walk counts.
+qint64 ProgressSteps(const FolderRef& node)
+{
+    qint64 steps = 1;
+    for (qint32 i = 0; i < node.Count(); ++i) {
+        if (const FolderRefPtr child = node.NthItem(i))
+            steps += 1 + (child->directory ? ProgressSteps(*child) : 0);
+    }
+    return steps;
 }
 
 } // namespace
@@ -193,7 +205,7 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
     }
     if (Text::Contains(html, QStringLiteral("class=\"zov-caption\"")))
         ++info.CaptionCount;
-    ExportImages::GetExportFileImages(html, in.images, [&in] { Yield(in); });
+    ExportImages::GetExportFileImages(html, in.images);
 
     QString subIndex;
     if (node->directory && book.HasSubIndexLinks)
@@ -230,10 +242,10 @@ QString SaveCHMContentsChapters(
     }
     const qint32 count = node->Count();
     for (qint32 i = 0; i < count && !in.Cancelled(); ++i) {
-        in.ui.ShowProgress(info.FileCount, QStringLiteral("Exporting..."));
+        in.progress.ShowProgress(QStringLiteral("Exporting..."), info.FileCount, in.progressTotal, QString());
         const FolderRefPtr child = node->NthItem(i);
         if (!child) {
-            Yield(in);
+            BusyScope::Yield();
             continue;
         }
         ++info.FileCount;
@@ -251,7 +263,7 @@ QString SaveCHMContentsChapters(
                 }
             }
         }
-        Yield(in);
+        BusyScope::Yield();
     }
     return text;
 }
@@ -272,6 +284,7 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
     // The record only lives for this call, so it borrows the book instead of sharing it.
     info.bk = std::shared_ptr<BookSettings>(std::shared_ptr<BookSettings>(), &book);
     info.FileCount = 1;
+    in.progressTotal = info.FileCount + ProgressSteps(*model.BookRef);
 
     const QString text = ContentsFileText(SaveCHMContentsChapters(in, model.BookRef, files, pageFolder, info));
     hasCaption = info.CaptionCount > 0;
@@ -287,16 +300,14 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
         return false;
 
     MergeRunImages(in);
-    if (ExportImages::CopyExportImageFiles(
-            book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr, [&in] { Yield(in); })
-        != 0)
+    if (ExportImages::CopyExportImageFiles(book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr) != 0)
         in.ui.myAlert(QStringLiteral("There was a problem copying your \"images\" folder."), true);
 
     // The default page is written after the walk, and compilers only take what the project
     // lists: without its line the help file would open on a missing page.
     QStringList projectFiles = files;
     projectFiles.append(QString::fromUtf16(CHMIndex::kDefaultFile));
-    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales, [&in] { Yield(in); })) {
+    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales)) {
         in.ui.myAlert(QStringLiteral("There was a problem creating the contents file for this help folder."), true);
         return false;
     }

@@ -16,8 +16,9 @@
 #include <functional>
 
 class BookSettings;
-class ExportUI;
 class MSLocaleTable;
+class Progress;
+class UserPrompts;
 struct ConvertContext;
 
 // What the contents walk reads and collects besides the book and the tree.
@@ -25,8 +26,10 @@ struct CHMRun {
     // The conversion of one page: the run (CHM mode), the project window (tree, source folder,
     // current book) and the omit list the converter appends to. run and model must be set.
     const ConvertContext& ctx;
-    // Alerts and the progress display.
-    ExportUI& ui;
+    // Alerts.
+    UserPrompts& ui;
+    // Shows how far the walk has come, up to progressTotal.
+    Progress& progress;
     // The locale codes of the project file's language line.
     const MSLocaleTable& locales;
     // The full-page conversion; empty: PageRendering::ConvertToHTML with ctx.
@@ -35,6 +38,8 @@ struct CHMRun {
     const std::atomic_bool* cancel = nullptr;
     // The images the written pages refer to, copied after the walk.
     ExportImageDict images;
+    // What ExportInfo::FileCount reaches at the end of the walk; SaveCHMContents sets it.
+    qint64 progressTotal = 0;
 
     bool Cancelled() const { return cancel != nullptr && cancel->load(); }
 };

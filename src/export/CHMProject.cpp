@@ -1,6 +1,7 @@
 #include "export/CHMProject.h"
 
 #include "export/MSLocaleTable.h"
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "model/BookSettings.h"
 #include "platform/SafeFiles.h"
@@ -103,8 +104,7 @@ QString CHMWindowDefinition(const BookSettings& book)
         + QString::number(bottom) + QStringLiteral("],0x0,0x0,,0,0,0,");
 }
 
-QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales,
-    const std::function<void()>& yield)
+QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales)
 {
     const QString index = YesNo(book.HasCHMIndex);
     const QString language
@@ -134,16 +134,15 @@ QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, c
     text += QStringLiteral("[FILES]") + kLineEnd;
     for (const QString& file : files) {
         text += QStringLiteral("html/") + LineValue(file) + kLineEnd;
-        if (yield)
-            yield();
+        BusyScope::Yield();
     }
     text += kLineEnd + kLineEnd;
     text += QStringLiteral("[INFOTYPES]");
     return text.toUtf8();
 }
 
-bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,
-    const MSLocaleTable& locales, const std::function<void()>& yield)
+bool SaveCHMProjectFile(
+    const QString& pageFolder, const QStringList& files, const BookSettings& book, const MSLocaleTable& locales)
 {
     if (pageFolder.isEmpty())
         return false;
@@ -153,7 +152,7 @@ bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, con
     const QString path = SafeFiles::SafeChildPath(outputFolder, ProjectFileName(book));
     if (path.isEmpty())
         return false;
-    return SafeFiles::AtomicWrite(path, ProjectFileText(files, book, locales, yield), SafeFiles::Sync::Deferred);
+    return SafeFiles::AtomicWrite(path, ProjectFileText(files, book, locales), SafeFiles::Sync::Deferred);
 }
 
 } // namespace CHMProject

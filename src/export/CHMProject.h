@@ -48,12 +48,11 @@ QString CHMWindowDefinition(const BookSettings& book);
 
 // The whole project file: the book's options, its language looked up in locales, the help
 // window and one "html/" line per entry of files (page file names such as "100003.htm").
-QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales,
-    const std::function<void()>& yield = {});
+QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales);
 
 // Writes the project file into the parent of pageFolder (the "html" folder), atomically and
 // replacing an older one; false when that folder is missing or the file cannot be written.
-bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,
-    const MSLocaleTable& locales, const std::function<void()>& yield = {});
+bool SaveCHMProjectFile(
+    const QString& pageFolder, const QStringList& files, const BookSettings& book, const MSLocaleTable& locales);
 
 } // namespace CHMProject

@@ -1,5 +1,6 @@
 #include "export/CollapsibleContents.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
@@ -83,7 +84,7 @@ QString SaveCollapsibleHTMLContents(
             text += QStringLiteral("<div class=\"pages\">") + kEOL + LinkTag(in, *book, *child, isInline)
                 + QStringLiteral("</div><br>") + kEOL;
         }
-        in.context.Yield();
+        BusyScope::Yield();
     }
 
     text += QStringLiteral("<script language=\"javascript\">") + kEOL + QStringLiteral("collapseAll();") + kEOL
@@ -104,7 +105,7 @@ QString SaveCollapsedContentsChapterText(
     for (qint32 i = 0; i < count; ++i) {
         const FolderRefPtr child = chapter->NthItem(i);
         if (!child || child->dontIndex || Omitted(in, *child)) {
-            in.context.Yield();
+            BusyScope::Yield();
             continue;
         }
         if (child->directory) {
@@ -114,7 +115,7 @@ QString SaveCollapsedContentsChapterText(
         } else if (ContentsList::HasPageFile(in, *child)) {
             text += LinkTag(in, *book, *child, isInline) + QStringLiteral("<br>") + kEOL;
         }
-        in.context.Yield();
+        BusyScope::Yield();
     }
     return text + QStringLiteral("</div>") + kEOL;
 }

@@ -1,6 +1,7 @@
 #include "export/ContentsList.h"
 
 #include "export/CollapsibleContents.h"
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -85,7 +86,7 @@ QString SaveHTMLGetContentsText(
             text += LinkTag(in, *book, *child, isInline) + kEOL + open
                 + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline) + close + kEOL;
         }
-        in.context.Yield();
+        BusyScope::Yield();
     }
     return text;
 }
@@ -108,7 +109,7 @@ QString SaveHTMLBulletedContentsChapterText(
                 text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline) + kEOL;
             }
         }
-        in.context.Yield();
+        BusyScope::Yield();
     }
     return text;
 }

@@ -18,8 +18,7 @@ class RunState;
 
 // What the contents writers read besides the book and the tree.
 struct ContentsRun {
-    // The project window: its source folder, the current book (page files, display names) and
-    // the yield hook of long loops.
+    // The project window: its source folder and the current book (page files, display names).
     const ModelContext& context;
     // The build or preview: PreviewMode and HTMLSuffix are read; the contents page writers also
     // set isContents around a contents head and add to the error log.

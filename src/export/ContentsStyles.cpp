@@ -21,8 +21,6 @@ namespace {
 
 using ContentsList::kEOL;
 
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
-
 QString BulletedStyles(const BookSettings& book)
 {
     const QString font = book.Font();
@@ -57,7 +55,7 @@ QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible)
 {
     QString text = book.CollapsedIndex || collapsible ? CollapsibleContents::SaveCollapsibleHTMLStyles(book, false)
                                                       : BulletedStyles(book);
-    if (!Text::Equals(book.Target(), kCHMTarget) && !book.linkdefault)
+    if (!IsCHMTarget(book.Target()) && !book.linkdefault)
         text += BookStyleSheet::LinkStyleStr(book) + kEOL;
     return StyleText::ForStyleElement(text);
 }

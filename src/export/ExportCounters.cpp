@@ -24,7 +24,7 @@ QString PlistEscaped(const QString& text)
 
 bool CanCopyInfoplistKeys(const BookSettings* book)
 {
-    return book != nullptr && Text::Equals(book->Target(), QStringLiteral("Apple Help Viewer")) && !book->isAppleBundle
+    return book != nullptr && Text::Equals(book->Target(), kAppleTarget) && !book->isAppleBundle
         && !book->Title().isEmpty() && !book->DestFolder().isEmpty();
 }
 

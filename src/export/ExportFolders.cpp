@@ -1,7 +1,9 @@
 #include "export/ExportFolders.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
@@ -24,12 +26,6 @@ const QString kFolderSettingsAlert = QStringLiteral(
 const QString kUnsafeDestinationAlert = QStringLiteral(
     "You need to change your folder settings so that the destination folder is not your home folder, the top "
     "folder of a disk, or a folder that holds or lies inside your images folder.");
-
-void Yield(const std::function<void()>& yield)
-{
-    if (yield)
-        yield();
-}
 
 // Every entry of a folder, hidden ones too, in name order.
 QStringList Children(const QString& folder)
@@ -107,28 +103,28 @@ namespace ExportFolders {
 
 bool IsAppleBundleBuild(const BookSettings& book)
 {
-    return book.isAppleBundle && Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer"));
+    return book.isAppleBundle && Text::Equals(book.Target(), kAppleTarget);
 }
 
-bool CheckExportFolders(const BookSettings& book, ExportUI& ui)
+bool CheckExportFolders(const BookSettings& book, UserPrompts& prompts)
 {
     if (book.SrcFolder().isEmpty() || !QFileInfo(book.SrcFolder()).isDir()) {
-        ui.myAlert(QStringLiteral("There is a problem accessing the source folder."), true);
+        prompts.myAlert(QStringLiteral("There is a problem accessing the source folder."), true);
         return false;
     }
     if (book.DestFolder().isEmpty() || !QFileInfo(book.DestFolder()).isDir()) {
-        ui.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
+        prompts.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
         return false;
     }
     return true;
 }
 
 bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
-    const QString& imageFolder, ExportUI& ui)
+    const QString& imageFolder, UserPrompts& prompts)
 {
     const QString dest = Canonical(destFolder);
     if (dest.isEmpty()) {
-        ui.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
+        prompts.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
         return false;
     }
     const QString source = Canonical(srcFolder);
@@ -136,32 +132,33 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
         = settingsFile.isEmpty() ? QString() : Canonical(QFileInfo(settingsFile).absolutePath());
     // Emptying a folder that holds the sources, or lies among them, would delete the book itself.
     if (IsSameOrInside(source, dest) || IsSameOrInside(dest, source) || IsSameOrInside(settingsFolder, dest)) {
-        ui.myAlert(kFolderSettingsAlert, true);
+        prompts.myAlert(kFolderSettingsAlert, true);
         return false;
     }
     const QString images = Canonical(imageFolder);
     const QString home = Canonical(QDir::homePath());
     const bool isVolumeTop = dest == u"/" || dest == QDir::cleanPath(QStorageInfo(dest).rootPath());
     if (IsSameOrInside(images, dest) || IsSameOrInside(dest, images) || IsSameOrInside(home, dest) || isVolumeTop) {
-        ui.myAlert(kUnsafeDestinationAlert, true);
+        prompts.myAlert(kUnsafeDestinationAlert, true);
         return false;
     }
     return true;
 }
 
-bool EmptyDestination(const BookSettings& book, ExportUI& ui)
+bool EmptyDestination(const BookSettings& book, UserPrompts& prompts)
 {
     const QString dest = book.DestFolder();
-    if (!DeleteDestFolderCheck(dest, book.SrcFolder(), book.File(), book.ImageFolder, ui))
+    if (!DeleteDestFolderCheck(dest, book.SrcFolder(), book.File(), book.ImageFolder, prompts))
         return false;
-    if (!ui.MyConfirm(QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
-                                     "want to proceed?"),
+    if (!prompts.MyConfirm(
+            QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
+                           "want to proceed?"),
             false))
         return false;
     CleanFolderContents(dest, false);
     const QString leftover = ChildIgnoringCase(dest, QString::fromUtf16(kTranslationBaseFolder));
     if (!leftover.isEmpty() && ItemExists(leftover))
-        DeleteFolder(leftover, true, [&ui] { ui.Yield(); });
+        DeleteFolder(leftover, true);
     return true;
 }
 
@@ -191,10 +188,10 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
 
 void CleanFolderContents(const QString& folder, bool removeAll)
 {
-    CleanFolderContents(folder, removeAll, Preferences::BooleanValue(QStringLiteral("RemoveInvisibleItems"), false));
+    CleanFolderContents(folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
 }
 
-void DeleteFolder(const QString& item, bool deleteFolders, const std::function<void()>& yield)
+void DeleteFolder(const QString& item, bool deleteFolders)
 {
     if (item.isEmpty())
         return;
@@ -205,14 +202,15 @@ void DeleteFolder(const QString& item, bool deleteFolders, const std::function<v
     }
     const QStringList names = Children(item);
     for (auto name = names.crbegin(); name != names.crend(); ++name) {
-        DeleteFolder(item + u'/' + *name, deleteFolders, yield);
-        Yield(yield);
+        DeleteFolder(item + u'/' + *name, deleteFolders);
+        BusyScope::Yield();
     }
     if (deleteFolders)
         QDir().rmdir(item);
 }
 
-QString CreateTargetSubFolder(const QString& subFolderName, const QString& parentFolder, ExportUI& ui)
+QString CreateTargetSubFolder(
+    const QString& subFolderName, const QString& parentFolder, UserPrompts& prompts, Progress& progress)
 {
     if (parentFolder.isEmpty() || !QFileInfo(parentFolder).isDir())
         return {};
@@ -220,17 +218,17 @@ QString CreateTargetSubFolder(const QString& subFolderName, const QString& paren
     if (!child.isEmpty() && !QFileInfo(child).isDir())
         QDir(parentFolder).mkdir(subFolderName);
     if (child.isEmpty() || !QFileInfo(child).isDir()) {
-        ui.myAlert(QStringLiteral("There was a problem creating the ") + subFolderName
+        prompts.myAlert(QStringLiteral("There was a problem creating the ") + subFolderName
                 + QStringLiteral(" sub-folder for your Help book."),
             true);
-        ui.ShowProgress(0, QString());
+        progress.EndProgress();
         return {};
     }
     return child;
 }
 
 std::optional<ExportOutputFolders> ChooseOutputRoot(
-    const BookSettings& book, ExportUI& ui, const QString& bundleLanguageFolder)
+    const BookSettings& book, UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder)
 {
     const QString dest = book.DestFolder();
     if (IsAppleBundleBuild(book)) {
@@ -241,10 +239,10 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(
         return ExportOutputFolders { dest, dest };
     }
     if (book.exportForLocalization) {
-        const QString language = CreateTargetSubFolder(book.baselanguage, dest, ui);
+        const QString language = CreateTargetSubFolder(book.baselanguage, dest, prompts, progress);
         if (language.isEmpty())
             return std::nullopt;
-        const QString root = CreateTargetSubFolder(book.Title(), language, ui);
+        const QString root = CreateTargetSubFolder(book.Title(), language, prompts, progress);
         if (root.isEmpty())
             return std::nullopt;
         return ExportOutputFolders { root, root };
@@ -252,8 +250,7 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(
     return ExportOutputFolders { dest, dest };
 }
 
-qint32 CopyFolder(
-    const QString& source, const QString& destination, const QString& newName, const std::function<void()>& yield)
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
@@ -277,25 +274,25 @@ qint32 CopyFolder(
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
-        result += CopyFolder(source + u'/' + name, target, QString(), yield);
-        Yield(yield);
+        result += CopyFolder(source + u'/' + name, target, QString());
+        BusyScope::Yield();
     }
     return result;
 }
 
-qint32 CopyFolderContents(const QString& source, const QString& destination, const std::function<void()>& yield)
+qint32 CopyFolderContents(const QString& source, const QString& destination)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
     if (!IsRealFolder(QFileInfo(source)))
-        return CopyFolder(source, destination, QString(), yield);
+        return CopyFolder(source, destination, QString());
     if (IsSameOrInside(Canonical(destination), Canonical(source)))
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
         if (!name.startsWith(u'.'))
-            result += CopyFolder(source + u'/' + name, destination, QString(), yield);
-        Yield(yield);
+            result += CopyFolder(source + u'/' + name, destination, QString());
+        BusyScope::Yield();
     }
     return result;
 }
@@ -327,7 +324,7 @@ bool DuplicateFile(const QString& source, const QString& destination)
     return CopyFileReplacing(source, destination) && QFileInfo(destination).size() == QFileInfo(source).size();
 }
 
-QString GetUniqueFileName(const QString& fileName, const QString& folder, const std::function<void()>& yield)
+QString GetUniqueFileName(const QString& fileName, const QString& folder)
 {
     const QString first = SafeFiles::SafeChildPath(folder, fileName);
     if (first.isEmpty())
@@ -340,7 +337,7 @@ QString GetUniqueFileName(const QString& fileName, const QString& folder, const 
     const QString suffix = hasSuffix ? fileName.mid(dot) : QString();
     for (qint64 n = 1;; ++n) {
         const QString candidate = base + QString::number(n) + suffix;
-        Yield(yield);
+        BusyScope::Yield();
         const QString path = SafeFiles::SafeChildPath(folder, candidate);
         if (!path.isEmpty() && !ItemExists(path))
             return candidate;

@@ -4,30 +4,15 @@
 // user agrees, choosing the folder the output goes into, copying and deleting trees, and making
 // the finished output readable. Paths are absolute; the empty text is "no folder".
 
+#include "foundation/Progress.h"
+#include "foundation/UserPrompts.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class BookSettings;
-
-// What a build asks of the user and shows while it runs. The project window answers with
-// message boxes and its progress bar; quillory-build and the tests answer by themselves.
-class ExportUI {
-public:
-    virtual ~ExportUI() = default;
-    virtual void myAlert(const QString& message, bool beep) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool MyConfirm(const QString& message, bool beep) = 0;
-    // A Yes/No question with an explanation under the message; true for Yes.
-    virtual bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) = 0;
-    // A negative value shows an indeterminate bar; an empty message ends the progress display.
-    virtual void ShowProgress(double value, const QString& message) = 0;
-    virtual void Beep() { }
-    // Lets the event loop run inside long loops; nothing by default.
-    virtual void Yield() { }
-};
 
 // Where a build writes: root receives html/, the home page and the style sheet; imagesRoot
 // receives images/ (the bundle's Resources folder for a help-book bundle, else root).
@@ -46,17 +31,17 @@ bool IsAppleBundleBuild(const BookSettings& book);
 
 // The source folder must exist, and the destination must exist and be a folder; otherwise the
 // matching alert is shown and the result is false.
-bool CheckExportFolders(const BookSettings& book, ExportUI& ui);
+bool CheckExportFolders(const BookSettings& book, UserPrompts& prompts);
 
 // Whether the destination may be emptied. Refused, with an alert, when the destination is,
 // holds or lies inside the source folder or the images folder, is or holds the settings file's
 // folder or the home folder, or is the top folder of a file system.
 bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
-    const QString& imageFolder, ExportUI& ui);
+    const QString& imageFolder, UserPrompts& prompts);
 
 // The check above, the user's consent, the cleaning of the destination and the removal of a
 // left-over translation folder. False when the build must stop.
-bool EmptyDestination(const BookSettings& book, ExportUI& ui);
+bool EmptyDestination(const BookSettings& book, UserPrompts& prompts);
 
 // Deletes from the folder, at every depth, what a build writes: page, style sheet and HTML Help
 // project files (by the second "."-separated field of the name: html, htm, css, hhp, hhk, hhc),
@@ -70,29 +55,29 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
 void CleanFolderContents(const QString& folder, bool removeAll);
 
 // Deletes every file of the tree; with deleteFolders the folders too, the item itself included.
-void DeleteFolder(const QString& item, bool deleteFolders, const std::function<void()>& yield = {});
+void DeleteFolder(const QString& item, bool deleteFolders);
 
 // The existing or newly made sub-folder called subFolderName (a name from data: one plain path
 // component) of parentFolder. Empty without a message when the parent is missing; empty after
 // an alert and the end of the progress display when the sub-folder cannot be had.
-QString CreateTargetSubFolder(const QString& subFolderName, const QString& parentFolder, ExportUI& ui);
+QString CreateTargetSubFolder(
+    const QString& subFolderName, const QString& parentFolder, UserPrompts& prompts, Progress& progress);
 
 // The output folders of a build, making the sub-folders a localised build needs. For a bundle
 // build, bundleLanguageFolder is the language folder the bundle step made (empty when it could
 // not be had, and the output then goes into the destination). Nothing when a sub-folder could
 // not be made (the alert has been shown).
 std::optional<ExportOutputFolders> ChooseOutputRoot(
-    const BookSettings& book, ExportUI& ui, const QString& bundleLanguageFolder = {});
+    const BookSettings& book, UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder = {});
 
 // Copies a file or a folder tree into destination (made when missing), under newName when it is
 // not empty, else under its own name. Hidden items and links are skipped; folder items are
 // copied in name order; an existing file of the same name is replaced. Returns -1 when the
 // source is missing or the destination cannot be had, otherwise the number of files not copied
 // (a sub-folder that cannot be made adds -1).
-qint32 CopyFolder(
-    const QString& source, const QString& destination, const QString& newName, const std::function<void()>& yield = {});
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName);
 // The visible items of the source folder copied directly into destination; same result.
-qint32 CopyFolderContents(const QString& source, const QString& destination, const std::function<void()>& yield = {});
+qint32 CopyFolderContents(const QString& source, const QString& destination);
 
 // Copies one file through a temporary file and a rename; true when the copy is whole.
 bool CopyFileReplacing(const QString& source, const QString& destination);
@@ -101,7 +86,7 @@ bool DuplicateFile(const QString& source, const QString& destination);
 
 // fileName when the folder holds nothing of that name, else the first free name of the form
 // base + n (+ "." + suffix): report.txt gives report1.txt, notes gives notes1.
-QString GetUniqueFileName(const QString& fileName, const QString& folder, const std::function<void()>& yield = {});
+QString GetUniqueFileName(const QString& fileName, const QString& folder);
 
 // Every CR LF, CR and LF turned into LF.
 QByteArray ToSafeEndings(const QByteArray& text);

@@ -1,6 +1,7 @@
 #include "export/ExportImages.h"
 
 #include "export/ExportFolders.h"
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "model/BookFolders.h"
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-void Yield(const std::function<void()>& yield)
-{
-    if (yield)
-        yield();
-}
 
 // The child folder made when missing; empty when it cannot be had.
 QString AssuredChildFolder(const QString& parent, const QString& name)
@@ -43,7 +38,7 @@ bool HoldsVisibleItem(const QString& folder)
 
 namespace ExportImages {
 
-QStringList FindImageNames(const QString& pageHTML, const std::function<void()>& yield)
+QStringList FindImageNames(const QString& pageHTML)
 {
     static const QString kTag = QStringLiteral("<img id=");
     static const QString kFolder = QStringLiteral("images/");
@@ -64,14 +59,14 @@ QStringList FindImageNames(const QString& pageHTML, const std::function<void()>&
         if (!name.isEmpty())
             names.append(name);
         pos = Text::InStr(end, pageHTML, kTag);
-        Yield(yield);
+        BusyScope::Yield();
     }
     return names;
 }
 
-void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const std::function<void()>& yield)
+void GetExportFileImages(const QString& pageHTML, ExportImageDict& images)
 {
-    for (const QString& name : FindImageNames(pageHTML, yield)) {
+    for (const QString& name : FindImageNames(pageHTML)) {
         if (images.HasKey(name))
             continue;
         ImageRef image;
@@ -80,8 +75,8 @@ void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const
     }
 }
 
-qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
-    QStringList& errorLog, const std::function<void()>& yield)
+qint32 CopyExportImageFiles(
+    const BookSettings& book, const QString& rootFolder, const ExportImageDict& images, QStringList& errorLog)
 {
     if (rootFolder.isEmpty() || !QFileInfo(rootFolder).isDir())
         return images.Count();
@@ -106,7 +101,7 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
         if (target.isEmpty()) {
             ++failures;
             errorLog.append(QStringLiteral("Couldn't create the images folder for ") + image.ImageName);
-            Yield(yield);
+            BusyScope::Yield();
             continue;
         }
 
@@ -122,7 +117,7 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
             ++failures;
             errorLog.append(QStringLiteral("Couldn't copy the image \"") + image.ImageName + u'"');
         }
-        Yield(yield);
+        BusyScope::Yield();
     }
     return failures;
 }
@@ -136,12 +131,12 @@ QString GetUpDownGIF(const QString& gifName)
     return !gif.isEmpty() && QFileInfo(gif).isFile() ? gif : QString();
 }
 
-qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder, const std::function<void()>& yield)
+qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder)
 {
     const QString extras = SafeFiles::SafeChildPath(srcFolder, QStringLiteral("extras"));
     if (extras.isEmpty() || !QFileInfo(extras).isDir() || !HoldsVisibleItem(extras))
         return 0;
-    return ExportFolders::CopyFolder(extras, targetFolder, QString(), yield);
+    return ExportFolders::CopyFolder(extras, targetFolder, QString());
 }
 
 qint32 CopyFileToExtrasFolder(const QString& file, const ModelContext& context, QString* copiedName)

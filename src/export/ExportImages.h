@@ -25,10 +25,10 @@ namespace ExportImages {
 // where its attribute value ends (its closing quote, or for an unquoted value a blank or ">").
 // The scan stops at a tag whose name never ends, or with no ">" after it. Character references
 // in a name are decoded.
-QStringList FindImageNames(const QString& pageHTML, const std::function<void()>& yield = {});
+QStringList FindImageNames(const QString& pageHTML);
 
 // Lists every image FindImageNames finds that the list does not hold yet.
-void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const std::function<void()>& yield = {});
+void GetExportFileImages(const QString& pageHTML, ExportImageDict& images);
 
 // Copies every listed image from the book's images folder into rootFolder/images, or, for a
 // help-book bundle and an image flagged for the language folder, into
@@ -36,8 +36,8 @@ void GetExportFileImages(const QString& pageHTML, ExportImageDict& images, const
 // the images folder, or whose name is not one plain file name, is not copied and gets a line in
 // errorLog. Returns the number of images that could not be put in place (a target folder that
 // cannot be made, a copy that failed); 0 is success. With no root folder every image counts.
-qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
-    QStringList& errorLog, const std::function<void()>& yield = {});
+qint32 CopyExportImageFiles(
+    const BookSettings& book, const QString& rootFolder, const ExportImageDict& images, QStringList& errorLog);
 
 // The file gifName + ".gif" among the application's resources; empty when it is not there.
 QString GetUpDownGIF(const QString& gifName);
@@ -45,7 +45,7 @@ QString GetUpDownGIF(const QString& gifName);
 // Copies the "extras" folder of the source folder, when it holds any visible item, into
 // targetFolder (as targetFolder/extras). 0 when there was nothing to copy or everything was
 // copied; otherwise the copy result of ExportFolders::CopyFolder.
-qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder, const std::function<void()>& yield = {});
+qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder);
 
 // Result codes of CopyFileToExtrasFolder.
 enum ExtrasCopyResult : qint32 {

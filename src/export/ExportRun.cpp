@@ -2,52 +2,63 @@
 
 #include "model/BookSettings.h"
 
-void ExportRecordingUI::myAlert(const QString& message, bool beep)
+void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
     lastAlert = message;
     inner.myAlert(message, beep);
 }
 
-bool ExportRecordingUI::MyConfirm(const QString& message, bool beep)
+bool ExportRecordingPrompts::MyConfirm(const QString& message, bool beep)
 {
     const bool yes = inner.MyConfirm(message, beep);
     declined = declined || !yes;
     return yes;
 }
 
-bool ExportRecordingUI::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
+bool ExportRecordingPrompts::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
 {
     return inner.MyConfirmExplained(message, explanation, beep);
 }
 
-void ExportRecordingUI::ShowProgress(double value, const QString& message) { inner.ShowProgress(value, message); }
+qint32 ExportRecordingPrompts::ChooseFromList(const QString& prompt, const QStringList& items)
+{
+    return inner.ChooseFromList(prompt, items);
+}
 
-void ExportRecordingUI::Beep() { inner.Beep(); }
+QString ExportRecordingPrompts::ChooseSaveFile(const QString& prompt, const QString& suggestedName)
+{
+    return inner.ChooseSaveFile(prompt, suggestedName);
+}
 
-void ExportRecordingUI::Yield() { inner.Yield(); }
+QString ExportRecordingPrompts::DataIndexSearchInit(const QStringList& files)
+{
+    return inner.DataIndexSearchInit(files);
+}
+
+void ExportRecordingPrompts::Beep() { inner.Beep(); }
 
 ExportDestinationOverride::ExportDestinationOverride(BookSettings& book, const QString& destination)
-    : book(book)
-    , saved(book.DestFolder())
-    , active(!destination.isEmpty())
+    : pBook(book)
+    , pSaved(book.DestFolder())
+    , pActive(!destination.isEmpty())
 {
-    if (active)
+    if (pActive)
         book.DestFolder(destination);
 }
 
 ExportDestinationOverride::~ExportDestinationOverride()
 {
-    if (active)
-        book.DestFolder(saved);
+    if (pActive)
+        pBook.DestFolder(pSaved);
 }
 
 bool ExportRun::Cancelled()
 {
-    if (p.cancel == nullptr || !p.cancel->load())
+    if (pParams.cancel == nullptr || !pParams.cancel->load())
         return false;
-    ui.ShowProgress(0, QString());
-    result.status = ExportToHTMLResult::Status::Cancelled;
-    result.reason = QStringLiteral("The build was cancelled.");
+    pProgress.EndProgress();
+    pResult.status = ExportToHTMLResult::Status::Cancelled;
+    pResult.reason = QStringLiteral("The build was cancelled.");
     return true;
 }
 
@@ -55,41 +66,40 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& o
 {
     ConvertContext ctx;
     ctx.run = &run;
-    ctx.model = p.model;
-    ctx.placeholders = p.placeholders;
-    ctx.cssDict = p.cssDict;
-    ctx.quickStyle = p.quickStyle;
+    ctx.model = pParams.model;
+    ctx.placeholders = pParams.placeholders;
+    ctx.cssDict = pParams.cssDict;
+    ctx.quickStyle = pParams.quickStyle;
     ctx.omitArr = &omitted;
     ctx.folders.hasCurrentBook = true;
     ctx.folders.imageFolder = book.ImageFolder;
     ctx.folders.sourceFolder = book.SrcFolder();
     // Looked at once here rather than for every image of every page.
     ctx.folders = BookFolders::ForBuild(ctx.folders);
-    ctx.yield = [this] { Yield(); };
     return ctx;
 }
 
 void ExportRun::Step(const char16_t* name)
 {
-    if (p.onStep)
-        p.onStep(QString::fromUtf16(name));
+    if (pParams.onStep)
+        pParams.onStep(QString::fromUtf16(name));
 }
 
 void ExportRun::Stop(const QString& reason)
 {
-    result.status = ExportToHTMLResult::Status::Stopped;
-    result.reason = reason.isEmpty() ? ui.lastAlert : reason;
+    pResult.status = ExportToHTMLResult::Status::Stopped;
+    pResult.reason = reason.isEmpty() ? pUI.lastAlert : reason;
 }
 
 void ExportRun::StopWithAlert(const QString& message)
 {
-    ui.myAlert(message, true);
+    pUI.myAlert(message, true);
     Stop(message);
 }
 
 void ExportRun::Fail(const QString& message, bool alert)
 {
     if (alert)
-        ui.myAlert(message, true);
-    result.failures.append(message);
+        pUI.myAlert(message, true);
+    pResult.failures.append(message);
 }

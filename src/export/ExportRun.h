@@ -1,8 +1,8 @@
 #pragma once
 
-// What the HTML and the CHM build drivers share: the caller's UI with the last alert
-// remembered, the destination override, and the bookkeeping of steps, cancelling, stops and
-// failed steps in the result.
+// What the HTML and the CHM build drivers share: the caller's prompts with the last alert
+// remembered, the progress display, the destination override, and the bookkeeping of steps,
+// cancelling, stops and failed steps in the result.
 
 #include "export/ExportToHTML.h"
 
@@ -10,22 +10,23 @@ namespace HTMLUtils {
 class RunState;
 }
 
-// Passes everything on to the caller's UI, remembering the last alert (the reason a step
+// Passes everything on to the caller's prompts, remembering the last alert (the reason a step
 // stopped the build) and whether the user said No.
-class ExportRecordingUI : public ExportUI {
+class ExportRecordingPrompts final : public UserPrompts {
 public:
-    explicit ExportRecordingUI(ExportUI& inner)
-        : inner(inner)
+    explicit ExportRecordingPrompts(UserPrompts& wrapped)
+        : inner(wrapped)
     {
     }
     void myAlert(const QString& message, bool beep) override;
     bool MyConfirm(const QString& message, bool beep) override;
     bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override;
-    void ShowProgress(double value, const QString& message) override;
+    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override;
+    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override;
+    QString DataIndexSearchInit(const QStringList& files) override;
     void Beep() override;
-    void Yield() override;
 
-    ExportUI& inner;
+    UserPrompts& inner;
     QString lastAlert;
     bool declined = false;
 };
@@ -39,17 +40,19 @@ public:
     ExportDestinationOverride& operator=(const ExportDestinationOverride&) = delete;
 
 private:
-    BookSettings& book;
-    QString saved;
-    bool active;
+    BookSettings& pBook;
+    QString pSaved;
+    bool pActive;
 };
 
-// One build's parameters, UI and result; params.ui must be set.
+// One build's parameters, prompts, progress and result; params.prompts and params.progress must
+// be set.
 class ExportRun {
 public:
     explicit ExportRun(const ExportToHTMLParams& params)
-        : p(params)
-        , ui(*params.ui)
+        : pParams(params)
+        , pUI(*params.prompts)
+        , pProgress(*params.progress)
     {
     }
 
@@ -62,12 +65,12 @@ protected:
     void StopWithAlert(const QString& message);
     // A step that could not put its files in place: the build goes on, but does not succeed.
     void Fail(const QString& message, bool alert);
-    void Yield() { ui.Yield(); }
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book);
 
-    const ExportToHTMLParams& p;
-    ExportRecordingUI ui;
-    ExportToHTMLResult result;
+    const ExportToHTMLParams& pParams;
+    ExportRecordingPrompts pUI;
+    Progress& pProgress;
+    ExportToHTMLResult pResult;
 };

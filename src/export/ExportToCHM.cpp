@@ -46,8 +46,8 @@ class Build : private ExportRun {
 public:
     Build(const ExportToCHMParams& params, const MSLocaleTable& locales)
         : ExportRun(params)
-        , book(*params.book)
-        , locales(locales)
+        , pBook(*params.book)
+        , pLocales(locales)
     {
     }
 
@@ -58,28 +58,28 @@ private:
     bool PrepareOutput();
     void Finish();
 
-    BookSettings& book;
-    const MSLocaleTable& locales;
+    BookSettings& pBook;
+    const MSLocaleTable& pLocales;
 
-    HTMLUtils::RunState run;
-    ConvertContext ctx;
-    QList<qint32> omitted;
-    QString output;
-    QString pageFolder;
+    HTMLUtils::RunState pRun;
+    ConvertContext pCtx;
+    QList<qint32> pOmitted;
+    QString pOutput;
+    QString pPageFolder;
 };
 
 bool Build::Check()
 {
     Step(ExportToHTML::kStepCheck);
-    if (p.model == nullptr) {
+    if (pParams.model == nullptr) {
         StopWithAlert(kNoProjectWindow);
         return false;
     }
-    if (!IsFolder(book.SrcFolder())) {
+    if (!IsFolder(pBook.SrcFolder())) {
         StopWithAlert(QStringLiteral("There is a problem accessing the Help System folder."));
         return false;
     }
-    if (!IsFolder(book.DestFolder())) {
+    if (!IsFolder(pBook.DestFolder())) {
         StopWithAlert(QStringLiteral("You did not select a valid destination folder."));
         return false;
     }
@@ -89,54 +89,54 @@ bool Build::Check()
 bool Build::PrepareOutput()
 {
     Step(ExportToHTML::kStepOutput);
-    output = book.DestFolder();
-    if (book.exportForLocalization) {
-        output = ExportFolders::CreateTargetSubFolder(book.baselanguage, output, ui);
-        if (output.isEmpty()) {
-            StopWithAlert(QStringLiteral("There was a problem creating a \"") + book.baselanguage
+    pOutput = pBook.DestFolder();
+    if (pBook.exportForLocalization) {
+        pOutput = ExportFolders::CreateTargetSubFolder(pBook.baselanguage, pOutput, pUI, pProgress);
+        if (pOutput.isEmpty()) {
+            StopWithAlert(QStringLiteral("There was a problem creating a \"") + pBook.baselanguage
                 + QStringLiteral("\" sub-folder."));
             return false;
         }
     }
-    if (!IsFolder(output)) {
-        ui.ShowProgress(0, QString());
-        Stop(QStringLiteral("The output folder ") + output + QStringLiteral(" does not exist."));
+    if (!IsFolder(pOutput)) {
+        pProgress.EndProgress();
+        Stop(QStringLiteral("The output folder ") + pOutput + QStringLiteral(" does not exist."));
         return false;
     }
-    result.outputRoot = output;
+    pResult.outputRoot = pOutput;
 
     Step(ExportToHTML::kStepEmpty);
-    if (!ExportFolders::DeleteDestFolderCheck(output, book.SrcFolder(), book.File(), book.ImageFolder, ui)) {
+    if (!ExportFolders::DeleteDestFolderCheck(pOutput, pBook.SrcFolder(), pBook.File(), pBook.ImageFolder, pUI)) {
         Stop();
         return false;
     }
-    if (!ui.MyConfirm(QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
-                                     "want to proceed?"),
+    if (!pUI.MyConfirm(QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
+                                      "want to proceed?"),
             false)) {
-        result.status = Status::Declined;
-        result.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
+        pResult.status = Status::Declined;
+        pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
         return false;
     }
     // Only now that the writer agreed: the translation run's folder is theirs until then.
     const QString leftover
-        = ChildIgnoringCase(book.DestFolder(), QString::fromUtf16(ExportFolders::kTranslationBaseFolder));
+        = ChildIgnoringCase(pBook.DestFolder(), QString::fromUtf16(ExportFolders::kTranslationBaseFolder));
     if (!leftover.isEmpty())
-        ExportFolders::DeleteFolder(leftover, true, [this] { ui.Yield(); });
-    ExportFolders::CleanFolderContents(output, false);
+        ExportFolders::DeleteFolder(leftover, true);
+    ExportFolders::CleanFolderContents(pOutput, false);
 
-    const QString html = SafeFiles::SafeChildPath(output, QStringLiteral("html"));
+    const QString html = SafeFiles::SafeChildPath(pOutput, QStringLiteral("html"));
     if (!html.isEmpty())
         Globals::GetAssuredFolder(html);
     if (!IsFolder(html)) {
         StopWithAlert(QStringLiteral("There was a problem creating an HTML folder"));
         return false;
     }
-    pageFolder = html;
+    pPageFolder = html;
     // An earlier build's files that the cleaning leaves, the compiled help file among them.
     for (const QString& name :
         { QString::fromUtf16(CHMContents::kContentsFile), QString::fromUtf16(CHMIndex::kIndexFile),
-            CHMProject::ProjectFileName(book), CHMProject::CompiledFileName(book) }) {
-        const QString file = SafeFiles::SafeChildPath(output, name);
+            CHMProject::ProjectFileName(pBook), CHMProject::CompiledFileName(pBook) }) {
+        const QString file = SafeFiles::SafeChildPath(pOutput, name);
         if (!file.isEmpty() && QFileInfo(file).isFile())
             QFile::remove(file);
     }
@@ -145,77 +145,78 @@ bool Build::PrepareOutput()
 
 void Build::Finish()
 {
-    result.errorLog = run.HTMLErrorLogStr;
-    result.tidyMessages = run.TidyErrors;
-    result.omitted = omitted;
+    pResult.errorLog = pRun.HTMLErrorLogStr;
+    pResult.tidyMessages = pRun.TidyErrors;
+    pResult.omitted = pOmitted;
 }
 
 ExportToCHMResult Build::Run()
 {
     if (!Check() || Cancelled())
-        return result;
-    omitted.clear();
+        return pResult;
+    pOmitted.clear();
     if (!PrepareOutput() || Cancelled())
-        return result;
+        return pResult;
 
-    run.BeginBuild(true);
-    run.HTMLErrorLogStr += p.model->TreeProblems;
-    ctx = PageContext(run, omitted, book);
-    ui.ShowProgress(0, QStringLiteral("Exporting..."));
+    pRun.BeginBuild(true);
+    pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
+    pCtx = PageContext(pRun, pOmitted, pBook);
+    pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);
-    CHMRun contents { ctx, ui, locales, p.convert, p.cancel, {} };
+    CHMRun contents { pCtx, pUI, pProgress, pLocales, pParams.convert, pParams.cancel, {} };
     bool hasCaption = false;
     QStringList files;
-    const bool contentsWritten = CHMContents::SaveCHMContents(contents, pageFolder, book, hasCaption, &files);
-    result.pagesWritten = qint32(files.size());
+    const bool contentsWritten = CHMContents::SaveCHMContents(contents, pPageFolder, pBook, hasCaption, &files);
+    pResult.pagesWritten = qint32(files.size());
     if (Cancelled()) {
         Finish();
-        return result;
+        return pResult;
     }
     if (!contentsWritten) {
         StopWithAlert(QStringLiteral("There was a problem saving content files."));
-        ui.ShowProgress(0, QString());
+        pProgress.EndProgress();
         Finish();
-        return result;
+        return pResult;
     }
 
     Step(ExportToHTML::kStepStyles);
-    if (!ContentsStyles::SaveStylesToCSSFile(run, pageFolder, book, hasCaption, false))
+    if (!ContentsStyles::SaveStylesToCSSFile(pRun, pPageFolder, pBook, hasCaption, false))
         Fail(QStringLiteral("There was a problem saving the CSS file."), true);
 
     Step(kStepDefaultPage);
     IndexPage::IndexPageRun index;
-    index.model = p.model;
-    index.run = &run;
+    index.model = pParams.model;
+    index.run = &pRun;
     index.convert = [this](const FolderRefPtr& page, BookSettings& pageBook) {
-        return p.convert ? p.convert(page, pageBook, ctx) : PageRendering::ConvertToHTML(page, pageBook, true, ctx);
+        return pParams.convert ? pParams.convert(page, pageBook, pCtx)
+                               : PageRendering::ConvertToHTML(page, pageBook, true, pCtx);
     };
-    if (!CHMIndex::SaveCHMDefaultFile(pageFolder, book, IndexPage::GetIndexPageSource(index, book)))
+    if (!CHMIndex::SaveCHMDefaultFile(pPageFolder, pBook, IndexPage::GetIndexPageSource(index, pBook)))
         Fail(QStringLiteral("There was a problem saving the default file."), true);
     else
-        result.homePage = QDir(pageFolder).filePath(QString::fromUtf16(CHMIndex::kDefaultFile));
+        pResult.homePage = QDir(pPageFolder).filePath(QString::fromUtf16(CHMIndex::kDefaultFile));
 
-    if (book.HasCHMIndex) {
+    if (pBook.HasCHMIndex) {
         Step(kStepKeywordIndex);
-        if (!CHMIndex::SaveCHMIndexFile(pageFolder))
+        if (!CHMIndex::SaveCHMIndexFile(pPageFolder))
             Fail(QStringLiteral("There was a problem saving the help index file."), true);
     }
 
-    result.status = Status::Built;
+    pResult.status = Status::Built;
     Finish();
 
-    const QStringList errorReport = ExportToHTML::ErrorReportLines(run.HTMLErrorLogStr);
-    if (!errorReport.isEmpty() && p.showReport)
-        p.showReport(errorReport, ExportToHTML::ErrorReportTitle());
-    if (!p.quiet) {
-        const QStringList tidyReport = ExportToHTML::TidyReportLines(run.TidyErrors);
-        if (!tidyReport.isEmpty() && p.showReport)
-            p.showReport(tidyReport, ExportToHTML::TidyReportTitle());
-        ui.myAlert(DoneMessage(book), false);
+    const QStringList errorReport = ExportToHTML::ErrorReportLines(pRun.HTMLErrorLogStr);
+    if (!errorReport.isEmpty() && pParams.showReport)
+        pParams.showReport(errorReport, ExportToHTML::ErrorReportTitle());
+    if (!pParams.quiet) {
+        const QStringList tidyReport = ExportToHTML::TidyReportLines(pRun.TidyErrors);
+        if (!tidyReport.isEmpty() && pParams.showReport)
+            pParams.showReport(tidyReport, ExportToHTML::TidyReportTitle());
+        pUI.myAlert(DoneMessage(pBook), false);
     }
-    ui.ShowProgress(0, QString());
-    return result;
+    pProgress.EndProgress();
+    return pResult;
 }
 
 } // namespace
@@ -228,9 +229,9 @@ QString DoneMessage(const BookSettings& book)
 
 ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTable* locales)
 {
-    if (params.book == nullptr || params.ui == nullptr) {
-        if (params.ui != nullptr)
-            params.ui->Beep();
+    if (params.book == nullptr || params.prompts == nullptr || params.progress == nullptr) {
+        if (params.prompts != nullptr)
+            params.prompts->Beep();
         ExportToCHMResult result;
         result.reason = QStringLiteral("There is no book to build.");
         return result;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The CHM build of one help book: the input of HTML Help Workshop, which the writer compiles on
-// Windows. It has the HTML build's shape: the same parameters, named steps, progress through the
-// ExportUI and the same result.
+// Windows. It has the HTML build's shape: the same parameters, named steps, prompts and progress
+// and the same result.
 //
 // The steps, in order: check the book and its folders; choose the output folder (the
 // destination, or its base-language sub-folder); empty it (after asking) and remove what an

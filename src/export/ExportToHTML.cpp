@@ -22,6 +22,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 
@@ -36,7 +37,6 @@ namespace {
 
 using Status = ExportToHTMLResult::Status;
 
-const QString kAppleTarget = QStringLiteral("Apple Help Viewer");
 const QString kNoProjectWindow
     = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
 const QString kNoContentIndex
@@ -97,7 +97,7 @@ class Build : private ExportRun {
 public:
     explicit Build(const ExportToHTMLParams& params)
         : ExportRun(params)
-        , book(*params.book)
+        , pBook(*params.book)
     {
     }
 
@@ -109,52 +109,53 @@ private:
     bool ConvertPages();
     QString ConvertPage(const FolderRefPtr& page)
     {
-        return p.convert ? p.convert(page, book, ctx) : PageRendering::ConvertToHTML(page, book, true, ctx);
+        return pParams.convert ? pParams.convert(page, pBook, pCtx)
+                               : PageRendering::ConvertToHTML(page, pBook, true, pCtx);
     }
     QString HomePageText()
     {
         IndexPage::IndexPageRun in;
-        in.model = p.model;
-        in.run = &run;
-        in.images = &images;
+        in.model = pParams.model;
+        in.run = &pRun;
+        in.images = &pImages;
         in.convert = [this](const FolderRefPtr& page, BookSettings&) { return ConvertPage(page); };
-        return IndexPage::IndexFileToHTML(in, book);
+        return IndexPage::IndexFileToHTML(in, pBook);
     }
     void Finish();
 
-    BookSettings& book;
+    BookSettings& pBook;
 
-    HTMLUtils::RunState run;
-    ConvertContext ctx;
-    QList<qint32> omitted;
-    ExportImageDict images;
+    HTMLUtils::RunState pRun;
+    ConvertContext pCtx;
+    QList<qint32> pOmitted;
+    ExportImageDict pImages;
 
-    FolderRefPtr tree;
-    QString bundleLanguage;
-    QString siteRoot;
-    QString root;
-    QString imagesRoot;
-    bool stringsFailed = false;
-    bool hasNavLinks = false;
-    bool hasCaptions = false;
+    FolderRefPtr pTree;
+    QString pBundleLanguage;
+    QString pSiteRoot;
+    QString pRoot;
+    QString pImagesRoot;
+    bool pStringsFailed = false;
+    bool pHasNavLinks = false;
+    bool pHasCaptions = false;
 };
 
 bool Build::Check()
 {
     Step(kStepCheck);
-    if (p.model == nullptr) {
+    if (pParams.model == nullptr) {
         StopWithAlert(kNoProjectWindow);
         return false;
     }
     BookFolderState folders;
     folders.hasCurrentBook = true;
-    folders.sourceFolder = p.model->SourceFolder;
-    tree = p.model->BookRef;
-    if (!Globals::HasMainSrcFolder(folders) || !tree) {
+    folders.sourceFolder = pParams.model->SourceFolder;
+    pTree = pParams.model->BookRef;
+    if (!Globals::HasMainSrcFolder(folders) || !pTree) {
         StopWithAlert(kNoContentIndex);
         return false;
     }
-    if (!ExportFolders::CheckExportFolders(book, ui)) {
+    if (!ExportFolders::CheckExportFolders(pBook, pUI)) {
         Stop();
         return false;
     }
@@ -164,28 +165,29 @@ bool Build::Check()
 bool Build::PrepareOutput()
 {
     Step(kStepOutput);
-    if (ExportFolders::IsAppleBundleBuild(book)) {
-        const QString contents = AppleHelpBundle::GetBundleContentsFolder(book);
+    if (ExportFolders::IsAppleBundleBuild(pBook)) {
+        const QString contents = AppleHelpBundle::GetBundleContentsFolder(pBook);
         if (contents.isEmpty())
-            Fail(QStringLiteral("Couldn't create the help book bundle in ") + book.DestFolder() + u'.', false);
-        else if (!AppleHelpBundle::SaveBundleInfoPlistFile(book, contents))
+            Fail(QStringLiteral("Couldn't create the help book bundle in ") + pBook.DestFolder() + u'.', false);
+        else if (!AppleHelpBundle::SaveBundleInfoPlistFile(pBook, contents))
             Fail(QStringLiteral("Couldn't write the file Info.plist in ") + contents + u'.', false);
-        bundleLanguage = AppleHelpBundle::GetBundleBaseLanguageFolder(book);
-        if (!bundleLanguage.isEmpty())
-            stringsFailed = !AppleHelpBundle::SaveBundleStringsFile(book, bundleLanguage);
-        else if (!book.baselanguage.isEmpty())
-            Fail(QStringLiteral("Couldn't create the language folder ") + book.baselanguage
+        pBundleLanguage = AppleHelpBundle::GetBundleBaseLanguageFolder(pBook);
+        if (!pBundleLanguage.isEmpty())
+            pStringsFailed = !AppleHelpBundle::SaveBundleStringsFile(pBook, pBundleLanguage);
+        else if (!pBook.baselanguage.isEmpty())
+            Fail(QStringLiteral("Couldn't create the language folder ") + pBook.baselanguage
                     + QStringLiteral(".lproj of the help book bundle; the book was built into the destination folder."),
                 false);
     }
-    const std::optional<ExportOutputFolders> folders = ExportFolders::ChooseOutputRoot(book, ui, bundleLanguage);
+    const std::optional<ExportOutputFolders> folders
+        = ExportFolders::ChooseOutputRoot(pBook, pUI, pProgress, pBundleLanguage);
     if (!folders) {
         Stop();
         return false;
     }
-    root = siteRoot = folders->root;
-    imagesRoot = folders->imagesRoot;
-    result.outputRoot = root;
+    pRoot = pSiteRoot = folders->root;
+    pImagesRoot = folders->imagesRoot;
+    pResult.outputRoot = pRoot;
     return true;
 }
 
@@ -193,14 +195,14 @@ bool Build::ConvertPages()
 {
     Step(kStepPages);
     QList<FolderRefPtr> nodes;
-    tree->HierarchyRefs(nodes);
-    const ContentsRun contentsRun { *p.model, run, omitted };
+    pTree->HierarchyRefs(nodes);
+    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted };
     const QString contentsMarker = PageRendering::kContentsPlaceholder;
     QString htmlFolder;
     bool htmlFolderFailed = false;
     // Every page reads its links and neighbours; one snapshot spares each query the file locking.
     std::optional<Database::ReadTransaction> snapshot;
-    if (Database* db = ProjectLoading::GetDB(*p.model))
+    if (Database* db = ProjectLoading::GetDB(*pParams.model))
         snapshot.emplace(*db);
 
     for (qsizetype i = 0; i < nodes.size(); ++i) {
@@ -212,39 +214,39 @@ bool Build::ConvertPages()
         // The index page becomes the home page, never a file of its own.
         if (!node || node->isIndex)
             continue;
-        const QString source = node->SourceFile(*p.model);
+        const QString source = node->SourceFile(*pParams.model);
         if (source.isEmpty())
             continue;
         // Parsed once for the conversion and the image check after it. The reader refuses what
         // is not a plain file, so only a page it could not read is asked whether it is one.
-        ctx.pageFile = ParsedPageFile::Read(source);
-        if (!ctx.pageFile.doc && !QFileInfo(source).isFile())
+        pCtx.pageFile = ParsedPageFile::Read(source);
+        if (!pCtx.pageFile.doc && !QFileInfo(source).isFile())
             continue;
         // Its text is decoded once too; the converter reads it through pageRTF. A file that did
         // not parse is left to the converter, which reads it again.
-        const QString rtf = PageFiles::PageRTFFromDoc(ctx.pageFile.doc.get());
-        if (ctx.pageFile.doc)
-            ctx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
+        const QString rtf = PageFiles::PageRTFFromDoc(pCtx.pageFile.doc.get());
+        if (pCtx.pageFile.doc)
+            pCtx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
         PageImageFiles imageFiles;
-        ctx.imageFiles = &imageFiles;
+        pCtx.imageFiles = &imageFiles;
         QString html = ConvertPage(node);
-        ctx.pageRTF = nullptr;
-        ctx.imageFiles = nullptr;
-        MergeRunImages(run, images);
+        pCtx.pageRTF = nullptr;
+        pCtx.imageFiles = nullptr;
+        MergeRunImages(pRun, pImages);
         if (html.isEmpty())
             continue;
-        if (book.DesignatedContentsPage && Text::Contains(html, contentsMarker)) {
+        if (pBook.DesignatedContentsPage && Text::Contains(html, contentsMarker)) {
             html = Text::ReplaceFirst(html, contentsMarker,
-                ContentsList::SaveHTMLGetContentsText(contentsRun, &book, tree.get(), book.CollapsedIndex, true));
+                ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
         }
-        ui.ShowProgress(double(i), QStringLiteral("Exporting..."));
+        pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 
         if (htmlFolder.isEmpty() && !htmlFolderFailed) {
-            const QString folder = SafeFiles::SafeChildPath(root, QStringLiteral("html"));
+            const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
             Globals::GetAssuredFolder(folder);
             if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
                 htmlFolderFailed = true;
-                Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + root
+                Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + pRoot
                         + QStringLiteral("; no page was written."),
                     false);
             } else {
@@ -253,181 +255,182 @@ bool Build::ConvertPages()
         }
         // Collected from every converted page, also one that could not be written: the style
         // sheet is for the whole site.
-        hasNavLinks = hasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
-        hasCaptions = hasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
+        pHasNavLinks = pHasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
+        pHasCaptions = pHasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
         if (htmlFolder.isEmpty())
             continue;
 
-        const QString name = Utilities::FormatAsInteger(node->id) + run.HTMLSuffix;
+        const QString name = Utilities::FormatAsInteger(node->id) + pRun.HTMLSuffix;
         if (SafeFiles::AtomicWriteChild(
-                htmlFolder, name, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
-            ++result.pagesWritten;
-            ExportImages::GetExportFileImages(html, images, [this] { Yield(); });
-            for (const QString& image : MissingImages(*p.model, *node, ctx.folders, ctx.pageFile, rtf, imageFiles)) {
-                run.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
-                    + QStringLiteral(" is missing from the book's images folder."));
+                htmlFolder, name, HTMLUtils::PageBytes(html, pBook), SafeFiles::Sync::Deferred)) {
+            ++pResult.pagesWritten;
+            ExportImages::GetExportFileImages(html, pImages);
+            for (const QString& image :
+                MissingImages(*pParams.model, *node, pCtx.folders, pCtx.pageFile, rtf, imageFiles)) {
+                pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ")
+                    + name + QStringLiteral(" is missing from the book's images folder."));
             }
         } else {
             const QString line = QStringLiteral("Couldn't create file for ") + name;
-            run.HTMLErrorLogStr.append(line);
-            result.failures.append(line);
+            pRun.HTMLErrorLogStr.append(line);
+            pResult.failures.append(line);
         }
     }
-    ctx.pageFile = {};
+    pCtx.pageFile = {};
     return true;
 }
 
 void Build::Finish()
 {
-    result.errorLog = run.HTMLErrorLogStr;
-    result.tidyMessages = run.TidyErrors;
-    result.omitted = omitted;
-    result.homePage = HTMLUtils::HomePageFile(siteRoot, &book, run.HTMLSuffix);
+    pResult.errorLog = pRun.HTMLErrorLogStr;
+    pResult.tidyMessages = pRun.TidyErrors;
+    pResult.omitted = pOmitted;
+    pResult.homePage = HTMLUtils::HomePageFile(pSiteRoot, &pBook, pRun.HTMLSuffix);
 }
 
 ExportToHTMLResult Build::Run()
 {
     if (!Check())
-        return result;
+        return pResult;
     if (Cancelled())
-        return result;
+        return pResult;
 
     Step(kStepEmpty);
-    if (!ExportFolders::EmptyDestination(book, ui)) {
-        if (ui.declined) {
-            result.status = Status::Declined;
-            result.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
+    if (!ExportFolders::EmptyDestination(pBook, pUI)) {
+        if (pUI.declined) {
+            pResult.status = Status::Declined;
+            pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
         } else {
             Stop();
         }
-        return result;
+        return pResult;
     }
     if (Cancelled() || !PrepareOutput() || Cancelled())
-        return result;
+        return pResult;
 
-    run.BeginBuild(false);
-    run.HTMLErrorLogStr += p.model->TreeProblems;
-    ctx = PageContext(run, omitted, book);
-    ui.ShowProgress(0, QStringLiteral("Exporting..."));
+    pRun.BeginBuild(false);
+    pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
+    pCtx = PageContext(pRun, pOmitted, pBook);
+    pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {
         Finish();
-        return result;
+        return pResult;
     }
 
-    const ContentsRun contentsRun { *p.model, run, omitted };
+    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted };
     const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };
-    if (book.UseFrames) {
+    if (pBook.UseFrames) {
         Step(kStepFrames);
-        if (!FramesSite::SaveFrameFiles(contentsRun, root, &book, homePage, ui))
+        if (!FramesSite::SaveFrameFiles(contentsRun, pRoot, &pBook, homePage, pUI))
             Fail(QStringLiteral("There was a problem writing the frames files of your site."), false);
-        run.isContents = false;
-        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), root, ui);
+        pRun.isContents = false;
+        const QString html = ExportFolders::CreateTargetSubFolder(QStringLiteral("html"), pRoot, pUI, pProgress);
         if (html.isEmpty()) {
             Stop();
             Finish();
-            return result;
+            return pResult;
         }
         // A frames site's pages address their images and extras beside them, in html/.
-        root = imagesRoot = html;
+        pRoot = pImagesRoot = html;
     }
     if (Cancelled()) {
         Finish();
-        return result;
+        return pResult;
     }
 
     Step(kStepHome);
-    if (!HomePage::SaveHTMLIndex(contentsRun, &book, tree.get(), book.CollapsedIndex, root, homePage)) {
+    if (!HomePage::SaveHTMLIndex(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, pRoot, homePage)) {
         StopWithAlert(QStringLiteral("There was a problem exporting the index file."));
-        ui.ShowProgress(0, QString());
+        pProgress.EndProgress();
         Finish();
-        return result;
+        return pResult;
     }
-    ui.ShowProgress(0, QString());
-    if (!AppleHelpBundle::SaveAppleIconFile(book, root, imagesRoot)) {
-        const QString line = QStringLiteral("Couldn't copy the book's icon ") + book.AppleIcon() + u'.';
-        run.HTMLErrorLogStr.append(line);
-        result.failures.append(line);
+    pProgress.EndProgress();
+    if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
+        const QString line = QStringLiteral("Couldn't copy the book's icon ") + pBook.AppleIcon() + u'.';
+        pRun.HTMLErrorLogStr.append(line);
+        pResult.failures.append(line);
     }
 
     Step(kStepStyles);
-    if (!ContentsStyles::SaveStylesToCSSFile(run, root, book, hasCaptions, hasNavLinks))
+    if (!ContentsStyles::SaveStylesToCSSFile(pRun, pRoot, pBook, pHasCaptions, pHasNavLinks))
         Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);
-    if (book.CollapsedIndex
-        && !ContentsStyles::SaveUpDownGIFs(SafeFiles::SafeChildPath(root, QStringLiteral("images"))))
+    if (pBook.CollapsedIndex
+        && !ContentsStyles::SaveUpDownGIFs(SafeFiles::SafeChildPath(pRoot, QStringLiteral("images"))))
         Fail(QStringLiteral("There was a problem saving GIF image files for the index page."), true);
     if (Cancelled()) {
         Finish();
-        return result;
+        return pResult;
     }
 
     Step(kStepImages);
-    MergeRunImages(run, images);
-    if (ExportImages::CopyExportImageFiles(book, imagesRoot, images, run.HTMLErrorLogStr, [this] { Yield(); }) != 0)
+    MergeRunImages(pRun, pImages);
+    if (ExportImages::CopyExportImageFiles(pBook, pImagesRoot, pImages, pRun.HTMLErrorLogStr) != 0)
         Fail(QStringLiteral("There was a problem copying your \"images\" folder."), true);
 
     // Pages address the extras the way they address images, in a sibling folder.
     Step(kStepExtras);
-    if (ExportImages::CopyExtrasFolder(book.SrcFolder(), imagesRoot, [this] { Yield(); }) != 0)
+    if (ExportImages::CopyExtrasFolder(pBook.SrcFolder(), pImagesRoot) != 0)
         Fail(QStringLiteral("There was a problem copying your \"extras\" folder."), true);
-    run.hasExtras = false;
+    pRun.hasExtras = false;
 
     Step(kStepPermissions);
-    if (!ExportFolders::SetExecutePermissions(book.DestFolder())) {
-        const QString line = QStringLiteral("Couldn't make everything in ") + book.DestFolder()
+    if (!ExportFolders::SetExecutePermissions(pBook.DestFolder())) {
+        const QString line = QStringLiteral("Couldn't make everything in ") + pBook.DestFolder()
             + QStringLiteral(" readable by everyone.");
-        run.HTMLErrorLogStr.append(line);
-        result.failures.append(line);
+        pRun.HTMLErrorLogStr.append(line);
+        pResult.failures.append(line);
     }
     if (Cancelled()) {
         Finish();
-        return result;
+        return pResult;
     }
 
-    if (Text::Equals(book.Target(), kAppleTarget) && book.IndexingOnExport) {
+    if (Text::Equals(pBook.Target(), kAppleTarget) && pBook.IndexingOnExport) {
         Step(kStepIndexer);
-        ui.ShowProgress(-1, QString::fromUtf16(kStepIndexer));
+        pProgress.ShowProgress(QString::fromUtf16(kStepIndexer), 0, 0, QString());
         const AppleHelpBundle::HelpIndexerResult indexer
-            = AppleHelpBundle::RunHelpIndexer(book, AppleHelpBundle::HelpIndexLocation(book, bundleLanguage));
-        ui.ShowProgress(0, QString());
-        result.helpIndexMade = indexer.succeeded;
+            = AppleHelpBundle::RunHelpIndexer(pBook, AppleHelpBundle::HelpIndexLocation(pBook, pBundleLanguage));
+        pProgress.EndProgress();
+        pResult.helpIndexMade = indexer.succeeded;
         if (!indexer.output.isEmpty()) {
-            run.HTMLErrorLogStr.prepend(QString());
-            run.HTMLErrorLogStr.prepend(indexer.output);
+            pRun.HTMLErrorLogStr.prepend(QString());
+            pRun.HTMLErrorLogStr.prepend(indexer.output);
         }
         if (indexer.ran && !indexer.succeeded)
-            result.failures.append(QStringLiteral("The help indexer did not make the help index."));
+            pResult.failures.append(QStringLiteral("The help indexer did not make the help index."));
     }
 
-    result.status = Status::Built;
+    pResult.status = Status::Built;
     Finish();
 
-    const QStringList errorReport = ErrorReportLines(run.HTMLErrorLogStr);
-    if (!errorReport.isEmpty() && p.showReport)
-        p.showReport(errorReport, ErrorReportTitle());
-    if (stringsFailed)
+    const QStringList errorReport = ErrorReportLines(pRun.HTMLErrorLogStr);
+    if (!errorReport.isEmpty() && pParams.showReport)
+        pParams.showReport(errorReport, ErrorReportTitle());
+    if (pStringsFailed)
         Fail(
             QStringLiteral("There was a problem saving the \"InfoPList.strings\" file in the Help book bundle."), true);
-    if (!p.quiet) {
-        const QStringList tidyReport = TidyReportLines(run.TidyErrors);
-        if (!tidyReport.isEmpty() && p.showReport)
-            p.showReport(tidyReport, TidyReportTitle());
-        if (ui.MyConfirmExplained(QStringLiteral("Export complete"),
+    if (!pParams.quiet) {
+        const QStringList tidyReport = TidyReportLines(pRun.TidyErrors);
+        if (!tidyReport.isEmpty() && pParams.showReport)
+            pParams.showReport(tidyReport, TidyReportTitle());
+        if (pUI.MyConfirmExplained(QStringLiteral("Export complete"),
                 QStringLiteral("Would you like to go to the destination folder?"), true)
-            && QFileInfo(result.homePage).isFile())
-            result.revealItem = result.homePage;
+            && QFileInfo(pResult.homePage).isFile())
+            pResult.revealItem = pResult.homePage;
     }
-    ui.ShowProgress(0, QString());
-    return result;
+    pProgress.EndProgress();
+    return pResult;
 }
 
 } // namespace
 
 ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
 {
-    if (params.book == nullptr || params.ui == nullptr) {
-        if (params.ui != nullptr)
-            params.ui->Beep();
+    if (params.book == nullptr || params.prompts == nullptr || params.progress == nullptr) {
+        if (params.prompts != nullptr)
+            params.prompts->Beep();
         ExportToHTMLResult result;
         result.reason = QStringLiteral("There is no book to build.");
         return result;
@@ -448,7 +451,7 @@ QString ErrorReportTitle() { return QStringLiteral("Exporting Errors:") + Now();
 
 QStringList TidyReportLines(const QStringList& tidyMessages)
 {
-    if (tidyMessages.isEmpty() || !Preferences::BooleanValue(QStringLiteral("TidyExportErrors"), false))
+    if (tidyMessages.isEmpty() || !Preferences::BooleanValue(PreferenceKeys::kTidyExportErrors, false))
         return {};
     return QStringList { QStringLiteral("Tidy Errors Report."), QString() } + tidyMessages;
 }

@@ -2,8 +2,9 @@
 
 // The build of one help book for "Web Browser" (a plain HTML site) and "Apple Help Viewer" (an
 // Apple Help book, optionally a help-book bundle with its help index): parameters in, named
-// steps and progress out through the ExportUI and the step hook, a result out. The project
-// window and quillory-build both run it; nothing here touches a window.
+// steps out through the step hook, questions and progress through the user prompts and the
+// progress display, a result out. The project window and quillory-build both run it; nothing
+// here touches a window.
 //
 // The steps, in order: check the book and its folders; empty the destination (after asking);
 // choose the output root (writing the bundle's property lists); convert every page into
@@ -33,8 +34,10 @@ struct ExportToHTMLParams {
     // The project window: the page tree (BookRef), its source folder and node cache, and the
     // current book. Null: no project window, and nothing is built.
     ModelContext* model = nullptr;
-    // Questions, alerts and progress; must be set.
-    ExportUI* ui = nullptr;
+    // Questions and alerts; must be set.
+    UserPrompts* prompts = nullptr;
+    // The progress display; must be set.
+    Progress* progress = nullptr;
     // When not empty, the build writes here instead of the book's destination folder (the book's
     // setting is put back afterwards).
     QString destination;

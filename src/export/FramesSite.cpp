@@ -47,13 +47,13 @@ bool SameFolder(const QString& a, const QString& b)
 }
 
 // The "html" folder, made when missing; empty after telling the user when it cannot be had.
-QString HTMLFolder(const QString& outputFolder, ExportUI& ui)
+QString HTMLFolder(const QString& outputFolder, UserPrompts& prompts)
 {
     const QString folder = SafeFiles::SafeChildPath(outputFolder, QStringLiteral("html"));
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         Globals::CreatePublicFolder(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        ui.myAlert(kHTMLFolderMessage, true);
+        prompts.myAlert(kHTMLFolderMessage, true);
         return {};
     }
     return folder;
@@ -126,14 +126,14 @@ QString FramesetText(const BookSettings& book, const QString& suffix)
 }
 
 bool SaveFrameFiles(const ContentsRun& in, const QString& outputFolder, const BookSettings* book,
-    const HomePage::IndexPageConverter& convert, ExportUI& ui)
+    const HomePage::IndexPageConverter& convert, UserPrompts& prompts)
 {
     const FolderRefPtr root = in.context.BookRef;
     if (book == nullptr || !root)
         return false;
     HTMLUtils::RunState& run = in.run;
 
-    QString htmlFolder = HTMLFolder(outputFolder, ui);
+    QString htmlFolder = HTMLFolder(outputFolder, prompts);
     if (htmlFolder.isEmpty())
         return false;
 
@@ -178,7 +178,7 @@ bool SaveFrameFiles(const ContentsRun& in, const QString& outputFolder, const Bo
         ok = false;
     }
 
-    htmlFolder = HTMLFolder(outputFolder, ui);
+    htmlFolder = HTMLFolder(outputFolder, prompts);
     if (htmlFolder.isEmpty())
         return false;
 

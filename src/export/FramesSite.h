@@ -10,7 +10,7 @@
 #include <QString>
 
 class BookSettings;
-class ExportUI;
+class UserPrompts;
 
 namespace FramesSite {
 
@@ -27,6 +27,6 @@ QString FramesetText(const BookSettings& book, const QString& suffix);
 // project window's tree or any of the files could not be had (the reason is in the run's error
 // log or was told to the user); files written before a failure stay.
 bool SaveFrameFiles(const ContentsRun& in, const QString& outputFolder, const BookSettings* book,
-    const HomePage::IndexPageConverter& convert, ExportUI& ui);
+    const HomePage::IndexPageConverter& convert, UserPrompts& prompts);
 
 } // namespace FramesSite

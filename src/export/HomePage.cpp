@@ -22,7 +22,6 @@ namespace {
 using ContentsList::kEOL;
 
 constexpr QChar kCR = u'\r';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 // text with insert put in front of the character that precedes the first mark (at the very
 // start when the mark opens the text); unchanged without the mark.
@@ -47,7 +46,7 @@ bool WritePage(const ContentsRun& in, const QString& path, const QString& text, 
 MetaDataInfo ContentsMeta(const ContentsRun& in, const BookSettings& book)
 {
     MetaDataInfo meta;
-    if (Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer")) && book.isAppleBundle)
+    if (Text::Equals(book.Target(), kAppleTarget) && book.isAppleBundle)
         meta.AppleTitle = HTMLUtils::BookIndexFileName(&book) + in.run.HTMLSuffix;
     else
         meta.AppleTitle = book.Title();
@@ -191,7 +190,7 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
         return false;
 
     const bool writeTOC = hasContents && !book->ContentsOnHomePage;
-    if (writeTOC && !Text::Equals(book->Target(), kCHMTarget) && book->AppleNavLinks) {
+    if (writeTOC && !IsCHMTarget(book->Target()) && book->AppleNavLinks) {
         const int body = Text::InStr(head, QStringLiteral("<body>"));
         if (body > 0)
             head = StringUtils::ReplaceRange(head, body + 7, 0, AppleNavBox(in, *book));

@@ -63,8 +63,8 @@ QString IndexFileToHTML(const IndexPageRun& in, BookSettings& book)
     // The page file is read as it is: a build never rewrites the book's sources.
     const QString html = in.convert(in.model->BookRef, book);
     if (!in.run->PreviewMode && in.images != nullptr)
-        ExportImages::GetExportFileImages(html, *in.images, in.model->yield);
-    return AdaptHomeDocument(html, BookStyleSheet::GetStylesFileStr(*in.run, true, &book, in.model->yield));
+        ExportImages::GetExportFileImages(html, *in.images);
+    return AdaptHomeDocument(html, BookStyleSheet::GetStylesFileStr(*in.run, true, &book));
 }
 
 QString GetIndexPageSource(const IndexPageRun& in, BookSettings& book)

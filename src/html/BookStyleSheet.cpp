@@ -1,5 +1,6 @@
 #include "html/BookStyleSheet.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -8,6 +9,7 @@
 #include "model/BookSettings.h"
 #include "model/StyleDef.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFiles.h"
 
@@ -20,7 +22,6 @@ namespace BookStyleSheet {
 namespace {
 
 constexpr QChar kEOL = u'\n';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 // Below this length a declaration text holds no declaration: " {", a line end and "}".
 constexpr qsizetype kMinDeclarationLength = 5;
@@ -45,7 +46,7 @@ QString LinkBlock(const QString& font, bool bold, bool italic, bool underline, C
 // quotes names holding a blank, so the preference is quoted alike to compare equal.
 QString PreferenceBaseFont()
 {
-    const QString font = Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString());
+    const QString font = Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
     return BookSettings::FontList(font);
 }
 
@@ -105,7 +106,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
     if (caption)
         text += QStringLiteral(".zov-caption {") + BuildCaptionStyle(book) + QStringLiteral("}") + kEOL;
 
-    if (!Text::Equals(book.Target(), kCHMTarget) && book.AppleNavLinks) {
+    if (!IsCHMTarget(book.Target()) && book.AppleNavLinks) {
         if (run.AppleNavLinksStylesStr.isEmpty())
             LoadAppleNavStyles(run);
         text += kEOL + run.AppleNavLinksStylesStr;
@@ -118,8 +119,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
     return StyleText::ForStyleElement(text);
 }
 
-QString GetStylesFileStr(
-    const HTMLUtils::RunState& run, bool base, const BookSettings* book, const std::function<void()>& yield)
+QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSettings* book)
 {
     if ((base && book == nullptr) || !run.StylesDict)
         return {};
@@ -148,8 +148,7 @@ QString GetStylesFileStr(
     // A CSS definition's text opens with its own name, a quick style's with " {": without that
     // leading name both become ".name {...}".
     for (const auto& [name, declarations] : *run.StylesDict) {
-        if (yield)
-            yield();
+        BusyScope::Yield();
         if (name.isEmpty())
             continue;
         QString rest = declarations;
@@ -262,7 +261,7 @@ void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const
 
 QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
 {
-    if (book == nullptr || Text::Equals(book->Target(), kCHMTarget) || !book->AppleNavLinks)
+    if (book == nullptr || IsCHMTarget(book->Target()) || !book->AppleNavLinks)
         return {};
     if (run.AppleNavLinksStylesStr.isEmpty())
         LoadAppleNavStyles(run);
@@ -311,7 +310,7 @@ StyleBase StyleBaseFor(const BookSettings* book)
 {
     if (book != nullptr)
         return { book->Font(), book->Size() };
-    return { PreferenceBaseFont(), Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0) };
+    return { PreferenceBaseFont(), Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0) };
 }
 
 QString StyleDefToText(const StyleDef& style, const StyleBase& base)

@@ -30,9 +30,8 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
 
 // With base: the body, chapter page list, list item and link rules of the index and frames
 // pages (empty without a book). Then one rule per registered class, in registry order. Empty
-// when the run has no class registry. yield runs once per registered class.
-QString GetStylesFileStr(
-    const HTMLUtils::RunState& run, bool base, const BookSettings* book, const std::function<void()>& yield = {});
+// when the run has no class registry. The event loop may run once per registered class.
+QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSettings* book);
 
 // The link rules from the book's link settings; empty when links keep the HTML defaults.
 QString LinkStyleStr(const BookSettings& book);

@@ -77,18 +77,10 @@ struct ConvertContext {
     QList<qint32>* omitArr = nullptr;
     // Where the book's images and extras are, for the check that an image file exists.
     BookFolderState folders;
-    // Lets the event loop run inside the marker loops; empty in tests.
-    std::function<void()> yield;
     // The page file's text of a node. Empty: read through PageFiles with the model context.
     std::function<QString(const FolderRef& page)> pageRTF;
     // The page file the conversion has parsed. ConvertToHTML fills it; a build may hand one in.
     ParsedPageFile pageFile;
     // Where the converter notes the image files it looked up; null: nobody wants them.
     PageImageFiles* imageFiles = nullptr;
-
-    void Yield() const
-    {
-        if (yield)
-            yield();
-    }
 };

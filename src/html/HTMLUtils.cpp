@@ -10,6 +10,7 @@
 #include "model/ModelContext.h"
 #include "model/StyleDef.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
@@ -30,7 +31,7 @@ void RunState::BookInit(const BookSettings* /*book*/)
     HTMLErrorLogStr.clear();
     TidyErrors.clear();
     HTMLImageDict.emplace();
-    const qint32 spaces = qBound(2, Preferences::IntegerValue(QStringLiteral("TabSpaces"), 0), 12);
+    const qint32 spaces = qBound(2, Preferences::IntegerValue(PreferenceKeys::kTabSpaces, 0), 12);
     TabSub = QStringLiteral("&nbsp;").repeated(spaces);
 }
 
@@ -172,7 +173,7 @@ QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, 
 {
     Tidy::Document tidy;
     const bool keep = Preferences::BooleanValue(
-        run.PreviewMode ? QStringLiteral("TidyPreviewErrors") : QStringLiteral("TidyExportErrors"), false);
+        run.PreviewMode ? PreferenceKeys::kTidyPreviewErrors : PreferenceKeys::kTidyExportErrors, false);
     // Tidy works in UTF-8 both ways; PageBytes writes the book's encoding afterwards, since
     // libtidy's own writers drop or garble characters in several of the encodings we offer.
     tidy.SetBool(TidyXhtmlOut, true);
@@ -295,12 +296,11 @@ RTFHelpers::PlaceholderLookup LookupIn(const Dict* placeholders)
 
 QString TextAsRTF(const QString& text) { return RTFHelpers::EncodeRTFText(text); }
 
-QString ExpandAllPlaceHolders(
-    const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield)
+QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* placeholders)
 {
     if (placeholders == nullptr)
         return text;
-    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders), yield, kMaxDepth);
+    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders), kMaxDepth);
 }
 
 QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
@@ -309,7 +309,7 @@ QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
         return name;
     RTFHelpers::PlaceholderRoom room;
     room.left = kMaxPlaceholderTextPerName;
-    return RTFHelpers::ExpandPlaceholderTags(name, false, LookupIn(placeholders), {}, kMaxDepth, &room);
+    return RTFHelpers::ExpandPlaceholderTags(name, false, LookupIn(placeholders), kMaxDepth, &room);
 }
 
 QString ExtractPlaceholderNameAndStyle(

@@ -129,9 +129,8 @@ inline constexpr int kMaxDepth = 8;
 // codes around it, "\", "{" and "}" escaped, line ends as "\par", and characters above 127 as
 // "\uN" and a blank. A null library leaves the text as it is. Unclosed or interleaved tags stay.
 // At most RTFHelpers::kMaxPlaceholderTextPerPage characters are inserted; the tags past that
-// stay. yield runs once per tag looked at.
-QString ExpandAllPlaceHolders(
-    const QString& text, bool asRTF, const Dict* placeholders, const std::function<void()>& yield = {});
+// stay. The event loop may run once per tag looked at.
+QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* placeholders);
 
 // The most characters that placeholders may insert into one page name. A name is repeated in
 // every contents entry, title and link that names its page, so it gets far less room than a page

@@ -1,5 +1,6 @@
 #include "html/PageHead.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -13,6 +14,7 @@
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
@@ -24,7 +26,6 @@ namespace {
 constexpr QChar kEOL = u'\n';
 // The document type and content-type lines carry their own CR, whatever the line end is.
 constexpr QChar kCR = u'\r';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
 
@@ -44,10 +45,10 @@ QString BaseFontRule(const HTMLUtils::RunState& run, const BookSettings* book)
         font = book->Font();
         size = book->Size();
     } else {
-        font = Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString());
+        font = Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
         if (font.contains(u' '))
             font = Globals::Enquote(font);
-        size = Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0);
+        size = Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0);
     }
     const QString selector = run.isContents ? QString() : QStringLiteral("body, p, td");
     return StyleText::ForStyleElement(selector + QStringLiteral(" {") + kEOL + QStringLiteral("  font-family: ") + font
@@ -116,12 +117,12 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
         head += QStringLiteral("<tr><td height=\"") + Utilities::FormatAsInteger(book->ContentFrameTopPadding)
             + QStringLiteral("\">&nbsp;</td></tr>");
     head += QStringLiteral("<tr><td>") + kEOL;
-    if (book != nullptr && !Text::Equals(book->Target(), kCHMTarget) && book->AppleNavLinks)
+    if (book != nullptr && !IsCHMTarget(book->Target()) && book->AppleNavLinks)
         head += QStringLiteral("<br>");
     return head;
 }
 
-QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<void()>& yield)
+QString MetaDataInfoToCHMString(const MetaDataInfo& meta)
 {
     QString keywords = meta.Keywords.trimmed();
     keywords.replace(u',', u' ');
@@ -136,8 +137,7 @@ QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<vo
         const QString keyword = field.trimmed();
         if (!keyword.isEmpty())
             text += QStringLiteral("<param name=\"Keyword\" value=") + Globals::Enquote(Encoded(keyword)) + u'>' + kEOL;
-        if (yield)
-            yield();
+        BusyScope::Yield();
     }
     text += QStringLiteral("</OBJECT>") + kEOL;
     return text;
@@ -156,7 +156,7 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     const FolderRef& page, const ParsedPageFile* parsed)
 {
     MetaDataInfo meta = PageMetaData(context, &page, parsed).value_or(MetaDataInfo());
-    if (Text::Equals(book.Target(), QStringLiteral("Apple Help Viewer")) && book.isAppleBundle)
+    if (Text::Equals(book.Target(), kAppleTarget) && book.isAppleBundle)
         meta.AppleTitle = HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix;
     else
         meta.AppleTitle = book.Title();
@@ -168,10 +168,7 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     QString head = HTMLDocHead(run, title, &meta, &book, page.id, page.isIndex);
 
     if (run.PreviewMode) {
-        std::function<void()> yield;
-        if (context != nullptr)
-            yield = [context] { context->Yield(); };
-        head = Text::ReplaceFirst(head, kStylesPlaceholder, GetPreviewOrSingleSaveHTMLStyles(run, book, yield));
+        head = Text::ReplaceFirst(head, kStylesPlaceholder, GetPreviewOrSingleSaveHTMLStyles(run, book));
         head = ZOVInsertStyleDefs(BookStyleSheet::GetAppleNavStyles(run, &book), head);
     }
 
@@ -181,8 +178,7 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     return head;
 }
 
-QString GetPreviewOrSingleSaveHTMLStyles(
-    const HTMLUtils::RunState& run, const BookSettings& book, const std::function<void()>& yield)
+QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const BookSettings& book)
 {
     QString text = QStringLiteral(".zov-caption {") + BookStyleSheet::BuildCaptionStyle(book) + u'}' + kEOL;
     text += BookStyleSheet::LinkStyleStr(book) + kEOL;
@@ -197,8 +193,7 @@ QString GetPreviewOrSingleSaveHTMLStyles(
         if (Text::StartsWith(declarations, name))
             declarations = Text::ReplaceFirst(declarations, name, QString());
         text += name + declarations + kEOL;
-        if (yield)
-            yield();
+        BusyScope::Yield();
     }
     return StyleText::ForStyleElement(text);
 }

@@ -37,8 +37,8 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
     const BookSettings* book, qint32 pageID, bool isIndex);
 
 // The HTML Help keyword object of a page: one keyword per word of its Keywords, commas and
-// blanks both separating them. yield runs once per word.
-QString MetaDataInfoToCHMString(const MetaDataInfo& meta, const std::function<void()>& yield = {});
+// blanks both separating them. The event loop may run once per word.
+QString MetaDataInfoToCHMString(const MetaDataInfo& meta);
 
 // The meta data in the page's file; nothing without a project window (context null), without
 // a page file or "metadata" element, or when the file does not parse. parsed: the page file a
@@ -55,9 +55,8 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
     const FolderRef& page, const ParsedPageFile* parsed = nullptr);
 
 // A preview's page rules: the caption class, the link rules, and one rule per registered class
-// ("body" without a leading dot). yield runs once per registered class.
-QString GetPreviewOrSingleSaveHTMLStyles(
-    const HTMLUtils::RunState& run, const BookSettings& book, const std::function<void()>& yield = {});
+// ("body" without a leading dot). The event loop may run once per registered class.
+QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const BookSettings& book);
 
 // text with defs put in front of the character just before the first "</style>" (the line end
 // that closes the style text); text unchanged without "</style>".

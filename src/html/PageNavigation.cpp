@@ -13,7 +13,6 @@ namespace PageNavigation {
 namespace {
 
 constexpr QChar kEOL = u'\n';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 const QString kPreviousLinkHead = QStringLiteral("<p class=\"navlinks\"><a href=\"");
 const QString kWideHrefEnd = QStringLiteral("\"> ");
@@ -29,8 +28,6 @@ const QString kNavBoxLinkStyle = QStringLiteral("\" style=\"text-decoration:none
                                                 "<span class=\"navlink\">");
 
 QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
-
-bool IsCHM(const BookSettings& book) { return Text::Equals(book.Target(), kCHMTarget); }
 
 QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
 {
@@ -67,7 +64,7 @@ void AppendSpanLink(QString& block, const QString& href, const QString& text, co
 QString GetPageNavPrintLinks(
     const HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book, const FolderRef& page)
 {
-    if (IsCHM(book))
+    if (IsCHMTarget(book.Target()))
         return {};
 
     QString block;
@@ -128,7 +125,7 @@ QString ContentsLinkStr(const HTMLUtils::RunState& run, BookSettings& book, cons
 QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* context, const FolderRef* ref,
     const BookSettings* book, const QString& name)
 {
-    if (ref == nullptr || book == nullptr || IsCHM(*book))
+    if (ref == nullptr || book == nullptr || IsCHMTarget(book->Target()))
         return {};
 
     if (Text::Equals(name, QStringLiteral("ZOV-Print-Page-Link")))
@@ -164,7 +161,7 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
 QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book,
     const FolderRef& page, const QString& html)
 {
-    if (IsCHM(book) || !book.AppleNavLinks)
+    if (IsCHMTarget(book.Target()) || !book.AppleNavLinks)
         return html;
     const int body = Text::InStr(html, QStringLiteral("<body>"));
     if (body == 0)

@@ -1,5 +1,6 @@
 #include "html/PageRendering.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
@@ -19,11 +20,8 @@ namespace PageRendering {
 namespace {
 
 constexpr QChar kEOL = u'\n';
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 const QString kStyleClose = QStringLiteral("</style>");
 const QString kHeadClose = QStringLiteral("</head>");
-
-bool IsCHM(const BookSettings& book) { return Text::Equals(book.Target(), kCHMTarget); }
 
 // The page file of the node, when it exists on disk; empty otherwise.
 QString ExistingSourceFile(const ModelContext* model, const FolderRef* ref)
@@ -153,7 +151,7 @@ std::optional<LinkDict> SetFolderRefLinks(const FolderRef* ref, const ConvertCon
     for (; !rows->AtEnd(); rows->MoveNext()) {
         const LinkRef link(rows.get(), columns);
         links.SetValue(link.LinkText, link);
-        ctx.Yield();
+        BusyScope::Yield();
     }
     return links;
 }
@@ -203,7 +201,7 @@ QString GetPreviewOrSingleSaveHTML(
     bool stylesInserted = false;
     qsizetype insertedStyles = 0;
 
-    if (fullPage && !IsCHM(book) && book.DesignatedContentsPage) {
+    if (fullPage && !IsCHMTarget(book.Target()) && book.DesignatedContentsPage) {
         const QString inlineText = GetInlineContents(book, contents);
         if (!book.CollapsedIndex) {
             html = Text::ReplaceFirst(html, kContentsPlaceholder, inlineText);
@@ -219,7 +217,8 @@ QString GetPreviewOrSingleSaveHTML(
         }
     }
 
-    if (fullPage && page->isIndex && run.PreviewMode && !IsCHM(book) && book.ContentsOnHomePage && model != nullptr) {
+    if (fullPage && page->isIndex && run.PreviewMode && !IsCHMTarget(book.Target()) && book.ContentsOnHomePage
+        && model != nullptr) {
         const QString contentsText
             = contents.contentsText ? contents.contentsText(book, book.CollapsedIndex, false) : QString();
         const QString rules = contents.contentsStyles ? contents.contentsStyles(book, book.CollapsedIndex) : QString();
@@ -251,7 +250,7 @@ QString GetPreviewOrSingleSaveHTML(
 
 QString SingleSaveSuffix(const BookSettings& book)
 {
-    return IsCHM(book) ? QStringLiteral(".htm") : QStringLiteral(".html");
+    return IsCHMTarget(book.Target()) ? QStringLiteral(".htm") : QStringLiteral(".html");
 }
 
 QString SuggestedHTMLFileName(qint32 pageID, const QString& suffix)
@@ -260,8 +259,7 @@ QString SuggestedHTMLFileName(qint32 pageID, const QString& suffix)
     return (id == u"0" ? QStringLiteral("untitled") : id) + suffix;
 }
 
-bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const ChooseSaveFile& chooseFile,
-    const PreviewContents& contents)
+bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const PreviewContents& contents)
 {
     if (ctx.run != nullptr)
         ctx.run->hasExtras = false;
@@ -291,9 +289,11 @@ bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ct
         return false;
     }
 
-    const QString file = chooseFile
-        ? chooseFile(QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix))
-        : QString();
+    // Nobody to ask counts as a cancel.
+    if (model->prompts == nullptr)
+        return true;
+    const QString file = model->prompts->ChooseSaveFile(
+        QStringLiteral("Save HTML file as..."), SuggestedHTMLFileName(page->id, run.HTMLSuffix));
     if (file.isEmpty())
         return true;
 

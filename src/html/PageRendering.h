@@ -75,16 +75,13 @@ QString SingleSaveSuffix(const BookSettings& book);
 // The file name the save dialog suggests: the page id and the suffix, "untitled" for id 0.
 QString SuggestedHTMLFileName(qint32 pageID, const QString& suffix);
 
-// Asks where to save: the dialog's prompt and the suggested name in, the chosen path out, or the
-// empty text when the user cancels.
-using ChooseSaveFile = std::function<QString(const QString& prompt, const QString& suggestedName)>;
-
 // The page editor's Save As HTML command without its window: renders the page of the project
 // window's current book in preview mode, asks for a file and writes the page in the book's
-// encoding, atomically. Messages go through the project window (ctx.model). True when the file
-// was written or the user cancelled; false when anything stopped the command (no page, unsaved
-// changes, no project window or book, no run, no HTML, a failed write), and then no file changes.
-bool SaveAsHTML(const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const ChooseSaveFile& chooseFile,
-    const PreviewContents& contents = {});
+// encoding, atomically. The save dialog and the messages go through the project window's prompts
+// (ctx.model). True when the file was written or the user cancelled; false when anything stopped
+// the command (no page, unsaved changes, no project window or book, no run, no HTML, a failed
+// write), and then no file changes.
+bool SaveAsHTML(
+    const FolderRefPtr& page, bool isDirty, const ConvertContext& ctx, const PreviewContents& contents = {});
 
 } // namespace PageRendering

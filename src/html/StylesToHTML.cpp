@@ -7,14 +7,12 @@
 #include "model/PageFiles.h"
 #include "model/PageMarkup.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <utility>
 
 namespace {
-
-const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
 
 // Stands in for an ampersand the editor escaped, so that no entity decoding reaches it.
 constexpr QChar kAmpersandMark = QChar(0x0006);
@@ -23,11 +21,11 @@ constexpr QChar kAmpersandMark = QChar(0x0006);
 
 StylesToHTML::StylesToHTML(FolderRefPtr page, BookSettings* pageBook, const LinkDict* links, QString bodyFont,
     qint32 bodySize, const ConvertContext& context)
-    : ctx(context)
+    : pCtx(context)
 {
-    if (ctx.run == nullptr) {
-        ownRun = std::make_unique<HTMLUtils::RunState>();
-        ctx.run = ownRun.get();
+    if (pCtx.run == nullptr) {
+        pOwnRun = std::make_unique<HTMLUtils::RunState>();
+        pCtx.run = pOwnRun.get();
     }
     if (!page || pageBook == nullptr) {
         ErrorCode = -2;
@@ -37,10 +35,10 @@ StylesToHTML::StylesToHTML(FolderRefPtr page, BookSettings* pageBook, const Link
     SourceRef = page;
 
     QString rtf;
-    if (ctx.pageRTF)
-        rtf = ctx.pageRTF(*page);
-    else if (ctx.model != nullptr)
-        rtf = PageFiles::PageRTFForFolderRef(*ctx.model, page.get());
+    if (pCtx.pageRTF)
+        rtf = pCtx.pageRTF(*page);
+    else if (pCtx.model != nullptr)
+        rtf = PageFiles::PageRTFForFolderRef(*pCtx.model, page.get());
     if (rtf.isEmpty()) {
         ErrorCode = -1;
         return;
@@ -52,7 +50,7 @@ StylesToHTML::StylesToHTML(FolderRefPtr page, BookSettings* pageBook, const Link
 
 StylesToHTML::~StylesToHTML() = default;
 
-HTMLUtils::RunState& StylesToHTML::Run() const { return *ctx.run; }
+HTMLUtils::RunState& StylesToHTML::Run() const { return *pCtx.run; }
 
 void StylesToHTML::initFromRTF(
     const QString& rtf, const FolderRefPtr& page, BookSettings* pageBook, const LinkDict* links)
@@ -120,8 +118,8 @@ void StylesToHTML::InitParse()
     if (!PlainState)
         Init();
     State = std::make_unique<StyleDef>(*PlainState);
-    convertAllSpaces = Preferences::BooleanValue(QStringLiteral("convertallspaces"), false);
-    styleBase = BookStyleSheet::StyleBaseFor(book);
+    pConvertAllSpaces = Preferences::BooleanValue(PreferenceKeys::kConvertAllSpaces, false);
+    pStyleBase = BookStyleSheet::StyleBaseFor(book);
 
     QString text = Preparse(RTFData);
     if (Text::Contains(text, QStringLiteral("\\u")))
@@ -140,11 +138,11 @@ void StylesToHTML::InitParse()
     // The three markers open with "[[", which has no case: one plain search rules them out.
     if (Text::ContainsExact(text, u"[[")) {
         if (Text::Contains(text, QStringLiteral("[[style")))
-            text = ZOVConvertQuickStyles(text, book, ctx);
+            text = ZOVConvertQuickStyles(text, book, pCtx);
         if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
-            text = ZOVConvertCSSStyles(text, ctx);
+            text = ZOVConvertCSSStyles(text, pCtx);
         if (Text::Contains(text, QStringLiteral("[[anchor name=")))
-            text = ZOVConvertAnchors(text, ctx);
+            text = ZOVConvertAnchors(text);
     }
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))
         text = PreParseForZOVHTML(text);
@@ -203,14 +201,14 @@ void StylesToHTML::AddLink(QStringView text, LinkRef& link)
     const QString target = book != nullptr ? book->Target() : QString();
     QString address = Globals::EncodeForHTML(link.WebURL);
     if (!link.anchor.isEmpty()) {
-        if (Text::Equals(target, kAppleHelpTarget) && book->appleanchorlinks)
+        if (Text::Equals(target, kAppleTarget) && book->appleanchorlinks)
             address = QStringLiteral("help:anchor='") + Globals::EncodeForHTML(link.anchor) + u'\'';
         else
             address += u'#' + Globals::EncodeForHTML(link.anchor);
         if (!link.ExternalBook.isEmpty()) {
             if (Run().PreviewMode) {
                 address = QStringLiteral("**external book**");
-            } else if (Text::Equals(target, kCHMTarget)) {
+            } else if (IsCHMTarget(target)) {
                 address = Globals::EncodeForHTML(link.ExternalBook + QStringLiteral(".chm::/HTML/") + link.LinkID
                     + Run().HTMLSuffix + u'#' + link.anchor);
             }

@@ -57,7 +57,7 @@ public:
     const QString& RTF() const { return RTFData; }
     const FolderRefPtr& Page() const { return SourceRef; }
     BookSettings* Book() const { return book; }
-    const ConvertContext& Context() const { return ctx; }
+    const ConvertContext& Context() const { return pCtx; }
     const QString& GetBaseFont() const { return BaseFont; }
     const QString& GetBodyFont() const { return BodyFont; }
     qint32 GetBaseSize() const { return BaseSize; }
@@ -104,7 +104,7 @@ public:
     // "[[CSSQuickStyle name="n" type="t"]]text[[/CSSQuickStyle]]" runs become elements of class n.
     static QString ZOVConvertCSSStyles(const QString& text, const ConvertContext& ctx);
     // "[[anchor name="n"]]text[[/anchor]]" runs become named anchors.
-    static QString ZOVConvertAnchors(const QString& text, const ConvertContext& ctx);
+    static QString ZOVConvertAnchors(const QString& text);
     // Class attributes naming a CSS definition or a quick style are registered and mapped to
     // the run's class for them.
     QString AddZOVCSSStyles(const QString& text);
@@ -159,7 +159,7 @@ private:
 
     HTMLUtils::RunState& Run() const;
 
-    ConvertContext ctx;
+    ConvertContext pCtx;
     FolderRefPtr SourceRef;
     BookSettings* book = nullptr;
     QString RTFData;
@@ -180,11 +180,11 @@ private:
     bool NeedsDivEnd = false;
     bool NeedsSpanEnd = false;
     // "convertallspaces", read once per parse rather than per token.
-    bool convertAllSpaces = false;
+    bool pConvertAllSpaces = false;
     // The book's base font and size that styled runs are measured against, read once per parse.
-    BookStyleSheet::StyleBase styleBase;
+    BookStyleSheet::StyleBase pStyleBase;
     // A run state for a context that brings none, so that nothing dereferences null.
-    std::unique_ptr<HTMLUtils::RunState> ownRun;
+    std::unique_ptr<HTMLUtils::RunState> pOwnRun;
     // The page's allowance for text that placeholders insert, shared by the page text, its link
     // texts and its image texts. Mutable: the image texts are expanded by a const reader.
     mutable RTFHelpers::PlaceholderRoom pPlaceholderRoom;

@@ -1,5 +1,6 @@
 #include "html/StylesToHTML.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
@@ -15,6 +16,7 @@
 #include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
@@ -27,7 +29,6 @@
 
 namespace {
 
-const QString kAppleHelpTarget = QStringLiteral("Apple Help Viewer");
 const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
 const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
 // What the class span around a styled placeholder's text adds besides the class name:
@@ -281,7 +282,7 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
     return InsertRules(rules, text.Result());
 }
 
-QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertContext& ctx)
+QString StylesToHTML::ZOVConvertAnchors(const QString& input)
 {
     static const QString kMarker = QStringLiteral("[[anchor name=");
     // HTML Help's compiler and XHTML find an anchor by its id; an id the page already has (in its
@@ -313,7 +314,7 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input, const ConvertConte
         return pageIds->contains(name);
     };
     while (u >= 1 && u < text.Length()) {
-        ctx.Yield();
+        BusyScope::Yield();
         const std::optional<NamedMarker> marker = ReadNamedMarker(text, u);
         if (!marker)
             break;
@@ -350,9 +351,9 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
         const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
         if (!value.isEmpty()) {
             QString cls;
-            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, value))
+            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value))
                 cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
-            else if (const std::shared_ptr<StyleDef> style = QuickStyle(ctx, value))
+            else if (const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, value))
                 cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
             if (!cls.isEmpty() && cls != value) {
                 out += Text::Mid(text, copied, valueStart - copied) + cls;
@@ -384,22 +385,22 @@ struct StylesToHTML::PlaceholderPass {
         if (defaultsRead)
             return;
         defaultsRead = true;
-        defaultFont = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
-        defaultSize = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
+        defaultFont = Preferences::StringValue(PreferenceKeys::kDefaultTextFont, QString());
+        defaultSize = Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0);
     }
 };
 
 QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass)
 {
     static const QString kMarker = QStringLiteral("[[placeholder");
-    const Placeholders::Dict& library = *ctx.placeholders;
+    const Placeholders::Dict& library = *pCtx.placeholders;
     const QString target = book != nullptr ? book->Target() : QString();
 
     QString out;
     int copied = 1;
     int p = Text::InStr(text, kMarker);
     while (p >= 1 && p < text.size()) {
-        ctx.Yield();
+        BusyScope::Yield();
         const int c = Text::InStr(p, text, QStringLiteral("]]"));
         if (c == 0)
             break;
@@ -411,11 +412,9 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         if (pass.forPage && !Run().PreviewMode) {
             const bool omitted
-                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleHelpTarget))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM"))
-                    && Text::Equals(target, QStringLiteral("CHM (Windows HTML Viewer)")))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web"))
-                    && Text::Equals(target, QStringLiteral("Web Browser")));
+                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleTarget))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM")) && IsCHMTarget(target))
+                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web")) && Text::Equals(target, kWebTarget));
             if (omitted) {
                 pass.omit = true;
                 return {};
@@ -449,7 +448,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 
         QString replacement = entry->FullText();
         if (IsNavigationPlaceholder(entry->abbrev())) {
-            replacement = PageNavigation::BuildNextPrevLink(Run(), ctx.model, SourceRef.get(), book, entry->abbrev());
+            replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
             if (replacement.isEmpty()) {
                 p = Text::InStr(k + 2, text, kMarker);
                 continue;
@@ -484,7 +483,7 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
 QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSettings* pageBook)
 {
     const QString text = HtmlEntities::DecodingFromHTML(input);
-    if (ctx.placeholders == nullptr)
+    if (pCtx.placeholders == nullptr)
         return text;
     BookSettings* const saved = book;
     book = pageBook;
@@ -493,8 +492,8 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
     book = saved;
     if (pass.omit) {
         dontExport = true;
-        if (ctx.omitArr != nullptr && SourceRef)
-            ctx.omitArr->append(SourceRef->id);
+        if (pCtx.omitArr != nullptr && SourceRef)
+            pCtx.omitArr->append(SourceRef->id);
         return {};
     }
     return InsertRules(pass.rules, result);
@@ -503,7 +502,7 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
 QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
 {
     const QString text = HtmlEntities::DecodingFromHTML(key);
-    if (ctx.placeholders == nullptr)
+    if (pCtx.placeholders == nullptr)
         return text;
     PlaceholderPass pass;
     pass.forPage = false;
@@ -512,7 +511,7 @@ QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
 
 QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
 {
-    const Placeholders::Dict* library = ctx.placeholders;
+    const Placeholders::Dict* library = pCtx.placeholders;
     if (library == nullptr)
         return text;
     const RTFHelpers::PlaceholderLookup lookup
@@ -522,7 +521,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, ctx.yield, 0, &pPlaceholderRoom);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, 0, &pPlaceholderRoom);
 }
 
 // ---- Images ------------------------------------------------------------------------------------
@@ -538,7 +537,7 @@ QString StylesToHTML::ImageURLPrefix(const HTMLUtils::RunState& run, const Folde
         return up;
     if (book->UseFrames)
         return here;
-    if (!Text::Equals(book->Target(), kAppleHelpTarget))
+    if (!Text::Equals(book->Target(), kAppleTarget))
         return page->isIndex ? here : up;
     if (book->isAppleBundle) {
         if (localLanguage || page->isIndex)
@@ -561,7 +560,7 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
     TextRewriter text(html);
     int p = text.Find(1, kImageLink);
     while (p >= 1 && p < text.Length()) {
-        ctx.Yield();
+        BusyScope::Yield();
         const int next = text.Find(p + int(kImageLink.size()), kImageLink);
         const int close = text.Find(p, kImageLinkEnd);
         if (close == 0 || (next != 0 && next < close)) {
@@ -574,8 +573,8 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         // The page file is read once per call, not once per tag.
         if (!loaded) {
             loaded = true;
-            if (ctx.model != nullptr && SourceRef) {
-                const auto doc = ctx.pageFile.For(*ctx.model, SourceRef.get());
+            if (pCtx.model != nullptr && SourceRef) {
+                const auto doc = pCtx.pageFile.For(*pCtx.model, SourceRef.get());
                 if (doc)
                     records = PageDocument::LoadImages(doc->first_child());
             }
@@ -588,13 +587,13 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         }
         // Each tag gets its own copy: a missing file clears the name for this tag only.
         ImageRef image = *stored;
-        const QString file = ImageRef::GetImageFile(marker, ctx.folders);
+        const QString file = ImageRef::GetImageFile(marker, pCtx.folders);
         const QFileInfo info(file);
         // isDir first: its one stat also answers exists, which alone would ask the system again.
         if (file.isEmpty() || info.isDir() || !info.exists())
             image.ImageName.clear();
-        if (ctx.imageFiles != nullptr)
-            ctx.imageFiles->lookups.append({ marker, file, info });
+        if (pCtx.imageFiles != nullptr)
+            pCtx.imageFiles->lookups.append({ marker, file, info });
 
         Run().AddImage(std::make_shared<ImageRef>(image));
         const QString imageHTML = image.ToHTML(imageContext);
@@ -610,7 +609,7 @@ QString StylesToHTML::RemoveImageLinks(const QString& html) const
     int copied = 1;
     int p = Text::InStr(html, kImageLink);
     while (p >= 1 && p < html.size()) {
-        ctx.Yield();
+        BusyScope::Yield();
         const int next = Text::InStr(p + int(kImageLink.size()), html, kImageLink);
         const int close = Text::InStr(p, html, kImageLinkEnd);
         if (close == 0 || (next != 0 && next < close)) {
@@ -631,7 +630,7 @@ void StylesToHTML::AddZOVHTMLImagesToDict(const QString& text)
     const QString token = PageMarkup::ImageFolderToken();
     int f = Text::InStr(text, token);
     while (f >= 1 && f < text.size()) {
-        ctx.Yield();
+        BusyScope::Yield();
         const int g = Text::InStr(f + 1, text, token);
         const int h = Text::InStr(f, text, QStringLiteral("/"));
         // Raw HTML may leave the address unquoted: the name ends with the attribute value.
@@ -664,15 +663,15 @@ QString StylesToHTML::ExtractLink(const QString& page)
         if (close == 0)
             break;
         const QString id = Text::Mid(page, open + 1, close - open - 1);
-        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && ctx.model != nullptr) {
+        if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && pCtx.model != nullptr) {
             const qint32 number = Utilities::IntegerVal(id);
-            const FolderRefPtr target = number != 0 ? ctx.model->RefDict.Value(number) : nullptr;
+            const FolderRefPtr target = number != 0 ? pCtx.model->RefDict.Value(number) : nullptr;
             if (target) {
                 // Replaced where it was found: an earlier bracketed text that reads the same
                 // (an image name, a second reference) stays as it is.
                 const qint32 from = SourceRef ? SourceRef->id : 0;
                 out += QStringView(page).mid(copied - 1, open - copied);
-                out += HTMLUtils::GetRelativeLink(Run(), ctx.model, from, target->id, *book);
+                out += HTMLUtils::GetRelativeLink(Run(), pCtx.model, from, target->id, *book);
                 copied = close + 1;
             }
         }

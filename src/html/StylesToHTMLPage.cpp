@@ -50,7 +50,7 @@ QString StylesToHTML::HTML(bool fullPage)
     if (fullPage && page.directory && !page.isIndex && book->HasSubIndexLinks) {
         // Without a project window the chapter lists the children it holds, under their stored names.
         static const ModelContext noWindow;
-        text += kEOL + PageNavigation::SavePageLinksHTML(Run(), ctx.model != nullptr ? *ctx.model : noWindow, &page);
+        text += kEOL + PageNavigation::SavePageLinksHTML(Run(), pCtx.model != nullptr ? *pCtx.model : noWindow, &page);
     }
 
     text += QStringLiteral("</body>") + kEOL + QStringLiteral("</html>");
@@ -75,14 +75,14 @@ QString StylesToHTML::HTMLDocHead()
 {
     if (book == nullptr || !SourceRef)
         return {};
-    return PageHead::HTMLDocHead(Run(), ctx.model, *book, *SourceRef, &ctx.pageFile);
+    return PageHead::HTMLDocHead(Run(), pCtx.model, *book, *SourceRef, &pCtx.pageFile);
 }
 
 QString StylesToHTML::AddAppleNavBox(const QString& html)
 {
     if (book == nullptr || !SourceRef)
         return html;
-    return PageNavigation::AddAppleNavBox(Run(), ctx.model, *book, *SourceRef, html);
+    return PageNavigation::AddAppleNavBox(Run(), pCtx.model, *book, *SourceRef, html);
 }
 
 QString StylesToHTML::CaptionStyle() { return PageHead::CaptionStyle(book); }
@@ -98,15 +98,14 @@ QString StylesToHTML::GetPageNavPrintLinks()
 {
     if (book == nullptr || !SourceRef)
         return {};
-    return PageNavigation::GetPageNavPrintLinks(Run(), ctx.model, *book, *SourceRef);
+    return PageNavigation::GetPageNavPrintLinks(Run(), pCtx.model, *book, *SourceRef);
 }
 
 QString StylesToHTML::GetPreviewOrSingleSaveHTMLStyles()
 {
     if (book == nullptr)
         return {};
-    const ConvertContext& context = ctx;
-    return PageHead::GetPreviewOrSingleSaveHTMLStyles(Run(), *book, [&context] { context.Yield(); });
+    return PageHead::GetPreviewOrSingleSaveHTMLStyles(Run(), *book);
 }
 
 std::optional<MetaDataInfo> StylesToHTML::PageMetaData(const ModelContext* context, const FolderRef* ref)

@@ -207,7 +207,7 @@ void StylesToHTML::ParseRTF(const QString& text)
             pending = token;
         }
 
-        if (convertAllSpaces && Text::ContainsExact(pending, u"  ")) {
+        if (pConvertAllSpaces && Text::ContainsExact(pending, u"  ")) {
             // Copied first: the pending text may be a view into pendingStore.
             QString spaced = pending.toString();
             spaced.replace(QStringLiteral("  <li"), QStringLiteral("<li"));
@@ -290,11 +290,11 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
     // Both markers open with "[[", which has no case: one plain search rules them out.
     if (HasChar(text, u'[') && Text::ContainsExact(text, u"[[")) {
         if (Text::Contains(text, u"[[style")) {
-            converted = ZOVConvertQuickStyles(text.toString(), book, ctx);
+            converted = ZOVConvertQuickStyles(text.toString(), book, pCtx);
             text = converted;
         }
         if (Text::Contains(text, u"[[CSSQuickStyle name=")) {
-            converted = ZOVConvertCSSStyles(text.toString(), ctx);
+            converted = ZOVConvertCSSStyles(text.toString(), pCtx);
             text = converted;
         }
     }
@@ -327,7 +327,7 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
 
         if (!Text::EndsWith(HTMLStr, QStringLiteral("</a>")) && !PlainState->Operator_And(runStyle)
             && !linkStyle->Operator_And(runStyle)) {
-            const QString cls = BookStyleSheet::StyleDefToStylesDict(Run(), runStyle, styleBase);
+            const QString cls = BookStyleSheet::StyleDefToStylesDict(Run(), runStyle, pStyleBase);
             if (!cls.isEmpty()) {
                 if (NeedsSpanEnd && !Text::EndsWith(HTMLStr, QStringLiteral("</span>")))
                     HTMLStr += QStringLiteral("</span>");

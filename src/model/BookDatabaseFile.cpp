@@ -79,8 +79,8 @@ bool CheckSourceFolderForDBFile(const QString& sourceFolder, BookSettings* book,
                                      "hierarchy you could use for this Help book. Select which you would "
                                      "like to use."),
             true);
-        if (context.ui != nullptr)
-            chosen = context.ui->DataIndexSearchInit(files);
+        if (context.prompts != nullptr)
+            chosen = context.prompts->DataIndexSearchInit(files);
     }
     if (chosen.isEmpty())
         return false;

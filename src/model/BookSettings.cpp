@@ -2,6 +2,7 @@
 
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
@@ -9,6 +10,34 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+// Nothing in the exclusion file marks its encoding: UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252, in which older files were written.
+QString DecodeExclusionFile(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // 0x80 to 0x9F; the five bytes the code page leaves undefined keep their own values.
+    static constexpr char16_t kHigh[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+        0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b)));
+    }
+    return text;
+}
+
+} // namespace
+
+bool IsCHMTarget(const QString& target) { return Text::Equals(target, kCHMTarget); }
 
 BookSettings::BookSettings(const QString& file)
 {
@@ -20,40 +49,40 @@ void BookSettings::SetDefaultProperties()
 {
     // The reads run in a fixed order: each one records its default in the store when the key is
     // new, and the store's first values are what a new book of the next run starts from.
-    CollapsedIndex = Preferences::BooleanValue(QStringLiteral("CollapsedIndex"), false);
-    CaptionBold = Preferences::BooleanValue(QStringLiteral("CaptionBold"), false);
-    CaptionItalic = Preferences::BooleanValue(QStringLiteral("CaptionItalic"), false);
-    CaptionUnderline = Preferences::BooleanValue(QStringLiteral("CaptionUnderline"), false);
-    HasSubIndexLinks = Preferences::BooleanValue(QStringLiteral("SubIndexLinks"), false);
-    UseTableToContrainWidth = Preferences::BooleanValue(QStringLiteral("UseTableToConstrainWidths"), false);
-    UseFrames = Preferences::BooleanValue(QStringLiteral("UseFrames"), false);
-    HasCHMContents = Preferences::BooleanValue(QStringLiteral("CHMHasContents"), false);
-    HasCHMIndex = Preferences::BooleanValue(QStringLiteral("CHMHasIndex"), false);
-    HasCHMFullSearch = Preferences::BooleanValue(QStringLiteral("CHMHasFullTextSearch"), false);
-    HasPrintBtn = Preferences::BooleanValue(QStringLiteral("WinPrintButton"), false);
-    HasOptionsBtn = Preferences::BooleanValue(QStringLiteral("WinOptionsButton"), false);
-    HasRefreshBtn = Preferences::BooleanValue(QStringLiteral("WinRefreshButton"), false);
-    HasForwardBtn = Preferences::BooleanValue(QStringLiteral("WinForwardButton"), false);
-    HasBackBtn = Preferences::BooleanValue(QStringLiteral("WinBackButton"), false);
-    HasShowHideBtn = Preferences::BooleanValue(QStringLiteral("WinShowHideButton"), false);
+    CollapsedIndex = Preferences::BooleanValue(PreferenceKeys::kCollapsedIndex, false);
+    CaptionBold = Preferences::BooleanValue(PreferenceKeys::kCaptionBold, false);
+    CaptionItalic = Preferences::BooleanValue(PreferenceKeys::kCaptionItalic, false);
+    CaptionUnderline = Preferences::BooleanValue(PreferenceKeys::kCaptionUnderline, false);
+    HasSubIndexLinks = Preferences::BooleanValue(PreferenceKeys::kSubIndexLinks, false);
+    UseTableToContrainWidth = Preferences::BooleanValue(PreferenceKeys::kUseTableToConstrainWidths, false);
+    UseFrames = Preferences::BooleanValue(PreferenceKeys::kUseFrames, false);
+    HasCHMContents = Preferences::BooleanValue(PreferenceKeys::kCHMHasContents, false);
+    HasCHMIndex = Preferences::BooleanValue(PreferenceKeys::kCHMHasIndex, false);
+    HasCHMFullSearch = Preferences::BooleanValue(PreferenceKeys::kCHMHasFullTextSearch, false);
+    HasPrintBtn = Preferences::BooleanValue(PreferenceKeys::kWinPrintButton, false);
+    HasOptionsBtn = Preferences::BooleanValue(PreferenceKeys::kWinOptionsButton, false);
+    HasRefreshBtn = Preferences::BooleanValue(PreferenceKeys::kWinRefreshButton, false);
+    HasForwardBtn = Preferences::BooleanValue(PreferenceKeys::kWinForwardButton, false);
+    HasBackBtn = Preferences::BooleanValue(PreferenceKeys::kWinBackButton, false);
+    HasShowHideBtn = Preferences::BooleanValue(PreferenceKeys::kWinShowHideButton, false);
 
-    Font(Preferences::StringValue(QStringLiteral("HTMLBaseFont"), QString()));
+    Font(Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString()));
     // Tested on the normalised list, so a stored font list of only separators falls back too.
     if (Font().isEmpty())
-        Font(Preferences::StringValue(QStringLiteral("defaultTextFont"), QString()));
+        Font(Preferences::StringValue(PreferenceKeys::kDefaultTextFont, QString()));
 
-    ContentsLinkString = Preferences::StringValue(QStringLiteral("ContentsLinkNomenclature"), QString());
-    CaptionSize = Preferences::IntegerValue(QStringLiteral("HTMLCaptionSize"), 0);
-    CaptionColor = Preferences::ColorValue(QStringLiteral("HTMLCaptionColor"), Color());
+    ContentsLinkString = Preferences::StringValue(PreferenceKeys::kContentsLinkNomenclature, QString());
+    CaptionSize = Preferences::IntegerValue(PreferenceKeys::kHTMLCaptionSize, 0);
+    CaptionColor = Preferences::ColorValue(PreferenceKeys::kHTMLCaptionColor, Color());
 
-    Size(Preferences::IntegerValue(QStringLiteral("HTMLBaseSize"), 0));
+    Size(Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0));
     if (Size() == 0)
-        Size(Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
+        Size(Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0));
 
-    SubIndexFontSize = Preferences::IntegerValue(QStringLiteral("MacSubIndexSize"), 0);
-    TableWidthPixels = Preferences::IntegerValue(QStringLiteral("TableWidthPixels"), 0);
-    FrameFixedWidthPane = Preferences::IntegerValue(QStringLiteral("framefixedpanel"), 0);
-    FrameFixedWidthPixels = Preferences::IntegerValue(QStringLiteral("FrameFixedWidth"), 0);
+    SubIndexFontSize = Preferences::IntegerValue(PreferenceKeys::kMacSubIndexSize, 0);
+    TableWidthPixels = Preferences::IntegerValue(PreferenceKeys::kTableWidthPixels, 0);
+    FrameFixedWidthPane = Preferences::IntegerValue(PreferenceKeys::kFrameFixedPanel, 0);
+    FrameFixedWidthPixels = Preferences::IntegerValue(PreferenceKeys::kFrameFixedWidth, 0);
     linkdefault = true;
 }
 
@@ -243,7 +272,7 @@ QStringList BookSettings::KeywordExclusionList() const
     if (RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
         return {};
 
-    QString text = QString::fromUtf8(bytes);
+    QString text = DecodeExclusionFile(bytes);
     text.replace(u'-', u' ');
     text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
     text.replace(u'.', u' ');

@@ -14,6 +14,14 @@
 
 struct ModelContext;
 
+// The targets a book builds for, as Target holds them.
+inline const QString kWebTarget = QStringLiteral("Web Browser");
+inline const QString kAppleTarget = QStringLiteral("Apple Help Viewer");
+inline const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
+
+// Whether the target is the CHM one, ignoring letter case.
+bool IsCHMTarget(const QString& target);
+
 class BookSettings {
 public:
     // Files and folders are absolute paths; the empty text is "none".
@@ -44,7 +52,8 @@ public:
     // "Keyword_Exclusion.txt" in the source folder, created empty when missing; empty when the
     // source folder is not set or cannot be reached.
     QString KeywordExclusionFile() const;
-    // The words of the keyword exclusion file, in file order (empty entries kept).
+    // The words of the keyword exclusion file, in file order (empty entries kept). The file is
+    // read as UTF-8 when it is valid UTF-8, else as Windows-1252.
     QStringList KeywordExclusionList() const;
 
     QString AppleIcon() const { return pAppleIconFile; }
@@ -206,9 +215,10 @@ public:
 private:
     friend struct BookSettingsFile;
 
-    // A location attribute whose item could not be found when it was read: its stored text is
-    // written back unchanged as long as the property still holds what the read left in it, so
-    // that a missing folder or an absent volume does not lose the setting.
+    // A location attribute whose item could not be found when it was read, or a switch that
+    // reads as off only because its location could not be found: its stored text is written
+    // back unchanged as long as the property still holds what the read left in it, so that a
+    // missing folder or an absent volume does not lose the setting.
     struct UnresolvedLocation {
         QString storedText;
         QString valueAfterRead;

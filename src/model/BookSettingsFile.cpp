@@ -9,8 +9,10 @@
 #include "model/ModelContext.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFiles.h"
+#include "platform/SafeFiles.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -65,21 +67,44 @@ QByteArray SaveInfo(const QString& item, const QString& baseFolder)
     return absolute.toUtf8() + '\n' + relative.toUtf8();
 }
 
-// The item that saved-location data names: the absolute path when it exists, else the relative
-// path taken against the settings file's folder when that exists; empty when neither does.
-QString ResolveSaveInfo(const QByteArray& data, const QString& baseFolder)
+// The item that saved-location data names: the relative path taken against the settings file's
+// folder when that exists, so that a copied or moved book folder works on its own items and never
+// on the original's; else the absolute path when it exists. When neither does (a book from
+// another machine), a folder of the same name beside the settings file is taken, and byName is
+// set. Empty when nothing is found.
+QString ResolveSaveInfo(const QByteArray& data, const QString& baseFolder, bool& byName)
 {
+    byName = false;
     const qsizetype lineEnd = data.indexOf('\n');
     const QString absolute = QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd));
     const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
-    if (!absolute.isEmpty() && QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
-        return QDir::cleanPath(absolute);
     if (!relative.isEmpty() && !baseFolder.isEmpty()) {
         const QString candidate = QDir::cleanPath(QDir(baseFolder).absoluteFilePath(relative));
         if (QFileInfo::exists(candidate))
             return candidate;
     }
-    return {};
+    if (!absolute.isEmpty() && QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
+        return QDir::cleanPath(absolute);
+    if (baseFolder.isEmpty())
+        return {};
+    const QString name = QFileInfo(QDir::cleanPath(absolute.isEmpty() ? relative : absolute)).fileName();
+    const QString beside = SafeFiles::SafeChildPath(baseFolder, name);
+    if (beside.isEmpty() || !QFileInfo(beside).isDir())
+        return {};
+    byName = true;
+    return beside;
+}
+
+// How the user knows each location that can be found by name.
+QString LocationLabel(const QString& attribute)
+{
+    if (attribute == u"SourceFolder")
+        return QStringLiteral("source folder");
+    if (attribute == u"destfolder")
+        return QStringLiteral("destination folder");
+    if (attribute == u"imgfolder")
+        return QStringLiteral("images folder");
+    return attribute;
 }
 
 } // namespace
@@ -211,7 +236,7 @@ struct BookSettingsFile {
     static void RememberContentsLinkText(BookSettings& book)
     {
         if (!book.ContentsLinkString.isEmpty())
-            Preferences::SetStringValue(QStringLiteral("ContentsLinkNomenclature"), book.ContentsLinkString);
+            Preferences::SetStringValue(PreferenceKeys::kContentsLinkNomenclature, book.ContentsLinkString);
     }
 
     static void MarkPlatform(BookSettings& book) { book.LastPlatformSave = kPlatformMarker; }
@@ -410,10 +435,33 @@ struct BookSettingsFile {
         return ToBase64(SaveInfo(path, baseFolder), a.form == Form::AbsoluteLocation ? 76 : 0);
     }
 
+    // The location that a switch needs: while it does not resolve, the switch reads as off.
+    static const char16_t* TiedLocation(const Attribute& a)
+    {
+        return a.read == ReadRule::CustomCSSSwitch ? u"customcontentscssfile" : nullptr;
+    }
+
+    // A switch that the read turned off only because its location does not resolve now keeps its
+    // stored text, as long as neither the switch nor the location was changed since.
+    static std::optional<QString> HeldSwitchText(BookSettings& book, const Attribute& a, const QString& text)
+    {
+        const auto held = book.pUnresolvedLocations.constFind(QString::fromUtf16(a.name));
+        if (held == book.pUnresolvedLocations.cend())
+            return std::nullopt;
+        if (held->valueAfterRead == text && book.pUnresolvedLocations.contains(QString::fromUtf16(TiedLocation(a))))
+            return held->storedText;
+        book.pUnresolvedLocations.erase(held);
+        return std::nullopt;
+    }
+
     static std::optional<QString> AttributeText(BookSettings& book, const Attribute& a, const QString& baseFolder)
     {
         if (IsLocation(a.form))
             return LocationText(book, a, baseFolder);
+        if (TiedLocation(a) != nullptr) {
+            if (auto held = HeldSwitchText(book, a, Utilities::BoolToString(std::get<bool>(a.get(book)))))
+                return held;
+        }
         if (!WriteCondition(book, a))
             return std::nullopt;
         const Value value = a.get(book);
@@ -456,7 +504,8 @@ struct BookSettingsFile {
     // The location rule: an empty text keeps the property; data for an item on a volume that is
     // not mounted keeps it too; otherwise the property becomes the item found, or none. Whatever
     // is not found now is remembered with its text, so that writing does not lose it.
-    static void ReadLocation(BookSettings& book, const Attribute& a, const QString& text, const QString& baseFolder)
+    static void ReadLocation(BookSettings& book, const Attribute& a, const QString& text, const QString& baseFolder,
+        QStringList& foundByName)
     {
         const QString name = QString::fromUtf16(a.name);
         book.pUnresolvedLocations.remove(name);
@@ -467,23 +516,40 @@ struct BookSettingsFile {
             book.pUnresolvedLocations.insert(name, { text, std::get<QString>(a.get(book)) });
             return;
         }
-        const QString item = ResolveSaveInfo(data, baseFolder);
+        bool byName = false;
+        const QString item = ResolveSaveInfo(data, baseFolder, byName);
         a.set(book, item);
         if (item.isEmpty())
             book.pUnresolvedLocations.insert(name, { text, std::get<QString>(a.get(book)) });
+        if (byName)
+            foundByName.append(LocationLabel(name) + QStringLiteral(": ") + item);
     }
 
-    static void ReadAttribute(BookSettings& book, const Attribute& a, const QString& text, const QString& baseFolder)
+    // Remembers the stored text of a switch that reads as off because its location does not
+    // resolve now; an empty text forgets it.
+    static void HoldSwitch(BookSettings& book, const Attribute& a, const QString& storedText)
+    {
+        const QString name = QString::fromUtf16(a.name);
+        book.pUnresolvedLocations.remove(name);
+        if (!storedText.isEmpty() && book.pUnresolvedLocations.contains(QString::fromUtf16(TiedLocation(a))))
+            book.pUnresolvedLocations.insert(name, { storedText, Utilities::BoolToString(false) });
+    }
+
+    static void ReadAttribute(BookSettings& book, const Attribute& a, const QString& text, const QString& baseFolder,
+        QStringList& foundByName)
     {
         switch (a.form) {
         case Form::Location:
         case Form::AbsoluteLocation:
-            ReadLocation(book, a, text, baseFolder);
+            ReadLocation(book, a, text, baseFolder, foundByName);
             return;
         case Form::Boolean: {
             bool value = Utilities::StringToBool(text);
-            if (a.read == ReadRule::CustomCSSSwitch)
+            if (TiedLocation(a) != nullptr) {
+                const bool stored = value;
                 value = value && !book.CustomContentsCSSFile.isEmpty() && QFileInfo::exists(book.CustomContentsCSSFile);
+                HoldSwitch(book, a, stored != value ? text : QString());
+            }
             a.set(book, value);
             return;
         }
@@ -556,18 +622,24 @@ bool BookSettings::Read(const ModelContext& context)
 
     using Rule = BookSettingsFile::ReadRule;
     const auto& table = BookSettingsFile::Table();
+    QStringList foundByName;
     for (const auto& a : table) {
         if (a.read == Rule::Marker)
-            BookSettingsFile::ReadAttribute(*this, a, text(a.name), baseFolder);
+            BookSettingsFile::ReadAttribute(*this, a, text(a.name), baseFolder, foundByName);
     }
     const bool platformTest = Text::Equals(LastPlatformSave, kPlatformMarker);
 
     for (const auto& a : table) {
         if (a.read == Rule::Marker || !BookSettingsFile::ReadCondition(*this, a, platformTest))
             continue;
-        BookSettingsFile::ReadAttribute(*this, a, text(a.name), baseFolder);
+        BookSettingsFile::ReadAttribute(*this, a, text(a.name), baseFolder, foundByName);
         if (a.afterRead != nullptr)
             a.afterRead(*this);
+    }
+    if (!foundByName.isEmpty()) {
+        context.Alert(QStringLiteral("Some folders of this book were not where its settings file says. Folders of the "
+                                     "same name beside the settings file are used instead:\n")
+            + foundByName.join(u'\n'));
     }
     return true;
 }

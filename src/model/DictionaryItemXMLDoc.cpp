@@ -9,6 +9,7 @@
 #include "platform/RegularFiles.h"
 #include "platform/XMLFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -257,17 +258,50 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         }
     }
 
-    if (!root.first_child() && FileHoldsUnreadableContent()) {
-        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" could not be read, so it was not replaced by an empty library.");
-        return false;
+    QString aside;
+    if (FileHoldsUnreadableContent()) {
+        if (!root.first_child()) {
+            pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+                + QStringLiteral("\" could not be read, so it was not replaced by an empty library.");
+            return false;
+        }
+        aside = SetUnreadableFileAside();
+        if (aside.isEmpty()) {
+            pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+                + QStringLiteral("\" could not be read and could not be kept under another name, so it was not "
+                                 "replaced.");
+            return false;
+        }
     }
     if (!Globals::WriteXML(pFile, &document)) {
+        // The unreadable file goes back where it was rather than leave no library at all.
+        if (!aside.isEmpty() && !QFileInfo::exists(pFile))
+            QFile::rename(aside, pFile);
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
             + QStringLiteral("\" could not be written.");
         return false;
     }
+    if (!aside.isEmpty()) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be read. It was kept as \"") + QFileInfo(aside).fileName()
+            + QStringLiteral("\" and the library was saved in a new file.");
+    }
     return true;
+}
+
+QString DictionaryItemXMLDoc::SetUnreadableFileAside() const
+{
+    const QFileInfo info(pFile);
+    // Only a file is a library; anything else in its place stays where it is.
+    if (!info.isFile())
+        return {};
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString aside = info.dir().filePath(info.completeBaseName() + QStringLiteral(" (unreadable)") + suffix);
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) {
+        aside = info.dir().filePath(
+            info.completeBaseName() + QStringLiteral(" (unreadable ") + QString::number(n) + u')' + suffix);
+    }
+    return QFile::rename(pFile, aside) ? aside : QString();
 }
 
 bool DictionaryItemXMLDoc::FileHoldsUnreadableContent() const

@@ -71,9 +71,10 @@ public:
     // Writes the dictionary's values, in its order, as a new file of the bound kind, atomically:
     // on failure the old file stays as it was. Null values and values of another type are
     // skipped; the keys are not written (each item carries its own). False without a file or
-    // dictionary, when the file could not be written, and when the file on disk cannot be read
-    // and the new content would hold no item: a library that failed to load is never replaced by
-    // an empty one.
+    // dictionary, and when the file could not be written. A file on disk that cannot be read is
+    // never overwritten: with no item to write it is left as it is and the write fails; else it
+    // is first renamed to "<name> (unreadable).xml" (numbered when taken), the write succeeds and
+    // Problem tells the user where the old file went.
     template <typename T, typename R> bool Write(const OrderedDict<QString, std::shared_ptr<T>, R>* dictionary)
     {
         static_assert(std::is_base_of_v<DictionaryItemInterface, T>, "library items implement DictionaryItemInterface");
@@ -89,8 +90,9 @@ public:
     bool WriteItems(const QList<ItemPtr>& values);
 
     ReadStatus Status() const { return pStatus; }
-    // Why the last Read or Write failed, for an alert; empty after success and for a file that
-    // does not exist yet.
+    // What the user must be told about the last Read or Write: why it failed, or that a write
+    // kept the unreadable file it replaced under another name. Empty otherwise, and for a file
+    // that does not exist yet.
     QString Problem() const { return pProblem; }
 
     QString File() const { return pFile; }
@@ -105,6 +107,9 @@ private:
     ItemPtr ReadItem(const pugi::xml_node& element) const;
     // True when the file on disk holds something that could not be read and would be lost.
     bool FileHoldsUnreadableContent() const;
+    // Renames the file to a free "<name> (unreadable)" name beside it; that path, or empty when
+    // it could not be renamed.
+    QString SetUnreadableFileAside() const;
 
     QString pFile;
     QString pKind;

@@ -22,10 +22,10 @@ QString PageFileIn(const QString& folder, qint32 id)
 
 } // namespace
 
-FolderRef::FolderRef(qint32 id, const QString& name, qint32 parent)
-    : id(id)
-    , name(name)
-    , parent(parent)
+FolderRef::FolderRef(qint32 nodeID, const QString& nodeName, qint32 parentID)
+    : id(nodeID)
+    , name(nodeName)
+    , parent(parentID)
 {
 }
 
@@ -50,12 +50,12 @@ QString FolderRef::RowSkippedMessage(const RecordSet& record)
         + QStringLiteral("\") was skipped: page ids must lie between 1 and ") + QString::number(kMaxID) + u'.';
 }
 
-FolderRef::FolderRef(const ModelContext& context, qint32 id)
+FolderRef::FolderRef(const ModelContext& context, qint32 rowID)
 {
     Database* db = GetDB(context);
     if (db == nullptr)
         return;
-    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { id });
+    const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { rowID });
     if (rs && !rs->AtEnd() && RowFits(*rs))
         Fill(*rs);
 }

@@ -26,12 +26,12 @@ using FolderRefPtr = std::shared_ptr<FolderRef>;
 class FolderRef : public OrderedDict<qint32, FolderRefPtr>, public std::enable_shared_from_this<FolderRef> {
 public:
     FolderRef() = default;
-    FolderRef(qint32 id, const QString& name, qint32 parent);
+    FolderRef(qint32 nodeID, const QString& nodeName, qint32 parentID);
     // Filled from the record set's current row; a null record set, or a row that does not fit
     // (RowFits), leaves an empty node.
     explicit FolderRef(const RecordSet* record);
     // The row of that id in the project window's book database; an empty node without one.
-    FolderRef(const ModelContext& context, qint32 id);
+    FolderRef(const ModelContext& context, qint32 rowID);
     virtual ~FolderRef() = default;
 
     // The largest id a node holds. The database's ids are 64-bit; a node's are 32-bit.

@@ -1,5 +1,6 @@
 #include "model/HierList.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "model/BookSettings.h"
@@ -12,210 +13,6 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
-
-// ---------------------------------------------------------------------------------------------
-// ListBoxModel
-
-void ListBoxModel::SetColumnCount(int count) { pColumnCount = std::max(1, count); }
-
-ListBoxModel::CellType ListBoxModel::ColumnType(int column) const
-{
-    return column >= 0 && column < pColumnTypes.size() ? pColumnTypes.at(column) : CellType::Default;
-}
-
-void ListBoxModel::SetColumnType(int column, CellType type)
-{
-    if (column < 0)
-        return;
-    while (pColumnTypes.size() <= column)
-        pColumnTypes.append(CellType::Default);
-    pColumnTypes[column] = type;
-}
-
-void ListBoxModel::AddRow(const QString& text) { Add(false, text); }
-
-void ListBoxModel::AddFolder(const QString& text) { Add(true, text); }
-
-void ListBoxModel::InsertRow(int row, const QString& text, int indent) { Insert(row, false, text, indent); }
-
-void ListBoxModel::InsertFolder(int row, const QString& text, int indent) { Insert(row, true, text, indent); }
-
-void ListBoxModel::Add(bool folder, const QString& text)
-{
-    if (pExpandInsertAt < 0) {
-        Insert(ListCount(), folder, text, 0);
-        return;
-    }
-    const int at = pExpandInsertAt;
-    Insert(at, folder, text, pExpandIndent);
-    pExpandInsertAt = at + 1;
-}
-
-void ListBoxModel::Insert(int row, bool folder, const QString& text, int indent)
-{
-    row = std::clamp(row, 0, ListCount());
-    Row made;
-    made.folder = folder;
-    made.indent = std::max(0, indent);
-    made.cells.push_back(text);
-    pRows.insert(pRows.begin() + row, std::move(made));
-    pLastIndex = row;
-    if (pListIndex >= row)
-        ++pListIndex;
-    if (pExpandInsertAt > row)
-        ++pExpandInsertAt;
-}
-
-int ListBoxModel::SubtreeEnd(int row) const
-{
-    const int indent = pRows[std::size_t(row)].indent;
-    int end = row + 1;
-    while (end < ListCount() && pRows[std::size_t(end)].indent > indent)
-        ++end;
-    return end;
-}
-
-void ListBoxModel::RemoveRange(int first, int end)
-{
-    if (first >= end)
-        return;
-    pRows.erase(pRows.begin() + first, pRows.begin() + end);
-    const int removed = end - first;
-    if (pListIndex >= end)
-        pListIndex -= removed;
-    else if (pListIndex >= first)
-        pListIndex = -1;
-    if (pExpandInsertAt >= end)
-        pExpandInsertAt -= removed;
-    else if (pExpandInsertAt > first)
-        pExpandInsertAt = first;
-    pScrollPosition = std::clamp(pScrollPosition, 0, std::max(0, ListCount() - 1));
-    if (pLastIndex >= ListCount())
-        pLastIndex = ListCount() - 1;
-}
-
-void ListBoxModel::RemoveRow(int row)
-{
-    if (ValidRow(row))
-        RemoveRange(row, SubtreeEnd(row));
-}
-
-void ListBoxModel::DeleteAllRows()
-{
-    pRows.clear();
-    pLastIndex = -1;
-    pListIndex = -1;
-    pScrollPosition = 0;
-}
-
-QString ListBoxModel::Cell(int row, int column) const
-{
-    if (!ValidRow(row) || column < 0)
-        return {};
-    const auto& cells = pRows[std::size_t(row)].cells;
-    return std::size_t(column) < cells.size() ? cells[std::size_t(column)] : QString();
-}
-
-void ListBoxModel::SetCell(int row, int column, const QString& text)
-{
-    if (!ValidRow(row) || column < 0)
-        return;
-    auto& cells = pRows[std::size_t(row)].cells;
-    if (cells.size() <= std::size_t(column))
-        cells.resize(std::size_t(column) + 1);
-    cells[std::size_t(column)] = text;
-}
-
-FolderRefPtr ListBoxModel::RowTag(int row) const { return ValidRow(row) ? pRows[std::size_t(row)].tag : nullptr; }
-
-void ListBoxModel::SetRowTag(int row, const FolderRefPtr& tag)
-{
-    if (ValidRow(row))
-        pRows[std::size_t(row)].tag = tag;
-}
-
-QVariant ListBoxModel::CellTag(int row, int column) const
-{
-    if (!ValidRow(row) || column < 0)
-        return {};
-    const auto& tags = pRows[std::size_t(row)].cellTags;
-    return std::size_t(column) < tags.size() ? tags[std::size_t(column)] : QVariant();
-}
-
-void ListBoxModel::SetCellTag(int row, int column, const QVariant& tag)
-{
-    if (!ValidRow(row) || column < 0)
-        return;
-    auto& tags = pRows[std::size_t(row)].cellTags;
-    if (tags.size() <= std::size_t(column))
-        tags.resize(std::size_t(column) + 1);
-    tags[std::size_t(column)] = tag;
-}
-
-bool ListBoxModel::CellCheck(int row, int column) const
-{
-    if (!ValidRow(row) || column < 0)
-        return false;
-    const auto& checks = pRows[std::size_t(row)].checks;
-    return std::size_t(column) < checks.size() && checks[std::size_t(column)];
-}
-
-void ListBoxModel::SetCellCheck(int row, int column, bool checked)
-{
-    if (!ValidRow(row) || column < 0)
-        return;
-    auto& checks = pRows[std::size_t(row)].checks;
-    if (checks.size() <= std::size_t(column))
-        checks.resize(std::size_t(column) + 1, false);
-    checks[std::size_t(column)] = checked;
-}
-
-bool ListBoxModel::RowIsFolder(int row) const { return ValidRow(row) && pRows[std::size_t(row)].folder; }
-
-int ListBoxModel::RowIndent(int row) const { return ValidRow(row) ? pRows[std::size_t(row)].indent : 0; }
-
-bool ListBoxModel::Expanded(int row) const { return ValidRow(row) && pRows[std::size_t(row)].expanded; }
-
-void ListBoxModel::SetExpanded(int row, bool expanded)
-{
-    if (!ValidRow(row) || !pRows[std::size_t(row)].folder || pRows[std::size_t(row)].expanded == expanded)
-        return;
-    pRows[std::size_t(row)].expanded = expanded;
-    if (!expanded) {
-        RemoveRange(row + 1, SubtreeEnd(row));
-        CollapseRowEvent(row);
-        return;
-    }
-    // An expansion started inside another one puts its rows below its own row; the outer
-    // expansion then goes on below them.
-    const int outerAt = pExpandInsertAt;
-    const int outerIndent = pExpandIndent;
-    const int before = ListCount();
-    pExpandInsertAt = row + 1;
-    pExpandIndent = pRows[std::size_t(row)].indent + 1;
-    ExpandRowEvent(row);
-    pExpandInsertAt = outerAt;
-    pExpandIndent = outerIndent;
-    if (outerAt > row)
-        pExpandInsertAt += ListCount() - before;
-}
-
-void ListBoxModel::SetListIndex(int row) { pListIndex = ValidRow(row) ? row : -1; }
-
-void ListBoxModel::SetScrollPosition(int position)
-{
-    pScrollPosition = std::clamp(position, 0, std::max(0, ListCount() - 1));
-}
-
-void ListBoxModel::Open() { OpenEvent(); }
-
-bool ListBoxModel::DragReorderRows(int newPosition, int parentRow)
-{
-    return DragReorderRowsEvent(newPosition, parentRow);
-}
-
-// ---------------------------------------------------------------------------------------------
-// HierList
 
 namespace {
 
@@ -238,8 +35,14 @@ bool Holds(const FolderRef& subtree, const FolderRef* node)
 } // namespace
 
 HierList::HierList(ModelContext* context)
-    : context(context)
+    : pContext(context)
 {
+}
+
+HierList::~HierList()
+{
+    if (pContext != nullptr && pContext->PageList == this)
+        pContext->PageList = nullptr;
 }
 
 void HierList::SetBook(BookSettings* value) { book = value; }
@@ -262,7 +65,7 @@ Database* HierList::getDB() const
 
 QString HierList::DisplayName(const FolderRef& node) const
 {
-    return context != nullptr ? node.DisplayName(*context) : node.name;
+    return pContext != nullptr ? node.DisplayName(*pContext) : node.name;
 }
 
 QString HierList::ItemCount(const FolderRef& node) const
@@ -272,14 +75,8 @@ QString HierList::ItemCount(const FolderRef& node) const
 
 void HierList::Beep() const
 {
-    if (context != nullptr)
-        context->Beep();
-}
-
-void HierList::Yield() const
-{
-    if (context != nullptr)
-        context->Yield();
+    if (pContext != nullptr)
+        pContext->Beep();
 }
 
 void HierList::NewRef(const FolderRefPtr& node)
@@ -297,22 +94,22 @@ void HierList::LoadHierarchy(BookSettings* which)
     indexName = which->IndexFileName;
     HierListReader reader(which->DB(), this, which->IndexFileID, indexName);
     const FolderRefPtr root = reader.LoadHierarchy();
-    if (context != nullptr) {
-        context->TreeProblems = reader.Problems();
+    if (pContext != nullptr) {
+        pContext->TreeProblems = reader.Problems();
         if (!reader.Problems().isEmpty())
-            context->Alert(
+            pContext->Alert(
                 QStringLiteral("Some rows of the page tree were left out:\n") + reader.Problems().join(u'\n'), true);
     }
     if (!root) {
-        if (context != nullptr)
-            context->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);
+        if (pContext != nullptr)
+            pContext->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);
         return;
     }
     // A book whose index row is lost would otherwise open without a single page and no word.
-    if (!reader.IndexRowFound() && root->IsEmpty() && context != nullptr) {
-        context->Alert(QStringLiteral("The index page of this Help book was not found in its data index, so its "
-                                      "chapters and pages cannot be shown. Please check the index page in the "
-                                      "book's settings."),
+    if (!reader.IndexRowFound() && root->IsEmpty() && pContext != nullptr) {
+        pContext->Alert(QStringLiteral("The index page of this Help book was not found in its data index, so its "
+                                       "chapters and pages cannot be shown. Please check the index page in the "
+                                       "book's settings."),
             true);
     }
     root->directory = true;
@@ -328,8 +125,8 @@ void HierList::LoadHierarchy(BookSettings* which)
 void HierList::ShareTopNode()
 {
     // The project window's root is its page list's; other lists (a chooser's) keep theirs.
-    if (context != nullptr && context->PageList == this)
-        context->BookRef = topNode;
+    if (pContext != nullptr && pContext->PageList == this)
+        pContext->BookRef = topNode;
 }
 
 void HierList::ShowHierarchy(const FolderRefPtr& given)
@@ -482,13 +279,13 @@ int HierList::FindParentRow(qint32 id)
         const FolderRefPtr node = RowTag(row);
         if (node && node->id == id && node->directory)
             return row;
-        Yield();
+        BusyScope::Yield();
     }
     for (int row = 0; row < ListCount(); ++row) {
         const FolderRefPtr node = RowTag(row);
         if (node && node->HasKey(id))
             return row;
-        Yield();
+        BusyScope::Yield();
     }
     return 0;
 }
@@ -500,7 +297,7 @@ FolderRefPtr HierList::FindParentNode(const FolderRefPtr& start, qint32 id)
     if (start->HasKey(id))
         return start;
     for (const qint32 key : start->Keys()) {
-        Yield();
+        BusyScope::Yield();
         if (FolderRefPtr found = FindParentNode(start->Value(key), id))
             return found;
     }
@@ -671,7 +468,7 @@ void HierList::SaveNode(const FolderRefPtr& node)
         const FolderRefPtr child = node->Value(key);
         if (key != 0 && child)
             SaveNode(child);
-        Yield();
+        BusyScope::Yield();
     }
 }
 
@@ -686,7 +483,7 @@ void HierList::SaveHierarchy()
         transaction.emplace(*db);
     for (int row = 0; row < ListCount(); ++row) {
         SaveNode(RowTag(row));
-        Yield();
+        BusyScope::Yield();
     }
     if (transaction && transaction->Active() && !SaveError && !transaction->Commit())
         SaveError = true;
@@ -723,8 +520,8 @@ void HierList::DeleteRow(int row)
     }
     const bool done = db->SQLExecute(QStringLiteral("DELETE FROM FolderRefs WHERE id IN (") + ids.join(u',') + u')');
     if (!done || db->Error()) {
-        if (context != nullptr)
-            context->Alert(QStringLiteral("There was a problem deleting database entries."), false);
+        if (pContext != nullptr)
+            pContext->Alert(QStringLiteral("There was a problem deleting database entries."), false);
         return;
     }
     SetExpanded(row, false);

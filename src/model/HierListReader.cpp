@@ -33,11 +33,11 @@ bool WouldCycle(qint32 nodeId, qint32 holderId, qint32 rootId, const QHash<qint3
 
 } // namespace
 
-HierListReader::HierListReader(Database* db, HierList* list, qint32 indexID, const QString& indexName)
-    : db(db)
-    , list(list)
-    , indexID(indexID)
-    , indexName(indexName)
+HierListReader::HierListReader(Database* database, HierList* target, qint32 id, const QString& name)
+    : db(database)
+    , list(target)
+    , indexID(id)
+    , indexName(name)
 {
 }
 

@@ -5,6 +5,7 @@
 // things. The project window fills it; tests fill it by hand.
 
 #include "foundation/OrderedDict.h"
+#include "foundation/UserPrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,16 +17,13 @@ class BookSettings;
 class FolderRef;
 class HierList;
 
-// Alerts and choosers the model shows. Tests answer them.
-class ModelUI {
-public:
-    virtual ~ModelUI() = default;
-    virtual void myAlert(const QString& message, bool beep) = 0;
-    // Lets the user choose one of the index database files; the empty text when none is chosen.
-    virtual QString DataIndexSearchInit(const QStringList& files) = 0;
-};
-
+// Owned by the project window for its book; tests and quillory-build own theirs. The page list
+// and the hooks below refer to it where it stands, so it is never copied or moved, and it
+// outlives the page list connected to it.
 struct ModelContext {
+    ModelContext() = default;
+    Q_DISABLE_COPY_MOVE(ModelContext)
+
     // The book selected in the project window; null when none is.
     std::shared_ptr<BookSettings> CurrentBook;
     // The root of the page tree the project window shows; null when none is shown.
@@ -35,11 +33,10 @@ struct ModelContext {
     // The application's base font and document fonts.
     QString baseFont;
     QStringList DocumentFonts;
-    ModelUI* ui = nullptr;
+    // Alerts, the beep and the data-index chooser; null: nothing is shown.
+    UserPrompts* prompts = nullptr;
     // The project window's page list; null when the window has none.
     HierList* PageList = nullptr;
-    // The system beep; empty in tests.
-    std::function<void()> beep;
     // The project window's source folder; empty when none is set.
     QString SourceFolder;
     // The project window's reload of the page tree from the book's database; 1 on success.
@@ -47,27 +44,20 @@ struct ModelContext {
     // Record and restore the page list's expanded rows, selection and scroll position.
     std::function<void()> saveListState;
     std::function<void()> restoreListState;
-    // Lets the event loop run inside long walks; empty in tests.
-    std::function<void()> yield;
     // What the last load of the page tree skipped, one line per row; a build puts these lines in
     // its error log.
     QStringList TreeProblems;
     // Expands placeholder tags in a name for a book (set once the library exists).
     std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
 
-    void Alert(const QString& message, bool beep = false) const
+    void Alert(const QString& message, bool withBeep = false) const
     {
-        if (ui != nullptr)
-            ui->myAlert(message, beep);
+        if (prompts != nullptr)
+            prompts->myAlert(message, withBeep);
     }
     void Beep() const
     {
-        if (beep)
-            beep();
-    }
-    void Yield() const
-    {
-        if (yield)
-            yield();
+        if (prompts != nullptr)
+            prompts->Beep();
     }
 };

@@ -6,6 +6,7 @@
 #include "model/ModelContext.h"
 #include "model/PageMarkup.h"
 #include "platform/HtmlEntities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/XMLFiles.h"
 
@@ -164,7 +165,7 @@ bool MakeFileForRef(const ModelContext& context, const FolderRef* ref)
     if (file.isEmpty())
         return false;
     const auto doc
-        = NewPageDocument(context.baseFont, ref->name, Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
+        = NewPageDocument(context.baseFont, ref->name, Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0));
     return Globals::WriteXML(file, doc.get());
 }
 

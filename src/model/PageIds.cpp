@@ -1,5 +1,6 @@
 #include "model/PageIds.h"
 
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
@@ -19,11 +20,11 @@ bool PageFileExists(const QString& folder, qint32 id)
     return QFileInfo::exists(QDir(folder).filePath(QString::number(id) + QStringLiteral(".xml")));
 }
 
-qint32 SkipExistingPageFiles(const ModelContext& context, const QString& folder, qint32 id)
+qint32 SkipExistingPageFiles(const QString& folder, qint32 id)
 {
     while (PageFileExists(folder, id)) {
         ++id;
-        context.Yield();
+        BusyScope::Yield();
     }
     return id;
 }
@@ -39,10 +40,9 @@ Database* ConnectedDB(BookSettings* book)
 
 qint32 GetMaxRefID(const ModelContext& context, BookSettings* book, bool indexPage)
 {
-    if (book == nullptr)
+    // Without a database no id is known to be free: 1 would take over the index page's id.
+    if (book == nullptr || book->DB() == nullptr)
         return -1;
-    if (book->DB() == nullptr)
-        return 1;
     // Rows whose ids do not fit a node are skipped by every reader, so they take no id away.
     const QString sql = indexPage
         ? QStringLiteral("SELECT MAX(id) FROM FolderRefs WHERE isIndex = 1 AND id BETWEEN 1 AND ?")
@@ -65,7 +65,7 @@ qint32 GetMaxRefID(const ModelContext& context, BookSettings* book, bool indexPa
     if (!indexPage && n < FirstPageID)
         n = FirstPageID;
     if (!book->SrcFolder().isEmpty())
-        n = SkipExistingPageFiles(context, book->SrcFolder(), n);
+        n = SkipExistingPageFiles(book->SrcFolder(), n);
     return n;
 }
 
@@ -76,7 +76,7 @@ qint32 NewIndexFileID(const ModelContext& context, BookSettings* book)
     const qint32 n = GetMaxRefID(context, book, true);
     if (n < 0)
         return -1;
-    return SkipExistingPageFiles(context, book->SrcFolder(), n);
+    return SkipExistingPageFiles(book->SrcFolder(), n);
 }
 
 std::unique_ptr<pugi::xml_document> CreateNewIndexFile(const ModelContext& context, const QString& title)

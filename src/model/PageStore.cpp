@@ -139,6 +139,16 @@ void ReencodeAttributes(pugi::xml_node node)
     }
 }
 
+// A page without a file holds no font to update; a file that exists but cannot be read is a
+// page left with its old font, which the caller must list.
+bool HasNoPageFile(const ModelContext& context, const FolderRef* node)
+{
+    if (node == nullptr)
+        return false;
+    const QString file = node->SourceFile(context);
+    return !file.isEmpty() && !QFileInfo::exists(file);
+}
+
 } // namespace
 
 // --- The page file ---
@@ -314,7 +324,7 @@ bool UpdatePageFont(const ModelContext& context, const FolderRef* node)
 {
     const auto doc = PageFiles::GetXMLDocForFolderRef(context, node);
     if (!doc)
-        return true;
+        return HasNoPageFile(context, node);
     pugi::xml_node root = doc->first_child();
     if (!root)
         return false;

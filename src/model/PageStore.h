@@ -119,7 +119,8 @@ QString OpenForBatchOperation(
 QString TextForPage(PageData& page, ImageDict& images, const ModelContext& context, const PageEditorHooks& hooks);
 
 // Rewrites the node's page file with the application's base font in "textfont" and in the
-// RTF font table. True when there is no file to rewrite.
+// RTF font table. True when the page has no file to rewrite; false when its file cannot be read
+// or written.
 bool UpdatePageFont(const ModelContext& context, const FolderRef* node);
 // The RTF with the first oldFont inside its font table replaced by newFont (ignoring case).
 QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QString& newFont);

@@ -17,12 +17,19 @@ namespace ProjectLoading {
 void ConnectPageList(ModelContext& context, HierList& list)
 {
     context.PageList = &list;
+    // The context never moves and outlives its page list; the list leaves context.PageList when
+    // it goes, so the hooks reach it only through there.
     ModelContext* ctx = &context;
     list.onNewFolderRef = [ctx](const FolderRefPtr& node) { HandleNewRef(*ctx, node); };
     context.readIndex = [ctx](BookSettings& book) { return ReadIndex(*ctx, &book); };
-    HierList* pageList = &list;
-    context.saveListState = [pageList] { pageList->SaveListState(); };
-    context.restoreListState = [pageList] { pageList->RestoreListState(); };
+    context.saveListState = [ctx] {
+        if (ctx->PageList != nullptr)
+            ctx->PageList->SaveListState();
+    };
+    context.restoreListState = [ctx] {
+        if (ctx->PageList != nullptr)
+            ctx->PageList->RestoreListState();
+    };
 }
 
 void HandleNewRef(ModelContext& context, const FolderRefPtr& node)

@@ -4,6 +4,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "model/UserDefCSS.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <cmath>
@@ -27,8 +28,8 @@ bool AllHex(const QString& text)
 StyleDef::TextDefaults StyleDef::TextDefaults::FromPreferences()
 {
     TextDefaults defaults;
-    defaults.size = Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0);
-    defaults.font = Preferences::StringValue(QStringLiteral("defaultTextFont"), QString());
+    defaults.size = Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0);
+    defaults.font = Preferences::StringValue(PreferenceKeys::kDefaultTextFont, QString());
     return defaults;
 }
 

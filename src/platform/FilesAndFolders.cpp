@@ -1,6 +1,7 @@
 #include "platform/FilesAndFolders.h"
 
 #include "foundation/TextHelpers.h"
+#include "foundation/UserPrompts.h"
 #include "foundation/Utilities.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
@@ -69,12 +70,14 @@ QString GetAssuredFolder(const QString& folder)
     return folder;
 }
 
-QString GetSupportFolder(const std::function<void(const QString&)>& alertHook)
+QString GetSupportFolder(UserPrompts* prompts)
 {
     const QString folder = GetAssuredFolder(Utilities::UserAppSupportFolder() + u'/' + BundleIdentifier());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        if (alertHook)
-            alertHook(QStringLiteral("Quillory cannot access the Application Support folder and cannot continue."));
+        if (prompts != nullptr) {
+            prompts->myAlert(
+                QStringLiteral("Quillory cannot access the Application Support folder and cannot continue."), true);
+        }
         return {};
     }
     return folder;
@@ -181,7 +184,8 @@ bool Equals(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return ParentKey(a) == ParentKey(b) && Text::Equals(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+    // File names on Linux are case-sensitive: "Book" and "book" are two items.
+    return ParentKey(a) == ParentKey(b) && QFileInfo(a).fileName() == QFileInfo(b).fileName();
 }
 
 bool isWithinFolder(const QString& folder, const QString& item)

@@ -6,13 +6,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
+
+class UserPrompts;
 
 namespace Globals {
 
-// The application support folder (created when missing); empty, after an alert through
-// alertHook when one is given, when it cannot be had.
-QString GetSupportFolder(const std::function<void(const QString&)>& alertHook = {});
+// The application support folder (created when missing); empty, after an alert with a beep
+// when prompts are given, when it cannot be had.
+QString GetSupportFolder(UserPrompts* prompts = nullptr);
 QString GetLibraryFilesFolder();
 QString AppleNavBarFile();
 QString ResourcesFolder();

@@ -10,6 +10,17 @@ namespace {
 
 QString Utf8(const pugi::char_t* text) { return QString::fromUtf8(text); }
 
+// An XML reader turns a tab or line break inside an attribute value into a blank; as a
+// character reference it comes back as it was.
+QString AttributeValue(const pugi::char_t* value)
+{
+    QString text = Utf8(value);
+    text.replace(u'\t', QStringLiteral("&#9;"));
+    text.replace(u'\n', QStringLiteral("&#10;"));
+    text.replace(u'\r', QStringLiteral("&#13;"));
+    return text;
+}
+
 } // namespace
 
 QString ParseAttributes(const pugi::xml_node& node)
@@ -18,7 +29,7 @@ QString ParseAttributes(const pugi::xml_node& node)
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         if (!text.isEmpty())
             text += u' ';
-        text += Utf8(attribute.name()) + QStringLiteral("=\"") + Utf8(attribute.value()) + u'"';
+        text += Utf8(attribute.name()) + QStringLiteral("=\"") + AttributeValue(attribute.value()) + u'"';
     }
     return text;
 }

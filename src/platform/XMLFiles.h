@@ -2,7 +2,9 @@
 
 // Writing XML documents to files. WriteCDATAXML writes the one-line form of XMLToString (every
 // page file); WriteXML writes the document model's own text. Both write atomically and answer
-// false, leaving the old file intact, when the file could not be written.
+// false, leaving the old file intact, when the file could not be written. XMLToString writes
+// values as the model holds them, except that a tab or line break in an attribute value becomes
+// a character reference, so that a reader gives it back unchanged.
 
 #include <QString>
 #include <pugixml.hpp>

@@ -1,5 +1,6 @@
 #include "rtf/RTFHelpers.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 
@@ -400,7 +401,6 @@ const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
 struct NestedExpansion {
     bool asRTF;
     const PlaceholderLookup& lookup;
-    const std::function<void()>& yield;
     int maxDepth;
     PlaceholderRoom& room;
 };
@@ -418,8 +418,7 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
     int copied = 1;
     int pos = Text::InStr(text, kPlaceholderOpen);
     while (pos >= 1 && pos < text.size()) {
-        if (e.yield)
-            e.yield();
+        BusyScope::Yield();
         const int next = Text::InStr(pos + 1, text, kPlaceholderOpen);
         const int close = Text::InStr(pos, text, kPlaceholderClose);
         if (close == 0 || (next > 0 && next < close)) {
@@ -453,15 +452,15 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
 
 } // namespace
 
-QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup,
-    const std::function<void()>& yield, int maxDepth, PlaceholderRoom* room)
+QString ExpandPlaceholderTags(
+    const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth, PlaceholderRoom* room)
 {
     if (!lookup)
         return text;
     PlaceholderRoom ownRoom;
     PlaceholderRoom& within = room != nullptr ? *room : ownRoom;
     if (maxDepth > 0)
-        return ExpandNestedTags(text, 0, NestedExpansion { asRTF, lookup, yield, maxDepth, within });
+        return ExpandNestedTags(text, 0, NestedExpansion { asRTF, lookup, maxDepth, within });
 
     const int closeLength = int(kPlaceholderClose.size());
     QString result = text;
@@ -471,8 +470,7 @@ QString ExpandPlaceholderTags(const QString& text, bool asRTF, const Placeholder
 
     int pos = Text::InStr(result, kPlaceholderOpen);
     while (pos >= 1 && pos < result.size()) {
-        if (yield)
-            yield();
+        BusyScope::Yield();
         const int next = Text::InStr(pos + 1, result, kPlaceholderOpen);
         const int close = Text::InStr(pos, result, kPlaceholderClose);
         if (close == 0 || (next > 0 && next < close)) {

@@ -116,11 +116,12 @@ QString PlaceholderToRTF(const PlaceholderText& entry);
 // character into the replaced tag, so a tag that starts where the replacement starts stays.
 // With maxDepth above 0, nesting rather than the number of expansions is limited: an inserted
 // text's own tags are expanded, from its first character on, only down to maxDepth levels, and a
-// tag that starts in an inserted text must end in it. yield runs once per tag looked at.
-// Expansions take from room (null: an allowance of its own for this text); once it is exceeded,
-// the tags from there on stay as they are, so the result is at most the text plus the room.
-QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup,
-    const std::function<void()>& yield = {}, int maxDepth = 0, PlaceholderRoom* room = nullptr);
+// tag that starts in an inserted text must end in it. The event loop may run once per tag looked
+// at (BusyScope::Yield). Expansions take from room (null: an allowance of its own for this text);
+// once it is exceeded, the tags from there on stay as they are, so the result is at most the text
+// plus the room.
+QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth = 0,
+    PlaceholderRoom* room = nullptr);
 
 // The decimal number at the start of a text (optional sign, digits, optional fraction); 0 when
 // the text does not start with one. Very long digit runs give infinity.

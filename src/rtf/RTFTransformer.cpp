@@ -1,5 +1,6 @@
 #include "rtf/RTFTransformer.h"
 
+#include "foundation/BusyScope.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -7,6 +8,7 @@
 #include "model/FolderRef.h"
 #include "model/PageFiles.h"
 #include "platform/Database.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -50,12 +52,6 @@ RTFTransformer::RTFTransformer(const FolderRef* page, const BookSettings* bookSe
 
 QString RTFTransformer::RTFBody() const { return RTFTables::RTFBody(rtf); }
 
-void RTFTransformer::Yield() const
-{
-    if (pContext.yield)
-        pContext.yield();
-}
-
 void RTFTransformer::Parse(bool gathering)
 {
     const RTFTables::PageColors pageColors = RTFTables::ExtractColors(rtf);
@@ -63,11 +59,11 @@ void RTFTransformer::Parse(bool gathering)
     rtf = RTFTables::FixRTFColors(rtf, pageColors, gathering, *pColorDict, LinkColorStr);
     StripTranslationColorTags();
     rtf = RTFTables::FixRTFFonts(rtf, RTFHelpers::RTFParseFonts(rtf), *pFontDict);
-    rtf = RemoveAnchor(rtf, pContext.yield);
-    rtf = RTFHelpers::ExpandPlaceholderTags(rtf, true, pContext.placeholder, pContext.yield);
+    rtf = RemoveAnchor(rtf);
+    rtf = RTFHelpers::ExpandPlaceholderTags(rtf, true, pContext.placeholder);
     ExpandLinks();
-    rtf = StripImageLinks(rtf, pContext.yield);
-    rtf = ConvertQuickStyles(rtf, pContext.yield);
+    rtf = StripImageLinks(rtf);
+    rtf = ConvertQuickStyles(rtf);
     if (Text::Contains(rtf, QStringLiteral("zovhtml>")))
         rtf = HTMLToText(rtf);
     // The body now refers to the shared numbers; the document's own tables must list them.
@@ -96,7 +92,7 @@ void RTFTransformer::StripTranslationColorTags()
 {
     QString colorText = pContext.translationTagColor
         ? *pContext.translationTagColor
-        : Preferences::StringValue(QStringLiteral("translationtagcolor"), QString());
+        : Preferences::StringValue(PreferenceKeys::kTranslationTagColor, QString());
     if (colorText.isEmpty())
         colorText = kDefaultTranslationColor;
     const quint32 color = Utilities::StringToColor(colorText).rgb;
@@ -114,7 +110,7 @@ void RTFTransformer::StripTranslationColorTags()
 void RTFTransformer::ExpandLinks()
 {
     const bool wanted = pContext.addLinkTargets ? *pContext.addLinkTargets
-                                                : Preferences::BooleanValue(QStringLiteral("RTFLinks"), false);
+                                                : Preferences::BooleanValue(PreferenceKeys::kRTFLinks, false);
     if (!wanted || LinkColorStr.isEmpty() || !pLinkDict)
         return;
     const QString startMarker = QStringLiteral("\\b\\ul\\") + LinkColorStr;
@@ -123,7 +119,7 @@ void RTFTransformer::ExpandLinks()
 
     int start = Text::InStr(rtf, startMarker);
     while (start > 0) {
-        Yield();
+        BusyScope::Yield();
         const int afterMarker = start + startLength;
         // "\cf1" is not the start of "\cf12".
         const bool wholeWord = afterMarker > rtf.size() || !rtf[afterMarker - 1].isDigit();
@@ -144,15 +140,14 @@ void RTFTransformer::ExpandLinks()
     }
 }
 
-QString RTFTransformer::RemoveAnchor(const QString& text, const std::function<void()>& yield)
+QString RTFTransformer::RemoveAnchor(const QString& text)
 {
     static const QString kOpen = QStringLiteral("[[anchor name=");
     QString result = text;
     result.replace(QStringLiteral("[[/anchor]]"), QString(), Qt::CaseSensitive);
     int p = Text::InStr(result, kOpen);
     while (p > 0) {
-        if (yield)
-            yield();
+        BusyScope::Yield();
         const int e = Text::InStr(p, result, QStringLiteral("]]"));
         const int n = Text::InStr(p + 1, result, kOpen);
         if (e > 0 && (n == 0 || n > e)) {
@@ -165,15 +160,14 @@ QString RTFTransformer::RemoveAnchor(const QString& text, const std::function<vo
     return result;
 }
 
-QString RTFTransformer::StripImageLinks(const QString& text, const std::function<void()>& yield)
+QString RTFTransformer::StripImageLinks(const QString& text)
 {
     static const QString kOpen = QStringLiteral("[[IMAGELINK]]");
     static const QString kClose = QStringLiteral("[[/IMAGELINK]]");
     QString result = text;
     int p = Text::InStr(result, kOpen);
     while (p > 0) {
-        if (yield)
-            yield();
+        BusyScope::Yield();
         const int c = Text::InStr(p, result, kClose);
         const int n = Text::InStr(p + 1, result, kOpen);
         if (c == 0 || (n > 0 && n < c)) {
@@ -194,15 +188,14 @@ QString RTFTransformer::StripImageLinks(const QString& text, const std::function
     return result;
 }
 
-QString RTFTransformer::ConvertQuickStyles(const QString& text, const std::function<void()>& yield)
+QString RTFTransformer::ConvertQuickStyles(const QString& text)
 {
     static const QString kOpen = QStringLiteral("[[style");
     static const QString kClose = QStringLiteral("[[/style]]");
     QString result = text;
     int p = Text::InStr(result, kOpen);
     while (p > 0) {
-        if (yield)
-            yield();
+        BusyScope::Yield();
         const int o = Text::InStr(p, result, QStringLiteral("]]"));
         const int c = o > 0 ? Text::InStr(o, result, kClose) : 0;
         const int n = Text::InStr(p + 1, result, kOpen);

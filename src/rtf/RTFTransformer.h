@@ -41,8 +41,6 @@ struct RTFTransformContext {
     // "translationtagcolor" (RRGGBB); unset: read from the preferences.
     std::optional<bool> addLinkTargets;
     std::optional<QString> translationTagColor;
-    // Lets the event loop run inside the passes; empty in tests and on a worker thread.
-    std::function<void()> yield;
 };
 
 class RTFTransformer {
@@ -64,9 +62,9 @@ public:
     QString RTFBody() const;
 
     // The passes that work on one text, open for their tests and for other writers of RTF.
-    static QString RemoveAnchor(const QString& text, const std::function<void()>& yield = {});
-    static QString StripImageLinks(const QString& text, const std::function<void()>& yield = {});
-    static QString ConvertQuickStyles(const QString& text, const std::function<void()>& yield = {});
+    static QString RemoveAnchor(const QString& text);
+    static QString StripImageLinks(const QString& text);
+    static QString ConvertQuickStyles(const QString& text);
     // Raw-HTML sections ("<zovhtml>" to "</zovhtml>") become plain RTF text; text outside them is
     // not touched.
     static QString HTMLToText(const QString& text);
@@ -77,7 +75,6 @@ private:
     void ReadPageLinks(const FolderRef* page);
     void StripTranslationColorTags();
     void ExpandLinks();
-    void Yield() const;
 
     const BookSettings* book = nullptr;
     QString LinkColorStr;

@@ -1,11 +1,13 @@
 #include "rtf/SaveRTFThread.h"
 
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/GlossaryEntry.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/StyleDef.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SafeFiles.h"
 #include "rtf/RTFTransformer.h"
@@ -26,6 +28,28 @@ const QString kNoSourceFile = QStringLiteral("Can't access the source file for t
 const QString kSaveFirst = QStringLiteral("Please save your changes (choose File>Save) before proceeding.");
 const QString kPageCannotCreate = QStringLiteral("There was a problem creating the file. Please make sure you are not "
                                                  "trying to overwrite a file that is already open.");
+
+// Hands each report on to the target on the thread that owns the QThread object: calls queued
+// to that object run there. The target must outlive the job.
+class QueuedProgress final : public Progress {
+public:
+    QueuedProgress(std::shared_ptr<QThread*> thread, Progress* target)
+        : pThread(std::move(thread))
+        , pTarget(target)
+    {
+    }
+    void ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message) override
+    {
+        Progress* target = pTarget;
+        QMetaObject::invokeMethod(
+            *pThread, [target, step, done, total, message] { target->ShowProgress(step, done, total, message); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    std::shared_ptr<QThread*> pThread;
+    Progress* pTarget;
+};
 
 // Appends text after RTF that may end in a control word: a letter, digit, blank or minus sign
 // at the join would be read into that word, so a delimiting blank goes between.
@@ -95,17 +119,27 @@ RTFHelpers::PlaceholderText PlaceholderTextOf(const GlossaryEntry& entry)
     return text;
 }
 
+RTFPlaceholderTable PlaceholderTableOf(const OrderedDict<QString, std::shared_ptr<GlossaryEntry>>& library)
+{
+    RTFPlaceholderTable table;
+    for (int i = 0; i < library.Count(); ++i) {
+        if (const auto& entry = library.ValueAt(i))
+            table.SetValue(entry->KeyName(), PlaceholderTextOf(*entry));
+    }
+    return table;
+}
+
 RTFExportOptions RTFExportOptions::FromPreferences()
 {
     RTFExportOptions options;
-    options.includeIDs = Preferences::BooleanValue(QStringLiteral("RTFIDs"), false);
-    options.idLabels = Preferences::BooleanValue(QStringLiteral("RTFIDLabels"), false);
-    options.includeTitles = Preferences::BooleanValue(QStringLiteral("RTFTitles"), false);
-    options.titleLabels = Preferences::BooleanValue(QStringLiteral("RTFTitleLabels"), false);
-    options.headingSize = Preferences::IntegerValue(QStringLiteral("rtfTextSize"), 0);
-    options.headingFont = Preferences::StringValue(QStringLiteral("rtfSaveFont"), QString());
-    options.linkTargets = Preferences::BooleanValue(QStringLiteral("RTFLinks"), false);
-    options.translationTagColor = Preferences::StringValue(QStringLiteral("translationtagcolor"), QString());
+    options.includeIDs = Preferences::BooleanValue(PreferenceKeys::kRTFIDs, false);
+    options.idLabels = Preferences::BooleanValue(PreferenceKeys::kRTFIDLabels, false);
+    options.includeTitles = Preferences::BooleanValue(PreferenceKeys::kRTFTitles, false);
+    options.titleLabels = Preferences::BooleanValue(PreferenceKeys::kRTFTitleLabels, false);
+    options.headingSize = Preferences::IntegerValue(PreferenceKeys::kRTFTextSize, 0);
+    options.headingFont = Preferences::StringValue(PreferenceKeys::kRTFSaveFont, QString());
+    options.linkTargets = Preferences::BooleanValue(PreferenceKeys::kRTFLinks, false);
+    options.translationTagColor = Preferences::StringValue(PreferenceKeys::kTranslationTagColor, QString());
     return options;
 }
 
@@ -135,7 +169,7 @@ RTFExportSnapshot RTFExportSnapshot::Take(
         if (!file.isEmpty() && QFileInfo(file).isFile())
             page.rtf = PageFiles::PageRTFForFile(file);
         snapshot.pages.append(std::move(page));
-        context.Yield();
+        BusyScope::Yield();
     }
     return snapshot;
 }
@@ -156,7 +190,7 @@ SaveRTFResult SaveRTFThread::Run() { return RunReporting(pProgress); }
 
 std::optional<QString> SaveRTFThread::Build() { return BuildReporting(pProgress); }
 
-SaveRTFResult SaveRTFThread::RunReporting(const Progress& progress)
+SaveRTFResult SaveRTFThread::RunReporting(Progress* progress)
 {
     SaveRTFResult result;
     const std::optional<QString> text = BuildReporting(progress);
@@ -169,20 +203,20 @@ SaveRTFResult SaveRTFThread::RunReporting(const Progress& progress)
     } else {
         result.message = kWriteFailedMessage;
     }
-    if (progress)
-        progress(QString(), 0, 0);
+    if (progress != nullptr)
+        progress->EndProgress();
     return result;
 }
 
-std::optional<QString> SaveRTFThread::BuildReporting(const Progress& progress)
+std::optional<QString> SaveRTFThread::BuildReporting(Progress* progress)
 {
     fonts = std::make_shared<RTFFontTable>();
     Colors = std::make_shared<RTFColorTable>();
     fontNum.clear();
     pPagesWritten = 0;
 
-    if (progress)
-        progress(kGathering, 0, 0);
+    if (progress != nullptr)
+        progress->ShowProgress(kGathering, 0, 0, QString());
     if (!SaveAllRTFChapters(true, nullptr, progress))
         return std::nullopt;
     GetHeadingFontNum();
@@ -196,13 +230,13 @@ std::optional<QString> SaveRTFThread::BuildReporting(const Progress& progress)
     return text;
 }
 
-bool SaveRTFThread::SaveAllRTFChapters(bool gathering, QString* out, const Progress& progress)
+bool SaveRTFThread::SaveAllRTFChapters(bool gathering, QString* out, Progress* progress)
 {
     for (qsizetype i = 0; i < pSnapshot.pages.size(); ++i) {
         if (IsCancelled())
             return false;
-        if (!gathering && progress)
-            progress(kSaving, i + 2, pSnapshot.pageCount);
+        if (!gathering && progress != nullptr)
+            progress->ShowProgress(kSaving, i + 2, pSnapshot.pageCount, QString());
         SaveAllRTFWritePage(pSnapshot.pages[i], gathering, out);
     }
     return !IsCancelled();
@@ -284,15 +318,10 @@ QThread* SaveRTFThread::Start(const std::shared_ptr<SaveRTFThread>& job, Done do
     // The relay needs the QThread before the thread's function exists; it reads it through
     // this holder once the thread runs.
     auto holder = std::make_shared<QThread*>(nullptr);
-    Progress relay;
-    if (job->pProgress) {
-        // The QThread object lives on the calling thread, so calls queued to it run there.
-        relay = [holder, target = job->pProgress](const QString& step, qint64 count, qint64 total) {
-            QMetaObject::invokeMethod(
-                *holder, [target, step, count, total] { target(step, count, total); }, Qt::QueuedConnection);
-        };
-    }
-    QThread* thread = QThread::create([job, result, relay] { *result = job->RunReporting(relay); });
+    std::shared_ptr<QueuedProgress> relay;
+    if (job->pProgress != nullptr)
+        relay = std::make_shared<QueuedProgress>(holder, job->pProgress);
+    QThread* thread = QThread::create([job, result, relay] { *result = job->RunReporting(relay.get()); });
     *holder = thread;
     QObject::connect(thread, &QThread::finished, thread, [thread, result, done = std::move(done)] {
         if (done)
@@ -305,47 +334,47 @@ QThread* SaveRTFThread::Start(const std::shared_ptr<SaveRTFThread>& job, Done do
 
 // --- The commands ---
 
-std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host)
+std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host, UserPrompts& prompts, Progress& progress)
 {
     const ModelContext* context = host.MainWin();
     if (context == nullptr || context->SourceFolder.isEmpty()) {
-        host.myAlert(kNoIndex, true);
+        prompts.myAlert(kNoIndex, true);
         return nullptr;
     }
     const QString folderName = QFileInfo(QDir::cleanPath(context->SourceFolder)).fileName();
     const QString path
-        = host.SaveFileDialog(QStringLiteral("Save RTF as..."), folderName + QStringLiteral(" Styled Text.rtf"));
+        = prompts.ChooseSaveFile(QStringLiteral("Save RTF as..."), folderName + QStringLiteral(" Styled Text.rtf"));
     if (path.isEmpty())
         return nullptr;
     // An existing file is replaced only when the new one is complete, so it is not deleted here.
     if (!CanCreate(path)) {
-        host.myAlert(kCannotCreate, true);
+        prompts.myAlert(kCannotCreate, true);
         return nullptr;
     }
 
     host.SetWaitCursor(true);
     auto job = std::make_shared<SaveRTFThread>(
         path, RTFExportSnapshot::Take(*context, host.Placeholders(), RTFExportOptions::FromPreferences()));
-    job->SetProgress([&host](const QString& step, qint64 done, qint64 total) { host.ShowProgress(step, done, total); });
-    SaveRTFThread::Start(job, [&host](const SaveRTFResult& result) {
+    job->SetProgress(&progress);
+    SaveRTFThread::Start(job, [&host, &prompts](const SaveRTFResult& result) {
         host.SetWaitCursor(false);
         if (!result.cancelled)
-            host.myAlert(result.message, true);
+            prompts.myAlert(result.message, true);
     });
     return job;
 }
 
-bool SaveAsRTF(const SaveAsRTFRequest& request, RTFSaveUI& ui)
+bool SaveAsRTF(const SaveAsRTFRequest& request, UserPrompts& prompts)
 {
     const QString file = request.page != nullptr && request.context != nullptr
         ? request.page->SourceFile(*request.context)
         : QString();
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        ui.myAlert(kNoSourceFile, true);
+        prompts.myAlert(kNoSourceFile, true);
         return false;
     }
     if (request.isDirty) {
-        ui.myAlert(kSaveFirst, false);
+        prompts.myAlert(kSaveFirst, false);
         return false;
     }
 
@@ -357,11 +386,11 @@ bool SaveAsRTF(const SaveAsRTFRequest& request, RTFSaveUI& ui)
     const QString rtf = transformer.GetRTF();
 
     const QString path
-        = ui.SaveFileDialog(QStringLiteral("Save RTF file as:"), request.pageTitle + QStringLiteral(".rtf"));
+        = prompts.ChooseSaveFile(QStringLiteral("Save RTF file as:"), request.pageTitle + QStringLiteral(".rtf"));
     if (path.isEmpty())
         return false;
     if (!SafeFiles::AtomicWrite(path, RTFBytes(rtf))) {
-        ui.myAlert(kPageCannotCreate, true);
+        prompts.myAlert(kPageCannotCreate, true);
         return false;
     }
     return true;

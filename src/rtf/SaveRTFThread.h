@@ -10,6 +10,8 @@
 // old file at the same place survives a failed or cancelled run.
 
 #include "foundation/OrderedDict.h"
+#include "foundation/Progress.h"
+#include "foundation/UserPrompts.h"
 #include "rtf/RTFHelpers.h"
 #include "rtf/RTFTables.h"
 
@@ -32,6 +34,8 @@ using RTFPlaceholderTable = OrderedDict<QString, RTFHelpers::PlaceholderText>;
 
 // A library entry as placeholder text: its full text and the emphasis of its style.
 RTFHelpers::PlaceholderText PlaceholderTextOf(const GlossaryEntry& entry);
+// The placeholder library as the export sees it; null entries are left out.
+RTFPlaceholderTable PlaceholderTableOf(const OrderedDict<QString, std::shared_ptr<GlossaryEntry>>& library);
 
 // The preferences the export reads, taken once per run.
 struct RTFExportOptions {
@@ -86,9 +90,6 @@ struct SaveRTFResult {
 
 class SaveRTFThread {
 public:
-    // step: "Gathering information" (total 0: no measure yet), "Saving..." (done runs from 2 to
-    // the page count plus 2), and finally the empty step, which hides the display.
-    using Progress = std::function<void(const QString& step, qint64 done, qint64 total)>;
     using Done = std::function<void(const SaveRTFResult& result)>;
 
     static const QString kDoneMessage;
@@ -96,7 +97,9 @@ public:
 
     SaveRTFThread(QString outputFile, RTFExportSnapshot snapshot);
 
-    void SetProgress(Progress progress) { pProgress = std::move(progress); }
+    // Told the steps: "Gathering information" (total 0: no measure yet), "Saving..." (done runs
+    // from 2 to the page count plus 2), and finally the end of the display. Null: not told.
+    void SetProgress(Progress* progress) { pProgress = progress; }
     // Safe from any thread; the job stops at the next page and writes nothing.
     void Cancel() { pCancelled.store(true); }
     bool IsCancelled() const { return pCancelled.load(); }
@@ -111,9 +114,9 @@ public:
     static QThread* Start(const std::shared_ptr<SaveRTFThread>& job, Done done);
 
 private:
-    SaveRTFResult RunReporting(const Progress& progress);
-    std::optional<QString> BuildReporting(const Progress& progress);
-    bool SaveAllRTFChapters(bool gathering, QString* out, const Progress& progress);
+    SaveRTFResult RunReporting(Progress* progress);
+    std::optional<QString> BuildReporting(Progress* progress);
+    bool SaveAllRTFChapters(bool gathering, QString* out, Progress* progress);
     void SaveAllRTFWritePage(const RTFExportPage& page, bool gathering, QString* out);
     QString PageHeading(const RTFExportPage& page) const;
     void GetHeadingFontNum();
@@ -121,7 +124,7 @@ private:
 
     QString pOutputFile;
     RTFExportSnapshot pSnapshot;
-    Progress pProgress;
+    Progress* pProgress = nullptr;
     std::atomic<bool> pCancelled { false };
     std::shared_ptr<RTFFontTable> fonts;
     std::shared_ptr<RTFColorTable> Colors;
@@ -131,31 +134,23 @@ private:
 
 // --- The commands ---
 
-// The dialogs the save commands show.
-class RTFSaveUI {
+// What the whole-book command needs of the application and its project window, besides the
+// user prompts and the progress display.
+class SaveAllToRTFHost {
 public:
-    virtual ~RTFSaveUI() = default;
-    // A modal save dialog; the chosen path, or the empty text when the user cancels.
-    virtual QString SaveFileDialog(const QString& prompt, const QString& suggestedName) = 0;
-    virtual void myAlert(const QString& message, bool beep) = 0;
-};
-
-// What the whole-book command needs of the application and its project window.
-class SaveAllToRTFHost : public RTFSaveUI {
-public:
+    virtual ~SaveAllToRTFHost() = default;
     // The project window's state; null when there is no project window.
     virtual const ModelContext* MainWin() = 0;
     // The application's placeholder library as it stands now (empty when there is none).
     virtual RTFPlaceholderTable Placeholders() = 0;
     virtual void SetWaitCursor(bool wait) = 0;
-    // The project window's progress display; see SaveRTFThread::Progress.
-    virtual void ShowProgress(const QString& step, qint64 done, qint64 total) = 0;
 };
 
 // Asks for the file and starts the export on its own thread; returns at once with the running
-// job (so that it can be cancelled), or null when nothing was started. The host must outlive the
-// job: progress, the cursor reset and the end message reach it on the calling thread.
-std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host);
+// job (so that it can be cancelled), or null when nothing was started. The host, the prompts and
+// the progress display must outlive the job: the steps (see SaveRTFThread::SetProgress), the
+// cursor reset and the end message reach them on the calling thread.
+std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host, UserPrompts& prompts, Progress& progress);
 
 // The page editor's Save As RTF, without the window.
 struct SaveAsRTFRequest {
@@ -168,4 +163,4 @@ struct SaveAsRTFRequest {
 };
 
 // Writes the page's clean RTF to a file the user chooses. True when a file was written.
-bool SaveAsRTF(const SaveAsRTFRequest& request, RTFSaveUI& ui);
+bool SaveAsRTF(const SaveAsRTFRequest& request, UserPrompts& prompts);

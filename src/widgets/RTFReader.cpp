@@ -255,13 +255,13 @@ struct FontEntry {
 class Parser {
 public:
     Parser(QTextCursor& cursor, bool insert, bool rawBytes)
-        : cursor_(cursor)
-        , insert_(insert)
-        , rawBytes_(rawBytes)
+        : pCursor(cursor)
+        , pInsert(insert)
+        , pRawBytes(rawBytes)
     {
-        stack_.append(GroupState {});
-        if (insert_)
-            hostBlockFormat_ = cursor_.blockFormat();
+        pStack.append(GroupState {});
+        if (pInsert)
+            pHostBlockFormat = pCursor.blockFormat();
     }
 
     RTFReader::Result Run(QStringView rtf)
@@ -273,8 +273,8 @@ public:
             const RTFToken token = tokenizer.Next();
             if (token.kind != RTFToken::Kind::HexByte)
                 FlushBytes();
-            const bool ignorable = ignorableNext_;
-            ignorableNext_ = false;
+            const bool ignorable = pIgnorableNext;
+            pIgnorableNext = false;
             switch (token.kind) {
             case RTFToken::Kind::End:
                 done = true;
@@ -301,52 +301,52 @@ public:
         }
         FlushBytes();
         FlushText();
-        if (!insert_)
+        if (!pInsert)
             EndBlock();
-        if (!closed && stack_.size() > 1)
-            result_.warnings.append(
-                QStringLiteral("The RTF ends with %1 groups not closed.").arg(stack_.size() - 1 + overflow_));
-        return result_;
+        if (!closed && pStack.size() > 1)
+            pResult.warnings.append(
+                QStringLiteral("The RTF ends with %1 groups not closed.").arg(pStack.size() - 1 + pOverflow));
+        return pResult;
     }
 
 private:
-    GroupState& Top() { return stack_.last(); }
+    GroupState& Top() { return pStack.last(); }
 
     void Warn(const QString& warning)
     {
-        if (!result_.warnings.contains(warning))
-            result_.warnings.append(warning);
+        if (!pResult.warnings.contains(warning))
+            pResult.warnings.append(warning);
     }
 
     void GroupStart()
     {
-        unicodeSkipLeft_ = 0;
-        if (stack_.size() >= RTFReader::kMaxDepth) {
-            ++overflow_;
+        pUnicodeSkipLeft = 0;
+        if (pStack.size() >= RTFReader::kMaxDepth) {
+            ++pOverflow;
             Warn(QStringLiteral("Groups nested deeper than %1 levels are read as one.").arg(RTFReader::kMaxDepth));
             return;
         }
-        stack_.append(stack_.last());
+        pStack.append(pStack.last());
     }
 
     // True when the outermost group closed: the document ends there.
     bool GroupEnd()
     {
-        unicodeSkipLeft_ = 0;
-        if (overflow_ > 0) {
-            --overflow_;
+        pUnicodeSkipLeft = 0;
+        if (pOverflow > 0) {
+            --pOverflow;
             return false;
         }
-        if (stack_.size() == 1) {
+        if (pStack.size() == 1) {
             Warn(QStringLiteral("A closing brace has no opening brace."));
             return false;
         }
         if (Top().destination == Destination::FontTable)
             CommitFont();
         // The document's own group stays: its last paragraph ends in its state.
-        if (stack_.size() == 2)
+        if (pStack.size() == 2)
             return true;
-        stack_.removeLast();
+        pStack.removeLast();
         return false;
     }
 
@@ -363,14 +363,14 @@ private:
         GroupState& group = Top();
         if (group.destination == Destination::Skip)
             return;
-        if (unicodeSkipLeft_ > 0) {
-            --unicodeSkipLeft_;
+        if (pUnicodeSkipLeft > 0) {
+            --pUnicodeSkipLeft;
             return;
         }
         if (word == u"fonttbl") {
             group.destination = Destination::FontTable;
-            fontNumber_ = -1;
-            fontName_.clear();
+            pFontNumber = -1;
+            pFontName.clear();
             return;
         }
         if (word == u"colortbl") {
@@ -387,26 +387,26 @@ private:
         if (group.destination == Destination::FontTable) {
             if (word == u"f") {
                 CommitFont();
-                fontNumber_ = param;
-                fontCodepage_ = 0;
+                pFontNumber = param;
+                pFontCodepage = 0;
             } else if (word == u"fcharset") {
-                fontCodepage_ = CodepageOfCharset(param);
+                pFontCodepage = CodepageOfCharset(param);
             } else if (word == u"cpg") {
-                fontCodepage_ = param;
+                pFontCodepage = param;
             }
             return;
         }
         if (group.destination == Destination::ColorTable) {
             const int value = std::clamp(param, 0, 255);
             if (word == u"red")
-                red_ = value;
+                pRed = value;
             else if (word == u"green")
-                green_ = value;
+                pGreen = value;
             else if (word == u"blue")
-                blue_ = value;
+                pBlue = value;
             else
                 return;
-            colorSet_ = true;
+            pColorSet = true;
             return;
         }
 
@@ -414,7 +414,7 @@ private:
         const bool on = !token.hasParameter || param != 0;
         if (word == u"u") {
             AddCodePoint(param);
-            unicodeSkipLeft_ = group.unicodeSkip;
+            pUnicodeSkipLeft = group.unicodeSkip;
         } else if (word == u"par" || word == u"row" || word == u"nestrow") {
             Paragraph();
         } else if (const auto it = CharacterWords().constFind(word); it != CharacterWords().constEnd()) {
@@ -438,7 +438,7 @@ private:
                 chars.color = param;
         } else if (word == u"plain") {
             chars = CharState {};
-            chars.font = defaultFont_;
+            chars.font = pDefaultFont;
         } else if (word == u"pard" || word == u"ql" || word == u"qj" || word == u"qd") {
             group.alignment = 0;
         } else if (word == u"qc") {
@@ -448,19 +448,19 @@ private:
         } else if (word == u"uc") {
             group.unicodeSkip = std::clamp(param, 0, 16);
         } else if (word == u"deff") {
-            defaultFont_ = param;
+            pDefaultFont = param;
             if (chars.font < 0)
                 chars.font = param;
         } else if (word == u"ansi") {
-            codepage_ = 1252;
+            pCodepage = 1252;
         } else if (word == u"mac") {
-            codepage_ = 10000;
+            pCodepage = 10000;
         } else if (word == u"pc") {
-            codepage_ = 437;
+            pCodepage = 437;
         } else if (word == u"pca") {
-            codepage_ = 850;
+            pCodepage = 850;
         } else if (word == u"ansicpg") {
-            codepage_ = param;
+            pCodepage = param;
         }
     }
 
@@ -469,11 +469,11 @@ private:
         if (Top().destination == Destination::Skip)
             return;
         if (symbol == u'*') {
-            ignorableNext_ = true;
+            pIgnorableNext = true;
             return;
         }
-        if (unicodeSkipLeft_ > 0) {
-            --unicodeSkipLeft_;
+        if (pUnicodeSkipLeft > 0) {
+            --pUnicodeSkipLeft;
             return;
         }
         switch (symbol.unicode()) {
@@ -502,11 +502,11 @@ private:
     {
         if (Top().destination == Destination::Skip)
             return;
-        if (unicodeSkipLeft_ > 0) {
-            --unicodeSkipLeft_;
+        if (pUnicodeSkipLeft > 0) {
+            --pUnicodeSkipLeft;
             return;
         }
-        bytes_.append(char(value));
+        pBytes.append(char(value));
     }
 
     void Text(const QString& text)
@@ -514,11 +514,11 @@ private:
         if (Top().destination == Destination::Skip)
             return;
         qsizetype from = 0;
-        if (unicodeSkipLeft_ > 0) {
-            from = std::min<qsizetype>(unicodeSkipLeft_, text.size());
-            unicodeSkipLeft_ -= int(from);
+        if (pUnicodeSkipLeft > 0) {
+            from = std::min<qsizetype>(pUnicodeSkipLeft, text.size());
+            pUnicodeSkipLeft -= int(from);
         }
-        if (!rawBytes_) {
+        if (!pRawBytes) {
             AddText(text.mid(from));
             return;
         }
@@ -532,28 +532,28 @@ private:
                 AddText(text.mid(plainStart, i - plainStart));
             }
             if (i < text.size())
-                bytes_.append(char(text.at(i).unicode()));
+                pBytes.append(char(text.at(i).unicode()));
             plainStart = i + 1;
         }
     }
 
     int CurrentCodepage() const
     {
-        const GroupState& group = stack_.last();
-        if (group.destination == Destination::FontTable && fontCodepage_ > 0)
-            return fontCodepage_;
-        const auto it = fonts_.constFind(group.chars.font);
-        if (it != fonts_.constEnd() && it->codepage > 0)
+        const GroupState& group = pStack.last();
+        if (group.destination == Destination::FontTable && pFontCodepage > 0)
+            return pFontCodepage;
+        const auto it = pFonts.constFind(group.chars.font);
+        if (it != pFonts.constEnd() && it->codepage > 0)
             return it->codepage;
-        return codepage_;
+        return pCodepage;
     }
 
     void FlushBytes()
     {
-        if (bytes_.isEmpty())
+        if (pBytes.isEmpty())
             return;
-        const QString text = DecodeBytes(bytes_, CurrentCodepage());
-        bytes_.clear();
+        const QString text = DecodeBytes(pBytes, CurrentCodepage());
+        pBytes.clear();
         AddText(text);
     }
 
@@ -580,24 +580,24 @@ private:
             return;
         switch (Top().destination) {
         case Destination::Body: {
-            if (!pending_.isEmpty() && !(pendingState_ == Top().chars))
+            if (!pPending.isEmpty() && !(pPendingState == Top().chars))
                 FlushText();
-            pendingState_ = Top().chars;
+            pPendingState = Top().chars;
             // Qt would make paragraphs of these behind the reader's back; make them here.
             qsizetype from = 0;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 const char16_t c = text.at(i).unicode();
                 if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
-                    pending_ += text.mid(from, i - from);
+                    pPending += text.mid(from, i - from);
                     Paragraph();
                     from = i + 1;
                 } else if (c == 0xFDD0 || c == 0xFDD1) { // Qt's frame marks
-                    pending_ += text.mid(from, i - from);
-                    pending_ += QChar(QChar::ReplacementCharacter);
+                    pPending += text.mid(from, i - from);
+                    pPending += QChar(QChar::ReplacementCharacter);
                     from = i + 1;
                 }
             }
-            pending_ += text.mid(from);
+            pPending += text.mid(from);
             break;
         }
         case Destination::FontTable:
@@ -605,14 +605,14 @@ private:
                 if (c == u';')
                     CommitFont();
                 else
-                    fontName_.append(c);
+                    pFontName.append(c);
             }
             break;
         case Destination::ColorTable:
             for (const QChar c : text) {
                 if (c == u';') {
-                    colors_.append(
-                        colorSet_ ? std::optional<Color>(Color::FromRGB(red_, green_, blue_)) : std::nullopt);
+                    pColors.append(
+                        pColorSet ? std::optional<Color>(Color::FromRGB(pRed, pGreen, pBlue)) : std::nullopt);
                     ResetColorEntry();
                 }
             }
@@ -624,92 +624,92 @@ private:
 
     void CommitFont()
     {
-        if (fontNumber_ >= 0 && !fontName_.trimmed().isEmpty())
-            fonts_.insert(fontNumber_, FontEntry { fontName_.trimmed(), fontCodepage_ });
-        else if (fontNumber_ >= 0 && !fonts_.contains(fontNumber_))
-            fonts_.insert(fontNumber_, FontEntry { {}, fontCodepage_ });
-        fontName_.clear();
+        if (pFontNumber >= 0 && !pFontName.trimmed().isEmpty())
+            pFonts.insert(pFontNumber, FontEntry { pFontName.trimmed(), pFontCodepage });
+        else if (pFontNumber >= 0 && !pFonts.contains(pFontNumber))
+            pFonts.insert(pFontNumber, FontEntry { {}, pFontCodepage });
+        pFontName.clear();
     }
 
     void ResetColorEntry()
     {
-        red_ = green_ = blue_ = 0;
-        colorSet_ = false;
+        pRed = pGreen = pBlue = 0;
+        pColorSet = false;
     }
 
     QTextCharFormat FormatOf(const CharState& state) const
     {
         QTextCharFormat format;
-        const auto font = fonts_.constFind(state.font);
-        if (font != fonts_.constEnd() && !font->name.isEmpty())
+        const auto font = pFonts.constFind(state.font);
+        if (font != pFonts.constEnd() && !font->name.isEmpty())
             format.setFontFamilies(QStringList { font->name });
         if (state.halfPoints > 0)
             format.setFontPointSize(state.halfPoints / 2.0);
         format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(state.italic);
         format.setFontUnderline(state.underline);
-        if (state.color >= 0 && state.color < colors_.size() && colors_.at(state.color))
-            format.setForeground(QColor(QRgb(0xFF000000u | colors_.at(state.color)->rgb)));
+        if (state.color >= 0 && state.color < pColors.size() && pColors.at(state.color))
+            format.setForeground(QColor(QRgb(0xFF000000u | pColors.at(state.color)->rgb)));
         return format;
     }
 
     void FlushText()
     {
-        if (pending_.isEmpty())
+        if (pPending.isEmpty())
             return;
-        cursor_.insertText(CleanText(pending_), FormatOf(pendingState_));
-        pending_.clear();
+        pCursor.insertText(CleanText(pPending), FormatOf(pPendingState));
+        pPending.clear();
     }
 
     // Paragraph properties in force at its end belong to the paragraph, as in RTF.
     void EndBlock()
     {
-        if (!insert_ || paragraphIndex_ > 0) {
-            QTextBlockFormat format = cursor_.blockFormat();
+        if (!pInsert || pParagraphIndex > 0) {
+            QTextBlockFormat format = pCursor.blockFormat();
             StyledTextFormat::SetAlignmentCode(format, Top().alignment);
-            cursor_.setBlockFormat(format);
+            pCursor.setBlockFormat(format);
         }
         // An empty first paragraph has no paragraph end before it to carry its look.
-        if (!insert_ && paragraphIndex_ == 0 && cursor_.block().length() == 1)
-            cursor_.setBlockCharFormat(FormatOf(Top().chars));
+        if (!pInsert && pParagraphIndex == 0 && pCursor.block().length() == 1)
+            pCursor.setBlockCharFormat(FormatOf(Top().chars));
     }
 
     void Paragraph()
     {
         FlushText();
         EndBlock();
-        cursor_.insertBlock(insert_ ? hostBlockFormat_ : QTextBlockFormat(), FormatOf(Top().chars));
-        ++paragraphIndex_;
+        pCursor.insertBlock(pInsert ? pHostBlockFormat : QTextBlockFormat(), FormatOf(Top().chars));
+        ++pParagraphIndex;
     }
 
-    QTextCursor& cursor_;
-    const bool insert_;
-    const bool rawBytes_;
-    QTextBlockFormat hostBlockFormat_;
-    RTFReader::Result result_;
+    QTextCursor& pCursor;
+    const bool pInsert;
+    const bool pRawBytes;
+    QTextBlockFormat pHostBlockFormat;
+    RTFReader::Result pResult;
 
-    QList<GroupState> stack_;
-    int overflow_ = 0;
-    bool ignorableNext_ = false;
-    int unicodeSkipLeft_ = 0;
-    int codepage_ = 1252;
-    int defaultFont_ = -1;
-    int paragraphIndex_ = 0;
+    QList<GroupState> pStack;
+    int pOverflow = 0;
+    bool pIgnorableNext = false;
+    int pUnicodeSkipLeft = 0;
+    int pCodepage = 1252;
+    int pDefaultFont = -1;
+    int pParagraphIndex = 0;
 
-    QHash<int, FontEntry> fonts_;
-    int fontNumber_ = -1;
-    int fontCodepage_ = 0;
-    QString fontName_;
+    QHash<int, FontEntry> pFonts;
+    int pFontNumber = -1;
+    int pFontCodepage = 0;
+    QString pFontName;
 
-    QList<std::optional<Color>> colors_;
-    int red_ = 0;
-    int green_ = 0;
-    int blue_ = 0;
-    bool colorSet_ = false;
+    QList<std::optional<Color>> pColors;
+    int pRed = 0;
+    int pGreen = 0;
+    int pBlue = 0;
+    bool pColorSet = false;
 
-    QString pending_;
-    CharState pendingState_;
-    QByteArray bytes_;
+    QString pPending;
+    CharState pPendingState;
+    QByteArray pBytes;
 };
 
 RTFReader::Result ReadInto(QStringView rtf, QTextDocument& document, bool rawBytes)

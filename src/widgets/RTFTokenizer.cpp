@@ -23,7 +23,7 @@ constexpr qsizetype kMaxWordLength = 32;
 } // namespace
 
 RTFTokenizer::RTFTokenizer(QStringView input)
-    : input_(input)
+    : pInput(input)
 {
 }
 
@@ -31,21 +31,21 @@ void RTFTokenizer::SkipData(qint64 count)
 {
     if (count <= 0)
         return;
-    pos_ = count >= input_.size() - pos_ ? input_.size() : pos_ + qsizetype(count);
+    pPos = count >= pInput.size() - pPos ? pInput.size() : pPos + qsizetype(count);
 }
 
 RTFToken RTFTokenizer::Next()
 {
     RTFToken token;
-    while (pos_ < input_.size()) {
-        const QChar c = input_.at(pos_);
+    while (pPos < pInput.size()) {
+        const QChar c = pInput.at(pPos);
         if (c == u'{') {
-            ++pos_;
+            ++pPos;
             token.kind = RTFToken::Kind::GroupStart;
             return token;
         }
         if (c == u'}') {
-            ++pos_;
+            ++pPos;
             token.kind = RTFToken::Kind::GroupEnd;
             return token;
         }
@@ -53,18 +53,18 @@ RTFToken RTFTokenizer::Next()
             return ReadControl();
         if (c == u'\r' || c == u'\n') {
             // Raw line ends only wrap the RTF's own lines.
-            ++pos_;
+            ++pPos;
             continue;
         }
         token.kind = RTFToken::Kind::Text;
-        const qsizetype begin = pos_;
-        while (pos_ < input_.size()) {
-            const QChar t = input_.at(pos_);
+        const qsizetype begin = pPos;
+        while (pPos < pInput.size()) {
+            const QChar t = pInput.at(pPos);
             if (t == u'{' || t == u'}' || t == u'\\' || t == u'\r' || t == u'\n')
                 break;
-            ++pos_;
+            ++pPos;
         }
-        token.text = input_.mid(begin, pos_ - begin).toString();
+        token.text = pInput.mid(begin, pPos - begin).toString();
         return token;
     }
     return token;
@@ -73,19 +73,19 @@ RTFToken RTFTokenizer::Next()
 RTFToken RTFTokenizer::ReadControl()
 {
     RTFToken token;
-    ++pos_; // the backslash
-    if (pos_ >= input_.size()) {
+    ++pPos; // the backslash
+    if (pPos >= pInput.size()) {
         token.kind = RTFToken::Kind::End;
         return token;
     }
-    const QChar c = input_.at(pos_);
+    const QChar c = pInput.at(pPos);
     if (!IsLetter(c)) {
-        ++pos_;
+        ++pPos;
         if (c == u'\'') {
-            const int high = pos_ < input_.size() ? HexValue(input_.at(pos_)) : -1;
-            const int low = pos_ + 1 < input_.size() ? HexValue(input_.at(pos_ + 1)) : -1;
+            const int high = pPos < pInput.size() ? HexValue(pInput.at(pPos)) : -1;
+            const int low = pPos + 1 < pInput.size() ? HexValue(pInput.at(pPos + 1)) : -1;
             if (high >= 0 && low >= 0) {
-                pos_ += 2;
+                pPos += 2;
                 token.kind = RTFToken::Kind::HexByte;
                 token.parameter = high * 16 + low;
                 return token;
@@ -97,28 +97,28 @@ RTFToken RTFTokenizer::ReadControl()
     }
 
     token.kind = RTFToken::Kind::ControlWord;
-    const qsizetype begin = pos_;
-    while (pos_ < input_.size() && IsLetter(input_.at(pos_)))
-        ++pos_;
-    token.word = input_.mid(begin, std::min(pos_ - begin, kMaxWordLength)).toString();
+    const qsizetype begin = pPos;
+    while (pPos < pInput.size() && IsLetter(pInput.at(pPos)))
+        ++pPos;
+    token.word = pInput.mid(begin, std::min(pPos - begin, kMaxWordLength)).toString();
 
     bool negative = false;
-    if (pos_ + 1 < input_.size() && input_.at(pos_) == u'-' && IsDigit(input_.at(pos_ + 1))) {
+    if (pPos + 1 < pInput.size() && pInput.at(pPos) == u'-' && IsDigit(pInput.at(pPos + 1))) {
         negative = true;
-        ++pos_;
+        ++pPos;
     }
-    if (pos_ < input_.size() && IsDigit(input_.at(pos_))) {
+    if (pPos < pInput.size() && IsDigit(pInput.at(pPos))) {
         token.hasParameter = true;
         qint64 value = 0;
         constexpr qint64 limit = std::numeric_limits<int>::max();
-        while (pos_ < input_.size() && IsDigit(input_.at(pos_))) {
+        while (pPos < pInput.size() && IsDigit(pInput.at(pPos))) {
             // Held to the 32-bit range: a huge number is as good as the largest one.
-            value = std::min(limit, value * 10 + (input_.at(pos_).unicode() - u'0'));
-            ++pos_;
+            value = std::min(limit, value * 10 + (pInput.at(pPos).unicode() - u'0'));
+            ++pPos;
         }
         token.parameter = int(negative ? -value : value);
     }
-    if (pos_ < input_.size() && input_.at(pos_) == u' ')
-        ++pos_; // the delimiter belongs to the word
+    if (pPos < pInput.size() && pInput.at(pPos) == u' ')
+        ++pPos; // the delimiter belongs to the word
     return token;
 }

@@ -23,11 +23,11 @@ public:
     RTFToken Next();
     // Skips count characters of binary data ("\bin"), as far as the input goes.
     void SkipData(qint64 count);
-    bool AtEnd() const { return pos_ >= input_.size(); }
+    bool AtEnd() const { return pPos >= pInput.size(); }
 
 private:
     RTFToken ReadControl();
 
-    QStringView input_;
-    qsizetype pos_ = 0;
+    QStringView pInput;
+    qsizetype pPos = 0;
 };

@@ -79,45 +79,45 @@ QString AlignmentWord(int code)
 class BodyWriter {
 public:
     BodyWriter(const QList<QString>& fonts, const QList<Color>& colors)
-        : fonts_(fonts)
-        , colors_(colors)
+        : pFonts(fonts)
+        , pColors(colors)
     {
     }
 
     void Run(const Item& item)
     {
         QString words;
-        if (first_ || item.alignment != alignment_) {
+        if (pFirst || item.alignment != pAlignment) {
             words += AlignmentWord(item.alignment);
-            alignment_ = item.alignment;
+            pAlignment = item.alignment;
         }
         // Bold, italic and underline start off; alignment, font, colour and size start unset.
         const CharStyle& s = item.style;
-        if (s.bold != style_.bold)
+        if (s.bold != pStyle.bold)
             words += s.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0");
-        if (s.italic != style_.italic)
+        if (s.italic != pStyle.italic)
             words += s.italic ? QStringLiteral("\\i") : QStringLiteral("\\i0");
-        if (s.underline != style_.underline)
+        if (s.underline != pStyle.underline)
             words += s.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ul0");
-        if (first_ || s.font != style_.font)
-            words += QStringLiteral("\\f") + Number(fonts_.indexOf(s.font));
-        if (first_ || !(s.color == style_.color))
-            words += QStringLiteral("\\cf") + Number(colors_.indexOf(s.color));
-        if (first_ || s.halfPoints != style_.halfPoints)
+        if (pFirst || s.font != pStyle.font)
+            words += QStringLiteral("\\f") + Number(pFonts.indexOf(s.font));
+        if (pFirst || !(s.color == pStyle.color))
+            words += QStringLiteral("\\cf") + Number(pColors.indexOf(s.color));
+        if (pFirst || s.halfPoints != pStyle.halfPoints)
             words += QStringLiteral("\\fs") + Number(s.halfPoints);
-        first_ = false;
-        style_ = s;
+        pFirst = false;
+        pStyle = s;
         if (!words.isEmpty()) {
             // An escape's decoders take the next backslash as part of it unless a blank ends it.
-            if (last_ == Last::Escape)
-                out_ += u' ';
-            out_ += words;
-            out_ += u' ';
-            last_ = Last::Blank;
+            if (pLast == Last::Escape)
+                pOut += u' ';
+            pOut += words;
+            pOut += u' ';
+            pLast = Last::Blank;
         }
         if (item.paragraphEnd) {
-            out_ += QStringLiteral("\\par");
-            last_ = Last::Par;
+            pOut += QStringLiteral("\\par");
+            pLast = Last::Par;
         } else {
             Text(item.text);
         }
@@ -125,10 +125,10 @@ public:
 
     QString Finish()
     {
-        if (last_ == Last::Escape)
-            out_ += u' ';
-        out_ += u'}';
-        return out_;
+        if (pLast == Last::Escape)
+            pOut += u' ';
+        pOut += u'}';
+        return pOut;
     }
 
 private:
@@ -146,26 +146,26 @@ private:
                 code = QChar::ReplacementCharacter;
             }
             if (code > 0x7F || (code < 0x20 && code != u'\t')) {
-                out_ += QStringLiteral("\\u") + Number(code);
-                last_ = Last::Escape;
+                pOut += QStringLiteral("\\u") + Number(code);
+                pLast = Last::Escape;
                 continue;
             }
-            if (last_ == Last::Par || last_ == Last::Escape)
-                out_ += u' ';
+            if (pLast == Last::Par || pLast == Last::Escape)
+                pOut += u' ';
             if (code == u'\\' || code == u'{' || code == u'}')
-                out_ += u'\\';
-            out_ += c;
-            last_ = Last::Plain;
+                pOut += u'\\';
+            pOut += c;
+            pLast = Last::Plain;
         }
     }
 
-    const QList<QString>& fonts_;
-    const QList<Color>& colors_;
-    QString out_;
-    bool first_ = true;
-    int alignment_ = 0;
-    CharStyle style_;
-    Last last_ = Last::Blank;
+    const QList<QString>& pFonts;
+    const QList<Color>& pColors;
+    QString pOut;
+    bool pFirst = true;
+    int pAlignment = 0;
+    CharStyle pStyle;
+    Last pLast = Last::Blank;
 };
 
 QList<Item> CollectItems(const QTextDocument& document, int start, int end)

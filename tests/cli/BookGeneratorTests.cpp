@@ -1,6 +1,7 @@
 #include "BookGenerator.h"
 #include "PngWriter.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -32,13 +33,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { messages.append(message); }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList messages;
-};
 
 // Reads stored page RTF by the plain rules of RTF, apart from the writer: a control word ends
 // at a blank (which it takes) or at any other non-letter, non-digit character; "\par" is a line
@@ -116,9 +110,9 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     const QString settingsFile = SettingsFileIn(folder);
     ASSERT_FALSE(settingsFile.isEmpty()) << "no single settings file in " << folder.toStdString();
 
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
-    context.ui = &ui;
+    context.prompts = &ui;
     auto book = std::make_shared<BookSettings>(settingsFile);
     context.CurrentBook = book;
     ASSERT_TRUE(book->Read(context));
@@ -128,7 +122,7 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     EXPECT_EQ(book->ImageFolder, canonical + QStringLiteral("/images"));
     EXPECT_TRUE(book->DBFile().startsWith(canonical + u'/'));
 
-    ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context)) << ui.messages.join(u'\n').toStdString();
+    ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context)) << ui.alerts.join(u'\n').toStdString();
     HierListReader reader(book->DB(), nullptr, book->IndexFileID, book->IndexFileName);
     const FolderRefPtr root = reader.LoadHierarchy();
     ASSERT_TRUE(root);
@@ -275,7 +269,7 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     for (const auto& [page, anchor] : anchorTargets)
         EXPECT_TRUE(anchorsByPage.value(page).contains(anchor))
             << "anchor link to a missing anchor " << anchor.toStdString();
-    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'\n').toStdString();
 }
 
 void ExpectEveryFeature(const BookFeatures& f)

@@ -171,6 +171,47 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     EXPECT_TRUE(Snapshot(dest).isEmpty());
 }
 
+// A copy of a book folder, opened and built, reads its own pages and writes its own output: the
+// original is neither read nor touched.
+TEST_F(BuildCommandTest, ACopiedBookBuildsFromItsOwnFolder)
+{
+    book->DB()->Close();
+    const QString copy = dir.filePath(QStringLiteral("Copy"));
+    for (const QString& folder : { src, images, dest })
+        ASSERT_EQ(ExportFolders::CopyFolder(folder, copy, QString()), 0);
+    const QString copiedSettings = QDir(copy).filePath(QStringLiteral("Guide.zo5i"));
+    ASSERT_TRUE(ExportFolders::CopyFileReplacing(settingsFile, copiedSettings));
+
+    // The copy's page differs from the original's, and so does its picture.
+    const QString copiedSource = QDir(copy).filePath(QStringLiteral("Source"));
+    const QString text = S("About the copy.");
+    const auto page = PageDocument::Build(FixtureBook::PageContent(100004, text,
+        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 ")
+            + text + u'}'));
+    ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(copiedSource, 100004), page.get()));
+    const QByteArray copiedPicture = TinyPNG() + "copy";
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(copy).filePath(QStringLiteral("Images/pic.png")), copiedPicture));
+
+    QMap<QString, QMap<QString, QByteArray>> before;
+    for (const QString& folder : { src, images, dest })
+        before.insert(folder, Snapshot(folder));
+    const QByteArray settingsBefore = TestSupport::ReadFile(settingsFile);
+
+    const Outcome outcome = Run({ S("--yes"), copiedSettings });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+    const QString copiedOut = QDir(copy).filePath(QStringLiteral("Output"));
+    const QString built
+        = QString::fromUtf8(TestSupport::ReadFile(QDir(copiedOut).filePath(QStringLiteral("html/100004.html"))));
+    EXPECT_TRUE(built.contains(text)) << built.toStdString();
+    EXPECT_FALSE(built.contains(S("About this guide.")));
+    EXPECT_EQ(TestSupport::ReadFile(QDir(copiedOut).filePath(QStringLiteral("images/pic.png"))), copiedPicture);
+    EXPECT_TRUE(BrokenLocalLinks(copiedOut).isEmpty()) << BrokenLocalLinks(copiedOut).join(u'\n').toStdString();
+
+    for (const QString& folder : { src, images, dest })
+        EXPECT_EQ(Snapshot(folder), before.value(folder)) << folder.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(settingsFile), settingsBefore);
+}
+
 // The example book with its own placeholder library named on the command line.
 TEST_F(BuildCommandTest, LibraryFolderGivenOnTheCommandLine)
 {
@@ -193,6 +234,18 @@ TEST_F(BuildCommandTest, LibraryFolderGivenOnTheCommandLine)
     const Outcome missing = Run({ S("--library"), dir.filePath(QStringLiteral("nowhere")), settings });
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains(S("does not exist"))) << missing.err.toStdString();
+}
+
+// A library file that cannot be read is named, and the build goes on without it.
+TEST_F(BuildCommandTest, UnreadableLibraryFileIsNamed)
+{
+    const QString library = dir.filePath(QStringLiteral("library"));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(library).filePath(QStringLiteral("ZOV CSS Definitions.xml")), "<root>"));
+    const Outcome outcome = Run({ S("--yes"), S("--library"), library, settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.startsWith(S("quillory-build: the library file ZOV CSS Definitions.xml was not read: ")))
+        << outcome.err.toStdString();
+    EXPECT_EQ(outcome.err.count(S("was not read")), 1);
 }
 
 // Every local link and picture of the built sample book leads to a file of the build.

@@ -11,6 +11,7 @@
 //     Not For Apple (100003)       left out of Apple Help builds
 //     About (100004)
 
+#include "TestPrompts.h"
 #include "export/ExportToHTML.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
@@ -50,35 +51,6 @@ inline QByteArray TinyPNG()
     return QByteArray::fromBase64(
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
 }
-
-class SilentModelUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-};
-
-// Answers questions with a fixed answer and records everything it is told.
-class TestExportUI : public ExportUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    bool MyConfirm(const QString& message, bool) override
-    {
-        questions.append(message);
-        return answer;
-    }
-    bool MyConfirmExplained(const QString& message, const QString&, bool) override
-    {
-        questions.append(message);
-        return answer;
-    }
-    void ShowProgress(double, const QString& message) override { progress.append(message); }
-
-    bool answer = true;
-    QStringList alerts;
-    QStringList questions;
-    QStringList progress;
-};
 
 // Every file below the folder by its path relative to it, with its bytes.
 inline QMap<QString, QByteArray> Snapshot(const QString& folder)
@@ -156,7 +128,7 @@ public:
             ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), TinyPNG()));
 
-        model.ui = &modelUI;
+        model.prompts = &modelPrompts;
         book = std::make_shared<BookSettings>(settingsFile);
         FixtureBook::Apply(*book,
             { .src = src,
@@ -257,7 +229,8 @@ public:
         ExportToHTMLParams params;
         params.book = book.get();
         params.model = &model;
-        params.ui = &ui;
+        params.prompts = &ui;
+        params.progress = &progress;
         params.placeholders = &placeholders;
         params.quiet = true;
         return params;
@@ -279,8 +252,9 @@ public:
     QString dest;
     QString images;
     QString settingsFile;
-    SilentModelUI modelUI;
-    TestExportUI ui;
+    TestPrompts modelPrompts;
+    TestPrompts ui;
+    TestProgress progress;
     ModelContext model;
     std::shared_ptr<BookSettings> book;
     FolderRefPtr root;

@@ -1,5 +1,6 @@
 #include "export/CHMProject.h"
 #include "export/MSLocaleTable.h"
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "platform/FilesAndFolders.h"
 
@@ -60,8 +61,9 @@ TEST_F(CHMProjectTest, WritesTheWholeProjectOfABookWithEveryOption)
     book.HasRefreshBtn = book.HasOptionsBtn = book.HasPrintBtn = true;
 
     int yields = 0;
-    ASSERT_TRUE(CHMProject::SaveCHMProjectFile(PageFolder(),
-        { QStringLiteral("100001.htm"), QStringLiteral("100002.htm") }, book, FixtureLocales(), [&] { ++yields; }));
+    const BusyScope busy([&yields] { ++yields; });
+    ASSERT_TRUE(CHMProject::SaveCHMProjectFile(
+        PageFolder(), { QStringLiteral("100001.htm"), QStringLiteral("100002.htm") }, book, FixtureLocales()));
     EXPECT_EQ(yields, 2);
     EXPECT_EQ(Written(QStringLiteral("Sample Book HHP File.hhp")),
         CrLf({ "[OPTIONS]", "Auto Index=Yes", "Binary Index=Yes", "Compatibility=1.1 or later",

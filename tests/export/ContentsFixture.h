@@ -14,6 +14,7 @@
 
 #include "QtPrinting.h"
 
+#include "TestPrompts.h"
 #include "export/ContentsList.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
@@ -37,13 +38,6 @@
 
 namespace ContentsTesting {
 
-class SilentUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-};
-
 // Lines joined by the contents line end, each one ended by it.
 inline QString Lines(std::initializer_list<const char*> lines)
 {
@@ -63,7 +57,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(src));
         ASSERT_TRUE(QDir().mkpath(dest));
 
-        context.ui = &ui;
+        context.prompts = &ui;
         book = std::make_shared<BookSettings>();
         FixtureBook::Apply(*book,
             { .src = src,
@@ -123,7 +117,7 @@ protected:
     QTemporaryDir dir;
     QString src;
     QString dest;
-    SilentUI ui;
+    TestPrompts ui;
     ModelContext context;
     std::shared_ptr<BookSettings> book;
     FolderRefPtr root;

@@ -1,4 +1,6 @@
 #include "export/ExportFolders.h"
+#include "TestPrompts.h"
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "platform/Preferences.h"
 
@@ -21,27 +23,6 @@ using TestSupport::WriteFile;
 namespace {
 
 using TestSupport::Tree;
-
-class FakeUI : public ExportUI {
-public:
-    QStringList alerts;
-    QStringList questions;
-    QList<QPair<double, QString>> progress;
-    bool answer = true;
-
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    bool MyConfirm(const QString& message, bool) override
-    {
-        questions.append(message);
-        return answer;
-    }
-    bool MyConfirmExplained(const QString& message, const QString&, bool) override
-    {
-        questions.append(message);
-        return answer;
-    }
-    void ShowProgress(double value, const QString& message) override { progress.append({ value, message }); }
-};
 
 void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
 
@@ -87,7 +68,7 @@ protected:
 
 TEST_F(BookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
 {
-    FakeUI ui;
+    TestPrompts ui;
     EXPECT_TRUE(ExportFolders::CheckExportFolders(book, ui));
     EXPECT_TRUE(ui.alerts.isEmpty());
 
@@ -131,7 +112,7 @@ TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dest.toStdString());
-        FakeUI ui;
+        TestPrompts ui;
         const bool ok = ExportFolders::DeleteDestFolderCheck(c.dest, source, settingsFile, images, ui);
         EXPECT_EQ(ok, c.alert == None);
         if (c.alert == None) {
@@ -148,8 +129,8 @@ TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
 TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
 {
     Touch(dest + QStringLiteral("/index.html"));
-    FakeUI ui;
-    ui.answer = false;
+    TestPrompts ui;
+    ui.confirmAnswer = false;
     EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
     EXPECT_EQ(ui.questions,
         QStringList(QStringLiteral(
@@ -164,7 +145,7 @@ TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
     Touch(dest + QStringLiteral("/images/pic.png"));
     Touch(dest + QStringLiteral("/ZOV Translation Base Language/notes.txt"));
     Touch(dest + QStringLiteral("/readme.txt"));
-    FakeUI ui;
+    TestPrompts ui;
     EXPECT_TRUE(ExportFolders::EmptyDestination(book, ui));
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("readme.txt")));
@@ -173,7 +154,7 @@ TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
 TEST_F(BookFolders, RefusedDestinationIsNeitherAskedAboutNorTouched)
 {
     book.DestFolder(bookFolder);
-    FakeUI ui;
+    TestPrompts ui;
     EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
     EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_EQ(ui.alerts.size(), 1);
@@ -276,7 +257,8 @@ TEST(DeleteFolder, KeepsTheFoldersWhenAskedAndNeverFollowsLinks)
     ASSERT_TRUE(QFile::link(outside, top + QStringLiteral("/one/link")));
 
     int yields = 0;
-    ExportFolders::DeleteFolder(top, false, [&yields] { ++yields; });
+    const BusyScope busy([&yields] { ++yields; });
+    ExportFolders::DeleteFolder(top, false);
     EXPECT_EQ(Tree(top), QStringList({ QStringLiteral("one/"), QStringLiteral("one/two/") }));
     EXPECT_GT(yields, 0);
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
@@ -288,16 +270,18 @@ TEST(DeleteFolder, KeepsTheFoldersWhenAskedAndNeverFollowsLinks)
 TEST(CreateTargetSubFolder, MakesOrFindsOnePlainSubFolder)
 {
     QTemporaryDir tmp;
-    FakeUI ui;
+    TestPrompts ui;
+    TestProgress progress;
     EXPECT_TRUE(
-        ExportFolders::CreateTargetSubFolder(QStringLiteral("x"), tmp.path() + QStringLiteral("/gone"), ui).isEmpty());
+        ExportFolders::CreateTargetSubFolder(QStringLiteral("x"), tmp.path() + QStringLiteral("/gone"), ui, progress)
+            .isEmpty());
     EXPECT_TRUE(ui.alerts.isEmpty());
-    EXPECT_TRUE(ui.progress.isEmpty());
+    EXPECT_TRUE(progress.reports.isEmpty());
 
-    const QString made = ExportFolders::CreateTargetSubFolder(QStringLiteral("My Book"), tmp.path(), ui);
+    const QString made = ExportFolders::CreateTargetSubFolder(QStringLiteral("My Book"), tmp.path(), ui, progress);
     EXPECT_EQ(made, tmp.path() + QStringLiteral("/My Book"));
     EXPECT_TRUE(QFileInfo(made).isDir());
-    EXPECT_EQ(ExportFolders::CreateTargetSubFolder(QStringLiteral("My Book"), tmp.path(), ui), made);
+    EXPECT_EQ(ExportFolders::CreateTargetSubFolder(QStringLiteral("My Book"), tmp.path(), ui, progress), made);
     EXPECT_TRUE(ui.alerts.isEmpty());
 }
 
@@ -310,21 +294,23 @@ TEST(CreateTargetSubFolder, RefusesNamesThatAreNotOneFolderAndEndsTheProgress)
     for (const QString& name : { QString(), QStringLiteral(".."), QStringLiteral("../escape"), QStringLiteral("a/b"),
              QStringLiteral("taken") }) {
         SCOPED_TRACE(name.toStdString());
-        FakeUI ui;
-        EXPECT_TRUE(ExportFolders::CreateTargetSubFolder(name, parent, ui).isEmpty());
+        TestPrompts ui;
+        TestProgress progress;
+        EXPECT_TRUE(ExportFolders::CreateTargetSubFolder(name, parent, ui, progress).isEmpty());
         EXPECT_EQ(ui.alerts,
             QStringList(QStringLiteral("There was a problem creating the ") + name
                 + QStringLiteral(" sub-folder for your Help book.")));
-        ASSERT_EQ(ui.progress.size(), 1);
-        EXPECT_TRUE(ui.progress.first().second.isEmpty());
+        ASSERT_EQ(progress.reports.size(), 1);
+        EXPECT_TRUE(progress.reports.first().step.isEmpty());
     }
     EXPECT_EQ(Tree(tmp.path()), QStringList({ QStringLiteral("parent/"), QStringLiteral("parent/taken") }));
 }
 
 TEST_F(BookFolders, OutputRootForEachLayout)
 {
-    FakeUI ui;
-    auto plain = ExportFolders::ChooseOutputRoot(book, ui);
+    TestPrompts ui;
+    TestProgress progress;
+    auto plain = ExportFolders::ChooseOutputRoot(book, ui, progress);
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->root, dest);
     EXPECT_EQ(plain->imagesRoot, dest);
@@ -332,7 +318,7 @@ TEST_F(BookFolders, OutputRootForEachLayout)
     book.exportForLocalization = true;
     book.baselanguage = QStringLiteral("English");
     book.Title(QStringLiteral("My Book"));
-    auto localised = ExportFolders::ChooseOutputRoot(book, ui);
+    auto localised = ExportFolders::ChooseOutputRoot(book, ui, progress);
     ASSERT_TRUE(localised.has_value());
     EXPECT_EQ(localised->root, dest + QStringLiteral("/English/My Book"));
     EXPECT_EQ(localised->imagesRoot, localised->root);
@@ -343,11 +329,11 @@ TEST_F(BookFolders, OutputRootForEachLayout)
     book.isAppleBundle = true;
     const QString resources = dest + QStringLiteral("/My Book.help/Contents/Resources");
     ASSERT_TRUE(QDir().mkpath(resources + QStringLiteral("/English.lproj")));
-    auto bundle = ExportFolders::ChooseOutputRoot(book, ui, resources + QStringLiteral("/English.lproj"));
+    auto bundle = ExportFolders::ChooseOutputRoot(book, ui, progress, resources + QStringLiteral("/English.lproj"));
     ASSERT_TRUE(bundle.has_value());
     EXPECT_EQ(bundle->root, resources + QStringLiteral("/English.lproj"));
     EXPECT_EQ(bundle->imagesRoot, resources);
-    auto noLanguage = ExportFolders::ChooseOutputRoot(book, ui, QString());
+    auto noLanguage = ExportFolders::ChooseOutputRoot(book, ui, progress, QString());
     ASSERT_TRUE(noLanguage.has_value());
     EXPECT_EQ(noLanguage->root, dest);
     EXPECT_TRUE(ui.alerts.isEmpty());
@@ -355,11 +341,12 @@ TEST_F(BookFolders, OutputRootForEachLayout)
 
 TEST_F(BookFolders, LocalisedOutputRefusesATitleThatLeavesTheFolder)
 {
-    FakeUI ui;
+    TestPrompts ui;
+    TestProgress progress;
     book.exportForLocalization = true;
     book.baselanguage = QStringLiteral("English");
     book.Title(QStringLiteral("../../Book"));
-    EXPECT_FALSE(ExportFolders::ChooseOutputRoot(book, ui).has_value());
+    EXPECT_FALSE(ExportFolders::ChooseOutputRoot(book, ui, progress).has_value());
     EXPECT_EQ(ui.alerts.size(), 1);
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("English/")));
 }

@@ -1,4 +1,5 @@
 #include "export/ExportToCHM.h"
+#include "TestPrompts.h"
 #include "export/CHMContents.h"
 #include "export/CHMIndex.h"
 #include "export/CHMProject.h"
@@ -68,45 +69,6 @@ const MSLocaleTable& FixtureLocales()
     return table;
 }
 
-class TestUI : public ExportUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message);
-        beeps.append(beep);
-    }
-    bool MyConfirm(const QString& message, bool) override
-    {
-        questions.append(message);
-        return agree;
-    }
-    bool MyConfirmExplained(const QString& message, const QString&, bool) override
-    {
-        questions.append(message);
-        return agree;
-    }
-    void ShowProgress(double value, const QString& message) override
-    {
-        lastProgress = value;
-        lastProgressText = message;
-    }
-    void Beep() override { ++systemBeeps; }
-
-    bool agree = true;
-    QStringList alerts;
-    QList<bool> beeps;
-    QStringList questions;
-    double lastProgress = -2;
-    QString lastProgressText = QStringLiteral("never shown");
-    int systemBeeps = 0;
-};
-
-class SilentModelUI : public ModelUI {
-public:
-    void myAlert(const QString&, bool) override { }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-};
-
 // A CHM book in a temporary folder: an index database whose rows are stored with
 // FolderRef::Save and read back as the project window reads them, page files written with
 // PageDocument, and an empty destination. The tree, in sort order:
@@ -131,7 +93,7 @@ public:
         ASSERT_TRUE(QDir().mkpath(src));
         ASSERT_TRUE(QDir().mkpath(dest));
 
-        model.ui = &modelUI;
+        model.prompts = &modelPrompts;
         book = std::make_shared<BookSettings>();
         FixtureBook::Apply(*book,
             { .src = src,
@@ -170,7 +132,8 @@ public:
 
         params.book = book.get();
         params.model = &model;
-        params.ui = &ui;
+        params.prompts = &ui;
+        params.progress = &progress;
         // The application always has its placeholder library, empty or not.
         params.placeholders = &placeholders;
         params.showReport = [this](const QStringList& lines, const QString& title) {
@@ -243,12 +206,13 @@ public:
     QTemporaryDir dir;
     QString src;
     QString dest;
-    SilentModelUI modelUI;
+    TestPrompts modelPrompts;
     ModelContext model;
     std::shared_ptr<BookSettings> book;
     FolderRefPtr root;
     qint32 sort = 0;
-    TestUI ui;
+    TestPrompts ui;
+    TestProgress progress;
     Placeholders::Dict placeholders;
     ExportToCHMParams params;
     QList<QStringList> reports;
@@ -308,8 +272,9 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
         QStringLiteral(
             "Done saving HTML files. You may now open \"Guide HHP\" File with HTML Help Workshop and create a "
             "compressed help file."));
-    EXPECT_FALSE(ui.beeps.last());
-    EXPECT_EQ(ui.lastProgressText, QString());
+    EXPECT_FALSE(ui.alertBeeps.last());
+    ASSERT_FALSE(progress.reports.isEmpty());
+    EXPECT_EQ(progress.reports.last().step, QString());
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -493,7 +458,7 @@ TEST_F(CHMBook, TranslationFolderStaysUntilTheWriterAgrees)
     ASSERT_TRUE(TestSupport::WriteFile(Out(leftover), "translated"));
     ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("html/100001.htm")), "old page"));
 
-    ui.agree = false;
+    ui.confirmAnswer = false;
     const ExportToCHMResult declined = Build();
     EXPECT_EQ(declined.status, ExportToCHMResult::Status::Declined);
     EXPECT_TRUE(Exists(leftover));
@@ -501,7 +466,7 @@ TEST_F(CHMBook, TranslationFolderStaysUntilTheWriterAgrees)
     EXPECT_FALSE(Exists(QStringLiteral("contents.hhc")));
     EXPECT_TRUE(ui.alerts.isEmpty());
 
-    ui.agree = true;
+    ui.confirmAnswer = true;
     ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
     EXPECT_FALSE(Exists(QStringLiteral("ZOV Translation Base Language")));
 }
@@ -546,7 +511,7 @@ TEST_F(CHMBook, ChecksStopBeforeAnythingIsWritten)
     for (const Case& c : cases) {
         const QString savedSrc = book->SrcFolder();
         const QString savedDest = book->DestFolder();
-        ui = TestUI();
+        ui = TestPrompts();
         params.model = &model;
         c.spoil(*this);
         const ExportToCHMResult result = Build();
@@ -558,10 +523,10 @@ TEST_F(CHMBook, ChecksStopBeforeAnythingIsWritten)
     }
     EXPECT_TRUE(QDir(dest).isEmpty());
 
-    ui = TestUI();
+    ui = TestPrompts();
     params.book = nullptr;
     EXPECT_EQ(Build().status, ExportToCHMResult::Status::Stopped);
-    EXPECT_EQ(ui.systemBeeps, 1);
+    EXPECT_EQ(ui.beeps, 1);
     EXPECT_TRUE(ui.alerts.isEmpty());
 }
 
@@ -583,7 +548,8 @@ TEST_F(CHMBook, MissingTreeStopsWithTheContentsAlert)
     EXPECT_EQ(result.status, ExportToCHMResult::Status::Stopped);
     EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("There was a problem saving content files.") });
     EXPECT_FALSE(Exists(QStringLiteral("contents.hhc")));
-    EXPECT_EQ(ui.lastProgressText, QString());
+    ASSERT_FALSE(progress.reports.isEmpty());
+    EXPECT_EQ(progress.reports.last().step, QString());
 }
 
 TEST_F(CHMBook, UnwritableProjectFileStopsTheBuild)

@@ -153,7 +153,7 @@ TEST_F(ExportToHTMLTest, RefusedConfirmationLeavesTheDestinationAlone)
     ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("old.html")), "old page"));
     ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("html/100001.html")), "older page"));
     const QMap<QString, QByteArray> before = Snapshot(dest);
-    ui.answer = false;
+    ui.confirmAnswer = false;
     const ExportToHTMLResult result = Build();
     EXPECT_EQ(result.status, Status::Declined);
     EXPECT_FALSE(result.reason.isEmpty());
@@ -201,7 +201,8 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
         ExportToHTMLParams params;
         params.book = book.get();
         params.model = noModel ? nullptr : &model;
-        params.ui = &ui;
+        params.prompts = &ui;
+        params.progress = &progress;
         params.quiet = true;
         const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
         EXPECT_EQ(result.status, Status::Stopped);
@@ -221,7 +222,8 @@ TEST_F(ExportToHTMLTest, DestinationOverrideIsUsedAndTheBookKeepsItsOwn)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = true;
     params.destination = other;
     const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
@@ -236,7 +238,8 @@ TEST_F(ExportToHTMLTest, CancelStopsBetweenPages)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = true;
     params.cancel = &cancel;
     params.onStep = [this](const QString& step) {
@@ -273,7 +276,8 @@ TEST_F(ExportToHTMLTest, ConverterIsHandedThePageFileItConverts)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = true;
     params.convert = [&](const FolderRefPtr& page, BookSettings& pageBook, const ConvertContext& ctx) {
         converted.append(page->id);
@@ -345,7 +349,8 @@ TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
     ExportToHTMLParams params;
     params.book = book.get();
     params.model = &model;
-    params.ui = &ui;
+    params.prompts = &ui;
+    params.progress = &progress;
     params.quiet = false;
     params.showReport = [&](const QStringList& lines, const QString& title) {
         reports.append(lines);
@@ -359,7 +364,7 @@ TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
     EXPECT_EQ(ui.questions.last(), S("Export complete"));
     EXPECT_EQ(result.revealItem, Out(QStringLiteral("index.html")));
 
-    ui.answer = false;
+    ui.confirmAnswer = false;
     ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), TinyPNG()));
     reports.clear();
     result = ExportToHTML::ExportToHTML(params);
@@ -436,10 +441,10 @@ TEST_F(ExportToHTMLTest, LocalisedBuildGoesIntoLanguageAndTitleFolders)
     book->exportForLocalization = true;
     const ExportToHTMLResult result = Build();
     ASSERT_EQ(result.status, Status::Built);
-    const QString root = Out(QStringLiteral("English/My Guide"));
-    EXPECT_EQ(result.outputRoot, root);
-    EXPECT_TRUE(QFileInfo(QDir(root).filePath(QStringLiteral("html/100001.html"))).isFile());
-    EXPECT_TRUE(QFileInfo(QDir(root).filePath(QStringLiteral("images/pic.png"))).isFile());
+    const QString localised = Out(QStringLiteral("English/My Guide"));
+    EXPECT_EQ(result.outputRoot, localised);
+    EXPECT_TRUE(QFileInfo(QDir(localised).filePath(QStringLiteral("html/100001.html"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(localised).filePath(QStringLiteral("images/pic.png"))).isFile());
     ExpectNoBrokenLinks(dest);
 }
 

@@ -1,5 +1,6 @@
 #include "ContentsFixture.h"
 
+#include "TestPrompts.h"
 #include "export/CollapsibleContents.h"
 #include "export/ExportCounters.h"
 #include "export/ExportFolders.h"
@@ -11,18 +12,6 @@
 namespace {
 
 using ContentsTesting::Lines;
-
-class RecordingExportUI : public ExportUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message + (beep ? QStringLiteral(" [beep]") : QString()));
-    }
-    bool MyConfirm(const QString&, bool) override { return true; }
-    bool MyConfirmExplained(const QString&, const QString&, bool) override { return true; }
-    void ShowProgress(double, const QString&) override { }
-    QStringList alerts;
-};
 
 QString ConvertedIndexPage(const BookSettings&)
 {
@@ -46,7 +35,7 @@ protected:
     QString Read(const char* name) const { return ReadOutput(QString::fromUtf8(name)); }
     bool Exists(const char* name) const { return QFileInfo::exists(Output(QString::fromUtf8(name))); }
 
-    RecordingExportUI exportUI;
+    TestPrompts exportUI;
 };
 
 TEST_F(FramesSiteTest, FramesetPage)
@@ -176,7 +165,8 @@ TEST_F(FramesSiteTest, HtmlFolderThatCannotBeMadeStopsTheSite)
     ASSERT_TRUE(TestSupport::WriteFile(Output(QStringLiteral("html")), "not a folder"));
     EXPECT_FALSE(Save());
     EXPECT_EQ(exportUI.alerts,
-        QStringList { QStringLiteral("There was a problem creating the \"html\" folder for your frame site. [beep]") });
+        QStringList { QStringLiteral("There was a problem creating the \"html\" folder for your frame site.") });
+    EXPECT_EQ(exportUI.alertBeeps, QList<bool> { true });
     EXPECT_FALSE(Exists("index.html"));
 }
 

@@ -1,5 +1,6 @@
 #include "html/BookStyleSheet.h"
 
+#include "foundation/BusyScope.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "model/StyleDef.h"
@@ -391,7 +392,8 @@ TEST_F(BookStyleSheetTest, RegisteredClassRules)
     run.StylesDict->SetValue(S("Bare"), S("bare"));
     run.StylesDict->SetValue(QString(), S(" {\n  color: blue;\n}"));
     int yields = 0;
-    EXPECT_EQ(CSS::GetStylesFileStr(run, false, nullptr, [&yields] { ++yields; }),
+    const BusyScope busy([&yields] { ++yields; });
+    EXPECT_EQ(CSS::GetStylesFileStr(run, false, nullptr),
         S(".Quote {\n  font-style: italic; \n}\n.Warning {\n  color: red;\n}\n"));
     EXPECT_EQ(yields, 4);
 }

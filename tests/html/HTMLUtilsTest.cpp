@@ -1,5 +1,6 @@
 #include "html/HTMLUtils.h"
 
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/GlossaryEntry.h"
@@ -465,7 +466,8 @@ TEST(PlaceholdersTest, MutualReferencesStopAndTheLibraryIsOptional)
 {
     const Placeholders::Dict dict = Library();
     int looked = 0;
-    const QString result = Placeholders::ExpandAllPlaceHolders(Tag("ping"), false, &dict, [&] { ++looked; });
+    const BusyScope busy([&looked] { ++looked; });
+    const QString result = Placeholders::ExpandAllPlaceHolders(Tag("ping"), false, &dict);
     EXPECT_TRUE(result.startsWith(S("pqpq")));
     EXPECT_TRUE(result.endsWith(Tag("ping")) || result.endsWith(Tag("pong")));
     EXPECT_EQ(looked, Placeholders::kMaxDepth);

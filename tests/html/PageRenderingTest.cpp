@@ -1,5 +1,6 @@
 #include "html/PageRendering.h"
 
+#include "TestPrompts.h"
 #include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
 #include "html/PageHead.h"
@@ -47,18 +48,6 @@ QString Flat(const QString& html)
     return text.simplified();
 }
 
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message);
-        beeps.append(beep);
-    }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-    QList<bool> beeps;
-};
-
 // The stored RTF of a page as the editor writes it: 12-point Helvetica in black; colour 1 is the
 // blue of link runs.
 QString PageRTF(const QString& body)
@@ -86,7 +75,7 @@ protected:
         src = dir.filePath(QStringLiteral("Source"));
         ASSERT_TRUE(QDir().mkpath(src));
 
-        model.ui = &ui;
+        model.prompts = &ui;
         book = std::make_shared<BookSettings>();
         FixtureBook::Apply(*book,
             { .src = src,
@@ -165,7 +154,7 @@ protected:
 
     QTemporaryDir dir;
     QString src;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext model;
     std::shared_ptr<BookSettings> book;
     FolderRefPtr root;
@@ -927,7 +916,7 @@ TEST_F(PreviewTest, CollapsibleHomeContentsCopyTheArrowsOrSaySo)
     ASSERT_EQ(ui.alerts.size(), 1);
     EXPECT_EQ(ui.alerts[0],
         S("There was an error converting this page to HTML:\nError saving Up/Down images to Images folder"));
-    EXPECT_TRUE(ui.beeps[0]);
+    EXPECT_TRUE(ui.alertBeeps[0]);
 }
 
 TEST_F(PreviewTest, EachPreviewStartsAFreshRun)
@@ -970,31 +959,23 @@ protected:
     void SetUp() override
     {
         PreviewTest::SetUp();
-        model.beep = [this] { ++beeps; };
         target = dir.filePath(S("Saved.html"));
     }
 
     bool Save(qint32 id, bool dirty = false)
     {
-        return PageRendering::SaveAsHTML(
-            Node(id), dirty, ctx,
-            [this](const QString& prompt, const QString& name) {
-                asked.append(prompt + u'|' + name);
-                return target;
-            },
-            contents);
+        ui.saveFileAnswer = target;
+        return PageRendering::SaveAsHTML(Node(id), dirty, ctx, contents);
     }
 
     QString target;
-    QStringList asked;
-    int beeps = 0;
 };
 
 TEST_F(SaveAsHTMLTest, WritesTheWholePage)
 {
     ASSERT_TRUE(TestSupport::WriteFile(target, QByteArray(100000, 'x')));
     EXPECT_TRUE(Save(100001));
-    EXPECT_EQ(asked, QStringList { S("Save HTML file as...|100001.html") });
+    EXPECT_EQ(ui.saveDialogs, QStringList { S("Save HTML file as...|100001.html") });
     const QByteArray bytes = TestSupport::ReadFile(target);
     EXPECT_TRUE(bytes.startsWith("<!DOCTYPE html"));
     EXPECT_FALSE(bytes.contains(QByteArray(51, 'x')));
@@ -1010,7 +991,7 @@ TEST_F(SaveAsHTMLTest, CHMBookSuggestsHtmAndLinksUseIt)
     run.HTMLSuffix = S(".html");
     WritePage(100001, S("<ZOVHTML><a href=\"[100002]\">next</a></ZOVHTML>"));
     EXPECT_TRUE(Save(100001));
-    EXPECT_EQ(asked, QStringList { S("Save HTML file as...|100001.htm") });
+    EXPECT_EQ(ui.saveDialogs, QStringList { S("Save HTML file as...|100001.htm") });
     EXPECT_TRUE(TestSupport::ReadFile(target).contains("href=\"100002.htm\""));
 }
 
@@ -1026,16 +1007,16 @@ TEST_F(SaveAsHTMLTest, RefusalsLeaveTheFileAlone)
 {
     ASSERT_TRUE(TestSupport::WriteFile(target, "old"));
 
-    EXPECT_FALSE(PageRendering::SaveAsHTML(nullptr, false, ctx, {}, contents));
+    EXPECT_FALSE(PageRendering::SaveAsHTML(nullptr, false, ctx, contents));
     EXPECT_TRUE(ui.alerts.isEmpty());
 
     EXPECT_FALSE(Save(100001, true));
     EXPECT_EQ(ui.alerts, QStringList { S("Please save your changes (choose File>Save) before proceeding.") });
-    EXPECT_FALSE(ui.beeps.value(0));
+    EXPECT_FALSE(ui.alertBeeps.value(0));
 
     model.CurrentBook.reset();
     EXPECT_FALSE(Save(100001));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ui.beeps, 1);
     model.CurrentBook = book;
 
     ui.alerts.clear();
@@ -1043,7 +1024,7 @@ TEST_F(SaveAsHTMLTest, RefusalsLeaveTheFileAlone)
     EXPECT_FALSE(Save(100002));
     EXPECT_EQ(ui.alerts, QStringList { S("There was a problem saving this file as HTML.") });
 
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(ui.saveDialogs.isEmpty());
     EXPECT_EQ(TestSupport::ReadFile(target), QByteArray("old"));
 }
 
@@ -1051,7 +1032,7 @@ TEST_F(SaveAsHTMLTest, CancelWritesNothing)
 {
     target.clear();
     EXPECT_TRUE(Save(100001));
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(ui.saveDialogs.size(), 1);
     EXPECT_TRUE(QDir(dir.path()).entryList({ S("*.html") }).isEmpty());
 }
 
@@ -1060,7 +1041,7 @@ TEST_F(SaveAsHTMLTest, FailedWriteIsReported)
     target = dir.filePath(S("missing/folder/page.html"));
     EXPECT_FALSE(Save(100001));
     EXPECT_EQ(ui.alerts, QStringList { S("There was a problem saving the file to disk.") });
-    EXPECT_TRUE(ui.beeps.value(0));
+    EXPECT_TRUE(ui.alertBeeps.value(0));
 }
 
 TEST_F(SaveAsHTMLTest, ImagesReminder)

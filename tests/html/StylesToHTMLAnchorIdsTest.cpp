@@ -86,7 +86,7 @@ TEST(StylesToHTMLAnchorIds, SameIdsAsTheExpressionOverThePage)
         if (!PageIdsByExpression(page).contains(c.name))
             open += QStringLiteral(" id=\"") + encoded + u'"';
         const QString expected = c.before + open + QStringLiteral(">x</a>") + c.after;
-        EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(page, h.ctx), expected);
+        EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(page), expected);
     }
 }
 
@@ -94,15 +94,12 @@ TEST(StylesToHTMLAnchorIds, SameIdsAsTheExpressionOverThePage)
 // were looked at, and a later name that is one of the page's ids still finds it.
 TEST(StylesToHTMLAnchorIds, SeveralAnchorsOnAPage)
 {
-    Harness h;
     EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(Q("[[anchor name=\"a\"]]1[[/anchor]][[anchor name=\"b\"]]2[[/anchor]]"
-                                                "[[anchor name=\"a\"]]3[[/anchor]]<i id='b'>"),
-                  h.ctx),
+                                                "[[anchor name=\"a\"]]3[[/anchor]]<i id='b'>")),
         Q("<a name=\"a\" id=\"a\">1</a><a name=\"b\">2</a><a name=\"a\">3</a><i id='b'>"));
     EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(Q("<i id='b'>[[anchor name=\"b\"]]1[[/anchor]][[anchor name=\"c\"]]2"
                                                 "[[/anchor]][[anchor name=\"c\"]]3[[/anchor]][[anchor name=\"A\"]]4"
-                                                "[[/anchor]]"),
-                  h.ctx),
+                                                "[[/anchor]]")),
         Q("<i id='b'><a name=\"b\">1</a><a name=\"c\" id=\"c\">2</a><a name=\"c\">3</a><a name=\"A\" id=\"A\">4</a>"));
 }
 

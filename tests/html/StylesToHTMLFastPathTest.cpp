@@ -37,7 +37,7 @@ TEST(StylesToHTMLFastPath, MarkerTagsAreFoundInAnyLetterCase)
     };
     for (const auto& c : anchorCases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(Q(c.input), h.ctx), Q(c.anchors));
+        EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(Q(c.input)), Q(c.anchors));
     }
 
     EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(Q("[[\xc5\xbftyle=\"Note\"]]hi[[/STYLE]]"), &h.book, h.ctx),

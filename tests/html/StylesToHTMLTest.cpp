@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StylesToHTMLBody,
         BodyCase { "division end eats break", "<div class=\"x\">y</div>\\par z", "<div class=\"x\">y</div>z" },
         BodyCase { "translation tags", "[[str-1]]hi[[/str-1]]", "<!--str-1-->hi<!--/str-1-->" },
         BodyCase { "style element loses breaks", "<style>p {}\\par </style>x", "<style>p {}</style>x" }),
-    [](const auto& info) {
-        QString name = Q(info.param.name);
+    [](const auto& testInfo) {
+        QString name = Q(testInfo.param.name);
         name.replace(u' ', u'_');
         return name.toStdString();
     });
@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, StylesToHTMLLinks,
             "<a href=\"100005.htm\">Go</a>" },
         LinkCase { "anchor is encoded", kWeb, false, false, "100002", "", "a\"b", "", false,
             "<a href=\"100002.html#a&quot;b\">Go</a>" }),
-    [](const auto& info) {
-        QString name = Q(info.param.name);
+    [](const auto& testInfo) {
+        QString name = Q(testInfo.param.name);
         name.replace(u' ', u'_');
         return name.toStdString();
     });
@@ -346,7 +346,7 @@ TEST(StylesToHTMLMarkers, CSSClasses)
 TEST(StylesToHTMLMarkers, Anchors)
 {
     Harness h;
-    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertAnchors(Q(text), h.ctx); };
+    const auto convert = [&](const char* text) { return StylesToHTML::ZOVConvertAnchors(Q(text)); };
     EXPECT_EQ(convert("[[anchor name=\"a\"]]x[[/anchor]][[anchor name=\"b\"]]y[[/anchor]]"),
         Q("<a name=\"a\" id=\"a\">x</a><a name=\"b\" id=\"b\">y</a>"));
     EXPECT_EQ(convert("[[anchor name=\"a b\"c\"]]x[[/anchor]]"), Q("<a name=\"a b&quot;c\" id=\"a b&quot;c\">x</a>"));

@@ -1,4 +1,5 @@
 #include "model/BookDatabaseFile.h"
+#include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/ModelContext.h"
@@ -13,22 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class ChooserUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    QString DataIndexSearchInit(const QStringList& files) override
-    {
-        offered = files;
-        ++chooserCalls;
-        return answer;
-    }
-
-    QStringList alerts;
-    QStringList offered;
-    int chooserCalls = 0;
-    QString answer;
-};
 
 TEST(BookDatabaseFile, NameRule)
 {
@@ -107,7 +92,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         source = dir.path();
-        context.ui = &ui;
+        context.prompts = &ui;
         book.Title(QStringLiteral("Mine"));
         book.SrcFolder(source);
     }
@@ -131,7 +116,7 @@ protected:
 
     QTemporaryDir dir;
     QString source;
-    ChooserUI ui;
+    TestPrompts ui;
     ModelContext context;
     BookSettings book;
 };
@@ -159,7 +144,7 @@ TEST_F(AdoptionTest, NoBookNoFolderOrNoNameGivesFalseWithoutLooking)
     EXPECT_FALSE(BookDatabaseFile::CheckSourceFolderForDBFile(source, &nameless, context));
     EXPECT_EQ(nameless.DBFile(), QString());
     EXPECT_TRUE(ui.alerts.isEmpty());
-    EXPECT_EQ(ui.chooserCalls, 0);
+    EXPECT_EQ(ui.offeredIndexes.size(), 0);
     EXPECT_EQ(Entries(), QStringList { QStringLiteral("Other.zodb") });
 }
 
@@ -179,7 +164,7 @@ TEST_F(AdoptionTest, FileOfTheBooksNameIgnoringCaseIsTakenWithoutACopy)
     EXPECT_EQ(book.DBFile(), Path(QStringLiteral("mine.ZODB")));
     EXPECT_EQ(Entries(), (QStringList { QStringLiteral("another.zodb"), QStringLiteral("mine.ZODB") }));
     EXPECT_TRUE(ui.alerts.isEmpty());
-    EXPECT_EQ(ui.chooserCalls, 0);
+    EXPECT_EQ(ui.offeredIndexes.size(), 0);
 }
 
 TEST_F(AdoptionTest, OnlyDataFileIsCopiedUnderTheBooksName)
@@ -188,7 +173,7 @@ TEST_F(AdoptionTest, OnlyDataFileIsCopiedUnderTheBooksName)
     const QByteArray original = TestSupport::ReadFile(Path(QStringLiteral("Other.zodb")));
     EXPECT_TRUE(BookDatabaseFile::CheckSourceFolderForDBFile(source, &book, context));
     EXPECT_TRUE(ui.alerts.isEmpty());
-    EXPECT_EQ(ui.chooserCalls, 0);
+    EXPECT_EQ(ui.offeredIndexes.size(), 0);
     EXPECT_EQ(book.DBFile(), Path(QStringLiteral("Mine.zodb")));
     EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("Mine.zodb"))), original);
     EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("Other.zodb"))), original);
@@ -214,12 +199,13 @@ TEST_F(AdoptionTest, SeveralDataFilesAskTheUser)
 {
     MakeDatabase(QStringLiteral("A.zodb"), QStringLiteral("from A"));
     MakeDatabase(QStringLiteral("B.zodb"), QStringLiteral("from B"));
-    ui.answer = Path(QStringLiteral("B.zodb"));
+    ui.dataIndexAnswer = Path(QStringLiteral("B.zodb"));
     EXPECT_TRUE(BookDatabaseFile::CheckSourceFolderForDBFile(source, &book, context));
     ASSERT_EQ(ui.alerts.size(), 1);
     EXPECT_TRUE(
         ui.alerts.first().startsWith(QStringLiteral("There are already data index files in this Source folder")));
-    EXPECT_EQ(ui.offered, (QStringList { Path(QStringLiteral("A.zodb")), Path(QStringLiteral("B.zodb")) }));
+    EXPECT_EQ(
+        ui.offeredIndexes.value(0), (QStringList { Path(QStringLiteral("A.zodb")), Path(QStringLiteral("B.zodb")) }));
     EXPECT_EQ(book.DBFile(), Path(QStringLiteral("Mine.zodb")));
     EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("Mine.zodb"))),
         TestSupport::ReadFile(Path(QStringLiteral("B.zodb"))));
@@ -230,7 +216,7 @@ TEST_F(AdoptionTest, CancellingTheChooserGivesFalseAndChangesNothing)
     MakeDatabase(QStringLiteral("A.zodb"), QStringLiteral("p"));
     MakeDatabase(QStringLiteral("B.zodb"), QStringLiteral("p"));
     EXPECT_FALSE(BookDatabaseFile::CheckSourceFolderForDBFile(source, &book, context));
-    EXPECT_EQ(ui.chooserCalls, 1);
+    EXPECT_EQ(ui.offeredIndexes.size(), 1);
     EXPECT_EQ(book.DBFile(), QString());
     EXPECT_EQ(Entries(), (QStringList { QStringLiteral("A.zodb"), QStringLiteral("B.zodb") }));
 }
@@ -251,7 +237,7 @@ TEST_F(AdoptionTest, ChosenFileThatVanishedIsToldAndGivesFalse)
 {
     MakeDatabase(QStringLiteral("A.zodb"), QStringLiteral("p"));
     MakeDatabase(QStringLiteral("B.zodb"), QStringLiteral("p"));
-    ui.answer = Path(QStringLiteral("C.zodb"));
+    ui.dataIndexAnswer = Path(QStringLiteral("C.zodb"));
     EXPECT_FALSE(BookDatabaseFile::CheckSourceFolderForDBFile(source, &book, context));
     EXPECT_EQ(ui.alerts.size(), 2);
     EXPECT_EQ(book.DBFile(), QString());

@@ -1,5 +1,6 @@
 #include "model/BookSettings.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/ModelContext.h"
 #include "platform/HtmlEntities.h"
@@ -24,13 +25,6 @@ namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
 
 using AttributeList = std::vector<std::pair<QString, QString>>;
-
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-};
 
 // The attributes of the settings element, in file order, as the XML model gives their values.
 AttributeList Attributes(const QString& file)
@@ -208,7 +202,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         Preferences::Load(tmp.filePath(S("prefs.ini")));
-        context.ui = &ui;
+        context.prompts = &ui;
         book = tmp.filePath(S("Book"));
         source = book + S("/Source");
         images = book + S("/Images");
@@ -332,7 +326,7 @@ protected:
     }
 
     QTemporaryDir tmp;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
     QString book, source, images, dest, css, icon, up, down, settings;
 };
@@ -553,6 +547,39 @@ TEST_F(BookSettingsTest, KeywordExclusionFileIsMadeOnceInTheSourceFolder)
     // Runs of blanks are halved in one pass, so long runs leave empty entries; &nbsp; is a blank.
     ASSERT_TRUE(TestSupport::WriteFile(file, "a   b&NBSP;c\nd"));
     EXPECT_EQ(b.KeywordExclusionList(), (QStringList { S("a"), QString(), S("b"), S("c"), S("d") }));
+}
+
+TEST_F(BookSettingsTest, KeywordExclusionFileIsUTF8WhenValidElseWindows1252)
+{
+    BookSettings b(settings);
+    b.SrcFolder(source);
+    const QString file = b.KeywordExclusionFile();
+    ASSERT_FALSE(file.isEmpty());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList words;
+    };
+    const Case cases[] = {
+        { "UTF-8",
+            "caf\xC3\xA9 \xE2\x82\xAC"
+            "5 na\xC3\xAFve",
+            { S("café"), S("€5"), S("naïve") } },
+        { "UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", { S("été") } },
+        { "Windows-1252",
+            "caf\xE9 \x80"
+            "5 \x93quoted\x94",
+            { S("café"), S("€5"), S("“quoted”") } },
+        // One byte that cannot be UTF-8 makes the whole file Windows-1252.
+        { "mixed", "\xC3\xA9 \xE9", { S("Ã©"), S("é") } },
+        { "UTF-8 sequence cut at the end", "ab \xC3", { S("ab"), S("Ã") } },
+        { "undefined Windows-1252 byte", "a\x81", { S("a\u0081") } },
+        { "ASCII", "plain words", { S("plain"), S("words") } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.bytes));
+        EXPECT_EQ(b.KeywordExclusionList(), c.words) << c.what;
+    }
 }
 
 // ----- The settings file -----
@@ -860,6 +887,65 @@ TEST_F(BookSettingsTest, MovedBookFolderStillFindsItsItems)
 
 // ----- Faults mended -----
 
+// A copied or moved book folder works on its own folders: the path relative to the settings file
+// wins over the stored absolute one. A book from another machine, whose stored paths lead nowhere
+// here, takes folders of the same names beside its settings file, and the user is told.
+TEST_F(BookSettingsTest, RelativeLocationWinsThenAbsoluteThenAFolderOfTheSameName)
+{
+    const QString original = tmp.filePath(S("Original"));
+    const QString gone = tmp.filePath(S("Elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(original + S("/Images")));
+    ASSERT_TRUE(QDir().mkpath(original + S("/Source")));
+    const auto data = [](const QString& absolute, const QString& relative) {
+        return QString::fromLatin1(QByteArray(absolute.toUtf8() + '\n' + relative.toUtf8()).toBase64());
+    };
+    struct Case {
+        const char* what;
+        const char* attribute;
+        QString stored;
+        QString found; // empty: none
+        bool told;
+    };
+    const Case cases[] = {
+        { "both resolve", "imgfolder", data(original + S("/Images"), S("Images")), images, false },
+        { "only the absolute path", "imgfolder", data(original + S("/Images"), S("Pictures")), original + S("/Images"),
+            false },
+        { "only the relative path", "imgfolder", data(gone + S("/Images"), S("Images")), images, false },
+        { "source folder copied with its book", "SourceFolder", data(original + S("/Source"), S("Source")), source,
+            false },
+        { "neither: same name beside", "imgfolder", data(gone + S("/Images"), S("../Elsewhere/Images")), images, true },
+        { "neither: source folder by name", "SourceFolder", data(gone + S("/Source"), S("../Elsewhere/Source")), source,
+            true },
+        { "absolute path only, by name", "imgfolder", QString::fromLatin1((gone + S("/Images")).toUtf8().toBase64()),
+            images, true },
+        { "neither and nothing of that name", "imgfolder", data(gone + S("/Art"), S("../Elsewhere/Art")), QString(),
+            false },
+        { "the name beside is a file", "imgfolder", data(gone + S("/Guide.zo5i"), S("../Elsewhere/Guide.zo5i")),
+            QString(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.alerts.clear();
+        WriteSettingsFile(settings, { { S(c.attribute), c.stored }, { S("lastplatformsave"), S("mac") } });
+        BookSettings b(settings);
+        ASSERT_TRUE(b.Read(context));
+        const QString read = S(c.attribute) == u"SourceFolder" ? b.SrcFolder() : b.ImageFolder;
+        EXPECT_EQ(read, c.found);
+        if (c.told) {
+            ASSERT_EQ(ui.alerts.size(), 1);
+            EXPECT_TRUE(ui.alerts.first().contains(c.found)) << ui.alerts.first().toStdString();
+        } else {
+            EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'|').toStdString();
+        }
+
+        // What was found is stored from now on; what was not keeps its text.
+        ASSERT_TRUE(b.Write(context));
+        const QString expected
+            = c.found.isEmpty() ? c.stored : LocationText(c.found, QDir(book).relativeFilePath(c.found));
+        EXPECT_EQ(Attribute(settings, S(c.attribute)), expected);
+    }
+}
+
 TEST_F(BookSettingsTest, TitleNamesTheDatabaseOfAFileWithoutADatabaseName)
 {
     WriteSettingsFile(settings,
@@ -924,6 +1010,78 @@ TEST_F(BookSettingsTest, LocationThatDoesNotResolveIsWrittenBackUnchanged)
     b.ImageFolder.clear();
     ASSERT_TRUE(b.Write(context));
     EXPECT_FALSE(Attribute(settings, S("imgfolder")));
+}
+
+// "Use custom contents CSS" reads as off while its style sheet cannot be found, so that a build
+// goes without it; saving the settings in that state must not turn it off for good.
+TEST_F(BookSettingsTest, SwitchWhoseLocationIsUnavailableKeepsItsStoredValue)
+{
+    const QString away = QString::fromLatin1(QByteArray("/Volumes/NoSuchDisk\0/Book/contents.css", 38).toBase64());
+    const QString gone = LocationText(book + S("/Styles/gone.css"), S("Styles/gone.css"));
+    const QString present = LocationText(css, S("Styles/contents.css"));
+    enum class Change { None, SwitchOn, OtherStyleSheet };
+    struct Case {
+        const char* what;
+        QString location; // the stored "customcontentscssfile"; empty for none
+        const char* stored; // the stored switch
+        Change change;
+        bool inMemory; // the switch as read
+        const char* written;
+    };
+    const Case cases[] = {
+        { "style sheet gone", gone, "1", Change::None, false, "1" },
+        { "volume away", away, "1", Change::None, false, "1" },
+        { "style sheet there", present, "1", Change::None, true, "1" },
+        { "stored off", gone, "0", Change::None, false, "0" },
+        { "no style sheet stored", QString(), "1", Change::None, false, "0" },
+        { "switched on since", gone, "1", Change::SwitchOn, false, "1" },
+        { "other style sheet chosen since", gone, "1", Change::OtherStyleSheet, false, "0" },
+    };
+    const QString other = book + S("/Styles/other.css");
+    ASSERT_TRUE(TestSupport::WriteFile(other, "y"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AttributeList attributes
+            = { { S("usecustomcontentscssfile"), S(c.stored) }, { S("lastplatformsave"), S("mac") } };
+        if (!c.location.isEmpty())
+            attributes.emplace_back(S("customcontentscssfile"), c.location);
+        WriteSettingsFile(settings, attributes);
+        BookSettings b(settings);
+        ASSERT_TRUE(b.Read(context));
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::SwitchOn:
+            b.UseCustomContentsCSS = true;
+            break;
+        case Change::OtherStyleSheet:
+            b.CustomContentsCSSFile = other;
+            break;
+        }
+        EXPECT_EQ(b.UseCustomContentsCSS, c.inMemory || c.change == Change::SwitchOn);
+        ASSERT_TRUE(b.Write(context));
+        EXPECT_EQ(Attribute(settings, S("usecustomcontentscssfile")), S(c.written));
+        // Written a second time, and from a copy saved under another name, it stays.
+        ASSERT_TRUE(b.Write(context));
+        EXPECT_EQ(Attribute(settings, S("usecustomcontentscssfile")), S(c.written));
+        const QString copyFile = book + S("/Copy.zo5i");
+        BookSettings copy(copyFile);
+        copy.CopySettingsToSave(b);
+        ASSERT_TRUE(copy.Write(context));
+        EXPECT_EQ(Attribute(copyFile, S("usecustomcontentscssfile")), S(c.written));
+    }
+
+    // Once the style sheet is back, the switch is on again.
+    const QString back = book + S("/Styles/gone.css");
+    WriteSettingsFile(settings, { { S("customcontentscssfile"), gone }, { S("usecustomcontentscssfile"), S("1") } });
+    BookSettings b(settings);
+    ASSERT_TRUE(b.Read(context));
+    ASSERT_TRUE(b.Write(context));
+    ASSERT_TRUE(TestSupport::WriteFile(back, "z"));
+    BookSettings reread(settings);
+    ASSERT_TRUE(reread.Read(context));
+    EXPECT_EQ(reread.CustomContentsCSSFile, back);
+    EXPECT_TRUE(reread.UseCustomContentsCSS);
 }
 
 TEST_F(BookSettingsTest, LocationOnAVolumeThatIsAwayKeepsThePropertyAndTheText)

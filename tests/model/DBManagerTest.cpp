@@ -1,4 +1,5 @@
 #include "model/DBManager.h"
+#include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
@@ -16,25 +17,12 @@
 
 namespace {
 
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message);
-        beeps.append(beep);
-    }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-
-    QStringList alerts;
-    QList<bool> beeps;
-};
-
 class DBManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        context.ui = &ui;
+        context.prompts = &ui;
         file = dir.filePath(QStringLiteral("Guide.zodb"));
         book.DBFile(file);
     }
@@ -64,7 +52,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
     QString file;
     BookSettings book;
@@ -211,7 +199,7 @@ TEST_P(DBManagerVersionTest, OldVersionsAreRaisedAndNothingElseChanges)
 INSTANTIATE_TEST_SUITE_P(DBManager, DBManagerVersionTest,
     ::testing::Values(VersionCase { "three", "3", 5 }, VersionCase { "null", "NULL", 5 },
         VersionCase { "current", "5", 5 }, VersionCase { "newer", "9", 9 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DBManagerTest, EmptyFileInfoTableGetsAVersionRow)
 {
@@ -248,7 +236,7 @@ TEST_F(DBManagerTest, FileThatIsNotSQLiteIsToldAndLeftAlone)
     ASSERT_TRUE(TestSupport::WriteFile(file, junk));
     EXPECT_FALSE(DBManager::OpenDatabase(&book, context));
     EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("Couldn't create a \"FolderRefs\" table.") });
-    EXPECT_EQ(ui.beeps, QList<bool> { true });
+    EXPECT_EQ(ui.alertBeeps, QList<bool> { true });
     book.DB()->Close();
     EXPECT_EQ(TestSupport::ReadFile(file), junk);
 }

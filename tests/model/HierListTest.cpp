@@ -1,5 +1,6 @@
 #include "model/HierList.h"
 
+#include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/HierListReader.h"
@@ -19,19 +20,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message);
-        alertBeeps.append(beep);
-    }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-
-    QStringList alerts;
-    QList<bool> alertBeeps;
-};
 
 // The ids of the book every test starts from:
 //   1 Index
@@ -66,8 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ctx.ui = &ui;
-        ctx.beep = [this] { ++beeps; };
+        ctx.prompts = &ui;
         MakeBook();
     }
 
@@ -162,9 +149,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext ctx;
-    int beeps = 0;
     int books = 0;
     std::shared_ptr<BookSettings> book;
     HierList list { &ctx };
@@ -503,7 +489,7 @@ TEST_F(HierListTest, DraggingAPageDownWithinItsChapter)
     EXPECT_EQ(table[kPageB1].sortOrder, 1);
     EXPECT_EQ(table[kSubB2].sortOrder, 2);
     EXPECT_EQ(table[kPageA2].parent, kChapterA);
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(ui.beeps, 0);
 
     Load();
     list.SetExpanded(Row(kChapterA), true);
@@ -612,9 +598,9 @@ TEST_F(HierListTest, RefusedDropsBeepAndChangeNothing)
         list.SetExpanded(Row(kSubB2), true);
         const QStringList shape = Shape();
         const auto table = Table();
-        beeps = 0;
+        ui.beeps = 0;
         Drag(c.selected, c.newPosition, c.parentRow);
-        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(ui.beeps, 1);
         EXPECT_EQ(Shape(), shape);
         EXPECT_EQ(Table(), table);
         EXPECT_TRUE(list.topNode->HasKey(kChapterB));
@@ -667,7 +653,7 @@ TEST_F(HierListTest, AFailedDeleteKeepsTheRows)
 
     db().Close();
     list.DeleteRow(1);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(Shape(), shape);
 }
 

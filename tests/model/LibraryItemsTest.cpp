@@ -780,34 +780,74 @@ TEST_F(LibraryFilesTest, FilesThatCannotBeReadAreReportedNotFatal)
     }
 }
 
-TEST_F(LibraryFilesTest, UnreadableLibraryIsNeverReplacedByAnEmptyOne)
+// A library that failed to load is never overwritten: it is kept where it is when there is
+// nothing to save, and otherwise set aside under a free "(unreadable)" name, with the user told.
+TEST_F(LibraryFilesTest, UnreadableLibraryIsKeptNotOverwritten)
 {
-    const QString file = PathOf("ZOV Glossary.xml");
     const QByteArray damaged = ReadFile(Lib("glossary.xml")).left(200);
-    ASSERT_TRUE(WriteFile(file, damaged));
+    struct Case {
+        const char* what;
+        const char* file;
+        QByteArray content;
+        const char* taken; // an earlier set-aside file already there, or null
+        int items; // items in the dictionary written
+        bool written;
+        const char* aside; // where the old content must be afterwards, or null
+    };
+    const Case cases[] = {
+        { "damaged, items added", "ZOV Glossary.xml", damaged, nullptr, 1, true, "ZOV Glossary (unreadable).xml" },
+        { "damaged, aside name taken", "ZOV Glossary.xml", damaged, "ZOV Glossary (unreadable).xml", 2, true,
+            "ZOV Glossary (unreadable 2).xml" },
+        { "damaged, nothing to save", "ZOV Glossary.xml", damaged, nullptr, 0, false, nullptr },
+        { "not XML at all", "ZOV Placeholders.xml", "placeholders", nullptr, 1, true,
+            "ZOV Placeholders (unreadable).xml" },
+        { "no extension", "Default HTML Preview Styles", damaged, nullptr, 1, true,
+            "Default HTML Preview Styles (unreadable)" },
+        { "zero-length file holds nothing to lose", "ZOV Glossary.xml", QByteArray(), nullptr, 1, true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QString::fromUtf8(c.file));
+        ASSERT_TRUE(WriteFile(file, c.content));
+        const QByteArray earlier = "an earlier unreadable library";
+        if (c.taken != nullptr) {
+            ASSERT_TRUE(WriteFile(folder.filePath(QString::fromUtf8(c.taken)), earlier));
+        }
 
-    DictionaryItemXMLDoc reader(file, QStringLiteral("Glossary"));
-    reader.Read();
-    ASSERT_FALSE(reader.isValid);
+        // The library as the application holds it after the failed load, plus what was added.
+        DictionaryItemXMLDoc reader(file, QStringLiteral("Glossary"));
+        reader.Read();
+        EXPECT_FALSE(reader.isValid);
+        GlossaryDict dict;
+        for (int i = 0; i < c.items; ++i) {
+            const QString key = QStringLiteral("k") + QString::number(i);
+            dict.SetValue(key, Entry(key, QStringLiteral("v")));
+        }
+        DictionaryItemXMLDoc writer(file, QStringLiteral("Glossary"));
+        EXPECT_EQ(writer.Write(&dict), c.written);
 
-    // The library stays empty in memory; saving it at quit must not destroy the file.
-    DictionaryItemXMLDoc writer(file, QStringLiteral("Glossary"));
-    const GlossaryDict none;
-    EXPECT_FALSE(writer.Write(&none));
-    EXPECT_FALSE(writer.Problem().isEmpty());
-    EXPECT_EQ(ReadFile(file), damaged);
-
-    // Items the writer added since replace it.
-    GlossaryDict dict;
-    dict.SetValue(QStringLiteral("k"), Entry(QStringLiteral("k"), QStringLiteral("v")));
-    EXPECT_TRUE(writer.Write(&dict));
-    DictionaryItemXMLDoc reread(file, QStringLiteral("Glossary"));
-    reread.Read();
-    EXPECT_EQ(reread.items.size(), 1);
-
-    // A zero-length file holds nothing to lose.
-    ASSERT_TRUE(WriteFile(file, QByteArray()));
-    EXPECT_TRUE(writer.Write(&none));
+        if (c.aside != nullptr) {
+            EXPECT_EQ(ReadFile(folder.filePath(QString::fromUtf8(c.aside))), c.content);
+            EXPECT_TRUE(writer.Problem().contains(QString::fromUtf8(c.aside))) << writer.Problem().toStdString();
+        } else {
+            EXPECT_EQ(writer.Problem().isEmpty(), c.written);
+        }
+        if (c.taken != nullptr) {
+            EXPECT_EQ(ReadFile(folder.filePath(QString::fromUtf8(c.taken))), earlier);
+        }
+        if (c.written) {
+            DictionaryItemXMLDoc reread(file, QStringLiteral("Glossary"));
+            reread.Read();
+            EXPECT_TRUE(reread.isValid);
+            EXPECT_EQ(reread.items.size(), c.items);
+        } else {
+            EXPECT_EQ(ReadFile(file), c.content);
+        }
+        // Nothing else appears beside the library.
+        const qsizetype expected = 1 + (c.aside != nullptr ? 1 : 0) + (c.taken != nullptr ? 1 : 0);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), expected);
+    }
 }
 
 TEST_F(LibraryFilesTest, FailedWritesAreReportedAndChangeNothing)

@@ -171,6 +171,74 @@ TEST_F(PageDocumentTest, TitlesReadBackUnchangedFromEveryForm)
     }
 }
 
+// What an outside XML reader gives for an attribute of a file; empty without xmllint.
+QString XmllintAttribute(const QString& file, const QString& xpath)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        return {};
+    QProcess process;
+    process.start(xmllint, { QStringLiteral("--xpath"), QStringLiteral("string(") + xpath + u')', file });
+    if (!process.waitForFinished(30000))
+        return {};
+    // xmllint ends what it prints with a line feed of its own.
+    QString value = QString::fromUtf8(process.readAllStandardOutput());
+    if (value.endsWith(u'\n'))
+        value.chop(1);
+    return value;
+}
+
+// An XML reader turns a raw tab or line break inside an attribute into a blank; stored as a
+// character reference it comes back as written, from this reader and from an outside one.
+TEST_F(PageDocumentTest, TabsAndLineBreaksInAttributesSurviveAPageFile)
+{
+    const QString values[] = {
+        QStringLiteral("Tips\tTricks"),
+        QStringLiteral("Two\nlines"),
+        QStringLiteral("Old\r\nbreak and\rreturn"),
+        QStringLiteral("\t<edge> & \"quoted\"\n"),
+        QStringLiteral("Caf\u00e9\t\ttyped\t"),
+    };
+    const bool haveXmllint = !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty();
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        PageFileContent content = SampleContent();
+        content.title = value;
+        content.textFont = value;
+        ImageDict images;
+        ImageRef image;
+        image.id = 3;
+        image.ImageName = value;
+        image.CSSStyle = value;
+        images.SetValue(3, image);
+        content.images = &images;
+        const QString file = Path(QStringLiteral("100003.xml"));
+        ASSERT_TRUE(PageDocument::Write(file, PageDocument::Build(content).get()));
+        EXPECT_FALSE(ReadFile(file).contains('\t'));
+        EXPECT_FALSE(ReadFile(file).contains('\r'));
+        ExpectXmllintAccepts(file);
+
+        const auto read = PageFiles::GetXMLDocForFile(file);
+        ASSERT_TRUE(read);
+        const PageRootInfo info = PageDocument::ReadRootInfo(read->first_child());
+        EXPECT_EQ(info.title, value);
+        EXPECT_EQ(info.textFont, value);
+        const auto loaded = PageDocument::LoadImages(read->first_child());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Value(3).ImageName, value);
+        EXPECT_EQ(loaded->Value(3).CSSStyle, value);
+        if (haveXmllint) {
+            EXPECT_EQ(XmllintAttribute(file, QStringLiteral("/root/@title")), value);
+        }
+
+        // A new page's file, written by the document model's own writer.
+        const QString fresh = Path(QStringLiteral("100004.xml"));
+        ASSERT_TRUE(Globals::WriteXML(fresh, PageDocument::NewPageDocument(value, value, 12).get()));
+        EXPECT_EQ(PageFiles::GetPageRootAttribute(fresh, QStringLiteral("title")), value);
+        EXPECT_EQ(PageFiles::GetPageRootAttribute(fresh, QStringLiteral("textfont")), value);
+    }
+}
+
 TEST_F(PageDocumentTest, TitleWithoutMarkupIsWrittenUnchanged)
 {
     PageFileContent content = SampleContent();

@@ -1,6 +1,8 @@
 #include "model/PageIds.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
+#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/ModelContext.h"
@@ -16,24 +18,12 @@
 
 namespace {
 
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        messages.append(message);
-        beeps.append(beep);
-    }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList messages;
-    QList<bool> beeps;
-};
-
 class PageIdsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        context.ui = &ui;
+        context.prompts = &ui;
         book = std::make_shared<BookSettings>();
         book->SrcFolder(dir.path());
         book->DBFile(QDir(dir.path()).filePath(QStringLiteral("Book.zodb")));
@@ -62,7 +52,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
     std::shared_ptr<BookSettings> book;
 };
@@ -79,7 +69,7 @@ TEST_F(PageIdsTest, IdsAreRaisedPastPageFilesInTheFolder)
     Touch(100001);
     Touch(1);
     int yields = 0;
-    context.yield = [&yields] { ++yields; };
+    const BusyScope busy([&yields] { ++yields; });
     EXPECT_EQ(PageIds::GetMaxRefID(context, book.get(), false), 100002);
     EXPECT_EQ(PageIds::GetMaxRefID(context, book.get(), true), 2);
     EXPECT_EQ(yields, 3);
@@ -106,8 +96,9 @@ TEST_F(PageIdsTest, WithoutBookOrDatabase)
     BookSettings noDatabase;
     noDatabase.SrcFolder(dir.path());
     Touch(1);
-    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, false), 1);
-    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, true), 1);
+    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, false), -1);
+    EXPECT_EQ(PageIds::GetMaxRefID(context, &noDatabase, true), -1);
+    EXPECT_EQ(PageIds::NewIndexFileID(context, &noDatabase), -1);
 }
 
 TEST_F(PageIdsTest, ClosedConnectionIsReopened)
@@ -206,7 +197,7 @@ TEST_F(PageIdsTest, SetIndexRefDesignatesOneRowAndReloads)
     // The top level moved under the designated page.
     EXPECT_EQ(Integer(QStringLiteral("SELECT ParentID FROM FolderRefs WHERE id = 100000")), 2);
     EXPECT_EQ(reloads, 1);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.alerts.isEmpty());
     EXPECT_EQ(book->IndexFileID, 2);
 }
 
@@ -215,14 +206,14 @@ TEST_F(PageIdsTest, SetIndexRefTellsWhenTheReloadFails)
     Row(1, 0, true);
     context.readIndex = [](BookSettings&) { return -3; };
     PageIds::SetIndexRef(context, std::make_shared<FolderRef>(1, QStringLiteral("Index"), 0), book.get());
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages.first(), QStringLiteral("Couldn't reload the folder hierarchy."));
-    EXPECT_TRUE(ui.beeps.first());
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_EQ(ui.alerts.first(), QStringLiteral("Couldn't reload the folder hierarchy."));
+    EXPECT_TRUE(ui.alertBeeps.first());
 
-    ui.messages.clear();
+    ui.alerts.clear();
     PageIds::SetIndexRef(context, nullptr, book.get());
     PageIds::SetIndexRef(context, std::make_shared<FolderRef>(1, QString(), 0), nullptr);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.alerts.isEmpty());
 }
 
 TEST_F(PageIdsTest, SetIndexIDInsertsRowIntoEmptyFileInfoTable)

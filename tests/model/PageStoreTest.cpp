@@ -1,5 +1,6 @@
 #include "model/PageStore.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -17,18 +18,6 @@ namespace {
 
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
-
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        alerts.append(message);
-        beeps.append(beep);
-    }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-    QList<bool> beeps;
-};
 
 LinkRef Link(const QString& text, const QString& target)
 {
@@ -51,7 +40,7 @@ protected:
         context.CurrentBook = book;
         context.SourceFolder = source;
         context.baseFont = QStringLiteral("System Font");
-        context.ui = &ui;
+        context.prompts = &ui;
         ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context));
         db = book->DB();
         hooks.folders = PageStore::FolderStateOf(context);
@@ -95,7 +84,7 @@ protected:
     QString source;
     QString images;
     std::shared_ptr<BookSettings> book;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext context;
     Database* db = nullptr;
     PageEditorHooks hooks;
@@ -170,7 +159,7 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
     Detect({ QStringLiteral("link") });
     EXPECT_FALSE(PageStore::SaveFile(page, context, hooks));
     EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
-    EXPECT_EQ(ui.beeps, QList<bool>({ true }));
+    EXPECT_EQ(ui.alertBeeps, QList<bool>({ true }));
     EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("link") }));
 }
 
@@ -439,7 +428,7 @@ TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
         = QStringLiteral("Error saving Link reference for bad\nError saving Anchor reference for Introduction\n");
     EXPECT_EQ(page.SaveErrors, errors);
     EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There were errors saving this file:\n\n") + errors }));
-    EXPECT_EQ(ui.beeps, QList<bool>({ false }));
+    EXPECT_EQ(ui.alertBeeps, QList<bool>({ false }));
     EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("one"), QStringLiteral("two") }));
     EXPECT_EQ(AnchorNames(), QStringList({ QStringLiteral("end") }));
 
@@ -517,10 +506,10 @@ TEST_F(PageStoreTest, UpdatePageFontRewritesFontNameOnly)
     EXPECT_EQ(info.fontSize, 14);
     EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()),
         QStringLiteral("{\\rtf1{\\fonttbl{\\f0 New \"Font\";}}\\fs28 \u00e9 & <b>}"));
-    const auto images = PageDocument::LoadImages(doc->first_child());
-    ASSERT_TRUE(images);
-    EXPECT_EQ(images->Value(1).ImageName, QStringLiteral("a&b.png"));
-    EXPECT_EQ(images->Value(1).CSSStyle, QStringLiteral("x\"y"));
+    const auto loaded = PageDocument::LoadImages(doc->first_child());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Value(1).ImageName, QStringLiteral("a&b.png"));
+    EXPECT_EQ(loaded->Value(1).CSSStyle, QStringLiteral("x\"y"));
     EXPECT_EQ(MetaDataInfo::LoadMetaData(doc.get()).Description, QStringLiteral("d < e"));
     // Still one line.
     EXPECT_FALSE(ReadFile(PageFile()).contains('\n'));
@@ -557,6 +546,44 @@ TEST_F(PageStoreTest, UpdatePageFontOnOlderAndMissingFiles)
 
     // A root without children cannot be updated.
     ASSERT_TRUE(WriteFile(PageFile(), "<root textfont=\"Geneva\"/>"));
+    EXPECT_FALSE(PageStore::UpdatePageFont(context, node.get()));
+}
+
+// The book-wide update lists the pages it could not update: a page whose file is there but cannot
+// be read keeps its old font and must not be reported as done.
+TEST_F(PageStoreTest, UpdatePageFontReportsPagesThatCannotBeRead)
+{
+    struct Case {
+        const char* what;
+        QByteArray content; // written as the page file unless empty
+        bool folderInstead; // a folder where the page file should be
+        bool updated;
+    };
+    const Case cases[] = {
+        { "no page file", {}, false, true },
+        { "not XML", "this is no page <<<", false, false },
+        { "cut short", "<root textfont=\"Geneva\"><![CDATA[{\\rtf1", false, false },
+        { "a folder in its place", {}, true, false },
+    };
+    for (const Case& c : cases) {
+        QFile::remove(PageFile());
+        QDir(PageFile()).removeRecursively();
+        if (c.folderInstead) {
+            ASSERT_TRUE(QDir().mkpath(PageFile()));
+        } else if (!c.content.isEmpty()) {
+            ASSERT_TRUE(WriteFile(PageFile(), c.content));
+        }
+        EXPECT_EQ(PageStore::UpdatePageFont(context, node.get()), c.updated) << c.what;
+        if (!c.content.isEmpty()) {
+            EXPECT_EQ(ReadFile(PageFile()), c.content) << c.what;
+        }
+        EXPECT_EQ(QFileInfo::exists(PageFile()), !c.content.isEmpty() || c.folderInstead) << c.what;
+    }
+
+    // No node, or a book whose source folder cannot be reached: nothing was updated.
+    EXPECT_FALSE(PageStore::UpdatePageFont(context, nullptr));
+    context.SourceFolder.clear();
+    book->SrcFolder(QString());
     EXPECT_FALSE(PageStore::UpdatePageFont(context, node.get()));
 }
 

@@ -1,5 +1,6 @@
 #include "model/ProjectLoading.h"
 
+#include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/HierList.h"
@@ -15,19 +16,12 @@
 
 namespace {
 
-class RecordingUI : public ModelUI {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    QStringList alerts;
-};
-
 class ProjectLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ctx.ui = &ui;
+        ctx.prompts = &ui;
         ProjectLoading::ConnectPageList(ctx, list);
         book = std::make_shared<BookSettings>();
         book->SrcFolder(dir.path());
@@ -63,7 +57,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingUI ui;
+    TestPrompts ui;
     ModelContext ctx;
     HierList list { &ctx };
     std::shared_ptr<BookSettings> book;
@@ -185,6 +179,20 @@ TEST_F(ProjectLoadingTest, SaveDocumentFontsIsOneTransaction)
     EXPECT_FALSE(ProjectLoading::SaveDocumentFonts(ctx));
     // Arial was written before Times failed; neither it nor the emptying stays.
     EXPECT_EQ(StoredFonts(), (QStringList { QStringLiteral("Courier"), QStringLiteral("Palatino") }));
+}
+
+// A context that outlives its page list no longer reaches the list through its hooks.
+TEST(ProjectLoadingHooks, AListThatIsGoneIsNotReached)
+{
+    ModelContext ctx;
+    {
+        HierList list(&ctx);
+        ProjectLoading::ConnectPageList(ctx, list);
+        EXPECT_EQ(ctx.PageList, &list);
+    }
+    EXPECT_EQ(ctx.PageList, nullptr);
+    ctx.saveListState();
+    ctx.restoreListState();
 }
 
 } // namespace

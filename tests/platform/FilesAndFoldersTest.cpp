@@ -1,5 +1,6 @@
 #include "platform/FilesAndFolders.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "foundation/Utilities.h"
 
@@ -45,9 +46,11 @@ TEST(FilesAndFolders, SupportFolderThatCannotBeMadeAlerts)
     QDir().mkpath(data);
     QDir(data + QStringLiteral("/org.quillory.Quillory")).removeRecursively();
     ASSERT_TRUE(TestSupport::WriteFile(data + QStringLiteral("/org.quillory.Quillory"), "x"));
-    QString alert;
-    EXPECT_EQ(Globals::GetSupportFolder([&](const QString& message) { alert = message; }), QString());
-    EXPECT_EQ(alert, S("Quillory cannot access the Application Support folder and cannot continue."));
+    TestPrompts prompts;
+    EXPECT_EQ(Globals::GetSupportFolder(&prompts), QString());
+    EXPECT_EQ(prompts.alerts,
+        QStringList { S("Quillory cannot access the Application Support folder and cannot continue.") });
+    EXPECT_EQ(prompts.alertBeeps, QList<bool> { true });
     EXPECT_EQ(Globals::AppleNavBarFile(), QString());
 }
 
@@ -98,15 +101,39 @@ TEST(FilesAndFolders, EqualsAndWithinFolder)
     const QString file = top + QStringLiteral("/html/page.html");
     ASSERT_TRUE(TestSupport::WriteFile(file, "x"));
 
-    EXPECT_TRUE(Globals::Equals(file, top + QStringLiteral("/html/PAGE.html")));
-    EXPECT_TRUE(Globals::Equals(top + QStringLiteral("/nothing"), top + QStringLiteral("/./Nothing")));
-    EXPECT_FALSE(Globals::Equals(file, QString()));
-    EXPECT_FALSE(Globals::Equals(file, top + QStringLiteral("/page.html")));
+    // Linux file names are case-sensitive: names that differ only in letter case are two items,
+    // and a folder so named does not contain the other's files.
+    ASSERT_TRUE(TestSupport::WriteFile(dir.path() + QStringLiteral("/book folder/html/page.html"), "y"));
+    const QString lower = dir.path() + QStringLiteral("/book folder");
+    struct Case {
+        const char* what;
+        QString a;
+        QString b;
+        bool equal;
+    };
+    const Case equalCases[] = {
+        { "same file", file, top + QStringLiteral("/html/../html/page.html"), true },
+        { "same missing item", top + QStringLiteral("/nothing"), top + QStringLiteral("/./nothing"), true },
+        { "name in other case", file, top + QStringLiteral("/html/PAGE.html"), false },
+        { "missing names in other case", top + QStringLiteral("/nothing"), top + QStringLiteral("/Nothing"), false },
+        { "folders in other case", top, lower, false },
+        { "no reference", file, QString(), false },
+        { "other folder", file, top + QStringLiteral("/page.html"), false },
+    };
+    for (const Case& c : equalCases)
+        EXPECT_EQ(Globals::Equals(c.a, c.b), c.equal) << c.what;
 
-    EXPECT_TRUE(Globals::isWithinFolder(top, file));
-    EXPECT_FALSE(Globals::isWithinFolder(file, top));
-    EXPECT_FALSE(Globals::isWithinFolder(top, top));
-    EXPECT_FALSE(Globals::isWithinFolder(QString(), file));
+    const Case withinCases[] = {
+        { "two levels below", top, file, true },
+        { "swapped", file, top, false },
+        { "itself", top, top, false },
+        { "no folder", QString(), file, false },
+        { "folder in other case", lower, file, false },
+        { "other case holding its own file", top, lower + QStringLiteral("/html/page.html"), false },
+        { "item in other case", top + QStringLiteral("/HTML"), file, false },
+    };
+    for (const Case& c : withinCases)
+        EXPECT_EQ(Globals::isWithinFolder(c.a, c.b), c.equal) << c.what;
 
     EXPECT_EQ(Globals::CleanShellPath(top + QStringLiteral("/html/../html")), top + QStringLiteral("/html"));
     EXPECT_EQ(Globals::CleanShellPath(QString()), QString());

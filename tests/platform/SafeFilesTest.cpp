@@ -16,7 +16,7 @@ class AtomicWriteTest : public ::testing::TestWithParam<SafeFiles::Sync> { };
 
 INSTANTIATE_TEST_SUITE_P(SafeFiles, AtomicWriteTest,
     ::testing::Values(SafeFiles::Sync::ToDisk, SafeFiles::Sync::Deferred),
-    [](const auto& info) { return info.param == SafeFiles::Sync::ToDisk ? "ToDisk" : "Deferred"; });
+    [](const auto& testInfo) { return testInfo.param == SafeFiles::Sync::ToDisk ? "ToDisk" : "Deferred"; });
 
 TEST_P(AtomicWriteTest, ReplacesWhole)
 {

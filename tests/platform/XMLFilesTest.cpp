@@ -41,6 +41,11 @@ TEST(XMLToString, NodeForms)
     e.append_attribute("a") = "x &amp; y";
     e.append_attribute("b") = "é";
     EXPECT_EQ(XMLToString::ParseAttributes(e), S("a=\"x &amp; y\" b=\"é\""));
+    // Except tabs and line breaks, which a reader would turn into blanks: text keeps them.
+    e.append_attribute("c") = "1\t2\n3\r\n4";
+    EXPECT_EQ(XMLToString::ParseAttributes(e), S("a=\"x &amp; y\" b=\"é\" c=\"1&#9;2&#10;3&#13;&#10;4\""));
+    EXPECT_EQ(
+        XMLToString::ParseNode(e), S("<e a=\"x &amp; y\" b=\"é\" c=\"1&#9;2&#10;3&#13;&#10;4\"><![CDATA[a\nb]]></e>"));
 }
 
 class XMLFilesTest : public ::testing::Test {

@@ -272,7 +272,7 @@ TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
         QElapsedTimer timer;
         timer.start();
         PlaceholderRoom room;
-        const QString result = ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), {}, c.maxDepth, &room);
+        const QString result = ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth, &room);
         EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_LE(result.size(), bomb.size() + kMaxPlaceholderTextPerPage);
         EXPECT_TRUE(result.startsWith(u'<'));
@@ -285,7 +285,7 @@ TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
             EXPECT_TRUE(result.contains(S(u"[[/placeholder]]")));
         }
         // Without a room of the caller's, each call has an allowance of its own.
-        EXPECT_EQ(ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), {}, c.maxDepth), result);
+        EXPECT_EQ(ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth), result);
     }
 
     // Exactly what is left fits; one character more does not, and no later tag is expanded.
@@ -308,7 +308,7 @@ TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
         for (const int depth : { 0, 8 }) {
             PlaceholderRoom room;
             room.left = b.left;
-            EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, {}, depth, &room), S(b.expected))
+            EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, depth, &room), S(b.expected))
                 << S(b.text).toStdString() << " depth " << depth;
             EXPECT_EQ(room.exceeded, b.exceeded) << S(b.text).toStdString();
         }

@@ -1,5 +1,6 @@
 #include "rtf/SaveRTFThread.h"
 
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -34,6 +35,27 @@ using TestSupport::WriteFile;
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
 using Alerts = QList<std::pair<QString, bool>>;
+using Step = std::tuple<QString, qint64, qint64>;
+
+// The alerts with their beeps.
+Alerts AlertsOf(const TestPrompts& prompts)
+{
+    Alerts alerts;
+    for (qsizetype i = 0; i < prompts.alerts.size(); ++i)
+        alerts.append({ prompts.alerts[i], prompts.alertBeeps[i] });
+    return alerts;
+}
+
+// The steps shown, with their measures; no step of the export carries a detail message.
+QList<Step> Steps(const TestProgress& progress)
+{
+    QList<Step> steps;
+    for (const TestProgress::Report& report : progress.reports) {
+        EXPECT_TRUE(report.message.isEmpty());
+        steps.append({ report.step, report.done, report.total });
+    }
+    return steps;
+}
 
 const QString kEmptyBook = S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl}{\colortbl}\uc0 })");
 
@@ -332,9 +354,10 @@ TEST_F(SaveRTFBook, WritesTheWholeBook)
     options.headingFont = QStringLiteral("Times");
     const QString file = Out(QStringLiteral("Book.rtf"));
     SaveRTFThread job(file, Snapshot(options));
-    QList<std::tuple<QString, qint64, qint64>> steps;
-    job.SetProgress([&steps](const QString& step, qint64 done, qint64 total) { steps.append({ step, done, total }); });
+    TestProgress progress;
+    job.SetProgress(&progress);
     const SaveRTFResult result = job.Run();
+    const QList<Step> steps = Steps(progress);
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.message, QStringLiteral("Done saving to RTF file."));
@@ -421,14 +444,15 @@ TEST_F(SaveRTFBook, WriteErrorsAreReportedAndKeepTheOldFile)
     const QString notAFolder = Out(QStringLiteral("plain.txt"));
     ASSERT_TRUE(WriteFile(notAFolder, "data"));
     SaveRTFThread job(notAFolder + QStringLiteral("/Book.rtf"), Snapshot());
-    QString lastStep = QStringLiteral("none");
-    job.SetProgress([&lastStep](const QString& step, qint64, qint64) { lastStep = step; });
+    TestProgress progress;
+    job.SetProgress(&progress);
     const SaveRTFResult result = job.Run();
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.message, SaveRTFThread::kWriteFailedMessage);
     EXPECT_NE(result.message, SaveRTFThread::kDoneMessage);
-    EXPECT_EQ(lastStep, QString()) << "the progress display is hidden after a failure too";
+    ASSERT_FALSE(progress.reports.isEmpty());
+    EXPECT_EQ(progress.reports.last().step, QString()) << "the progress display is hidden after a failure too";
     EXPECT_EQ(ReadFile(notAFolder), QByteArray("data"));
 
     // The disk fills up in the middle of the write: the old file is still whole.
@@ -487,16 +511,16 @@ TEST_F(SaveRTFBook, CancelStopsWithoutWriting)
 
     // Cancelled in the middle of the writing pass.
     SaveRTFThread during(file, Snapshot());
-    QStringList steps;
-    during.SetProgress([&](const QString& step, qint64 done, qint64) {
-        steps.append(step);
-        if (step == QStringLiteral("Saving...") && done == 3)
+    TestProgress progress;
+    progress.onReport = [&during](const TestProgress::Report& report) {
+        if (report.step == QStringLiteral("Saving...") && report.done == 3)
             during.Cancel();
-    });
+    };
+    during.SetProgress(&progress);
     result = during.Run();
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.pagesWritten, 2) << "the page being saved when asked is the last";
-    EXPECT_EQ(steps.last(), QString());
+    EXPECT_EQ(progress.Steps().last(), QString());
     EXPECT_EQ(ReadFile(file), QByteArray("old"));
 }
 
@@ -516,12 +540,14 @@ TEST_F(SaveRTFBook, RunsOnAStdThreadAndIsCancelledFromAnother)
     std::promise<void> reached;
     std::promise<void> cancelled;
     std::future<void> mayGoOn = cancelled.get_future();
-    job.SetProgress([&](const QString& step, qint64 count, qint64) {
-        if (step == QStringLiteral("Saving...") && count == 2) {
+    TestProgress progress;
+    progress.onReport = [&](const TestProgress::Report& report) {
+        if (report.step == QStringLiteral("Saving...") && report.done == 2) {
             reached.set_value();
             mayGoOn.wait();
         }
-    });
+    };
+    job.SetProgress(&progress);
     std::thread cancelledWorker([&] { result = job.Run(); });
     reached.get_future().wait();
     job.Cancel();
@@ -547,12 +573,12 @@ TEST_F(SaveRTFBook, StartRunsOnAQThreadAndReportsOnTheCallingThread)
     const QString file = Out(QStringLiteral("Book.rtf"));
     auto job = std::make_shared<SaveRTFThread>(file, Snapshot());
     QThread* const caller = QThread::currentThread();
-    QStringList steps;
+    TestProgress progress;
     bool progressOnCaller = true;
-    job->SetProgress([&](const QString& step, qint64, qint64) {
-        steps.append(step);
+    progress.onReport = [&](const TestProgress::Report&) {
         progressOnCaller = progressOnCaller && QThread::currentThread() == caller;
-    });
+    };
+    job->SetProgress(&progress);
     std::optional<SaveRTFResult> result;
     bool doneOnCaller = false;
     QThread* worker = SaveRTFThread::Start(job, [&](const SaveRTFResult& r) {
@@ -564,8 +590,8 @@ TEST_F(SaveRTFBook, StartRunsOnAQThreadAndReportsOnTheCallingThread)
     EXPECT_TRUE(result->ok);
     EXPECT_TRUE(doneOnCaller);
     EXPECT_TRUE(progressOnCaller);
-    ASSERT_EQ(steps.size(), 7) << "every step arrives before done";
-    EXPECT_EQ(steps.last(), QString());
+    ASSERT_EQ(progress.reports.size(), 7) << "every step arrives before done";
+    EXPECT_EQ(progress.Steps().last(), QString());
     EXPECT_TRUE(ReadFile(file).contains("Welcome to the"));
 }
 
@@ -575,36 +601,27 @@ class FakeHost : public SaveAllToRTFHost {
 public:
     const ModelContext* MainWin() override { return context; }
     RTFPlaceholderTable Placeholders() override { return Library(); }
-    QString SaveFileDialog(const QString& prompt, const QString& suggestedName) override
-    {
-        dialogs.append(prompt + u'|' + suggestedName);
-        return answer;
-    }
-    void myAlert(const QString& message, bool beep) override { alerts.append({ message, beep }); }
     void SetWaitCursor(bool wait) override { cursor.append(wait); }
-    void ShowProgress(const QString& step, qint64 done, qint64 total) override
-    {
-        progress.append({ step, done, total });
-    }
 
     const ModelContext* context = nullptr;
-    QString answer;
-    QStringList dialogs;
-    Alerts alerts;
     QList<bool> cursor;
-    QList<std::tuple<QString, qint64, qint64>> progress;
+    TestPrompts prompts;
+    TestProgress progress;
 };
+
+// The whole-book command with the host's prompts and progress display.
+std::shared_ptr<SaveRTFThread> StartCommand(FakeHost& host) { return SaveAllToRTF(host, host.prompts, host.progress); }
 
 TEST_F(SaveRTFBook, CommandNeedsAnOpenBook)
 {
     FakeHost host;
-    EXPECT_EQ(SaveAllToRTF(host), nullptr);
+    EXPECT_EQ(StartCommand(host), nullptr);
     ModelContext noSource;
     host.context = &noSource;
-    EXPECT_EQ(SaveAllToRTF(host), nullptr);
+    EXPECT_EQ(StartCommand(host), nullptr);
     const std::pair<QString, bool> expected { QStringLiteral("Can't access the Help book internal index."), true };
-    EXPECT_EQ(host.alerts, Alerts({ expected, expected }));
-    EXPECT_TRUE(host.dialogs.isEmpty());
+    EXPECT_EQ(AlertsOf(host.prompts), Alerts({ expected, expected }));
+    EXPECT_TRUE(host.prompts.saveDialogs.isEmpty());
     EXPECT_TRUE(host.cursor.isEmpty());
 }
 
@@ -613,18 +630,18 @@ TEST_F(SaveRTFBook, CommandCancelAndUncreatableFile)
     FakeHost host;
     context.SourceFolder = source + u'/';
     host.context = &context;
-    EXPECT_EQ(SaveAllToRTF(host), nullptr);
-    EXPECT_EQ(host.dialogs, QStringList({ QStringLiteral("Save RTF as...|Manual Styled Text.rtf") }));
-    EXPECT_TRUE(host.alerts.isEmpty());
+    EXPECT_EQ(StartCommand(host), nullptr);
+    EXPECT_EQ(host.prompts.saveDialogs, QStringList({ QStringLiteral("Save RTF as...|Manual Styled Text.rtf") }));
+    EXPECT_TRUE(host.prompts.alerts.isEmpty());
     EXPECT_TRUE(host.cursor.isEmpty());
 
     const QString notAFolder = Out(QStringLiteral("plain.txt"));
     ASSERT_TRUE(WriteFile(notAFolder, "data"));
-    host.answer = notAFolder + QStringLiteral("/Book.rtf");
-    EXPECT_EQ(SaveAllToRTF(host), nullptr);
-    ASSERT_EQ(host.alerts.size(), 1);
-    EXPECT_EQ(
-        host.alerts[0], std::make_pair(QStringLiteral("There was a problem creating the destination file."), true));
+    host.prompts.saveFileAnswer = notAFolder + QStringLiteral("/Book.rtf");
+    EXPECT_EQ(StartCommand(host), nullptr);
+    ASSERT_EQ(host.prompts.alerts.size(), 1);
+    EXPECT_EQ(AlertsOf(host.prompts).value(0),
+        std::make_pair(QStringLiteral("There was a problem creating the destination file."), true));
     EXPECT_TRUE(host.cursor.isEmpty());
 }
 
@@ -634,15 +651,16 @@ TEST_F(SaveRTFBook, CommandRunsTheExportAndAnnouncesTheEnd)
     host.context = &context;
     const QString file = Out(QStringLiteral("Manual Styled Text.rtf"));
     ASSERT_TRUE(WriteFile(file, "old"));
-    host.answer = file;
-    const std::shared_ptr<SaveRTFThread> job = SaveAllToRTF(host);
+    host.prompts.saveFileAnswer = file;
+    const std::shared_ptr<SaveRTFThread> job = StartCommand(host);
     ASSERT_NE(job, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !host.alerts.isEmpty(); }));
-    EXPECT_EQ(host.alerts, Alerts({ { QStringLiteral("Done saving to RTF file."), true } }));
+    ASSERT_TRUE(WaitFor([&] { return !host.prompts.alerts.isEmpty(); }));
+    EXPECT_EQ(AlertsOf(host.prompts), Alerts({ { QStringLiteral("Done saving to RTF file."), true } }));
     EXPECT_EQ(host.cursor, QList<bool>({ true, false }));
-    ASSERT_EQ(host.progress.size(), 7);
-    EXPECT_EQ(host.progress.first(), std::make_tuple(QStringLiteral("Gathering information"), qint64(0), qint64(0)));
-    EXPECT_EQ(host.progress.last(), std::make_tuple(QString(), qint64(0), qint64(0)));
+    const QList<Step> steps = Steps(host.progress);
+    ASSERT_EQ(steps.size(), 7);
+    EXPECT_EQ(steps.first(), std::make_tuple(QStringLiteral("Gathering information"), qint64(0), qint64(0)));
+    EXPECT_EQ(steps.last(), std::make_tuple(QString(), qint64(0), qint64(0)));
     const QByteArray bytes = ReadFile(file);
     EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
     EXPECT_TRUE(bytes.contains("\\b Quill\\b0  rocks."));
@@ -650,19 +668,6 @@ TEST_F(SaveRTFBook, CommandRunsTheExportAndAnnouncesTheEnd)
 
 class SaveAsRTFTest : public SaveRTFBook {
 protected:
-    class UI : public RTFSaveUI {
-    public:
-        QString SaveFileDialog(const QString& prompt, const QString& suggestedName) override
-        {
-            dialogs.append(prompt + u'|' + suggestedName);
-            return answer;
-        }
-        void myAlert(const QString& message, bool beep) override { alerts.append({ message, beep }); }
-        QString answer;
-        QStringList dialogs;
-        Alerts alerts;
-    };
-
     SaveAsRTFRequest Request(const FolderRef* page)
     {
         SaveAsRTFRequest request;
@@ -673,7 +678,7 @@ protected:
         request.placeholders = Library();
         return request;
     }
-    UI ui;
+    TestPrompts ui;
 };
 
 TEST_F(SaveAsRTFTest, RefusesWithoutASourceFileOrWithChanges)
@@ -686,21 +691,21 @@ TEST_F(SaveAsRTFTest, RefusesWithoutASourceFileOrWithChanges)
     SaveAsRTFRequest dirty = Request(root.get());
     dirty.isDirty = true;
     EXPECT_FALSE(SaveAsRTF(dirty, ui));
-    EXPECT_EQ(ui.alerts,
+    EXPECT_EQ(AlertsOf(ui),
         Alerts({ noSource, noSource,
             { QStringLiteral("Please save your changes (choose File>Save) before proceeding."), false } }));
-    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_TRUE(ui.saveDialogs.isEmpty());
 }
 
 TEST_F(SaveAsRTFTest, WritesThePageAsAWholeDocument)
 {
     // Cancel: the dialog was asked, nothing written.
     EXPECT_FALSE(SaveAsRTF(Request(root.get()), ui));
-    EXPECT_EQ(ui.dialogs, QStringList({ QStringLiteral("Save RTF file as:|Home.rtf") }));
+    EXPECT_EQ(ui.saveDialogs, QStringList({ QStringLiteral("Save RTF file as:|Home.rtf") }));
 
     const QString file = Out(QStringLiteral("Home.rtf"));
     ASSERT_TRUE(WriteFile(file, QByteArray(50000, 'x')));
-    ui.answer = file;
+    ui.saveFileAnswer = file;
     EXPECT_TRUE(SaveAsRTF(Request(root.get()), ui));
     EXPECT_TRUE(ui.alerts.isEmpty());
     const QString rtf = QString::fromLatin1(ReadFile(file));
@@ -719,13 +724,13 @@ TEST_F(SaveAsRTFTest, WritesThePageAsAWholeDocument)
     // A file that cannot be created is reported.
     const QString notAFolder = Out(QStringLiteral("plain.txt"));
     ASSERT_TRUE(WriteFile(notAFolder, "data"));
-    ui.answer = notAFolder + QStringLiteral("/Home.rtf");
+    ui.saveFileAnswer = notAFolder + QStringLiteral("/Home.rtf");
     EXPECT_FALSE(SaveAsRTF(Request(root.get()), ui));
     ASSERT_EQ(ui.alerts.size(), 1);
-    EXPECT_EQ(ui.alerts[0].first,
+    EXPECT_EQ(ui.alerts[0],
         QStringLiteral("There was a problem creating the file. Please make sure you are not trying to overwrite a file "
                        "that is already open."));
-    EXPECT_TRUE(ui.alerts[0].second);
+    EXPECT_TRUE(ui.alertBeeps[0]);
 }
 
 } // namespace

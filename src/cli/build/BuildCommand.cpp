@@ -1,20 +1,10 @@
 #include "BuildCommand.h"
 
-#include "export/ExportToCHM.h"
-#include "export/ExportToHTML.h"
-#include "foundation/TextHelpers.h"
-#include "html/ConvertContext.h"
-#include "html/HTMLUtils.h"
+#include "export/BookBuild.h"
 #include "model/BookSettings.h"
-#include "model/DictionaryItemXMLDoc.h"
-#include "model/GlossaryEntry.h"
 #include "model/HierList.h"
+#include "model/LibraryStore.h"
 #include "model/ModelContext.h"
-#include "model/ProjectLoading.h"
-#include "model/StyleDef.h"
-#include "model/UserDefCSS.h"
-#include "platform/FilesAndFolders.h"
-#include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
 
 #include <QDir>
@@ -28,35 +18,19 @@ namespace {
 
 const QString kProgram = QStringLiteral("quillory-build");
 
-const QString kWebTarget = QStringLiteral("Web Browser");
-const QString kAppleTarget = QStringLiteral("Apple Help Viewer");
-const QString kCHMTarget = QStringLiteral("CHM (Windows HTML Viewer)");
-
-// Alerts of the model (opening the book) go to stderr; there is no one to choose a database.
-class ConsoleModelUI : public ModelUI {
+// The console's answers: alerts go to stderr, the questions are answered by --yes (without it
+// the first question stops the build), and there is no one to choose from a list, a file or a
+// database. Each new progress step is printed once.
+class ConsoleAnswers final : public UserPrompts, public Progress {
 public:
-    explicit ConsoleModelUI(QTextStream& err)
-        : err(err)
-    {
-    }
-    void myAlert(const QString& message, bool) override { err << kProgram << ": " << message << Qt::endl; }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-
-private:
-    QTextStream& err;
-};
-
-// The build's questions are answered by --yes; without it the first question stops the build.
-class ConsoleExportUI : public ExportUI {
-public:
-    ConsoleExportUI(QTextStream& err, bool yes)
-        : err(err)
-        , yes(yes)
+    ConsoleAnswers(QTextStream& err, bool yes)
+        : pErr(err)
+        , pYes(yes)
     {
     }
     void myAlert(const QString& message, bool) override
     {
-        err << kProgram << ": " << message << Qt::endl;
+        pErr << kProgram << ": " << message << Qt::endl;
         lastAlert = message;
     }
     bool MyConfirm(const QString& message, bool) override { return Answer(message); }
@@ -64,13 +38,17 @@ public:
     {
         return Answer(message + u' ' + explanation);
     }
-    void ShowProgress(double, const QString& message) override
+    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
+    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    void Beep() override { }
+    void ShowProgress(const QString& step, qint64, qint64, const QString&) override
     {
         // One line per kind of progress, not one per page.
-        if (message.isEmpty() || message == lastProgress)
+        if (step.isEmpty() || step == pLastProgress)
             return;
-        lastProgress = message;
-        err << "  " << message << Qt::endl;
+        pLastProgress = step;
+        pErr << "  " << step << Qt::endl;
     }
 
     QString refusedQuestion;
@@ -79,8 +57,8 @@ public:
 private:
     bool Answer(const QString& question)
     {
-        if (yes) {
-            err << "  " << question << " Yes (--yes)" << Qt::endl;
+        if (pYes) {
+            pErr << "  " << question << " Yes (--yes)" << Qt::endl;
             return true;
         }
         if (refusedQuestion.isEmpty())
@@ -88,69 +66,9 @@ private:
         return false;
     }
 
-    QTextStream& err;
-    bool yes;
-    QString lastProgress;
-};
-
-// The application's libraries, read the way the application reads them at start-up; a library
-// that was never saved is simply empty.
-struct Libraries {
-    Placeholders::Dict placeholders;
-    CSSDefinitionDict css;
-    OrderedDict<QString, std::shared_ptr<StyleDef>> quickStyles;
-
-    void Read(const QString& libraryFolder, QTextStream& err)
-    {
-        const QString folder = libraryFolder.isEmpty() ? LibraryFolder() : libraryFolder;
-        if (folder.isEmpty())
-            return;
-        for (const auto& item :
-            ReadItems(folder, QStringLiteral("ZOV Placeholders.xml"), DictionaryItemXMLDoc::kPlaceholder, err)) {
-            if (auto entry = std::dynamic_pointer_cast<GlossaryEntry>(item))
-                placeholders.SetValue(entry->KeyName(), entry);
-        }
-        for (const auto& item :
-            ReadItems(folder, QStringLiteral("ZOV CSS Definitions.xml"), DictionaryItemXMLDoc::kCSSDefinitions, err)) {
-            if (auto definition = std::dynamic_pointer_cast<UserDefCSS>(item))
-                css.SetValue(definition->KeyName(), definition);
-        }
-        QString styles = QStringLiteral("ZOV QuickStyles.xml");
-        if (!QFileInfo::exists(QDir(folder).filePath(styles)))
-            styles = QStringLiteral("ZOV Named Styles.xml");
-        for (const auto& item : ReadItems(folder, styles, DictionaryItemXMLDoc::kQuickStyle, err)) {
-            if (auto style = std::dynamic_pointer_cast<StyleDef>(item))
-                quickStyles.SetValue(style->KeyName(), style);
-        }
-        // The built-in quick style is never stored; the application makes it from the defaults.
-        auto standard
-            = std::make_shared<StyleDef>(Preferences::StringValue(QStringLiteral("defaultTextFont"), QString()),
-                Preferences::IntegerValue(QStringLiteral("defaultTextSize"), 0));
-        standard->StyleName = QStringLiteral("Default style");
-        standard->UseBaseFont = true;
-        standard->UseBaseSize = true;
-        if (!quickStyles.HasKey(standard->StyleName))
-            quickStyles.SetValue(standard->StyleName, standard);
-    }
-
-    // The support folder's "Library Files", without making it: a command-line build leaves the
-    // user's folders as they are.
-    static QString LibraryFolder()
-    {
-        const QString folder = Utilities::UserAppSupportFolder() + u'/'
-            + QString::fromUtf16(Preferences::kBundleIdentifier) + QStringLiteral("/Library Files");
-        return QFileInfo(folder).isDir() ? folder : QString();
-    }
-
-    static QList<DictionaryItemXMLDoc::ItemPtr> ReadItems(
-        const QString& folder, const QString& name, const QString& kind, QTextStream& err)
-    {
-        DictionaryItemXMLDoc doc(QDir(folder).filePath(name), kind);
-        doc.Read();
-        if (!doc.isValid && doc.Status() != DictionaryItemXMLDoc::ReadStatus::Missing && !doc.Problem().isEmpty())
-            err << kProgram << ": the library file " << name << " was not read: " << doc.Problem() << Qt::endl;
-        return doc.items;
-    }
+    QTextStream& pErr;
+    bool pYes;
+    QString pLastProgress;
 };
 
 int Fail(QTextStream& err, const QString& reason)
@@ -170,22 +88,14 @@ qint32 TidyMessageCount(const QStringList& entries)
     return count;
 }
 
-int WriteRTF(
-    const Options& options, ModelContext& context, const Libraries& libraries, QTextStream& out, QTextStream& err)
+int WriteRTF(const Options& options, ModelContext& context, const LibraryStore& library, ConsoleAnswers& console,
+    QTextStream& out, QTextStream& err)
 {
-    RTFPlaceholderTable placeholders;
-    for (int i = 0; i < libraries.placeholders.Count(); ++i) {
-        if (const auto& entry = libraries.placeholders.ValueAt(i))
-            placeholders.SetValue(entry->KeyName(), PlaceholderTextOf(*entry));
-    }
     const QString file = QFileInfo(options.rtfFile).absoluteFilePath();
-    SaveRTFThread job(file, RTFExportSnapshot::Take(context, placeholders, RTFExportOptions::FromPreferences()));
-    QString lastStep;
-    job.SetProgress([&err, &lastStep](const QString& step, qint64, qint64) {
-        if (!step.isEmpty() && step != lastStep)
-            err << "  " << step << Qt::endl;
-        lastStep = step;
-    });
+    SaveRTFThread job(file,
+        RTFExportSnapshot::Take(
+            context, PlaceholderTableOf(library.PlaceholderDict), RTFExportOptions::FromPreferences()));
+    job.SetProgress(&console);
     const SaveRTFResult result = job.Run();
     if (!result.ok)
         return Fail(err, result.message.isEmpty() ? QStringLiteral("The RTF file was not written.") : result.message);
@@ -299,9 +209,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(
             err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" does not exist."));
 
-    ConsoleModelUI modelUI(err);
+    ConsoleAnswers console(err, options.yes);
     ModelContext context;
-    context.ui = &modelUI;
+    context.prompts = &console;
     auto book = std::make_shared<BookSettings>(bookInfo.absoluteFilePath());
     if (!book->Read(context))
         return Fail(
@@ -322,28 +232,20 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(
             err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
 
-    context.CurrentBook = book;
-    context.SourceFolder = book->SrcFolder();
     HierList pageList(&context);
-    ProjectLoading::ConnectPageList(context, pageList);
-    if (ProjectLoading::ReadIndex(context, book.get()) != ProjectLoading::kReadIndexDone || !context.BookRef)
+    if (!BookBuild::LoadPageTree(context, pageList, book))
         return Fail(err, QStringLiteral("the book's page tree could not be read from ") + book->DBFile() + u'.');
-    // The window's cache holds what its list has shown; a build without a list knows every node.
-    QList<FolderRefPtr> nodes;
-    context.BookRef->HierarchyRefs(nodes);
-    context.RefDict.Clear();
-    for (const FolderRefPtr& node : nodes)
-        context.RefDict.SetValue(node->id, node);
 
-    Libraries libraries;
-    libraries.Read(options.libraryFolder, err);
+    auto library = std::make_shared<LibraryStore>();
+    library->ReadLibraryFolder(
+        options.libraryFolder.isEmpty() ? LibraryStore::ExistingLibraryFolder() : options.libraryFolder);
+    for (const LibraryStore::ReadProblem& problem : library->Problems())
+        err << kProgram << ": the library file " << problem.fileName << " was not read: " << problem.reason << Qt::endl;
     // Chapter and page names may hold placeholders; the contents show them expanded.
-    context.expandPlaceholders = [&libraries](const QString& text, const BookSettings&) {
-        return Placeholders::ExpandNamePlaceholders(text, &libraries.placeholders);
-    };
+    BookBuild::UseLibraryPlaceholders(context, library);
 
     if (!options.rtfFile.isEmpty())
-        return WriteRTF(options, context, libraries, out, err);
+        return WriteRTF(options, context, *library, console, out, err);
 
     QString destination;
     if (!options.destination.isEmpty()) {
@@ -353,21 +255,18 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 err, QStringLiteral("the destination folder ") + destination + QStringLiteral(" could not be made."));
     }
 
-    ConsoleExportUI ui(err, options.yes);
-    ExportToHTMLParams params;
+    BuildBookParams params;
     params.book = book.get();
     params.model = &context;
-    params.ui = &ui;
+    params.prompts = &console;
+    params.progress = &console;
+    params.library = library.get();
     params.destination = destination;
-    params.placeholders = &libraries.placeholders;
-    params.cssDict = &libraries.css;
-    params.quickStyle = [&libraries](const QString& name) { return libraries.quickStyles.Lookup(name, nullptr); };
     params.quiet = true;
     params.onStep = [&err](const QString& step) { err << step << Qt::endl; };
 
-    const bool chm = Text::Contains(book->Target(), QStringLiteral("chm"));
     err << "Building \"" << book->Title() << "\" for " << book->Target() << Qt::endl;
-    const ExportToHTMLResult result = chm ? ExportToCHM::ExportToCHM(params) : ExportToHTML::ExportToHTML(params);
+    const ExportToHTMLResult result = BookBuild::BuildBook(params);
 
     if (!result.errorLog.isEmpty()) {
         out << "Errors encountered in HTML export." << Qt::endl;
@@ -385,12 +284,12 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     using Status = ExportToHTMLResult::Status;
     if (result.status == Status::Declined) {
         return Fail(err,
-            QStringLiteral("the build needs an answer to \"") + ui.refusedQuestion
+            QStringLiteral("the build needs an answer to \"") + console.refusedQuestion
                 + QStringLiteral("\"; run again with --yes to answer Yes."));
     }
     if (result.status != Status::Built) {
         // An alert that stopped the build has been printed already; it is the reason.
-        if (!result.reason.isEmpty() && result.reason == ui.lastAlert)
+        if (!result.reason.isEmpty() && result.reason == console.lastAlert)
             return kExitFailed;
         return Fail(err, result.reason.isEmpty() ? QStringLiteral("the build stopped.") : result.reason);
     }

@@ -34,21 +34,18 @@ namespace {
 
 const QString kBaseFont = QStringLiteral("Helvetica");
 constexpr qint32 kBaseSize = 12;
-const QString kTarget = QStringLiteral("Web Browser");
 
-// Collects what the model tells the user; the generator reports it as its error.
-class CollectingUI : public ModelUI {
+// Collects what the model tells the user; the generator reports it as its error. Nobody is
+// there to answer a question or choose anything.
+class CollectingUI final : public UserPrompts {
 public:
-    void myAlert(const QString& message, bool beep) override
-    {
-        Q_UNUSED(beep);
-        messages.append(message);
-    }
-    QString DataIndexSearchInit(const QStringList& files) override
-    {
-        Q_UNUSED(files);
-        return {};
-    }
+    void myAlert(const QString& message, bool) override { messages.append(message); }
+    bool MyConfirm(const QString&, bool) override { return false; }
+    bool MyConfirmExplained(const QString&, const QString&, bool) override { return false; }
+    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
+    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    void Beep() override { }
     QStringList messages;
 };
 
@@ -130,10 +127,10 @@ class PageWriter {
 public:
     PageWriter(SeededRandom& rng, const QList<NodePlan>& plans, const QList<Picture>& pictures, int self)
         : page(kBaseFont, kBaseSize)
-        , rng(rng)
-        , plans(plans)
-        , pictures(pictures)
-        , self(self)
+        , pRng(rng)
+        , pPlans(plans)
+        , pPictures(pictures)
+        , pSelf(self)
     {
     }
 
@@ -183,9 +180,9 @@ public:
         int styledFrom = -1;
         int styledTo = -1;
         CharStyle accent = page.Plain();
-        if (words.size() > 3 && rng.Chance(55)) {
-            styledFrom = rng.Range(0, int(words.size()) - 2);
-            styledTo = qMin(int(words.size()) - 1, styledFrom + rng.Range(0, 2));
+        if (words.size() > 3 && pRng.Chance(55)) {
+            styledFrom = pRng.Range(0, int(words.size()) - 2);
+            styledTo = qMin(int(words.size()) - 1, styledFrom + pRng.Range(0, 2));
             accent = Accent();
         }
         for (int i = 0; i < words.size(); ++i) {
@@ -201,22 +198,22 @@ public:
     void BodyParagraph(bool allowLinks)
     {
         page.StartParagraph();
-        const int sentences = rng.Range(2, 5);
+        const int sentences = pRng.Range(2, 5);
         for (int s = 0; s < sentences; ++s) {
             if (s > 0)
                 Plain(QStringLiteral(" "));
-            if (rng.Chance(12))
-                Sentence(rng.Pick(HelpText::InternationalSentences()));
+            if (pRng.Chance(12))
+                Sentence(pRng.Pick(HelpText::InternationalSentences()));
             else
-                Sentence(rng.Pick(HelpText::Sentences()));
-            if (rng.Chance(15)) {
+                Sentence(pRng.Pick(HelpText::Sentences()));
+            if (pRng.Chance(15)) {
                 Plain(QStringLiteral(" Press "));
                 CharStyle key = page.Plain();
                 key.font = QStringLiteral("Courier New");
-                page.Append(rng.Pick(HelpText::KeyNames()), key);
+                page.Append(pRng.Pick(HelpText::KeyNames()), key);
                 Plain(QStringLiteral(" to try it."));
             }
-            if (allowLinks && rng.Chance(20)) {
+            if (allowLinks && pRng.Chance(20)) {
                 Plain(QStringLiteral(" See "));
                 if (!PageLink(RandomTarget()))
                     Plain(QStringLiteral("the contents"));
@@ -228,7 +225,7 @@ public:
     void IntroParagraph()
     {
         page.StartParagraph();
-        switch (rng.Range(0, 2)) {
+        switch (pRng.Range(0, 2)) {
         case 0:
             Plain(QStringLiteral("This page is part of the "));
             Placeholder(QStringLiteral("ProductName"));
@@ -247,7 +244,7 @@ public:
             Plain(QStringLiteral(". "));
             break;
         }
-        Sentence(rng.Pick(HelpText::Sentences()));
+        Sentence(pRng.Pick(HelpText::Sentences()));
     }
 
     void EmptyParagraph() { page.StartParagraph(); }
@@ -261,21 +258,21 @@ public:
 
     void ImageTag(bool inlineImage)
     {
-        if (pictures.isEmpty())
+        if (pPictures.isEmpty())
             return;
-        const Picture& picture = rng.Pick(pictures);
+        const Picture& picture = pRng.Pick(pPictures);
         ImageRef image;
         image.id = qint32(images.Count()) + 1;
         image.ImageName = picture.name;
         image.Width = picture.width;
         image.Height = picture.height;
-        image.Title = plans.at(self).title;
-        image.Alt = QStringLiteral("Screenshot: ") + plans.at(self).title;
+        image.Title = pPlans.at(pSelf).title;
+        image.Alt = QStringLiteral("Screenshot: ") + pPlans.at(pSelf).title;
         image.Inline = inlineImage;
         image.InlineAlign = inlineImage ? QStringLiteral("middle") : QStringLiteral("default");
-        if (rng.Chance(60))
+        if (pRng.Chance(60))
             image.Caption
-                = QStringLiteral("Figure ") + QString::number(image.id) + QStringLiteral(": ") + plans.at(self).title;
+                = QStringLiteral("Figure ") + QString::number(image.id) + QStringLiteral(": ") + pPlans.at(pSelf).title;
         CharStyle style = page.Plain();
         style.bold = true;
         page.Append(image.TextWinRef(), style);
@@ -292,17 +289,17 @@ public:
         line(PageMarkup::ZOVHTMLOpenTag());
         line(QStringLiteral("<table class=\"settings\" border=\"1\" cellpadding=\"4\">"));
         line(QStringLiteral("<tr><th>Setting</th><th>Default</th><th>More</th></tr>"));
-        const int rows = rng.Range(2, 6);
+        const int rows = pRng.Range(2, 6);
         for (int r = 0; r < rows; ++r) {
-            const int i = rng.Range(0, int(HelpText::TableSettings().size()) - 1);
+            const int i = pRng.Range(0, int(HelpText::TableSettings().size()) - 1);
             const int target = RandomTarget();
-            QString title = plans.at(target).title;
+            QString title = pPlans.at(target).title;
             title.replace(QStringLiteral("&"), QStringLiteral("and"));
-            QString more = QStringLiteral("<a href=\"[") + QString::number(plans.at(target).ref->id)
+            QString more = QStringLiteral("<a href=\"[") + QString::number(pPlans.at(target).ref->id)
                 + QStringLiteral("]\">") + title + QStringLiteral("</a>");
-            if (r == 0 && !pictures.isEmpty() && rng.Chance(40))
-                more += QStringLiteral(" <img src= ") + PageMarkup::ImageFolderToken() + u'/' + rng.Pick(pictures).name
-                    + QStringLiteral(" >");
+            if (r == 0 && !pPictures.isEmpty() && pRng.Chance(40))
+                more += QStringLiteral(" <img src= ") + PageMarkup::ImageFolderToken() + u'/'
+                    + pRng.Pick(pPictures).name + QStringLiteral(" >");
             line(QStringLiteral("<tr><td>") + HelpText::TableSettings().at(i) + QStringLiteral("</td><td>")
                 + HelpText::TableDefaults().at(i) + QStringLiteral("</td><td>") + more + QStringLiteral("</td></tr>"));
         }
@@ -343,29 +340,29 @@ public:
     // A link to the node; false when its text is already a link of this page.
     bool PageLink(int target, const QString& anchor = QString(), const QString& text = QString())
     {
-        const QString linkText = text.isEmpty() ? plans.at(target).title : text;
+        const QString linkText = text.isEmpty() ? pPlans.at(target).title : text;
         if (links.HasKey(linkText))
             return false;
         const qint32 start = page.Append(linkText, page.LinkStyle());
         links.SetValue(linkText,
             LinkRef(
-                QString::number(plans.at(target).ref->id), linkText, start, qint32(linkText.size()), anchor, false));
+                QString::number(pPlans.at(target).ref->id), linkText, start, qint32(linkText.size()), anchor, false));
         return true;
     }
 
     bool AnchorLink()
     {
         const int target = RandomPage();
-        if (target < 0 || plans.at(target).anchors.isEmpty())
+        if (target < 0 || pPlans.at(target).anchors.isEmpty())
             return false;
-        const int anchor = rng.Pick(plans.at(target).anchors);
+        const int anchor = pRng.Pick(pPlans.at(target).anchors);
         return PageLink(target, HelpText::AnchorNames().at(anchor),
-            HelpText::AnchorHeadings().at(anchor) + QStringLiteral(" in ") + plans.at(target).title);
+            HelpText::AnchorHeadings().at(anchor) + QStringLiteral(" in ") + pPlans.at(target).title);
     }
 
     void WebLink()
     {
-        const int i = rng.Range(0, int(HelpText::WebAddresses().size()) - 1);
+        const int i = pRng.Range(0, int(HelpText::WebAddresses().size()) - 1);
         const QString text = HelpText::WebLinkTexts().at(i);
         if (links.HasKey(text)) {
             Plain(text);
@@ -375,21 +372,21 @@ public:
         const qint32 start = page.Append(text, page.LinkStyle());
         LinkRef link(url, text, start, qint32(text.size()), QString(), true);
         link.isWebLink = true;
-        link.ShowInNewWindow = rng.Chance(50);
+        link.ShowInNewWindow = pRng.Chance(50);
         links.SetValue(text, link);
     }
 
     void MetaData(const QString& description)
     {
         QStringList keywords;
-        for (const QString& word : plans.at(self).title.split(u' ')) {
+        for (const QString& word : pPlans.at(pSelf).title.split(u' ')) {
             if (word.size() > 3)
                 keywords.append(word.toLower());
         }
-        keywords.append(rng.Pick(HelpText::TitleObjects()).toLower());
+        keywords.append(pRng.Pick(HelpText::TitleObjects()).toLower());
         meta.Keywords = keywords.join(QStringLiteral(", "));
         meta.Description = description;
-        const int roll = rng.Range(0, 9);
+        const int roll = pRng.Range(0, 9);
         meta.Indexing = roll < 7 ? MetaDataInfo::IndexingNA
                                  : (roll < 9 ? MetaDataInfo::IndexingKeywords : MetaDataInfo::IndexingNone);
     }
@@ -397,11 +394,11 @@ public:
     // Any node but the index page and this one; this one when it is the only other.
     int RandomTarget()
     {
-        if (plans.size() <= 2)
-            return plans.size() == 2 ? 1 : 0;
-        int target = self;
-        while (target == self)
-            target = rng.Range(1, int(plans.size()) - 1);
+        if (pPlans.size() <= 2)
+            return pPlans.size() == 2 ? 1 : 0;
+        int target = pSelf;
+        while (target == pSelf)
+            target = pRng.Range(1, int(pPlans.size()) - 1);
         return target;
     }
 
@@ -409,12 +406,12 @@ public:
     int RandomPage()
     {
         for (int tries = 0; tries < 16; ++tries) {
-            const int target = rng.Range(1, int(plans.size()) - 1);
-            if (target != self && plans.at(target).kind == NodePlan::Page)
+            const int target = pRng.Range(1, int(pPlans.size()) - 1);
+            if (target != pSelf && pPlans.at(target).kind == NodePlan::Page)
                 return target;
         }
-        for (int i = 1; i < plans.size(); ++i) {
-            if (i != self && plans.at(i).kind == NodePlan::Page)
+        for (int i = 1; i < pPlans.size(); ++i) {
+            if (i != pSelf && pPlans.at(i).kind == NodePlan::Page)
                 return i;
         }
         return -1;
@@ -424,7 +421,7 @@ private:
     CharStyle Accent()
     {
         CharStyle style = page.Plain();
-        switch (rng.Range(0, 8)) {
+        switch (pRng.Range(0, 8)) {
         case 0:
         case 1:
             style.bold = true;
@@ -458,10 +455,10 @@ private:
         return style;
     }
 
-    SeededRandom& rng;
-    const QList<NodePlan>& plans;
-    const QList<Picture>& pictures;
-    int self;
+    SeededRandom& pRng;
+    const QList<NodePlan>& pPlans;
+    const QList<Picture>& pPictures;
+    int pSelf;
 };
 
 void WriteIndexPage(PageWriter& w, const QList<NodePlan>& plans, const QString& bookTitle)
@@ -563,7 +560,7 @@ bool Fail(QString* error, const QString& message, const CollectingUI& ui)
 void SetBookSettings(BookSettings& book, const QString& folder, const QString& title)
 {
     book.Title(title);
-    book.Target(kTarget);
+    book.Target(kWebTarget);
     book.SrcFolder(folder);
     book.DestFolder(QDir(folder).filePath(QStringLiteral("output")));
     book.ImageFolder = QDir(folder).filePath(QStringLiteral("images"));
@@ -676,7 +673,7 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
     book->DBFile(dbFile);
 
     ModelContext context;
-    context.ui = &ui;
+    context.prompts = &ui;
     context.CurrentBook = book;
     context.SourceFolder = folder;
     context.baseFont = kBaseFont;

@@ -13,7 +13,7 @@
 class SeededRandom {
 public:
     explicit SeededRandom(quint32 seed)
-        : engine(seed)
+        : pEngine(seed)
     {
     }
 
@@ -27,7 +27,7 @@ public:
         const std::uint32_t limit = std::uint32_t((std::uint64_t(1) << 32) - ((std::uint64_t(1) << 32) % span));
         std::uint32_t draw = 0;
         do {
-            draw = std::uint32_t(engine());
+            draw = std::uint32_t(pEngine());
         } while (limit != 0 && draw >= limit);
         return low + int(draw % span);
     }
@@ -38,5 +38,5 @@ public:
     template <typename T> const T& Pick(const QList<T>& items) { return items.at(Range(0, int(items.size()) - 1)); }
 
 private:
-    std::mt19937 engine;
+    std::mt19937 pEngine;
 };

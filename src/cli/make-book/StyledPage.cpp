@@ -20,43 +20,43 @@ QString AlignmentWord(qint32 alignment)
 class BodyWriter {
 public:
     BodyWriter(const QList<QString>& fonts, const QList<Color>& colors)
-        : fonts(fonts)
-        , colors(colors)
+        : pFonts(fonts)
+        , pColors(colors)
     {
     }
 
     void Run(const CharStyle& s, qint32 alignment, const QString& text, bool paragraphEnd)
     {
         QString words;
-        if (first || alignment != currentAlignment) {
+        if (pFirst || alignment != pCurrentAlignment) {
             words += AlignmentWord(alignment);
-            currentAlignment = alignment;
+            pCurrentAlignment = alignment;
         }
         // Bold, italic and underline start off; font, colour and size are written at the start.
-        if (s.bold != style.bold)
+        if (s.bold != pStyle.bold)
             words += s.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0");
-        if (s.italic != style.italic)
+        if (s.italic != pStyle.italic)
             words += s.italic ? QStringLiteral("\\i") : QStringLiteral("\\i0");
-        if (s.underline != style.underline)
+        if (s.underline != pStyle.underline)
             words += s.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ul0");
-        if (first || s.font != style.font)
-            words += QStringLiteral("\\f") + QString::number(fonts.indexOf(s.font));
-        if (first || !(s.color == style.color))
-            words += QStringLiteral("\\cf") + QString::number(colors.indexOf(s.color));
-        if (first || s.size != style.size)
+        if (pFirst || s.font != pStyle.font)
+            words += QStringLiteral("\\f") + QString::number(pFonts.indexOf(s.font));
+        if (pFirst || !(s.color == pStyle.color))
+            words += QStringLiteral("\\cf") + QString::number(pColors.indexOf(s.color));
+        if (pFirst || s.size != pStyle.size)
             words += QStringLiteral("\\fs") + QString::number(s.size * 2);
-        first = false;
-        style = s;
+        pFirst = false;
+        pStyle = s;
         if (!words.isEmpty()) {
-            if (last == Last::Escape)
-                out += u' ';
-            out += words;
-            out += u' ';
-            last = Last::Blank;
+            if (pLast == Last::Escape)
+                pOut += u' ';
+            pOut += words;
+            pOut += u' ';
+            pLast = Last::Blank;
         }
         if (paragraphEnd) {
-            out += QStringLiteral("\\par");
-            last = Last::Par;
+            pOut += QStringLiteral("\\par");
+            pLast = Last::Par;
         } else {
             Text(text);
         }
@@ -64,10 +64,10 @@ public:
 
     QString Finish()
     {
-        if (last == Last::Escape)
-            out += u' ';
-        out += u'}';
-        return out;
+        if (pLast == Last::Escape)
+            pOut += u' ';
+        pOut += u'}';
+        return pOut;
     }
 
 private:
@@ -87,28 +87,28 @@ private:
             if (code > 0x7F || (code < 0x20 && code != u'\t')) {
                 // The readers drop a paragraph mark's token up to its first blank, so an escape
                 // right after "\par" would lose its character.
-                if (last == Last::Par)
-                    out += u' ';
-                out += QStringLiteral("\\u") + QString::number(quint32(code));
-                last = Last::Escape;
+                if (pLast == Last::Par)
+                    pOut += u' ';
+                pOut += QStringLiteral("\\u") + QString::number(quint32(code));
+                pLast = Last::Escape;
                 continue;
             }
-            if (last == Last::Par || last == Last::Escape)
-                out += u' ';
+            if (pLast == Last::Par || pLast == Last::Escape)
+                pOut += u' ';
             if (code == u'\\' || code == u'{' || code == u'}')
-                out += u'\\';
-            out += c;
-            last = Last::Plain;
+                pOut += u'\\';
+            pOut += c;
+            pLast = Last::Plain;
         }
     }
 
-    const QList<QString>& fonts;
-    const QList<Color>& colors;
-    QString out;
-    bool first = true;
-    qint32 currentAlignment = StyledPage::AlignDefault;
-    CharStyle style;
-    Last last = Last::Blank;
+    const QList<QString>& pFonts;
+    const QList<Color>& pColors;
+    QString pOut;
+    bool pFirst = true;
+    qint32 pCurrentAlignment = StyledPage::AlignDefault;
+    CharStyle pStyle;
+    Last pLast = Last::Blank;
 };
 
 } // namespace

@@ -1,0 +1,4 @@
+#include "foundation/Logging.h"
+
+// Warnings only unless asked for, so that the library stays quiet in a normal run.
+Q_LOGGING_CATEGORY(lcFoundation, "quillory.foundation", QtWarningMsg)

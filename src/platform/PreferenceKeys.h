@@ -1,0 +1,61 @@
+#pragma once
+
+// The keys of the application preferences, in one place so that the code that reads a value and
+// the control that edits it use the same key. Keys are case-sensitive and spelled as they have
+// always been stored, which is why their styles differ. Each caller passes its own default.
+
+#include <QString>
+
+namespace PreferenceKeys {
+
+// Text entry.
+inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
+inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
+inline const QString kTabSpaces = QStringLiteral("TabSpaces");
+
+// HTML: the defaults of a new book's settings.
+inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
+inline const QString kHTMLBaseSize = QStringLiteral("HTMLBaseSize");
+inline const QString kHTMLCaptionSize = QStringLiteral("HTMLCaptionSize");
+inline const QString kHTMLCaptionColor = QStringLiteral("HTMLCaptionColor");
+inline const QString kCaptionBold = QStringLiteral("CaptionBold");
+inline const QString kCaptionItalic = QStringLiteral("CaptionItalic");
+inline const QString kCaptionUnderline = QStringLiteral("CaptionUnderline");
+inline const QString kCollapsedIndex = QStringLiteral("CollapsedIndex");
+inline const QString kSubIndexLinks = QStringLiteral("SubIndexLinks");
+inline const QString kMacSubIndexSize = QStringLiteral("MacSubIndexSize");
+inline const QString kContentsLinkNomenclature = QStringLiteral("ContentsLinkNomenclature");
+inline const QString kUseTableToConstrainWidths = QStringLiteral("UseTableToConstrainWidths");
+inline const QString kTableWidthPixels = QStringLiteral("TableWidthPixels");
+inline const QString kUseFrames = QStringLiteral("UseFrames");
+inline const QString kFrameFixedPanel = QStringLiteral("framefixedpanel");
+inline const QString kFrameFixedWidth = QStringLiteral("FrameFixedWidth");
+inline const QString kCHMHasContents = QStringLiteral("CHMHasContents");
+inline const QString kCHMHasIndex = QStringLiteral("CHMHasIndex");
+inline const QString kCHMHasFullTextSearch = QStringLiteral("CHMHasFullTextSearch");
+inline const QString kWinPrintButton = QStringLiteral("WinPrintButton");
+inline const QString kWinOptionsButton = QStringLiteral("WinOptionsButton");
+inline const QString kWinRefreshButton = QStringLiteral("WinRefreshButton");
+inline const QString kWinForwardButton = QStringLiteral("WinForwardButton");
+inline const QString kWinBackButton = QStringLiteral("WinBackButton");
+inline const QString kWinShowHideButton = QStringLiteral("WinShowHideButton");
+
+// HTML: the conversion and the build.
+inline const QString kConvertAllSpaces = QStringLiteral("convertallspaces");
+inline const QString kRemoveInvisibleItems = QStringLiteral("RemoveInvisibleItems");
+
+// RTF.
+inline const QString kRTFIDs = QStringLiteral("RTFIDs");
+inline const QString kRTFIDLabels = QStringLiteral("RTFIDLabels");
+inline const QString kRTFTitles = QStringLiteral("RTFTitles");
+inline const QString kRTFTitleLabels = QStringLiteral("RTFTitleLabels");
+inline const QString kRTFLinks = QStringLiteral("RTFLinks");
+inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
+inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
+inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
+
+// Troubleshooting.
+inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
+inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");
+
+} // namespace PreferenceKeys

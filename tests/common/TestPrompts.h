@@ -1,0 +1,109 @@
+#pragma once
+
+// The tests' one answer to the user prompts and the progress display: answers come from a
+// script (queued answers first, then the standing answer), and everything asked or shown is
+// recorded in order.
+
+#include "foundation/Progress.h"
+#include "foundation/UserPrompts.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TestPrompts final : public UserPrompts {
+public:
+    // The script. A queued answer is used once, in order; then the standing answer holds.
+    QList<bool> queuedConfirms;
+    bool confirmAnswer = true;
+    QList<qint32> queuedChoices;
+    qint32 choiceAnswer = -1;
+    QStringList queuedSaveFiles;
+    QString saveFileAnswer;
+    QString dataIndexAnswer;
+
+    // The record.
+    QStringList alerts;
+    QList<bool> alertBeeps;
+    // The Yes/No questions, plain and explained, in order, with their explanations (empty for a
+    // plain one) and beeps.
+    QStringList questions;
+    QStringList explanations;
+    QList<bool> questionBeeps;
+    QStringList listPrompts;
+    QList<QStringList> listItems;
+    // Each save dialog as "prompt|suggested name".
+    QStringList saveDialogs;
+    // The files each data-index chooser offered.
+    QList<QStringList> offeredIndexes;
+    int beeps = 0;
+
+    void myAlert(const QString& message, bool beep) override
+    {
+        alerts.append(message);
+        alertBeeps.append(beep);
+    }
+    bool MyConfirm(const QString& message, bool beep) override { return Confirm(message, QString(), beep); }
+    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
+    {
+        return Confirm(message, explanation, beep);
+    }
+    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
+    {
+        listPrompts.append(prompt);
+        listItems.append(items);
+        return queuedChoices.isEmpty() ? choiceAnswer : queuedChoices.takeFirst();
+    }
+    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override
+    {
+        saveDialogs.append(prompt + u'|' + suggestedName);
+        return queuedSaveFiles.isEmpty() ? saveFileAnswer : queuedSaveFiles.takeFirst();
+    }
+    QString DataIndexSearchInit(const QStringList& files) override
+    {
+        offeredIndexes.append(files);
+        return dataIndexAnswer;
+    }
+    void Beep() override { ++beeps; }
+
+private:
+    bool Confirm(const QString& message, const QString& explanation, bool beep)
+    {
+        questions.append(message);
+        explanations.append(explanation);
+        questionBeeps.append(beep);
+        return queuedConfirms.isEmpty() ? confirmAnswer : queuedConfirms.takeFirst();
+    }
+};
+
+class TestProgress final : public Progress {
+public:
+    struct Report {
+        QString step;
+        qint64 done = 0;
+        qint64 total = 0;
+        QString message;
+    };
+    QList<Report> reports;
+    // Runs after each report is recorded, on the reporting thread: a test acts in the middle of a
+    // job with it.
+    std::function<void(const Report& report)> onReport;
+
+    void ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message) override
+    {
+        reports.append({ step, done, total, message });
+        if (onReport)
+            onReport(reports.last());
+    }
+
+    // The steps shown, in order.
+    QStringList Steps() const
+    {
+        QStringList steps;
+        for (const Report& report : reports)
+            steps.append(report.step);
+        return steps;
+    }
+};

@@ -1,0 +1,136 @@
+// The one entry point of a build: which driver a target goes to, the libraries it hands on, and
+// the page tree and node cache of a build without a window.
+
+#include "BuildFixture.h"
+
+#include "export/BookBuild.h"
+#include "model/HierList.h"
+#include "model/LibraryStore.h"
+
+#include <algorithm>
+
+namespace {
+
+using BuildTesting::S;
+
+TEST(BookBuildTargetTest, CHMWhenTheTargetContainsCHMInAnyCase)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "CHM (Windows HTML Viewer)", true },
+        { "chm (windows html viewer)", true },
+        { "chm", true },
+        { "My cHm help", true },
+        { "Web Browser", false },
+        { "Apple Help Viewer", false },
+        { "CH M", false },
+        { "", false },
+    };
+    for (const auto& [target, chm] : cases)
+        EXPECT_EQ(BookBuild::UsesCHMBuild(S(target)), chm) << target;
+}
+
+class BookBuildTest : public BuildTesting::BuildBook {
+public:
+    void SetUp() override
+    {
+        BuildTesting::BuildBook::SetUp();
+        library.PlaceholderDict = placeholders;
+    }
+
+    // Builds into a folder of its own, so that the builds of one test do not meet.
+    ExportToHTMLResult BuildInto(const QString& target, const QString& folder)
+    {
+        book->Target(target);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        BuildBookParams params;
+        params.book = book.get();
+        params.model = &model;
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.library = &library;
+        params.destination = folder;
+        params.quiet = true;
+        return BookBuild::BuildBook(params);
+    }
+
+    LibraryStore library;
+};
+
+TEST_F(BookBuildTest, TheTargetPicksTheDriver)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "CHM (Windows HTML Viewer)", true },
+        { "cHm (WINDOWS html viewer)", true },
+        { "Web Browser", false },
+        { "Apple Help Viewer", false },
+    };
+    int n = 0;
+    for (const auto& [target, chm] : cases) {
+        SCOPED_TRACE(target);
+        const QString folder = dir.filePath(QStringLiteral("out-") + QString::number(++n));
+        const ExportToHTMLResult result = BuildInto(S(target), folder);
+        ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
+        EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("contents.hhc"))), chm);
+        EXPECT_EQ(result.homePage.endsWith(QStringLiteral("html/index.htm")), chm) << result.homePage.toStdString();
+    }
+}
+
+TEST_F(BookBuildTest, TheLibraryReachesThePages)
+{
+    const QString folder = dir.filePath(QStringLiteral("web"));
+    const ExportToHTMLResult result = BuildInto(kWebTarget, folder);
+    ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
+    const QString home = QString::fromUtf8(TestSupport::ReadFile(QDir(folder).filePath(QStringLiteral("index.html"))));
+    EXPECT_TRUE(home.contains(S("Quillory Test"))) << home.toStdString();
+}
+
+// A window's cache holds only the nodes its list has shown; a build without one needs them all.
+TEST_F(BookBuildTest, LoadPageTreeCachesEveryNode)
+{
+    ModelContext context;
+    context.prompts = &modelPrompts;
+    auto reread = std::make_shared<BookSettings>(settingsFile);
+    ASSERT_TRUE(reread->Read(context));
+    HierList list(&context);
+
+    ASSERT_TRUE(BookBuild::LoadPageTree(context, list, reread));
+
+    EXPECT_EQ(context.CurrentBook, reread);
+    EXPECT_EQ(context.SourceFolder, src);
+    ASSERT_TRUE(context.BookRef);
+    QList<qint32> ids;
+    for (const FolderRefPtr& node : context.RefDict.Values())
+        ids.append(node->id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, QList<qint32>({ 1, 100000, 100001, 100002, 100003, 100004 }));
+    EXPECT_TRUE(modelPrompts.alerts.isEmpty());
+}
+
+TEST_F(BookBuildTest, LoadPageTreeFailsWithoutTheDatabase)
+{
+    ModelContext context;
+    context.prompts = &modelPrompts;
+    auto other = std::make_shared<BookSettings>();
+    other->SrcFolder(dir.filePath(QStringLiteral("Empty")));
+    other->DBFile(QDir(other->SrcFolder()).filePath(QStringLiteral("None.zodb")));
+    HierList list(&context);
+
+    EXPECT_FALSE(BookBuild::LoadPageTree(context, list, other));
+    EXPECT_TRUE(context.RefDict.IsEmpty());
+}
+
+// Names are expanded with the library the context was given, also once the caller has let it go.
+TEST_F(BookBuildTest, NamesShowTheLibraryPlaceholders)
+{
+    ModelContext context;
+    context.CurrentBook = book;
+    {
+        auto shared = std::make_shared<LibraryStore>();
+        shared->PlaceholderDict = placeholders;
+        BookBuild::UseLibraryPlaceholders(context, shared);
+    }
+    const FolderRef chapter(0, S("About [[placeholder]]Product[[/placeholder]]"), 1);
+    EXPECT_EQ(chapter.DisplayName(context), S("About Quillory Test"));
+}
+
+} // namespace
