@@ -53,7 +53,7 @@ bool LoadPageTree(ModelContext& context, HierList& list, const std::shared_ptr<B
 void UseLibraryPlaceholders(ModelContext& context, const std::shared_ptr<const LibraryStore>& library)
 {
     context.expandPlaceholders = [library](const QString& text, const BookSettings&) {
-        return Placeholders::ExpandAllPlaceHolders(text, false, &library->PlaceholderDict);
+        return Placeholders::ExpandNamePlaceholders(text, &library->PlaceholderDict);
     };
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
@@ -187,7 +188,7 @@ QString SaveCollapsibleHTMLStyles(const BookSettings& book, bool isInline)
           << QStringLiteral("  color: black;") << QStringLiteral("  text-decoration: none;") << QStringLiteral("}")
           << QStringLiteral(".pages a:hover {") << QStringLiteral("  color: blue;")
           << QStringLiteral("  font-weight: bold;") << QStringLiteral("}");
-    return lines.join(kEOL);
+    return StyleText::ForStyleElement(lines.join(kEOL));
 }
 
 } // namespace CollapsibleContents

@@ -8,6 +8,7 @@
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/SafeFiles.h"
@@ -56,7 +57,7 @@ QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible)
                                                       : BulletedStyles(book);
     if (!IsCHMTarget(book.Target()) && !book.linkdefault)
         text += BookStyleSheet::LinkStyleStr(book) + kEOL;
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 bool SaveTOCStyleFile(const QString& cssText, const QString& folder, const QString& fileName, const BookSettings& book)

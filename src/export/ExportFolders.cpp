@@ -5,6 +5,7 @@
 #include "model/BookSettings.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDateTime>
@@ -298,8 +299,9 @@ qint32 CopyFolderContents(const QString& source, const QString& destination)
 
 bool CopyFileReplacing(const QString& source, const QString& destination)
 {
-    QFile in(source);
-    if (source.isEmpty() || destination.isEmpty() || !in.open(QIODevice::ReadOnly))
+    // Only a regular file is copied: a FIFO among the extras would never end.
+    QFile in;
+    if (source.isEmpty() || destination.isEmpty() || !RegularFiles::Open(in, source))
         return false;
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
@@ -352,12 +354,10 @@ QByteArray ToSafeEndings(const QByteArray& text)
 
 bool ConvertToSafeEndings(const QString& file)
 {
-    QFile in(file);
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (file.isEmpty() || RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
         return false;
-    const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
-    const QByteArray bytes = in.readAll();
-    in.close();
+    const QDateTime modified = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
     const QByteArray converted = ToSafeEndings(bytes);
     if (converted == bytes)
         return true;

@@ -159,6 +159,7 @@ ExportToCHMResult Build::Run()
         return pResult;
 
     pRun.BeginBuild(true);
+    pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 

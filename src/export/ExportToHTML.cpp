@@ -309,6 +309,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
 
     pRun.BeginBuild(false);
+    pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 

@@ -1,6 +1,7 @@
 #include "export/MSLocaleTable.h"
 
 #include "foundation/TextHelpers.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +29,11 @@ MSLocaleTable MSLocaleTable::Load(const QString& resourcesFolder)
 {
     if (resourcesFolder.isEmpty())
         return {};
-    QFile file(QDir(resourcesFolder).filePath(QString::fromUtf16(kResourceName)));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFiles::Read(QDir(resourcesFolder).filePath(QString::fromUtf16(kResourceName)), bytes)
+        != RegularFiles::ReadResult::Ok)
         return {};
-    return FromText(QString::fromUtf8(file.readAll()));
+    return FromText(QString::fromUtf8(bytes));
 }
 
 QString MSLocaleTable::FirstLocaleMatch(const QString& language) const

@@ -5,11 +5,13 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "model/StyleDef.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +116,7 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
         text += kEOL + LinkStyleStr(book);
 
     text += GetStylesFileStr(run, false, nullptr);
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSettings* book)
@@ -155,7 +157,7 @@ QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSe
         if (!rest.isEmpty())
             text += u'.' + name + rest + kEOL;
     }
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 QString LinkStyleStr(const BookSettings& book)
@@ -230,10 +232,11 @@ QString NavBarCSS()
     const QString resources = Globals::ResourcesFolder();
     if (resources.isEmpty())
         return {};
-    QFile file(QDir(resources).filePath(QStringLiteral("NavBar.css")));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFiles::Read(QDir(resources).filePath(QStringLiteral("NavBar.css")), bytes)
+        != RegularFiles::ReadResult::Ok)
         return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(bytes);
 }
 
 void LoadAppleNavStyles(HTMLUtils::RunState& run) { LoadAppleNavStyles(run, Globals::AppleNavBarFile(), NavBarCSS()); }
@@ -244,8 +247,9 @@ void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const
     if (userFile.isEmpty() || !QFileInfo::exists(userFile)) {
         text = defaultText;
     } else {
-        QFile file(userFile);
-        text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : defaultText;
+        QByteArray bytes;
+        text = RegularFiles::Read(userFile, bytes) == RegularFiles::ReadResult::Ok ? QString::fromUtf8(bytes)
+                                                                                   : defaultText;
     }
     if (text.isEmpty())
         text = defaultText;
@@ -291,10 +295,8 @@ QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QStr
         }
     }
 
-    // A new class: registered under its name with "_" for blanks, holding this text already.
-    QString name = AppendStyleToDict(run, text, style.StyleName);
-    name.replace(u' ', u'_');
-    return name;
+    // A new class: registered under its name as a class name, holding this text already.
+    return AppendStyleToDict(run, text, style.StyleName);
 }
 
 } // namespace
@@ -360,14 +362,13 @@ QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const Q
     if (!existing.isEmpty())
         return existing;
 
-    QString className = name;
+    // The name goes into class attributes and selectors as it is.
+    QString className = StyleText::ClassName(name);
     if (className.isEmpty()) {
         ++run.LastStyleNum;
         className = QStringLiteral("Style") + Num(run.LastStyleNum);
     }
-    QString key = className;
-    key.replace(u' ', u'_');
-    run.StylesDict->SetValue(key, text);
+    run.StylesDict->SetValue(className, text);
     return className;
 }
 

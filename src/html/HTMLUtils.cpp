@@ -280,6 +280,18 @@ const QString kOpen = QStringLiteral("[[placeholder");
 const QString kClose = QStringLiteral("[[/placeholder]]");
 constexpr int kOpenTagLength = 15; // "[[placeholder]]"
 
+RTFHelpers::PlaceholderLookup LookupIn(const Dict* placeholders)
+{
+    return [placeholders](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+        const std::shared_ptr<GlossaryEntry> entry = placeholders->Value(name);
+        if (!entry)
+            return std::nullopt;
+        const StyleDef* style = entry->Style.get();
+        return RTFHelpers::PlaceholderText { entry->FullText(), style != nullptr && style->Bold,
+            style != nullptr && style->Italic, style != nullptr && style->Underline };
+    };
+}
+
 } // namespace
 
 QString TextAsRTF(const QString& text) { return RTFHelpers::EncodeRTFText(text); }
@@ -288,16 +300,16 @@ QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* place
 {
     if (placeholders == nullptr)
         return text;
-    const RTFHelpers::PlaceholderLookup lookup
-        = [placeholders](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
-        const std::shared_ptr<GlossaryEntry> entry = placeholders->Value(name);
-        if (!entry)
-            return std::nullopt;
-        const StyleDef* style = entry->Style.get();
-        return RTFHelpers::PlaceholderText { entry->FullText(), style != nullptr && style->Bold,
-            style != nullptr && style->Italic, style != nullptr && style->Underline };
-    };
-    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, lookup, kMaxDepth);
+    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders), kMaxDepth);
+}
+
+QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
+{
+    if (placeholders == nullptr)
+        return name;
+    RTFHelpers::PlaceholderRoom room;
+    room.left = kMaxPlaceholderTextPerName;
+    return RTFHelpers::ExpandPlaceholderTags(name, false, LookupIn(placeholders), kMaxDepth, &room);
 }
 
 QString ExtractPlaceholderNameAndStyle(

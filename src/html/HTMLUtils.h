@@ -128,8 +128,18 @@ inline constexpr int kMaxDepth = 8;
 // down to kMaxDepth. With asRTF the inserted text is RTF: the entry's bold, italic and underline
 // codes around it, "\", "{" and "}" escaped, line ends as "\par", and characters above 127 as
 // "\uN" and a blank. A null library leaves the text as it is. Unclosed or interleaved tags stay.
-// The event loop may run once per tag looked at.
+// At most RTFHelpers::kMaxPlaceholderTextPerPage characters are inserted; the tags past that
+// stay. The event loop may run once per tag looked at.
 QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* placeholders);
+
+// The most characters that placeholders may insert into one page name. A name is repeated in
+// every contents entry, title and link that names its page, so it gets far less room than a page
+// (RTFHelpers::kMaxPlaceholderTextPerPage).
+inline constexpr qsizetype kMaxPlaceholderTextPerName = 4096;
+
+// A page name with its tags expanded as plain text, as ExpandAllPlaceHolders does, within
+// kMaxPlaceholderTextPerName; the tags past that stay as they are.
+QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders);
 
 // A placeholder's plain text as RTF, without emphasis codes (RTFHelpers::EncodeRTFText).
 QString TextAsRTF(const QString& text);

@@ -7,6 +7,7 @@
 #include "html/BookStyleSheet.h"
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/MetaDataInfo.h"
@@ -50,8 +51,9 @@ QString BaseFontRule(const HTMLUtils::RunState& run, const BookSettings* book)
         size = Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0);
     }
     const QString selector = run.isContents ? QString() : QStringLiteral("body, p, td");
-    return selector + QStringLiteral(" {") + kEOL + QStringLiteral("  font-family: ") + font + u';' + kEOL
-        + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(size) + QStringLiteral("pt;") + kEOL + u'}';
+    return StyleText::ForStyleElement(selector + QStringLiteral(" {") + kEOL + QStringLiteral("  font-family: ") + font
+        + u';' + kEOL + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(size) + QStringLiteral("pt;")
+        + kEOL + u'}');
 }
 
 QString StyleSheetLine(const HTMLUtils::RunState& run, const BookSettings* book, bool isIndex)
@@ -181,7 +183,7 @@ QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const B
     QString text = QStringLiteral(".zov-caption {") + BookStyleSheet::BuildCaptionStyle(book) + u'}' + kEOL;
     text += BookStyleSheet::LinkStyleStr(book) + kEOL;
     if (!run.StylesDict)
-        return text;
+        return StyleText::ForStyleElement(text);
     const int count = run.StylesDict->Count();
     for (int i = 0; i < count; ++i) {
         const QString& name = run.StylesDict->Key(i);
@@ -193,7 +195,7 @@ QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const B
         text += name + declarations + kEOL;
         BusyScope::Yield();
     }
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 QString ZOVInsertStyleDefs(const QString& defs, const QString& text)
@@ -201,7 +203,7 @@ QString ZOVInsertStyleDefs(const QString& defs, const QString& text)
     const int at = Text::InStr(text, QStringLiteral("</style>"));
     if (at == 0)
         return text;
-    return Text::Left(text, at - 2) + defs + Text::Mid(text, at - 1);
+    return Text::Left(text, at - 2) + StyleText::ForStyleElement(defs) + Text::Mid(text, at - 1);
 }
 
 QString CaptionStyle(const BookSettings* book)
@@ -217,7 +219,7 @@ QString CaptionStyle(const BookSettings* book)
     if (book->CaptionUnderline)
         text += QStringLiteral("  text-decoration: underline;") + kEOL;
     text += u'}' + QString(kEOL) + kEOL;
-    return text;
+    return StyleText::ForStyleElement(text);
 }
 
 } // namespace PageHead

@@ -32,6 +32,14 @@ QString ExistingSourceFile(const ModelContext* model, const FolderRef* ref)
     return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
 
+// The error log's line for a page whose placeholders would have grown it past its allowance.
+QString PlaceholderRoomMessage(qint32 pageID)
+{
+    return QStringLiteral("The placeholders of page ID ") + Utilities::FormatAsInteger(pageID)
+        + QStringLiteral(" would insert more than ") + QString::number(RTFHelpers::kMaxPlaceholderTextPerPage)
+        + QStringLiteral(" characters; those past that were left unexpanded.");
+}
+
 // Puts the insertion in front of the character just before the first marker (ignoring case),
 // which in our heads is the line end that closes the element's text. False without the marker.
 bool InsertBeforeLineEndOf(QString& page, const QString& insertion, const QString& marker)
@@ -120,7 +128,11 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     if (converter.ErrorCode < 0 && ctx.run != nullptr)
         ctx.run->HTMLErrorLogStr.append(
             QStringLiteral("Error converting content for page ID ") + Utilities::FormatAsInteger(ref->id));
-    return converter.HTML(fullPage);
+    QString html = converter.HTML(fullPage);
+    // A page the target leaves out is not written, so what its placeholders did is no matter.
+    if (converter.PlaceholderRoomExceeded() && !converter.DontExport() && ctx.run != nullptr)
+        ctx.run->HTMLErrorLogStr.append(PlaceholderRoomMessage(ref->id));
+    return html;
 }
 
 std::optional<LinkDict> SetFolderRefLinks(const FolderRef* ref, const ConvertContext& ctx)

@@ -66,6 +66,9 @@ public:
     const StyleDef* GetLinkStyle() const { return linkStyle.get(); }
     const LinkDict* GetLinkDict() const { return pLinkDict ? &*pLinkDict : nullptr; }
     const QList<Color>& GetColors() const { return Colors; }
+    // Whether the page's placeholders would have inserted more than its allowance
+    // (RTFHelpers::kMaxPlaceholderTextPerPage), so that some of them stayed unexpanded.
+    bool PlaceholderRoomExceeded() const { return pPlaceholderRoom.exceeded; }
 
     // --- Page assembly (defined with the document assembly, not here) ---
     QString HTML(bool fullPage);
@@ -182,4 +185,7 @@ private:
     BookStyleSheet::StyleBase pStyleBase;
     // A run state for a context that brings none, so that nothing dereferences null.
     std::unique_ptr<HTMLUtils::RunState> pOwnRun;
+    // The page's allowance for text that placeholders insert, shared by the page text, its link
+    // texts and its image texts. Mutable: the image texts are expanded by a const reader.
+    mutable RTFHelpers::PlaceholderRoom pPlaceholderRoom;
 };

@@ -7,6 +7,7 @@
 #include "html/HTMLUtils.h"
 #include "html/PageHead.h"
 #include "html/PageNavigation.h"
+#include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "model/GlossaryEntry.h"
 #include "model/ImageRef.h"
@@ -30,6 +31,9 @@ namespace {
 
 const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
 const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
+// What the class span around a styled placeholder's text adds besides the class name:
+// "\<span class=\"", "\">" and "</span>".
+constexpr qsizetype kSpanWrapping = 23;
 
 // A text rewritten from left to right in which a replacement may hand part of itself back to
 // be scanned again. What lies before the scan point is moved to the finished part once, and
@@ -101,7 +105,7 @@ QString InsertRules(const QStringList& rules, const QString& text)
 {
     if (rules.isEmpty())
         return text;
-    return PageHead::ZOVInsertStyleDefs(rules.join(u'\n'), text);
+    return PageHead::ZOVInsertStyleDefs(StyleText::ForStyleElementInPageRTF(rules.join(u'\n')), text);
 }
 
 std::shared_ptr<UserDefCSS> CSSDefinition(const ConvertContext& ctx, const QString& name)
@@ -264,9 +268,11 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
         int resume = u;
         if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, name)) {
             const QString css = definition->ToString();
-            AddRule(rules, u'.' + name + u' ' + css);
+            // The definition's name goes into an attribute and a selector.
+            const QString cls = StyleText::ClassName(name);
+            AddRule(rules, u'.' + cls + u' ' + css);
             BookStyleSheet::AppendStyleToDict(*ctx.run, css, name);
-            const QString openTag = u'<' + type + QStringLiteral(" class=\"") + name + QStringLiteral("\">");
+            const QString openTag = u'<' + type + QStringLiteral(" class=\"") + cls + QStringLiteral("\">");
             replacement = openTag + inner + QStringLiteral("</") + type + u'>';
             resume = u + int(openTag.size());
         }
@@ -418,7 +424,9 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
         const int k = Text::InStr(e + 2, text, QStringLiteral("]]"));
         if (k == 0)
             break;
-        const std::shared_ptr<GlossaryEntry> entry = library.Value(name);
+        // Past the page's allowance every tag stays, as an unknown one does; the scan goes on
+        // for the omit placeholders.
+        const std::shared_ptr<GlossaryEntry> entry = pPlaceholderRoom.exceeded ? nullptr : library.Value(name);
         if (!entry) {
             p = Text::InStr(k + 2, text, kMarker);
             continue;
@@ -445,6 +453,11 @@ QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, P
                 p = Text::InStr(k + 2, text, kMarker);
                 continue;
             }
+        }
+        const qsizetype wrapping = cls.isEmpty() ? 0 : kSpanWrapping + cls.size();
+        if (!pPlaceholderRoom.Take(replacement.size() + wrapping)) {
+            p = Text::InStr(k + 2, text, kMarker);
+            continue;
         }
         // Tags inside a placeholder's text are expanded in turn, down to a fixed depth, so that
         // placeholders naming each other cannot expand for ever.
@@ -508,7 +521,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, 0, &pPlaceholderRoom);
 }
 
 // ---- Images ------------------------------------------------------------------------------------

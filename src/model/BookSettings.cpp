@@ -4,6 +4,7 @@
 #include "foundation/TextHelpers.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -267,11 +268,11 @@ QStringList BookSettings::KeywordExclusionList() const
     const QString file = KeywordExclusionFile();
     if (file.isEmpty() || !QFileInfo::exists(file))
         return {};
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
         return {};
 
-    QString text = DecodeExclusionFile(in.readAll());
+    QString text = DecodeExclusionFile(bytes);
     text.replace(u'-', u' ');
     text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
     text.replace(u'.', u' ');

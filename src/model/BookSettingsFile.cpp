@@ -11,6 +11,7 @@
 #include "platform/HtmlEntities.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/SaveInfo.h"
 #include "platform/XMLFiles.h"
@@ -571,10 +572,9 @@ struct BookSettingsFile {
     // try; the file itself is never rewritten by reading it.
     static bool Parse(const QString& file, pugi::xml_document& document)
     {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        if (RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
             return false;
-        QByteArray bytes = in.readAll();
         if (document.load_buffer(bytes.constData(), size_t(bytes.size())))
             return true;
         const qsizetype before = bytes.size();

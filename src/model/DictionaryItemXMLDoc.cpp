@@ -6,6 +6,7 @@
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "platform/HtmlEntities.h"
+#include "platform/RegularFiles.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -138,18 +139,20 @@ void DictionaryItemXMLDoc::Read()
         pStatus = ReadStatus::NoFile;
         return;
     }
-    QFile file(pFile);
-    if (!file.exists()) {
+    QByteArray bytes;
+    const RegularFiles::ReadResult read = RegularFiles::Read(pFile, bytes);
+    if (read == RegularFiles::ReadResult::Missing) {
         pStatus = ReadStatus::Missing;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (read != RegularFiles::ReadResult::Ok) {
         pStatus = ReadStatus::Unreadable;
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" could not be opened: ") + file.errorString();
+            + (read == RegularFiles::ReadResult::NotRegular
+                    ? QStringLiteral("\" is not a regular file, so it was not read.")
+                    : QStringLiteral("\" could not be opened."));
         return;
     }
-    const QByteArray bytes = file.readAll();
     const pugi::xml_parse_result parsed
         = pDocument.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);
     if (!parsed) {
@@ -307,10 +310,9 @@ bool DictionaryItemXMLDoc::FileHoldsUnreadableContent() const
     // A missing or zero-length file has nothing to lose.
     if (!info.exists() || (info.isFile() && info.size() == 0))
         return false;
-    QFile file(pFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFiles::Read(pFile, bytes) != RegularFiles::ReadResult::Ok)
         return true;
-    const QByteArray bytes = file.readAll();
     pugi::xml_document probe;
     return !probe.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);
 }

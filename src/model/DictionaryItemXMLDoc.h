@@ -52,7 +52,7 @@ public:
         NotRead,
         NoFile, // no file was given
         Missing, // the file does not exist yet: a library that was never saved
-        Unreadable, // the file exists but could not be opened
+        Unreadable, // the file exists but could not be opened, or is not a regular file (a FIFO)
         Malformed, // the file is not well-formed XML (an empty file included)
         Read,
     };

@@ -31,8 +31,23 @@ FolderRef::FolderRef(qint32 nodeID, const QString& nodeName, qint32 parentID)
 
 FolderRef::FolderRef(const RecordSet* record)
 {
-    if (record != nullptr && !record->AtEnd())
+    if (record != nullptr && !record->AtEnd() && RowFits(*record))
         Fill(*record);
+}
+
+bool FolderRef::RowFits(const RecordSet& record)
+{
+    const qint64 rowID = record.IntegerField(QStringLiteral("id"));
+    const qint64 parentID = record.IntegerField(QStringLiteral("ParentID"));
+    return rowID >= 1 && rowID <= kMaxID && parentID >= 0 && parentID <= kMaxID;
+}
+
+QString FolderRef::RowSkippedMessage(const RecordSet& record)
+{
+    return QStringLiteral("The page tree row with id ") + QString::number(record.IntegerField(QStringLiteral("id")))
+        + QStringLiteral(" and parent id ") + QString::number(record.IntegerField(QStringLiteral("ParentID")))
+        + QStringLiteral(" (\"") + record.TextField(QStringLiteral("name"))
+        + QStringLiteral("\") was skipped: page ids must lie between 1 and ") + QString::number(kMaxID) + u'.';
 }
 
 FolderRef::FolderRef(const ModelContext& context, qint32 rowID)
@@ -41,7 +56,7 @@ FolderRef::FolderRef(const ModelContext& context, qint32 rowID)
     if (db == nullptr)
         return;
     const auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { rowID });
-    if (rs && !rs->AtEnd())
+    if (rs && !rs->AtEnd() && RowFits(*rs))
         Fill(*rs);
 }
 
@@ -312,7 +327,12 @@ FolderRefPtr FolderRef::SiblingQuery(const ModelContext& context, bool next) con
         : QStringLiteral(
             "SELECT * FROM FolderRefs WHERE ParentID = ? AND sortOrder < ? ORDER BY sortOrder DESC, id ASC");
     const auto rs = db->SQLSelect(sql, { parent, sortOrder });
-    if (!rs || rs->AtEnd())
+    if (!rs)
+        return nullptr;
+    // A row whose ids do not fit a node is no neighbour.
+    while (!rs->AtEnd() && !RowFits(*rs))
+        rs->MoveNext();
+    if (rs->AtEnd())
         return nullptr;
     return std::make_shared<FolderRef>(rs.get());
 }

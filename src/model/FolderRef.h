@@ -27,11 +27,20 @@ class FolderRef : public OrderedDict<qint32, FolderRefPtr>, public std::enable_s
 public:
     FolderRef() = default;
     FolderRef(qint32 nodeID, const QString& nodeName, qint32 parentID);
-    // Filled from the record set's current row; a null record set leaves an empty node.
+    // Filled from the record set's current row; a null record set, or a row that does not fit
+    // (RowFits), leaves an empty node.
     explicit FolderRef(const RecordSet* record);
     // The row of that id in the project window's book database; an empty node without one.
     FolderRef(const ModelContext& context, qint32 rowID);
     virtual ~FolderRef() = default;
+
+    // The largest id a node holds. The database's ids are 64-bit; a node's are 32-bit.
+    static constexpr qint64 kMaxID = 2147483647;
+    // Whether the row's id lies in 1 to kMaxID and its parent id in 0 to kMaxID, so that a node
+    // holds both as they are. A row that does not is skipped, never wrapped to another id.
+    static bool RowFits(const RecordSet& record);
+    // The line that reports a row RowFits refuses.
+    static QString RowSkippedMessage(const RecordSet& record);
 
     bool checked = false;
     bool directory = false;

@@ -94,6 +94,12 @@ void HierList::LoadHierarchy(BookSettings* which)
     indexName = which->IndexFileName;
     HierListReader reader(which->DB(), this, which->IndexFileID, indexName);
     const FolderRefPtr root = reader.LoadHierarchy();
+    if (pContext != nullptr) {
+        pContext->TreeProblems = reader.Problems();
+        if (!reader.Problems().isEmpty())
+            pContext->Alert(
+                QStringLiteral("Some rows of the page tree were left out:\n") + reader.Problems().join(u'\n'), true);
+    }
     if (!root) {
         if (pContext != nullptr)
             pContext->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);

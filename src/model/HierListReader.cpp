@@ -45,6 +45,7 @@ FolderRefPtr HierListReader::LoadHierarchy()
 {
     pIndexRowFound = false;
     pRowsRead = 0;
+    pProblems.clear();
     if (db == nullptr)
         return nullptr;
 
@@ -59,7 +60,9 @@ FolderRefPtr HierListReader::LoadHierarchy()
         return nullptr;
     qint32 indexRowID = 0;
     QString indexRowName;
-    if (!rs->AtEnd()) {
+    if (!rs->AtEnd() && !FolderRef::RowFits(*rs)) {
+        pProblems.append(FolderRef::RowSkippedMessage(*rs));
+    } else if (!rs->AtEnd()) {
         indexRowID = qint32(rs->IntegerField(QStringLiteral("id")));
         indexRowName = rs->TextField(QStringLiteral("name"));
     }
@@ -91,6 +94,10 @@ FolderRefPtr HierListReader::LoadHierarchy()
     QHash<qint32, FolderRefPtr> table;
     std::vector<std::pair<qint32, qint32>> links; // (parent id, id)
     for (; !rs->AtEnd(); rs->MoveNext()) {
+        if (!FolderRef::RowFits(*rs)) {
+            pProblems.append(FolderRef::RowSkippedMessage(*rs));
+            continue;
+        }
         auto node = std::make_shared<FolderRef>(rs.get());
         table.insert(node->id, node);
         links.emplace_back(node->parent, node->id);

@@ -6,6 +6,7 @@
 #include "model/FolderRef.h"
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 class HierList;
@@ -23,6 +24,8 @@ public:
     // After a load: whether the index row was found, and how many other rows were read.
     bool IndexRowFound() const { return pIndexRowFound; }
     int RowsRead() const { return pRowsRead; }
+    // After a load: one line for each row that was skipped because its ids do not fit a node.
+    const QStringList& Problems() const { return pProblems; }
 
 private:
     Database* db;
@@ -31,4 +34,5 @@ private:
     QString indexName;
     bool pIndexRowFound = false;
     int pRowsRead = 0;
+    QStringList pProblems;
 };

@@ -44,6 +44,9 @@ struct ModelContext {
     // Record and restore the page list's expanded rows, selection and scroll position.
     std::function<void()> saveListState;
     std::function<void()> restoreListState;
+    // What the last load of the page tree skipped, one line per row; a build puts these lines in
+    // its error log.
+    QStringList TreeProblems;
     // Expands placeholder tags in a name for a book (set once the library exists).
     std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
 

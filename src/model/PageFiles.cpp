@@ -3,17 +3,12 @@
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
 #include "platform/HtmlEntities.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace PageFiles {
 
@@ -58,50 +53,20 @@ bool HasForbiddenBytes(const QByteArray& bytes)
 
 enum class ReadResult { Ok, Missing, ReadError, NotWellFormed };
 
-// The whole of a plain file. One open, one look at the open file and a read loop: every page of
-// a build comes through here, and QFile asked the system about the file four times. Opened
-// without blocking so that a FIFO is refused like any other item that is not a plain file,
-// rather than waited on.
+// The whole of a page file. A link is refused like anything else that is not a plain file, so
+// that neither a read nor a repair reaches a file outside the book's folders.
 ReadResult ReadPlainFile(const QString& file, QByteArray& bytes)
 {
-    if (file.isEmpty())
+    switch (RegularFiles::Read(file, bytes, RegularFiles::Links::Refuse)) {
+    case RegularFiles::ReadResult::Ok:
+        return ReadResult::Ok;
+    case RegularFiles::ReadResult::Missing:
+    case RegularFiles::ReadResult::NotRegular:
         return ReadResult::Missing;
-    const QByteArray native = QFile::encodeName(file);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::ReadError;
-    ReadResult result = ReadResult::Ok;
-    struct stat st { };
-    if (::fstat(fd, &st) != 0) {
-        result = ReadResult::ReadError;
-    } else if (!S_ISREG(st.st_mode)) {
-        result = ReadResult::Missing;
-    } else if (quint64(st.st_size) >= quint64(std::numeric_limits<qsizetype>::max() / 2)) {
-        // More than a byte array can hold.
-        result = ReadResult::ReadError;
-    } else {
-        // One byte more than the file holds, so that an unchanged file is read whole by the first
-        // read and the second only confirms its end.
-        bytes.resize(qsizetype(st.st_size) + 1);
-        qsizetype filled = 0;
-        for (;;) {
-            if (filled == bytes.size())
-                bytes.resize(bytes.size() * 2);
-            const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                result = ReadResult::ReadError;
-                break;
-            }
-            if (n == 0)
-                break;
-            filled += n;
-        }
-        bytes.resize(result == ReadResult::Ok ? filled : 0);
+    case RegularFiles::ReadResult::ReadError:
+        break;
     }
-    ::close(fd);
-    return result;
+    return ReadResult::ReadError;
 }
 
 ReadResult ParseFile(const QString& file, pugi::xml_document& doc)
@@ -195,8 +160,10 @@ QString GetPageRootAttribute(const QString& file, const QString& name)
 
 QString RepairBackupPath(const QString& file)
 {
+    // A dangling link counts as taken: writing the backup through it would create its target.
+    const auto taken = [](const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
     QString candidate = file + QStringLiteral(".orig");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = file + QStringLiteral(".orig-") + QString::number(n);
     return candidate;
 }
@@ -220,6 +187,9 @@ bool RepairFile(const QString& file)
 
     // The original is kept first, so that a failed rewrite never loses the only copy.
     if (!SafeFiles::AtomicWrite(RepairBackupPath(file), original))
+        return false;
+    // Asked again just before the write, which would follow a link put in the file's place.
+    if (!RegularFiles::IsRegular(file, RegularFiles::Links::Refuse))
         return false;
     return SafeFiles::AtomicWrite(file, repaired);
 }

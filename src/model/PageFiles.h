@@ -14,7 +14,8 @@ struct ModelContext;
 
 namespace PageFiles {
 
-// The parsed document; null when the file is missing or does not parse even after a repair.
+// The parsed document; null when the file is missing or does not parse even after a repair. A
+// file that is a link, a FIFO or anything else but a regular file counts as missing.
 std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file);
 // The parsed page file of the node (FolderRef::SourceFile); null when there is none.
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
@@ -32,7 +33,8 @@ QString GetPageRootAttribute(const QString& file, const QString& name);
 // Removes the bytes that XML forbids (the C0 controls other than tab, line feed and carriage
 // return) and rewrites the file atomically, first keeping the unrepaired original beside it as
 // "<name>.orig" (or the next free "<name>.orig-N"). False when there is nothing to remove or a
-// write failed; the file is then unchanged.
+// write failed; the file is then unchanged. A link or other item that is not a regular file is
+// never repaired.
 bool RepairFile(const QString& file);
 
 // The path under which RepairFile keeps a file's original: the first free one.

@@ -3,6 +3,7 @@
 #include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
+#include "model/FolderRef.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
 
@@ -42,18 +43,25 @@ qint32 GetMaxRefID(const ModelContext& context, BookSettings* book, bool indexPa
     // Without a database no id is known to be free: 1 would take over the index page's id.
     if (book == nullptr || book->DB() == nullptr)
         return -1;
-    const QString sql = indexPage ? QStringLiteral("SELECT MAX(id) FROM FolderRefs WHERE isIndex = 1")
-                                  : QStringLiteral("SELECT MAX(id) FROM FolderRefs");
-    auto rs = book->DB()->SQLSelect(sql);
+    // Rows whose ids do not fit a node are skipped by every reader, so they take no id away.
+    const QString sql = indexPage
+        ? QStringLiteral("SELECT MAX(id) FROM FolderRefs WHERE isIndex = 1 AND id BETWEEN 1 AND ?")
+        : QStringLiteral("SELECT MAX(id) FROM FolderRefs WHERE id BETWEEN 1 AND ?");
+    const QVariantList range { FolderRef::kMaxID };
+    auto rs = book->DB()->SQLSelect(sql, range);
     if (!rs) {
         // The connection may have been closed or the table lost: open the database once more.
         if (!DBManager::OpenDatabase(book, context))
             return -1;
-        rs = book->DB()->SQLSelect(sql);
+        rs = book->DB()->SQLSelect(sql, range);
         if (!rs)
             return -1;
     }
-    qint32 n = (rs->AtEnd() ? 0 : qint32(rs->IntegerField(1))) + 1;
+    const qint64 largest = rs->AtEnd() ? 0 : rs->IntegerField(1);
+    // Every id is taken.
+    if (largest >= FolderRef::kMaxID)
+        return -1;
+    qint32 n = qint32(largest) + 1;
     if (!indexPage && n < FirstPageID)
         n = FirstPageID;
     if (!book->SrcFolder().isEmpty())

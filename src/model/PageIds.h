@@ -24,7 +24,8 @@ namespace PageIds {
 inline constexpr qint32 FirstPageID = 100000;
 
 // The next free id: for an index page when indexPage is true, else for a chapter or page.
-// -1 without a book, without a database, or when the database can't be queried.
+// -1 without a book, without a database, when the database can't be queried or when every id up
+// to FolderRef::kMaxID is taken.
 qint32 GetMaxRefID(const ModelContext& context, BookSettings* book, bool indexPage);
 // The id for a new index page; -1 without an existing source folder or on failure.
 qint32 NewIndexFileID(const ModelContext& context, BookSettings* book);

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "foundation/TextHelpers.h"
+#include "platform/RegularFiles.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -285,6 +286,11 @@ bool Database::Open(bool create)
     }
     if (!create && !QFileInfo::exists(pFile)) {
         SetError(QStringLiteral("The database file does not exist."));
+        return false;
+    }
+    // SQLite would open a FIFO or a device and then wait on it for ever.
+    if (QFileInfo::exists(pFile) && !RegularFiles::IsRegular(pFile)) {
+        SetError(QStringLiteral("The database file is not a regular file."));
         return false;
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;

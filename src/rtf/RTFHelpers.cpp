@@ -392,40 +392,88 @@ QString PlaceholderToRTF(const PlaceholderText& entry)
     return open + EncodeRTFText(entry.fullText) + close;
 }
 
-QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth)
+namespace {
+
+const QString kPlaceholderOpen = QStringLiteral("[[placeholder");
+const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
+
+// What every level of a depth-limited expansion shares.
+struct NestedExpansion {
+    bool asRTF;
+    const PlaceholderLookup& lookup;
+    int maxDepth;
+    PlaceholderRoom& room;
+};
+
+// The depth-limited expansion of one text that lies inside level inserted texts. Each inserted
+// text is expanded on its own before it is appended, so that a tag must close inside the text it
+// starts in, and the result is built once rather than rewritten for every tag.
+QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& e)
+{
+    // The text inserted at the deepest level is not expanded.
+    if (level >= e.maxDepth)
+        return text;
+    const int closeLength = int(kPlaceholderClose.size());
+    QString out;
+    int copied = 1;
+    int pos = Text::InStr(text, kPlaceholderOpen);
+    while (pos >= 1 && pos < text.size()) {
+        BusyScope::Yield();
+        const int next = Text::InStr(pos + 1, text, kPlaceholderOpen);
+        const int close = Text::InStr(pos, text, kPlaceholderClose);
+        if (close == 0 || (next > 0 && next < close)) {
+            pos = next;
+            continue;
+        }
+        const int openEnd = Text::InStr(pos, text, QStringLiteral("]]"));
+        if (openEnd == 0 || openEnd > close || (next > 0 && next < openEnd)) {
+            pos = next;
+            continue;
+        }
+        const QString name = Text::Mid(text, openEnd + 2, close - openEnd - 2);
+        const std::optional<PlaceholderText> entry = e.lookup(name);
+        QString replacement;
+        if (entry)
+            replacement = e.asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
+        if (!e.room.Take(replacement.size()))
+            break;
+        out += QStringView(text).mid(copied - 1, pos - copied);
+        out += ExpandNestedTags(replacement, level + 1, e);
+        copied = close + closeLength;
+        if (e.room.exceeded)
+            break;
+        // From the end of the tag: a tag that follows it, or follows an empty replacement, is
+        // found too.
+        pos = Text::InStr(copied, text, kPlaceholderOpen);
+    }
+    out += QStringView(text).mid(copied - 1);
+    return out;
+}
+
+} // namespace
+
+QString ExpandPlaceholderTags(
+    const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth, PlaceholderRoom* room)
 {
     if (!lookup)
         return text;
-    static const QString kOpen = QStringLiteral("[[placeholder");
-    static const QString kClose = QStringLiteral("[[/placeholder]]");
-    const int closeLength = int(kClose.size());
-    const bool depthLimited = maxDepth > 0;
+    PlaceholderRoom ownRoom;
+    PlaceholderRoom& within = room != nullptr ? *room : ownRoom;
+    if (maxDepth > 0)
+        return ExpandNestedTags(text, 0, NestedExpansion { asRTF, lookup, maxDepth, within });
 
+    const int closeLength = int(kPlaceholderClose.size());
     QString result = text;
     int expansionsLeft = 256;
-    if (!depthLimited) {
-        for (int at = Text::InStr(result, kOpen); at > 0; at = Text::InStr(at + 1, result, kOpen))
-            ++expansionsLeft;
-    }
-    // With a depth limit: the ends (one past the last character) of the inserted texts that hold
-    // the search position, innermost last. A tag must close inside the text it starts in.
-    QList<int> insertedEnds;
+    for (int at = Text::InStr(result, kPlaceholderOpen); at > 0; at = Text::InStr(at + 1, result, kPlaceholderOpen))
+        ++expansionsLeft;
 
-    int pos = Text::InStr(result, kOpen);
+    int pos = Text::InStr(result, kPlaceholderOpen);
     while (pos >= 1 && pos < result.size()) {
-        while (!insertedEnds.isEmpty() && insertedEnds.last() <= pos)
-            insertedEnds.removeLast();
-        const int limit = insertedEnds.isEmpty() ? int(result.size()) + 1 : insertedEnds.last();
-        // The text inserted at the deepest level is not expanded, and a tag that starts in an
-        // inserted text must end in it.
-        if (depthLimited && (insertedEnds.size() >= maxDepth || pos + int(kOpen.size()) > limit)) {
-            pos = Text::InStr(limit, result, kOpen);
-            continue;
-        }
         BusyScope::Yield();
-        const int next = Text::InStr(pos + 1, result, kOpen);
-        const int close = Text::InStr(pos, result, kClose);
-        if (close == 0 || close + closeLength > limit || (next > 0 && next < close)) {
+        const int next = Text::InStr(pos + 1, result, kPlaceholderOpen);
+        const int close = Text::InStr(pos, result, kPlaceholderClose);
+        if (close == 0 || (next > 0 && next < close)) {
             pos = next;
             continue;
         }
@@ -434,27 +482,18 @@ QString ExpandPlaceholderTags(const QString& text, bool asRTF, const Placeholder
             pos = next;
             continue;
         }
-        if (!depthLimited && expansionsLeft-- <= 0)
+        if (expansionsLeft-- <= 0)
             break;
         const QString name = Text::Mid(result, openEnd + 2, close - openEnd - 2);
         const std::optional<PlaceholderText> entry = lookup(name);
         QString replacement;
         if (entry)
             replacement = asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
-        const int replaced = close + closeLength - pos;
-        result = StringUtils::ReplaceRange(result, pos, replaced, replacement);
-        if (depthLimited) {
-            const int delta = int(replacement.size()) - replaced;
-            for (int& end : insertedEnds)
-                end += delta;
-            insertedEnds.append(pos + int(replacement.size()));
-            // From the start of the inserted text: a tag leading it, or following an empty one,
-            // is found too.
-            pos = Text::InStr(pos, result, kOpen);
-        } else {
-            // Resume inside the inserted text, so tags within it are expanded in their turn.
-            pos = Text::InStr(std::max(1, openEnd - 12), result, kOpen);
-        }
+        if (!within.Take(replacement.size()))
+            break;
+        result = StringUtils::ReplaceRange(result, pos, close + closeLength - pos, replacement);
+        // Resume inside the inserted text, so tags within it are expanded in their turn.
+        pos = Text::InStr(std::max(1, openEnd - 12), result, kPlaceholderOpen);
     }
     return result;
 }

@@ -80,6 +80,30 @@ struct PlaceholderText {
 // library does not hold it.
 using PlaceholderLookup = std::function<std::optional<PlaceholderText>(const QString& name)>;
 
+// The most characters that placeholders may insert into one page: 1 Mi characters (2 MB).
+// Placeholders whose texts hold each other's tags would otherwise multiply a page without end
+// (ten levels of ten tags each make ten thousand million copies); a real page inserts a few
+// thousand characters.
+inline constexpr qsizetype kMaxPlaceholderTextPerPage = qsizetype(1) << 20;
+
+// What is left of one text's allowance for characters that placeholders insert. Each expansion
+// takes the length of what it inserts; the first one that does not fit is not made, the room
+// counts as exceeded, and neither that tag nor any tag after it is expanded.
+struct PlaceholderRoom {
+    qsizetype left = kMaxPlaceholderTextPerPage;
+    bool exceeded = false;
+
+    bool Take(qsizetype characters)
+    {
+        if (exceeded || characters > left) {
+            exceeded = true;
+            return false;
+        }
+        left -= characters;
+        return true;
+    }
+};
+
 // A placeholder's text in RTF form: emphasis words ("\b\i\ul" and a blank), the encoded text,
 // the closing words ("\ul0\i0\b0" and a blank).
 QString PlaceholderToRTF(const PlaceholderText& entry);
@@ -93,8 +117,11 @@ QString PlaceholderToRTF(const PlaceholderText& entry);
 // With maxDepth above 0, nesting rather than the number of expansions is limited: an inserted
 // text's own tags are expanded, from its first character on, only down to maxDepth levels, and a
 // tag that starts in an inserted text must end in it. The event loop may run once per tag looked
-// at (BusyScope::Yield).
-QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth = 0);
+// at (BusyScope::Yield). Expansions take from room (null: an allowance of its own for this text);
+// once it is exceeded, the tags from there on stay as they are, so the result is at most the text
+// plus the room.
+QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth = 0,
+    PlaceholderRoom* room = nullptr);
 
 // The decimal number at the start of a text (optional sign, digits, optional fraction); 0 when
 // the text does not start with one. Very long digit runs give infinity.

@@ -376,6 +376,25 @@ TEST(CopyFolder, CopiesVisibleItemsUnderTheirOwnOrANewName)
     EXPECT_EQ(ReadFile(d + QStringLiteral("/F/a.txt")), "new");
 }
 
+// A FIFO among the extras is not a file to copy: it counts as one item not copied and the copy
+// goes on, where opening it would have waited for a writer for ever. The same holds for the
+// rewrite of line ends.
+TEST(CopyFolder, FifoIsNotCopiedAndDoesNotHang)
+{
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + QStringLiteral("/F");
+    const QString d = tmp.path() + QStringLiteral("/D");
+    Touch(f + QStringLiteral("/a.txt"), "alpha");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f + QStringLiteral("/pipe")).constData(), 0600), 0);
+
+    EXPECT_EQ(ExportFolders::CopyFolder(f, d, QString()), 1);
+    EXPECT_EQ(Tree(d), QStringList({ QStringLiteral("F/"), QStringLiteral("F/a.txt") }));
+    EXPECT_FALSE(ExportFolders::CopyFileReplacing(f + QStringLiteral("/pipe"), d + QStringLiteral("/pipe")));
+    EXPECT_FALSE(ExportFolders::DuplicateFile(f + QStringLiteral("/pipe"), d + QStringLiteral("/pipe")));
+    EXPECT_FALSE(ExportFolders::ConvertToSafeEndings(f + QStringLiteral("/pipe")));
+    EXPECT_FALSE(QFileInfo::exists(d + QStringLiteral("/pipe")));
+}
+
 TEST(CopyFolder, ResultsForMissingSourcesAndUnusableDestinations)
 {
     QTemporaryDir tmp;

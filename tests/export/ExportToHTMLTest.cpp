@@ -3,6 +3,8 @@
 #include "export/AppleHelpBundle.h"
 #include "export/IndexPage.h"
 #include "html/PageRendering.h"
+#include "model/HierList.h"
+#include "model/ProjectLoading.h"
 
 #include <QFile>
 #include <QProcess>
@@ -315,6 +317,28 @@ TEST_F(ExportToHTMLTest, PageFileRepairedOnReadIsBuiltAsTheCleanOne)
     EXPECT_TRUE(result.errorLog.contains(
         S("The image \"pic.png\" of page 100001.html is missing from the book's images folder.")))
         << result.errorLog.join(u'\n').toStdString();
+}
+
+// A row whose id does not fit a page's 32-bit id is left out of the site and named in the build's
+// error log, for the tree the project window and quillory-build load alike; the page whose id it
+// would have wrapped onto is built under its own title.
+TEST_F(ExportToHTMLTest, RowsWhoseIdsDoNotFitAreNamedInTheErrorLog)
+{
+    const qint64 wrapped = (qint64(1) << 32) + 100001;
+    ASSERT_TRUE(book->DB()->SQLExecute(QStringLiteral("INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, "
+                                                      "dontIndex, isIndex, directory) VALUES(?, 1, 9, ?, 0, 0, 0, 0)"),
+        { wrapped, S("Intruder") }));
+    HierList list(&model);
+    ProjectLoading::ConnectPageList(model, list);
+    ASSERT_EQ(ProjectLoading::ReadIndex(model, book.get()), ProjectLoading::kReadIndexDone);
+    ASSERT_TRUE(model.BookRef);
+
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built);
+    EXPECT_EQ(result.errorLog.filter(QString::number(wrapped)).size(), 1) << result.errorLog.join(u'\n').toStdString();
+    EXPECT_TRUE(ReadOut(QStringLiteral("html/100001.html")).contains(S("First Steps")));
+    for (const QString& file : QDir(Out(QStringLiteral("html"))).entryList(QDir::Files))
+        EXPECT_FALSE(ReadOut(QStringLiteral("html/") + file).contains(S("Intruder"))) << file.toStdString();
 }
 
 TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/stat.h>
 
 #include "QtPrinting.h"
 
@@ -148,7 +149,8 @@ TEST_F(BookStyleSheetTest, ShortTextsAndMissingRegistryRegisterNothing)
 TEST_F(BookStyleSheetTest, NamesWithBlanksAreKeyedWithUnderscores)
 {
     const QString text = S(" {\n  font-weight: bold; \n}");
-    EXPECT_EQ(CSS::AppendStyleToDict(run, text, S("Big Red")), S("Big Red"));
+    // The class comes back as it is keyed: a blank would split it into two classes.
+    EXPECT_EQ(CSS::AppendStyleToDict(run, text, S("Big Red")), S("Big_Red"));
     EXPECT_TRUE(run.StylesDict->HasKey(S("Big_Red")));
     EXPECT_FALSE(run.StylesDict->HasKey(S("Big Red")));
 
@@ -419,6 +421,11 @@ TEST_F(BookStyleSheetTest, NavigationBarFileDropsItsOpeningComment)
 
     CSS::LoadAppleNavStyles(run, pDir.filePath(QStringLiteral("missing.css")), S("/* d */\nrules"));
     EXPECT_EQ(run.AppleNavLinksStylesStr, S("rules"));
+    // A FIFO in the file's place is not waited on.
+    const QString fifo = pDir.filePath(QStringLiteral("fifo.css"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CSS::LoadAppleNavStyles(run, fifo, S("/* d */\nfifo rules"));
+    EXPECT_EQ(run.AppleNavLinksStylesStr, S("fifo rules"));
     CSS::LoadAppleNavStyles(run, QString(), QString());
     EXPECT_EQ(run.AppleNavLinksStylesStr, QString());
 }

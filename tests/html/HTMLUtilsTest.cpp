@@ -475,6 +475,34 @@ TEST(PlaceholdersTest, MutualReferencesStopAndTheLibraryIsOptional)
     EXPECT_EQ(Placeholders::ExpandAllPlaceHolders(Tag("year"), false, nullptr), Tag("year"));
 }
 
+// A page name gets a small allowance: it is repeated wherever the page is named. Every text taken
+// from the library counts, tags in it included; what fits is expanded as in a page, and from the
+// first text that does not fit on the tags stay.
+TEST(PlaceholdersTest, NameExpansionStopsAtItsAllowance)
+{
+    Placeholders::Dict dict = Library();
+    const QString half(Placeholders::kMaxPlaceholderTextPerName / 2, u'b');
+    dict.SetValue(S("half"), std::make_shared<GlossaryEntry>(S("half"), half));
+    dict.SetValue(S("double"), std::make_shared<GlossaryEntry>(S("double"), Tag("half") + Tag("half")));
+    dict.SetValue(S("many"), std::make_shared<GlossaryEntry>(S("many"), Tag("double").repeated(10)));
+    struct Case {
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        { S("Intro ") + Tag("outer"), S("Intro v2010") },
+        { Tag("year") + Tag("half"), S("2010") + half },
+        { Tag("half") + Tag("half") + S(" & ") + Tag("year"), half + half + S(" & ") + Tag("year") },
+        { Tag("double"), half + Tag("half") },
+        { Tag("many"), half + Tag("half") + Tag("double").repeated(9) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(80).toStdString());
+        EXPECT_EQ(Placeholders::ExpandNamePlaceholders(c.name, &dict), c.expected);
+    }
+    EXPECT_EQ(Placeholders::ExpandNamePlaceholders(Tag("year"), nullptr), Tag("year"));
+}
+
 TEST(PlaceholdersTest, ExtractPlaceholderNameAndStyleWalksTagByTag)
 {
     const Placeholders::Dict dict = Library();

@@ -8,20 +8,25 @@
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
+#include "model/GlossaryEntry.h"
 #include "model/HierListReader.h"
 #include "model/ImageRef.h"
 #include "model/LinkRef.h"
 #include "model/MetaDataInfo.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
+#include "model/StyleDef.h"
+#include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
 
 #include "FixtureBook.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -461,6 +466,119 @@ TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
 
     book->Target(S("Apple Help Viewer"));
     EXPECT_TRUE(Flat(Convert(100002)).contains(S("Not on the web")));
+}
+
+// Ten levels of placeholders, each holding ten tags of the one below, would make ten thousand
+// million copies in one page. The expansion stops at the page's allowance: the page is converted
+// in bounded time and size and named in the error log, and an omit placeholder after the tags
+// still leaves the page out. Many small placeholders are all expanded, without a log line.
+TEST_F(PageRenderingTest, PlaceholderGrowthStopsAtThePageAllowance)
+{
+    const auto tag = [](const QString& name) -> QString { return S("[[placeholder]]") + name + S("[[/placeholder]]"); };
+    for (int level = 0; level < 10; ++level) {
+        const QString name = S("L") + QString::number(level);
+        placeholders.SetValue(
+            name, std::make_shared<GlossaryEntry>(name, tag(S("L") + QString::number(level + 1)).repeated(10)));
+    }
+    placeholders.SetValue(S("L10"), std::make_shared<GlossaryEntry>(S("L10"), S("xxxxxxxxxx")));
+    placeholders.SetValue(S("Co"), std::make_shared<GlossaryEntry>(S("Co"), S("Acme")));
+
+    const QString logLine = S("The placeholders of page ID 100001 would insert more than 1048576 characters; "
+                              "those past that were left unexpanded.");
+    const struct {
+        const char* what;
+        QString body;
+        bool leftOut;
+        bool logged;
+    } cases[] = {
+        { "growth", S("Start ") + tag(S("L0")) + S(" End"), false, true },
+        { "growth, then omit", tag(S("L0")) + S(" ") + tag(S("ZOV-Omit-From-Web")), true, false },
+        { "many small", QString(tag(S("Co")) + S(" ")).repeated(2000), false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.HTMLErrorLogStr.clear();
+        omitted.clear();
+        WritePage(100001, c.body);
+        QElapsedTimer timer;
+        timer.start();
+        const QString html = Convert(100001);
+        EXPECT_LT(timer.elapsed(), 30000);
+        EXPECT_EQ(html.isEmpty(), c.leftOut);
+        EXPECT_EQ(omitted, c.leftOut ? QList<qint32> { 100001 } : QList<qint32>());
+        EXPECT_LT(html.size(), 4 * RTFHelpers::kMaxPlaceholderTextPerPage);
+        EXPECT_EQ(run.HTMLErrorLogStr, c.logged ? QStringList { logLine } : QStringList());
+        if (!c.leftOut) {
+            EXPECT_FALSE(html.contains(tag(S("Co"))));
+            EXPECT_EQ(html.count(S("Acme")), c.body.count(tag(S("Co"))));
+        }
+    }
+    EXPECT_TRUE(Flat(Convert(100002)).contains(S("Text of page 100002")));
+}
+
+// Library items are outside input. A quick style's font or a CSS definition's value holding
+// "</style><script>", a definition's name holding quotes and a quick style's name holding ">"
+// never end a style element nor start an attribute or an element of their own, in the page or in
+// the book's style sheet; the styled text is still there, in a class.
+TEST_F(PageRenderingTest, LibraryItemsCannotInjectMarkup)
+{
+    const QString script = S("</style><script>alert(1)</script>");
+    CSSDefinitionDict css;
+    const auto define = [&css](const QString& name, const QString& property, const QString& value) {
+        auto definition = std::make_shared<UserDefCSS>(name);
+        definition->AddAttributeValue(property, value);
+        css.SetValue(name, definition);
+    };
+    define(S("value"), S("font-family"), S("x") + script);
+    define(S("box\" onclick=\"alert(1)"), S("color"), S("red"));
+    OrderedDict<QString, std::shared_ptr<StyleDef>> quick;
+    const auto quickStyle = [&quick](const QString& name, const QString& font) {
+        auto style = std::make_shared<StyleDef>();
+        style->StyleName = name;
+        style->FontName = font;
+        style->Bold = true;
+        quick.SetValue(name, style);
+    };
+    quickStyle(S("font"), S("Courier") + script);
+    quickStyle(S("x\"><script>alert(2)</script>"), QString());
+    ctx.cssDict = &css;
+    ctx.quickStyle = [&quick](const QString& name) { return quick.Value(name); };
+
+    static const QRegularExpression kInjectedAttribute(S("<[^>]*\\sonclick\\s*="));
+    static const QRegularExpression kStyleElement(
+        S("<style[^>]*>.*?</style>"), QRegularExpression::DotMatchesEverythingOption);
+    const struct {
+        const char* what;
+        QString body;
+    } cases[] = {
+        { "quick-style font", S("[[style=\"font\"]]styled[[/style]]") },
+        { "quick-style name", S("[[style=\"x\"><script>alert(2)</script>\"]]styled[[/style]]") },
+        { "CSS value", S("[[CSSQuickStyle name=\"value\" type=\"span\"]]styled[[/CSSQuickStyle]]") },
+        { "CSS name", S("[[CSSQuickStyle name=\"box\" onclick=\"alert(1)\" type=\"span\"]]styled[[/CSSQuickStyle]]") },
+        // Runs inside raw HTML are converted where the section is written out.
+        { "CSS name in raw HTML",
+            S("<ZOVHTML>[[CSSQuickStyle name=\"box\" onclick=\"alert(1)\" type=\"span\"]]styled"
+              "[[/CSSQuickStyle]]</ZOVHTML>") },
+        { "quick-style name in raw HTML",
+            S("<ZOVHTML>[[style=\"x\"><script>alert(2)</script>\"]]styled[[/style]]</ZOVHTML>") },
+        // The page's own style element receives the rules of its styles.
+        { "rules in the page", S("<ZOVHTML><style>p { }</style></ZOVHTML>[[style=\"font\"]]styled[[/style]]") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.BeginBuild(false);
+        WritePage(100001, c.body);
+        const QString html = Convert(100001);
+        const QString sheet = BookStyleSheet::StyleDefinitionContent(run, *book, true, true);
+        EXPECT_TRUE(Flat(html).contains(S("styled"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(S(" class=\""))) << html.toStdString();
+        // Whatever a style element holds is style text, so long as nothing ends the element early.
+        EXPECT_EQ(html.count(S("</style>")), html.count(S("<style"))) << html.toStdString();
+        const QString outsideStyles = QString(html).remove(kStyleElement);
+        EXPECT_FALSE(outsideStyles.contains(S("<script"), Qt::CaseInsensitive)) << html.toStdString();
+        EXPECT_FALSE(outsideStyles.contains(kInjectedAttribute)) << html.toStdString();
+        EXPECT_FALSE(sheet.contains(S("</"))) << sheet.toStdString();
+    }
 }
 
 // What the page file of 100001 says on disk, or in a document handed to the conversion.

@@ -8,8 +8,8 @@ using namespace S2H;
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-// A class name written into a raw-HTML section may itself hold "=" and a blank before the
-// closing quote: the section is still closed up after it is written.
+// A quick style whose name holds "=" and a blank is written into a raw-HTML section as a class
+// name without them, and the section is closed up after it is written.
 TEST(ZOVHTMLClassNames, WrittenClassNamesAreClosedUpInSections)
 {
     Harness h;
@@ -18,7 +18,7 @@ TEST(ZOVHTMLClassNames, WrittenClassNamesAreClosedUpInSections)
     style->Bold = true;
     h.quickStyles.SetValue(Q("x"), style);
     const QString body = h.Body(Q("<ZOVHTML><p class = \"x\">hi</p></ZOVHTML>"));
-    EXPECT_TRUE(body.contains(Q("<p class=\"q=\">hi</p>"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(Q("<p class=\"q__\">hi</p>"))) << body.toStdString();
 
     // Without a class to rewrite the section reads as before.
     Harness plain;

@@ -5,6 +5,7 @@
 #include "model/DBManager.h"
 #include "model/HierListReader.h"
 #include "model/ModelContext.h"
+#include "model/PageIds.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -326,6 +329,66 @@ TEST_F(HierListTest, LoopsOfParentsAreReadButNeverHangInTheTree)
     EXPECT_TRUE(ctx.RefDict.HasKey(122));
     EXPECT_EQ(ctx.RefDict.Value(122)->Count(), 0);
     EXPECT_EQ(list.FindRowByID(120), -1);
+}
+
+// Ids are 64-bit in the database and 32-bit in a node. A row whose id lies outside 1 to 2^31 - 1,
+// or whose parent id does not fit either, is skipped and reported, never wrapped onto another
+// page's id: not by the tree, not by a page's neighbours, not by the next free id.
+TEST_F(HierListTest, RowsWhoseIdsDoNotFitAreSkippedAndReported)
+{
+    const qint64 wrapsOntoPageA1 = (qint64(1) << 32) + kPageA1;
+    const struct {
+        const char* what;
+        qint64 id;
+        qint64 parent;
+        qint64 sortOrder;
+    } cases[] = {
+        { "id that wraps onto Page A1", wrapsOntoPageA1, kChapterA, 5 },
+        { "largest 64-bit id", std::numeric_limits<qint64>::max(), kChapterA, 3 },
+        { "negative id", -5, kChapterA, 4 },
+        { "parent id beyond 32 bits", 130, (qint64(1) << 32) + kChapterA, 1 },
+        { "id beyond 32 bits below the free ids", (qint64(1) << 32) + 200000, kChapterB, 7 },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db().SQLExecute(QStringLiteral("INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, "
+                                                   "dontIndex, isIndex, directory) VALUES(?, ?, ?, ?, 0, 0, 0, 0)"),
+            { c.id, c.parent, c.sortOrder, QString::fromUtf8(c.what) }))
+            << c.what;
+    }
+    Load();
+
+    ASSERT_EQ(ctx.TreeProblems.size(), std::size(cases)) << ctx.TreeProblems.join(u'\n').toStdString();
+    for (const auto& c : cases) {
+        const QString line = ctx.TreeProblems.filter(QString::fromUtf8(c.what)).value(0);
+        EXPECT_TRUE(line.contains(QString::number(c.id))) << c.what;
+        EXPECT_TRUE(line.contains(QStringLiteral("2147483647"))) << c.what;
+    }
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_TRUE(ui.alerts.first().contains(QString::number(wrapsOntoPageA1)));
+
+    // Page A1 keeps its own row; no node holds a wrapped id.
+    EXPECT_EQ(ctx.RefDict.Value(kPageA1)->name, QStringLiteral("Page A1"));
+    EXPECT_FALSE(ctx.RefDict.HasKey(130));
+    QList<FolderRefPtr> all;
+    list.topNode->HierarchyRefs(all);
+    for (const FolderRefPtr& node : all) {
+        EXPECT_GE(node->id, 1) << node->name.toStdString();
+        EXPECT_FALSE(node->name.startsWith(QStringLiteral("id"))) << node->name.toStdString();
+    }
+
+    // Page A1's next neighbours by sort order are all skipped rows.
+    ctx.CurrentBook = book;
+    EXPECT_EQ(ctx.RefDict.Value(kPageA1)->NextPage(ctx), nullptr);
+    const FolderRefPtr afterA2 = ctx.RefDict.Value(kPageA2)->NextPage(ctx);
+    ASSERT_TRUE(afterA2);
+    EXPECT_EQ(afterA2->id, kPageA1);
+
+    // The next free id passes the skipped rows by; once the last 32-bit id is taken there is none.
+    EXPECT_EQ(PageIds::GetMaxRefID(ctx, book.get(), false), PageIds::FirstPageID);
+    Insert(qint32(FolderRef::kMaxID), kChapterB, 9, QStringLiteral("Last id"), false);
+    EXPECT_EQ(PageIds::GetMaxRefID(ctx, book.get(), false), -1);
+    Load();
+    EXPECT_EQ(ctx.RefDict.Value(qint32(FolderRef::kMaxID))->name, QStringLiteral("Last id"));
 }
 
 TEST_F(HierListTest, ChapterRefsIsASilentFreshReadOfTheChapters)

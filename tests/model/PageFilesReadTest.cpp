@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ protected:
     QTemporaryDir dir;
 };
 
-// Only a plain file (or a link to one) is a page; anything else reads as no page, and is neither
-// waited on (a FIFO with no writer) nor repaired.
+// Only a plain file is a page; anything else, a link to a page included, reads as no page, and
+// is neither waited on (a FIFO with no writer) nor repaired.
 TEST_F(PageFilesReadTest, OnlyPlainFilesAreRead)
 {
     const QString page = Path("1.xml");
@@ -37,12 +38,61 @@ TEST_F(PageFilesReadTest, OnlyPlainFilesAreRead)
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.xml")).constData(), 0600), 0);
 
     EXPECT_NE(PageFiles::GetXMLDocForFile(page), nullptr);
-    EXPECT_EQ(PageFiles::PageRTFForFile(Path("link.xml")), QStringLiteral("text"));
-    for (const char* name : { "gone.xml", "dangling.xml", "folder.xml", "folderlink.xml", "fifo.xml", "1.xml/x" }) {
+    for (const char* name :
+        { "link.xml", "gone.xml", "dangling.xml", "folder.xml", "folderlink.xml", "fifo.xml", "1.xml/x" }) {
         EXPECT_EQ(PageFiles::GetXMLDocForFile(Path(name)), nullptr) << name;
         EXPECT_FALSE(PageFiles::RepairFile(Path(name))) << name;
     }
     EXPECT_EQ(PageFiles::GetXMLDocForFile(QString()), nullptr);
+}
+
+// A page file that is a link to a file elsewhere (a picture, whose bytes below 0x20 a repair
+// would drop) is neither read nor repaired, and no original is kept for it; the same holds for a
+// link to a damaged page inside the book. Nothing outside the book is written.
+TEST_F(PageFilesReadTest, LinksAreNeverRepairedThrough)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString picture = QDir(elsewhere.path()).filePath(QStringLiteral("photo.png"));
+    const QByteArray pictureBytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    ASSERT_TRUE(WriteFile(picture, pictureBytes));
+    const QByteArray damaged = "<root>\x01</root>";
+    ASSERT_TRUE(WriteFile(Path("7.xml"), damaged));
+
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        { "100001.xml", picture },
+        { "100002.xml", Path("7.xml") },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::link(c.target, Path(c.name))) << c.name;
+        EXPECT_EQ(PageFiles::GetXMLDocForFile(Path(c.name)), nullptr) << c.name;
+        EXPECT_EQ(PageFiles::PageRTFForFile(Path(c.name)), QString()) << c.name;
+        EXPECT_FALSE(PageFiles::RepairFile(Path(c.name))) << c.name;
+        EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(Path(c.name) + QStringLiteral(".orig"))) << c.name;
+    }
+    EXPECT_EQ(TestSupport::ReadFile(picture), pictureBytes);
+    EXPECT_EQ(TestSupport::ReadFile(Path("7.xml")), damaged);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("photo.png") });
+}
+
+// The repair's backup goes to a free name: a dangling link in the way of "<page>.orig" is taken,
+// not written through to its target outside the book.
+TEST_F(PageFilesReadTest, BackupIsNotWrittenThroughALink)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("planted"));
+    ASSERT_TRUE(WriteFile(Path("3.xml"), "<root>\x02</root>"));
+    ASSERT_TRUE(QFile::link(outside, Path("3.xml.orig")));
+
+    EXPECT_NE(PageFiles::GetXMLDocForFile(Path("3.xml")), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(TestSupport::ReadFile(Path("3.xml.orig-2")), QByteArray("<root>\x02</root>"));
 }
 
 // A page far larger than one read, and an empty one, are read whole: the large page's last text

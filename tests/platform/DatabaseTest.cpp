@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +39,23 @@ TEST_F(DatabaseTest, ConnectMissingFileWithoutCreateFails)
     EXPECT_FALSE(other.IsConnected());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing.zodb"))));
     EXPECT_TRUE(other.Error());
+}
+
+// SQLite would open a FIFO and wait on it; a folder is no database either.
+TEST_F(DatabaseTest, ConnectRefusesWhatIsNotARegularFile)
+{
+    const QString fifo = dir.filePath(QStringLiteral("fifo.zodb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.zodb"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : { fifo, folder }) {
+        for (const bool create : { false, true }) {
+            Database other;
+            EXPECT_FALSE(other.Connect(path, create)) << path.toStdString();
+            EXPECT_FALSE(other.IsConnected()) << path.toStdString();
+            EXPECT_TRUE(other.Error()) << path.toStdString();
+        }
+    }
 }
 
 TEST_F(DatabaseTest, CreateMakesTheFileAndConnects)

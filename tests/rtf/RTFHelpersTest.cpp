@@ -2,6 +2,8 @@
 
 #include "QtPrinting.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -233,6 +235,84 @@ TEST(RTFHelpersPlaceholders, SelfContainingPlaceholderEnds)
     const QString result = ExpandPlaceholderTags(S(u"[[placeholder]]self[[/placeholder]]"), false, Library());
     EXPECT_TRUE(result.startsWith(u'a'));
     EXPECT_LT(result.size(), 100000);
+}
+
+// Ten levels of placeholders, each holding ten tags of the one below, the last ten letters: a
+// single tag would expand to ten thousand million letters.
+PlaceholderLookup Bomb()
+{
+    return [](const QString& name) -> std::optional<PlaceholderText> {
+        if (name == QStringLiteral("L10"))
+            return PlaceholderText { QStringLiteral("xxxxxxxxxx"), false, false, false };
+        if (!name.startsWith(u'L'))
+            return std::nullopt;
+        const QString tag = QStringLiteral("[[placeholder]]L") + QString::number(name.mid(1).toInt() + 1)
+            + QStringLiteral("[[/placeholder]]");
+        return PlaceholderText { tag.repeated(10), true, false, false };
+    };
+}
+
+// Every form of the expansion stops at the page's allowance, in bounded time, and leaves the tags
+// past it as they are; what fits is still expanded.
+TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
+{
+    const QString bomb = S(u"<[[placeholder]]L0[[/placeholder]]>");
+    const struct {
+        const char* what;
+        bool asRTF;
+        int maxDepth;
+    } cases[] = {
+        { "nested, plain", false, 8 },
+        { "nested, RTF", true, 8 },
+        { "counted, plain", false, 0 },
+        { "counted, RTF", true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer timer;
+        timer.start();
+        PlaceholderRoom room;
+        const QString result = ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth, &room);
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_LE(result.size(), bomb.size() + kMaxPlaceholderTextPerPage);
+        EXPECT_TRUE(result.startsWith(u'<'));
+        EXPECT_TRUE(result.endsWith(u'>'));
+        if (c.maxDepth > 0) {
+            // The nested form runs out of room: the tag it stopped at and the rest stay.
+            EXPECT_TRUE(room.exceeded);
+            EXPECT_GT(result.size(), kMaxPlaceholderTextPerPage / 2);
+            EXPECT_TRUE(result.contains(S(u"[[placeholder]]L8[[/placeholder]]")));
+            EXPECT_TRUE(result.contains(S(u"[[/placeholder]]")));
+        }
+        // Without a room of the caller's, each call has an allowance of its own.
+        EXPECT_EQ(ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth), result);
+    }
+
+    // Exactly what is left fits; one character more does not, and no later tag is expanded.
+    const PlaceholderLookup sized = [](const QString& name) -> std::optional<PlaceholderText> {
+        return PlaceholderText { QString(name.toInt(), u'a'), false, false, false };
+    };
+    const struct {
+        const char16_t* text;
+        qsizetype left;
+        const char16_t* expected;
+        bool exceeded;
+    } bounds[] = {
+        { u"[[placeholder]]4[[/placeholder]]|", 4, u"aaaa|", false },
+        { u"[[placeholder]]5[[/placeholder]]|[[placeholder]]1[[/placeholder]]", 4,
+            u"[[placeholder]]5[[/placeholder]]|[[placeholder]]1[[/placeholder]]", true },
+        { u"[[placeholder]]2[[/placeholder]]|[[placeholder]]3[[/placeholder]]|[[placeholder]]0[[/placeholder]]", 4,
+            u"aa|[[placeholder]]3[[/placeholder]]|[[placeholder]]0[[/placeholder]]", true },
+    };
+    for (const auto& b : bounds) {
+        for (const int depth : { 0, 8 }) {
+            PlaceholderRoom room;
+            room.left = b.left;
+            EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, depth, &room), S(b.expected))
+                << S(b.text).toStdString() << " depth " << depth;
+            EXPECT_EQ(room.exceeded, b.exceeded) << S(b.text).toStdString();
+        }
+    }
 }
 
 // The view form leaves the token where it is: written out, it is what CleanTag returns, for
