@@ -159,6 +159,10 @@ bool Build::Check()
         Stop();
         return false;
     }
+    if (const QString alert = HomePage::ReservedNameAlert(pBook); !alert.isEmpty()) {
+        StopWithAlert(alert);
+        return false;
+    }
     return true;
 }
 
