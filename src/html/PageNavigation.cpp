@@ -169,15 +169,22 @@ QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* conte
 
     // The index page lies at the top of the output, beside the home and contents pages.
     const QString prefix = page.isIndex ? QString() : HTMLUtils::GetRelativeLink(run, context, page.id, 0, book);
+    QString home = prefix + HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix;
+    QString contents = prefix + QStringLiteral("toc.html");
+    if (book.UseFrames && !run.PreviewMode) {
+        // Every page of a frames site lies in html/; the frameset above it holds the contents.
+        home = QStringLiteral("../") + HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix
+            + QStringLiteral("\" target=\"_top");
+        contents = home;
+    }
 
     QString box = QStringLiteral("<div id=\"navbox\">");
     if (!page.isIndex)
-        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + prefix + HTMLUtils::BookIndexFileName(&book)
-            + run.HTMLSuffix + kNavBoxLinkStyle + Encoded(book.AppleNavHomeLinkText)
-            + QStringLiteral("</span></a></div>");
+        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle
+            + Encoded(book.AppleNavHomeLinkText) + QStringLiteral("</span></a></div>");
     if (!book.ContentsOnHomePage)
-        box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + prefix + QStringLiteral("toc.html")
-            + kNavBoxLinkStyle + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
+        box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + contents + kNavBoxLinkStyle
+            + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
     box += QStringLiteral("</div>") + kEOL;
 
     // After "<body>" and the line end the head writes behind it.

@@ -370,7 +370,11 @@ TEST_F(PageNavigationTest, NavigationBoxPrefixAndWhereItIsLeftOut)
     const QString head = S("<body>\nText");
 
     book->UseFrames = true;
-    EXPECT_TRUE(Nav::AddAppleNavBox(run, &context, *book, *a1, head).contains(S("<a href=\"HomePage.html\"")));
+    // The frames site's pages lie in html/ below the frameset, which holds the contents too.
+    const QString framesBox = Nav::AddAppleNavBox(run, &context, *book, *a1, head);
+    EXPECT_TRUE(framesBox.contains(S("<div id=\"navleftbox\"><a href=\"../HomePage.html\" target=\"_top\" style=")));
+    EXPECT_TRUE(framesBox.contains(S("<div id=\"navrightbox\"><a href=\"../HomePage.html\" target=\"_top\" style=")));
+    EXPECT_FALSE(framesBox.contains(S("toc.html")));
     book->UseFrames = false;
     run.BeginPreview(QStringLiteral(".html"));
     EXPECT_TRUE(Nav::AddAppleNavBox(run, &context, *book, *a1, head).contains(S("<a href=\"toc.html\"")));
