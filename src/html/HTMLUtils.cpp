@@ -42,6 +42,7 @@ void RunState::BeginBuild(bool chm)
     HTMLSuffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
     hasExtras = false;
     isContents = false;
+    LeftOut.clear();
     BookInit();
 }
 
@@ -52,6 +53,7 @@ void RunState::BeginPreview(const QString& suffix)
     HTMLSuffix = suffix;
     hasExtras = false;
     isContents = false;
+    LeftOut.clear();
     BookInit();
 }
 

@@ -59,6 +59,16 @@ void AppendSpanLink(QString& block, const QString& href, const QString& text, co
     block += kSpanHead + href + hrefEnd + text + kSpanTail;
 }
 
+// The next or previous sibling that the build writes: a page the build leaves out is passed over.
+FolderRefPtr WrittenNeighbour(
+    const HTMLUtils::RunState& run, const ModelContext& context, const FolderRef& page, bool next)
+{
+    FolderRefPtr node = next ? page.NextPage(context) : page.PreviousPage(context);
+    while (node && run.LeftOut.contains(node->id))
+        node = next ? node->NextPage(context) : node->PreviousPage(context);
+    return node;
+}
+
 } // namespace
 
 QString GetPageNavPrintLinks(
@@ -69,13 +79,13 @@ QString GetPageNavPrintLinks(
 
     QString block;
     if (book.ShowNextPreviousLinks && context != nullptr) {
-        if (const FolderRefPtr previous = page.PreviousPage(*context)) {
+        if (const FolderRefPtr previous = WrittenNeighbour(run, *context, page, false)) {
             const QString text = SiblingText(*previous, book.PreviousChapterLinkText, book.PrevPageStr);
             if (!text.isEmpty())
                 block += kPreviousLinkHead + Href(run, *previous) + kWideHrefEnd + text + kAnchorEnd;
         }
         if (!book.NextPageStr.isEmpty()) {
-            if (const FolderRefPtr next = page.NextPage(*context)) {
+            if (const FolderRefPtr next = WrittenNeighbour(run, *context, page, true)) {
                 const QString text = SiblingText(*next, book.NextChapterLinkText, book.NextPageStr);
                 if (!text.isEmpty())
                     AppendSpanLink(block, Href(run, *next), text, kWideHrefEnd);
@@ -135,12 +145,12 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
     QString text;
     if (Text::Equals(name, QStringLiteral("ZOV-Next-Page-Link"))) {
         if (context != nullptr)
-            node = ref->NextPage(*context);
+            node = WrittenNeighbour(run, *context, *ref, true);
         if (node)
             text = SiblingText(*node, book->NextChapterLinkText, book->NextPageStr);
     } else if (Text::Equals(name, QStringLiteral("ZOV-Previous-Page-Link"))) {
         if (context != nullptr)
-            node = ref->PreviousPage(*context);
+            node = WrittenNeighbour(run, *context, *ref, false);
         if (node)
             text = SiblingText(*node, book->PreviousChapterLinkText, book->PrevPageStr);
     } else if (Text::Equals(name, QStringLiteral("ZOV-Up-To-Chapter-Link"))) {

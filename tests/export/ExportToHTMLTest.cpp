@@ -482,9 +482,6 @@ protected:
         icon = dir.filePath(QStringLiteral("Icon Art/book icon.png"));
         ASSERT_TRUE(TestSupport::WriteFile(icon, TinyPNG()));
         book->AppleIcon(icon);
-        // Next and previous links still reach a page the target leaves out (a matter of the page
-        // navigation, not of the build).
-        book->ShowNextPreviousLinks = false;
         savedPath = qgetenv("PATH");
     }
     void TearDown() override

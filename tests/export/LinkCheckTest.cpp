@@ -57,12 +57,7 @@ TEST_P(LinkCheckTest, EveryLocalLinkResolves)
     const ExportToHTMLResult result
         = GetParam().chm ? ExportToCHM::ExportToCHM(Params(), &locales) : ExportToHTML::ExportToHTML(Params());
     ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
-    QStringList broken = BrokenLocalLinks(dest);
-    // Not yet mended: next and previous links still reach the page the Apple build leaves out.
-    if (!GetParam().chm) {
-        broken.removeOne(QStringLiteral("html/100000.html: 100003.html"));
-        broken.removeOne(QStringLiteral("html/100004.html: 100003.html"));
-    }
+    const QStringList broken = BrokenLocalLinks(dest);
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
 
     // Both links to the index page reach the home page as the build writes it.

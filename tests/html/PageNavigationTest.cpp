@@ -280,6 +280,26 @@ TEST_F(PageNavigationTest, ContentsLinkIsLeftOutAndDefaultsItsText)
 
 // --- Navigation placeholders ---
 
+TEST_F(PageNavigationTest, PagesTheBuildLeavesOutArePassedOver)
+{
+    book->ShowNextPreviousLinks = true;
+    run.LeftOut = { 100011 };
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *a1),
+        S("<p class=\"navlinks\"><span class=\"navlinks\"><a href=\"100012.html\"> Next</a></span></p>"));
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *a3),
+        S("<p class=\"navlinks\"><a href=\"100010.html\"> Previous</a></p>"));
+    EXPECT_EQ(Nav::BuildNextPrevLink(run, &context, a1.get(), book.get(), S("ZOV-Next-Page-Link")),
+        S("<span class=\"navlinks\"><a href=\"100012.html\">Next</a></span>"));
+    EXPECT_EQ(Nav::BuildNextPrevLink(run, &context, a3.get(), book.get(), S("ZOV-Previous-Page-Link")),
+        S("<span class=\"navlinks\"><a href=\"100010.html\">Previous</a></span>"));
+
+    // With every neighbour left out there is no link at all.
+    run.LeftOut = { 100011, 100012 };
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *a1), QString());
+    run.BeginBuild(false);
+    EXPECT_TRUE(run.LeftOut.isEmpty());
+}
+
 TEST_F(PageNavigationTest, PlaceholderLinks)
 {
     book->ShowChapterNameInUpLinks = true;
