@@ -165,7 +165,11 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
 
     if (!node || text.isEmpty())
         return {};
-    return kSpanHead + Href(run, *node) + kHrefEnd + text + kSpanTail;
+    // The index page above a top-level page is written as the home page, not under its id.
+    const QString href = node->id < HTMLUtils::kFirstPageID
+        ? HTMLUtils::GetRelativeLink(run, context, ref->id, node->id, *book)
+        : Href(run, *node);
+    return kSpanHead + href + kHrefEnd + text + kSpanTail;
 }
 
 QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book,

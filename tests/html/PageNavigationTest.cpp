@@ -314,8 +314,8 @@ TEST_F(PageNavigationTest, PlaceholderLinks)
         { loose, "ZOV-Next-Page-Link", "<span class=\"navlinks\"><a href=\"100002.html\">Next chapter</a></span>" },
         { a2, "ZOV-Print-Page-Link", "<span class=\"navlinks\"><a href=\"javascript:self.print();\">Print</a></span>" },
         { a2, "ZOV-Up-To-Chapter-Link", "<span class=\"navlinks\"><a href=\"100000.html\">Chapter A</a></span>" },
-        // Not suppressed below the index page, unlike the navigation block.
-        { loose, "ZOV-Up-To-Chapter-Link", "<span class=\"navlinks\"><a href=\"1.html\">Home</a></span>" },
+        // Not suppressed below the index page, unlike the navigation block; it reaches the home page.
+        { loose, "ZOV-Up-To-Chapter-Link", "<span class=\"navlinks\"><a href=\"../HomePage.html\">Home</a></span>" },
         { a3, "ZOV-Next-Page-Link", "" },
         { a1, "ZOV-Previous-Page-Link", "" },
         { home, "ZOV-Up-To-Chapter-Link", "" },
