@@ -1,6 +1,7 @@
 #include "export/CHMIndex.h"
 
 #include "model/BookSettings.h"
+#include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -32,7 +33,8 @@ bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, con
         return false;
     const QString file = SafeFiles::SafeChildPath(pageFolder, QString::fromUtf16(kDefaultFile));
     return !file.isEmpty()
-        && SafeFiles::AtomicWrite(file, DefaultFileText(book.Title(), body).toUtf8(), SafeFiles::Sync::Deferred);
+        && SafeFiles::AtomicWrite(
+            file, DefaultFileText(Globals::EncodeForHTML(book.Title()), body).toUtf8(), SafeFiles::Sync::Deferred);
 }
 
 QByteArray IndexFileText()

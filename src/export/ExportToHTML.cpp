@@ -159,6 +159,10 @@ bool Build::Check()
         Stop();
         return false;
     }
+    if (const QString alert = HomePage::ReservedNameAlert(pBook); !alert.isEmpty()) {
+        StopWithAlert(alert);
+        return false;
+    }
     return true;
 }
 
@@ -205,23 +209,21 @@ bool Build::ConvertPages()
     if (Database* db = ProjectLoading::GetDB(*pParams.model))
         snapshot.emplace(*db);
 
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        if (Cancelled())
-            return false;
+    const auto convertOne = [&](qsizetype i, bool again) {
         if (snapshot)
             snapshot->LetWritersIn();
         const FolderRefPtr& node = nodes.at(i);
         // The index page becomes the home page, never a file of its own.
         if (!node || node->isIndex)
-            continue;
+            return;
         const QString source = node->SourceFile(*pParams.model);
         if (source.isEmpty())
-            continue;
+            return;
         // Parsed once for the conversion and the image check after it. The reader refuses what
         // is not a plain file, so only a page it could not read is asked whether it is one.
         pCtx.pageFile = ParsedPageFile::Read(source);
         if (!pCtx.pageFile.doc && !QFileInfo(source).isFile())
-            continue;
+            return;
         // Its text is decoded once too; the converter reads it through pageRTF. A file that did
         // not parse is left to the converter, which reads it again.
         const QString rtf = PageFiles::PageRTFFromDoc(pCtx.pageFile.doc.get());
@@ -229,17 +231,25 @@ bool Build::ConvertPages()
             pCtx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
         PageImageFiles imageFiles;
         pCtx.imageFiles = &imageFiles;
+        // A page made again keeps the log as the first pass left it.
+        const QStringList log = pRun.HTMLErrorLogStr;
+        const QStringList tidy = pRun.TidyErrors;
         QString html = ConvertPage(node);
+        if (again) {
+            pRun.HTMLErrorLogStr = log;
+            pRun.TidyErrors = tidy;
+        }
         pCtx.pageRTF = nullptr;
         pCtx.imageFiles = nullptr;
         MergeRunImages(pRun, pImages);
         if (html.isEmpty())
-            continue;
+            return;
         if (pBook.DesignatedContentsPage && Text::Contains(html, contentsMarker)) {
             html = Text::ReplaceFirst(html, contentsMarker,
                 ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
         }
-        pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
+        if (!again)
+            pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 
         if (htmlFolder.isEmpty() && !htmlFolderFailed) {
             const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
@@ -258,13 +268,15 @@ bool Build::ConvertPages()
         pHasNavLinks = pHasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
         pHasCaptions = pHasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
         if (htmlFolder.isEmpty())
-            continue;
+            return;
 
         const QString name = Utilities::FormatAsInteger(node->id) + pRun.HTMLSuffix;
         if (SafeFiles::AtomicWriteChild(
                 htmlFolder, name, HTMLUtils::PageBytes(html, pBook), SafeFiles::Sync::Deferred)) {
-            ++pResult.pagesWritten;
             ExportImages::GetExportFileImages(html, pImages);
+            if (again)
+                return;
+            ++pResult.pagesWritten;
             for (const QString& image :
                 MissingImages(*pParams.model, *node, pCtx.folders, pCtx.pageFile, rtf, imageFiles)) {
                 pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ")
@@ -274,6 +286,27 @@ bool Build::ConvertPages()
             const QString line = QStringLiteral("Couldn't create file for ") + name;
             pRun.HTMLErrorLogStr.append(line);
             pResult.failures.append(line);
+        }
+    };
+
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if (Cancelled())
+            return false;
+        convertOne(i, false);
+    }
+    // A page converted before its neighbour turned out to be left out links it as next or
+    // previous; it is made again, passing over the pages left out.
+    if (!pOmitted.isEmpty()) {
+        pRun.LeftOut = pOmitted;
+        const auto leftOut = [this](const FolderRefPtr& node) { return node && pOmitted.contains(node->id); };
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (Cancelled())
+                return false;
+            const FolderRefPtr& node = nodes.at(i);
+            if (!node || node->isIndex || leftOut(node))
+                continue;
+            if (leftOut(node->NextPage(*pParams.model)) || leftOut(node->PreviousPage(*pParams.model)))
+                convertOne(i, true);
         }
     }
     pCtx.pageFile = {};

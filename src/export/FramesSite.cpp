@@ -113,7 +113,8 @@ QString FramesetText(const BookSettings& book, const QString& suffix)
         lines.append(QStringLiteral("<meta name=\"AppleIcon\" content=")
             + Globals::Enquote(Globals::EncodeForHTML(QFileInfo(icon).fileName())) + u'>');
     }
-    lines << QStringLiteral("<title>") + title + QStringLiteral("</title>") << QStringLiteral("</head>")
+    lines << QStringLiteral("<title>") + Globals::EncodeForHTML(title) + QStringLiteral("</title>")
+          << QStringLiteral("</head>")
           << QStringLiteral("<frameset cols=") + Globals::Enquote(cols) + QStringLiteral(" border=\"0\">")
           << QStringLiteral("<frame src=\"html/navindex") + suffix
             + QStringLiteral("\" name=\"navframe\" frameborder=\"0\" marginheight=\"4\" marginwidth=\"10\">")

@@ -11,6 +11,7 @@
 #include "model/FolderRef.h"
 #include "model/MetaDataInfo.h"
 #include "model/ModelContext.h"
+#include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
 
 #include <QFileInfo>
@@ -61,10 +62,24 @@ QString AppleNavBox(const ContentsRun& in, const BookSettings& book)
     const QString home = book.AppleNavHomeLinkText.isEmpty() ? QStringLiteral("Home") : book.AppleNavHomeLinkText;
     return QStringLiteral("<div id=\"navbox\"><div id=\"navleftbox\"><a href=\"") + HTMLUtils::BookIndexFileName(&book)
         + in.run.HTMLSuffix + QStringLiteral("\" style=\"text-decoration:none; font-size: 8pt; color: #666;\">")
-        + QStringLiteral("<span class=\"navlink\">") + home + QStringLiteral("</span></a></div></div>") + kEOL;
+        + QStringLiteral("<span class=\"navlink\">") + Globals::EncodeForHTML(home)
+        + QStringLiteral("</span></a></div></div>") + kEOL;
 }
 
 } // namespace
+
+QString ReservedNameAlert(const BookSettings& book)
+{
+    // Pages a build writes beside the home page, and style sheets a case-blind copy could mistake for it.
+    static const QStringList reserved
+        = { QStringLiteral("toc"), QStringLiteral("navindex"), QStringLiteral("tocstyles"), QStringLiteral("styles") };
+    const QString stem = HTMLUtils::BookIndexFileName(&book);
+    if (!reserved.contains(stem, Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral("The home page cannot be called \"") + stem
+        + QStringLiteral("\": the build writes a file of that name itself. Choose another home page name in the "
+                         "book's settings (the names toc, navindex, tocstyles and styles are taken).");
+}
 
 QString LegacyPageHeader()
 {
@@ -116,11 +131,12 @@ QString SaveHTMLGetIndexText(const BookSettings* book, const IndexPageConverter&
     QString text = convert(*book);
     if (text.isEmpty())
         return {};
-    if (book->IncludeHomeLInks && !book->ContentsOnHomePage && !book->AppleNavLinks) {
+    // A frames site shows its contents in the navigation frame and writes no contents page.
+    if (book->IncludeHomeLInks && !book->ContentsOnHomePage && !book->AppleNavLinks && !book->UseFrames) {
         const int at = Text::InStr(text, QStringLiteral("</body"));
         if (at > 0) {
             text = StringUtils::ReplaceRange(text, at, 0,
-                kEOL + QStringLiteral("<p><a href=\"toc.html\">") + book->ContentsLinkString
+                kEOL + QStringLiteral("<p><a href=\"toc.html\">") + Globals::EncodeForHTML(book->ContentsLinkString)
                     + QStringLiteral("</a></p>"));
         }
     }

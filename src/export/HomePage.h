@@ -31,9 +31,14 @@ QString IndexFile(const ModelContext& context);
 QString RemoveFirstStyleBlock(const QString& text);
 
 // The home page: the converted index page, with a paragraph linking "toc.html" in front of
-// "</body>" when the book asks for home links and neither puts the contents on the home page
-// nor shows the navigation box. Empty without a book or when the conversion gives nothing.
+// "</body>" when the book asks for home links and neither puts the contents on the home page,
+// nor shows the navigation box, nor uses frames. Empty without a book or when the conversion gives nothing.
 QString SaveHTMLGetIndexText(const BookSettings* book, const IndexPageConverter& convert);
+
+// The alert that refuses a build whose home page would share its name, in any letter case, with
+// a file the build writes itself (the contents page, the frames navigation page, the style
+// sheets); empty when the name is free.
+QString ReservedNameAlert(const BookSettings& book);
 
 // Writes the home page, and, when the tree has contents, "tocstyles.css" (not in a preview) and
 // either "toc.html" or the contents inside the home page (ContentsOnHomePage). outputFolder

@@ -42,6 +42,7 @@ void RunState::BeginBuild(bool chm)
     HTMLSuffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
     hasExtras = false;
     isContents = false;
+    LeftOut.clear();
     BookInit();
 }
 
@@ -52,6 +53,7 @@ void RunState::BeginPreview(const QString& suffix)
     HTMLSuffix = suffix;
     hasExtras = false;
     isContents = false;
+    LeftOut.clear();
     BookInit();
 }
 
@@ -216,16 +218,33 @@ QString GetRelativeLink(
         if (!from && context->BookRef && context->BookRef->id == fromID)
             from = context->BookRef;
         const bool fromIndex = from && from->isIndex;
+        // The index page is never written under its id: the build writes it as the home page.
+        if (toID > 0 && toID < kFirstPageID)
+            return HomePageLink(run, fromIndex, book);
+        // Frames and HTML Help builds keep the home page beside the pages, in html/.
+        const bool onePageFolder = book.UseFrames || run.CHMSave;
         if (!fromIndex) {
-            if (toID < kFirstPageID && !book.UseFrames)
+            if (toID < kFirstPageID && !onePageFolder)
                 prefix = QStringLiteral("../");
-        } else if (toID > 0 && !book.UseFrames) {
+        } else if (toID > 0 && !onePageFolder) {
             prefix = QStringLiteral("html/");
         }
     }
     if (toID <= 0)
         return prefix;
     return prefix + Utilities::FormatAsInteger(toID) + run.HTMLSuffix;
+}
+
+QString HomePageLink(const RunState& run, bool fromHomePage, const BookSettings& book)
+{
+    if (run.PreviewMode)
+        return {};
+    if (book.UseFrames || run.CHMSave)
+        return QStringLiteral("index") + run.HTMLSuffix;
+    const QString stem = BookIndexFileName(&book);
+    if (stem.isEmpty())
+        return {};
+    return (fromHomePage ? QString() : QStringLiteral("../")) + stem + run.HTMLSuffix;
 }
 
 QString BookIndexFileName(const BookSettings* book)

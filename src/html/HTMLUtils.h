@@ -56,6 +56,8 @@ public:
     QString TabSub;
     // The navigation-bar style sheet text; BookInit leaves it alone.
     QString AppleNavLinksStylesStr;
+    // Pages the build leaves out (omit placeholders): next and previous links pass over them.
+    QList<qint32> LeftOut;
 
     // Resets the run: empty class registry and counter, empty logs, empty image list, and the
     // tab text from the preference "TabSpaces" (2 to 12 no-break spaces). The book is not read.
@@ -91,11 +93,17 @@ QByteArray PageBytes(const QString& page, const BookSettings& book);
 // --- Output paths ---
 
 // The relative address from page fromID to page toID (toID 0 or below: the top of the output):
-// outside preview, a page reaches an index page through "../" and the index page reaches a page
-// through "html/"; frames builds and the preview use no prefix. Empty without a project window
+// outside preview, a page reaches the top through "../" and the index page reaches a page
+// through "html/"; frames builds, HTML Help builds and the preview use no prefix. An index page
+// as the target is the home page the build writes (HomePageLink). Empty without a project window
 // (context null). A fromID the window does not know counts as an ordinary page.
 QString GetRelativeLink(
     const RunState& run, const ModelContext* context, qint32 fromID, qint32 toID, const BookSettings& book);
+
+// The address of the home page, the book's converted index page, from a page of a build: beside
+// the html/ folder as <stem><suffix>, or html/index<suffix> in a frames site and an HTML Help
+// build, where it lies beside the pages. Empty in a preview and without a usable stem.
+QString HomePageLink(const RunState& run, bool fromHomePage, const BookSettings& book);
 
 // The home page's file stem: the book's IndexFileName with its blanks removed. Empty without a
 // book, and when the stem is not one plain file name (a separator, ".", "..", NUL).

@@ -59,6 +59,16 @@ void AppendSpanLink(QString& block, const QString& href, const QString& text, co
     block += kSpanHead + href + hrefEnd + text + kSpanTail;
 }
 
+// The next or previous sibling that the build writes: a page the build leaves out is passed over.
+FolderRefPtr WrittenNeighbour(
+    const HTMLUtils::RunState& run, const ModelContext& context, const FolderRef& page, bool next)
+{
+    FolderRefPtr node = next ? page.NextPage(context) : page.PreviousPage(context);
+    while (node && run.LeftOut.contains(node->id))
+        node = next ? node->NextPage(context) : node->PreviousPage(context);
+    return node;
+}
+
 } // namespace
 
 QString GetPageNavPrintLinks(
@@ -69,13 +79,13 @@ QString GetPageNavPrintLinks(
 
     QString block;
     if (book.ShowNextPreviousLinks && context != nullptr) {
-        if (const FolderRefPtr previous = page.PreviousPage(*context)) {
+        if (const FolderRefPtr previous = WrittenNeighbour(run, *context, page, false)) {
             const QString text = SiblingText(*previous, book.PreviousChapterLinkText, book.PrevPageStr);
             if (!text.isEmpty())
                 block += kPreviousLinkHead + Href(run, *previous) + kWideHrefEnd + text + kAnchorEnd;
         }
         if (!book.NextPageStr.isEmpty()) {
-            if (const FolderRefPtr next = page.NextPage(*context)) {
+            if (const FolderRefPtr next = WrittenNeighbour(run, *context, page, true)) {
                 const QString text = SiblingText(*next, book.NextChapterLinkText, book.NextPageStr);
                 if (!text.isEmpty())
                     AppendSpanLink(block, Href(run, *next), text, kWideHrefEnd);
@@ -135,12 +145,12 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
     QString text;
     if (Text::Equals(name, QStringLiteral("ZOV-Next-Page-Link"))) {
         if (context != nullptr)
-            node = ref->NextPage(*context);
+            node = WrittenNeighbour(run, *context, *ref, true);
         if (node)
             text = SiblingText(*node, book->NextChapterLinkText, book->NextPageStr);
     } else if (Text::Equals(name, QStringLiteral("ZOV-Previous-Page-Link"))) {
         if (context != nullptr)
-            node = ref->PreviousPage(*context);
+            node = WrittenNeighbour(run, *context, *ref, false);
         if (node)
             text = SiblingText(*node, book->PreviousChapterLinkText, book->PrevPageStr);
     } else if (Text::Equals(name, QStringLiteral("ZOV-Up-To-Chapter-Link"))) {
@@ -155,7 +165,11 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
 
     if (!node || text.isEmpty())
         return {};
-    return kSpanHead + Href(run, *node) + kHrefEnd + text + kSpanTail;
+    // The index page above a top-level page is written as the home page, not under its id.
+    const QString href = node->id < HTMLUtils::kFirstPageID
+        ? HTMLUtils::GetRelativeLink(run, context, ref->id, node->id, *book)
+        : Href(run, *node);
+    return kSpanHead + href + kHrefEnd + text + kSpanTail;
 }
 
 QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* context, const BookSettings& book,
@@ -169,15 +183,22 @@ QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* conte
 
     // The index page lies at the top of the output, beside the home and contents pages.
     const QString prefix = page.isIndex ? QString() : HTMLUtils::GetRelativeLink(run, context, page.id, 0, book);
+    QString home = prefix + HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix;
+    QString contents = prefix + QStringLiteral("toc.html");
+    if (book.UseFrames && !run.PreviewMode) {
+        // Every page of a frames site lies in html/; the frameset above it holds the contents.
+        home = QStringLiteral("../") + HTMLUtils::BookIndexFileName(&book) + run.HTMLSuffix
+            + QStringLiteral("\" target=\"_top");
+        contents = home;
+    }
 
     QString box = QStringLiteral("<div id=\"navbox\">");
     if (!page.isIndex)
-        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + prefix + HTMLUtils::BookIndexFileName(&book)
-            + run.HTMLSuffix + kNavBoxLinkStyle + Encoded(book.AppleNavHomeLinkText)
-            + QStringLiteral("</span></a></div>");
+        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle
+            + Encoded(book.AppleNavHomeLinkText) + QStringLiteral("</span></a></div>");
     if (!book.ContentsOnHomePage)
-        box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + prefix + QStringLiteral("toc.html")
-            + kNavBoxLinkStyle + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
+        box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + contents + kNavBoxLinkStyle
+            + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
     box += QStringLiteral("</div>") + kEOL;
 
     // After "<body>" and the line end the head writes behind it.

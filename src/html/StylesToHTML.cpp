@@ -183,6 +183,14 @@ void StylesToHTML::CompleteLink(LinkRef& link) const
         link.WebURL = link.LinkID;
         return;
     }
+    // A link to the index page reaches the home page under the name the build writes it with.
+    const qint32 target = Utilities::IntegerVal(link.LinkID);
+    if (book != nullptr && !Run().PreviewMode && target > 0 && target < HTMLUtils::kFirstPageID
+        && link.LinkID == Utilities::FormatAsInteger(target)) {
+        link.WebURL = HTMLUtils::HomePageLink(Run(), SourceRef && SourceRef->isIndex, *book);
+        if (!link.WebURL.isEmpty())
+            return;
+    }
     // The home page made from the index page sits above html/, beside the pages' folder.
     const bool fromHomePage = SourceRef && SourceRef->isIndex && !Run().PreviewMode && !Run().CHMSave && book != nullptr
         && !book->UseFrames;

@@ -535,10 +535,11 @@ QString StylesToHTML::ImageURLPrefix(const HTMLUtils::RunState& run, const Folde
     const QString up = QStringLiteral("../") + here;
     if (run.PreviewMode)
         return up;
-    if (book->UseFrames)
+    // An HTML Help build has no frames; its pages and its home page lie in html/.
+    if (book->UseFrames && !run.CHMSave)
         return here;
     if (!Text::Equals(book->Target(), kAppleTarget))
-        return page->isIndex ? here : up;
+        return page->isIndex && !run.CHMSave ? here : up;
     if (book->isAppleBundle) {
         if (localLanguage || page->isIndex)
             return up;

@@ -428,11 +428,11 @@ TEST_F(CHMBook, CaptionsReachTheStyleSheet)
     EXPECT_TRUE(with.contains("zov-caption"));
 }
 
-TEST_F(CHMBook, TitleGoesIntoTheDefaultPageUnencoded)
+TEST_F(CHMBook, TitleGoesIntoTheDefaultPageEncoded)
 {
     book->Title(QStringLiteral("Tips & <Tricks>"));
     ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
-    EXPECT_TRUE(Read(QStringLiteral("html/index.htm")).contains("<title>Tips & <Tricks></title>"));
+    EXPECT_TRUE(Read(QStringLiteral("html/index.htm")).contains("<title>Tips &amp; &lt;Tricks&gt;</title>"));
     // The project's file names cannot hold "<" or ">".
     EXPECT_TRUE(Exists(QStringLiteral("Tips & _Tricks_ HHP File.hhp")));
 }

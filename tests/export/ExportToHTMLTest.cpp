@@ -189,6 +189,23 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
         { "destination is the images folder", [](ExportToHTMLTest& t) { t.book->DestFolder(t.images); },
             "You need to change your folder settings so that the destination folder is not your home folder, the top "
             "folder of a disk, or a folder that holds or lies inside your images folder." },
+        { "home page named like the contents page",
+            [](ExportToHTMLTest& t) { t.book->IndexFileName = QStringLiteral("toc"); },
+            "The home page cannot be called \"toc\": the build writes a file of that name itself. Choose another "
+            "home page name in the book's settings (the names toc, navindex, tocstyles and styles are taken)." },
+        { "home page named like the contents page in capitals",
+            [](ExportToHTMLTest& t) { t.book->IndexFileName = QStringLiteral("TOC"); },
+            "The home page cannot be called \"TOC\": the build writes a file of that name itself. Choose another "
+            "home page name in the book's settings (the names toc, navindex, tocstyles and styles are taken)." },
+        { "home page named like the frames navigation with blanks",
+            [](ExportToHTMLTest& t) { t.book->IndexFileName = QStringLiteral("Nav Index"); },
+            "The home page cannot be called \"NavIndex\": the build writes a file of that name itself. Choose "
+            "another home page name in the book's settings (the names toc, navindex, tocstyles and styles are "
+            "taken)." },
+        { "home page named like the style sheet",
+            [](ExportToHTMLTest& t) { t.book->IndexFileName = QStringLiteral("Styles"); },
+            "The home page cannot be called \"Styles\": the build writes a file of that name itself. Choose another "
+            "home page name in the book's settings (the names toc, navindex, tocstyles and styles are taken)." },
     };
     const QMap<QString, QByteArray> before = Snapshot(dir.path());
     for (const Case& c : cases) {
@@ -196,6 +213,7 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
         const QString savedSource = book->SrcFolder();
         const QString savedDest = book->DestFolder();
         const FolderRefPtr savedRoot = model.BookRef;
+        const QString savedHome = book->IndexFileName;
         noModel = false;
         c.spoil(*this);
         ExportToHTMLParams params;
@@ -211,6 +229,7 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
         book->SrcFolder(savedSource);
         book->DestFolder(savedDest);
         model.BookRef = savedRoot;
+        book->IndexFileName = savedHome;
     }
     EXPECT_EQ(Snapshot(dir.path()), before);
 }
@@ -463,9 +482,6 @@ protected:
         icon = dir.filePath(QStringLiteral("Icon Art/book icon.png"));
         ASSERT_TRUE(TestSupport::WriteFile(icon, TinyPNG()));
         book->AppleIcon(icon);
-        // Next and previous links still reach a page the target leaves out (a matter of the page
-        // navigation, not of the build).
-        book->ShowNextPreviousLinks = false;
         savedPath = qgetenv("PATH");
     }
     void TearDown() override

@@ -70,12 +70,14 @@ TEST_F(FramesSiteTest, FixedWidthPane)
     }
 }
 
-TEST_F(FramesSiteTest, TitleGoesIntoTheTitleAndAnEncodedAppleTitle)
+TEST_F(FramesSiteTest, TitleGoesEncodedIntoTheTitleAndTheAppleTitle)
 {
-    book->Title(QStringLiteral("Tips & <Tricks>"));
+    book->Title(QStringLiteral("Tips & <Tricks> </title><b>X"));
     const QString text = FramesSite::FramesetText(*book, QStringLiteral(".html"));
-    EXPECT_TRUE(text.contains(QStringLiteral("<title>Tips & <Tricks></title>\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<meta name=\"AppleTitle\" content=\"Tips &amp; &lt;Tricks&gt;\">\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Tips &amp; &lt;Tricks&gt; &lt;/title&gt;&lt;b&gt;X</title>\n")));
+    book->Title(QStringLiteral("Tips & <Tricks>"));
+    const QString plain = FramesSite::FramesetText(*book, QStringLiteral(".html"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("<meta name=\"AppleTitle\" content=\"Tips &amp; &lt;Tricks&gt;\">\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("</frameset>\n</html>")));
 }
 

@@ -117,9 +117,25 @@ TEST_F(HomePageTest, HomePageLinksTheContentsPage)
                                        "class=\"navlink\">Home</span></a></div></div>\n");
     EXPECT_TRUE(Read("toc.html").contains(QStringLiteral("<body>\n") + box + QStringLiteral("<table width=")));
 
-    book->AppleNavHomeLinkText = QStringLiteral("Start");
+    book->AppleNavHomeLinkText = QStringLiteral("Start & <b>go</b>");
     ASSERT_TRUE(Save());
-    EXPECT_TRUE(Read("toc.html").contains(QStringLiteral("class=\"navlink\">Start</span>")));
+    EXPECT_TRUE(
+        Read("toc.html").contains(QStringLiteral("class=\"navlink\">Start &amp; &lt;b&gt;go&lt;/b&gt;</span>")));
+
+    book->AppleNavLinks = false;
+    book->ContentsLinkString = QStringLiteral("Q&A </a><b>");
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(Read("index.html").contains(QStringLiteral("<a href=\"toc.html\">Q&amp;A &lt;/a&gt;&lt;b&gt;</a>")));
+}
+
+TEST_F(HomePageTest, FramesHomePageHasNoLinkToAContentsPage)
+{
+    book->IncludeHomeLInks = true;
+    book->UseFrames = true;
+    const QString text = HomePage::SaveHTMLGetIndexText(book.get(),
+        [](const BookSettings&) { return QStringLiteral("<html>\n<body>\n<p>Welcome</p>\n</body>\n</html>\n"); });
+    EXPECT_FALSE(text.contains(QStringLiteral("toc.html")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<p>Welcome</p>")));
 }
 
 TEST_F(HomePageTest, AppleTitleOfTheContentsPage)

@@ -313,17 +313,20 @@ TEST_F(HTMLUtilsTest, RelativeLinksBetweenPagesAndTheIndexPage)
         { true, false, 1, 100002, "100002.html" },
         { false, false, 100001, 100002, "100002.html" },
         { false, false, 100001, 100000, "100000.html" },
-        { false, false, 100001, 99999, "../99999.html" },
-        { false, false, 100001, 1, "../1.html" },
+        // An index page is reached as the home page the build writes.
+        { false, false, 100001, 99999, "../HomePage.html" },
+        { false, false, 100001, 1, "../HomePage.html" },
+        { false, false, 1, 1, "HomePage.html" },
         { false, false, 100001, 0, "../" },
         { false, false, 1, 100002, "html/100002.html" },
         { false, false, 1, 0, "" },
         { false, false, 1, -1, "" },
-        { false, true, 100001, 1, "1.html" },
+        { false, true, 100001, 1, "index.html" },
+        { false, true, 1, 1, "index.html" },
         { false, true, 100001, 0, "" },
         { false, true, 1, 100002, "100002.html" },
         // A page the window does not know is taken for an ordinary page.
-        { false, false, 123456, 1, "../1.html" },
+        { false, false, 123456, 1, "../HomePage.html" },
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.preview << c.frames << ' ' << c.from << "->" << c.to);
@@ -334,13 +337,17 @@ TEST_F(HTMLUtilsTest, RelativeLinksBetweenPagesAndTheIndexPage)
             run.BeginBuild(false);
         BookSettings book;
         book.UseFrames = c.frames;
+        book.IndexFileName = S("Home Page");
         EXPECT_EQ(HTMLUtils::GetRelativeLink(run, &context, c.from, c.to, book), S(c.expected));
     }
 
     RunState chm;
     chm.BeginBuild(true);
     BookSettings book;
-    EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, &context, 1, 100002, book), S("html/100002.htm"));
+    // The HTML Help home page, html/index.htm, lies beside the pages.
+    EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, &context, 1, 100002, book), S("100002.htm"));
+    EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, &context, 100001, 1, book), S("index.htm"));
+    EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, &context, 100001, 100002, book), S("100002.htm"));
     EXPECT_EQ(HTMLUtils::GetRelativeLink(chm, nullptr, 1, 100002, book), QString());
 }
 

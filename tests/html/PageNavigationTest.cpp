@@ -280,6 +280,26 @@ TEST_F(PageNavigationTest, ContentsLinkIsLeftOutAndDefaultsItsText)
 
 // --- Navigation placeholders ---
 
+TEST_F(PageNavigationTest, PagesTheBuildLeavesOutArePassedOver)
+{
+    book->ShowNextPreviousLinks = true;
+    run.LeftOut = { 100011 };
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *a1),
+        S("<p class=\"navlinks\"><span class=\"navlinks\"><a href=\"100012.html\"> Next</a></span></p>"));
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *a3),
+        S("<p class=\"navlinks\"><a href=\"100010.html\"> Previous</a></p>"));
+    EXPECT_EQ(Nav::BuildNextPrevLink(run, &context, a1.get(), book.get(), S("ZOV-Next-Page-Link")),
+        S("<span class=\"navlinks\"><a href=\"100012.html\">Next</a></span>"));
+    EXPECT_EQ(Nav::BuildNextPrevLink(run, &context, a3.get(), book.get(), S("ZOV-Previous-Page-Link")),
+        S("<span class=\"navlinks\"><a href=\"100010.html\">Previous</a></span>"));
+
+    // With every neighbour left out there is no link at all.
+    run.LeftOut = { 100011, 100012 };
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *a1), QString());
+    run.BeginBuild(false);
+    EXPECT_TRUE(run.LeftOut.isEmpty());
+}
+
 TEST_F(PageNavigationTest, PlaceholderLinks)
 {
     book->ShowChapterNameInUpLinks = true;
@@ -294,8 +314,8 @@ TEST_F(PageNavigationTest, PlaceholderLinks)
         { loose, "ZOV-Next-Page-Link", "<span class=\"navlinks\"><a href=\"100002.html\">Next chapter</a></span>" },
         { a2, "ZOV-Print-Page-Link", "<span class=\"navlinks\"><a href=\"javascript:self.print();\">Print</a></span>" },
         { a2, "ZOV-Up-To-Chapter-Link", "<span class=\"navlinks\"><a href=\"100000.html\">Chapter A</a></span>" },
-        // Not suppressed below the index page, unlike the navigation block.
-        { loose, "ZOV-Up-To-Chapter-Link", "<span class=\"navlinks\"><a href=\"1.html\">Home</a></span>" },
+        // Not suppressed below the index page, unlike the navigation block; it reaches the home page.
+        { loose, "ZOV-Up-To-Chapter-Link", "<span class=\"navlinks\"><a href=\"../HomePage.html\">Home</a></span>" },
         { a3, "ZOV-Next-Page-Link", "" },
         { a1, "ZOV-Previous-Page-Link", "" },
         { home, "ZOV-Up-To-Chapter-Link", "" },
@@ -370,7 +390,11 @@ TEST_F(PageNavigationTest, NavigationBoxPrefixAndWhereItIsLeftOut)
     const QString head = S("<body>\nText");
 
     book->UseFrames = true;
-    EXPECT_TRUE(Nav::AddAppleNavBox(run, &context, *book, *a1, head).contains(S("<a href=\"HomePage.html\"")));
+    // The frames site's pages lie in html/ below the frameset, which holds the contents too.
+    const QString framesBox = Nav::AddAppleNavBox(run, &context, *book, *a1, head);
+    EXPECT_TRUE(framesBox.contains(S("<div id=\"navleftbox\"><a href=\"../HomePage.html\" target=\"_top\" style=")));
+    EXPECT_TRUE(framesBox.contains(S("<div id=\"navrightbox\"><a href=\"../HomePage.html\" target=\"_top\" style=")));
+    EXPECT_FALSE(framesBox.contains(S("toc.html")));
     book->UseFrames = false;
     run.BeginPreview(QStringLiteral(".html"));
     EXPECT_TRUE(Nav::AddAppleNavBox(run, &context, *book, *a1, head).contains(S("<a href=\"toc.html\"")));
