@@ -347,13 +347,20 @@ ExportToHTMLResult Build::Run()
         return pResult;
     }
     pProgress.EndProgress();
-    if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
+    if (!pBook.AppleIcon().isEmpty() && !AppleHelpBundle::IsIconFile(pBook.AppleIcon())) {
+        pRun.HTMLErrorLogStr.append(QStringLiteral("The book's icon ") + pBook.AppleIcon()
+            + QStringLiteral(" is not an icon or picture file; it was not copied."));
+    } else if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
         const QString line = QStringLiteral("Couldn't copy the book's icon ") + pBook.AppleIcon() + u'.';
         pRun.HTMLErrorLogStr.append(line);
         pResult.failures.append(line);
     }
 
     Step(kStepStyles);
+    if (const QString css = ContentsStyles::RefusedCustomContentsCSS(pBook); !css.isEmpty()) {
+        pRun.HTMLErrorLogStr.append(QStringLiteral("The contents style sheet ") + css
+            + QStringLiteral(" is not a .css file; the built-in contents styles were written instead."));
+    }
     if (!ContentsStyles::SaveStylesToCSSFile(pRun, pRoot, pBook, pHasCaptions, pHasNavLinks))
         Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);
     if (pBook.CollapsedIndex

@@ -96,6 +96,7 @@ void HierList::LoadHierarchy(BookSettings* which)
     const FolderRefPtr root = reader.LoadHierarchy();
     if (pContext != nullptr) {
         pContext->TreeProblems = reader.Problems();
+        pContext->TreeIndexFound = root && reader.IndexRowFound();
         if (!reader.Problems().isEmpty())
             pContext->Alert(
                 QStringLiteral("Some rows of the page tree were left out:\n") + reader.Problems().join(u'\n'), true);

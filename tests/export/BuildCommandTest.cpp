@@ -162,6 +162,77 @@ TEST_F(BuildCommandTest, FailuresNameTheirReason)
     EXPECT_TRUE(QFileInfo(PageFile(100001)).isFile());
 }
 
+// The exit code tells a clean build (0) from one with lines in its error log (3) and from a
+// book that is not built at all (1); each says why.
+TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BuildCommandTest&)> spoil;
+        int exitCode;
+        const char* message;
+    };
+    // Changes a fresh copy of the fixture's settings and writes it over the settings file.
+    const auto settings = [](std::function<void(BookSettings&, BuildCommandTest&)> change) {
+        return [change](BuildCommandTest& t) {
+            BookSettings copy(t.settingsFile);
+            ASSERT_TRUE(copy.Read(t.model));
+            change(copy, t);
+            ASSERT_TRUE(copy.Write(t.model));
+        };
+    };
+    const Case cases[] = {
+        { "clean", [](BuildCommandTest&) {}, 0, "" },
+        { "missing picture", [](BuildCommandTest& t) { QFile::remove(QDir(t.images).filePath(S("pic.png"))); }, 3,
+            "is missing from the book's images folder" },
+        { "icon that is no picture",
+            settings([](BookSettings& b, BuildCommandTest&) { b.AppleIcon(S("/etc/passwd")); }), 3,
+            "is not an icon or picture file" },
+        { "icon that is a folder", settings([](BookSettings& b, BuildCommandTest& t) {
+             ASSERT_TRUE(QDir().mkpath(t.dir.filePath(S("icon.png"))));
+             b.AppleIcon(t.dir.filePath(S("icon.png")));
+         }),
+            3, "is not an icon or picture file" },
+        { "contents style sheet that is no .css file", settings([](BookSettings& b, BuildCommandTest&) {
+             b.UseCustomContentsCSS = true;
+             b.CustomContentsCSSFile = S("/etc/passwd");
+         }),
+            3, "is not a .css file" },
+        { "unknown target", settings([](BookSettings& b, BuildCommandTest&) { b.Target(S("Palm Reader")); }), 1,
+            "is not one of" },
+        { "index page not in the database", settings([](BookSettings& b, BuildCommandTest&) {
+             b.IndexFileID = 999;
+             b.IndexFileName = S("Nowhere");
+         }),
+            1, "was not found in the book's database" },
+        { "empty database",
+            [](BuildCommandTest& t) {
+                t.book->DB()->Close();
+                ASSERT_TRUE(TestSupport::WriteFile(t.book->DBFile(), QByteArray()));
+            },
+            1, "was not found in the book's database" },
+    };
+    const QByteArray originalSettings = TestSupport::ReadFile(settingsFile);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(settingsFile, originalSettings));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(S("pic.png")), TinyPNG()));
+        const QString out = dir.filePath(QStringLiteral("exit-") + QString::number(++n));
+        c.spoil(*this);
+        const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString() << outcome.out.toStdString();
+        EXPECT_TRUE(QString(outcome.err + outcome.out).contains(S(c.message))) << outcome.err.toStdString();
+        if (c.exitCode == 1)
+            EXPECT_TRUE(Snapshot(out).isEmpty());
+        else
+            EXPECT_TRUE(QFileInfo(QDir(out).filePath(S("html/100004.html"))).isFile());
+        // Nothing but pictures and style sheets is published.
+        for (const QByteArray& bytes : Snapshot(out))
+            EXPECT_FALSE(bytes.contains("root:")) << c.name;
+    }
+}
+
 TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
 {
     const QString file = dir.filePath(QStringLiteral("book.rtf"));
