@@ -212,7 +212,7 @@ bool Build::ConvertPages()
             snapshot->LetWritersIn();
         const FolderRefPtr& node = nodes.at(i);
         // The index page becomes the home page, never a file of its own.
-        if (!node || node->isIndex)
+        if (!node || node->isIndex || pRun.UnreadablePages.contains(node->id))
             continue;
         const QString source = node->SourceFile(*pParams.model);
         if (source.isEmpty())
@@ -284,7 +284,7 @@ void Build::Finish()
 {
     pResult.errorLog = pRun.HTMLErrorLogStr;
     pResult.tidyMessages = pRun.TidyErrors;
-    pResult.omitted = pOmitted;
+    pResult.omitted = TargetOmitted(pRun, pOmitted);
     pResult.homePage = HTMLUtils::HomePageFile(pSiteRoot, &pBook, pRun.HTMLSuffix);
 }
 
@@ -311,6 +311,7 @@ ExportToHTMLResult Build::Run()
     pRun.BeginBuild(false);
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
+    LeaveOutUnreadablePages(pRun, pOmitted);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {

@@ -59,6 +59,20 @@ void AppendSpanLink(QString& block, const QString& href, const QString& text, co
     block += kSpanHead + href + hrefEnd + text + kSpanTail;
 }
 
+// The sibling a link may lead to: pages whose file could not be read are passed over.
+FolderRefPtr Neighbour(const HTMLUtils::RunState& run, const ModelContext& context, const FolderRef& page, bool next)
+{
+    FolderRefPtr node = next ? page.NextPage(context) : page.PreviousPage(context);
+    while (node && run.UnreadablePages.contains(node->id))
+        node = next ? node->NextPage(context) : node->PreviousPage(context);
+    return node;
+}
+
+bool Readable(const HTMLUtils::RunState& run, const FolderRefPtr& node)
+{
+    return node && !run.UnreadablePages.contains(node->id);
+}
+
 } // namespace
 
 QString GetPageNavPrintLinks(
@@ -69,13 +83,13 @@ QString GetPageNavPrintLinks(
 
     QString block;
     if (book.ShowNextPreviousLinks && context != nullptr) {
-        if (const FolderRefPtr previous = page.PreviousPage(*context)) {
+        if (const FolderRefPtr previous = Neighbour(run, *context, page, false)) {
             const QString text = SiblingText(*previous, book.PreviousChapterLinkText, book.PrevPageStr);
             if (!text.isEmpty())
                 block += kPreviousLinkHead + Href(run, *previous) + kWideHrefEnd + text + kAnchorEnd;
         }
         if (!book.NextPageStr.isEmpty()) {
-            if (const FolderRefPtr next = page.NextPage(*context)) {
+            if (const FolderRefPtr next = Neighbour(run, *context, page, true)) {
                 const QString text = SiblingText(*next, book.NextChapterLinkText, book.NextPageStr);
                 if (!text.isEmpty())
                     AppendSpanLink(block, Href(run, *next), text, kWideHrefEnd);
@@ -86,7 +100,7 @@ QString GetPageNavPrintLinks(
     if (book.ShowUpLevelLinks && context != nullptr) {
         // The project window's node cache: no query for the parent.
         const FolderRefPtr parent = page.parent == 0 ? nullptr : context->RefDict.Value(page.parent);
-        if (parent && !parent->isIndex) {
+        if (Readable(run, parent) && !parent->isIndex) {
             QString name = parent->name;
             if (context->expandPlaceholders && Text::Contains(name, QStringLiteral("[[placeholder")))
                 name = context->expandPlaceholders(name, book);
@@ -135,19 +149,19 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
     QString text;
     if (Text::Equals(name, QStringLiteral("ZOV-Next-Page-Link"))) {
         if (context != nullptr)
-            node = ref->NextPage(*context);
+            node = Neighbour(run, *context, *ref, true);
         if (node)
             text = SiblingText(*node, book->NextChapterLinkText, book->NextPageStr);
     } else if (Text::Equals(name, QStringLiteral("ZOV-Previous-Page-Link"))) {
         if (context != nullptr)
-            node = ref->PreviousPage(*context);
+            node = Neighbour(run, *context, *ref, false);
         if (node)
             text = SiblingText(*node, book->PreviousChapterLinkText, book->PrevPageStr);
     } else if (Text::Equals(name, QStringLiteral("ZOV-Up-To-Chapter-Link"))) {
         if (context != nullptr)
             node = ref->ParentRef(*context);
         // A parent id without a stored row gives an empty node: there is no chapter to link to.
-        if (node && node->id == 0)
+        if (node && (node->id == 0 || !Readable(run, node)))
             node = nullptr;
         if (node)
             text = UpText(*book, node->DisplayName(*context));

@@ -3,11 +3,14 @@
 #include "BuildFixture.h"
 
 #include "export/ExportFolders.h"
+#include "foundation/Utilities.h"
 #include "model/DictionaryItemXMLDoc.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +52,11 @@ public:
         outcome.out = QString::fromUtf8(process.readAllStandardOutput());
         outcome.err = QString::fromUtf8(process.readAllStandardError());
         return outcome;
+    }
+
+    static QString ReadIn(const QString& folder, const QString& relative)
+    {
+        return QString::fromUtf8(TestSupport::ReadFile(QDir(folder).filePath(relative)));
     }
 
     QString program;
@@ -230,6 +238,65 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
         // Nothing but pictures and style sheets is published.
         for (const QByteArray& bytes : Snapshot(out))
             EXPECT_FALSE(bytes.contains("root:")) << c.name;
+    }
+}
+
+// A page whose file is missing or no regular file is named in the error log and left out: no
+// contents entry and no neighbour's link leads to it, and the rest of the book is built.
+TEST_F(BuildCommandTest, AnUnreadablePageIsNamedAndLeftOut)
+{
+    struct Case {
+        const char* name;
+        qint32 id;
+        std::function<void(const QString& file, BuildCommandTest&)> spoil;
+    };
+    const Case cases[] = {
+        { "missing file", 100002, [](const QString&, BuildCommandTest&) {} },
+        { "FIFO", 100003,
+            [](const QString& file, BuildCommandTest&) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            } },
+        { "folder", 100001, [](const QString& file, BuildCommandTest&) { ASSERT_TRUE(QDir().mkpath(file)); } },
+        { "link to a page elsewhere", 100004,
+            [](const QString& file, BuildCommandTest& t) {
+                const QString elsewhere = t.dir.filePath(S("elsewhere.xml"));
+                ASSERT_TRUE(QFile::copy(t.dir.filePath(S("saved.xml")), elsewhere));
+                ASSERT_TRUE(QFile::link(elsewhere, file));
+            } },
+        { "chapter", 100000, [](const QString&, BuildCommandTest&) {} },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = PageFile(c.id);
+        const QString saved = dir.filePath(S("saved.xml"));
+        ASSERT_TRUE(QFile::copy(file, saved));
+        ASSERT_TRUE(QFile::remove(file));
+        c.spoil(file, *this);
+
+        const QString out = dir.filePath(QStringLiteral("unreadable-") + QString::number(++n));
+        const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 3) << outcome.err.toStdString();
+        const QString name = Utilities::FormatAsInteger(c.id);
+        EXPECT_EQ(outcome.out.count(S("is missing or is not a regular file")), 1) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(S("(") + name + S(")"))) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(S("pages written: 4"))) << outcome.out.toStdString();
+        EXPECT_FALSE(outcome.out.contains(S("left out for this target")));
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(S("html/") + name + S(".html"))));
+        // Neither the contents nor a neighbour's navigation links lead to it.
+        const QString link = name + S(".html");
+        EXPECT_FALSE(ReadIn(out, S("index.html")).contains(link));
+        static const QRegularExpression navigation(S("<p class=\"navlinks\">.*?</p>"));
+        for (const qint32 other : { 100000, 100001, 100002, 100003, 100004 }) {
+            const QString page = ReadIn(out, S("html/") + Utilities::FormatAsInteger(other) + S(".html"));
+            for (auto match = navigation.globalMatch(page); match.hasNext();)
+                EXPECT_FALSE(match.next().captured().contains(link)) << other;
+        }
+
+        QFile::remove(QDir(dir.path()).filePath(S("elsewhere.xml")));
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(saved, file));
     }
 }
 
