@@ -309,6 +309,48 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     EXPECT_TRUE(Snapshot(dest).isEmpty());
 }
 
+// The RTF file may not land on the book's own files: each such path is refused and the book's
+// folders stay as they were.
+TEST_F(BuildCommandTest, TheRTFFileMayNotReplaceTheBooksFiles)
+{
+    book->DB()->Close();
+    const QString alias = dir.filePath(S("alias"));
+    ASSERT_TRUE(QFile::link(src, alias));
+    const struct {
+        QString path;
+        const char* what;
+    } cases[] = {
+        { settingsFile, "the book's settings file" },
+        { book->DBFile(), "a file in the book's source folder" },
+        { PageFile(100001), "a file in the book's source folder" },
+        { QDir(src).filePath(S("new.rtf")), "a file in the book's source folder" },
+        { QDir(images).filePath(S("pic.png")), "a file in the book's images folder" },
+        { QDir(images).filePath(S("sub/new.rtf")), "a file in the book's images folder" },
+        { QDir(alias).filePath(S("new.rtf")), "a file in the book's source folder" },
+        { dest + S("/../Source/new.rtf"), "a file in the book's source folder" },
+    };
+    QMap<QString, QMap<QString, QByteArray>> before;
+    for (const QString& folder : { src, images })
+        before.insert(folder, Snapshot(folder));
+    const QByteArray settingsBefore = TestSupport::ReadFile(settingsFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Outcome outcome = Run({ S("--rtf"), c.path, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.err.contains(S("would replace ") + S(c.what))) << outcome.err.toStdString();
+    }
+    for (const QString& folder : { src, images })
+        EXPECT_EQ(Snapshot(folder), before.value(folder)) << folder.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(settingsFile), settingsBefore);
+
+    // Beside the settings file and in the destination the file is written.
+    for (const QString& path : { dir.filePath(S("beside.rtf")), QDir(dest).filePath(S("book.rtf")) }) {
+        const Outcome outcome = Run({ S("--rtf"), path, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        EXPECT_TRUE(TestSupport::ReadFile(path).startsWith("{\\rtf1"));
+    }
+}
+
 // A copy of a book folder, opened and built, reads its own pages and writes its own output: the
 // original is neither read nor touched.
 TEST_F(BuildCommandTest, ACopiedBookBuildsFromItsOwnFolder)
