@@ -5,6 +5,7 @@
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
+#include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
@@ -42,6 +43,11 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
                 + kWebTarget + QStringLiteral("\", \"") + kAppleTarget + QStringLiteral("\" or \"") + kCHMTarget
                 + QStringLiteral("\"; nothing was built."));
     }
+    if (params.model != nullptr && params.model->TreeTooDeep) {
+        return Refused(params,
+            QStringLiteral("The page tree of this Help book is nested deeper than ") + QString::number(kMaxTreeDepth)
+                + QStringLiteral(" levels; nothing was built."));
+    }
     if (params.model != nullptr && !params.model->TreeIndexFound) {
         return Refused(params,
             QStringLiteral("The index page of this Help book was not found in its database; nothing was built."));
@@ -72,7 +78,7 @@ bool LoadPageTree(ModelContext& context, HierList& list, const std::shared_ptr<B
     context.SourceFolder = book->SrcFolder();
     ProjectLoading::ConnectPageList(context, list);
     if (ProjectLoading::ReadIndex(context, book.get()) != ProjectLoading::kReadIndexDone || !context.BookRef
-        || !context.TreeIndexFound)
+        || !context.TreeIndexFound || context.TreeTooDeep)
         return false;
     QList<FolderRefPtr> nodes;
     context.BookRef->HierarchyRefs(nodes);

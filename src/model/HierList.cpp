@@ -94,6 +94,13 @@ void HierList::LoadHierarchy(BookSettings* which)
     indexName = which->IndexFileName;
     HierListReader reader(which->DB(), this, which->IndexFileID, indexName);
     const FolderRefPtr root = reader.LoadHierarchy();
+    if (pContext != nullptr)
+        pContext->TreeTooDeep = reader.TooDeep();
+    if (pContext != nullptr && reader.TooDeep()) {
+        pContext->TreeProblems = reader.Problems();
+        pContext->Alert(reader.Problems().constLast() + QStringLiteral(" The book was not opened."), true);
+        return;
+    }
     if (pContext != nullptr) {
         pContext->TreeProblems = reader.Problems();
         pContext->TreeIndexFound = root && reader.IndexRowFound();

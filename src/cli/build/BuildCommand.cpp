@@ -3,6 +3,7 @@
 #include "export/BookBuild.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
+#include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "rtf/SaveRTFThread.h"
@@ -235,6 +236,10 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     HierList pageList(&context);
     if (!BookBuild::LoadPageTree(context, pageList, book)) {
+        if (context.TreeTooDeep)
+            return Fail(err,
+                QStringLiteral("the book's page tree is nested deeper than ") + QString::number(kMaxTreeDepth)
+                    + QStringLiteral(" levels; nothing was built."));
         if (!context.TreeIndexFound)
             return Fail(err,
                 QStringLiteral("the index page \"") + book->IndexFileName
