@@ -188,9 +188,12 @@ QString ResolvedPath(const QString& path)
 {
     QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString rest;
-    while (!QFileInfo::exists(existing) && existing != u"/") {
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up == existing)
+            break;
         rest = u'/' + QFileInfo(existing).fileName() + rest;
-        existing = QFileInfo(existing).absolutePath();
+        existing = up;
     }
     const QString canonical = QFileInfo(existing).canonicalFilePath();
     return (canonical == u"/" ? QString() : canonical) + rest;
@@ -208,6 +211,8 @@ bool IsInside(const QString& path, const QString& folder)
 
 QString RTFOutputRefusal(const QString& path, const BookSettings& book)
 {
+    if (path.isEmpty())
+        return {};
     const QString target = ResolvedPath(path);
     const auto refusal = [&path](const QString& what) -> QString {
         return QStringLiteral("The RTF file ") + path + QStringLiteral(" would replace ") + what
