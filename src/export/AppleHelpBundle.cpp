@@ -4,6 +4,7 @@
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -180,10 +181,18 @@ bool SaveBundleStringsFile(const BookSettings& book, const QString& languageFold
     return !file.isEmpty() && SafeFiles::AtomicWrite(file, InfoPlistStringsBytes(book), SafeFiles::Sync::Deferred);
 }
 
+bool IsIconFile(const QString& path)
+{
+    static const QStringList kinds = { QStringLiteral("icns"), QStringLiteral("png"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
+        QStringLiteral("bmp"), QStringLiteral("ico") };
+    return kinds.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive) && RegularFiles::IsRegular(path);
+}
+
 bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, const QString& imagesRoot)
 {
     const QString icon = book.AppleIcon();
-    if (icon.isEmpty() || !QFileInfo(icon).isFile())
+    if (icon.isEmpty() || !IsIconFile(icon))
         return true;
     const QString folder
         = ExportFolders::IsAppleBundleBuild(book) ? AssuredChild(imagesRoot, QStringLiteral("images")) : outputRoot;

@@ -36,7 +36,11 @@ bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFo
 QByteArray InfoPlistStringsBytes(const BookSettings& book);
 bool SaveBundleStringsFile(const BookSettings& book, const QString& languageFolder);
 
-// Copies the book's icon (when it names an existing file): for a bundle into imagesRoot/images
+// Whether the path names a regular file of an icon or picture type (.icns, .png, .jpg, ...):
+// the only kind of file the book's icon may name, since the build publishes it.
+bool IsIconFile(const QString& path);
+
+// Copies the book's icon (when it names an icon file): for a bundle into imagesRoot/images
 // (the bundle's Resources/images), otherwise into outputRoot itself. True when there was
 // nothing to copy or the copy is in place.
 bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, const QString& imagesRoot);

@@ -5,6 +5,7 @@
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
+#include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
@@ -13,8 +14,44 @@ namespace BookBuild {
 
 bool UsesCHMBuild(const QString& target) { return Text::Contains(target, u"chm"); }
 
+bool IsKnownTarget(const QString& target)
+{
+    return Text::Equals(target, kWebTarget) || Text::Equals(target, kAppleTarget) || Text::Equals(target, kCHMTarget);
+}
+
+namespace {
+
+// A build refused before it starts: the reason is told and returned.
+ExportToHTMLResult Refused(const BuildBookParams& params, const QString& reason)
+{
+    if (params.prompts != nullptr)
+        params.prompts->myAlert(reason, true);
+    ExportToHTMLResult result;
+    result.status = ExportToHTMLResult::Status::Stopped;
+    result.reason = reason;
+    return result;
+}
+
+} // namespace
+
 ExportToHTMLResult BuildBook(const BuildBookParams& params)
 {
+    // Any other target would quietly be built as a web site the user did not ask for.
+    if (params.book != nullptr && !IsKnownTarget(params.book->Target())) {
+        return Refused(params,
+            QStringLiteral("The book's target \"") + params.book->Target() + QStringLiteral("\" is not one of \"")
+                + kWebTarget + QStringLiteral("\", \"") + kAppleTarget + QStringLiteral("\" or \"") + kCHMTarget
+                + QStringLiteral("\"; nothing was built."));
+    }
+    if (params.model != nullptr && params.model->TreeTooDeep) {
+        return Refused(params,
+            QStringLiteral("The page tree of this Help book is nested deeper than ") + QString::number(kMaxTreeDepth)
+                + QStringLiteral(" levels; nothing was built."));
+    }
+    if (params.model != nullptr && !params.model->TreeIndexFound) {
+        return Refused(params,
+            QStringLiteral("The index page of this Help book was not found in its database; nothing was built."));
+    }
     ExportToHTMLParams build;
     build.book = params.book;
     build.model = params.model;
@@ -40,7 +77,8 @@ bool LoadPageTree(ModelContext& context, HierList& list, const std::shared_ptr<B
     context.CurrentBook = book;
     context.SourceFolder = book->SrcFolder();
     ProjectLoading::ConnectPageList(context, list);
-    if (ProjectLoading::ReadIndex(context, book.get()) != ProjectLoading::kReadIndexDone || !context.BookRef)
+    if (ProjectLoading::ReadIndex(context, book.get()) != ProjectLoading::kReadIndexDone || !context.BookRef
+        || !context.TreeIndexFound || context.TreeTooDeep)
         return false;
     QList<FolderRefPtr> nodes;
     context.BookRef->HierarchyRefs(nodes);

@@ -47,13 +47,18 @@ namespace BookBuild {
 // case. Every other target goes to the HTML build.
 bool UsesCHMBuild(const QString& target);
 
-// Runs the CHM or the HTML build of the book.
+// Whether the target is one of the three a book can be built for, in any letter case.
+bool IsKnownTarget(const QString& target);
+
+// Runs the CHM or the HTML build of the book. A book of an unknown target, or whose index page
+// was not found when its tree was loaded, is refused: told through the prompts and not built.
 ExportToHTMLResult BuildBook(const BuildBookParams& params);
 
 // Makes the book the context's current book and loads its page tree through the list, as the
 // project window does when a book is selected; then fills the node cache with every node, since
 // without a window no list shows them. The list must outlive the context's use. False when the
-// tree could not be read (the database's problem has been told through the context).
+// tree could not be read or its index page was not found (the problem has been told through the
+// context).
 bool LoadPageTree(ModelContext& context, HierList& list, const std::shared_ptr<BookSettings>& book);
 
 // Lets page and chapter names show the library's placeholders expanded. The context keeps the

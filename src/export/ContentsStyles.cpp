@@ -11,6 +11,7 @@
 #include "html/StyleText.h"
 #include "model/BookSettings.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QFileInfo>
@@ -60,6 +61,19 @@ QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible)
     return StyleText::ForStyleElement(text);
 }
 
+bool IsStyleSheetFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(u"css", Qt::CaseInsensitive) == 0 && RegularFiles::IsRegular(path);
+}
+
+QString RefusedCustomContentsCSS(const BookSettings& book)
+{
+    if (!book.UseCustomContentsCSS || book.CustomContentsCSSFile.isEmpty()
+        || IsStyleSheetFile(book.CustomContentsCSSFile))
+        return {};
+    return book.CustomContentsCSSFile;
+}
+
 bool SaveTOCStyleFile(const QString& cssText, const QString& folder, const QString& fileName, const BookSettings& book)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -68,7 +82,7 @@ bool SaveTOCStyleFile(const QString& cssText, const QString& folder, const QStri
     if (target.isEmpty())
         return false;
     if (Text::Equals(fileName, QString::fromUtf16(kTOCStylesFile)) && book.UseCustomContentsCSS
-        && !book.CustomContentsCSSFile.isEmpty() && QFileInfo(book.CustomContentsCSSFile).isFile())
+        && !book.CustomContentsCSSFile.isEmpty() && IsStyleSheetFile(book.CustomContentsCSSFile))
         return ExportFolders::CopyFileReplacing(book.CustomContentsCSSFile, target);
     return SafeFiles::AtomicWrite(target, cssText.toUtf8(), SafeFiles::Sync::Deferred);
 }

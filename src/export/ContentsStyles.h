@@ -23,9 +23,17 @@ inline constexpr char16_t kStylesFile[] = u"styles.css";
 // a line end. Pass the collapsible flag given to SaveHTMLGetContentsText for the same contents.
 QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible);
 
+// Whether the path names a regular file with the suffix ".css": the only kind of file a book's
+// own contents style sheet may name, since the build publishes it.
+bool IsStyleSheetFile(const QString& path);
+
+// The book's own contents style sheet when it is switched on but names some other kind of file,
+// or none; empty when it is off or usable.
+QString RefusedCustomContentsCSS(const BookSettings& book);
+
 // Writes cssText as fileName (one plain name) into folder, which must exist. For
-// "tocstyles.css", a book with its own contents style sheet switched on and present on disk has
-// that file copied instead. False when nothing could be put in place.
+// "tocstyles.css", a book with its own contents style sheet switched on and a style sheet file
+// on disk has that file copied instead. False when nothing could be put in place.
 bool SaveTOCStyleFile(const QString& cssText, const QString& folder, const QString& fileName, const BookSettings& book);
 
 // Writes the book's "styles.css" into folder. hasCaptions: pages use the caption class;

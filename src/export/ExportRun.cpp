@@ -1,6 +1,11 @@
 #include "export/ExportRun.h"
 
+#include "foundation/Utilities.h"
+#include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+#include "platform/RegularFiles.h"
 
 void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
@@ -102,4 +107,38 @@ void ExportRun::Fail(const QString& message, bool alert)
     if (alert)
         pUI.myAlert(message, true);
     pResult.failures.append(message);
+}
+
+void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, QList<qint32>& omitted)
+{
+    run.UnreadablePages.clear();
+    if (pParams.model == nullptr || !pParams.model->BookRef)
+        return;
+    QList<FolderRefPtr> nodes;
+    pParams.model->BookRef->HierarchyRefs(nodes);
+    for (const FolderRefPtr& node : std::as_const(nodes)) {
+        if (!node || node->isIndex)
+            continue;
+        const QString source = node->SourceFile(*pParams.model);
+        // Page files are never read through a link, so a link counts as unreadable too.
+        if (!source.isEmpty() && RegularFiles::IsRegular(source, RegularFiles::Links::Refuse))
+            continue;
+        run.UnreadablePages.insert(node->id);
+        omitted.append(node->id);
+        run.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
+            + Utilities::FormatAsInteger(node->id)
+            + QStringLiteral(") is missing or is not a regular file; the page was left out."));
+    }
+}
+
+QList<qint32> ExportRun::TargetOmitted(const HTMLUtils::RunState& run, const QList<qint32>& omitted)
+{
+    if (run.UnreadablePages.isEmpty())
+        return omitted;
+    QList<qint32> target;
+    for (const qint32 id : omitted) {
+        if (!run.UnreadablePages.contains(id))
+            target.append(id);
+    }
+    return target;
 }

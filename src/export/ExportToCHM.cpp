@@ -147,7 +147,7 @@ void Build::Finish()
 {
     pResult.errorLog = pRun.HTMLErrorLogStr;
     pResult.tidyMessages = pRun.TidyErrors;
-    pResult.omitted = pOmitted;
+    pResult.omitted = TargetOmitted(pRun, pOmitted);
 }
 
 ExportToCHMResult Build::Run()
@@ -161,6 +161,7 @@ ExportToCHMResult Build::Run()
     pRun.BeginBuild(true);
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
+    LeaveOutUnreadablePages(pRun, pOmitted);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);

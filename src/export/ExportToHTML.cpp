@@ -214,7 +214,7 @@ bool Build::ConvertPages()
             snapshot->LetWritersIn();
         const FolderRefPtr& node = nodes.at(i);
         // The index page becomes the home page, never a file of its own.
-        if (!node || node->isIndex)
+        if (!node || node->isIndex || pRun.UnreadablePages.contains(node->id))
             return;
         const QString source = node->SourceFile(*pParams.model);
         if (source.isEmpty())
@@ -317,7 +317,7 @@ void Build::Finish()
 {
     pResult.errorLog = pRun.HTMLErrorLogStr;
     pResult.tidyMessages = pRun.TidyErrors;
-    pResult.omitted = pOmitted;
+    pResult.omitted = TargetOmitted(pRun, pOmitted);
     pResult.homePage = HTMLUtils::HomePageFile(pSiteRoot, &pBook, pRun.HTMLSuffix);
 }
 
@@ -344,6 +344,7 @@ ExportToHTMLResult Build::Run()
     pRun.BeginBuild(false);
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
+    LeaveOutUnreadablePages(pRun, pOmitted);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {
@@ -380,13 +381,20 @@ ExportToHTMLResult Build::Run()
         return pResult;
     }
     pProgress.EndProgress();
-    if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
+    if (!pBook.AppleIcon().isEmpty() && !AppleHelpBundle::IsIconFile(pBook.AppleIcon())) {
+        pRun.HTMLErrorLogStr.append(QStringLiteral("The book's icon ") + pBook.AppleIcon()
+            + QStringLiteral(" is not an icon or picture file; it was not copied."));
+    } else if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
         const QString line = QStringLiteral("Couldn't copy the book's icon ") + pBook.AppleIcon() + u'.';
         pRun.HTMLErrorLogStr.append(line);
         pResult.failures.append(line);
     }
 
     Step(kStepStyles);
+    if (const QString css = ContentsStyles::RefusedCustomContentsCSS(pBook); !css.isEmpty()) {
+        pRun.HTMLErrorLogStr.append(QStringLiteral("The contents style sheet ") + css
+            + QStringLiteral(" is not a .css file; the built-in contents styles were written instead."));
+    }
     if (!ContentsStyles::SaveStylesToCSSFile(pRun, pRoot, pBook, pHasCaptions, pHasNavLinks))
         Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);
     if (pBook.CollapsedIndex

@@ -11,6 +11,7 @@
 #include "foundation/OrderedDict.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,8 @@ public:
     bool hasExtras = false;
     // The run's error log, one line per problem.
     QStringList HTMLErrorLogStr;
+    // Pages of a build whose file could not be read: left out, and no neighbour link leads there.
+    QSet<qint32> UnreadablePages;
     // Tidy's messages: per page with messages, "<id>\n<messages>" and then an empty entry.
     QStringList TidyErrors;
     // Images used by the converted pages, by file name; the first registration of a name stays.

@@ -64,9 +64,14 @@ FolderRefPtr WrittenNeighbour(
     const HTMLUtils::RunState& run, const ModelContext& context, const FolderRef& page, bool next)
 {
     FolderRefPtr node = next ? page.NextPage(context) : page.PreviousPage(context);
-    while (node && run.LeftOut.contains(node->id))
+    while (node && (run.LeftOut.contains(node->id) || run.UnreadablePages.contains(node->id)))
         node = next ? node->NextPage(context) : node->PreviousPage(context);
     return node;
+}
+
+bool Readable(const HTMLUtils::RunState& run, const FolderRefPtr& node)
+{
+    return node && !run.UnreadablePages.contains(node->id);
 }
 
 } // namespace
@@ -96,7 +101,7 @@ QString GetPageNavPrintLinks(
     if (book.ShowUpLevelLinks && context != nullptr) {
         // The project window's node cache: no query for the parent.
         const FolderRefPtr parent = page.parent == 0 ? nullptr : context->RefDict.Value(page.parent);
-        if (parent && !parent->isIndex) {
+        if (Readable(run, parent) && !parent->isIndex) {
             QString name = parent->name;
             if (context->expandPlaceholders && Text::Contains(name, QStringLiteral("[[placeholder")))
                 name = context->expandPlaceholders(name, book);
@@ -157,7 +162,7 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
         if (context != nullptr)
             node = ref->ParentRef(*context);
         // A parent id without a stored row gives an empty node: there is no chapter to link to.
-        if (node && node->id == 0)
+        if (node && (node->id == 0 || !Readable(run, node)))
             node = nullptr;
         if (node)
             text = UpText(*book, node->DisplayName(*context));

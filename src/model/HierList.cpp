@@ -94,8 +94,16 @@ void HierList::LoadHierarchy(BookSettings* which)
     indexName = which->IndexFileName;
     HierListReader reader(which->DB(), this, which->IndexFileID, indexName);
     const FolderRefPtr root = reader.LoadHierarchy();
+    if (pContext != nullptr)
+        pContext->TreeTooDeep = reader.TooDeep();
+    if (pContext != nullptr && reader.TooDeep()) {
+        pContext->TreeProblems = reader.Problems();
+        pContext->Alert(reader.Problems().constLast() + QStringLiteral(" The book was not opened."), true);
+        return;
+    }
     if (pContext != nullptr) {
         pContext->TreeProblems = reader.Problems();
+        pContext->TreeIndexFound = root && reader.IndexRowFound();
         if (!reader.Problems().isEmpty())
             pContext->Alert(
                 QStringLiteral("Some rows of the page tree were left out:\n") + reader.Problems().join(u'\n'), true);

@@ -12,23 +12,64 @@
 
 namespace {
 
-// Whether hanging the node under the holder would close a loop of parents. The walk goes up the
-// holder's parent ids and stops at the root, at a parent that was not loaded, or after as many
-// steps as there are nodes (the chain is then a loop of its own).
-bool WouldCycle(qint32 nodeId, qint32 holderId, qint32 rootId, const QHash<qint32, FolderRefPtr>& table)
+// Where a node's chain of parents leads.
+enum class Chain : quint8 {
+    Unknown,
+    Walking, // on the chain being followed now
+    Root, // to the root: the node hangs in the tree at its depth
+    Stray, // to a parent that was not loaded: the node hangs, but outside the tree
+    Loop, // into a loop of parents: the node hangs nowhere
+};
+
+struct ChainInfo {
+    Chain chain = Chain::Unknown;
+    qint32 depth = 0; // below the root, for Chain::Root
+};
+
+// Follows every node's chain of parents once: each node is walked over at most once, so the cost
+// stays linear in the number of rows however deep or looped the tree is.
+QHash<qint32, ChainInfo> FollowChains(qint32 rootId, const QHash<qint32, FolderRefPtr>& table)
 {
-    qint32 current = holderId;
-    for (qsizetype steps = 0; steps <= table.size(); ++steps) {
-        if (current == nodeId)
-            return true;
-        if (current == rootId)
-            return false;
-        const FolderRefPtr up = table.value(current);
-        if (!up)
-            return false;
-        current = up->parent;
+    QHash<qint32, ChainInfo> info;
+    info.reserve(table.size());
+    std::vector<qint32> path;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (info.value(it.key()).chain != Chain::Unknown)
+            continue;
+        path.clear();
+        ChainInfo end;
+        qint32 current = it.key();
+        while (true) {
+            if (current == rootId) {
+                end = { Chain::Root, 0 };
+                break;
+            }
+            const FolderRefPtr node = table.value(current);
+            if (!node) {
+                end = { Chain::Stray, 0 };
+                break;
+            }
+            const ChainInfo known = info.value(current);
+            if (known.chain == Chain::Walking) {
+                end = { Chain::Loop, 0 };
+                break;
+            }
+            if (known.chain != Chain::Unknown) {
+                end = known;
+                break;
+            }
+            info[current].chain = Chain::Walking;
+            path.push_back(current);
+            current = node->parent;
+        }
+        // A chain that runs into a loop hangs nowhere, like the loop itself.
+        for (auto step = path.rbegin(); step != path.rend(); ++step) {
+            if (end.chain == Chain::Root)
+                ++end.depth;
+            info[*step] = end;
+        }
     }
-    return true;
+    return info;
 }
 
 } // namespace
@@ -44,6 +85,7 @@ HierListReader::HierListReader(Database* database, HierList* target, qint32 id, 
 FolderRefPtr HierListReader::LoadHierarchy()
 {
     pIndexRowFound = false;
+    pTooDeep = false;
     pRowsRead = 0;
     pProblems.clear();
     if (db == nullptr)
@@ -108,6 +150,17 @@ FolderRefPtr HierListReader::LoadHierarchy()
     // ran through.
     std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
+    const QHash<qint32, ChainInfo> chains = FollowChains(rootLinkID, table);
+    for (auto it = chains.cbegin(); it != chains.cend(); ++it) {
+        if (it->chain == Chain::Root && it->depth > kMaxTreeDepth) {
+            pTooDeep = true;
+            pProblems.append(QStringLiteral("The page tree is nested deeper than ") + QString::number(kMaxTreeDepth)
+                + QStringLiteral(" levels (row ") + QString::number(it.key()) + QStringLiteral(" lies ")
+                + QString::number(it->depth) + QStringLiteral(" levels down), more than a book can hold."));
+            return nullptr;
+        }
+    }
+
     for (const auto& [parentID, id] : links) {
         const FolderRefPtr node = table.value(id);
         if (!node)
@@ -117,7 +170,7 @@ FolderRefPtr HierListReader::LoadHierarchy()
         FolderRefPtr holder;
         if (parentID == rootLinkID)
             holder = root;
-        else if (!WouldCycle(id, parentID, rootLinkID, table))
+        else if (chains.value(id).chain != Chain::Loop)
             holder = table.value(parentID);
         // A node without a holder (its parent was not loaded, or its parents form a loop) is
         // announced but hangs nowhere.

@@ -11,6 +11,10 @@
 class Database;
 class HierList;
 
+// The deepest nesting a book's tree may have: the index page is level 0, its children level 1.
+// Deeper chains are no book anyone writes, and the build walks chapters within chapters.
+inline constexpr qint32 kMaxTreeDepth = 256;
+
 class HierListReader {
 public:
     // A null list makes a silent load: no node is announced.
@@ -18,7 +22,7 @@ public:
     virtual ~HierListReader() = default;
 
     // The root (index page) with every node that hangs under it; null when there is no
-    // database or a statement fails.
+    // database, a statement fails, or the tree is deeper than kMaxTreeDepth (TooDeep()).
     virtual FolderRefPtr LoadHierarchy();
 
     // After a load: whether the index row was found, and how many other rows were read.
@@ -26,6 +30,9 @@ public:
     int RowsRead() const { return pRowsRead; }
     // After a load: one line for each row that was skipped because its ids do not fit a node.
     const QStringList& Problems() const { return pProblems; }
+    // After a load: whether it was refused for a tree deeper than kMaxTreeDepth (the line in
+    // Problems() says where).
+    bool TooDeep() const { return pTooDeep; }
 
 private:
     Database* db;
@@ -33,6 +40,7 @@ private:
     qint32 indexID;
     QString indexName;
     bool pIndexRowFound = false;
+    bool pTooDeep = false;
     int pRowsRead = 0;
     QStringList pProblems;
 };

@@ -47,6 +47,11 @@ struct ModelContext {
     // What the last load of the page tree skipped, one line per row; a build puts these lines in
     // its error log.
     QStringList TreeProblems;
+    // Whether the last load of the page tree found the book's index page; a build needs it.
+    bool TreeIndexFound = true;
+    // Whether the last load of the page tree was refused for nesting deeper than a book may;
+    // the tree was then not replaced, and a build refuses.
+    bool TreeTooDeep = false;
     // Expands placeholder tags in a name for a book (set once the library exists).
     std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
 

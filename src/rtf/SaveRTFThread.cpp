@@ -180,10 +180,61 @@ const QString SaveRTFThread::kDoneMessage = QStringLiteral("Done saving to RTF f
 const QString SaveRTFThread::kWriteFailedMessage
     = QStringLiteral("There was a problem writing the RTF file. Any earlier file of that name is unchanged.");
 
+namespace {
+
+// The path with links and ".." resolved, also for a file or folders that do not exist yet: the
+// nearest existing folder above is resolved and the rest appended.
+QString ResolvedPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up == existing)
+            break;
+        rest = u'/' + QFileInfo(existing).fileName() + rest;
+        existing = up;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return (canonical == u"/" ? QString() : canonical) + rest;
+}
+
+bool IsInside(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString resolved = ResolvedPath(folder);
+    return path == resolved || path.startsWith(resolved + u'/');
+}
+
+} // namespace
+
+QString RTFOutputRefusal(const QString& path, const BookSettings& book)
+{
+    if (path.isEmpty())
+        return {};
+    const QString target = ResolvedPath(path);
+    const auto refusal = [&path](const QString& what) -> QString {
+        return QStringLiteral("The RTF file ") + path + QStringLiteral(" would replace ") + what
+            + QStringLiteral("; choose a file outside the book's folders.");
+    };
+    if (IsInside(target, book.SrcFolder()))
+        return refusal(QStringLiteral("a file in the book's source folder"));
+    if (IsInside(target, book.ImageFolder))
+        return refusal(QStringLiteral("a file in the book's images folder"));
+    if (!book.File().isEmpty() && target == ResolvedPath(book.File()))
+        return refusal(QStringLiteral("the book's settings file"));
+    if (!book.DBFile().isEmpty() && target == ResolvedPath(book.DBFile()))
+        return refusal(QStringLiteral("the book's database"));
+    return {};
+}
+
 SaveRTFThread::SaveRTFThread(QString outputFile, RTFExportSnapshot snapshot)
     : pOutputFile(std::move(outputFile))
     , pSnapshot(std::move(snapshot))
 {
+    if (pSnapshot.book)
+        pRefusal = RTFOutputRefusal(pOutputFile, *pSnapshot.book);
 }
 
 SaveRTFResult SaveRTFThread::Run() { return RunReporting(pProgress); }
@@ -193,6 +244,10 @@ std::optional<QString> SaveRTFThread::Build() { return BuildReporting(pProgress)
 SaveRTFResult SaveRTFThread::RunReporting(Progress* progress)
 {
     SaveRTFResult result;
+    if (!pRefusal.isEmpty()) {
+        result.message = pRefusal;
+        return result;
+    }
     const std::optional<QString> text = BuildReporting(progress);
     result.pagesWritten = pPagesWritten;
     if (!text) {
@@ -346,6 +401,12 @@ std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host, UserPrompts&
         = prompts.ChooseSaveFile(QStringLiteral("Save RTF as..."), folderName + QStringLiteral(" Styled Text.rtf"));
     if (path.isEmpty())
         return nullptr;
+    if (context->CurrentBook) {
+        if (const QString refusal = RTFOutputRefusal(path, *context->CurrentBook); !refusal.isEmpty()) {
+            prompts.myAlert(refusal, true);
+            return nullptr;
+        }
+    }
     // An existing file is replaced only when the new one is complete, so it is not deleted here.
     if (!CanCreate(path)) {
         prompts.myAlert(kCannotCreate, true);
@@ -389,6 +450,12 @@ bool SaveAsRTF(const SaveAsRTFRequest& request, UserPrompts& prompts)
         = prompts.ChooseSaveFile(QStringLiteral("Save RTF file as:"), request.pageTitle + QStringLiteral(".rtf"));
     if (path.isEmpty())
         return false;
+    if (request.book != nullptr) {
+        if (const QString refusal = RTFOutputRefusal(path, *request.book); !refusal.isEmpty()) {
+            prompts.myAlert(refusal, true);
+            return false;
+        }
+    }
     if (!SafeFiles::AtomicWrite(path, RTFBytes(rtf))) {
         prompts.myAlert(kPageCannotCreate, true);
         return false;

@@ -88,6 +88,11 @@ struct SaveRTFResult {
     qint32 pagesWritten = 0;
 };
 
+// Why an RTF file may not be written at path for the book: the path is inside the book's source
+// or images folder (where its page files and pictures live), or is its settings file or
+// database. Empty when the path is free. Links and ".." are resolved before the comparison.
+QString RTFOutputRefusal(const QString& path, const BookSettings& book);
+
 class SaveRTFThread {
 public:
     using Done = std::function<void(const SaveRTFResult& result)>;
@@ -104,7 +109,8 @@ public:
     void Cancel() { pCancelled.store(true); }
     bool IsCancelled() const { return pCancelled.load(); }
 
-    // The whole export on the calling thread: builds the file and writes it atomically.
+    // The whole export on the calling thread: builds the file and writes it atomically. A file
+    // the book's snapshot refuses (RTFOutputRefusal) is not written, and the result says why.
     SaveRTFResult Run();
     // The file's text; unset when cancelled.
     std::optional<QString> Build();
@@ -124,6 +130,8 @@ private:
 
     QString pOutputFile;
     RTFExportSnapshot pSnapshot;
+    // Taken on the thread that owns the book, like the snapshot.
+    QString pRefusal;
     Progress* pProgress = nullptr;
     std::atomic<bool> pCancelled { false };
     std::shared_ptr<RTFFontTable> fonts;

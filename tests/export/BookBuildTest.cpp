@@ -75,6 +75,36 @@ TEST_F(BookBuildTest, TheTargetPicksTheDriver)
     }
 }
 
+// A target that is none of the three is told and refused, never built as a web site.
+TEST_F(BookBuildTest, AnUnknownTargetIsRefused)
+{
+    const char* cases[] = { "", "Web", "My cHm help", "Palm Reader", "Web Browser " };
+    int n = 0;
+    for (const char* target : cases) {
+        SCOPED_TRACE(target);
+        ui.alerts.clear();
+        const QString folder = dir.filePath(QStringLiteral("unknown-") + QString::number(++n));
+        const ExportToHTMLResult result = BuildInto(S(target), folder);
+        EXPECT_EQ(result.status, ExportToHTMLResult::Status::Stopped);
+        EXPECT_TRUE(result.reason.contains(S("is not one of"))) << result.reason.toStdString();
+        EXPECT_EQ(ui.alerts, QStringList { result.reason });
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
+    const QString folder = dir.filePath(QStringLiteral("lower-case"));
+    EXPECT_TRUE(BuildInto(S("web browser"), folder).Succeeded());
+}
+
+// A tree loaded without its index page is not built, though its pages hang under the index id.
+TEST_F(BookBuildTest, ATreeWithoutItsIndexPageIsRefused)
+{
+    model.TreeIndexFound = false;
+    const QString folder = dir.filePath(QStringLiteral("no-index"));
+    const ExportToHTMLResult result = BuildInto(kWebTarget, folder);
+    EXPECT_EQ(result.status, ExportToHTMLResult::Status::Stopped);
+    EXPECT_TRUE(result.reason.contains(S("index page"))) << result.reason.toStdString();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 TEST_F(BookBuildTest, TheLibraryReachesThePages)
 {
     const QString folder = dir.filePath(QStringLiteral("web"));

@@ -3,11 +3,14 @@
 #include "BuildFixture.h"
 
 #include "export/ExportFolders.h"
+#include "foundation/Utilities.h"
 #include "model/DictionaryItemXMLDoc.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +52,11 @@ public:
         outcome.out = QString::fromUtf8(process.readAllStandardOutput());
         outcome.err = QString::fromUtf8(process.readAllStandardError());
         return outcome;
+    }
+
+    static QString ReadIn(const QString& folder, const QString& relative)
+    {
+        return QString::fromUtf8(TestSupport::ReadFile(QDir(folder).filePath(relative)));
     }
 
     QString program;
@@ -162,6 +170,136 @@ TEST_F(BuildCommandTest, FailuresNameTheirReason)
     EXPECT_TRUE(QFileInfo(PageFile(100001)).isFile());
 }
 
+// The exit code tells a clean build (0) from one with lines in its error log (3) and from a
+// book that is not built at all (1); each says why.
+TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BuildCommandTest&)> spoil;
+        int exitCode;
+        const char* message;
+    };
+    // Changes a fresh copy of the fixture's settings and writes it over the settings file.
+    const auto settings = [](std::function<void(BookSettings&, BuildCommandTest&)> change) {
+        return [change](BuildCommandTest& t) {
+            BookSettings copy(t.settingsFile);
+            ASSERT_TRUE(copy.Read(t.model));
+            change(copy, t);
+            ASSERT_TRUE(copy.Write(t.model));
+        };
+    };
+    const Case cases[] = {
+        { "clean", [](BuildCommandTest&) {}, 0, "" },
+        { "missing picture", [](BuildCommandTest& t) { QFile::remove(QDir(t.images).filePath(S("pic.png"))); }, 3,
+            "is missing from the book's images folder" },
+        { "icon that is no picture",
+            settings([](BookSettings& b, BuildCommandTest&) { b.AppleIcon(S("/etc/passwd")); }), 3,
+            "is not an icon or picture file" },
+        { "icon that is a folder", settings([](BookSettings& b, BuildCommandTest& t) {
+             ASSERT_TRUE(QDir().mkpath(t.dir.filePath(S("icon.png"))));
+             b.AppleIcon(t.dir.filePath(S("icon.png")));
+         }),
+            3, "is not an icon or picture file" },
+        { "contents style sheet that is no .css file", settings([](BookSettings& b, BuildCommandTest&) {
+             b.UseCustomContentsCSS = true;
+             b.CustomContentsCSSFile = S("/etc/passwd");
+         }),
+            3, "is not a .css file" },
+        { "unknown target", settings([](BookSettings& b, BuildCommandTest&) { b.Target(S("Palm Reader")); }), 1,
+            "is not one of" },
+        { "index page not in the database", settings([](BookSettings& b, BuildCommandTest&) {
+             b.IndexFileID = 999;
+             b.IndexFileName = S("Nowhere");
+         }),
+            1, "was not found in the book's database" },
+        { "empty database",
+            [](BuildCommandTest& t) {
+                t.book->DB()->Close();
+                ASSERT_TRUE(TestSupport::WriteFile(t.book->DBFile(), QByteArray()));
+            },
+            1, "was not found in the book's database" },
+    };
+    const QByteArray originalSettings = TestSupport::ReadFile(settingsFile);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(settingsFile, originalSettings));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(S("pic.png")), TinyPNG()));
+        const QString out = dir.filePath(QStringLiteral("exit-") + QString::number(++n));
+        c.spoil(*this);
+        const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString() << outcome.out.toStdString();
+        EXPECT_TRUE(QString(outcome.err + outcome.out).contains(S(c.message))) << outcome.err.toStdString();
+        if (c.exitCode == 1)
+            EXPECT_TRUE(Snapshot(out).isEmpty());
+        else
+            EXPECT_TRUE(QFileInfo(QDir(out).filePath(S("html/100004.html"))).isFile());
+        // Nothing but pictures and style sheets is published.
+        for (const QByteArray& bytes : Snapshot(out))
+            EXPECT_FALSE(bytes.contains("root:")) << c.name;
+    }
+}
+
+// A page whose file is missing or no regular file is named in the error log and left out: no
+// contents entry and no neighbour's link leads to it, and the rest of the book is built.
+TEST_F(BuildCommandTest, AnUnreadablePageIsNamedAndLeftOut)
+{
+    struct Case {
+        const char* name;
+        qint32 id;
+        std::function<void(const QString& file, BuildCommandTest&)> spoil;
+    };
+    const Case cases[] = {
+        { "missing file", 100002, [](const QString&, BuildCommandTest&) {} },
+        { "FIFO", 100003,
+            [](const QString& file, BuildCommandTest&) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            } },
+        { "folder", 100001, [](const QString& file, BuildCommandTest&) { ASSERT_TRUE(QDir().mkpath(file)); } },
+        { "link to a page elsewhere", 100004,
+            [](const QString& file, BuildCommandTest& t) {
+                const QString elsewhere = t.dir.filePath(S("elsewhere.xml"));
+                ASSERT_TRUE(QFile::copy(t.dir.filePath(S("saved.xml")), elsewhere));
+                ASSERT_TRUE(QFile::link(elsewhere, file));
+            } },
+        { "chapter", 100000, [](const QString&, BuildCommandTest&) {} },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = PageFile(c.id);
+        const QString saved = dir.filePath(S("saved.xml"));
+        ASSERT_TRUE(QFile::copy(file, saved));
+        ASSERT_TRUE(QFile::remove(file));
+        c.spoil(file, *this);
+
+        const QString out = dir.filePath(QStringLiteral("unreadable-") + QString::number(++n));
+        const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 3) << outcome.err.toStdString();
+        const QString name = Utilities::FormatAsInteger(c.id);
+        EXPECT_EQ(outcome.out.count(S("is missing or is not a regular file")), 1) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(S("(") + name + S(")"))) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(S("pages written: 4"))) << outcome.out.toStdString();
+        EXPECT_FALSE(outcome.out.contains(S("left out for this target")));
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(S("html/") + name + S(".html"))));
+        // Neither the contents nor a neighbour's navigation links lead to it.
+        const QString link = name + S(".html");
+        EXPECT_FALSE(ReadIn(out, S("index.html")).contains(link));
+        static const QRegularExpression navigation(S("<p class=\"navlinks\">.*?</p>"));
+        for (const qint32 other : { 100000, 100001, 100002, 100003, 100004 }) {
+            const QString page = ReadIn(out, S("html/") + Utilities::FormatAsInteger(other) + S(".html"));
+            for (auto match = navigation.globalMatch(page); match.hasNext();)
+                EXPECT_FALSE(match.next().captured().contains(link)) << other;
+        }
+
+        QFile::remove(QDir(dir.path()).filePath(S("elsewhere.xml")));
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(saved, file));
+    }
+}
+
 TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
 {
     const QString file = dir.filePath(QStringLiteral("book.rtf"));
@@ -169,6 +307,48 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_TRUE(TestSupport::ReadFile(file).startsWith("{\\rtf1"));
     EXPECT_TRUE(Snapshot(dest).isEmpty());
+}
+
+// The RTF file may not land on the book's own files: each such path is refused and the book's
+// folders stay as they were.
+TEST_F(BuildCommandTest, TheRTFFileMayNotReplaceTheBooksFiles)
+{
+    book->DB()->Close();
+    const QString alias = dir.filePath(S("alias"));
+    ASSERT_TRUE(QFile::link(src, alias));
+    const struct {
+        QString path;
+        const char* what;
+    } cases[] = {
+        { settingsFile, "the book's settings file" },
+        { book->DBFile(), "a file in the book's source folder" },
+        { PageFile(100001), "a file in the book's source folder" },
+        { QDir(src).filePath(S("new.rtf")), "a file in the book's source folder" },
+        { QDir(images).filePath(S("pic.png")), "a file in the book's images folder" },
+        { QDir(images).filePath(S("sub/new.rtf")), "a file in the book's images folder" },
+        { QDir(alias).filePath(S("new.rtf")), "a file in the book's source folder" },
+        { dest + S("/../Source/new.rtf"), "a file in the book's source folder" },
+    };
+    QMap<QString, QMap<QString, QByteArray>> before;
+    for (const QString& folder : { src, images })
+        before.insert(folder, Snapshot(folder));
+    const QByteArray settingsBefore = TestSupport::ReadFile(settingsFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Outcome outcome = Run({ S("--rtf"), c.path, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.err.contains(S("would replace ") + S(c.what))) << outcome.err.toStdString();
+    }
+    for (const QString& folder : { src, images })
+        EXPECT_EQ(Snapshot(folder), before.value(folder)) << folder.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(settingsFile), settingsBefore);
+
+    // Beside the settings file and in the destination the file is written.
+    for (const QString& path : { dir.filePath(S("beside.rtf")), QDir(dest).filePath(S("book.rtf")) }) {
+        const Outcome outcome = Run({ S("--rtf"), path, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        EXPECT_TRUE(TestSupport::ReadFile(path).startsWith("{\\rtf1"));
+    }
 }
 
 // A copy of a book folder, opened and built, reads its own pages and writes its own output: the

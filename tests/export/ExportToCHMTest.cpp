@@ -343,10 +343,13 @@ TEST_F(CHMBook, EntriesOnlyNameWrittenPages)
     EXPECT_EQ(result.omitted, (QList<qint32> { 100003, 100005 }));
     EXPECT_EQ(result.pagesWritten, 5);
 
-    // The failed conversion is reported once, after the pages.
+    // The page without a file is named before the pages are converted; the failed conversion
+    // is reported once, after the pages.
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.first(),
         (QStringList { QStringLiteral("Errors encountered in HTML export."), QString(),
+            QStringLiteral("The page file of \"No file\" (100008) is missing or is not a regular file; the page "
+                           "was left out."),
             QStringLiteral("Error converting content for page ID 100006") }));
     EXPECT_TRUE(reportTitles.first().startsWith(QStringLiteral("Exporting Errors:")));
     EXPECT_FALSE(reportTitles.first().startsWith(QStringLiteral("Exporting Errors: ")));

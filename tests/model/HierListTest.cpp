@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -329,6 +330,57 @@ TEST_F(HierListTest, LoopsOfParentsAreReadButNeverHangInTheTree)
     EXPECT_TRUE(ctx.RefDict.HasKey(122));
     EXPECT_EQ(ctx.RefDict.Value(122)->Count(), 0);
     EXPECT_EQ(list.FindRowByID(120), -1);
+}
+
+// A tree nested deeper than kMaxTreeDepth is refused when it is loaded, with a message, and the
+// previous tree stays; up to the limit it loads whole. The cost stays linear: a chain of 40,000
+// chapters, or one running into a loop, is read and refused in well under a second's work each.
+TEST_F(HierListTest, ATreeDeeperThanTheLimitIsRefused)
+{
+    const struct {
+        const char* name;
+        qint32 chain; // chapters nested one in the other, below the index page
+        bool loopAtTheEnd; // the chain's top hangs under its own bottom instead of the index page
+        bool refused;
+    } cases[] = {
+        { "at the limit", kMaxTreeDepth, false, false },
+        { "one level more", kMaxTreeDepth + 1, false, true },
+        { "40,000 levels", 40000, false, true },
+        { "40,000 levels in a loop", 40000, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeBook());
+        Load();
+        const FolderRefPtr before = list.topNode;
+        ui.alerts.clear();
+        {
+            Database::Transaction transaction(db());
+            for (qint32 i = 0; i < c.chain; ++i) {
+                const qint32 parent = i == 0 ? (c.loopAtTheEnd ? 1000 + c.chain - 1 : kIndex) : 1000 + i - 1;
+                ASSERT_NO_FATAL_FAILURE(Insert(1000 + i, parent, 1, QStringLiteral("Level"), true));
+            }
+            ASSERT_TRUE(transaction.Commit());
+        }
+        QElapsedTimer timer;
+        timer.start();
+        Load();
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_EQ(ctx.TreeTooDeep, c.refused);
+        if (c.refused) {
+            ASSERT_EQ(ui.alerts.size(), 1);
+            EXPECT_TRUE(ui.alerts.first().startsWith(QStringLiteral("The page tree is nested deeper than 256 levels")))
+                << ui.alerts.first().toStdString();
+            EXPECT_EQ(list.topNode, before);
+            EXPECT_EQ(ctx.TreeProblems.size(), 1);
+        } else {
+            EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'\n').toStdString();
+            QList<FolderRefPtr> nodes;
+            list.topNode->HierarchyRefs(nodes);
+            // The index page, the fixture's eight nodes under it, and the chain unless it loops.
+            EXPECT_EQ(nodes.size(), 9 + (c.loopAtTheEnd ? 0 : c.chain));
+        }
+    }
 }
 
 // Ids are 64-bit in the database and 32-bit in a node. A row whose id lies outside 1 to 2^31 - 1,

@@ -3,6 +3,7 @@
 #include "export/BookBuild.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
+#include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "rtf/SaveRTFThread.h"
@@ -124,7 +125,8 @@ QString Usage()
         "  --rtf FILE              write the whole book as one RTF file instead of building it\n"
         "  --help                  show this text\n"
         "\n"
-        "Exit status: 0 built, 1 the book could not be opened or built, 2 bad arguments.\n");
+        "Exit status: 0 built without problems, 1 the book could not be opened or built,\n"
+        "2 bad arguments, 3 built with problems (listed under \"Errors encountered\").\n");
 }
 
 std::optional<Options> ParseArguments(const QStringList& arguments, QString& error)
@@ -233,8 +235,18 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
 
     HierList pageList(&context);
-    if (!BookBuild::LoadPageTree(context, pageList, book))
+    if (!BookBuild::LoadPageTree(context, pageList, book)) {
+        if (context.TreeTooDeep)
+            return Fail(err,
+                QStringLiteral("the book's page tree is nested deeper than ") + QString::number(kMaxTreeDepth)
+                    + QStringLiteral(" levels; nothing was built."));
+        if (!context.TreeIndexFound)
+            return Fail(err,
+                QStringLiteral("the index page \"") + book->IndexFileName
+                    + QStringLiteral("\" was not found in the book's database ") + book->DBFile()
+                    + QStringLiteral("; nothing was built."));
         return Fail(err, QStringLiteral("the book's page tree could not be read from ") + book->DBFile() + u'.');
+    }
 
     auto library = std::make_shared<LibraryStore>();
     library->ReadLibraryFolder(
@@ -307,6 +319,11 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(err,
             QStringLiteral("the build finished with ") + QString::number(result.failures.size())
                 + QStringLiteral(" problem(s)."));
+    }
+    if (!result.errorLog.isEmpty()) {
+        err << kProgram << ": the book was built with " << result.errorLog.size()
+            << " line(s) in the error log; see \"Errors encountered\" above." << Qt::endl;
+        return kExitProblems;
     }
     return kExitOK;
 }

@@ -6,8 +6,8 @@
 //   quillory-build [--target web|apple|chm] [--dest DIR] [--yes] BOOK.zo5i
 //   quillory-build --rtf FILE BOOK.zo5i
 //
-// Exit codes: 0 built; 1 the book could not be opened or built (the reason on stderr);
-// 2 the command line was not understood.
+// Exit codes: 0 built without problems; 1 the book could not be opened or built (the reason on
+// stderr); 2 the command line was not understood; 3 built, with problems in the error log.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,7 @@ namespace BuildCommand {
 inline constexpr int kExitOK = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitProblems = 3;
 
 struct Options {
     // "web", "apple", "chm", or empty for the book's own target.
