@@ -102,7 +102,9 @@ void HierList::LoadHierarchy(BookSettings* which)
         return;
     }
     if (pContext != nullptr) {
-        pContext->TreeProblems = reader.Problems();
+        // Pages that hang outside the tree go to the build's error log, not into an alert at
+        // every opening of the book.
+        pContext->TreeProblems = reader.Problems() + reader.LeftOut();
         pContext->TreeIndexFound = root && reader.IndexRowFound();
         if (!reader.Problems().isEmpty())
             pContext->Alert(

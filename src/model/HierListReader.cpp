@@ -72,6 +72,20 @@ QHash<qint32, ChainInfo> FollowChains(qint32 rootId, const QHash<qint32, FolderR
     return info;
 }
 
+QString LeftOutMessage(const FolderRef& node, const ChainInfo& info, const QHash<qint32, FolderRefPtr>& table)
+{
+    QString why;
+    if (info.chain == Chain::Loop)
+        why = QStringLiteral("its chain of parents runs in a loop");
+    else if (table.contains(node.parent))
+        why = QStringLiteral("it hangs under page id ") + QString::number(node.parent)
+            + QStringLiteral(", which was left out");
+    else
+        why = QStringLiteral("its parent id ") + QString::number(node.parent) + QStringLiteral(" was not found");
+    return QStringLiteral("The page \"") + node.name + QStringLiteral("\" (id ") + QString::number(node.id)
+        + QStringLiteral(") was left out of the page tree: ") + why + u'.';
+}
+
 } // namespace
 
 HierListReader::HierListReader(Database* database, HierList* target, qint32 id, const QString& name)
@@ -88,6 +102,7 @@ FolderRefPtr HierListReader::LoadHierarchy()
     pTooDeep = false;
     pRowsRead = 0;
     pProblems.clear();
+    pLeftOut.clear();
     if (db == nullptr)
         return nullptr;
 
@@ -176,6 +191,9 @@ FolderRefPtr HierListReader::LoadHierarchy()
         // announced but hangs nowhere.
         if (holder)
             holder->SetValue(id, node);
+        const ChainInfo chain = chains.value(id);
+        if (chain.chain == Chain::Stray || chain.chain == Chain::Loop)
+            pLeftOut.append(LeftOutMessage(*node, chain, table));
     }
     return root;
 }

@@ -33,6 +33,9 @@ public:
     // After a load: whether it was refused for a tree deeper than kMaxTreeDepth (the line in
     // Problems() says where).
     bool TooDeep() const { return pTooDeep; }
+    // After a load: one line for each page, by id, that was read but hangs outside the tree
+    // because its parent was not found or its chain of parents runs in a loop.
+    const QStringList& LeftOut() const { return pLeftOut; }
 
 private:
     Database* db;
@@ -43,4 +46,5 @@ private:
     bool pTooDeep = false;
     int pRowsRead = 0;
     QStringList pProblems;
+    QStringList pLeftOut;
 };

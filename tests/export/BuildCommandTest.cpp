@@ -206,6 +206,21 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
              b.CustomContentsCSSFile = S("/etc/passwd");
          }),
             3, "is not a .css file" },
+        { "page whose parent is missing",
+            [](BuildCommandTest& t) {
+                ASSERT_TRUE(t.book->DB()->SQLExecute(S("INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, "
+                                                       "dontIndex, isIndex, directory) VALUES(200, 999, 1, 'Lost', 1, "
+                                                       "0, 0, 0)")));
+            },
+            3, "The page \"Lost\" (id 200) was left out of the page tree: its parent id 999 was not found." },
+        { "pages whose parents form a loop",
+            [](BuildCommandTest& t) {
+                ASSERT_TRUE(t.book->DB()->SQLExecute(S("DELETE FROM FolderRefs WHERE id = 200")));
+                ASSERT_TRUE(t.book->DB()->SQLExecute(S("INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, "
+                                                       "dontIndex, isIndex, directory) VALUES(201, 202, 1, 'Round', 1, "
+                                                       "0, 0, 1), (202, 201, 1, 'About', 1, 0, 0, 1)")));
+            },
+            3, "The page \"About\" (id 202) was left out of the page tree: its chain of parents runs in a loop." },
         { "unknown target", settings([](BookSettings& b, BuildCommandTest&) { b.Target(S("Palm Reader")); }), 1,
             "is not one of" },
         { "index page not in the database", settings([](BookSettings& b, BuildCommandTest&) {

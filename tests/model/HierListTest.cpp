@@ -332,6 +332,40 @@ TEST_F(HierListTest, LoopsOfParentsAreReadButNeverHangInTheTree)
     EXPECT_EQ(list.FindRowByID(120), -1);
 }
 
+// Every page that hangs outside the tree is named once, for the build's error log, without an
+// alert in the window: the fixture's orphan, a page under it, and each page of a loop or leading
+// into one. Pages in the tree, and rows with no parent at all, are not named.
+TEST_F(HierListTest, PagesLeftOutOfTheTreeAreNamed)
+{
+    Insert(120, 121, 1, QStringLiteral("Loop one"), true);
+    Insert(121, 120, 1, QStringLiteral("Loop two"), true);
+    Insert(122, 122, 1, QStringLiteral("Own parent"), true);
+    Insert(123, 120, 2, QStringLiteral("Into the loop"), false);
+    Insert(124, kOrphan, 1, QStringLiteral("Under the orphan"), false);
+    Load();
+    EXPECT_TRUE(ui.alerts.isEmpty()) << ui.alerts.join(u'\n').toStdString();
+    const struct {
+        qint32 id;
+        const char* line;
+    } cases[] = {
+        { kOrphan, "The page \"Orphan\" (id 108) was left out of the page tree: its parent id 999 was not found." },
+        { 120, "The page \"Loop one\" (id 120) was left out of the page tree: its chain of parents runs in a loop." },
+        { 121, "The page \"Loop two\" (id 121) was left out of the page tree: its chain of parents runs in a loop." },
+        { 122, "The page \"Own parent\" (id 122) was left out of the page tree: its chain of parents runs in a loop." },
+        { 123,
+            "The page \"Into the loop\" (id 123) was left out of the page tree: its chain of parents runs in a "
+            "loop." },
+        { 124,
+            "The page \"Under the orphan\" (id 124) was left out of the page tree: it hangs under page id 108, "
+            "which was left out." },
+    };
+    ASSERT_EQ(ctx.TreeProblems.size(), std::size(cases)) << ctx.TreeProblems.join(u'\n').toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ctx.TreeProblems.at(qsizetype(i)), QString::fromUtf8(cases[i].line));
+        EXPECT_EQ(list.FindRowByID(cases[i].id), -1);
+    }
+}
+
 // A tree nested deeper than kMaxTreeDepth is refused when it is loaded, with a message, and the
 // previous tree stays; up to the limit it loads whole. The cost stays linear: a chain of 40,000
 // chapters, or one running into a loop, is read and refused in well under a second's work each.
@@ -409,9 +443,10 @@ TEST_F(HierListTest, RowsWhoseIdsDoNotFitAreSkippedAndReported)
     }
     Load();
 
-    ASSERT_EQ(ctx.TreeProblems.size(), std::size(cases)) << ctx.TreeProblems.join(u'\n').toStdString();
+    const QStringList skipped = ctx.TreeProblems.filter(QStringLiteral("was skipped"));
+    ASSERT_EQ(skipped.size(), std::size(cases)) << ctx.TreeProblems.join(u'\n').toStdString();
     for (const auto& c : cases) {
-        const QString line = ctx.TreeProblems.filter(QString::fromUtf8(c.what)).value(0);
+        const QString line = skipped.filter(QString::fromUtf8(c.what)).value(0);
         EXPECT_TRUE(line.contains(QString::number(c.id))) << c.what;
         EXPECT_TRUE(line.contains(QStringLiteral("2147483647"))) << c.what;
     }
