@@ -191,6 +191,13 @@ void CleanFolderContents(const QString& folder, bool removeAll)
     CleanFolderContents(folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
 }
 
+void RemoveWriteTemporaries(const QString& root, const QString& imagesRoot)
+{
+    SafeFiles::RemoveWriteTemporaries(root);
+    SafeFiles::RemoveWriteTemporaries(SafeFiles::SafeChildPath(root, QStringLiteral("html")));
+    SafeFiles::RemoveWriteTemporaries(SafeFiles::SafeChildPath(imagesRoot, QStringLiteral("images")));
+}
+
 void DeleteFolder(const QString& item, bool deleteFolders)
 {
     if (item.isEmpty())

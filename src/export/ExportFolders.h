@@ -54,6 +54,10 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
 // As above, with removeInvisibleItems read from the preference "RemoveInvisibleItems".
 void CleanFolderContents(const QString& folder, bool removeAll);
 
+// Removes the temporary files an interrupted build's writes left in root, root/html and
+// imagesRoot/images (SafeFiles::RemoveWriteTemporaries): nothing else, and no link is followed.
+void RemoveWriteTemporaries(const QString& root, const QString& imagesRoot);
+
 // Deletes every file of the tree; with deleteFolders the folders too, the item itself included.
 void DeleteFolder(const QString& item, bool deleteFolders);
 

@@ -123,6 +123,7 @@ bool Build::PrepareOutput()
     if (!leftover.isEmpty())
         ExportFolders::DeleteFolder(leftover, true);
     ExportFolders::CleanFolderContents(pOutput, false);
+    ExportFolders::RemoveWriteTemporaries(pOutput, pOutput);
 
     const QString html = SafeFiles::SafeChildPath(pOutput, QStringLiteral("html"));
     if (!html.isEmpty())

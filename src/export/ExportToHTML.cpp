@@ -192,6 +192,7 @@ bool Build::PrepareOutput()
     pRoot = pSiteRoot = folders->root;
     pImagesRoot = folders->imagesRoot;
     pResult.outputRoot = pRoot;
+    ExportFolders::RemoveWriteTemporaries(pRoot, pImagesRoot);
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,14 +30,22 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// The random part of a temporary file's name: a fixed width, so that the name is told apart from
+// a user's own hidden file such as ".notes.json".
+constexpr int kTemporarySuffixLength = 7;
+
+QString TemporarySuffix()
+{
+    return QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(kTemporarySuffixLength, u'0');
+}
+
 // A temporary file beside the target, renamed over it; no sync.
 bool WriteDeferred(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(path);
     const QByteArray final = QFile::encodeName(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name
-            = u'.' + target.fileName() + u'.' + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name = u'.' + target.fileName() + u'.' + TemporarySuffix();
         const QByteArray temp = QFile::encodeName(target.dir().filePath(name));
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -115,6 +125,49 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
     return WriteChecked(path, bytes, sync);
+}
+
+bool IsWriteTemporaryName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (!fileName.startsWith(u'.') || dot < 2 || fileName.size() - dot - 1 != kTemporarySuffixLength)
+        return false;
+    for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
+        const QChar c = fileName.at(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+int RemoveWriteTemporaries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return 0;
+    }
+    QList<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsWriteTemporaryName(QFile::decodeName(entry->d_name)))
+            found.append(QByteArray(entry->d_name));
+    }
+    int removed = 0;
+    // Each is looked at again, through the open folder and without following a link, just
+    // before it goes.
+    for (const QByteArray& name : found) {
+        struct stat st { };
+        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && ::unlinkat(folderFd, name.constData(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 QString SafeChildPath(const QString& folder, const QString& name)

@@ -25,4 +25,13 @@ QString SafeChildPath(const QString& folder, const QString& name);
 // check's look at the child also tells whether a folder is in the way, which is not asked again.
 bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArray& bytes, Sync sync = Sync::ToDisk);
 
+// Whether a file name is that of a temporary file a deferred AtomicWrite makes beside its
+// target: ".<name>.", then seven characters of 0-9 and a-z.
+bool IsWriteTemporaryName(const QString& fileName);
+
+// Removes from the folder the temporary files an interrupted write left (IsWriteTemporaryName):
+// regular files only, never a link or a folder, and nothing when the folder itself is a link.
+// Returns how many were removed.
+int RemoveWriteTemporaries(const QString& folder);
+
 } // namespace SafeFiles

@@ -256,6 +256,32 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
     }
 }
 
+// The hidden temporary files an interrupted build left in the destination are gone after the next
+// build; a user's hidden file and what a link leads to stay.
+TEST_F(BuildCommandTest, TemporariesOfAnInterruptedBuildAreRemoved)
+{
+    const QString out = dir.filePath(S("interrupted"));
+    const QDir built(out);
+    const QString outside = dir.filePath(S("outside.html"));
+    ASSERT_TRUE(TestSupport::WriteFile(outside, "theirs"));
+    const QStringList leftovers
+        = { S(".index.html.0a1b2c3"), S("html/.100001.html.zzzzzzz"), S("images/.pic.png.1234567") };
+    for (const QString& file : leftovers)
+        ASSERT_TRUE(TestSupport::WriteFile(built.filePath(file), "cut"));
+    ASSERT_TRUE(TestSupport::WriteFile(built.filePath(S(".notes.json")), "mine"));
+    ASSERT_TRUE(TestSupport::WriteFile(built.filePath(S("html/.notes.json")), "mine"));
+    ASSERT_TRUE(QFile::link(outside, built.filePath(S("images/.link.png.7654321"))));
+
+    const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+    for (const QString& file : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(built.filePath(file))) << file.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(built.filePath(S(".notes.json"))), "mine");
+    EXPECT_EQ(TestSupport::ReadFile(built.filePath(S("html/.notes.json"))), "mine");
+    EXPECT_EQ(TestSupport::ReadFile(outside), "theirs");
+    EXPECT_TRUE(QFileInfo(built.filePath(S("html/100001.html"))).isFile());
+}
+
 // A page whose file is missing or no regular file is named in the error log and left out: no
 // contents entry and no neighbour's link leads to it, and the rest of the book is built.
 TEST_F(BuildCommandTest, AnUnreadablePageIsNamedAndLeftOut)

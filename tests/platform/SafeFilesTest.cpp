@@ -93,3 +93,60 @@ TEST_P(AtomicWriteTest, RunningOutOfSpaceKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SafeFiles, WriteTemporaryNames)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        { ".index.html.0a1b2c3", true },
+        { ".pic.png.zzzzzzz", true },
+        { ".a.0000000", true },
+        { ".notes.json", false }, // a user's hidden file: the suffix is too short
+        { ".index.html.0a1b2c", false },
+        { ".index.html.0a1b2c3d", false },
+        { ".index.html.0A1B2C3", false },
+        { ".index.html.0a1-2c3", false },
+        { "index.html.0a1b2c3", false }, // not hidden
+        { "..0a1b2c3", false }, // no name of a target
+        { ".0a1b2c3", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeFiles::IsWriteTemporaryName(S(c.name)), c.temporary) << c.name;
+}
+
+// Only regular files with a temporary's name go; links (and what they lead to), folders and
+// look-alikes stay, and a folder reached through a link is not entered.
+TEST(SafeFiles, RemoveWriteTemporariesTakesOnlyLeftOverFiles)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QDir folder(dir.path());
+    const QString target = QDir(outside.path()).filePath(S(".page.html.1234567"));
+    ASSERT_TRUE(TestSupport::WriteFile(target, "theirs"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".index.html.0a1b2c3")), "cut"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".style.css.zzzzzzz")), "cut"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".notes.json")), "mine"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S("index.html.0a1b2c3")), "mine"));
+    ASSERT_TRUE(QFile::link(target, folder.filePath(S(".link.html.7654321"))));
+    ASSERT_TRUE(folder.mkdir(S(".folder.html.1111111")));
+
+    EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(dir.path()), 2);
+    QStringList left = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left,
+        QStringList({ S(".folder.html.1111111"), S(".link.html.7654321"), S(".notes.json"), S("index.html.0a1b2c3") }));
+    EXPECT_EQ(TestSupport::ReadFile(target), "theirs");
+
+    const QString linkedFolder = folder.filePath(S("linked"));
+    ASSERT_TRUE(QFile::link(outside.path(), linkedFolder));
+    EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(linkedFolder), 0);
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(QString()), 0);
+    EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(folder.filePath(S("missing"))), 0);
+}
+
+} // namespace
