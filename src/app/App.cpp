@@ -363,7 +363,7 @@ bool App::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-MenuState& App::StateOf(const MenuBarSpec& bar)
+MenuState& App::StateOf(const MenuBarDesc& bar)
 {
     return &bar == &MenuDescription::PreviewMenu() ? pPreviewMenuState : pAppMenuState;
 }
@@ -415,7 +415,7 @@ void App::RefreshMenus(QWidget* window, MenuState& state)
     for (auto it = targets.rbegin(); it != targets.rend(); ++it)
         (*it)->EnableMenuItems(state);
     // Until every command is written, an item that nothing takes stays disabled.
-    MenuDescription::ForEachItem(state.Bar(), [&state, &router](const MenuItemSpec& item) {
+    MenuDescription::ForEachItem(state.Bar(), [&state, &router](const MenuItemDesc& item) {
         MenuItemState* itemState = state.Item(item.name, item.index);
         if (item.kind != MenuItemKind::Submenu && itemState != nullptr && !router.Binds(item.name))
             itemState->enabled = false;

@@ -73,7 +73,7 @@ public:
     RecentItems& Recent() { return pRecent; }
 
     // AppHost.
-    MenuState& StateOf(const MenuBarSpec& bar) override;
+    MenuState& StateOf(const MenuBarDesc& bar) override;
     void RefreshMenus(QWidget* window, MenuState& state) override;
     bool RouteCommand(QWidget* window, const QString& name, int index) override;
     QStringList RecentItemsNewestFirst() const override { return pRecent.NewestFirst(); }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-struct MenuBarSpec;
+struct MenuBarDesc;
 class LibraryStore;
 class MenuState;
 class QWidget;
@@ -40,7 +40,7 @@ public:
 
     // Menus: the shared state of a bar, its refresh for the window whose bar is used, and the
     // routing of a chosen item.
-    virtual MenuState& StateOf(const MenuBarSpec& bar) = 0;
+    virtual MenuState& StateOf(const MenuBarDesc& bar) = 0;
     virtual void RefreshMenus(QWidget* window, MenuState& state) = 0;
     virtual bool RouteCommand(QWidget* window, const QString& name, int index) = 0;
     // The recent books, newest first, and opening one of them.

@@ -5,10 +5,10 @@ namespace {
 using Kind = MenuItemKind;
 
 // Command is Ctrl, Option is Alt and the Mac Control key is Meta.
-MenuItemSpec Item(const char* name, const QString& text, QKeySequence shortcut = {}, bool autoEnable = true,
+MenuItemDesc Item(const char* name, const QString& text, QKeySequence shortcut = {}, bool autoEnable = true,
     Kind kind = Kind::Ordinary)
 {
-    MenuItemSpec item;
+    MenuItemDesc item;
     item.name = QString::fromLatin1(name);
     item.text = text;
     item.shortcut = shortcut;
@@ -17,7 +17,7 @@ MenuItemSpec Item(const char* name, const QString& text, QKeySequence shortcut =
     return item;
 }
 
-MenuItemSpec Item(const char* name, const char* text, const char* shortcut = nullptr, bool autoEnable = true,
+MenuItemDesc Item(const char* name, const char* text, const char* shortcut = nullptr, bool autoEnable = true,
     Kind kind = Kind::Ordinary)
 {
     return Item(name, QString::fromUtf8(text),
@@ -25,28 +25,28 @@ MenuItemSpec Item(const char* name, const char* text, const char* shortcut = nul
         autoEnable, kind);
 }
 
-MenuItemSpec Separator(const char* name, bool autoEnable = true)
+MenuItemDesc Separator(const char* name, bool autoEnable = true)
 {
     return Item(name, "-", nullptr, autoEnable, Kind::Separator);
 }
 
-MenuItemSpec Menu(const char* name, const char* text, bool autoEnable, std::vector<MenuItemSpec> children)
+MenuItemDesc Menu(const char* name, const char* text, bool autoEnable, std::vector<MenuItemDesc> children)
 {
-    MenuItemSpec menu = Item(name, text, nullptr, autoEnable, Kind::Submenu);
+    MenuItemDesc menu = Item(name, text, nullptr, autoEnable, Kind::Submenu);
     menu.children = std::move(children);
     return menu;
 }
 
-MenuItemSpec ArrayItem(const char* name, int index, const char* text, bool autoEnable)
+MenuItemDesc ArrayItem(const char* name, int index, const char* text, bool autoEnable)
 {
-    MenuItemSpec item = Item(name, text, nullptr, autoEnable);
+    MenuItemDesc item = Item(name, text, nullptr, autoEnable);
     item.index = index;
     return item;
 }
 
-MenuBarSpec BuildAppMenu()
+MenuBarDesc BuildAppMenu()
 {
-    MenuBarSpec bar;
+    MenuBarDesc bar;
     bar.name = QStringLiteral("AppMenu");
     bar.menus.push_back(Menu("FileMenu", "Fi&le", false,
         {
@@ -128,7 +128,7 @@ MenuBarSpec BuildAppMenu()
             Item("ViewExpandAll", "&Expand All"),
         }));
     // The template of the font items, which the menu fills with the installed fonts as it opens.
-    MenuItemSpec fontTemplate = ArrayItem("FontName", 0, "Font", false);
+    MenuItemDesc fontTemplate = ArrayItem("FontName", 0, "Font", false);
     bar.menus.push_back(Menu("FontMenu", "&Font", false, { fontTemplate }));
     // Shift with plus and minus arrive as Key_Plus and Key_Underscore.
     bar.menus.push_back(Menu("SizeMenu", "S&ize", false,
@@ -190,9 +190,9 @@ MenuBarSpec BuildAppMenu()
     return bar;
 }
 
-MenuBarSpec BuildPreviewMenu()
+MenuBarDesc BuildPreviewMenu()
 {
-    MenuBarSpec bar;
+    MenuBarDesc bar;
     bar.name = QStringLiteral("PreviewMenu");
     bar.menus.push_back(Menu("FileMenu", "&File", true,
         {
@@ -242,12 +242,12 @@ MenuBarSpec BuildPreviewMenu()
     return bar;
 }
 
-const MenuItemSpec* Find(const std::vector<MenuItemSpec>& items, const QString& key, int index)
+const MenuItemDesc* Find(const std::vector<MenuItemDesc>& items, const QString& key, int index)
 {
-    for (const MenuItemSpec& item : items) {
+    for (const MenuItemDesc& item : items) {
         if (MenuDescription::Key(item.name) == key && (index < 0 || item.index == index))
             return &item;
-        if (const MenuItemSpec* found = Find(item.children, key, index))
+        if (const MenuItemDesc* found = Find(item.children, key, index))
             return found;
     }
     return nullptr;
@@ -257,19 +257,19 @@ const MenuItemSpec* Find(const std::vector<MenuItemSpec>& items, const QString& 
 
 namespace MenuDescription {
 
-const MenuBarSpec& AppMenu()
+const MenuBarDesc& AppMenu()
 {
-    static const MenuBarSpec bar = BuildAppMenu();
+    static const MenuBarDesc bar = BuildAppMenu();
     return bar;
 }
 
-const MenuBarSpec& PreviewMenu()
+const MenuBarDesc& PreviewMenu()
 {
-    static const MenuBarSpec bar = BuildPreviewMenu();
+    static const MenuBarDesc bar = BuildPreviewMenu();
     return bar;
 }
 
-const MenuItemSpec* FindItem(const MenuBarSpec& bar, const QString& name, int index)
+const MenuItemDesc* FindItem(const MenuBarDesc& bar, const QString& name, int index)
 {
     return Find(bar.menus, Key(name), index);
 }

@@ -19,7 +19,7 @@ enum class MenuItemKind {
     ApplicationMenu,
 };
 
-struct MenuItemSpec {
+struct MenuItemDesc {
     QString name;
     QString text;
     QKeySequence shortcut;
@@ -27,28 +27,28 @@ struct MenuItemSpec {
     bool autoEnable = true;
     // The element number within an item array (items sharing one name); -1 for other items.
     int index = -1;
-    std::vector<MenuItemSpec> children;
+    std::vector<MenuItemDesc> children;
 
     bool IsMenu() const { return kind == MenuItemKind::Submenu; }
 };
 
-struct MenuBarSpec {
+struct MenuBarDesc {
     QString name;
     // The menus of the bar, in screen order; each is a Submenu item.
-    std::vector<MenuItemSpec> menus;
+    std::vector<MenuItemDesc> menus;
 };
 
 namespace MenuDescription {
 
 // The main menu bar: File, Edit, View, Font, Size, Style, Window, Help.
-const MenuBarSpec& AppMenu();
+const MenuBarDesc& AppMenu();
 // The preview window's menu bar: File, Edit, View, Window, Help.
-const MenuBarSpec& PreviewMenu();
+const MenuBarDesc& PreviewMenu();
 
 // The item of that name (and index, for an item array) anywhere in the bar; null when none.
-const MenuItemSpec* FindItem(const MenuBarSpec& bar, const QString& name, int index = -1);
+const MenuItemDesc* FindItem(const MenuBarDesc& bar, const QString& name, int index = -1);
 // Calls visit for every item of the bar, menus included, parents before their children.
-template <typename Visit> void ForEachItem(const MenuBarSpec& bar, Visit visit);
+template <typename Visit> void ForEachItem(const MenuBarDesc& bar, Visit visit);
 
 // The key under which an item's state and handlers are kept: its name folded to lower case.
 QString Key(const QString& name);
@@ -56,16 +56,16 @@ QString Key(const QString& name);
 } // namespace MenuDescription
 
 namespace MenuDescription::detail {
-template <typename Visit> void Walk(const std::vector<MenuItemSpec>& items, Visit& visit)
+template <typename Visit> void Walk(const std::vector<MenuItemDesc>& items, Visit& visit)
 {
-    for (const MenuItemSpec& item : items) {
+    for (const MenuItemDesc& item : items) {
         visit(item);
         Walk(item.children, visit);
     }
 }
 } // namespace MenuDescription::detail
 
-template <typename Visit> void MenuDescription::ForEachItem(const MenuBarSpec& bar, Visit visit)
+template <typename Visit> void MenuDescription::ForEachItem(const MenuBarDesc& bar, Visit visit)
 {
     detail::Walk(bar.menus, visit);
 }

@@ -1,9 +1,9 @@
 #include "ui/MenuState.h"
 
-MenuState::MenuState(const MenuBarSpec& bar)
+MenuState::MenuState(const MenuBarDesc& bar)
     : pBar(bar)
 {
-    MenuDescription::ForEachItem(pBar, [this](const MenuItemSpec& item) {
+    MenuDescription::ForEachItem(pBar, [this](const MenuItemDesc& item) {
         MenuItemState state;
         state.text = item.text;
         state.shortcut = item.shortcut;
@@ -24,7 +24,7 @@ MenuItemState* MenuState::Item(const QString& name, int index)
     auto found = pItems.find(StateKey(name, index));
     if (found == pItems.end() && index < 0) {
         // An item array answers its first element to a plain name.
-        const MenuItemSpec* item = MenuDescription::FindItem(pBar, name);
+        const MenuItemDesc* item = MenuDescription::FindItem(pBar, name);
         if (item != nullptr && item->index >= 0)
             found = pItems.find(StateKey(name, item->index));
     }
@@ -62,7 +62,7 @@ void MenuState::SetShortcut(const QString& name, const QKeySequence& shortcut)
 
 void MenuState::ResetEnabling(const std::function<bool(const QString& name)>& binds)
 {
-    MenuDescription::ForEachItem(pBar, [this, &binds](const MenuItemSpec& item) {
+    MenuDescription::ForEachItem(pBar, [this, &binds](const MenuItemDesc& item) {
         MenuItemState& state = pItems[StateKey(item.name, item.index)];
         if (item.kind == MenuItemKind::Separator)
             state.enabled = false;
@@ -73,9 +73,9 @@ void MenuState::ResetEnabling(const std::function<bool(const QString& name)>& bi
     });
 }
 
-bool MenuState::IsTopMenu(const MenuItemSpec& item) const
+bool MenuState::IsTopMenu(const MenuItemDesc& item) const
 {
-    for (const MenuItemSpec& menu : pBar.menus) {
+    for (const MenuItemDesc& menu : pBar.menus) {
         if (&menu == &item)
             return true;
     }

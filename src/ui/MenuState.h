@@ -22,9 +22,9 @@ struct MenuItemState {
 
 class MenuState {
 public:
-    explicit MenuState(const MenuBarSpec& bar);
+    explicit MenuState(const MenuBarDesc& bar);
 
-    const MenuBarSpec& Bar() const { return pBar; }
+    const MenuBarDesc& Bar() const { return pBar; }
 
     // The state of an item by name (ignoring case) and, for an item array, index; null when the
     // bar has no such item.
@@ -43,8 +43,8 @@ public:
 
 private:
     static QString StateKey(const QString& name, int index);
-    bool IsTopMenu(const MenuItemSpec& item) const;
+    bool IsTopMenu(const MenuItemDesc& item) const;
 
-    const MenuBarSpec& pBar;
+    const MenuBarDesc& pBar;
     QHash<QString, MenuItemState> pItems;
 };

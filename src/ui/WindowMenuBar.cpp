@@ -26,7 +26,7 @@ bool IsWindowMenu(const QString& name)
 
 } // namespace
 
-WindowMenuBar::WindowMenuBar(const MenuBarSpec& bar, QMainWindow* window, AppHost& host)
+WindowMenuBar::WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, AppHost& host)
     : QObject(window)
     , pWindow(window)
     , pHost(host)
@@ -34,13 +34,13 @@ WindowMenuBar::WindowMenuBar(const MenuBarSpec& bar, QMainWindow* window, AppHos
     , pBar(new QMenuBar(window))
 {
     setObjectName(QStringLiteral("WindowMenuBar"));
-    for (const MenuItemSpec& spec : bar.menus) {
-        QMenu* menu = pBar->addMenu(spec.text);
-        menu->setObjectName(spec.name);
-        pMenus.insert(MenuDescription::Key(spec.name), menu);
-        pActions.insert(ActionKey(spec.name, spec.index), menu->menuAction());
-        AddItems(menu, spec.children);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, name = spec.name] {
+    for (const MenuItemDesc& desc : bar.menus) {
+        QMenu* menu = pBar->addMenu(desc.text);
+        menu->setObjectName(desc.name);
+        pMenus.insert(MenuDescription::Key(desc.name), menu);
+        pActions.insert(ActionKey(desc.name, desc.index), menu->menuAction());
+        AddItems(menu, desc.children);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, name = desc.name] {
             Refresh();
             if (IsWindowMenu(name))
                 FillWindowItems(menu);
@@ -65,34 +65,34 @@ QString WindowMenuBar::ActionKey(const QString& name, int index)
     return index < 0 ? key : key + u'#' + QString::number(index);
 }
 
-void WindowMenuBar::AddItems(QMenu* menu, const std::vector<MenuItemSpec>& items)
+void WindowMenuBar::AddItems(QMenu* menu, const std::vector<MenuItemDesc>& items)
 {
-    for (const MenuItemSpec& spec : items) {
-        if (spec.kind == MenuItemKind::Separator) {
+    for (const MenuItemDesc& desc : items) {
+        if (desc.kind == MenuItemKind::Separator) {
             QAction* separator = menu->addSeparator();
-            separator->setObjectName(spec.name);
-            pActions.insert(ActionKey(spec.name, spec.index), separator);
+            separator->setObjectName(desc.name);
+            pActions.insert(ActionKey(desc.name, desc.index), separator);
             continue;
         }
-        if (spec.IsMenu()) {
-            QMenu* submenu = menu->addMenu(spec.text);
-            submenu->setObjectName(spec.name);
-            pMenus.insert(MenuDescription::Key(spec.name), submenu);
-            pActions.insert(ActionKey(spec.name, spec.index), submenu->menuAction());
-            AddItems(submenu, spec.children);
-            if (MenuDescription::Key(spec.name) == MenuDescription::Key(kOpenRecent))
+        if (desc.IsMenu()) {
+            QMenu* submenu = menu->addMenu(desc.text);
+            submenu->setObjectName(desc.name);
+            pMenus.insert(MenuDescription::Key(desc.name), submenu);
+            pActions.insert(ActionKey(desc.name, desc.index), submenu->menuAction());
+            AddItems(submenu, desc.children);
+            if (MenuDescription::Key(desc.name) == MenuDescription::Key(kOpenRecent))
                 connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { FillOpenRecent(submenu); });
             continue;
         }
-        QAction* action = menu->addAction(spec.text);
-        action->setObjectName(spec.name);
+        QAction* action = menu->addAction(desc.text);
+        action->setObjectName(desc.name);
         // The platform must not move About, Preferences or Quit into a menu of its own.
         action->setMenuRole(QAction::NoRole);
         action->setShortcutContext(Qt::WindowShortcut);
         pWindow->addAction(action);
-        pActions.insert(ActionKey(spec.name, spec.index), action);
+        pActions.insert(ActionKey(desc.name, desc.index), action);
         connect(action, &QAction::triggered, this,
-            [this, name = spec.name, index = spec.index] { pHost.RouteCommand(pWindow, name, index); });
+            [this, name = desc.name, index = desc.index] { pHost.RouteCommand(pWindow, name, index); });
     }
 }
 
@@ -104,17 +104,17 @@ void WindowMenuBar::Refresh()
 
 void WindowMenuBar::ApplyState()
 {
-    MenuDescription::ForEachItem(pState.Bar(), [this](const MenuItemSpec& spec) {
-        QAction* action = pActions.value(ActionKey(spec.name, spec.index));
-        const MenuItemState* state = pState.Item(spec.name, spec.index);
+    MenuDescription::ForEachItem(pState.Bar(), [this](const MenuItemDesc& desc) {
+        QAction* action = pActions.value(ActionKey(desc.name, desc.index));
+        const MenuItemState* state = pState.Item(desc.name, desc.index);
         if (action == nullptr || state == nullptr)
             return;
         action->setVisible(state->visible);
-        if (spec.kind == MenuItemKind::Separator)
+        if (desc.kind == MenuItemKind::Separator)
             return;
         action->setEnabled(state->enabled);
         action->setText(state->text);
-        if (!spec.IsMenu())
+        if (!desc.IsMenu())
             action->setShortcut(state->shortcut);
     });
 }

@@ -15,13 +15,13 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
-struct MenuBarSpec;
-struct MenuItemSpec;
+struct MenuBarDesc;
+struct MenuItemDesc;
 
 class WindowMenuBar final : public QObject {
     Q_OBJECT
 public:
-    WindowMenuBar(const MenuBarSpec& bar, QMainWindow* window, AppHost& host);
+    WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, AppHost& host);
 
     // The bar object of a window; null when it has none.
     static WindowMenuBar* Of(const QWidget* window);
@@ -34,7 +34,7 @@ public:
     MenuState& State() const { return pState; }
 
 private:
-    void AddItems(QMenu* menu, const std::vector<MenuItemSpec>& items);
+    void AddItems(QMenu* menu, const std::vector<MenuItemDesc>& items);
     void ApplyState();
     void FillOpenRecent(QMenu* menu);
     void FillWindowItems(QMenu* menu);

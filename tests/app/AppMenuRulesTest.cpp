@@ -9,11 +9,11 @@ namespace {
 bool Enabled(const MenuState& state, const char* name) { return state.Item(QString::fromLatin1(name))->enabled; }
 
 // Every rule starts from all items enabled, so that what a rule disables shows.
-MenuState AllEnabled(const MenuBarSpec& bar)
+MenuState AllEnabled(const MenuBarDesc& bar)
 {
     MenuState state(bar);
     state.ResetEnabling([](const QString&) { return true; });
-    MenuDescription::ForEachItem(bar, [&state](const MenuItemSpec& item) { state.Enable(item.name, true); });
+    MenuDescription::ForEachItem(bar, [&state](const MenuItemDesc& item) { state.Enable(item.name, true); });
     return state;
 }
 

@@ -16,10 +16,10 @@ QStringList L(std::initializer_list<const char*> texts)
     return list;
 }
 
-QStringList MenuNames(const MenuBarSpec& bar)
+QStringList MenuNames(const MenuBarDesc& bar)
 {
     QStringList names;
-    for (const MenuItemSpec& menu : bar.menus)
+    for (const MenuItemDesc& menu : bar.menus)
         names.append(menu.name);
     return names;
 }
@@ -67,7 +67,7 @@ TEST(MenuDescription, ItemsAsBuilt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MenuItemSpec* item
+        const MenuItemDesc* item
             = MenuDescription::FindItem(MenuDescription::AppMenu(), QString::fromLatin1(c.name), c.index);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text, QString::fromUtf8(c.text));
@@ -82,10 +82,10 @@ TEST(MenuDescription, ItemsAsBuilt)
 
 TEST(MenuDescription, NoTwoItemsShareAShortcutOrAName)
 {
-    for (const MenuBarSpec* bar : { &MenuDescription::AppMenu(), &MenuDescription::PreviewMenu() }) {
+    for (const MenuBarDesc* bar : { &MenuDescription::AppMenu(), &MenuDescription::PreviewMenu() }) {
         std::set<QString> shortcuts;
         std::set<QString> names;
-        MenuDescription::ForEachItem(*bar, [&](const MenuItemSpec& item) {
+        MenuDescription::ForEachItem(*bar, [&](const MenuItemDesc& item) {
             if (!item.shortcut.isEmpty()) {
                 EXPECT_TRUE(shortcuts.insert(item.shortcut.toString()).second) << item.name.toStdString();
             }
