@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -121,6 +122,38 @@ QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)
     return QFileDialog::getSaveFileName(nullptr, prompt, suggestedName);
 }
 
+static QString AskText(const QString& prompt, const QString& defaultText, QWidget* parent)
+{
+    Prompt question;
+    question.kind = Prompt::Kind::Text;
+    question.message = prompt;
+    question.defaultText = defaultText;
+    if (gAnswerer != nullptr)
+        return gAnswerer->AnswerText(question);
+    return QInputDialog::getText(parent, QCoreApplication::applicationName(), prompt, QLineEdit::Normal, defaultText);
+}
+
+QString ask(const QString& prompt, const QString& defaultText, const QString& /*refused*/, qint32 /*maxLength*/,
+    bool /*unused*/, QWidget* parent)
+{
+    return AskText(prompt, defaultText, parent);
+}
+
+QString GlossaryAsk(const LibraryStore::EntryDict& /*glossary*/, const QString& prompt, const QString& defaultText,
+    const QString& /*refused*/, qint32 /*maxLength*/, QWidget* parent)
+{
+    return AskText(prompt, defaultText, parent);
+}
+
+void CenterInWindow(QWidget* parent, QWidget* child)
+{
+    if (parent == nullptr || child == nullptr)
+        return;
+    QRect frame = child->frameGeometry();
+    frame.moveCenter(parent->frameGeometry().center());
+    child->move(frame.topLeft());
+}
+
 } // namespace AlertAskConfirmMethods
 
 namespace Globals {
@@ -139,6 +172,11 @@ int Alert(AlertTypes type, const QString& message, const QString& explanation, c
         prompt.buttons.append(alternate);
     const int chosen = Ask(prompt, IconFor(type), parent);
     return chosen < 0 ? 0 : chosen + 1;
+}
+
+QString AskID(const QString& prompt, const QString& defaultText)
+{
+    return AlertAskConfirmMethods::ask(prompt, defaultText, QString(), 0);
 }
 
 } // namespace Globals

@@ -4,6 +4,8 @@
 // answer. Questions meet a person through one seam: dialogs by default, an answerer installed by
 // tests otherwise.
 
+#include "model/LibraryStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class QWidget;
 
 // One question as it would be shown.
 struct Prompt {
-    enum class Kind { Alert, Confirm, Buttons, ChooseFromList, ChooseSaveFile };
+    enum class Kind { Alert, Confirm, Buttons, ChooseFromList, ChooseSaveFile, Text };
     Kind kind = Kind::Alert;
     QString message;
     QString explanation;
@@ -19,6 +21,8 @@ struct Prompt {
     // the suggested name of a file to save.
     QStringList buttons;
     bool beep = false;
+    // The text a one-line question starts with.
+    QString defaultText;
 };
 
 class PromptAnswerer {
@@ -28,6 +32,8 @@ public:
     virtual int Answer(const Prompt& prompt) = 0;
     // The path chosen for a file to save; empty for a cancel.
     virtual QString AnswerSaveFile(const Prompt& /*prompt*/) { return {}; }
+    // The text entered for a one-line question; empty for a cancel.
+    virtual QString AnswerText(const Prompt& /*prompt*/) { return {}; }
 };
 
 // Installs the answerer that receives every question; null restores the dialogs. Returns the
@@ -45,6 +51,15 @@ bool MyConfirm(const QString& message, bool beep);
 int ChooseFromList(const QString& prompt, const QStringList& items);
 // The path of a file to save; empty when the user cancels.
 QString ChooseSaveFile(const QString& prompt, const QString& suggestedName);
+// One line of text; empty when the user cancels. A typed character among the refused ones is
+// refused, and so is one past maxLength (0 for no limit). The flag is accepted and ignored.
+QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
+    bool unused = false, QWidget* parent = nullptr);
+// As ask, in a field that expands the glossary's abbreviations.
+QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prompt, const QString& defaultText,
+    const QString& refused, qint32 maxLength, QWidget* parent = nullptr);
+// Moves the child so that it is centred on the parent.
+void CenterInWindow(QWidget* parent, QWidget* child);
 
 } // namespace AlertAskConfirmMethods
 
@@ -57,5 +72,8 @@ enum class AlertTypes { Stop = 0, Note = 1, Caution = 2, None = 3, Question = 4 
 // 1 for the action button, 2 for cancel, 3 for the alternate button, 0 for none.
 int Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
     const QString& cancel, const QString& alternate, QWidget* parent = nullptr);
+
+// A page id: only digits and the minus sign can be typed. Empty on cancel.
+QString AskID(const QString& prompt, const QString& defaultText);
 
 } // namespace Globals
