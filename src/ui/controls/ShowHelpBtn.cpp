@@ -1,0 +1,33 @@
+#include "ui/controls/ShowHelpBtn.h"
+
+#include "ui/AppHost.h"
+
+ShowHelpBtn::ShowHelpBtn(QWidget* parent)
+    : QToolButton(parent)
+{
+    setAccessibleName(QStringLiteral("Help"));
+    setToolTip(QStringLiteral("Help"));
+    connect(this, &QToolButton::clicked, this, &ShowHelpBtn::ShowHelp);
+}
+
+void ShowHelpBtn::setVisible(bool visible)
+{
+    if (visible && !pOpened) {
+        pOpened = true;
+        Q_EMIT Open();
+        // The look is the button's own, whatever the design or the host's handler gave it.
+        setText(QStringLiteral("?"));
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        setFixedSize(22, 22);
+    }
+    QToolButton::setVisible(visible);
+}
+
+void ShowHelpBtn::ShowHelp()
+{
+    if (AppHost* host = App())
+        host->ShowAppHelp(HelpID, AnchorName, WinHelp);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The "?" button that opens a topic of the application's own help. Its host only names the
+// topic, in its handler of Open; the click goes to the application itself.
+
+#include <QToolButton>
+
+class ShowHelpBtn : public QToolButton {
+    Q_OBJECT
+public:
+    explicit ShowHelpBtn(QWidget* parent = nullptr);
+
+    // A page of the help book; empty or "0" stands for its front page.
+    QString HelpID;
+    QString AnchorName;
+    // Passed on to the help unchanged.
+    QString WinHelp;
+
+Q_SIGNALS:
+    // Once, when the button opens, before it fixes its look.
+    void Open();
+
+protected:
+    void setVisible(bool visible) override;
+
+private:
+    void ShowHelp();
+
+    bool pOpened = false;
+};
