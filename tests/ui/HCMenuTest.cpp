@@ -1,0 +1,334 @@
+#include "ui/controls/HCMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+ConItemPtr Item(const QString& text) { return std::make_shared<ConItem>(text); }
+
+// Replaces the tracking of menus for one test: the function picks the action.
+class ScriptedTracking {
+public:
+    explicit ScriptedTracking(HCMenu::Tracker tracker)
+        : pPrevious(HCMenu::SetTracker(std::move(tracker)))
+    {
+    }
+    ~ScriptedTracking() { HCMenu::SetTracker(pPrevious); }
+
+private:
+    HCMenu::Tracker pPrevious;
+};
+
+// Picks the shown action at that place of the menu, or of its submenu through the action there.
+HCMenu::Tracker Choose(int place, int subPlace = -1)
+{
+    return [place, subPlace](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+        QAction* action = menu.actions().value(place);
+        if (action != nullptr && subPlace >= 0)
+            return action->menu() != nullptr ? action->menu()->actions().value(subPlace) : nullptr;
+        return action;
+    };
+}
+
+TEST(HCMenu, HiddenAndMissingItemsAreLeftOutAndTheChoiceMapsBackToItems)
+{
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing);
+        HCMenu menu;
+        menu.Items = { Item(QStringLiteral("A")), Item(QStringLiteral("B")), Item(QStringLiteral("C")) };
+        if (missing)
+            menu.Items[1] = nullptr;
+        else
+            menu.Items[1]->Visible = false;
+        QStringList shown;
+        ScriptedTracking tracking([&](QMenu& m, const QPoint& at, QAction* under) {
+            for (QAction* a : m.actions())
+                shown.append(a->text());
+            return Choose(1)(m, at, under);
+        });
+        HCMenu* chosen = menu.Open(10, 10);
+        EXPECT_EQ(chosen, &menu);
+        EXPECT_EQ(menu.SelectedItem, 2);
+        EXPECT_EQ(shown, QStringList({ QStringLiteral("A"), QStringLiteral("C") }));
+    }
+}
+
+TEST(HCMenu, SubmenusAreNumberedDepthFirstWhileBuiltAndResetAfterwards)
+{
+    HCMenu top;
+    auto s1 = std::make_shared<HCMenu>();
+    auto s1a = std::make_shared<HCMenu>();
+    auto s2 = std::make_shared<HCMenu>();
+    s1a->Items = { Item(QStringLiteral("deep")) };
+    s1->Items = { Item(QStringLiteral("opens S1a")) };
+    s1->Items[0]->Hierarchical = true;
+    s1->Items[0]->HierMenu = s1a;
+    s2->Items = { Item(QStringLiteral("x")), Item(QStringLiteral("y")) };
+    top.Items = { Item(QStringLiteral("opens S1")), Item(QStringLiteral("opens S2")), Item(QStringLiteral("plain")) };
+    top.Items[0]->Hierarchical = true;
+    top.Items[0]->HierMenu = s1;
+    top.Items[1]->Hierarchical = true;
+    top.Items[1]->HierMenu = s2;
+    // A hierarchical item without a submenu is an ordinary item.
+    top.Items[2]->Hierarchical = true;
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<qint32> ids;
+        std::vector<HCMenu*> order;
+        bool handles = true;
+        ScriptedTracking tracking([&](QMenu&, const QPoint&, QAction*) -> QAction* {
+            order = top.HArray;
+            for (HCMenu* m : top.HArray) {
+                ids.push_back(m->LastMenu);
+                handles = handles && m->MenuNum != 0 && m->BuiltMenu() != nullptr;
+            }
+            return nullptr;
+        });
+        EXPECT_EQ(top.Open(0, 0), nullptr);
+        EXPECT_EQ(ids, (std::vector<qint32> { 1000, 1001, 1002, 1004 }));
+        EXPECT_EQ(order, (std::vector<HCMenu*> { &top, s1.get(), s1a.get(), s2.get() }));
+        EXPECT_TRUE(handles);
+        for (HCMenu* m : { &top, s1.get(), s1a.get(), s2.get() }) {
+            EXPECT_EQ(m->LastMenu, 1000);
+            EXPECT_EQ(m->MenuNum, 0);
+            EXPECT_EQ(m->BuiltMenu(), nullptr);
+            EXPECT_TRUE(m->HArray.empty());
+        }
+    }
+}
+
+TEST(HCMenu, AChoiceInASubmenuReturnsTheSubmenu)
+{
+    HCMenu top;
+    top.SelectedItem = 0;
+    auto sub = std::make_shared<HCMenu>();
+    sub->Items = { Item(QStringLiteral("hidden")), Item(QStringLiteral("one")), Item(QStringLiteral("two")) };
+    sub->Items[0]->Visible = false;
+    sub->Items[2]->UserData = QStringLiteral("Placeholder");
+    top.Items = { Item(QStringLiteral("Cut")), Item(QStringLiteral("Placeholders")) };
+    top.Items[1]->Hierarchical = true;
+    top.Items[1]->HierMenu = sub;
+    ScriptedTracking tracking(Choose(1, 1));
+    HCMenu* chosen = top.Open(0, 0);
+    ASSERT_EQ(chosen, sub.get());
+    EXPECT_EQ(sub->SelectedItem, 2);
+    EXPECT_EQ(chosen->Items[std::size_t(chosen->SelectedItem)]->UserData.toString(), QStringLiteral("Placeholder"));
+    EXPECT_EQ(top.SelectedItem, 0);
+}
+
+TEST(HCMenu, TheContextualFormPutsAHelpItemOnTop)
+{
+    HCMenu menu;
+    menu.UseHelp = true;
+    menu.HelpString = QStringLiteral("Quillory Help");
+    menu.Items = { Item(QStringLiteral("Copy")), Item(QStringLiteral("Paste")) };
+    QStringList shown;
+    QList<bool> separators;
+    int place = 0;
+    ScriptedTracking tracking([&](QMenu& m, const QPoint&, QAction*) {
+        for (QAction* a : m.actions()) {
+            shown.append(a->text());
+            separators.append(a->isSeparator());
+        }
+        return m.actions().value(place);
+    });
+    EXPECT_EQ(menu.Open(0, 0), &menu);
+    EXPECT_EQ(menu.SelectedItem, -1);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.at(0), QStringLiteral("Quillory Help"));
+    EXPECT_EQ(separators, QList<bool>({ false, true, false, false }));
+    // Below the help item and its separator the items keep their own indexes.
+    place = 3;
+    EXPECT_EQ(menu.Open(0, 0), &menu);
+    EXPECT_EQ(menu.SelectedItem, 1);
+}
+
+TEST(HCMenu, NothingUsableChosenGivesNull)
+{
+    HCMenu menu;
+    menu.Items = { Item(QStringLiteral("On")), Item(QStringLiteral("Off")) };
+    menu.Items[1]->Enabled = false;
+    menu.SelectedItem = 0;
+    {
+        ScriptedTracking tracking(Choose(1));
+        EXPECT_EQ(menu.Open(0, 0), nullptr);
+    }
+    // Dismissed: the selection stays as it was.
+    menu.SelectedItem = 0;
+    {
+        ScriptedTracking tracking(Choose(5));
+        EXPECT_EQ(menu.Open(0, 0), nullptr);
+        EXPECT_EQ(menu.SelectedItem, 0);
+    }
+    HCMenu empty;
+    ScriptedTracking tracking(Choose(0));
+    EXPECT_EQ(empty.Open(0, 0), nullptr);
+}
+
+TEST(HCMenu, ThePopupFormPutsTheSelectedItemUnderThePoint)
+{
+    HCMenu menu;
+    menu.Items
+        = { Item(QStringLiteral("Left")), Item(QString()), Item(QStringLiteral("-")), Item(QStringLiteral("R")) };
+    menu.SelectedItem = 3;
+    QAction* placed = nullptr;
+    QStringList texts;
+    bool separator = false;
+    ScriptedTracking tracking([&](QMenu& m, const QPoint&, QAction* under) -> QAction* {
+        placed = under;
+        for (QAction* a : m.actions())
+            texts.append(a->text());
+        separator = m.actions().at(2)->isSeparator();
+        return nullptr;
+    });
+    menu.Open(0, 0);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->text(), QStringLiteral("R"));
+    // An empty text shows as one blank; "-" is a separator line.
+    EXPECT_EQ(texts.at(1), QStringLiteral(" "));
+    EXPECT_TRUE(separator);
+}
+
+TEST(HCMenu, PlacementPutsTheChosenCornerAtThePoint)
+{
+    struct Case {
+        qint32 placement;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        { 0, QPoint(500, 400) },
+        { 1, QPoint(350, 400) },
+        { 2, QPoint(500, 200) },
+        { 3, QPoint(350, 200) },
+        { 7, QPoint(500, 400) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HCMenu::PlacedPoint(500, 400, c.placement, 150, 200), c.expected) << c.placement;
+}
+
+TEST(ConItem, StyleWordsAreFoundIgnoringCase)
+{
+    EXPECT_EQ(ConItem::StyleBits(QStringLiteral("bold italic")), 3);
+    EXPECT_EQ(ConItem::StyleBits(QStringLiteral("UNDERLINE")), 4);
+    EXPECT_EQ(ConItem::StyleBits(QString()), 0);
+    EXPECT_EQ(ConItem::StyleBits(QStringLiteral("Outline,Shadow")), 24);
+    HCMenu styles;
+    styles.MakeStyleMenu(true);
+    ASSERT_EQ(styles.Items.size(), 6U);
+    EXPECT_EQ(styles.Items[0]->Style, QString());
+    EXPECT_EQ(ConItem::StyleBits(styles.Items[5]->Style), 16);
+    styles.MakeStyleMenu(false);
+    EXPECT_EQ(styles.Items[1]->Style, QString());
+}
+
+TEST(ConItem, ItemsTakeTheirStyleAndFontIntoTheMenu)
+{
+    HCMenu menu;
+    menu.FontSize = 11;
+    menu.Items = { Item(QStringLiteral("Bold")), Item(QStringLiteral("Plain")) };
+    menu.Items[0]->Style = QStringLiteral("bold underline");
+    menu.Items[0]->Font = QStringLiteral("Serif");
+    menu.Items[1]->Font = QStringLiteral("System");
+    menu.Items[1]->Checked = true;
+    QFont menuFont;
+    QFont first;
+    QFont second;
+    bool checked = false;
+    ScriptedTracking tracking([&](QMenu& m, const QPoint&, QAction*) -> QAction* {
+        menuFont = m.font();
+        first = m.actions().at(0)->font().resolve(m.font());
+        second = m.actions().at(1)->font().resolve(m.font());
+        checked = m.actions().at(1)->isChecked();
+        return nullptr;
+    });
+    menu.Open(0, 0);
+    EXPECT_EQ(menuFont.pointSize(), 11);
+    EXPECT_TRUE(first.bold());
+    EXPECT_TRUE(first.underline());
+    EXPECT_FALSE(first.italic());
+    EXPECT_EQ(first.families().value(0), QStringLiteral("Serif"));
+    EXPECT_EQ(second.families(), menuFont.families());
+    EXPECT_FALSE(second.bold());
+    EXPECT_TRUE(checked);
+}
+
+TEST(ConItem, AColouredItemIsDrawnInItsColour)
+{
+    HCMenu menu;
+    menu.Items = { Item(QStringLiteral("WWWW")) };
+    menu.Items[0]->FontColor = QColor(255, 0, 0);
+    bool red = false;
+    ScriptedTracking tracking([&](QMenu& m, const QPoint&, QAction*) -> QAction* {
+        m.resize(m.sizeHint());
+        const QImage picture = m.grab().toImage();
+        for (int x = 0; x < picture.width() && !red; ++x)
+            for (int y = 0; y < picture.height() && !red; ++y) {
+                const QColor c = picture.pixelColor(x, y);
+                red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return nullptr;
+    });
+    menu.Open(0, 0);
+    EXPECT_TRUE(red);
+}
+
+TEST(ConItem, ADisabledItemsColourStaysInRange)
+{
+    struct Case {
+        QColor colour;
+        QColor expected;
+    };
+    const Case cases[] = {
+        { QColor(0, 0, 0), QColor(120, 120, 120) },
+        { QColor(135, 136, 200), QColor(255, 255, 255) },
+        { QColor(255, 10, 134), QColor(255, 130, 254) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConItem::DisabledColor(c.colour), c.expected) << c.colour.name().toStdString();
+
+    // Drawn disabled, a light item is drawn in white, not in a wrapped-around dark colour.
+    QImage picture(120, 20, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ConItem item(QStringLiteral("MMMM"));
+    item.FontColor = QColor(200, 200, 200);
+    {
+        QPainter g(&picture);
+        item.DrawInto(g, 2, 0, 12, false, false);
+    }
+    bool white = false;
+    for (int x = 0; x < picture.width() && !white; ++x)
+        for (int y = 0; y < picture.height() && !white; ++y)
+            white = picture.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(white);
+}
+
+TEST(HCMenu, ARealMenuReturnsTheItemChosenWithTheKeyboard)
+{
+    HCMenu menu;
+    menu.FontSize = 11;
+    menu.Items = { Item(QStringLiteral("One")), Item(QStringLiteral("Two")), Item(QStringLiteral("Three")) };
+    menu.Items[1]->Visible = false;
+    QTimer::singleShot(0, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    HCMenu* chosen = menu.Open(100, 100);
+    ASSERT_EQ(chosen, &menu);
+    EXPECT_EQ(menu.SelectedItem, 2);
+}
+
+} // namespace
