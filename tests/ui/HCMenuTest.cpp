@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +217,61 @@ TEST(HCMenu, PlacementPutsTheChosenCornerAtThePoint)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HCMenu::PlacedPoint(500, 400, c.placement, 150, 200), c.expected) << c.placement;
+}
+
+TEST(HCMenu, AContextualClickIsTheRightButtonNeverCtrlClick)
+{
+    struct Case {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool contextual;
+    };
+    const Case cases[] = {
+        { Qt::RightButton, Qt::NoModifier, true },
+        { Qt::RightButton, Qt::ControlModifier, true },
+        { Qt::LeftButton, Qt::ControlModifier, false },
+        { Qt::LeftButton, Qt::NoModifier, false },
+    };
+    for (const Case& c : cases) {
+        const QMouseEvent event(
+            QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), c.button, c.button, c.modifiers);
+        EXPECT_EQ(HCMenu::IsContextualClick(event), c.contextual) << int(c.button) << " " << int(c.modifiers);
+    }
+}
+
+TEST(HCMenu, ItemsCanBeSetUpAgainOnTheBuiltMenu)
+{
+    HCMenu menu;
+    menu.Items = { Item(QStringLiteral("Undo")), Item(QStringLiteral("hidden")), Item(QStringLiteral("Redo")) };
+    menu.Items[1]->Visible = false;
+    QStringList texts;
+    bool enabled = true;
+    ScriptedTracking tracking([&](QMenu& m, const QPoint&, QAction*) -> QAction* {
+        menu.Items[0]->Text = QStringLiteral("Undo Typing");
+        menu.Items[2]->Enabled = false;
+        menu.AssertMenuItemProperties(menu);
+        for (QAction* a : m.actions())
+            texts.append(a->text());
+        enabled = m.actions().at(1)->isEnabled();
+        return nullptr;
+    });
+    menu.Open(0, 0);
+    EXPECT_EQ(texts, QStringList({ QStringLiteral("Undo Typing"), QStringLiteral("Redo") }));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(menu.Items[0]->InhibitNewItem);
+}
+
+TEST(HCMenu, TheFontMenuListsTheFamilies)
+{
+    HCMenu menu;
+    menu.MakeFontMenu(false);
+    const QStringList families = QFontDatabase::families();
+    ASSERT_EQ(menu.Items.size(), std::size_t(families.size()));
+    ASSERT_FALSE(families.isEmpty());
+    EXPECT_EQ(menu.Items[0]->Text, families.first());
+    EXPECT_TRUE(menu.Items[0]->Font.isEmpty());
+    menu.MakeFontMenu(true);
+    EXPECT_EQ(menu.Items.back()->Font, families.last());
 }
 
 TEST(ConItem, StyleWordsAreFoundIgnoringCase)

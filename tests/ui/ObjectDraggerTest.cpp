@@ -3,6 +3,7 @@
 #include "ui/controls/DraggerGeometry.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
@@ -256,6 +257,46 @@ TEST(ObjectDragger, ResetHeightFollowsTheLeftPanesWidth)
     w.top->setGeometry(20, 44, 250, 36);
     w.dragger->ResetHeight();
     EXPECT_EQ(w.dragger->geometry(), QRect(20, 84, 250, 8));
+}
+
+TEST(ObjectDragger, PaintsAGripAnOutlineWhilePressedOrADot)
+{
+    DraggerWindow w(false);
+    ObjectDragger* d = w.dragger;
+    const QColor background = d->palette().color(QPalette::Window);
+    const auto pixel = [d](int x, int y) { return d->grab().toImage().pixelColor(x, y); };
+    // Flat bar 300 x 8: grip lines at y 3 and 5 from x 144 to 156.
+    EXPECT_EQ(pixel(144, 3), QColor(Qt::black));
+    EXPECT_EQ(pixel(150, 5), QColor(Qt::black));
+    EXPECT_EQ(pixel(150, 4), background);
+    EXPECT_EQ(pixel(0, 0), background);
+
+    Send(d, QEvent::MouseButtonPress, QPoint(150, 4), Qt::LeftButton);
+    EXPECT_EQ(pixel(0, 0), QColor(120, 120, 120));
+    EXPECT_EQ(pixel(150, 3), QColor(120, 120, 120));
+    Send(d, QEvent::MouseButtonRelease, QPoint(150, 4), Qt::NoButton);
+    EXPECT_EQ(pixel(0, 0), background);
+
+    d->ShowOval = true;
+    EXPECT_EQ(pixel(144, 3), background);
+    EXPECT_EQ(pixel(150, 4).red(), 0x66);
+}
+
+TEST(ObjectDragger, LeavingGivesTheStandardCursorBack)
+{
+    DraggerWindow w(false);
+    ObjectDragger* d = w.dragger;
+    QSignalSpy exits(d, &ObjectDragger::MouseExit);
+    QObject::connect(d, &ObjectDragger::ShowDraggable, d, [d](bool near) {
+        if (near)
+            d->setCursor(Qt::SizeVerCursor);
+    });
+    Send(d, QEvent::MouseMove, QPoint(150, 4), Qt::NoButton);
+    ASSERT_EQ(d->cursor().shape(), Qt::SizeVerCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(d, &leave);
+    EXPECT_EQ(d->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(exits.count(), 1);
 }
 
 } // namespace
