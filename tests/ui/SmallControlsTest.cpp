@@ -165,7 +165,13 @@ TEST(TextAlignPop, OffersItsRowsWhenOpenAndKeepsThePreviousChoiceDuringAChange)
         QWidget window;
         auto* pop = new TextAlignPop(&window);
         QObject::connect(pop, &TextAlignPop::Open, pop, [pop, showDefault] { pop->ShowDefault = showDefault; });
+        QList<QPair<int, int>> changes;
+        QObject::connect(pop, &TextAlignPop::Change, pop, [&changes, pop] {
+            changes.append({ pop->ListIndex(), pop->LastValue });
+        });
         window.show();
+        // Only the selection of "Default" is a change; filling the rows is none.
+        EXPECT_EQ(changes, showDefault ? (QList<QPair<int, int>> { { 3, 0 } }) : QList<QPair<int, int>> {});
         ASSERT_EQ(pop->count(), showDefault ? 4 : 3);
         EXPECT_EQ(pop->itemText(0), QStringLiteral("Left"));
         EXPECT_EQ(pop->itemText(2), QStringLiteral("Right"));

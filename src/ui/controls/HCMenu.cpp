@@ -84,7 +84,6 @@ void HCMenu::MakeMe()
     HArray.push_back(this);
     pMenu = std::make_unique<ColouredMenu>();
     pMenu->setTitle(QStringLiteral("M"));
-    pMenu->setProperty("menuID", LastMenu);
     MenuNum = NextMenuHandle();
     QFont font = pMenu->font();
     if (FontSize > 0)

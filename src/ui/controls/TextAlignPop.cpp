@@ -1,5 +1,7 @@
 #include "ui/controls/TextAlignPop.h"
 
+#include <QSignalBlocker>
+
 TextAlignPop::TextAlignPop(QWidget* parent)
     : QComboBox(parent)
 {
@@ -15,9 +17,13 @@ void TextAlignPop::setVisible(bool visible)
     if (visible && !pOpened) {
         pOpened = true;
         Q_EMIT Open();
-        addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
-        if (ShowDefault)
-            addItem(QStringLiteral("Default"));
+        {
+            // Filling the rows is no change of the host's; only the selection below is.
+            const QSignalBlocker quiet(this);
+            addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
+            if (ShowDefault)
+                addItem(QStringLiteral("Default"));
+        }
         setCurrentIndex(ShowDefault ? 3 : 0);
     }
     QComboBox::setVisible(visible);
