@@ -171,7 +171,9 @@ TEST(TextAlignPop, OffersItsRowsWhenOpenAndKeepsThePreviousChoiceDuringAChange)
         });
         window.show();
         // Only the selection of "Default" is a change; filling the rows is none.
-        EXPECT_EQ(changes, showDefault ? (QList<QPair<int, int>> { { 3, 0 } }) : QList<QPair<int, int>> {});
+        const QList<QPair<int, int>> expected
+            = showDefault ? QList<QPair<int, int>> { { 3, 0 } } : QList<QPair<int, int>> {};
+        EXPECT_EQ(changes, expected);
         ASSERT_EQ(pop->count(), showDefault ? 4 : 3);
         EXPECT_EQ(pop->itemText(0), QStringLiteral("Left"));
         EXPECT_EQ(pop->itemText(2), QStringLiteral("Right"));
