@@ -1,4 +1,5 @@
 #include "ui/controls/FileOpeningPushbutton.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 #include "ui/controls/MenuBevelButton.h"
 #include "ui/controls/ObjectDragger.h"
@@ -9,8 +10,10 @@
 #include "ui/controls/cPlusButton.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,41 @@ TEST(Controls, AllControlsShowInsideASmallWindow)
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
         EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QStringLiteral("Controls.png"))));
+    }
+}
+
+// The page editor's kind of contextual menu: a help item on top, a coloured item, a disabled
+// one, a checked one and a submenu.
+TEST(Controls, AContextualMenuShowsItsItems)
+{
+    HCMenu menu;
+    menu.FontSize = 11;
+    menu.UseHelp = true;
+    const auto item = [](const QString& text) { return std::make_shared<ConItem>(text); };
+    auto placeholders = std::make_shared<HCMenu>();
+    placeholders->Items = { item(QStringLiteral("Book title")), item(QStringLiteral("Page title")) };
+    menu.Items = { item(QStringLiteral("Cut")), item(QStringLiteral("Copy")), item(QStringLiteral("Paste")),
+        item(QStringLiteral("-")), item(QStringLiteral("Glossary entry")), item(QStringLiteral("Placeholders")),
+        item(QStringLiteral("Keep styles")) };
+    menu.Items[0]->Enabled = false;
+    menu.Items[4]->FontColor = QColor(0, 0, 170);
+    menu.Items[4]->Style = QStringLiteral("italic");
+    menu.Items[5]->Hierarchical = true;
+    menu.Items[5]->HierMenu = placeholders;
+    menu.Items[6]->Checked = true;
+    QImage picture;
+    const HCMenu::Tracker previous = HCMenu::SetTracker([&picture](QMenu& m, const QPoint&, QAction*) -> QAction* {
+        m.resize(m.sizeHint());
+        picture = m.grab().toImage();
+        return nullptr;
+    });
+    EXPECT_EQ(menu.Open(100, 100), nullptr);
+    HCMenu::SetTracker(previous);
+    ASSERT_FALSE(picture.isNull());
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("HCMenu.png"))));
     }
 }
 
