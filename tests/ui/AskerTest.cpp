@@ -81,8 +81,8 @@ TEST(Asker, NumberInitTakesDigitsAndTheDecimalSeparatorOnly)
         QTest::keyClicks(shown->ef(), QStringLiteral("-1a2") + QLocale().decimalPoint() + QStringLiteral("5"));
         shown->btns()->OKBtn()->click();
     });
-    EXPECT_EQ(dialog.NumberInit(QString(), QStringLiteral("Width:")), QStringLiteral("12") + QLocale().decimalPoint()
-            + QStringLiteral("5"));
+    EXPECT_EQ(dialog.NumberInit(QString(), QStringLiteral("Width:")),
+        QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("5"));
 }
 
 TEST(Asker, GlossaryFormShowsTheGlossaryFieldInThePlainOnesPlace)
@@ -101,7 +101,8 @@ TEST(Asker, GlossaryFormShowsTheGlossaryFieldInThePlainOnesPlace)
         QTest::keyClicks(shown->glossFld(), QStringLiteral(" more"));
         shown->btns()->OKBtn()->click();
     });
-    EXPECT_EQ(dialog.GlossaryInit(QStringLiteral("Page"), QStringLiteral("Item name?"), {}), QStringLiteral("Page more"));
+    EXPECT_EQ(
+        dialog.GlossaryInit(QStringLiteral("Page"), QStringLiteral("Item name?"), {}), QStringLiteral("Page more"));
     EXPECT_TRUE(plainHidden);
     EXPECT_EQ(glossaryPlace, plainPlace);
     EXPECT_EQ(glossaryPlace, QPoint(96, 70));

@@ -57,8 +57,8 @@ TEST(ConfirmDlg, ReturnAnswersYesAndOtherLettersNothing)
         stillOpenAfterY = shown->isVisible();
         QTest::keyClick(KeyTarget(shown), Qt::Key_Return);
     });
-    EXPECT_EQ(dialog.init(QStringLiteral("Remove the unused pictures from the book's folder?"), true),
-        ConfirmDlg::kYes);
+    EXPECT_EQ(
+        dialog.init(QStringLiteral("Remove the unused pictures from the book's folder?"), true), ConfirmDlg::kYes);
     EXPECT_TRUE(stillOpenAfterY);
 }
 
@@ -184,13 +184,14 @@ TEST(SaveConfirm, ReturnSavesEscapeAndCloseCancel)
         { "Escape", [](SaveConfirm* d) { QTest::keyClick(KeyTarget(d), Qt::Key_Escape); }, SaveConfirm::kCancel },
         { "close box", [](SaveConfirm* d) { d->close(); }, SaveConfirm::kCancel },
         { "Cancel", [](SaveConfirm* d) { d->btns()->CancelBtn()->click(); }, SaveConfirm::kCancel },
-        { "S", [](SaveConfirm* d) {
-             QTest::keyClick(KeyTarget(d), Qt::Key_S);
-             QTest::keyClick(KeyTarget(d), Qt::Key_C);
-             QTest::keyClick(KeyTarget(d), Qt::Key_Y);
-             if (d->isVisible())
-                 d->btns()->DontSaveBtn()->click();
-         },
+        { "S",
+            [](SaveConfirm* d) {
+                QTest::keyClick(KeyTarget(d), Qt::Key_S);
+                QTest::keyClick(KeyTarget(d), Qt::Key_C);
+                QTest::keyClick(KeyTarget(d), Qt::Key_Y);
+                if (d->isVisible())
+                    d->btns()->DontSaveBtn()->click();
+            },
             SaveConfirm::kDontSave },
     };
     for (const Case& c : cases) {

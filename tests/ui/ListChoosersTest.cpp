@@ -87,8 +87,8 @@ TEST(ListChooserWin, NoMatchSelectsTheFirstRowAndADoubleClickChooses)
         DoubleClickRow(shown->lb(), 2);
     });
     const QStringList items { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
-    EXPECT_EQ(chooser.init(items, QStringLiteral("zzz"), QString(), QString(), QStringLiteral("OK"),
-                  QStringLiteral("Cancel")),
+    EXPECT_EQ(chooser.init(
+                  items, QStringLiteral("zzz"), QString(), QString(), QStringLiteral("OK"), QStringLiteral("Cancel")),
         QStringLiteral("c"));
     EXPECT_EQ(selectedRow, 0);
 }

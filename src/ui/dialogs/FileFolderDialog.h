@@ -9,10 +9,10 @@
 
 class FileFolderDialog {
 public:
-    void OpenFile(const QString& message, const QStringList& types, const QStringList& extensions,
-        const QString& tag, const QString& startFolder, QWidget* window, bool flag, bool multiple);
-    void SelectOpenFolder(
-        const QString& message, const QString& tag, const QString& startFolder, QWidget* window, bool flag, bool multiple);
+    void OpenFile(const QString& message, const QStringList& types, const QStringList& extensions, const QString& tag,
+        const QString& startFolder, QWidget* window, bool flag, bool multiple);
+    void SelectOpenFolder(const QString& message, const QString& tag, const QString& startFolder, QWidget* window,
+        bool flag, bool multiple);
 
     FileOpenPanel* OpenDialog() const { return pOpenDialog.get(); }
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/FileOpenPanel.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -59,9 +60,15 @@ FileOpenPanel::FileOpenPanel(const QString& message, const QString& startFolder,
     Begin(window, message, startFolder, defaultName);
 }
 
-FileOpenPanel::~FileOpenPanel() { delete pPanel; }
+FileOpenPanel::~FileOpenPanel()
+{
+    // The application's last panel may outlive the application; its window is gone with it.
+    if (QCoreApplication::instance() != nullptr)
+        delete pPanel;
+}
 
-void FileOpenPanel::Begin(QWidget* window, const QString& message, const QString& startFolder, const QString& defaultName)
+void FileOpenPanel::Begin(
+    QWidget* window, const QString& message, const QString& startFolder, const QString& defaultName)
 {
     SrcWin = window;
     if (auto* receiver = dynamic_cast<Receiver*>(window)) {

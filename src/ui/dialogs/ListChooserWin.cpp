@@ -20,8 +20,8 @@ ListChooserWin::ListChooserWin(QWidget* parent)
     setFixedSize(277, 400);
     pBtns->setGeometry(0, 354, 277, 40);
 
-    connect(pLb, &QListWidget::itemSelectionChanged, this,
-        [this] { pBtns->EnableOKBtn(!pLb->selectedItems().isEmpty()); });
+    connect(
+        pLb, &QListWidget::itemSelectionChanged, this, [this] { pBtns->EnableOKBtn(!pLb->selectedItems().isEmpty()); });
     connect(pLb, &QListWidget::itemDoubleClicked, this, [this] {
         if (pBtns->OKBtn()->isEnabled())
             pBtns->OKBtn()->click();

@@ -41,8 +41,8 @@ LoadSetWin::LoadSetWin(QWidget* parent)
     SetCancelButton(pBtns->CancelBtn());
     SetContentSize(240, 300);
 
-    connect(pLb, &QListWidget::itemSelectionChanged, this,
-        [this] { pBtns->EnableOKBtn(!pLb->selectedItems().isEmpty()); });
+    connect(
+        pLb, &QListWidget::itemSelectionChanged, this, [this] { pBtns->EnableOKBtn(!pLb->selectedItems().isEmpty()); });
     connect(pLb, &QListWidget::itemDoubleClicked, this, [this] {
         if (pBtns->OKBtn()->isEnabled())
             pBtns->OKBtn()->click();
