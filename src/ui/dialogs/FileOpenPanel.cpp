@@ -80,7 +80,6 @@ void FileOpenPanel::Begin(
     pPanel->setOption(QFileDialog::DontUseNativeDialog);
     pPanel->setProxyModel(new PanelFilterProxy(pFilter, pPanel));
     pPanel->setWindowTitle(message);
-    pPanel->setLabelText(QFileDialog::LookIn, message);
     if (!startFolder.isEmpty())
         pPanel->setDirectory(startFolder);
     if (!defaultName.isEmpty())
