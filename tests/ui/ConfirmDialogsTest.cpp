@@ -116,6 +116,7 @@ TEST(ConfirmDlgSheet, WithoutTheTimerItWaitsForTheUser)
     Qt::WindowModality modality = Qt::NonModal;
     WhenShown<ConfirmDlgSheet>([&](ConfirmDlgSheet* shown) {
         modality = shown->windowModality();
+        DialogTestSupport::SavePicture(shown, QStringLiteral("ConfirmDlgSheet"));
         EXPECT_EQ(shown->btns()->CancelBtn()->text(), QStringLiteral("&No"));
         QTimer::singleShot(200, shown, [shown] { shown->btns()->OKBtn()->click(); });
     });

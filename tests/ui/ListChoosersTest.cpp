@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 
+#include "ui/DialogPrompts.h"
 #include "ui/dialogs/ListChooserWin.h"
 #include "ui/dialogs/LoadSetWin.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -180,6 +181,21 @@ TEST(LoadSetWin, DataIndexModeListsExistingFilesByNameAndAnswersThePath)
     EXPECT_EQ(rows, (QStringList { QStringLiteral("book.v2"), QStringLiteral("old") }));
     EXPECT_EQ(size, QSize(360, 300));
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Choose a data index"));
+}
+
+// The core's data-index question reaches the chooser when no answerer is installed.
+TEST(LoadSetWin, ServesTheDataIndexQuestionOfThePrompts)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("copy.sqlite"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    WhenShown<LoadSetWin>([](LoadSetWin* shown) {
+        shown->lb()->setCurrentRow(0);
+        shown->btns()->OKBtn()->click();
+    });
+    DialogPrompts prompts;
+    EXPECT_EQ(prompts.DataIndexSearchInit({ file }), file);
 }
 
 } // namespace
