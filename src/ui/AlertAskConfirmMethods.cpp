@@ -1,9 +1,12 @@
 #include "ui/AlertAskConfirmMethods.h"
 
+#include "ui/dialogs/Asker.h"
+#include "ui/dialogs/ConfirmDlg.h"
+#include "ui/dialogs/ConfirmDlgSheet.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +35,9 @@ QMessageBox::Icon IconFor(Globals::AlertTypes type)
 int ShowDialog(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
 {
     QMessageBox box(parent);
+    // Over a window the question blocks that window alone.
+    if (parent != nullptr)
+        box.setWindowModality(Qt::WindowModal);
     box.setIcon(icon);
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setText(prompt.message);
@@ -73,6 +79,8 @@ PromptAnswerer* SetPromptAnswerer(PromptAnswerer* answerer)
     return previous;
 }
 
+PromptAnswerer* CurrentPromptAnswerer() { return gAnswerer; }
+
 namespace AlertAskConfirmMethods {
 
 void myAlert(const QString& message, bool beep)
@@ -96,6 +104,27 @@ bool MyConfirm(const QString& message, const QString& explanation, bool beep, QW
 }
 
 bool MyConfirm(const QString& message, bool beep) { return MyConfirm(message, QString(), beep); }
+
+bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom)
+{
+    if (!custom)
+        return MyConfirm(message, QString(), beep, parent);
+    if (beep)
+        QApplication::beep();
+    if (gAnswerer != nullptr) {
+        Prompt prompt;
+        prompt.kind = Prompt::Kind::Confirm;
+        prompt.message = message;
+        prompt.buttons = QStringList { QStringLiteral("Yes"), QStringLiteral("&No") };
+        return gAnswerer->Answer(prompt) == 0;
+    }
+    if (parent != nullptr) {
+        ConfirmDlgSheet sheet(parent);
+        return sheet.init(message, true) == ConfirmDlgSheet::kYes;
+    }
+    ConfirmDlg dialog;
+    return dialog.init(message, true) == ConfirmDlg::kYes;
+}
 
 int ChooseFromList(const QString& prompt, const QStringList& items)
 {
@@ -122,36 +151,46 @@ QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)
     return QFileDialog::getSaveFileName(nullptr, prompt, suggestedName);
 }
 
-static QString AskText(const QString& prompt, const QString& defaultText, QWidget* parent)
+static Prompt TextPrompt(const QString& prompt, const QString& defaultText)
 {
     Prompt question;
     question.kind = Prompt::Kind::Text;
     question.message = prompt;
     question.defaultText = defaultText;
-    if (gAnswerer != nullptr)
-        return gAnswerer->AnswerText(question);
-    return QInputDialog::getText(parent, QCoreApplication::applicationName(), prompt, QLineEdit::Normal, defaultText);
+    return question;
 }
 
-QString ask(const QString& prompt, const QString& defaultText, const QString& /*refused*/, qint32 /*maxLength*/,
+QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
     bool /*unused*/, QWidget* parent)
 {
-    return AskText(prompt, defaultText, parent);
+    if (gAnswerer != nullptr)
+        return gAnswerer->AnswerText(TextPrompt(prompt, defaultText));
+    Asker asker(parent);
+    asker.SetDontAllow(refused);
+    asker.SetLimitText(maxLength);
+    CenterInWindow(parent, &asker);
+    return asker.init(defaultText, prompt, false);
 }
 
-QString GlossaryAsk(const LibraryStore::EntryDict& /*glossary*/, const QString& prompt, const QString& defaultText,
-    const QString& /*refused*/, qint32 /*maxLength*/, QWidget* parent)
+QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prompt, const QString& defaultText,
+    const QString& refused, qint32 maxLength, QWidget* parent)
 {
-    return AskText(prompt, defaultText, parent);
+    if (gAnswerer != nullptr)
+        return gAnswerer->AnswerText(TextPrompt(prompt, defaultText));
+    Asker asker(parent);
+    asker.SetDontAllow(refused);
+    asker.SetLimitText(maxLength);
+    CenterInWindow(parent, &asker);
+    return asker.GlossaryInit(defaultText, prompt, glossary);
 }
 
 void CenterInWindow(QWidget* parent, QWidget* child)
 {
     if (parent == nullptr || child == nullptr)
         return;
-    QRect frame = child->frameGeometry();
-    frame.moveCenter(parent->frameGeometry().center());
-    child->move(frame.topLeft());
+    const int left = parent->x() + int((parent->width() - child->width()) / 2.0);
+    const int top = parent->y() + int((parent->height() - child->height()) / 2.0);
+    child->move(left, top);
 }
 
 } // namespace AlertAskConfirmMethods
@@ -176,7 +215,11 @@ int Alert(AlertTypes type, const QString& message, const QString& explanation, c
 
 QString AskID(const QString& prompt, const QString& defaultText)
 {
-    return AlertAskConfirmMethods::ask(prompt, defaultText, QString(), 0);
+    if (gAnswerer != nullptr)
+        return gAnswerer->AnswerText(AlertAskConfirmMethods::TextPrompt(prompt, defaultText));
+    Asker asker;
+    asker.SetFilter(QStringLiteral("0123456789-"));
+    return asker.init(defaultText, prompt, false);
 }
 
 } // namespace Globals

@@ -39,6 +39,8 @@ public:
 // Installs the answerer that receives every question; null restores the dialogs. Returns the
 // answerer it replaced.
 PromptAnswerer* SetPromptAnswerer(PromptAnswerer* answerer);
+// The answerer installed; null while the dialogs answer.
+PromptAnswerer* CurrentPromptAnswerer();
 
 namespace AlertAskConfirmMethods {
 
@@ -47,6 +49,9 @@ void myAlert(const QString& message, bool beep);
 bool MyConfirm(const QString& message, const QString& explanation, bool beep, QWidget* parent = nullptr);
 // The same with the message as its only text.
 bool MyConfirm(const QString& message, bool beep);
+// With custom true, the kit's own Yes/No dialog: window-modal over the parent, answering No by
+// itself after 5000 ms; application-modal without a parent. With custom false, as above.
+bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom);
 // One of the items by its index; -1 when none is chosen.
 int ChooseFromList(const QString& prompt, const QStringList& items);
 // The path of a file to save; empty when the user cancels.
@@ -58,7 +63,7 @@ QString ask(const QString& prompt, const QString& defaultText, const QString& re
 // As ask, in a field that expands the glossary's abbreviations.
 QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prompt, const QString& defaultText,
     const QString& refused, qint32 maxLength, QWidget* parent = nullptr);
-// Moves the child so that it is centred on the parent.
+// Moves the child so that it is centred on the parent; nothing when either is null.
 void CenterInWindow(QWidget* parent, QWidget* child);
 
 } // namespace AlertAskConfirmMethods

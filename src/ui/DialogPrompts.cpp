@@ -1,6 +1,7 @@
 #include "ui/DialogPrompts.h"
 
 #include "ui/AlertAskConfirmMethods.h"
+#include "ui/dialogs/LoadSetWin.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,6 +30,11 @@ QString DialogPrompts::ChooseSaveFile(const QString& prompt, const QString& sugg
 
 QString DialogPrompts::DataIndexSearchInit(const QStringList& files)
 {
+    if (CurrentPromptAnswerer() == nullptr) {
+        LoadSetWin chooser;
+        return chooser.DataIndexSearchInit(files);
+    }
+    // An installed answerer sees the question as a choice from the list of names.
     QStringList names;
     for (const QString& file : files)
         names.append(QFileInfo(file).fileName());

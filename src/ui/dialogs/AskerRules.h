@@ -1,0 +1,29 @@
+#pragma once
+
+// When Asker lets its OK button be pressed. The fields refuse typed characters themselves; a
+// pasted or default text can still break a rule, and then OK stays off.
+
+#include <QString>
+
+// Whether the text looks like an address: it holds ":" and "." and then either begins with
+// "http" and holds "//", begins with "mailto" and holds "@", or holds a "/". The beginnings
+// ignore letter case.
+bool TestURL(const QString& text);
+
+// Whether the name is one plain path component: not empty, not "." or "..", no "/" and no NUL.
+bool IsOneComponent(const QString& name);
+
+struct AskerRules {
+    // Characters the text must not hold.
+    QString refused;
+    // When not empty, the only characters the text may hold.
+    QString allowed;
+    // The most characters; 0 for no limit.
+    qint32 maxLength = 0;
+    bool isURL = false;
+    // The text names a file: it must be one path component.
+    bool asFileName = false;
+
+    // OK may be pressed: the text is not empty and breaks no rule.
+    bool Accepts(const QString& text) const;
+};

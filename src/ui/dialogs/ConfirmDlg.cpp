@@ -1,0 +1,78 @@
+#include "ui/dialogs/ConfirmDlg.h"
+
+#include "ui/dialogs/ConfirmLabelRule.h"
+#include "ui/dialogs/DialogIconContainer.h"
+#include "ui/dialogs/OKCancelCC.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kWidth = 364;
+constexpr int kHeight = 178;
+constexpr int kPromptHeight = 48;
+
+} // namespace
+
+ConfirmDlg::ConfirmDlg(QWidget* parent)
+    : ModalTypeWindow(parent)
+    , pPrompt(new QLabel(this))
+    , pBtns(new OKCancelCC(this))
+{
+    setWindowTitle(QCoreApplication::applicationName());
+    auto* icon = new DialogIconContainer(this);
+    icon->move(0, 0);
+    pPrompt->setWordWrap(true);
+    pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pPrompt->setGeometry(96, 30, 248, kPromptHeight);
+    pBtns->OKBtn()->setText(QStringLiteral("Yes"));
+    pBtns->CancelBtn()->setText(QStringLiteral("No"));
+    pBtns->EnableOKBtn(true);
+    SetCancelButton(pBtns->CancelBtn());
+    setFixedSize(kWidth, kHeight);
+    pBtns->setGeometry(0, kHeight - 40 - 6, kWidth, 40);
+
+    connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] { Answer(kYes); });
+    connect(pBtns, &OKCancelCC::HandleCancelPress, this, [this] { Answer(kNo); });
+}
+
+int ConfirmDlg::init(const QString& message, bool /*unused*/)
+{
+    // The label grows by the rule and the window with it, so that the strip stays clear of it.
+    const int promptHeight = ConfirmLabelRule::PromptHeight(message, kPromptHeight);
+    const int height = kHeight + promptHeight - kPromptHeight;
+    pPrompt->setFixedHeight(promptHeight);
+    setFixedSize(kWidth, height);
+    pBtns->setGeometry(0, height - 40 - 6, kWidth, 40);
+    pPrompt->setText(message);
+    exec();
+    return pResult;
+}
+
+int ConfirmDlg::realinit(const QString& message)
+{
+    pBtns->OKBtn()->setDefault(false);
+    pBtns->CancelBtn()->setDefault(true);
+    return init(message, false);
+}
+
+void ConfirmDlg::reject() { Answer(kNo); }
+
+void ConfirmDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_D || event->key() == Qt::Key_N) {
+        event->accept();
+        pBtns->CancelBtn()->click();
+        return;
+    }
+    ModalTypeWindow::keyPressEvent(event);
+}
+
+void ConfirmDlg::Answer(int result)
+{
+    pResult = result;
+    done(result == kYes ? Accepted : Rejected);
+}

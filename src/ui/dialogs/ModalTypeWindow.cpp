@@ -1,0 +1,27 @@
+#include "ui/dialogs/ModalTypeWindow.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+ModalTypeWindow::ModalTypeWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    // A dialog ignores minimising: it never offers it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void ModalTypeWindow::SetCancelButton(QAbstractButton* button) { pCancelButton = button; }
+
+void ModalTypeWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool cancelKey = event->key() == Qt::Key_Escape
+        || (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier));
+    if (!cancelKey) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // QDialog would reject on Escape by itself; here only a cancel button answers it.
+    event->accept();
+    if (pCancelButton != nullptr && pCancelButton->isEnabled() && pCancelButton->isVisible())
+        pCancelButton->click();
+}

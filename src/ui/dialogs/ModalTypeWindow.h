@@ -1,0 +1,24 @@
+#pragma once
+
+// The base of the kit's modal dialogs. Escape (and Ctrl+period) press the dialog's cancel button
+// when it has one and do nothing otherwise; Return presses the default button while it is
+// enabled. The close box ends the dialog through reject(), which each dialog answers itself.
+
+#include <QDialog>
+#include <QPointer>
+
+class QAbstractButton;
+
+class ModalTypeWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalTypeWindow(QWidget* parent = nullptr);
+
+protected:
+    // The button the cancel keys press; null leaves those keys without effect.
+    void SetCancelButton(QAbstractButton* button);
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> pCancelButton;
+};

@@ -1,0 +1,38 @@
+#include "ui/dialogs/OKCancelCC.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kButtonWidth = 80;
+
+} // namespace
+
+OKCancelCC::OKCancelCC(QWidget* parent)
+    : QWidget(parent)
+    , pOKBtn(new QPushButton(QStringLiteral("OK"), this))
+    , pCancelBtn(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(40);
+    pOKBtn->setMinimumWidth(kButtonWidth);
+    pCancelBtn->setMinimumWidth(kButtonWidth);
+    // Return presses OK alone, whichever button has the focus.
+    pOKBtn->setDefault(true);
+    pCancelBtn->setAutoDefault(false);
+    pOKBtn->setEnabled(false);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    row->addWidget(pCancelBtn);
+    row->addWidget(pOKBtn);
+    setTabOrder(pOKBtn, pCancelBtn);
+
+    connect(pOKBtn, &QPushButton::clicked, this, &OKCancelCC::HandleOKPress);
+    connect(pCancelBtn, &QPushButton::clicked, this, &OKCancelCC::HandleCancelPress);
+}
+
+void OKCancelCC::EnableOKBtn(bool enabled) { pOKBtn->setEnabled(enabled); }

@@ -1,0 +1,28 @@
+#pragma once
+
+// The OK and Cancel buttons along the bottom of the kit's dialogs. The strip decides nothing: it
+// tells its host which button was pressed. OK starts disabled, Cancel first and OK last, both
+// keeping their distance from the right edge.
+
+#include <QWidget>
+
+class QPushButton;
+
+class OKCancelCC final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OKCancelCC)
+public:
+    explicit OKCancelCC(QWidget* parent = nullptr);
+
+    QPushButton* OKBtn() const { return pOKBtn; }
+    QPushButton* CancelBtn() const { return pCancelBtn; }
+    void EnableOKBtn(bool enabled);
+
+Q_SIGNALS:
+    void HandleOKPress();
+    void HandleCancelPress();
+
+private:
+    QPushButton* pOKBtn;
+    QPushButton* pCancelBtn;
+};

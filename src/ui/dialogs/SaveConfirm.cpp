@@ -1,0 +1,61 @@
+#include "ui/dialogs/SaveConfirm.h"
+
+#include "ui/dialogs/DialogIconContainer.h"
+#include "ui/dialogs/SaveCancelCC.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kWidth = 377;
+constexpr int kHeight = 145;
+
+} // namespace
+
+SaveConfirm::SaveConfirm(QWidget* parent)
+    : ModalTypeWindow(parent)
+    , pST(new QLabel(this))
+    , pBtns(new SaveCancelCC(this))
+{
+    setWindowTitle(QStringLiteral("Save Changes"));
+    auto* icon = new DialogIconContainer(this);
+    icon->move(0, 0);
+    pST->setWordWrap(true);
+    pST->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pST->setGeometry(96, 13, 261, 44);
+    setFixedSize(kWidth, kHeight);
+    pBtns->setGeometry(0, 98, kWidth, 40);
+    SetCancelButton(pBtns->CancelBtn());
+
+    connect(pBtns, &SaveCancelCC::HandleOKPress, this, [this] { Answer(kSave); });
+    connect(pBtns, &SaveCancelCC::HandleDontSavePress, this, [this] { Answer(kDontSave); });
+    connect(pBtns, &SaveCancelCC::HandleCancelPress, this, [this] { Answer(kCancel); });
+}
+
+int SaveConfirm::init(const QString& message)
+{
+    pST->setText(message);
+    exec();
+    return pResult;
+}
+
+// The window's close box means "not now", never "save".
+void SaveConfirm::reject() { Answer(kCancel); }
+
+void SaveConfirm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_D || event->key() == Qt::Key_N) {
+        event->accept();
+        pBtns->DontSaveBtn()->click();
+        return;
+    }
+    ModalTypeWindow::keyPressEvent(event);
+}
+
+void SaveConfirm::Answer(int result)
+{
+    pResult = result;
+    done(result == kSave ? Accepted : Rejected);
+}

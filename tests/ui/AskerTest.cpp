@@ -1,0 +1,140 @@
+// The text question: when OK may be pressed, what each entry point answers.
+
+#include "DialogTestSupport.h"
+
+#include "ui/AlertAskConfirmMethods.h"
+#include "ui/dialogs/Asker.h"
+#include "ui/dialogs/OKCancelCC.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using DialogTestSupport::WhenShown;
+
+namespace {
+
+bool OKEnabled(Asker* dialog) { return dialog->btns()->OKBtn()->isEnabled(); }
+
+TEST(Asker, OKFollowsTheWholeTextOfTheField)
+{
+    Asker dialog;
+    dialog.SetDontAllow(QStringLiteral(":\\/."));
+    dialog.SetLimitText(32);
+    std::vector<bool> states;
+    WhenShown<Asker>([&](Asker* shown) {
+        states.push_back(OKEnabled(shown)); // empty default
+        QTest::keyClicks(shown->ef(), QStringLiteral("Intro"));
+        states.push_back(OKEnabled(shown));
+        DialogTestSupport::SavePicture(shown, QStringLiteral("Asker"));
+        // Pasted text is not refused by the field, but OK stays off while it breaks a rule.
+        shown->ef()->selectAll();
+        shown->ef()->insert(QStringLiteral("../x"));
+        states.push_back(OKEnabled(shown));
+        QTest::keyClick(shown->ef(), Qt::Key_Return); // OK is off: Return does nothing
+        states.push_back(shown->isVisible());
+        shown->ef()->setText(QStringLiteral("Chapter two"));
+        states.push_back(OKEnabled(shown));
+        QTest::keyClick(shown->ef(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.init(QString(), QStringLiteral("Name of the new page:"), false), QStringLiteral("Chapter two"));
+    EXPECT_EQ(states, (std::vector<bool> { false, true, false, true, true }));
+}
+
+TEST(Asker, CancelAndEscapeAnswerEmptyWhateverTheField)
+{
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_unknown }) {
+        Asker dialog;
+        WhenShown<Asker>([key](Asker* shown) {
+            EXPECT_TRUE(OKEnabled(shown)); // a default text enables OK from the start
+            if (key == Qt::Key_Escape)
+                QTest::keyClick(shown->ef(), key);
+            else
+                shown->btns()->CancelBtn()->click();
+        });
+        EXPECT_EQ(dialog.init(QStringLiteral("Intro"), QStringLiteral("Name?"), false), QString());
+    }
+}
+
+TEST(Asker, URLTestKeepsOKOffUntilTheTextLooksLikeAnAddress)
+{
+    Asker dialog;
+    std::vector<bool> states;
+    WhenShown<Asker>([&](Asker* shown) {
+        for (const char* text : { "example", "example.com", "http://example.com" }) {
+            shown->ef()->setText(QString::fromLatin1(text));
+            states.push_back(OKEnabled(shown));
+        }
+        shown->btns()->OKBtn()->click();
+    });
+    EXPECT_EQ(dialog.init(QString(), QStringLiteral("Address:"), true), QStringLiteral("http://example.com"));
+    EXPECT_EQ(states, (std::vector<bool> { false, false, true }));
+}
+
+TEST(Asker, NumberInitTakesDigitsAndTheDecimalSeparatorOnly)
+{
+    Asker dialog;
+    WhenShown<Asker>([](Asker* shown) {
+        QTest::keyClicks(shown->ef(), QStringLiteral("-1a2") + QLocale().decimalPoint() + QStringLiteral("5"));
+        shown->btns()->OKBtn()->click();
+    });
+    EXPECT_EQ(dialog.NumberInit(QString(), QStringLiteral("Width:")),
+        QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("5"));
+}
+
+TEST(Asker, GlossaryFormShowsTheGlossaryFieldInThePlainOnesPlace)
+{
+    Asker dialog;
+    QPoint plainPlace;
+    QPoint glossaryPlace;
+    bool plainHidden = false;
+    WhenShown<Asker>([&](Asker* shown) {
+        plainPlace = shown->ef()->pos();
+        glossaryPlace = shown->glossFld()->pos();
+        plainHidden = !shown->ef()->isVisible();
+        // The default text starts selected.
+        EXPECT_EQ(shown->glossFld()->selectedText(), QStringLiteral("Page"));
+        QTest::keyClick(shown->glossFld(), Qt::Key_End);
+        QTest::keyClicks(shown->glossFld(), QStringLiteral(" more"));
+        shown->btns()->OKBtn()->click();
+    });
+    EXPECT_EQ(
+        dialog.GlossaryInit(QStringLiteral("Page"), QStringLiteral("Item name?"), {}), QStringLiteral("Page more"));
+    EXPECT_TRUE(plainHidden);
+    EXPECT_EQ(glossaryPlace, plainPlace);
+    EXPECT_EQ(glossaryPlace, QPoint(96, 70));
+}
+
+TEST(Asker, AskIDTakesDigitsAndMinusOnly)
+{
+    WhenShown<Asker>([](Asker* shown) {
+        EXPECT_EQ(shown->ST()->text(), QStringLiteral("Item ID to link to:"));
+        QTest::keyClicks(shown->ef(), QStringLiteral("1x2-3."));
+        shown->btns()->OKBtn()->click();
+    });
+    EXPECT_EQ(Globals::AskID(QStringLiteral("Item ID to link to:"), QString()), QStringLiteral("12-3"));
+}
+
+TEST(Asker, AskOverAWindowIsCentredOnIt)
+{
+    QWidget parent;
+    parent.setGeometry(100, 100, 800, 600);
+    parent.show();
+    QPoint centreOffset;
+    WhenShown<Asker>([&](Asker* shown) {
+        centreOffset = shown->geometry().center() - parent.geometry().center();
+        QTest::keyClicks(shown->ef(), QStringLiteral("a:b"));
+        // The refused colon keeps OK off, whoever typed it.
+        EXPECT_FALSE(OKEnabled(shown));
+        shown->btns()->CancelBtn()->click();
+    });
+    EXPECT_EQ(AlertAskConfirmMethods::ask(QStringLiteral("Name?"), QString(), QStringLiteral(":"), 0, false, &parent),
+        QString());
+    EXPECT_LE(std::abs(centreOffset.x()), 40);
+    EXPECT_LE(std::abs(centreOffset.y()), 40);
+}
+
+} // namespace

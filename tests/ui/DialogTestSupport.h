@@ -1,0 +1,50 @@
+#pragma once
+
+// Answers a modal dialog of the kit from inside its own event loop, and saves pictures of the
+// dialogs when QUILLORY_SCREENSHOTS names a folder.
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace DialogTestSupport {
+
+// Once a modal dialog of the type is on screen, runs answer on it. A dialog still open two
+// seconds later is closed without an answer, so that a failing test fails instead of hanging.
+template <typename Dialog> void WhenShown(std::function<void(Dialog*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(2000, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+        answer(dialog);
+    });
+    poll->start();
+}
+
+// The widget that takes typed keys in the dialog: its focus widget, else the dialog.
+inline QWidget* KeyTarget(QWidget* dialog)
+{
+    QWidget* focus = dialog->focusWidget();
+    return focus != nullptr ? focus : dialog;
+}
+
+inline void SavePicture(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace DialogTestSupport
