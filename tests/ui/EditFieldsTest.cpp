@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFormLayout>
@@ -549,6 +550,13 @@ TEST_F(GlossaryFieldTest, TheContextualClickOffersThePlaceholdersMenu)
     EXPECT_EQ(shownItems.mid(0, 2), (QStringList { QStringLiteral("Remove Placeholder"), QStringLiteral("-") }));
     EXPECT_FALSE(field.text().contains(QStringLiteral("placeholder")));
 
+    // The Menu key offers the same menu at the caret.
+    shownItems.clear();
+    choose = [](const QStringList&) { return std::nullopt; };
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&field, &menuKey);
+    EXPECT_EQ(shownItems, QStringList { QStringLiteral("Name") });
+
     // No library and no tag: no menu, and the click is still taken.
     placeholders = LibraryStore::EntryDict();
     shownItems.clear();
@@ -576,7 +584,7 @@ TEST_F(EditFieldTest, APictureOfEachField)
     layout->addRow(QStringLiteral("NumsOnlyEditField"), numbers);
     layout->addRow(QStringLiteral("URLEditField"), url);
     layout->addRow(QStringLiteral("PlaceholderAwareGlossaryEditField"), glossaryField);
-    form.resize(520, 160);
+    form.resize(640, 160);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QDir().mkpath(folder);

@@ -93,13 +93,9 @@ void GlossaryEditfield::contextMenuEvent(QContextMenuEvent* event)
         event->accept();
         return;
     }
-    // The Menu key is a contextual click at the caret.
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QPoint caret = cursorRect().center();
-        if (MouseDown(caret, mapToGlobal(caret), true)) {
-            event->accept();
-            return;
-        }
+    if (event->reason() == QContextMenuEvent::Keyboard && MenuKey(mapToGlobal(cursorRect().center()))) {
+        event->accept();
+        return;
     }
     SelectAllEditField::contextMenuEvent(event);
 }

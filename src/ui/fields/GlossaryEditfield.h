@@ -38,6 +38,8 @@ protected:
     virtual bool ExpansionKeydown(const QString& key);
     // A single click, contextual or not: true consumes it. Here it asks the holder.
     virtual bool MouseDown(const QPoint& local, const QPoint& global, bool contextual);
+    // The Menu key: true when the field showed a menu of its own; otherwise the Edit menu shows.
+    virtual bool MenuKey(const QPoint& /*global*/) { return false; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

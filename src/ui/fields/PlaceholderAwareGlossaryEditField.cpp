@@ -70,6 +70,12 @@ bool PlaceholderAwareGlossaryEditField::MouseDown(const QPoint& /*local*/, const
     return true;
 }
 
+bool PlaceholderAwareGlossaryEditField::MenuKey(const QPoint& global)
+{
+    ShowPlaceholdersMenu(global);
+    return true;
+}
+
 void PlaceholderAwareGlossaryEditField::ShowPlaceholdersMenu(const QPoint& globalPos)
 {
     std::shared_ptr<const LibraryStore> library;

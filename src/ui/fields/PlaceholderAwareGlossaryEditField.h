@@ -28,6 +28,8 @@ protected:
     bool ExpansionKeydown(const QString& key) override;
     // A contextual click shows the Placeholders menu; every other click goes on.
     bool MouseDown(const QPoint& local, const QPoint& global, bool contextual) override;
+    // The Menu key is a contextual click at the caret.
+    bool MenuKey(const QPoint& global) override;
     void AfterKey() override;
 
 private:
