@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -89,11 +90,12 @@ void UndoableEditfield::EnableMenuItems(MenuState& state)
     state.SetText(kEditRedo, pLists.RedoItemText());
     // The rest is what any text field offers.
     const bool selected = hasSelectedText();
-    const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
     state.Enable(kEditCut, selected && !isReadOnly());
     state.Enable(kEditClear, selected && !isReadOnly());
     state.Enable(kEditCopy, selected);
-    state.Enable(kEditPaste, clipboardText && !isReadOnly());
+    // Reading another program's clipboard at every refresh could stall the keyboard; an empty
+    // paste changes nothing.
+    state.Enable(kEditPaste, !isReadOnly());
     if (OnEnableMenuItems)
         OnEnableMenuItems(state);
 }
@@ -134,7 +136,7 @@ bool UndoableEditfield::HandleKey(const QString& key)
 {
     if (Keydown(key))
         return true;
-    if (!pDontAllow.isEmpty() && pDontAllow.contains(key)) {
+    if (std::any_of(key.begin(), key.end(), [this](QChar c) { return pDontAllow.contains(c); })) {
         SystemBeep::Sound();
         return true;
     }
