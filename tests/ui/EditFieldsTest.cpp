@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFormLayout>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -125,6 +126,24 @@ TEST_F(EditFieldTest, ARefusedKeyBeepsIsDroppedAndLeavesTheClockAlone)
     QTest::keyClicks(&field, QStringLiteral("q"));
     EXPECT_EQ(field.text(), QStringLiteral("ab"));
     EXPECT_EQ(field.History().Undos().size(), 2u);
+}
+
+TEST_F(EditFieldTest, InputMethodTextCountsAsTyped)
+{
+    auto& field = Make<NumsOnlyEditField>();
+    field.SetDontAllow(QStringLiteral("-"));
+    auto commit = [&field](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&field, &event);
+    };
+    commit(QStringLiteral("1"));
+    commit(QStringLiteral("\u00e9"));
+    commit(QStringLiteral("2-3"));
+    commit(QStringLiteral("23"));
+    EXPECT_EQ(field.text(), QStringLiteral("123"));
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(field.History().Undos().size(), 1u);
 }
 
 TEST_F(EditFieldTest, LimitsAndRefusedCharactersBindTypedKeysButNotPastedText)

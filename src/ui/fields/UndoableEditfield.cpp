@@ -278,8 +278,17 @@ void UndoableEditfield::keyPressEvent(QKeyEvent* event)
 
 void UndoableEditfield::inputMethodEvent(QInputMethodEvent* event)
 {
-    // Text that an input method commits counts as typed.
+    // Text that an input method commits counts as typed: one character as a key, more as a
+    // run that the refused characters and the limit look at as a whole.
     const QString committed = event->commitString();
+    if (committed.size() == 1 && event->preeditString().isEmpty() && !isReadOnly()) {
+        if (HandleKey(committed))
+            event->accept();
+        else
+            QLineEdit::inputMethodEvent(event);
+        AfterKey();
+        return;
+    }
     if (!committed.isEmpty() && !isReadOnly()) {
         bool refused = text().size() - selectedText().size() + committed.size() > pLengthLimit;
         for (const QChar c : committed)
