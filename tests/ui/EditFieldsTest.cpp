@@ -473,6 +473,11 @@ TEST_F(GlossaryFieldTest, AbbreviationsExpandAsTheirLastCharacterIsTyped)
     QTest::keyClicks(&field, QStringLiteral("tm"));
     EXPECT_EQ(field.text(), QStringLiteral("xtm"));
 
+    // A Control key completes no word.
+    field.setText(QStringLiteral("t"));
+    QTest::keyClick(&field, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("t"));
+
     field.setText(QStringLiteral("tmp"));
     field.setCursorPosition(1);
     QTest::keyClicks(&field, QStringLiteral("m"));

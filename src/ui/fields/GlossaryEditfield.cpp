@@ -22,6 +22,9 @@ bool GlossaryEditfield::KeyDown(const QString& key)
     const int code = KeyCodes::Code(key);
     if (code == KeyCodes::kTab || (code >= KeyCodes::kLeft && code <= KeyCodes::kDown))
         return false;
+    // Control-letter keys edit the line here; they complete no word.
+    if (CommandKeyDown())
+        return false;
     const GlossaryExpansion::Word word = GlossaryExpansion::WordAt(text(), SelStart(), key);
     const std::shared_ptr<GlossaryEntry> entry = GetGlossaryEntry(word.candidate);
     if (entry == nullptr)
