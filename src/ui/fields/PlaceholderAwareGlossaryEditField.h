@@ -1,0 +1,48 @@
+#pragma once
+
+// A glossary field that treats placeholder tags as units: a caret that enters a tag selects the
+// whole tag; the arrows, Backspace and typed characters act on a selected tag as one piece; and
+// a contextual click offers a Placeholders menu that inserts a tag or removes the selected one.
+
+#include "ui/fields/GlossaryEditfield.h"
+
+#include <QStringList>
+
+class PlaceholderAwareGlossaryEditField : public GlossaryEditfield {
+    Q_OBJECT
+public:
+    explicit PlaceholderAwareGlossaryEditField(QWidget* parent = nullptr);
+
+    // The placeholder library; the application's when none is set. It must outlive the field.
+    void SetPlaceholders(const LibraryStore::EntryDict* placeholders) { pPlaceholders = placeholders; }
+    // Shows the Placeholders submenu's items at the screen position and gives the index of the
+    // chosen one, nothing when none was chosen. A menu by default; tests answer it themselves.
+    using MenuChooser = std::function<std::optional<int>(const QStringList& items, const QPoint& globalPos)>;
+    void SetMenuChooser(MenuChooser chooser) { pChooser = std::move(chooser); }
+
+    // The tag check selected a whole tag.
+    bool InPlaceholder() const { return inPlaceholder; }
+
+protected:
+    // The keys on a selected tag, after the holder's own key handler.
+    bool ExpansionKeydown(const QString& key) override;
+    // A contextual click shows the Placeholders menu; every other click goes on.
+    bool MouseDown(const QPoint& local, const QPoint& global, bool contextual) override;
+    // The Menu key is a contextual click at the caret.
+    bool MenuKey(const QPoint& global) override;
+    void AfterKey() override;
+
+private:
+    void HandleSelChange() { SelectPlaceholderTag(); }
+    bool SelectPlaceholderTag();
+    void ShowPlaceholdersMenu(const QPoint& globalPos);
+    static std::optional<int> RunMenu(const QStringList& items, const QPoint& globalPos, QWidget* parent);
+
+    // On while the field moves the selection itself: the tag check does nothing meanwhile.
+    bool ignore = false;
+    bool inPlaceholder = false;
+    // The key handling moved the caret past the check.
+    bool pRecheck = false;
+    const LibraryStore::EntryDict* pPlaceholders = nullptr;
+    MenuChooser pChooser;
+};
