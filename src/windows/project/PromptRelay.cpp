@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QThread>
 
+// The worker waits on the question's own lock, so that it never touches the relay once answered.
 struct PromptRelay::Pending {
+    std::mutex mutex;
     std::condition_variable answered;
     bool done = false;
     QVariant answer;
@@ -44,17 +46,15 @@ bool PromptRelay::Waiting() const
 
 void PromptRelay::AnswerWaitingNo()
 {
+    std::vector<std::shared_ptr<Pending>> waiting;
     bool showing = false;
     {
         const std::lock_guard lock(pMutex);
-        for (const std::shared_ptr<Pending>& pending : pPending) {
-            pending->done = true;
-            pending->answer = pending->refusal;
-            pending->answered.notify_all();
-        }
-        pPending.clear();
+        waiting.swap(pPending);
         showing = pShowing;
     }
+    for (const std::shared_ptr<Pending>& pending : waiting)
+        Answer(*pending, pending->refusal);
     // The dialog's own answer would come too late; it goes away unanswered.
     if (showing) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -64,21 +64,27 @@ void PromptRelay::AnswerWaitingNo()
 
 void PromptRelay::Answer(Pending& pending, const QVariant& answer)
 {
-    const std::lock_guard lock(pMutex);
+    {
+        const std::lock_guard lock(pMutex);
+        std::erase_if(pPending, [&pending](const std::shared_ptr<Pending>& p) { return p.get() == &pending; });
+    }
+    const std::lock_guard lock(pending.mutex);
     if (pending.done)
         return;
     pending.done = true;
     pending.answer = answer;
-    std::erase_if(pPending, [&pending](const std::shared_ptr<Pending>& p) { return p.get() == &pending; });
     pending.answered.notify_all();
 }
 
 void PromptRelay::Show(const std::shared_ptr<Pending>& pending, const Ask& ask)
 {
     {
-        const std::lock_guard lock(pMutex);
+        const std::lock_guard lock(pending->mutex);
         if (pending->done)
             return;
+    }
+    {
+        const std::lock_guard lock(pMutex);
         pShowing = true;
     }
     Q_EMIT Asking();
@@ -97,13 +103,16 @@ QVariant PromptRelay::Relay(const Ask& ask, const QVariant& refusal)
 
     auto pending = std::make_shared<Pending>();
     pending->refusal = refusal;
-    std::unique_lock lock(pMutex);
-    if (pRefusing)
-        return refusal;
-    pPending.push_back(pending);
-    // Queued to this object: should the relay go first, its destructor has answered already.
-    QMetaObject::invokeMethod(
-        this, [this, pending, ask] { Show(pending, ask); }, Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(pMutex);
+        if (pRefusing)
+            return refusal;
+        pPending.push_back(pending);
+        // Queued to this object: should the relay go first, its destructor has answered already.
+        QMetaObject::invokeMethod(
+            this, [this, pending, ask] { Show(pending, ask); }, Qt::QueuedConnection);
+    }
+    std::unique_lock lock(pending->mutex);
     pending->answered.wait(lock, [&pending] { return pending->done; });
     return pending->answer;
 }

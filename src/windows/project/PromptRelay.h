@@ -20,7 +20,8 @@
 class PromptRelay final : public QObject, public UserPrompts {
     Q_OBJECT
 public:
-    // The prompts must outlive the relay; they are only called on the relay's thread.
+    // The prompts must outlive the relay; they are only called on the relay's thread. The relay
+    // must outlive the calls made to it; a worker waiting in one when it goes is answered No.
     explicit PromptRelay(UserPrompts& shown, QObject* parent = nullptr);
     // Answers every question still waiting, so that no worker waits on a relay that is gone.
     ~PromptRelay() override;
