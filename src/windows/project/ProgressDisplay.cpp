@@ -45,7 +45,10 @@ void ProgressDisplay::ShowProgress(double value, const QString& message)
         pBar->setMaximum(0);
         pBar->repaint();
     } else {
+        // The bar would draw itself at once; it waits for the window's next update instead.
+        pBar->setUpdatesEnabled(false);
         pBar->setValue(int(std::min<double>(value, std::numeric_limits<int>::max())));
+        pBar->setUpdatesEnabled(true);
     }
     // Drawing every step of a long run at once would cost more than the run.
     if (std::fmod(std::trunc(value), 10.0) == 0)
