@@ -136,9 +136,22 @@ TEST_F(ExportFolderTest, ProgressArrivesInTheDisplayAndEndsHidden)
     };
     QList<Seen> seen;
     bool offThread = false;
+    bool pictured = false;
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
         offThread = offThread || QThread::currentThread() != bar->thread();
         seen.append({ info->text(), value, bar->maximum() });
+        // The picture is taken once the bar has been drawn, while it still shows.
+        if (!pictured && value * 3 >= bar->maximum()) {
+            QMetaObject::invokeMethod(
+                bar,
+                [&] {
+                    if (!pictured && bar->isVisible() && bar->maximum() > 0) {
+                        pictured = true;
+                        SavePicture(&Main(), QStringLiteral("winMain-building"));
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     });
     bool stopShown = false;
     answerer.rule = [&](const Prompt&) {
