@@ -99,7 +99,7 @@ void BuildRunner::End()
     }
 }
 
-bool BuildRunner::StartBuild(BuildBookParams params)
+bool BuildRunner::StartBuild(BuildBookParams params, std::vector<std::shared_ptr<const void>> held)
 {
     if (!Begin())
         return false;
@@ -117,7 +117,8 @@ bool BuildRunner::StartBuild(BuildBookParams params)
         pModel->prompts = relay;
     }
     pResult = std::make_shared<ExportToHTMLResult>();
-    pThread = QThread::create([params, result = pResult] { *result = BookBuild::BuildBook(params); });
+    pThread = QThread::create(
+        [params, result = pResult, held = std::move(held)] { *result = BookBuild::BuildBook(params); });
     pThread->setObjectName(QStringLiteral("BookBuild"));
     connect(pThread, &QThread::finished, this, &BuildRunner::BuildEnded);
     pRunning = true;

@@ -40,8 +40,10 @@ public:
 
     // Starts the build of params.book on a worker thread. The runner supplies the prompts, the
     // progress, the cancel flag and the report display; while the job runs, params.model's prompts
-    // are the relay. False, and nothing started, when a job runs already anywhere in the process.
-    bool StartBuild(BuildBookParams params);
+    // are the relay. held keeps what the params point to (the book, the libraries) alive until the
+    // worker has finished. False, and nothing started, when a job runs already anywhere in the
+    // process.
+    bool StartBuild(BuildBookParams params, std::vector<std::shared_ptr<const void>> held = {});
     // Asks for the file and starts the whole-book RTF export of the context's book. The context
     // must outlive the job. False when nothing was started.
     bool StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders);

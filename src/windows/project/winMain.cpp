@@ -378,7 +378,7 @@ bool winMain::LoadPageTree(const std::shared_ptr<BookSettings>& book)
     return true;
 }
 
-void winMain::ExportFolder(bool preview)
+void winMain::ExportFolder(bool quiet)
 {
     if (pFilesCont->ListIndex() < 0) {
         QApplication::beep();
@@ -391,12 +391,13 @@ void winMain::ExportFolder(bool preview)
     }
     if (Building() || !BuildRunner::SaveDirtyEditors(DirtyEditorSaves(), *pPrompts))
         return;
+    const std::shared_ptr<const LibraryStore> library = pHost.Library();
     BuildBookParams params;
     params.book = book.get();
     params.model = &pContext;
-    params.library = pHost.Library().get();
-    params.quiet = preview;
-    if (!pBuild->StartBuild(params))
+    params.library = library.get();
+    params.quiet = quiet;
+    if (!pBuild->StartBuild(params, { book, library }))
         QApplication::beep();
 }
 

@@ -44,8 +44,8 @@ public:
     // Asks for a settings file and opens it.
     void OpenFile();
     // Saves the unsaved page editors, then builds the selected book for its target on a worker
-    // thread; returns once the build has started.
-    void ExportFolder(bool preview);
+    // thread; returns once the build has started. quiet skips the build's closing messages.
+    void ExportFolder(bool quiet);
     // Writes the whole book into one RTF file on a worker thread.
     void SaveAllToRTF();
     // Whether a build or an export runs; the commands that change the book are off meanwhile.
