@@ -1,7 +1,6 @@
 #include "windows/project/winMain.h"
 
 #include "export/BookBuild.h"
-#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"

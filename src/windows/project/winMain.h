@@ -104,7 +104,8 @@ private:
     ModelContext pContext;
     // The selected book's page tree; shown once the page side of the window exists.
     std::unique_ptr<HierList> pPageList;
-    // Before the book and the tree it reads: a running job is waited for when the window goes.
+    // After the context and tree a job reads, so that it goes first: a running job is stopped and
+    // waited for when the window goes.
     std::unique_ptr<BuildRunner> pBuild;
     // What was enabled before a job turned it off.
     std::vector<std::pair<QWidget*, bool>> pEnabledBeforeBuild;
