@@ -196,8 +196,9 @@ TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
                 seenDuring.append(QStringLiteral("filesCont"));
             if (!bar->Action(QStringLiteral("FileQuit"))->isEnabled())
                 seenDuring.append(QStringLiteral("FileQuit off"));
-            // A second build is refused while one runs.
+            // A second build is refused while one runs, and so is another book.
             Main().ExportFolder(false);
+            Main().HandleOpenFile(book, false);
         }
         return 0;
     };
@@ -205,6 +206,8 @@ TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(seenDuring.isEmpty()) << seenDuring.join(u' ').toStdString();
     EXPECT_EQ(answerer.asked.count(kEmptyDestination), 1);
+    EXPECT_TRUE(Built());
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileExport"))->isEnabled());
     EXPECT_TRUE(Main().filesCont()->isEnabled());

@@ -266,6 +266,11 @@ void winMain::OpenFile()
 
 void winMain::HandleOpenFile(const QString& file, bool reload)
 {
+    // Selecting a book would take the running build's book away.
+    if (Building()) {
+        QApplication::beep();
+        return;
+    }
     FolderClosing = false;
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
@@ -420,6 +425,8 @@ void winMain::SetBuilding(bool building)
 {
     pProgress->SetStoppable(building);
     if (building) {
+        if (pContext.saveListState)
+            pContext.saveListState();
         // The build reads the book, its tree and its node cache as they stand.
         pEnabledBeforeBuild.clear();
         for (QWidget* control : std::initializer_list<QWidget*> {
@@ -431,6 +438,8 @@ void winMain::SetBuilding(bool building)
     }
     for (const auto& [control, enabled] : std::exchange(pEnabledBeforeBuild, {}))
         control->setEnabled(enabled);
+    if (pContext.restoreListState)
+        pContext.restoreListState();
 }
 
 bool winMain::CloseSrcFolder(bool keepLastFile)
