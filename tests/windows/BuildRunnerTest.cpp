@@ -203,6 +203,15 @@ TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)
     ASSERT_EQ(running.size(), 2);
     EXPECT_TRUE(progress.steps.contains(QStringLiteral("Saving...")));
 
+    // A quit stops the export and shows nothing more.
+    prompts.alerts.clear();
+    ASSERT_TRUE(runner.StartSaveAllToRTF(context, {}));
+    int quits = 0;
+    runner.QuitWhenDone([&quits] { ++quits; });
+    ASSERT_TRUE(QTest::qWaitFor([&quits] { return quits == 1; }, 30000));
+    EXPECT_FALSE(runner.Running());
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'|').toStdString();
+
     // A cancelled save asks for no file and starts nothing.
     prompts.saveFileAnswer.clear();
     EXPECT_FALSE(runner.StartSaveAllToRTF(context, {}));

@@ -1,10 +1,13 @@
 #include "windows/project/PromptRelay.h"
 
 #include "TestPrompts.h"
+#include "ui/DialogPrompts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,26 @@ TEST(PromptRelay, AWaitingQuestionAnsweredNoFromHereIsNeverShown)
     EXPECT_EQ(chosen, -1);
     EXPECT_TRUE(shown.questions.isEmpty());
     EXPECT_TRUE(shown.listPrompts.isEmpty());
+}
+
+TEST(PromptRelay, AQuestionOnScreenAnsweredNoFromHereGoesAway)
+{
+    DialogPrompts dialogs;
+    PromptRelay relay(dialogs);
+    bool dialogShown = false;
+    // Once the dialog is up, this thread answers for the user, as a quit does.
+    QObject::connect(&relay, &PromptRelay::Asking, &relay, [&] {
+        QTimer::singleShot(20, &relay, [&] {
+            dialogShown = QApplication::activeModalWidget() != nullptr;
+            relay.AnswerWaitingNo();
+        });
+    });
+    bool answer = true;
+    Worker worker([&] { answer = relay.MyConfirm(QStringLiteral("Empty the destination?"), false); });
+    ASSERT_TRUE(QTest::qWaitFor([&worker] { return worker.done.load(); }, 10000));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
 }
 
 TEST(PromptRelay, WhileRefusingTheWorkerIsAnsweredAtOnceAndNothingIsShown)
