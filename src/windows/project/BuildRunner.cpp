@@ -7,7 +7,6 @@
 #include "ui/MenuState.h"
 #include "windows/project/PromptRelay.h"
 
-#include <QApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -166,14 +165,14 @@ bool BuildRunner::StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderT
 
 void BuildRunner::SetWaitCursor(bool wait)
 {
+    // The export's start and end. The window stays usable meanwhile, so the cursor stays as it is:
+    // the progress display tells that the job runs.
     if (wait) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         pRunning = true;
         Q_EMIT RunningChanged(true);
         return;
     }
-    QApplication::restoreOverrideCursor();
-    // The export's end: its thread deletes itself.
+    // Its thread deletes itself.
     pRTFJob.reset();
     pRTFContext = nullptr;
     End();
