@@ -260,6 +260,18 @@ TEST_F(ExportFolderTest, ClosingTheWindowDuringABuildAsksOnceAndQuitsAfterIt)
     EXPECT_TRUE(window == nullptr || !window->isVisible());
 }
 
+TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
+{
+    StartWithSample();
+    answerer.saveFile = QDir(dir.path()).filePath(QStringLiteral("book.rtf"));
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("BatchSaveAllToRTFFile"), -1));
+    EXPECT_TRUE(Main().Building());
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_GT(QFileInfo(answerer.saveFile).size(), 0);
+    EXPECT_EQ(
+        answerer.asked, (QStringList { QStringLiteral("Save RTF as..."), QStringLiteral("Done saving to RTF file.") }));
+}
+
 TEST_F(ExportFolderTest, TheApplicationGoingAwayDuringABuildStopsTheWorker)
 {
     StartWithSample();
