@@ -260,6 +260,21 @@ TEST_F(ExportFolderTest, ClosingTheWindowDuringABuildAsksOnceAndQuitsAfterIt)
     EXPECT_TRUE(window == nullptr || !window->isVisible());
 }
 
+TEST_F(ExportFolderTest, WithoutABookNothingStarts)
+{
+    // No book selected: a beep only.
+    StartApp();
+    Main().ExportFolder(false);
+    EXPECT_FALSE(Main().Building());
+    EXPECT_TRUE(answerer.asked.isEmpty());
+    // A book whose tree could not be loaded (it has no database yet) is told.
+    Main().HandleOpenFile(book, false);
+    ASSERT_EQ(Main().filesCont()->ListIndex(), 0);
+    Main().ExportFolder(false);
+    EXPECT_FALSE(Main().Building());
+    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("There is a problem accessing the settings data.") });
+}
+
 TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
 {
     StartWithSample();
