@@ -8,7 +8,6 @@
 #include "foundation/UserPrompts.h"
 
 #include <QObject>
-
 #include <QVariant>
 
 #include <condition_variable>
