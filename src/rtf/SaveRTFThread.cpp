@@ -417,11 +417,12 @@ std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host, UserPrompts&
     auto job = std::make_shared<SaveRTFThread>(
         path, RTFExportSnapshot::Take(*context, host.Placeholders(), RTFExportOptions::FromPreferences()));
     job->SetProgress(&progress);
-    SaveRTFThread::Start(job, [&host, &prompts](const SaveRTFResult& result) {
+    QThread* thread = SaveRTFThread::Start(job, [&host, &prompts](const SaveRTFResult& result) {
         host.SetWaitCursor(false);
         if (!result.cancelled)
             prompts.myAlert(result.message, true);
     });
+    host.JobThread(thread);
     return job;
 }
 

@@ -152,6 +152,8 @@ public:
     // The application's placeholder library as it stands now (empty when there is none).
     virtual RTFPlaceholderTable Placeholders() = 0;
     virtual void SetWaitCursor(bool wait) = 0;
+    // Told the thread of a started export, so that its owner can wait for it when it must.
+    virtual void JobThread(QThread* /*thread*/) { }
 };
 
 // Asks for the file and starts the export on its own thread; returns at once with the running

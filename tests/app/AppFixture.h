@@ -31,6 +31,13 @@ public:
             return answers.takeFirst();
         return rule ? rule(prompt) : 0;
     }
+    // The file chosen in every save dialog; empty cancels it.
+    QString AnswerSaveFile(const Prompt& prompt) override
+    {
+        asked.append(prompt.message);
+        return saveFile;
+    }
+    QString saveFile;
     QList<int> answers;
     // The answer once the queued ones are used; the first button without one.
     std::function<int(const Prompt&)> rule;

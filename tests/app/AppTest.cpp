@@ -153,6 +153,7 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
 
     // Yes to emptying the destination.
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Main().Building(); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))))
         << answerer.asked.join(u'|').toStdString();
     EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));

@@ -1,7 +1,6 @@
 #include "windows/project/winMain.h"
 
 #include "export/BookBuild.h"
-#include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
@@ -13,7 +12,9 @@
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
+#include "windows/project/BuildRunner.h"
 #include "windows/project/FilesListContainer.h"
+#include "windows/project/ProgressDisplay.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +26,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -87,6 +87,7 @@ winMain::winMain(AppHost& host, QWidget* parent)
     resize(712, 596);
     setMinimumSize(500, 400);
     BuildControls();
+    pBuild = std::make_unique<BuildRunner>(*pPrompts, *pProgress);
     pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, pHost);
     BindMenuHandlers();
     ConnectControls();
@@ -182,16 +183,8 @@ void winMain::BuildControls()
     infoLayout->addWidget(pInfo);
     infoBox->setMinimumWidth(329);
     status->addWidget(infoBox);
-    pProgInfo = new QLabel(central);
-    pProgInfo->setObjectName(QStringLiteral("proginfo"));
-    pProgInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    status->addWidget(pProgInfo, 1);
-    pBar = new QProgressBar(central);
-    pBar->setObjectName(QStringLiteral("pbar"));
-    pBar->setMaximum(100);
-    pBar->setFixedWidth(147);
-    pBar->hide();
-    status->addWidget(pBar);
+    pProgress = new ProgressDisplay(central);
+    status->addWidget(pProgress, 1);
     layout->addLayout(status);
     setCentralWidget(central);
 }
@@ -201,6 +194,10 @@ void winMain::BindMenuHandlers()
     pHandlers.Bind(QStringLiteral("FileExport"), [this] {
         ExportFolder(false);
         return false;
+    });
+    pHandlers.Bind(QStringLiteral("BatchSaveAllToRTFFile"), [this] {
+        SaveAllToRTF();
+        return true;
     });
     pHandlers.Bind(QStringLiteral("FileClose"), [this] {
         FolderClosing = true;
@@ -224,6 +221,8 @@ void winMain::ConnectControls()
     connect(pFilesCont, &FilesListContainer::NoSelection, this, [this] { SetBookButtons(false); });
     connect(pFilesCont, &FilesListContainer::ListDropObject, this,
         [this](const QStringList& files) { HandleOpenFile(files.first(), false); });
+    connect(pBuild.get(), &BuildRunner::RunningChanged, this, &winMain::SetBuilding);
+    connect(pProgress, &ProgressDisplay::StopClicked, this, [this] { pBuild->Cancel(); });
 }
 
 void winMain::Open() { AutoSizePosition = true; }
@@ -267,6 +266,11 @@ void winMain::OpenFile()
 
 void winMain::HandleOpenFile(const QString& file, bool reload)
 {
+    // Selecting a book would take the running build's book away.
+    if (Building()) {
+        QApplication::beep();
+        return;
+    }
     FolderClosing = false;
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
@@ -378,39 +382,74 @@ bool winMain::LoadPageTree(const std::shared_ptr<BookSettings>& book)
     return true;
 }
 
-void winMain::ExportFolder(bool /*preview*/)
+void winMain::ExportFolder(bool quiet)
 {
-    const std::shared_ptr<BookSettings> book = CurrentBook();
-    if (book == nullptr || !HasBook()) {
+    if (pFilesCont->ListIndex() < 0) {
         QApplication::beep();
         return;
     }
-    // Events without user input go on while the book builds; nothing starts a second build.
-    BusyScope busy([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    if (!busy.Entered())
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (book == nullptr || !HasBook()) {
+        pPrompts->myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
+        return;
+    }
+    if (Building() || !BuildRunner::SaveDirtyEditors(DirtyEditorSaves(), *pPrompts))
         return;
     const std::shared_ptr<const LibraryStore> library = pHost.Library();
     BuildBookParams params;
     params.book = book.get();
     params.model = &pContext;
-    params.prompts = pPrompts.get();
-    params.progress = this;
     params.library = library.get();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportToHTMLResult result = BookBuild::BuildBook(params);
-    QApplication::restoreOverrideCursor();
-    EndProgress();
-    // A stop has been told by the build; steps that went on without their files are told here.
-    if (result.status == ExportToHTMLResult::Status::Built && !result.failures.isEmpty())
-        pPrompts->myAlert(
-            QStringLiteral("The book was built, but not everything could be written:\n") + result.failures.join(u'\n'),
-            true);
-    if (!result.revealItem.isEmpty())
-        Globals::RevealFolder(result.revealItem);
+    params.quiet = quiet;
+    if (!pBuild->StartBuild(params, { book, library }))
+        QApplication::beep();
+}
+
+std::vector<std::function<bool()>> winMain::DirtyEditorSaves() const { return {}; }
+
+void winMain::SaveAllToRTF()
+{
+    if (Building()) {
+        QApplication::beep();
+        return;
+    }
+    RTFPlaceholderTable placeholders;
+    if (const std::shared_ptr<const LibraryStore> library = pHost.Library())
+        placeholders = PlaceholderTableOf(library->PlaceholderDict);
+    pBuild->StartSaveAllToRTF(pContext, placeholders);
+}
+
+bool winMain::Building() const { return pBuild->Running(); }
+
+void winMain::SetBuilding(bool building)
+{
+    pProgress->SetStoppable(building);
+    if (building) {
+        if (pContext.saveListState)
+            pContext.saveListState();
+        // The build reads the book, its tree and its node cache as they stand.
+        pEnabledBeforeBuild.clear();
+        for (QWidget* control : std::initializer_list<QWidget*> {
+                 pFilesCont, pPageCont, pNewBtn, pOpenBtn, pCloseBtn, pExportBtn, pSettingsBtn }) {
+            pEnabledBeforeBuild.emplace_back(control, control->isEnabled());
+            control->setEnabled(false);
+        }
+        return;
+    }
+    for (const auto& [control, enabled] : std::exchange(pEnabledBeforeBuild, {}))
+        control->setEnabled(enabled);
+    if (pContext.restoreListState)
+        pContext.restoreListState();
 }
 
 bool winMain::CloseSrcFolder(bool keepLastFile)
 {
+    if (Building()) {
+        // A quit stops the build and comes back once it has ended.
+        if (pHost.IsQuitting())
+            pBuild->QuitWhenDone([this] { pHost.RouteCommand(this, QStringLiteral("FileQuit"), -1); });
+        return false;
+    }
     const int row = pFilesCont->ListIndex();
     if (row < 0)
         return true;
@@ -451,23 +490,17 @@ void winMain::SetTitle(const QString& title)
 
 void winMain::ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message)
 {
-    if (step.isEmpty()) {
-        pBar->hide();
-        pProgInfo->clear();
-        return;
-    }
-    pProgInfo->setText(message.isEmpty() ? step : step + u' ' + message);
-    // A bar without a measure runs back and forth.
-    const int scale = total > 0 ? 1000 : 0;
-    pBar->setRange(0, scale);
-    pBar->setValue(total > 0 ? int(std::clamp<qint64>(done, 0, total) * scale / total) : 0);
-    pBar->show();
+    pProgress->ShowProgress(step, done, total, message);
 }
 
 void winMain::EnableMenuItems(MenuState& state)
 {
     if (QuitInited)
         return;
+    if (Building()) {
+        BuildRunner::EnableMenuItemsWhileRunning(state);
+        return;
+    }
     state.Enable(QStringLiteral("FileOpenHelpBook"), true);
     state.Enable(QStringLiteral("FileClose"), focusWidget() == pFilesCont->list() && pFilesCont->ListIndex() >= 0);
     state.Enable(QStringLiteral("FileExport"), HasBook());
@@ -477,10 +510,19 @@ bool winMain::CancelClose()
 {
     if (pHost.HasQuitInited())
         return false;
-    if (!pHost.IsQuitting()
+    if (!pHost.IsQuitting() && !pQuitConfirmed
         && !AlertAskConfirmMethods::MyConfirm(QStringLiteral("Quit?"),
             QStringLiteral("Closing the winMain window quits Quillory. Would you like to quit now?"), false))
         return true;
+    if (Building()) {
+        // The build stops first; the window closes once it has ended, without asking again.
+        pQuitConfirmed = true;
+        pBuild->QuitWhenDone([this] {
+            close();
+            pQuitConfirmed = false;
+        });
+        return true;
+    }
     if (!CloseSrcFolder(false))
         return true;
     QuitInited = true;

@@ -10,14 +10,18 @@
 #include "ui/CommandRouter.h"
 #include "ui/WinCheckWin.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AppHost;
 class BookSettings;
+class BuildRunner;
 class FilesListContainer;
 class HierList;
+class ProgressDisplay;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeView;
@@ -39,8 +43,15 @@ public:
     bool CloseSrcFolder(bool keepLastFile);
     // Asks for a settings file and opens it.
     void OpenFile();
-    // Builds the selected book for its target.
-    void ExportFolder(bool preview);
+    // Saves the unsaved page editors, then builds the selected book for its target on a worker
+    // thread; returns once the build has started. quiet skips the build's closing messages.
+    void ExportFolder(bool quiet);
+    // Writes the whole book into one RTF file on a worker thread.
+    void SaveAllToRTF();
+    // Whether a build or an export runs; the commands that change the book are off meanwhile.
+    bool Building() const;
+    BuildRunner& Builder() const { return *pBuild; }
+    ProgressDisplay* progressDisplay() const { return pProgress; }
 
     std::shared_ptr<BookSettings> CurrentBook() const;
     bool HasBook() const;
@@ -60,7 +71,7 @@ public:
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
-    // The status strip shows a long job's step and how far it has come; the empty step hides it.
+    // The progress display shows a long job's step and how far it has come; the empty step hides it.
     void ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message) override;
 
     QWidget* Widget() override { return this; }
@@ -84,12 +95,22 @@ private:
     void HandleListChange(int previousRow);
     void SetBookButtons(bool enabled);
     bool LoadPageTree(const std::shared_ptr<BookSettings>& book);
+    // The saves of the page editors with unsaved changes, front window first.
+    std::vector<std::function<bool()>> DirtyEditorSaves() const;
+    void SetBuilding(bool building);
 
     AppHost& pHost;
     std::unique_ptr<Prompts> pPrompts;
     ModelContext pContext;
     // The selected book's page tree; shown once the page side of the window exists.
     std::unique_ptr<HierList> pPageList;
+    // After the context and tree a job reads, so that it goes first: a running job is stopped and
+    // waited for when the window goes.
+    std::unique_ptr<BuildRunner> pBuild;
+    // What was enabled before a job turned it off.
+    std::vector<std::pair<QWidget*, bool>> pEnabledBeforeBuild;
+    // The user agreed to quit while a build ran; the quit goes on once it has ended.
+    bool pQuitConfirmed = false;
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
     QString CurrentSource;
@@ -103,7 +124,6 @@ private:
     QPushButton* pSettingsBtn = nullptr;
     QToolButton* pHelpBtn = nullptr;
     QLabel* pInfo = nullptr;
-    QLabel* pProgInfo = nullptr;
-    QProgressBar* pBar = nullptr;
+    ProgressDisplay* pProgress = nullptr;
     WindowMenuBar* pMenuBar = nullptr;
 };

@@ -1,0 +1,229 @@
+#include "windows/project/BuildRunner.h"
+
+#include "foundation/BusyScope.h"
+#include "foundation/Progress.h"
+#include "model/ModelContext.h"
+#include "platform/FilesAndFolders.h"
+#include "ui/MenuState.h"
+#include "windows/project/PromptRelay.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// A worker's reports, carried to the display on the runner's thread in the order they were made.
+class QueuedProgress final : public Progress {
+public:
+    QueuedProgress(QObject* receiver, Progress& target)
+        : pReceiver(receiver)
+        , pTarget(target)
+    {
+    }
+    void ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message) override
+    {
+        Progress* target = &pTarget;
+        QMetaObject::invokeMethod(
+            pReceiver, [target, step, done, total, message] { target->ShowProgress(step, done, total, message); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QObject* pReceiver;
+    Progress& pTarget;
+};
+
+// Turns off every command of the items and their submenus but Quit.
+void DisableItems(MenuState& state, const std::vector<MenuItemDesc>& items)
+{
+    for (const MenuItemDesc& item : items) {
+        if (item.IsMenu()) {
+            DisableItems(state, item.children);
+            continue;
+        }
+        MenuItemState* itemState = state.Item(item.name, item.index);
+        if (itemState != nullptr && item.name.compare(u"FileQuit", Qt::CaseInsensitive) != 0)
+            itemState->enabled = false;
+    }
+}
+
+} // namespace
+
+BuildRunner::BuildRunner(UserPrompts& prompts, Progress& progress, QObject* parent)
+    : QObject(parent)
+    , pPrompts(prompts)
+    , pProgress(progress)
+    , pRelay(std::make_unique<PromptRelay>(prompts))
+    , pProgressRelay(std::make_unique<QueuedProgress>(this, progress))
+{
+}
+
+BuildRunner::~BuildRunner()
+{
+    if (pThread == nullptr)
+        return;
+    // The worker reads what its owner is about to free: stop it and let it end first.
+    pRelay->SetRefusing(true);
+    Cancel();
+    pThread->wait();
+    // Its end, already queued, must not reach a runner that is gone.
+    delete pThread;
+    if (pModel != nullptr)
+        pModel->prompts = pModelPrompts;
+}
+
+bool BuildRunner::Begin()
+{
+    if (pRunning)
+        return false;
+    // One job at a time in the process; the worker yields to nothing.
+    auto busy = std::make_unique<BusyScope>();
+    if (!busy->Entered())
+        return false;
+    pBusy = std::move(busy);
+    pCancel.store(false);
+    pRelay->SetRefusing(false);
+    return true;
+}
+
+void BuildRunner::End()
+{
+    pThread = nullptr;
+    pBusy.reset();
+    pRunning = false;
+    Q_EMIT RunningChanged(false);
+    if (pQuit) {
+        // After the worker's own end has unwound.
+        QTimer::singleShot(0, this, [quit = std::exchange(pQuit, {})] { quit(); });
+    }
+}
+
+bool BuildRunner::StartBuild(BuildBookParams params, std::vector<std::shared_ptr<const void>> held)
+{
+    if (!Begin())
+        return false;
+    PromptRelay* relay = pRelay.get();
+    params.prompts = relay;
+    params.progress = pProgressRelay.get();
+    params.cancel = &pCancel;
+    // Until a report window exists, a report is a message.
+    params.showReport = [relay](const QStringList& lines, const QString& title) {
+        relay->myAlert(title + QStringLiteral("\n\n") + lines.join(u'\n'), false);
+    };
+    pModel = params.model;
+    if (pModel != nullptr) {
+        pModelPrompts = pModel->prompts;
+        pModel->prompts = relay;
+    }
+    pResult = std::make_shared<ExportToHTMLResult>();
+    pThread = QThread::create(
+        [params, result = pResult, held = std::move(held)] { *result = BookBuild::BuildBook(params); });
+    pThread->setObjectName(QStringLiteral("BookBuild"));
+    connect(pThread, &QThread::finished, this, &BuildRunner::BuildEnded);
+    pRunning = true;
+    Q_EMIT RunningChanged(true);
+    pThread->start();
+    return true;
+}
+
+void BuildRunner::BuildEnded()
+{
+    delete pThread;
+    if (pModel != nullptr)
+        pModel->prompts = pModelPrompts;
+    pModel = nullptr;
+    const ExportToHTMLResult result = *std::exchange(pResult, {});
+    const bool quitting = Quitting();
+    End();
+    if (quitting)
+        return;
+    // A stop has been told by the build; steps that went on without their files are told here.
+    if (result.status == ExportToHTMLResult::Status::Built && !result.failures.isEmpty())
+        pPrompts.myAlert(
+            QStringLiteral("The book was built, but not everything could be written:\n") + result.failures.join(u'\n'),
+            true);
+    if (!result.revealItem.isEmpty())
+        Globals::RevealFolder(result.revealItem);
+    Q_EMIT BuildFinished(result);
+}
+
+bool BuildRunner::StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders)
+{
+    if (!Begin())
+        return false;
+    pRTFContext = &context;
+    pPlaceholders = std::move(placeholders);
+    pRTFJob = SaveAllToRTF(*this, *pRelay, pProgress);
+    pPlaceholders = {};
+    if (pRTFJob == nullptr) {
+        pBusy.reset();
+        pRTFContext = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void BuildRunner::SetWaitCursor(bool wait)
+{
+    // The export's start and end. The window stays usable meanwhile, so the cursor stays as it is:
+    // the progress display tells that the job runs.
+    if (wait) {
+        pRunning = true;
+        Q_EMIT RunningChanged(true);
+        return;
+    }
+    // Its thread deletes itself.
+    pRTFJob.reset();
+    pRTFContext = nullptr;
+    End();
+}
+
+void BuildRunner::Cancel()
+{
+    pCancel.store(true);
+    if (pRTFJob != nullptr)
+        pRTFJob->Cancel();
+    pRelay->AnswerWaitingNo();
+}
+
+void BuildRunner::QuitWhenDone(std::function<void()> quit)
+{
+    if (!pRunning) {
+        quit();
+        return;
+    }
+    pQuit = std::move(quit);
+    pRelay->SetRefusing(true);
+    Cancel();
+}
+
+bool BuildRunner::SaveDirtyEditors(const std::vector<std::function<bool()>>& saves, UserPrompts& prompts)
+{
+    if (saves.empty())
+        return true;
+    if (!prompts.MyConfirm(QStringLiteral("Quillory needs to changes to all open text editing windows before "
+                                          "exporting. Would you like to continue?"),
+            true))
+        return false;
+    bool failed = false;
+    for (const std::function<bool()>& save : saves) {
+        if (!save())
+            failed = true;
+        BusyScope::Yield();
+    }
+    if (failed) {
+        prompts.myAlert(QStringLiteral("There was a problem saving changes to a page. Please save changes manually "
+                                       "and try exporting again."),
+            true);
+        return false;
+    }
+    return true;
+}
+
+void BuildRunner::EnableMenuItemsWhileRunning(MenuState& state)
+{
+    for (const MenuItemDesc& menu : state.Bar().menus) {
+        if (menu.name.compare(u"HelpMenu", Qt::CaseInsensitive) != 0)
+            DisableItems(state, menu.children);
+    }
+}

@@ -1,0 +1,299 @@
+// The project window's build: started from the window, run on a worker thread, its questions
+// answered on the window's thread, its progress in the window's display, stopped by Stop and by
+// a quit.
+
+#include "AppFixture.h"
+
+#include "platform/Preferences.h"
+#include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
+#include "windows/project/BuildRunner.h"
+#include "windows/project/FilesListContainer.h"
+#include "windows/project/ProgressDisplay.h"
+#include "windows/project/PromptRelay.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const QString kEmptyDestination
+    = QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you want to proceed?");
+
+class ExportFolderTest : public AppFixture {
+protected:
+    // A copy of the sample book whose site goes to a folder beside it, which holds one file of an
+    // earlier build.
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
+        ASSERT_TRUE(QDir().mkpath(QDir(copy).filePath(QStringLiteral("images"))));
+        const QDir source(QStringLiteral(QUILLORY_SAMPLE_BOOK));
+        for (const QFileInfo& entry : source.entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(entry.filePath(), QDir(copy).filePath(entry.fileName())));
+        for (const QFileInfo& entry : QDir(source.filePath(QStringLiteral("images"))).entryInfoList(QDir::Files))
+            ASSERT_TRUE(
+                QFile::copy(entry.filePath(), QDir(copy).filePath(QStringLiteral("images/") + entry.fileName())));
+        sample = QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
+        site = QDir(dir.path()).filePath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkpath(site));
+        QFile earlier(QDir(site).filePath(QStringLiteral("earlier.html")));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("<p>an earlier build</p>");
+        earlier.close();
+        BookSettings settings(sample);
+        ModelContext context;
+        ASSERT_TRUE(settings.Read(context));
+        settings.DestFolder(site);
+        ASSERT_TRUE(settings.Write(context));
+    }
+
+    void StartWithSample()
+    {
+        StartApp({ sample });
+        ASSERT_TRUE(Main().HasBook()) << answerer.asked.join(u'|').toStdString();
+    }
+
+    bool Built() const { return QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))); }
+    bool EarlierKept() const { return QFileInfo::exists(QDir(site).filePath(QStringLiteral("earlier.html"))); }
+    bool WaitForEnd()
+    {
+        return QTest::qWaitFor([this] { return !Main().Building(); }, 30000);
+    }
+
+    // Waits, without running the event loop, until the worker waits for an answer that this
+    // thread has not yet been asked.
+    bool WorkerWaitsForAnswer()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Main().Builder().Relay().Waiting()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    QString sample;
+    QString site;
+};
+
+TEST_F(ExportFolderTest, ExportReturnsAtOnceAndTheWorkersQuestionIsAnsweredOnTheWindowsThread)
+{
+    StartWithSample();
+    QThread* windowThread = QThread::currentThread();
+    QList<QThread*> askedOn;
+    answerer.rule = [&](const Prompt& prompt) {
+        askedOn.append(QThread::currentThread());
+        // Yes to emptying the destination; every message acknowledged.
+        (void)prompt;
+        return 0;
+    };
+    // The event loop runs while the book builds.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+    ticker.start(0);
+    QSignalSpy running(&Main().Builder(), &BuildRunner::RunningChanged);
+
+    Main().ExportFolder(false);
+    // The worker's first question waits for this thread, so the build cannot have ended yet.
+    EXPECT_TRUE(Main().Building());
+    EXPECT_TRUE(answerer.asked.isEmpty());
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(Built());
+    EXPECT_FALSE(EarlierKept());
+    ASSERT_GE(answerer.asked.size(), 2);
+    EXPECT_EQ(answerer.asked.first(), kEmptyDestination);
+    EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
+    for (QThread* thread : askedOn)
+        EXPECT_EQ(thread, windowThread);
+    ASSERT_EQ(running.size(), 2);
+    EXPECT_TRUE(running.at(0).at(0).toBool());
+    EXPECT_FALSE(running.at(1).at(0).toBool());
+}
+
+TEST_F(ExportFolderTest, ProgressArrivesInTheDisplayAndEndsHidden)
+{
+    StartWithSample();
+    QProgressBar* bar = Main().progressDisplay()->bar();
+    QLabel* info = Main().progressDisplay()->info();
+    // Each value the bar takes, with the message beside it and the thread that set it.
+    struct Seen {
+        QString message;
+        int value;
+        int maximum;
+    };
+    QList<Seen> seen;
+    bool offThread = false;
+    bool pictured = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        offThread = offThread || QThread::currentThread() != bar->thread();
+        seen.append({ info->text(), value, bar->maximum() });
+        // The picture is taken once the bar has been drawn, while it still shows.
+        if (!pictured && value * 3 >= bar->maximum()) {
+            QMetaObject::invokeMethod(
+                bar,
+                [&] {
+                    if (!pictured && bar->isVisible() && bar->maximum() > 0) {
+                        pictured = true;
+                        SavePicture(&Main(), QStringLiteral("winMain-building"));
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    bool stopShown = false;
+    answerer.rule = [&](const Prompt&) {
+        stopShown = stopShown || Main().progressDisplay()->stopButton()->isVisible();
+        return 0;
+    };
+    Main().show();
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(Built());
+
+    EXPECT_FALSE(offThread);
+    EXPECT_TRUE(stopShown);
+    ASSERT_FALSE(seen.isEmpty());
+    // Within one measured phase the bar only moves forward, and it gets somewhere.
+    int furthest = 0;
+    for (qsizetype i = 1; i < seen.size(); ++i) {
+        if (seen[i].message == seen[i - 1].message && seen[i].maximum == seen[i - 1].maximum && seen[i].maximum > 0) {
+            EXPECT_GE(seen[i].value, seen[i - 1].value) << seen[i].message.toStdString();
+        }
+        furthest = std::max(furthest, seen[i].value);
+    }
+    EXPECT_GT(furthest, 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(info->text().isEmpty());
+    EXPECT_FALSE(Main().progressDisplay()->stopButton()->isVisible());
+}
+
+TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
+{
+    StartWithSample();
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    QStringList seenDuring;
+    answerer.rule = [&](const Prompt& prompt) {
+        if (prompt.message == kEmptyDestination) {
+            bar->Refresh();
+            for (const char* name : { "FileExport", "FileOpenHelpBook", "FileClose", "BatchSaveAllToRTFFile" }) {
+                if (bar->Action(QString::fromLatin1(name))->isEnabled())
+                    seenDuring.append(QString::fromLatin1(name));
+            }
+            if (Main().filesCont()->isEnabled())
+                seenDuring.append(QStringLiteral("filesCont"));
+            if (!bar->Action(QStringLiteral("FileQuit"))->isEnabled())
+                seenDuring.append(QStringLiteral("FileQuit off"));
+            // A second build is refused while one runs, and so is another book.
+            Main().ExportFolder(false);
+            Main().HandleOpenFile(book, false);
+        }
+        return 0;
+    };
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(seenDuring.isEmpty()) << seenDuring.join(u' ').toStdString();
+    EXPECT_EQ(answerer.asked.count(kEmptyDestination), 1);
+    EXPECT_TRUE(Built());
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
+    bar->Refresh();
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileExport"))->isEnabled());
+    EXPECT_TRUE(Main().filesCont()->isEnabled());
+}
+
+TEST_F(ExportFolderTest, StopAnswersTheWaitingQuestionNoAndBuildsNothing)
+{
+    StartWithSample();
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WorkerWaitsForAnswer());
+    QTest::mouseClick(Main().progressDisplay()->stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForEnd());
+    // The question was never shown: Stop answered it.
+    EXPECT_FALSE(answerer.asked.contains(kEmptyDestination));
+    EXPECT_FALSE(Built());
+    EXPECT_TRUE(EarlierKept());
+    EXPECT_TRUE(Main().filesCont()->isEnabled());
+}
+
+TEST_F(ExportFolderTest, QuitDuringABuildWaitsForTheWorkerThenQuits)
+{
+    StartWithSample();
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WorkerWaitsForAnswer());
+    // File > Quit: the build stops first and the quit goes on once the worker has ended.
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
+    EXPECT_FALSE(app->QuitInited);
+    EXPECT_TRUE(Main().Building());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->QuitInited; }, 30000));
+    EXPECT_FALSE(answerer.asked.contains(kEmptyDestination));
+    EXPECT_TRUE(EarlierKept());
+    EXPECT_FALSE(Built());
+    // Quit keeps the book for the next start.
+    EXPECT_FALSE(Preferences::StringValue(QStringLiteral("lastfileopened"), QString()).isEmpty());
+}
+
+TEST_F(ExportFolderTest, ClosingTheWindowDuringABuildAsksOnceAndQuitsAfterIt)
+{
+    StartWithSample();
+    QPointer<winMain> window = app->MainWin;
+    window->show();
+    window->ExportFolder(false);
+    ASSERT_TRUE(WorkerWaitsForAnswer());
+    // Yes to "Quit?"; the build's question is never shown.
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->QuitInited; }, 30000));
+    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("Quit?") });
+    EXPECT_TRUE(EarlierKept());
+    EXPECT_TRUE(window == nullptr || !window->isVisible());
+}
+
+TEST_F(ExportFolderTest, WithoutABookNothingStarts)
+{
+    // No book selected: a beep only.
+    StartApp();
+    Main().ExportFolder(false);
+    EXPECT_FALSE(Main().Building());
+    EXPECT_TRUE(answerer.asked.isEmpty());
+    // A book whose tree could not be loaded (it has no database yet) is told.
+    Main().HandleOpenFile(book, false);
+    ASSERT_EQ(Main().filesCont()->ListIndex(), 0);
+    Main().ExportFolder(false);
+    EXPECT_FALSE(Main().Building());
+    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("There is a problem accessing the settings data.") });
+}
+
+TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
+{
+    StartWithSample();
+    answerer.saveFile = QDir(dir.path()).filePath(QStringLiteral("book.rtf"));
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("BatchSaveAllToRTFFile"), -1));
+    EXPECT_TRUE(Main().Building());
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_GT(QFileInfo(answerer.saveFile).size(), 0);
+    EXPECT_EQ(
+        answerer.asked, (QStringList { QStringLiteral("Save RTF as..."), QStringLiteral("Done saving to RTF file.") }));
+}
+
+TEST_F(ExportFolderTest, TheApplicationGoingAwayDuringABuildStopsTheWorker)
+{
+    StartWithSample();
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WorkerWaitsForAnswer());
+    StopApp();
+    EXPECT_TRUE(EarlierKept());
+}
+
+} // namespace
