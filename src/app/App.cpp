@@ -232,11 +232,17 @@ void App::AppInit()
 
 void App::TellLibraryProblems() const
 {
-    // Nothing writes the libraries back yet, so an unreadable file stays as it is.
+    // The quit keeps an unreadable file: it is set aside before a new one is written.
     for (const LibraryStore::ReadProblem& problem : pLibrary->Problems())
         AlertAskConfirmMethods::myAlert(QStringLiteral("The library file \"") + problem.fileName
                 + QStringLiteral("\" could not be read, and its items are not available: ") + problem.reason,
             true);
+}
+
+void App::WriteLibraries() const
+{
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(Globals::GetLibraryFilesFolder()))
+        AlertAskConfirmMethods::myAlert(problem.message, false);
 }
 
 void App::OpenDocumentWindow()
@@ -289,6 +295,7 @@ bool App::Event_CancelClose()
         }
         if (!isQuitting)
             SaveRecentItems();
+        WriteLibraries();
     }
     Preferences::Save();
     if (refused)

@@ -114,6 +114,7 @@ private:
     void SendFeedback() const;
     void OpenDocuments(const QStringList& files);
     void TellLibraryProblems() const;
+    void WriteLibraries() const;
     bool RunQuit();
 
     AppOptions pOptions;
