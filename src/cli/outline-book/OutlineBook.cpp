@@ -274,8 +274,8 @@ QStringList AnchorNames(const QString& markup)
     return anchors;
 }
 
-bool ReadPage(const QString& title, const QString& markup, const LinkResolver& resolve, PageContent& content,
-    QString* error)
+bool ReadPage(
+    const QString& title, const QString& markup, const LinkResolver& resolve, PageContent& content, QString* error)
 {
     PageReader reader(resolve, content);
     reader.Title(title);

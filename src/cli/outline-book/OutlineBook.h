@@ -54,8 +54,8 @@ using LinkResolver = std::function<QString(const QString& name, const QString& a
 // a link to a page that does not exist, to an anchor that is not in its page, two links with the
 // same text, an unclosed mark or an anchor name used twice. A link target names a page, a page
 // and an anchor in it, an anchor of this page ("#anchor"), or a web address.
-bool ReadPage(const QString& title, const QString& markup, const LinkResolver& resolve, PageContent& content,
-    QString* error);
+bool ReadPage(
+    const QString& title, const QString& markup, const LinkResolver& resolve, PageContent& content, QString* error);
 
 // The anchors a page's markup declares, in order.
 QStringList AnchorNames(const QString& markup);
