@@ -3,6 +3,7 @@
 #include "app/AboutWin.h"
 #include "app/AppHelp.h"
 #include "app/AppMenuRules.h"
+#include "app/HelpWin.h"
 #include "app/Logging.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
@@ -512,7 +513,8 @@ void App::AddToRecentItems(const QString& file)
 
 void App::InitHelpIDs()
 {
-    HelpIDDict = AppHelp::ParseHelpIDs(ResourceText(QStringLiteral("ZOV5 Help folder contents.txt")));
+    HelpIDDict = AppHelp::ParseHelpIDs(ResourceText(AppHelp::kHelpIDsFile));
+    pHelpAnchors = AppHelp::ParseAnchors(ResourceText(AppHelp::kAnchorsFile));
 }
 
 QString App::GetHelpID(const QString& title) const { return HelpIDDict.Value(title); }
@@ -534,18 +536,24 @@ void App::WriteNavBarFile() const
 
 void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QString& /*third*/)
 {
-    const AppHelp::HelpTarget target = AppHelp::ShowAppHelpTarget(pageID, anchor);
-    const QString book = QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("Quillory Help"));
-    const QString page = target.page.isEmpty() ? QStringLiteral("index.html") : target.page;
-    const QString file = QDir(book).filePath(page);
-    if (Globals::ResourcesFolder().isEmpty() || !QFileInfo(file).isFile()) {
+    const AppHelp::HelpTarget target = AppHelp::ShowAppHelpTarget(AppHelp::ResolvePageID(pageID, HelpIDDict), anchor);
+    const QString resources = Globals::ResourcesFolder();
+    const QString book = resources.isEmpty() ? QString() : QDir(resources).filePath(AppHelp::kHelpBookFolder);
+    const QUrl url = AppHelp::HelpPageUrl(book, target, pHelpAnchors);
+    if (url.isEmpty()) {
         AlertAskConfirmMethods::myAlert(QStringLiteral("Unable to locate the help files."), true);
         return;
     }
-    QUrl url = QUrl::fromLocalFile(file);
-    if (!target.anchor.isEmpty())
-        url.setFragment(target.anchor);
-    QDesktopServices::openUrl(url);
+    if (!pOptions.helpViewer) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    if (HelpWindow == nullptr)
+        HelpWindow = new HelpWin(book);
+    HelpWindow->ShowPage(url);
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
 }
 
 void App::ShowTutorial()

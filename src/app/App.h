@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class HelpWin;
 class LibraryStore;
 class QTimer;
 class SingleInstance;
@@ -30,6 +31,8 @@ struct AppOptions {
     QString instanceName;
     // The wait before the deferred start-up, in milliseconds.
     int launchDelay = 500;
+    // Help opens in the application's help window; without it, in the web browser.
+    bool helpViewer = true;
 };
 
 class App final : public QApplication, public AppHost {
@@ -69,6 +72,8 @@ public:
     QPointer<winMain> MainWin;
     std::unique_ptr<WindowRegistry> WinDict;
     OrderedDict<QString, QString> HelpIDDict;
+    // The help window while it is open.
+    QPointer<HelpWin> HelpWindow;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -129,6 +134,7 @@ private:
     QStringList pStartupFiles;
     bool pQuitRunning = false;
     bool bAppCrashed = false;
+    OrderedDict<QString, QString> pHelpAnchors;
 };
 
 // The class shares its name with the windows' accessor App(), which hides it where both are
