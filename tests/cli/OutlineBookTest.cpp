@@ -142,6 +142,12 @@ TEST(OutlineBook, TheBookAndItsTables)
     EXPECT_EQ(book.Title(), S("My Help"));
     EXPECT_EQ(book.IndexFileName, S("start"));
 
+    // An anchor names one place in the whole book.
+    write(S("pages/chapter.txt"), "== Again {here}");
+    EXPECT_FALSE(OutlineBook::Generate(source, dir.filePath(S("twice")), &result, &error));
+    EXPECT_TRUE(error.contains(S("also in another page"))) << error.toStdString();
+    write(S("pages/chapter.txt"), "A chapter.");
+
     // The folder must be empty, and a missing page is named.
     EXPECT_FALSE(OutlineBook::Generate(source, dir.filePath(S("book")), &result, &error));
     EXPECT_TRUE(error.contains(S("not empty")));

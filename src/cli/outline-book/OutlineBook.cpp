@@ -416,8 +416,16 @@ bool Generate(const QString& sourceFolder, const QString& bookFolder, Result* re
                 fonts.append(font);
         }
         out.contents.append({ refs.at(i)->id, nodes.at(i).title });
-        for (const QString& anchor : content.anchors.Keys())
+        for (const QString& anchor : content.anchors.Keys()) {
+            // An anchor is looked up in the whole book, so it names one place.
+            for (const auto& [known, page] : std::as_const(out.anchors)) {
+                if (known == anchor)
+                    return Fail(error,
+                        nodes.at(i).title + QStringLiteral(": the anchor \"") + anchor
+                            + QStringLiteral("\" is also in another page"));
+            }
             out.anchors.append({ anchor, refs.at(i)->id });
+        }
     }
     context.DocumentFonts = fonts;
     if (!ProjectLoading::SaveDocumentFonts(context))

@@ -69,7 +69,7 @@ struct Result {
 };
 
 // Writes the book of the source folder (outline.txt and pages/) into bookFolder, which must be
-// empty or missing.
+// empty or missing. Anchors are looked up in the whole book: one in two pages is refused.
 bool Generate(const QString& sourceFolder, const QString& bookFolder, Result* result, QString* error);
 
 // "id<TAB>title" records, each ended by a carriage return.
