@@ -194,13 +194,16 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
     EXPECT_EQ(help->view()->url().fragment(), QStringLiteral("palette"));
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Using libraries"), 5000);
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Quillory Help - Using libraries"));
+    // The page is scrolled to its anchor.
+    QTRY_VERIFY_WITH_TIMEOUT(help->view()->page()->scrollPosition().y() > 0, 5000);
+    SavePicture(help, QStringLiteral("HelpWin-anchor"));
 
     // A second request reuses the window.
     app->ShowAppHelp(QString(), QString(), QString());
     EXPECT_EQ(app->HelpWindow, help);
     EXPECT_TRUE(loaded.wait(10000));
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Quillory Help"), 5000);
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(help->view()->page()->scrollPosition().y(), 0.0, 5000);
     SavePicture(help, QStringLiteral("HelpWin"));
 
     // A web address goes to the browser; the page stays.
