@@ -3,6 +3,8 @@
 #include "platform/Preferences.h"
 #include "ui/ScreenGeometry.h"
 
+#include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -72,4 +74,14 @@ void WinCheckWin::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     StoreBounds();
+}
+
+void WinCheckWin::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (isMinimized() && !change->oldState().testFlag(Qt::WindowMinimized))
+        Minimize();
 }
