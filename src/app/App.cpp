@@ -7,6 +7,7 @@
 #include "app/Logging.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
+#include "app/UpdateCheck.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
@@ -173,6 +174,13 @@ void App::_ApplicationAddMenuHandlers()
         ShowTutorial();
         return true;
     });
+    // Check for Update stays off until there is an engine to check with.
+    if (pOptions.updater != nullptr) {
+        pHandlers.Bind(QStringLiteral("HelpCheckforUpdate"), [this] {
+            HandleCheckForUpdates(true);
+            return true;
+        });
+    }
 }
 
 void App::Event_Open()
@@ -223,6 +231,9 @@ void App::AppInit()
 {
     StartingUpGuard guard(bStartingUp);
     OpenDocumentWindow();
+    if (pOptions.updater != nullptr)
+        pOptions.updater->Init(
+            UpdateCheck::AppcastURL(), Preferences::BooleanValue(UpdateCheck::kCheckUpdateAtStartup, false));
     TellLibraryProblems();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
@@ -554,6 +565,17 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
     HelpWindow->show();
     HelpWindow->raise();
     HelpWindow->activateWindow();
+}
+
+void App::HandleCheckForUpdates(bool checkNow)
+{
+    const QString when = UpdateCheck::SQLDateTime(QDateTime::currentDateTime());
+    setOverrideCursor(Qt::WaitCursor);
+    if (pOptions.updater != nullptr)
+        pOptions.updater->Init(UpdateCheck::AppcastURL(), checkNow);
+    Preferences::SetStringValue(UpdateCheck::kLastUpdateCheck, when);
+    Q_EMIT LastUpdateCheckChanged(when);
+    restoreOverrideCursor();
 }
 
 void App::ShowTutorial()

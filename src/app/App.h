@@ -21,6 +21,7 @@ class HelpWin;
 class LibraryStore;
 class QTimer;
 class SingleInstance;
+class UpdaterEngine;
 class winMain;
 struct AppMenuFacts;
 
@@ -33,6 +34,8 @@ struct AppOptions {
     int launchDelay = 500;
     // Help opens in the application's help window; without it, in the web browser.
     bool helpViewer = true;
+    // The update engine, not owned; without one no update check is made.
+    UpdaterEngine* updater = nullptr;
 };
 
 class App final : public QApplication, public AppHost {
@@ -100,10 +103,14 @@ public:
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
+    void HandleCheckForUpdates(bool checkNow) override;
 
 Q_SIGNALS:
     // The deferred start-up has finished.
     void StartupFinished();
+    // The user asked for an update check at this time (SQL date-time text), for the preferences
+    // window's label.
+    void LastUpdateCheckChanged(const QString& when);
 
 private:
     void _ApplicationAddMenuHandlers();
