@@ -4,10 +4,10 @@
 #include "ui/ScreenGeometry.h"
 
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 WinCheckWin::WinCheckWin(const QString& className, QWidget* parent)
     : QMainWindow(parent)
