@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # The pinned formatter the test script checks the tree with.
   clang-format-14
-  qt6-base-dev qt6-qpa-plugins libsqlite3-dev libtidy-dev libpugixml-dev
+  qt6-base-dev qt6-qpa-plugins qt6-webengine-dev libsqlite3-dev libtidy-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Tools the tests use to check our output as a user would.
   tidy libxml2-utils sqlite3 unrtf fp-utils-3.2.2 libchm-bin libplist-utils

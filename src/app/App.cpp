@@ -3,9 +3,11 @@
 #include "app/AboutWin.h"
 #include "app/AppHelp.h"
 #include "app/AppMenuRules.h"
+#include "app/HelpWin.h"
 #include "app/Logging.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
+#include "app/UpdateCheck.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
@@ -172,6 +174,13 @@ void App::_ApplicationAddMenuHandlers()
         ShowTutorial();
         return true;
     });
+    // Check for Update stays off until there is an engine to check with.
+    if (pOptions.updater != nullptr) {
+        pHandlers.Bind(QStringLiteral("HelpCheckforUpdate"), [this] {
+            HandleCheckForUpdates(true);
+            return true;
+        });
+    }
 }
 
 void App::Event_Open()
@@ -222,6 +231,9 @@ void App::AppInit()
 {
     StartingUpGuard guard(bStartingUp);
     OpenDocumentWindow();
+    if (pOptions.updater != nullptr)
+        pOptions.updater->Init(
+            UpdateCheck::AppcastURL(), Preferences::BooleanValue(UpdateCheck::kCheckUpdateAtStartup, false));
     TellLibraryProblems();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
@@ -232,11 +244,17 @@ void App::AppInit()
 
 void App::TellLibraryProblems() const
 {
-    // Nothing writes the libraries back yet, so an unreadable file stays as it is.
+    // The quit keeps an unreadable file: it is set aside before a new one is written.
     for (const LibraryStore::ReadProblem& problem : pLibrary->Problems())
         AlertAskConfirmMethods::myAlert(QStringLiteral("The library file \"") + problem.fileName
                 + QStringLiteral("\" could not be read, and its items are not available: ") + problem.reason,
             true);
+}
+
+void App::WriteLibraries() const
+{
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(Globals::GetLibraryFilesFolder()))
+        AlertAskConfirmMethods::myAlert(problem.message, false);
 }
 
 void App::OpenDocumentWindow()
@@ -289,6 +307,7 @@ bool App::Event_CancelClose()
         }
         if (!isQuitting)
             SaveRecentItems();
+        WriteLibraries();
     }
     Preferences::Save();
     if (refused)
@@ -505,7 +524,8 @@ void App::AddToRecentItems(const QString& file)
 
 void App::InitHelpIDs()
 {
-    HelpIDDict = AppHelp::ParseHelpIDs(ResourceText(QStringLiteral("ZOV5 Help folder contents.txt")));
+    HelpIDDict = AppHelp::ParseHelpIDs(ResourceText(AppHelp::kHelpIDsFile));
+    pHelpAnchors = AppHelp::ParseAnchors(ResourceText(AppHelp::kAnchorsFile));
 }
 
 QString App::GetHelpID(const QString& title) const { return HelpIDDict.Value(title); }
@@ -527,18 +547,35 @@ void App::WriteNavBarFile() const
 
 void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QString& /*third*/)
 {
-    const AppHelp::HelpTarget target = AppHelp::ShowAppHelpTarget(pageID, anchor);
-    const QString book = QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("Quillory Help"));
-    const QString page = target.page.isEmpty() ? QStringLiteral("index.html") : target.page;
-    const QString file = QDir(book).filePath(page);
-    if (Globals::ResourcesFolder().isEmpty() || !QFileInfo(file).isFile()) {
+    const AppHelp::HelpTarget target = AppHelp::ShowAppHelpTarget(AppHelp::ResolvePageID(pageID, HelpIDDict), anchor);
+    const QString resources = Globals::ResourcesFolder();
+    const QString book = resources.isEmpty() ? QString() : QDir(resources).filePath(AppHelp::kHelpBookFolder);
+    const QUrl url = AppHelp::HelpPageUrl(book, target, pHelpAnchors);
+    if (url.isEmpty()) {
         AlertAskConfirmMethods::myAlert(QStringLiteral("Unable to locate the help files."), true);
         return;
     }
-    QUrl url = QUrl::fromLocalFile(file);
-    if (!target.anchor.isEmpty())
-        url.setFragment(target.anchor);
-    QDesktopServices::openUrl(url);
+    if (!pOptions.helpViewer) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    if (HelpWindow == nullptr)
+        HelpWindow = new HelpWin(book);
+    HelpWindow->ShowPage(url);
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
+}
+
+void App::HandleCheckForUpdates(bool checkNow)
+{
+    const QString when = UpdateCheck::SQLDateTime(QDateTime::currentDateTime());
+    setOverrideCursor(Qt::WaitCursor);
+    if (pOptions.updater != nullptr)
+        pOptions.updater->Init(UpdateCheck::AppcastURL(), checkNow);
+    Preferences::SetStringValue(UpdateCheck::kLastUpdateCheck, when);
+    Q_EMIT LastUpdateCheckChanged(when);
+    restoreOverrideCursor();
 }
 
 void App::ShowTutorial()

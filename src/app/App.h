@@ -17,9 +17,11 @@
 
 #include <memory>
 
+class HelpWin;
 class LibraryStore;
 class QTimer;
 class SingleInstance;
+class UpdaterEngine;
 class winMain;
 struct AppMenuFacts;
 
@@ -30,6 +32,10 @@ struct AppOptions {
     QString instanceName;
     // The wait before the deferred start-up, in milliseconds.
     int launchDelay = 500;
+    // Help opens in the application's help window; without it, in the web browser.
+    bool helpViewer = true;
+    // The update engine, not owned; without one no update check is made.
+    UpdaterEngine* updater = nullptr;
 };
 
 class App final : public QApplication, public AppHost {
@@ -69,6 +75,8 @@ public:
     QPointer<winMain> MainWin;
     std::unique_ptr<WindowRegistry> WinDict;
     OrderedDict<QString, QString> HelpIDDict;
+    // The help window while it is open.
+    QPointer<HelpWin> HelpWindow;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -95,10 +103,14 @@ public:
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
+    void HandleCheckForUpdates(bool checkNow) override;
 
 Q_SIGNALS:
     // The deferred start-up has finished.
     void StartupFinished();
+    // The user asked for an update check at this time (SQL date-time text), for the preferences
+    // window's label.
+    void LastUpdateCheckChanged(const QString& when);
 
 private:
     void _ApplicationAddMenuHandlers();
@@ -114,6 +126,7 @@ private:
     void SendFeedback() const;
     void OpenDocuments(const QStringList& files);
     void TellLibraryProblems() const;
+    void WriteLibraries() const;
     bool RunQuit();
 
     AppOptions pOptions;
@@ -128,6 +141,7 @@ private:
     QStringList pStartupFiles;
     bool pQuitRunning = false;
     bool bAppCrashed = false;
+    OrderedDict<QString, QString> pHelpAnchors;
 };
 
 // The class shares its name with the windows' accessor App(), which hides it where both are

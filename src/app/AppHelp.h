@@ -6,6 +6,7 @@
 #include "foundation/OrderedDict.h"
 
 #include <QString>
+#include <QUrl>
 
 namespace AppHelp {
 
@@ -25,5 +26,29 @@ struct HelpTarget {
 // A page id is given when it is neither empty nor "0". Page and anchor: that page at the anchor;
 // an anchor alone: a look-up of the anchor; a page alone: that page; neither: the start page.
 HelpTarget ShowAppHelpTarget(const QString& pageID, const QString& anchor);
+
+// The help book's folder, its start page, and its tables in the resources folder.
+inline const QString kHelpBookFolder = QStringLiteral("Quillory Help");
+inline const QString kStartPage = QStringLiteral("index.html");
+inline const QString kContentsPage = QStringLiteral("toc.html");
+inline const QString kHelpIDsFile = QStringLiteral("ZOV5 Help folder contents.txt");
+inline const QString kAnchorsFile = QStringLiteral("ZOV5 Help anchors.txt");
+
+// The anchor table: records end in carriage returns, field 1 is the anchor and field 2 the id of
+// the page that holds it; the first page that holds an anchor keeps it.
+OrderedDict<QString, QString> ParseAnchors(const QString& text);
+
+// The page id a help request names. Help buttons pass page ids, but a topic title passed in
+// their place is looked up in the help-ID table (an unknown one gives the start page).
+QString ResolvePageID(const QString& pageID, const OrderedDict<QString, QString>& helpIDs);
+
+// The file URL that shows the request in the help book folder: the page at the anchor; for an
+// anchor look-up the page that holds the anchor (the start page when none does). Empty when the
+// page's file is not there.
+QUrl HelpPageUrl(const QString& bookFolder, const HelpTarget& target, const OrderedDict<QString, QString>& anchors);
+
+// Whether the help viewer follows a link itself: only to the files of the help book. Web and
+// mail addresses, and files elsewhere (the tutorial), open with the system.
+bool StaysInViewer(const QUrl& url, const QString& bookFolder);
 
 } // namespace AppHelp

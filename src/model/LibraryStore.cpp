@@ -33,6 +33,32 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
         CreateDefaultStyle();
 }
 
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder) const
+{
+    QList<WriteProblem> problems;
+    if (folder.isEmpty())
+        return problems;
+    const QDir dir(folder);
+    const auto write = [&problems](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
+        DictionaryItemXMLDoc doc(file, kind);
+        const bool written = doc.Write(dictionary);
+        QString message;
+        if (!written)
+            message = failure;
+        if (!doc.Problem().isEmpty())
+            message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
+        if (!message.isEmpty())
+            problems.append({ QFileInfo(file).fileName(), message });
+    };
+    write(dir.filePath(kQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle,
+        QStringLiteral("There is a problem saving the QuickStyles"), &NamedStyleDict);
+    write(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder,
+        QStringLiteral("There is a problem saving the Placeholders file"), &PlaceholderDict);
+    write(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions,
+        QStringLiteral("There is a problem saving the user-defined CSS styles."), &CSSDict);
+    return problems;
+}
+
 void LibraryStore::ReadPlaceholdersFile(const QString& file)
 {
     ReadFile<GlossaryEntry>(file, DictionaryItemXMLDoc::kPlaceholder,

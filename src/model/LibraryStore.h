@@ -68,6 +68,20 @@ public:
     std::shared_ptr<StyleDef> GetQuickStyle(const QString& name) const { return NamedStyleDict.Get(name); }
     void SetQuickStyle(const QString& name, const std::shared_ptr<StyleDef>& style);
 
+    // What writing a library file has to tell the user: why it failed, or where an unreadable
+    // file it replaced was kept.
+    struct WriteProblem {
+        QString fileName;
+        QString message;
+    };
+
+    // Writes the quick styles (without "Default style"), the placeholders and the CSS
+    // definitions into the folder, each whether or not it changed; a failure does not stop the
+    // next. A file that could not be read is never lost: it is set aside under another name, or
+    // left as it is when there is nothing to write in its place. An empty folder name writes
+    // nothing.
+    QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
+
     // The files that exist but could not be read, in reading order.
     const QList<ReadProblem>& Problems() const { return pProblems; }
 

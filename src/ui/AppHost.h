@@ -72,6 +72,8 @@ public:
     virtual bool CloseAllTextWins() = 0;
     virtual void AddToRecentItems(const QString& file) = 0;
     virtual void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) = 0;
+    // The user's update check (the Help menu's and the preferences window's).
+    virtual void HandleCheckForUpdates(bool checkNow) = 0;
     // The application's libraries, read at start.
     virtual std::shared_ptr<const LibraryStore> Library() const = 0;
 };

@@ -185,6 +185,9 @@ MenuBarDesc BuildAppMenu()
             Separator("UntitledSeparator6"),
             Item("HelpCheckforupdate", "&Check for Update", nullptr, true, Kind::ApplicationMenu),
             Separator("UntitledSeparator7"),
+            // The desktop has no system help menu to show the help book in: the application's
+            // own item does, with the desktop's help key.
+            Item("HelpQuilloryHelp", "&Quillory Help", "F1"),
             Item("HelpQuilloryTutorial", "Quillory Tutorial"),
         }));
     return bar;

@@ -3,9 +3,11 @@
 #include "platform/Preferences.h"
 #include "ui/ScreenGeometry.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 WinCheckWin::WinCheckWin(const QString& className, QWidget* parent)
     : QMainWindow(parent)
@@ -72,4 +74,14 @@ void WinCheckWin::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     StoreBounds();
+}
+
+void WinCheckWin::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (isMinimized() && !change->oldState().testFlag(Qt::WindowMinimized))
+        Minimize();
 }

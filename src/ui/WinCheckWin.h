@@ -19,8 +19,11 @@ public:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // The subclass's own opening, before the bounds are restored.
     virtual void Open() { }
+    // The window was minimised.
+    virtual void Minimize() { }
 
     QString sIntrospectionName;
 

@@ -1,6 +1,10 @@
 #include "app/AppHelp.h"
 #include "app/AppVersion.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +45,93 @@ TEST(AppHelp, WhereAHelpRequestGoes)
         EXPECT_EQ(target.page, QString::fromLatin1(c.page));
         EXPECT_EQ(target.anchor, QString::fromLatin1(c.expectedAnchor));
     }
+}
+
+TEST(AppHelp, AnchorTableFirstPageWins)
+{
+    const auto anchors = AppHelp::ParseAnchors(QStringLiteral("intro\t12\rpalette\t14\rintro\t15\rbroken\r\t16\r"));
+    EXPECT_EQ(anchors.Count(), 2);
+    EXPECT_EQ(anchors.Value(QStringLiteral("intro")), QStringLiteral("12"));
+    EXPECT_EQ(anchors.Value(QStringLiteral("palette")), QStringLiteral("14"));
+}
+
+TEST(AppHelp, ATopicTitleInPlaceOfAPageIDIsLookedUp)
+{
+    const auto ids = AppHelp::ParseHelpIDs(QStringLiteral("12\tPlaceholder library\r"));
+    const std::pair<const char*, const char*> cases[] = {
+        { "12", "12" },
+        { "0", "0" },
+        { "", "" },
+        { "Placeholder library", "12" },
+        { "No such topic", "" },
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(AppHelp::ResolvePageID(QString::fromLatin1(given), ids), QString::fromLatin1(expected)) << given;
+}
+
+class HelpBookFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        book = QDir(dir.path()).filePath(QStringLiteral("Quillory Help"));
+        ASSERT_TRUE(QDir().mkpath(book + QStringLiteral("/html")));
+        for (const char* page : { "index.html", "html/12.html", "html/14.html" }) {
+            QFile file(QDir(book).filePath(QString::fromLatin1(page)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QString Url(const char* page, const char* anchor) const
+    {
+        QUrl url = QUrl::fromLocalFile(QDir(book).filePath(QString::fromLatin1(page)));
+        if (*anchor != 0)
+            url.setFragment(QString::fromLatin1(anchor));
+        return url.toString();
+    }
+    QTemporaryDir dir;
+    QString book;
+};
+
+TEST_F(HelpBookFolder, RequestsOpenTheirPageAtTheAnchor)
+{
+    const auto anchors = AppHelp::ParseAnchors(QStringLiteral("palette\t14\r"));
+    struct Case {
+        const char* pageID;
+        const char* anchor;
+        QString expected; // empty: nothing to show
+    };
+    const Case cases[] = {
+        { "", "", Url("index.html", "") },
+        { "0", "", Url("index.html", "") },
+        { "12", "", Url("html/12.html", "") },
+        { "12", "intro", Url("html/12.html", "intro") },
+        { "", "palette", Url("html/14.html", "palette") },
+        // An anchor no page holds: the start page, which has none either.
+        { "", "nowhere", Url("index.html", "nowhere") },
+        { "99", "", QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pageID) + "#" + c.anchor);
+        const QUrl url = AppHelp::HelpPageUrl(
+            book, AppHelp::ShowAppHelpTarget(QString::fromLatin1(c.pageID), QString::fromLatin1(c.anchor)), anchors);
+        EXPECT_EQ(url.toString(), c.expected);
+    }
+    EXPECT_TRUE(AppHelp::HelpPageUrl(QString(), AppHelp::ShowAppHelpTarget({}, {}), anchors).isEmpty());
+}
+
+TEST_F(HelpBookFolder, OnlyTheBooksOwnFilesStayInTheViewer)
+{
+    const QString sibling = QDir(dir.path()).filePath(QStringLiteral("Quillory Help Tutorial/x.html"));
+    const std::pair<QUrl, bool> cases[] = {
+        { QUrl::fromLocalFile(QDir(book).filePath(QStringLiteral("html/12.html"))), true },
+        { QUrl(Url("index.html", "top")), true },
+        { QUrl::fromLocalFile(QDir(book).filePath(QStringLiteral("html/../../elsewhere.html"))), false },
+        { QUrl::fromLocalFile(sibling), false },
+        { QUrl(QStringLiteral("https://quillory.org/")), false },
+        { QUrl(QStringLiteral("mailto:support@quillory.org")), false },
+    };
+    for (const auto& [url, stays] : cases)
+        EXPECT_EQ(AppHelp::StaysInViewer(url, book), stays) << url.toString().toStdString();
+    EXPECT_FALSE(AppHelp::StaysInViewer(QUrl(Url("index.html", "")), QString()));
 }
 
 TEST(AppVersion, VersionString)

@@ -3,6 +3,8 @@
 #include "app/AboutWin.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
+#include "model/LibraryStore.h"
+#include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -400,3 +402,34 @@ TEST_F(AppTest, TheSplashWindowClosesByItselfOrOnAClick)
 } // namespace
 
 #include "AppTest.moc"
+
+namespace {
+
+// A library file that could not be read at start is told, and the quit writes the libraries
+// without losing it.
+TEST_F(AppTest, TheQuitWritesTheLibrariesAndKeepsAnUnreadableFile)
+{
+    const QString folder = Globals::GetLibraryFilesFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString css = QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile);
+    const QByteArray damaged = "<root><item>";
+    QFile file(css);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    StartApp();
+    ASSERT_EQ(answerer.asked.size(), 1);
+    EXPECT_TRUE(answerer.asked.at(0).contains(LibraryStore::kCSSDefinitionsFile));
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
+    ASSERT_TRUE(app->QuitInited);
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_TRUE(
+        answerer.asked.last().startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kPlaceholdersFile)));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kQuickStylesFile)));
+}
+
+} // namespace

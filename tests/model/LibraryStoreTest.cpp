@@ -170,6 +170,66 @@ TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
     EXPECT_EQ(store.QuickStyleCount(), 2);
 }
 
+// What was read comes back at the next start; "Default style" is made anew, never stored.
+TEST_F(LibraryStoreTest, WritingTheFolderGivesBackWhatWasRead)
+{
+    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { Entry("Product", "Quillory") });
+    Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Heading", 18) });
+    store.ReadLibraryFolder(folder);
+    store.PlaceholderDict.SetValue(QStringLiteral("Version"), Entry("Version", "5.0"));
+    store.CSSDict.SetValue(QStringLiteral("note"), Definition("note", "red"));
+
+    EXPECT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
+
+    LibraryStore next;
+    next.ReadLibraryFolder(folder);
+    EXPECT_TRUE(next.Problems().isEmpty());
+    EXPECT_EQ(next.PlaceholderDict.Keys(), QStringList({ QStringLiteral("Product"), QStringLiteral("Version") }));
+    EXPECT_EQ(next.CSSDict.Value(QStringLiteral("note"))->Value(QStringLiteral("color")), QStringLiteral("red"));
+    EXPECT_EQ(next.QuickStyleCount(), 2);
+    DictionaryItemXMLDoc styles(
+        QDir(folder).filePath(LibraryStore::kQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle);
+    styles.Read();
+    EXPECT_EQ(styles.items.size(), 1);
+    // A store that read nothing writes empty files, so the next start finds them.
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    EXPECT_TRUE(LibraryStore().WriteLibraryFolder(fresh).isEmpty());
+    EXPECT_EQ(QDir(fresh).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(LibraryStore().WriteLibraryFolder(QString()).isEmpty());
+}
+
+// A library file that could not be read at start is never lost at quit, and the user is told
+// where it is.
+TEST_F(LibraryStoreTest, AnUnreadableFileIsKeptWhenTheFolderIsWritten)
+{
+    const QByteArray damaged = "<root><item>";
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile), damaged));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile), damaged));
+    store.ReadLibraryFolder(folder);
+    ASSERT_EQ(store.Problems().size(), 2);
+    // The user adds a placeholder; the CSS definitions stay empty.
+    store.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
+
+    const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
+
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.at(0).fileName, LibraryStore::kPlaceholdersFile);
+    EXPECT_EQ(problems.at(1).fileName, LibraryStore::kCSSDefinitionsFile);
+    EXPECT_TRUE(
+        problems.at(1).message.startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
+    // Nothing to write in its place: the damaged file stays as it was.
+    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile)), damaged);
+    // Something to write: the damaged file is set aside, the new one written.
+    const QStringList aside = QDir(folder).entryList({ QStringLiteral("ZOV Placeholders*unreadable*") }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(aside.at(0))), damaged);
+    EXPECT_FALSE(problems.at(0).message.isEmpty());
+    LibraryStore next;
+    next.ReadPlaceholdersFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile));
+    EXPECT_EQ(next.PlaceholderDict.Count(), 1);
+}
+
 TEST_F(LibraryStoreTest, NoFolderReadsNothing)
 {
     store.ReadLibraryFolder(QString());

@@ -75,8 +75,12 @@ TEST(MenuDescription, ItemsAsBuilt)
         EXPECT_EQ(item->autoEnable, c.autoEnable);
         EXPECT_EQ(item->kind, c.kind);
     }
-    // The main bar has no help item of its own; the preview bar does.
-    EXPECT_EQ(MenuDescription::FindItem(MenuDescription::AppMenu(), QStringLiteral("HelpQuilloryHelp")), nullptr);
+    // The desktop has no system item that opens an application's help book: the main bar has one
+    // of its own, on the desktop's help key.
+    const MenuItemDesc* help
+        = MenuDescription::FindItem(MenuDescription::AppMenu(), QStringLiteral("HelpQuilloryHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut, QKeySequence(Qt::Key_F1));
     EXPECT_NE(MenuDescription::FindItem(MenuDescription::PreviewMenu(), QStringLiteral("helpquilloryhelp")), nullptr);
 }
 

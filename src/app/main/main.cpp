@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv)
 {
+    // The help window's web engine shares its graphics contexts; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
     QStringList files;
     const QStringList arguments = QCoreApplication::arguments();

@@ -35,20 +35,6 @@ namespace {
 const QString kBaseFont = QStringLiteral("Helvetica");
 constexpr qint32 kBaseSize = 12;
 
-// Collects what the model tells the user; the generator reports it as its error. Nobody is
-// there to answer a question or choose anything.
-class CollectingUI final : public UserPrompts {
-public:
-    void myAlert(const QString& message, bool) override { messages.append(message); }
-    bool MyConfirm(const QString&, bool) override { return false; }
-    bool MyConfirmExplained(const QString&, const QString&, bool) override { return false; }
-    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
-    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    void Beep() override { }
-    QStringList messages;
-};
-
 struct Picture {
     QString name;
     int width = 0;
@@ -547,7 +533,7 @@ QString UniqueTitle(const QString& title, QHash<QString, int>& used)
     return count == 1 ? title : title + u' ' + QString::number(count);
 }
 
-bool Fail(QString* error, const QString& message, const CollectingUI& ui)
+bool Fail(QString* error, const QString& message, const CollectingPrompts& ui)
 {
     if (error != nullptr) {
         *error = message;
@@ -556,6 +542,14 @@ bool Fail(QString* error, const QString& message, const CollectingUI& ui)
     }
     return false;
 }
+
+bool FolderIsEmpty(const QString& folder)
+{
+    const QDir dir(folder);
+    return !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
 
 void SetBookSettings(BookSettings& book, const QString& folder, const QString& title)
 {
@@ -621,14 +615,6 @@ void SetBookSettings(BookSettings& book, const QString& folder, const QString& t
     book.baselanguage = QStringLiteral("en");
 }
 
-bool FolderIsEmpty(const QString& folder)
-{
-    const QDir dir(folder);
-    return !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
-} // namespace
-
 int DefaultChapterCount(int pages)
 {
     if (pages <= 0)
@@ -640,7 +626,7 @@ QString PlaceholderLibraryName() { return QStringLiteral("ZOV Placeholders.xml")
 
 bool Generate(const BookOptions& options, BookReport* report, QString* error)
 {
-    CollectingUI ui;
+    CollectingPrompts ui;
     if (options.folder.isEmpty())
         return Fail(error, QStringLiteral("No book folder was given."), ui);
     if (options.pages < 1)

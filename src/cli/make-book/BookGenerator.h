@@ -6,8 +6,12 @@
 // form, the pictures in the images folder and a placeholder library. Everything comes from one
 // seed, so the same options give the same book.
 
+#include "foundation/UserPrompts.h"
+
 #include <QString>
 #include <QStringList>
+
+class BookSettings;
 
 struct BookOptions {
     QString folder; // created; must be empty or missing
@@ -27,6 +31,25 @@ struct BookReport {
 };
 
 namespace BookGenerator {
+
+// Collects what the model tells the user; the generator reports it as its error. Nobody is
+// there to answer a question or choose anything.
+class CollectingPrompts final : public UserPrompts {
+public:
+    void myAlert(const QString& message, bool) override { messages.append(message); }
+    bool MyConfirm(const QString&, bool) override { return false; }
+    bool MyConfirmExplained(const QString&, const QString&, bool) override { return false; }
+    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
+    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString DataIndexSearchInit(const QStringList&) override { return {}; }
+    void Beep() override { }
+    QStringList messages;
+};
+
+// A book of the web target in the folder: the source and images folders in it, the output in its
+// "output" folder, and every setting that a new book would take from the preferences fixed, so
+// that the book does not depend on who writes it.
+void SetBookSettings(BookSettings& book, const QString& folder, const QString& title);
 
 // The chapters a book of that many pages gets when none are asked for.
 int DefaultChapterCount(int pages);

@@ -1,0 +1,106 @@
+#include "app/HelpWin.h"
+
+#include "app/AppHelp.h"
+#include "ui/AppHost.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// Follows links inside the help book; hands every other link to the system.
+class HelpPage final : public QWebEnginePage {
+public:
+    HelpPage(const QString& bookFolder, QObject* parent)
+        : QWebEnginePage(parent)
+        , pBookFolder(bookFolder)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        if (!isMainFrame || AppHelp::StaysInViewer(url, pBookFolder))
+            return true;
+        QDesktopServices::openUrl(url);
+        return false;
+    }
+
+    // A link that asks for a new window comes here, where it is followed or handed on.
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+
+private:
+    QString pBookFolder;
+};
+
+} // namespace
+
+HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
+    : WinCheckWin(QStringLiteral("HelpWin"), parent)
+    , pBookFolder(bookFolder)
+{
+    setObjectName(QStringLiteral("HelpWin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Quillory Help"));
+    resize(820, 640);
+    AutoSizePosition = true;
+    pView = new QWebEngineView(this);
+    pView->setPage(new HelpPage(bookFolder, pView));
+    setCentralWidget(pView);
+
+    auto* tools = addToolBar(QStringLiteral("Navigation"));
+    tools->setMovable(false);
+    tools->addAction(pView->pageAction(QWebEnginePage::Back));
+    tools->addAction(pView->pageAction(QWebEnginePage::Forward));
+    QAction* home = tools->addAction(QStringLiteral("Home"));
+    connect(home, &QAction::triggered, this,
+        [this] { ShowPage(QUrl::fromLocalFile(QDir(pBookFolder).filePath(AppHelp::kStartPage))); });
+    QAction* contents = tools->addAction(QStringLiteral("Contents"));
+    connect(contents, &QAction::triggered, this,
+        [this] { ShowPage(QUrl::fromLocalFile(QDir(pBookFolder).filePath(AppHelp::kContentsPage))); });
+
+    connect(pView, &QWebEngineView::titleChanged, this, [this](const QString& title) {
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Quillory Help") : QStringLiteral("Quillory Help - ") + title);
+    });
+    connect(pView, &QWebEngineView::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status != QWebEnginePage::NormalTerminationStatus)
+                FallBack();
+        });
+    connect(pView, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (!ok)
+            FallBack();
+    });
+
+    if (AppHost* host = App())
+        new WindowMenuBar(MenuDescription::AppMenu(), this, *host);
+    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+        close();
+        return true;
+    });
+}
+
+void HelpWin::ShowPage(const QUrl& url)
+{
+    pRequested = url;
+    pView->load(url);
+}
+
+void HelpWin::EnableMenuItems(MenuState& state) { state.Enable(QStringLiteral("FileClose"), true); }
+
+void HelpWin::FallBack()
+{
+    if (pFellBack || pRequested.isEmpty())
+        return;
+    pFellBack = true;
+    QDesktopServices::openUrl(pRequested);
+    Q_EMIT FellBack(pRequested);
+    close();
+}

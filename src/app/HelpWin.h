@@ -1,0 +1,41 @@
+#pragma once
+
+// The help viewer: the application's help book in a window of its own, at a page and anchor.
+// Links inside the book are followed here; web and mail addresses and other files open with the
+// system. When the viewer cannot show the book (its web engine fails), the page opens in the
+// web browser and the window closes.
+
+#include "ui/CommandRouter.h"
+#include "ui/WinCheckWin.h"
+
+#include <QUrl>
+
+class QWebEngineView;
+
+class HelpWin final : public WinCheckWin, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit HelpWin(const QString& bookFolder, QWidget* parent = nullptr);
+
+    // Shows the page (a file URL inside the book, with its anchor as the fragment).
+    void ShowPage(const QUrl& url);
+    QUrl RequestedPage() const { return pRequested; }
+
+    QWebEngineView* view() const { return pView; }
+
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+    void EnableMenuItems(MenuState& state) override;
+
+Q_SIGNALS:
+    // The viewer gave up on the page and handed it to the browser.
+    void FellBack(const QUrl& url);
+
+private:
+    void FallBack();
+
+    QString pBookFolder;
+    QWebEngineView* pView = nullptr;
+    QUrl pRequested;
+    bool pFellBack = false;
+    MenuHandlerTable pHandlers;
+};
