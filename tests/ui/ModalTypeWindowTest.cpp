@@ -1,6 +1,7 @@
 // Minimising: a window hears of it, a modal-type window's subclasses never do.
 
-#include "ui/ModalTypeWindow.h"
+#include "ui/dialogs/ModalTypeWindow.h"
+#include "ui/WinCheckWin.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
 class Dialog final : public ModalTypeWindow {
 public:
     Dialog()
-        : ModalTypeWindow(QStringLiteral("Dialog"))
+        : ModalTypeWindow(nullptr)
     {
     }
 };
