@@ -69,8 +69,8 @@ QString ChapterClosing();
 // The file's text: the header, "<UL>", the entries, "</ul>" and the closing line.
 QString ContentsFileText(const QString& entries);
 
-// The text in Windows-1252; a character the code page lacks becomes a decimal character
-// reference.
+// The text in Windows-1252 (the charset its meta line names); a character the code page lacks
+// becomes a decimal character reference.
 QByteArray ContentsFileBytes(const QString& text);
 
 // Converts one chapter or page and writes "<id>.htm" into pageFolder: the finished page with a

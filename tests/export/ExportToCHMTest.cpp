@@ -40,7 +40,7 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 
 const QByteArray kContentsHeader
     = CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
-               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<!-- Sitemap 1.0 -->",
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "<!-- Sitemap 1.0 -->",
                "</HEAD><BODY>", "<OBJECT type=\"text/site properties\">",
                "\t<param name=\"ImageType\" value=\"Folder\">", "</OBJECT>" },
         true);
@@ -243,7 +243,7 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
 
     EXPECT_EQ(Read(QStringLiteral("helpindex.hhk")),
         CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
-            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<!-- Sitemap 1.0 -->",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "<!-- Sitemap 1.0 -->",
             "</HEAD><BODY>", "<UL>", "</UL>", "</BODY></HTML>" }));
 
     // Every chapter and page has its file; the index page only becomes index.htm.
