@@ -356,15 +356,61 @@ QString EncodeRTFText(const QString& text)
                 ++i;
             out += QStringLiteral("\\par ");
         } else if (c.unicode() > 127) {
-            char32_t code = c.unicode();
-            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-                code = QChar::surrogateToUcs4(c, text[i + 1]);
-                ++i;
-            }
-            out += QStringLiteral("\\u") + QString::number(quint32(code)) + u' ';
+            char16_t unit = c.unicode();
+            // A lone half is no character; a pair is written as its two halves.
+            const bool paired = c.isHighSurrogate() ? i + 1 < n && text[i + 1].isLowSurrogate()
+                                                    : c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate();
+            if (c.isSurrogate() && !paired)
+                unit = QChar::ReplacementCharacter;
+            out += QStringLiteral("\\u") + QString::number(qint16(unit)) + u' ';
         } else {
             out += c;
         }
+    }
+    return out;
+}
+
+QString SignedUnicodeEscapes(const QString& rtf)
+{
+    QString out;
+    out.reserve(rtf.size());
+    const qsizetype n = rtf.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = rtf[i];
+        if (c != u'\\' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QChar next = rtf[i + 1];
+        if (next != u'u' || i + 2 >= n || !IsDigit(rtf[i + 2])) {
+            // An escaped symbol is copied whole, so that "\\u65536" stays text.
+            out += c;
+            out += next;
+            i += 2;
+            continue;
+        }
+        qsizetype end = i + 2;
+        while (end < n && IsDigit(rtf[end]))
+            ++end;
+        const QStringView digits = QStringView(rtf).mid(i + 2, end - i - 2);
+        bool ok = false;
+        const qint64 value = digits.size() <= 9 ? digits.toLongLong(&ok) : 0;
+        if (ok && value <= 32767) {
+            out += QStringView(rtf).mid(i, end - i);
+        } else {
+            char32_t code = ok && value <= 0x10FFFF ? char32_t(value) : char32_t(QChar::ReplacementCharacter);
+            if (code >= 0xD800 && code <= 0xDFFF)
+                code = QChar::ReplacementCharacter;
+            if (QChar::requiresSurrogates(code)) {
+                out += QStringLiteral("\\u") + QString::number(qint16(QChar::highSurrogate(code)))
+                    + QStringLiteral("\\u") + QString::number(qint16(QChar::lowSurrogate(code)));
+            } else {
+                out += QStringLiteral("\\u") + QString::number(qint16(char16_t(code)));
+            }
+        }
+        i = end;
     }
     return out;
 }

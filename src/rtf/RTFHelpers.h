@@ -63,10 +63,16 @@ CleanedTag CleanTagView(QStringView token, QStringView word, bool keepIndent, QS
 // A copy of an HTML body with every "<br>" removed from the content of its style elements.
 QString CleanHTMLStyle(const QString& html);
 
-// Plain text as RTF body text: "\", "{" and "}" escaped, line ends as "\par ", every character
-// above U+007F as "\u" + its code point + one blank (the blank ends the escape, so digits that
-// follow are not read into it).
+// Plain text as RTF body text: "\", "{" and "}" escaped, line ends as "\par ", every UTF-16 unit
+// above U+007F as "\u" + the unit as a signed 16-bit number + one blank (the blank ends the
+// escape, so digits that follow are not read into it). A character above U+FFFF is thus its two
+// halves, each negative, as RTF readers expect; a lone half becomes U+FFFD.
 QString EncodeRTFText(const QString& text);
+
+// RTF with every "\uN" whose N lies above the signed 16-bit range rewritten in the form readers
+// take: N - 65536 up to U+FFFF, the two halves of the UTF-16 pair above it, U+FFFD for no
+// character. The page store writes code points as they are; a document leaving us needs this.
+QString SignedUnicodeEscapes(const QString& rtf);
 
 // A placeholder's text and the emphasis of its style.
 struct PlaceholderText {

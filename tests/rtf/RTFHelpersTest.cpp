@@ -177,10 +177,35 @@ TEST(RTFHelpersEncode, EscapesAndUnicode)
     // The blank ends the escape, so digits after it are text, not part of the number.
     EXPECT_EQ(EncodeRTFText(S(u"é2010")), S(u"\\u233 2010"));
     EXPECT_EQ(EncodeRTFText(S(u"one\r\ntwo\nthree")), S(u"one\\par two\\par three"));
-    EXPECT_EQ(EncodeRTFText(S(u"\U0001F600")), S(u"\\u128512 "));
+    // Readers take a signed 16-bit number: a character above U+FFFF is its two halves.
+    EXPECT_EQ(EncodeRTFText(S(u"\U0001F600")), S(u"\\u-10179 \\u-8704 "));
+    EXPECT_EQ(EncodeRTFText(S(u"\u9C7C\u7FFF")), S(u"\\u-25476 \\u32767 "));
+    EXPECT_EQ(EncodeRTFText(QString(QChar(0xD83D)) + u'x'), S(u"\\u-3 x"));
     // What we write, our readers read back.
     const QString mixed = S(u"Café 2010 – naïve");
     EXPECT_EQ(PreParseUnicode(EncodeRTFText(mixed)), mixed);
+}
+
+TEST(RTFHelpersEncoding, UnicodeEscapesAreMadeSigned)
+{
+    struct Case {
+        const char16_t* input;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        { u"\\u233 x\\u32767 ", u"\\u233 x\\u32767 " },
+        { u"\\u40060 fish", u"\\u-25476 fish" },
+        { u"a\\u128512 b", u"a\\u-10179\\u-8704 b" },
+        { u"\\u128512\\par", u"\\u-10179\\u-8704\\par" },
+        // Already signed, other words starting with u, and escaped backslashes stay.
+        { u"\\u-10179\\u-8704 \\uc0\\ul x", u"\\u-10179\\u-8704 \\uc0\\ul x" },
+        { u"\\\\u128512 text", u"\\\\u128512 text" },
+        // No character: a half on its own or a number past Unicode.
+        { u"\\u55357 \\u1114112 \\u99999999999 ", u"\\u-3 \\u-3 \\u-3 " },
+        { u"end\\u", u"end\\u" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SignedUnicodeEscapes(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }
 
 TEST(RTFHelpersPlaceholders, RTFForm)
