@@ -319,7 +319,7 @@ QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* place
 {
     if (placeholders == nullptr)
         return text;
-    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders), kMaxDepth);
+    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders));
 }
 
 QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
@@ -328,7 +328,7 @@ QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
         return name;
     RTFHelpers::PlaceholderRoom room;
     room.left = kMaxPlaceholderTextPerName;
-    return RTFHelpers::ExpandPlaceholderTags(name, false, LookupIn(placeholders), kMaxDepth, &room);
+    return RTFHelpers::ExpandPlaceholderTags(name, false, LookupIn(placeholders), &room);
 }
 
 QString ExtractPlaceholderNameAndStyle(

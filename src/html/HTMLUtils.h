@@ -9,6 +9,7 @@
 // classes and images never reach the next.
 
 #include "foundation/OrderedDict.h"
+#include "rtf/RTFHelpers.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -132,7 +133,7 @@ namespace Placeholders {
 using Dict = OrderedDict<QString, std::shared_ptr<GlossaryEntry>>;
 
 // Placeholders whose texts hold each other's tags stop expanding at this depth.
-inline constexpr int kMaxDepth = 8;
+inline constexpr int kMaxDepth = RTFHelpers::kMaxPlaceholderDepth;
 
 // Replaces every tag "[[placeholder...]]name[[/placeholder]]" by the placeholder's text (a name
 // the library does not hold gives nothing). Tags inside a placeholder's text are expanded too,

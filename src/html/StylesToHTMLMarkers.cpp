@@ -521,7 +521,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, 0, &pPlaceholderRoom);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, &pPlaceholderRoom);
 }
 
 // ---- Images ------------------------------------------------------------------------------------

@@ -244,8 +244,10 @@ TEST(RTFHelpersPlaceholders, ExpandsTags)
         { u"[[placeholder]]year[[placeholder]]year[[/placeholder]]", false, u"[[placeholder]]year2010" },
         { u"<[[placeholder]]outer[[/placeholder]]>", false, u"<(x 2010)>" },
         { u"[[placeholder]]brace[[/placeholder]]", true, u"\\b \\{\\\\\\}\\b0 " },
-        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false,
-            u"[[placeholder]]year[[/placeholder]]" },
+        // A tag right after one the library lacks is expanded too: no tag text is left.
+        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false, u"2010" },
+        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", true, u"2010" },
+        { u"x[[placeholder]]missing[[/placeholder]] [[placeholder]]outer[[/placeholder]]", false, u"x (x 2010)" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandPlaceholderTags(S(c.input), c.asRTF, lib), S(c.expected)) << S(c.input).toStdString();
@@ -282,35 +284,23 @@ PlaceholderLookup Bomb()
 TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
 {
     const QString bomb = S(u"<[[placeholder]]L0[[/placeholder]]>");
-    const struct {
-        const char* what;
-        bool asRTF;
-        int maxDepth;
-    } cases[] = {
-        { "nested, plain", false, 8 },
-        { "nested, RTF", true, 8 },
-        { "counted, plain", false, 0 },
-        { "counted, RTF", true, 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const bool asRTF : { false, true }) {
+        SCOPED_TRACE(asRTF ? "RTF" : "plain");
         QElapsedTimer timer;
         timer.start();
         PlaceholderRoom room;
-        const QString result = ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth, &room);
+        const QString result = ExpandPlaceholderTags(bomb, asRTF, Bomb(), &room);
         EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_LE(result.size(), bomb.size() + kMaxPlaceholderTextPerPage);
         EXPECT_TRUE(result.startsWith(u'<'));
         EXPECT_TRUE(result.endsWith(u'>'));
-        if (c.maxDepth > 0) {
-            // The nested form runs out of room: the tag it stopped at and the rest stay.
-            EXPECT_TRUE(room.exceeded);
-            EXPECT_GT(result.size(), kMaxPlaceholderTextPerPage / 2);
-            EXPECT_TRUE(result.contains(S(u"[[placeholder]]L8[[/placeholder]]")));
-            EXPECT_TRUE(result.contains(S(u"[[/placeholder]]")));
-        }
+        // It runs out of room: the tag it stopped at and the rest stay.
+        EXPECT_TRUE(room.exceeded);
+        EXPECT_GT(result.size(), kMaxPlaceholderTextPerPage / 2);
+        EXPECT_TRUE(result.contains(S(u"[[placeholder]]L8[[/placeholder]]")));
+        EXPECT_TRUE(result.contains(S(u"[[/placeholder]]")));
         // Without a room of the caller's, each call has an allowance of its own.
-        EXPECT_EQ(ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth), result);
+        EXPECT_EQ(ExpandPlaceholderTags(bomb, asRTF, Bomb()), result);
     }
 
     // Exactly what is left fits; one character more does not, and no later tag is expanded.
@@ -330,13 +320,10 @@ TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
             u"aa|[[placeholder]]3[[/placeholder]]|[[placeholder]]0[[/placeholder]]", true },
     };
     for (const auto& b : bounds) {
-        for (const int depth : { 0, 8 }) {
-            PlaceholderRoom room;
-            room.left = b.left;
-            EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, depth, &room), S(b.expected))
-                << S(b.text).toStdString() << " depth " << depth;
-            EXPECT_EQ(room.exceeded, b.exceeded) << S(b.text).toStdString();
-        }
+        PlaceholderRoom room;
+        room.left = b.left;
+        EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, &room), S(b.expected)) << S(b.text).toStdString();
+        EXPECT_EQ(room.exceeded, b.exceeded) << S(b.text).toStdString();
     }
 }
 
