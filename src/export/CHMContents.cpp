@@ -216,7 +216,7 @@ QString SaveCHMContentsChapters(
                 if (SaveCHMFile(in, pageFolder, child, info)) {
                     files.append(Utilities::FormatAsInteger(child->id) + QStringLiteral(".htm"));
                     if (!child->dontIndex && !IsOmitted(in, child->id))
-                        text += PageEntry(child->name, child->id, in.ctx.run->HTMLSuffix);
+                        text += PageEntry(child->DisplayName(*in.ctx.model), child->id, in.ctx.run->HTMLSuffix);
                 }
             }
         }
