@@ -78,10 +78,10 @@ TEST_P(LinkCheckTest, EveryLocalLinkResolves)
 }
 
 // The CHM compiler finds every file the project, the contents and the pages name.
-TEST_P(LinkCheckTest, CHMCompilerFindsEveryFile)
+class CHMCompileTest : public LinkCheckTest { };
+
+TEST_P(CHMCompileTest, CompilerFindsEveryFile)
 {
-    if (!GetParam().chm)
-        GTEST_SKIP() << "an Apple Help build has no CHM project";
     const QString chmcmd = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
     if (chmcmd.isEmpty())
         GTEST_SKIP() << "chmcmd is not installed: the CHM project was not compiled";
@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(EveryContentsForm, LinkCheckTest,
         LinkCase { "CHMCollapsible", Form::Collapsible, true }, LinkCase { "CHMBulleted", Form::Bulleted, true },
         LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, true },
         LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, true }),
+    [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EveryContentsForm, CHMCompileTest,
+    ::testing::Values(LinkCase { "Collapsible", Form::Collapsible, true },
+        LinkCase { "Bulleted", Form::Bulleted, true }, LinkCase { "FramesWithNavBox", Form::FramesWithNavBox, true },
+        LinkCase { "ContentsOnHomePage", Form::ContentsOnHomePage, true }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 } // namespace
