@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-webengine-dev libsqlite3-dev libtidy-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Tools the tests use to check our output as a user would.
-  tidy libxml2-utils sqlite3 unrtf fp-utils-3.2.2 libchm-bin libplist-utils
+  # fp-utils-3.2.2 provides chmcmd (through the /usr/bin/chmcmd alternative).
+  tidy libxml2-utils sqlite3 unrtf pandoc fp-utils-3.2.2 libchm-bin libplist-utils
   # The fuzz targets.
   clang libclang-rt-14-dev
 )

@@ -4,6 +4,7 @@
 #include "export/CHMProject.h"
 #include "export/ExportFolders.h"
 #include "export/HomePage.h"
+#include "export/Windows1252.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
@@ -27,30 +28,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTab = QStringLiteral("\t");
-
-// Characters 0x80 to 0x9F of Windows-1252; 0 where the code page defines none.
-constexpr char16_t kHighCodes[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
-    0x203A, 0x0153, 0, 0x017E, 0x0178 };
-
-// The Windows-1252 byte of a character; -1 when the code page has none.
-int Windows1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i) {
-        if (kHighCodes[i] != 0 && kHighCodes[i] == c)
-            return 0x80 + i;
-    }
-    return -1;
-}
-
-void AppendReference(QByteArray& out, char32_t codePoint)
-{
-    out += "&#";
-    out += QByteArray::number(quint32(codePoint));
-    out += ';';
-}
 
 QString LocalParam(const QString& folder, qint32 id, const QString& suffix)
 {
@@ -106,7 +83,7 @@ QString ContentsHeader()
 {
     return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kCrLf + QStringLiteral("<HTML>") + kCrLf
         + QStringLiteral("<HEAD>") + kCrLf
-        + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">") + kCrLf
+        + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">") + kCrLf
         + QStringLiteral("<!-- Sitemap 1.0 -->") + kCrLf + QStringLiteral("</HEAD><BODY>") + kCrLf
         + QStringLiteral("<OBJECT type=\"text/site properties\">") + kCrLf
         + QStringLiteral("\t<param name=\"ImageType\" value=\"Folder\">") + kCrLf + QStringLiteral("</OBJECT>") + kCrLf;
@@ -165,27 +142,7 @@ QString ContentsFileText(const QString& entries)
         + QStringLiteral("</BODY></HTML>");
 }
 
-QByteArray ContentsFileBytes(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        const int byte = Windows1252Byte(c);
-        if (byte >= 0) {
-            out += char(byte);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            AppendReference(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            AppendReference(out, 0xFFFD);
-        } else {
-            AppendReference(out, c);
-        }
-    }
-    return out;
-}
+QByteArray ContentsFileBytes(const QString& text) { return Windows1252::WithReferences(text); }
 
 bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node, ExportInfo& info)
 {
@@ -259,7 +216,7 @@ QString SaveCHMContentsChapters(
                 if (SaveCHMFile(in, pageFolder, child, info)) {
                     files.append(Utilities::FormatAsInteger(child->id) + QStringLiteral(".htm"));
                     if (!child->dontIndex && !IsOmitted(in, child->id))
-                        text += PageEntry(child->name, child->id, in.ctx.run->HTMLSuffix);
+                        text += PageEntry(child->DisplayName(*in.ctx.model), child->id, in.ctx.run->HTMLSuffix);
                 }
             }
         }
@@ -307,7 +264,7 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
     // lists: without its line the help file would open on a missing page.
     QStringList projectFiles = files;
     projectFiles.append(QString::fromUtf16(CHMIndex::kDefaultFile));
-    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales)) {
+    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales, &in.ctx.run->HTMLErrorLogStr)) {
         in.ui.myAlert(QStringLiteral("There was a problem creating the contents file for this help folder."), true);
         return false;
     }

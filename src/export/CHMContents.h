@@ -61,7 +61,7 @@ QString ParamValue(const QString& name);
 // page file was written, the Local parameter "HTML/<id>.htm". Begins with CR LF and ends with
 // one tab and "<UL>".
 QString ChapterEntry(const QString& name, qint32 id, bool hasPage);
-// A page's entry: the name (ParamValue of the stored name) and "html/<id><suffix>".
+// A page's entry: the name (ParamValue of its display name) and "html/<id><suffix>".
 QString PageEntry(const QString& name, qint32 id, const QString& suffix);
 // One tab and "</UL>", after a chapter's children.
 QString ChapterClosing();
@@ -69,8 +69,8 @@ QString ChapterClosing();
 // The file's text: the header, "<UL>", the entries, "</ul>" and the closing line.
 QString ContentsFileText(const QString& entries);
 
-// The text in Windows-1252; a character the code page lacks becomes a decimal character
-// reference.
+// The text in Windows-1252 (the charset its meta line names); a character the code page lacks
+// becomes a decimal character reference.
 QByteArray ContentsFileBytes(const QString& text);
 
 // Converts one chapter or page and writes "<id>.htm" into pageFolder: the finished page with a

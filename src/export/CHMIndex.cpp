@@ -1,5 +1,6 @@
 #include "export/CHMIndex.h"
 
+#include "export/Windows1252.h"
 #include "model/BookSettings.h"
 #include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
@@ -39,15 +40,14 @@ bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, con
 
 QByteArray IndexFileText()
 {
-    return QByteArrayLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\r\n"
-                             "<HTML>\r\n"
-                             "<HEAD>\r\n"
-                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-                             "<!-- Sitemap 1.0 -->\r\n"
-                             "</HEAD><BODY>\r\n"
-                             "<UL>\r\n"
-                             "</UL>\r\n"
-                             "</BODY></HTML>");
+    // Read in the same code page as contents.hhc, and written by the same encoder, so that
+    // keywords added here later cannot reach the viewer in another encoding.
+    const QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kCrLf
+        + QStringLiteral("<HTML>") + kCrLf + QStringLiteral("<HEAD>") + kCrLf
+        + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">") + kCrLf
+        + QStringLiteral("<!-- Sitemap 1.0 -->") + kCrLf + QStringLiteral("</HEAD><BODY>") + kCrLf
+        + QStringLiteral("<UL>") + kCrLf + QStringLiteral("</UL>") + kCrLf + QStringLiteral("</BODY></HTML>");
+    return Windows1252::WithReferences(text);
 }
 
 bool SaveCHMIndexFile(const QString& pageFolder)

@@ -22,7 +22,7 @@ QString DefaultFileText(const QString& title, const QString& body);
 // one. False when the folder is missing or the write fails.
 bool SaveCHMDefaultFile(const QString& pageFolder, const BookSettings& book, const QString& body);
 
-// helpindex.hhk: the same nine CR LF lines for every book.
+// helpindex.hhk: the same nine CR LF lines for every book, in Windows-1252 as contents.hhc is.
 QByteArray IndexFileText();
 
 // Writes helpindex.hhk into the parent of pageFolder, replacing an older one. False when the

@@ -1,6 +1,7 @@
 #include "export/CHMProject.h"
 
 #include "export/MSLocaleTable.h"
+#include "export/Windows1252.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "model/BookSettings.h"
@@ -59,10 +60,17 @@ QString LineValue(const QString& text)
 
 QString FileStem(const QString& title)
 {
-    QString stem = LineValue(title);
-    for (QChar& c : stem) {
-        if (QStringView(u"\\/:*?\"<>|").contains(c))
-            c = u'_';
+    const QString line = LineValue(title);
+    QString stem;
+    stem.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        // The compiler reads the name in Windows-1252, so a character outside it could not name
+        // the compiled file; a surrogate pair is one such character.
+        if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            ++i;
+        const bool refused = QStringView(u"\\/:*?\"<>|").contains(c) || Windows1252::Byte(c.unicode()) < 0;
+        stem.append(refused ? QChar(u'_') : c);
     }
     // Windows drops these from the end of a name, and the compiled file would not match.
     while (!stem.isEmpty() && (stem.back() == u'.' || stem.back() == u' '))
@@ -104,7 +112,8 @@ QString CHMWindowDefinition(const BookSettings& book)
         + QString::number(bottom) + QStringLiteral("],0x0,0x0,,0,0,0,");
 }
 
-QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales)
+QByteArray ProjectFileText(
+    const QStringList& files, const BookSettings& book, const MSLocaleTable& locales, bool* replaced)
 {
     const QString index = YesNo(book.HasCHMIndex);
     const QString language
@@ -138,11 +147,13 @@ QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, c
     }
     text += kLineEnd + kLineEnd;
     text += QStringLiteral("[INFOTYPES]");
-    return text.toUtf8();
+    if (replaced != nullptr)
+        *replaced = !Windows1252::Holds(text);
+    return Windows1252::WithReplacement(text, kReplacement);
 }
 
-bool SaveCHMProjectFile(
-    const QString& pageFolder, const QStringList& files, const BookSettings& book, const MSLocaleTable& locales)
+bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,
+    const MSLocaleTable& locales, QStringList* log)
 {
     if (pageFolder.isEmpty())
         return false;
@@ -152,7 +163,13 @@ bool SaveCHMProjectFile(
     const QString path = SafeFiles::SafeChildPath(outputFolder, ProjectFileName(book));
     if (path.isEmpty())
         return false;
-    return SafeFiles::AtomicWrite(path, ProjectFileText(files, book, locales), SafeFiles::Sync::Deferred);
+    bool replaced = false;
+    const QByteArray text = ProjectFileText(files, book, locales, &replaced);
+    if (!SafeFiles::AtomicWrite(path, text, SafeFiles::Sync::Deferred))
+        return false;
+    if (replaced && log != nullptr)
+        log->append(QString::fromUtf16(kReplacedNote));
+    return true;
 }
 
 } // namespace CHMProject

@@ -1,7 +1,8 @@
 #pragma once
 
 // The HTML Help Workshop project file of a CHM build ("<title> HHP File.hhp" beside the html
-// page folder) and the one help window it defines. The text is UTF-8 with CR LF line ends.
+// page folder) and the one help window it defines. The text is Windows-1252, the code page the
+// compiler reads it in, with CR LF line ends.
 
 #include <QByteArray>
 #include <QString>
@@ -34,8 +35,8 @@ inline constexpr qint32 kButtonPrint = 0x2000;
 // characters becomes one blank, so a value can never end its line or start a section.
 QString LineValue(const QString& text);
 // The title as the stem of the project's file names: a line value in which the characters that
-// Windows refuses in a file name become "_" and trailing dots and blanks are dropped; "Help"
-// when nothing is left.
+// Windows refuses in a file name, and those outside Windows-1252, become "_" and trailing dots
+// and blanks are dropped; "Help" when nothing is left.
 QString FileStem(const QString& title);
 
 // "<stem> HHP File.hhp" and "<stem>.chm"; the build driver names the old compiled file by the
@@ -46,13 +47,23 @@ QString CompiledFileName(const BookSettings& book);
 // The [WINDOWS] line of the help window "mainwindow", without line end.
 QString CHMWindowDefinition(const BookSettings& book);
 
-// The whole project file: the book's options, its language looked up in locales, the help
-// window and one "html/" line per entry of files (page file names such as "100003.htm").
-QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales);
+// The project file knows no character references: a character that Windows-1252 lacks is
+// written as this.
+inline constexpr char kReplacement = '?';
+// The line a build's log gets when that happened.
+inline constexpr char16_t kReplacedNote[]
+    = u"The CHM project file cannot hold some characters of the book's title or language; they were written as \"?\".";
+
+// The whole project file in Windows-1252: the book's options, its language looked up in locales,
+// the help window and one "html/" line per entry of files (page file names such as
+// "100003.htm"). replaced, when given, tells whether some character became kReplacement.
+QByteArray ProjectFileText(
+    const QStringList& files, const BookSettings& book, const MSLocaleTable& locales, bool* replaced = nullptr);
 
 // Writes the project file into the parent of pageFolder (the "html" folder), atomically and
-// replacing an older one; false when that folder is missing or the file cannot be written.
-bool SaveCHMProjectFile(
-    const QString& pageFolder, const QStringList& files, const BookSettings& book, const MSLocaleTable& locales);
+// replacing an older one; false when that folder is missing or the file cannot be written. When
+// some character had to be replaced, kReplacedNote is appended to log (when given).
+bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,
+    const MSLocaleTable& locales, QStringList* log = nullptr);
 
 } // namespace CHMProject

@@ -1,5 +1,8 @@
 #include "html/HTMLUtils.h"
 
+#include "html/BookStyleSheet.h"
+
+#include "foundation/BusyScope.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
@@ -311,7 +314,33 @@ RTFHelpers::PlaceholderLookup LookupIn(const Dict* placeholders)
     };
 }
 
+// The marker form of name expansion, the one routine behind ExpandNamePlaceholders and
+// HTMLUtils::ExpandXMLPlaceholders: a held text for its tag, the bare name for a name the library
+// lacks, nothing for an empty name; HTML-encoded when asHTML.
+QString ExpandNameMarkers(const QString& text, const Dict& library, bool asHTML)
+{
+    RTFHelpers::PlaceholderRoom room;
+    room.left = kMaxPlaceholderTextPerName;
+    const RTFHelpers::PlaceholderResolver resolve = [&library, asHTML](const QString& name) -> std::optional<QString> {
+        if (name.isEmpty())
+            return QString();
+        const std::shared_ptr<GlossaryEntry> entry = library.Value(name);
+        const QString inserted = entry ? entry->FullText() : name;
+        return asHTML ? HtmlEntities::EncodingToHTML(inserted) : inserted;
+    };
+    return RTFHelpers::ExpandPlaceholderTags(text, resolve, &room);
+}
+
 } // namespace
+
+bool IsBuiltInName(const QString& name)
+{
+    static const QStringList kBuiltIn { QStringLiteral("ZOV-Omit-From-AHV"), QStringLiteral("ZOV-Omit-From-CHM"),
+        QStringLiteral("ZOV-Omit-From-Web"), QStringLiteral("ZOV-Previous-Page-Link"),
+        QStringLiteral("ZOV-Next-Page-Link"), QStringLiteral("ZOV-Print-Page-Link"),
+        QStringLiteral("ZOV-Up-To-Chapter-Link"), QStringLiteral("ZOV-Image-Folder-Placeholder") };
+    return kBuiltIn.contains(name, Qt::CaseInsensitive);
+}
 
 QString TextAsRTF(const QString& text) { return RTFHelpers::EncodeRTFText(text); }
 
@@ -319,16 +348,12 @@ QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* place
 {
     if (placeholders == nullptr)
         return text;
-    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders), kMaxDepth);
+    return RTFHelpers::ExpandPlaceholderTags(text, asRTF, LookupIn(placeholders));
 }
 
 QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
 {
-    if (placeholders == nullptr)
-        return name;
-    RTFHelpers::PlaceholderRoom room;
-    room.left = kMaxPlaceholderTextPerName;
-    return RTFHelpers::ExpandPlaceholderTags(name, false, LookupIn(placeholders), kMaxDepth, &room);
+    return placeholders == nullptr ? name : ExpandNameMarkers(name, *placeholders, false);
 }
 
 QString ExtractPlaceholderNameAndStyle(
@@ -368,3 +393,80 @@ QString DeleteDuplicateTag(const QString& page, const QString& element)
 }
 
 } // namespace Placeholders
+
+namespace HTMLUtils {
+
+namespace {
+
+const QString kStylerunElement = QStringLiteral("<stylerun placeholder=\"true\"");
+
+// What an element's name becomes: the held text encoded (in its style's class), or the note for
+// a name the library lacks.
+QString ElementReplacement(
+    const QString& name, const Placeholders::Dict& library, const BookSettings* book, RunState* run)
+{
+    if (!library.HasKey(name))
+        return QStringLiteral("Missing placeholder for \"") + HtmlEntities::EncodingToHTML(name) + u'"';
+    const std::shared_ptr<GlossaryEntry> entry = library.Value(name);
+    if (!entry)
+        return QStringLiteral("Missing placeholder for \"") + HtmlEntities::EncodingToHTML(name) + u'"';
+    QString replacement = HtmlEntities::EncodingToHTML(entry->FullText());
+    if (run != nullptr && !run->StylesDict)
+        run->StylesDict.emplace();
+    if (entry->Style && run != nullptr) {
+        const QString css = BookStyleSheet::StyleDefToText(*entry->Style, book);
+        const QString cls = BookStyleSheet::AppendStyleToDict(*run, css, QString());
+        if (css.size() >= 5 && !cls.isEmpty())
+            replacement = QStringLiteral("<span class=\"") + cls + QStringLiteral("\">") + replacement
+                + QStringLiteral("</span>");
+    }
+    // A placeholder that carries a raw-HTML section goes in as markup.
+    const QString decoded = HtmlEntities::DecodingFromHTML(replacement);
+    if (Text::Contains(decoded, QStringLiteral("<zovhtml>"))) {
+        QString markup = decoded;
+        markup.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        markup.replace(u'\r', u' ');
+        markup.replace(u'\n', u' ');
+        return markup;
+    }
+    return replacement;
+}
+
+} // namespace
+
+QString ExpandXMLPlaceholders(
+    const QString& text, const Placeholders::Dict* placeholders, const BookSettings* book, RunState* run)
+{
+    if (placeholders == nullptr)
+        return text;
+    QString result = text;
+    if (Text::Contains(result, kStylerunElement)) {
+        int s = Text::InStr(result, kStylerunElement);
+        while (s > 0) {
+            BusyScope::Yield();
+            const int close = Text::InStr(s, result, QStringLiteral("/>"));
+            const int d = Text::InStr(s, result, QStringLiteral("<![CDATA["));
+            if (close == 0 || d == 0 || d < close)
+                return result;
+            const int nameStart = d + 9;
+            const int f = Text::InStr(nameStart, result, QStringLiteral("]]"));
+            if (f == 0)
+                return result;
+            const QString name = Text::Mid(result, nameStart, f - nameStart);
+            const int elementEnd = close + 2;
+            if (name.isEmpty() || Placeholders::IsBuiltInName(name)) {
+                s = Text::InStr(elementEnd, result, kStylerunElement);
+                continue;
+            }
+            const QString replacement = ElementReplacement(name, *placeholders, book, run);
+            result = StringUtils::ReplaceRange(result, nameStart, f - nameStart, replacement);
+            const QString shortElement = QStringLiteral("<stylerun />");
+            result = StringUtils::ReplaceRange(result, s, elementEnd - s, shortElement);
+            const int after = nameStart - (elementEnd - s) + int(shortElement.size()) + int(replacement.size());
+            s = Text::InStr(after, result, kStylerunElement);
+        }
+    }
+    return Placeholders::ExpandNameMarkers(result, *placeholders, true);
+}
+
+} // namespace HTMLUtils

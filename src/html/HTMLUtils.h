@@ -9,6 +9,7 @@
 // classes and images never reach the next.
 
 #include "foundation/OrderedDict.h"
+#include "rtf/RTFHelpers.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -132,7 +133,7 @@ namespace Placeholders {
 using Dict = OrderedDict<QString, std::shared_ptr<GlossaryEntry>>;
 
 // Placeholders whose texts hold each other's tags stop expanding at this depth.
-inline constexpr int kMaxDepth = 8;
+inline constexpr int kMaxDepth = RTFHelpers::kMaxPlaceholderDepth;
 
 // Replaces every tag "[[placeholder...]]name[[/placeholder]]" by the placeholder's text (a name
 // the library does not hold gives nothing). Tags inside a placeholder's text are expanded too,
@@ -148,7 +149,9 @@ QString ExpandAllPlaceHolders(const QString& text, bool asRTF, const Dict* place
 // (RTFHelpers::kMaxPlaceholderTextPerPage).
 inline constexpr qsizetype kMaxPlaceholderTextPerName = 4096;
 
-// A page name with its tags expanded as plain text, as ExpandAllPlaceHolders does, within
+// A page name with its tags expanded as plain text, for callers that encode the name
+// themselves: the marker form of HTMLUtils::ExpandXMLPlaceholders without its encoding (a name
+// the library lacks, or holds as no text, shows as that bare name), within
 // kMaxPlaceholderTextPerName; the tags past that stay as they are.
 QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders);
 
@@ -167,4 +170,26 @@ QString ExtractPlaceholderNameAndStyle(
 // up to the next tag. Otherwise the page comes back unchanged.
 QString DeleteDuplicateTag(const QString& page, const QString& element);
 
+// The built-in placeholders, whose names the element form of ExpandXMLPlaceholders leaves alone.
+bool IsBuiltInName(const QString& name);
+
 } // namespace Placeholders
+
+namespace HTMLUtils {
+
+// A short text outside a page body (a page or chapter name, a stored XML text) with both
+// placeholder forms expanded as HTML. No library: the text as it is.
+// - Element form, "<stylerun placeholder="true" ... />" followed by "<![CDATA[name]]>": the
+//   name becomes the placeholder's text HTML-encoded, in a span of the class its style is
+//   registered under in run (when given) and the style's CSS is long enough; a raw-HTML section
+//   in the text goes in as markup with its line ends as blanks; a name the library lacks becomes
+//   Missing placeholder for "name". The element becomes "<stylerun />". An empty or built-in
+//   name leaves the element as it is. When an element lacks its "/>", CDATA section or "]]", the
+//   text is returned as it stands at that point.
+// - Marker form, as Placeholders::ExpandNamePlaceholders with the inserted texts (and the bare
+//   name of one the library lacks) HTML-encoded.
+// The event loop may run once per element or tag.
+QString ExpandXMLPlaceholders(
+    const QString& text, const Placeholders::Dict* placeholders, const BookSettings* book, RunState* run = nullptr);
+
+} // namespace HTMLUtils

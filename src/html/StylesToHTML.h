@@ -153,7 +153,12 @@ private:
 
     // Placeholders.
     struct PlaceholderPass;
-    QString ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass);
+    // Whether name is the omit placeholder of the book's target (never in preview).
+    bool OmitsPage(const QString& name) const;
+    // What one tag of the page pass becomes (RTFHelpers::ExpandPlaceholderTags does the walk):
+    // nullopt keeps it, or marks the pass omitted.
+    std::optional<QString> PagePlaceholderText(const QString& name, PlaceholderPass& pass);
+    QString ExpandPlaceholderMarkers(const QString& text, PlaceholderPass& pass);
     QString ExpandPlaceholdersForLinkText(const QString& key);
     QString ExpandPlainPlaceholders(const QString& text) const;
 

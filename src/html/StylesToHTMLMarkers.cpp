@@ -31,9 +31,6 @@ namespace {
 
 const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
 const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
-// What the class span around a styled placeholder's text adds besides the class name:
-// "\<span class=\"", "\">" and "</span>".
-constexpr qsizetype kSpanWrapping = 23;
 
 // A text rewritten from left to right in which a replacement may hand part of itself back to
 // be scanned again. What lies before the scan point is moved to the finished part once, and
@@ -390,94 +387,76 @@ struct StylesToHTML::PlaceholderPass {
     }
 };
 
-QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, int depth, PlaceholderPass& pass)
+bool StylesToHTML::OmitsPage(const QString& name) const
 {
-    static const QString kMarker = QStringLiteral("[[placeholder");
-    const Placeholders::Dict& library = *pCtx.placeholders;
+    if (Run().PreviewMode)
+        return false;
     const QString target = book != nullptr ? book->Target() : QString();
+    return (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleTarget))
+        || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM")) && IsCHMTarget(target))
+        || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web")) && Text::Equals(target, kWebTarget));
+}
 
-    QString out;
-    int copied = 1;
-    int p = Text::InStr(text, kMarker);
-    while (p >= 1 && p < text.size()) {
-        BusyScope::Yield();
-        const int c = Text::InStr(p, text, QStringLiteral("]]"));
-        if (c == 0)
-            break;
-        const int n = c + 2;
-        const int e = Text::InStr(n, text, QStringLiteral("[[/"));
-        if (e == 0)
-            break;
-        const QString name = Text::Mid(text, n, e - n);
-
-        if (pass.forPage && !Run().PreviewMode) {
-            const bool omitted
-                = (Text::Equals(name, QStringLiteral("ZOV-Omit-From-AHV")) && Text::Equals(target, kAppleTarget))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-CHM")) && IsCHMTarget(target))
-                || (Text::Equals(name, QStringLiteral("ZOV-Omit-From-Web")) && Text::Equals(target, kWebTarget));
-            if (omitted) {
-                pass.omit = true;
-                return {};
-            }
-        }
-
-        const int k = Text::InStr(e + 2, text, QStringLiteral("]]"));
-        if (k == 0)
-            break;
-        // Past the page's allowance every tag stays, as an unknown one does; the scan goes on
-        // for the omit placeholders.
-        const std::shared_ptr<GlossaryEntry> entry = pPlaceholderRoom.exceeded ? nullptr : library.Value(name);
-        if (!entry) {
-            p = Text::InStr(k + 2, text, kMarker);
-            continue;
-        }
-
-        QString cls;
-        if (const std::shared_ptr<StyleDef>& style = entry->Style) {
-            pass.ReadDefaults();
-            const bool differs = (!Text::Equals(style->FontName, pass.defaultFont) && !style->UseBaseFont)
-                || (style->Size != pass.defaultSize && !style->UseBaseSize) || style->Bold || style->Underline
-                || style->Italic || style->FontColor != Color();
-            if (differs) {
-                cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
-                const QString css = Run().StylesDict && !cls.isEmpty() ? Run().StylesDict->Value(cls) : QString();
-                if (!css.isEmpty())
-                    AddRule(pass.rules, u'.' + cls + u' ' + css);
-            }
-        }
-
-        QString replacement = entry->FullText();
-        if (IsNavigationPlaceholder(entry->abbrev())) {
-            replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
-            if (replacement.isEmpty()) {
-                p = Text::InStr(k + 2, text, kMarker);
-                continue;
-            }
-        }
-        const qsizetype wrapping = cls.isEmpty() ? 0 : kSpanWrapping + cls.size();
-        if (!pPlaceholderRoom.Take(replacement.size() + wrapping)) {
-            p = Text::InStr(k + 2, text, kMarker);
-            continue;
-        }
-        // Tags inside a placeholder's text are expanded in turn, down to a fixed depth, so that
-        // placeholders naming each other cannot expand for ever.
-        if (depth < Placeholders::kMaxDepth && Text::Contains(replacement, kMarker)) {
-            replacement = ExpandPlaceholderMarkers(replacement, depth + 1, pass);
-            if (pass.omit)
-                return {};
-        }
-        if (!cls.isEmpty())
-            replacement = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + replacement
-                + QStringLiteral("</span>");
-
-        out += QStringView(text).mid(copied - 1, p - copied);
-        out += replacement;
-        copied = k + 2;
-        // On after the tag: a tag that follows directly is found whatever the replacement was.
-        p = Text::InStr(copied, text, kMarker);
+std::optional<QString> StylesToHTML::PagePlaceholderText(const QString& name, PlaceholderPass& pass)
+{
+    if (pass.omit)
+        return std::nullopt;
+    // The omit placeholders act whether or not the library holds them.
+    if (pass.forPage && OmitsPage(name)) {
+        pass.omit = true;
+        return std::nullopt;
     }
-    out += QStringView(text).mid(copied - 1);
-    return out;
+    const std::shared_ptr<GlossaryEntry> entry = pCtx.placeholders->Value(name);
+    if (!entry)
+        return std::nullopt;
+
+    QString cls;
+    if (const std::shared_ptr<StyleDef>& style = entry->Style) {
+        pass.ReadDefaults();
+        const bool differs = (!Text::Equals(style->FontName, pass.defaultFont) && !style->UseBaseFont)
+            || (style->Size != pass.defaultSize && !style->UseBaseSize) || style->Bold || style->Underline
+            || style->Italic || style->FontColor != Color();
+        if (differs) {
+            cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
+            const QString css = Run().StylesDict && !cls.isEmpty() ? Run().StylesDict->Value(cls) : QString();
+            if (!css.isEmpty())
+                AddRule(pass.rules, u'.' + cls + u' ' + css);
+        }
+    }
+
+    QString replacement = entry->FullText();
+    if (IsNavigationPlaceholder(entry->abbrev())) {
+        replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
+        // No such page, a CHM target or no label: the tag stays.
+        if (replacement.isEmpty())
+            return std::nullopt;
+    }
+    // The backslash makes the span a token of its own for the body parser.
+    if (!cls.isEmpty())
+        replacement = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + replacement
+            + QStringLiteral("</span>");
+    return replacement;
+}
+
+QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, PlaceholderPass& pass)
+{
+    // An omit placeholder in the page itself drops it even past the page's allowance, where the
+    // expansion below stops.
+    if (pass.forPage) {
+        RTFHelpers::PlaceholderRoom unused;
+        RTFHelpers::ExpandPlaceholderTags(
+            text,
+            [this, &pass](const QString& name) -> std::optional<QString> {
+                pass.omit = pass.omit || OmitsPage(name);
+                return std::nullopt;
+            },
+            &unused);
+        if (pass.omit)
+            return {};
+    }
+    const QString result = RTFHelpers::ExpandPlaceholderTags(
+        text, [this, &pass](const QString& name) { return PagePlaceholderText(name, pass); }, &pPlaceholderRoom);
+    return pass.omit ? QString() : result;
 }
 
 QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSettings* pageBook)
@@ -488,7 +467,7 @@ QString StylesToHTML::ZOVConvertHTMLPlaceholders(const QString& input, BookSetti
     BookSettings* const saved = book;
     book = pageBook;
     PlaceholderPass pass;
-    const QString result = ExpandPlaceholderMarkers(text, 1, pass);
+    const QString result = ExpandPlaceholderMarkers(text, pass);
     book = saved;
     if (pass.omit) {
         dontExport = true;
@@ -506,7 +485,7 @@ QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
         return text;
     PlaceholderPass pass;
     pass.forPage = false;
-    return InsertRules(pass.rules, ExpandPlaceholderMarkers(text, 1, pass));
+    return InsertRules(pass.rules, ExpandPlaceholderMarkers(text, pass));
 }
 
 QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
@@ -521,7 +500,7 @@ QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
             return std::nullopt;
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
-    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, 0, &pPlaceholderRoom);
+    return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, &pPlaceholderRoom);
 }
 
 // ---- Images ------------------------------------------------------------------------------------

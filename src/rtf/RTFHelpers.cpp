@@ -356,15 +356,61 @@ QString EncodeRTFText(const QString& text)
                 ++i;
             out += QStringLiteral("\\par ");
         } else if (c.unicode() > 127) {
-            char32_t code = c.unicode();
-            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-                code = QChar::surrogateToUcs4(c, text[i + 1]);
-                ++i;
-            }
-            out += QStringLiteral("\\u") + QString::number(quint32(code)) + u' ';
+            char16_t unit = c.unicode();
+            // A lone half is no character; a pair is written as its two halves.
+            const bool paired = c.isHighSurrogate() ? i + 1 < n && text[i + 1].isLowSurrogate()
+                                                    : c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate();
+            if (c.isSurrogate() && !paired)
+                unit = QChar::ReplacementCharacter;
+            out += QStringLiteral("\\u") + QString::number(qint16(unit)) + u' ';
         } else {
             out += c;
         }
+    }
+    return out;
+}
+
+QString SignedUnicodeEscapes(const QString& rtf)
+{
+    QString out;
+    out.reserve(rtf.size());
+    const qsizetype n = rtf.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = rtf[i];
+        if (c != u'\\' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QChar next = rtf[i + 1];
+        if (next != u'u' || i + 2 >= n || !IsDigit(rtf[i + 2])) {
+            // An escaped symbol is copied whole, so that "\\u65536" stays text.
+            out += c;
+            out += next;
+            i += 2;
+            continue;
+        }
+        qsizetype end = i + 2;
+        while (end < n && IsDigit(rtf[end]))
+            ++end;
+        const QStringView digits = QStringView(rtf).mid(i + 2, end - i - 2);
+        bool ok = false;
+        const qint64 value = digits.size() <= 9 ? digits.toLongLong(&ok) : 0;
+        if (ok && value <= 32767) {
+            out += QStringView(rtf).mid(i, end - i);
+        } else {
+            char32_t code = ok && value <= 0x10FFFF ? char32_t(value) : char32_t(QChar::ReplacementCharacter);
+            if (code >= 0xD800 && code <= 0xDFFF)
+                code = QChar::ReplacementCharacter;
+            if (QChar::requiresSurrogates(code)) {
+                out += QStringLiteral("\\u") + QString::number(qint16(QChar::highSurrogate(code)))
+                    + QStringLiteral("\\u") + QString::number(qint16(QChar::lowSurrogate(code)));
+            } else {
+                out += QStringLiteral("\\u") + QString::number(qint16(char16_t(code)));
+            }
+        }
+        i = end;
     }
     return out;
 }
@@ -397,21 +443,19 @@ namespace {
 const QString kPlaceholderOpen = QStringLiteral("[[placeholder");
 const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
 
-// What every level of a depth-limited expansion shares.
+// What every level of an expansion shares.
 struct NestedExpansion {
-    bool asRTF;
-    const PlaceholderLookup& lookup;
-    int maxDepth;
+    const PlaceholderResolver& resolve;
     PlaceholderRoom& room;
 };
 
-// The depth-limited expansion of one text that lies inside level inserted texts. Each inserted
-// text is expanded on its own before it is appended, so that a tag must close inside the text it
-// starts in, and the result is built once rather than rewritten for every tag.
+// The expansion of one text that lies inside level inserted texts. Each inserted text is
+// expanded on its own before it is appended, so that a tag must close inside the text it starts
+// in, and the result is built once rather than rewritten for every tag.
 QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& e)
 {
     // The text inserted at the deepest level is not expanded.
-    if (level >= e.maxDepth)
+    if (level >= kMaxPlaceholderDepth)
         return text;
     const int closeLength = int(kPlaceholderClose.size());
     QString out;
@@ -431,15 +475,17 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
             continue;
         }
         const QString name = Text::Mid(text, openEnd + 2, close - openEnd - 2);
-        const std::optional<PlaceholderText> entry = e.lookup(name);
-        QString replacement;
-        if (entry)
-            replacement = e.asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
-        if (!e.room.Take(replacement.size()))
+        const std::optional<QString> replacement = e.resolve(name);
+        const int tagEnd = close + closeLength;
+        if (!replacement) {
+            pos = Text::InStr(tagEnd, text, kPlaceholderOpen);
+            continue;
+        }
+        if (!e.room.Take(replacement->size()))
             break;
         out += QStringView(text).mid(copied - 1, pos - copied);
-        out += ExpandNestedTags(replacement, level + 1, e);
-        copied = close + closeLength;
+        out += ExpandNestedTags(*replacement, level + 1, e);
+        copied = tagEnd;
         if (e.room.exceeded)
             break;
         // From the end of the tag: a tag that follows it, or follows an empty replacement, is
@@ -452,50 +498,25 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
 
 } // namespace
 
-QString ExpandPlaceholderTags(
-    const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth, PlaceholderRoom* room)
+QString ExpandPlaceholderTags(const QString& text, const PlaceholderResolver& resolve, PlaceholderRoom* room)
+{
+    if (!resolve)
+        return text;
+    PlaceholderRoom ownRoom;
+    return ExpandNestedTags(text, 0, NestedExpansion { resolve, room != nullptr ? *room : ownRoom });
+}
+
+QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, PlaceholderRoom* room)
 {
     if (!lookup)
         return text;
-    PlaceholderRoom ownRoom;
-    PlaceholderRoom& within = room != nullptr ? *room : ownRoom;
-    if (maxDepth > 0)
-        return ExpandNestedTags(text, 0, NestedExpansion { asRTF, lookup, maxDepth, within });
-
-    const int closeLength = int(kPlaceholderClose.size());
-    QString result = text;
-    int expansionsLeft = 256;
-    for (int at = Text::InStr(result, kPlaceholderOpen); at > 0; at = Text::InStr(at + 1, result, kPlaceholderOpen))
-        ++expansionsLeft;
-
-    int pos = Text::InStr(result, kPlaceholderOpen);
-    while (pos >= 1 && pos < result.size()) {
-        BusyScope::Yield();
-        const int next = Text::InStr(pos + 1, result, kPlaceholderOpen);
-        const int close = Text::InStr(pos, result, kPlaceholderClose);
-        if (close == 0 || (next > 0 && next < close)) {
-            pos = next;
-            continue;
-        }
-        const int openEnd = Text::InStr(pos, result, QStringLiteral("]]"));
-        if (openEnd == 0 || openEnd > close || (next > 0 && next < openEnd)) {
-            pos = next;
-            continue;
-        }
-        if (expansionsLeft-- <= 0)
-            break;
-        const QString name = Text::Mid(result, openEnd + 2, close - openEnd - 2);
+    const PlaceholderResolver resolve = [&lookup, asRTF](const QString& name) -> std::optional<QString> {
         const std::optional<PlaceholderText> entry = lookup(name);
-        QString replacement;
-        if (entry)
-            replacement = asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
-        if (!within.Take(replacement.size()))
-            break;
-        result = StringUtils::ReplaceRange(result, pos, close + closeLength - pos, replacement);
-        // Resume inside the inserted text, so tags within it are expanded in their turn.
-        pos = Text::InStr(std::max(1, openEnd - 12), result, kPlaceholderOpen);
-    }
-    return result;
+        if (!entry)
+            return QString();
+        return asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
+    };
+    return ExpandPlaceholderTags(text, resolve, room);
 }
 
 } // namespace RTFHelpers

@@ -63,10 +63,16 @@ CleanedTag CleanTagView(QStringView token, QStringView word, bool keepIndent, QS
 // A copy of an HTML body with every "<br>" removed from the content of its style elements.
 QString CleanHTMLStyle(const QString& html);
 
-// Plain text as RTF body text: "\", "{" and "}" escaped, line ends as "\par ", every character
-// above U+007F as "\u" + its code point + one blank (the blank ends the escape, so digits that
-// follow are not read into it).
+// Plain text as RTF body text: "\", "{" and "}" escaped, line ends as "\par ", every UTF-16 unit
+// above U+007F as "\u" + the unit as a signed 16-bit number + one blank (the blank ends the
+// escape, so digits that follow are not read into it). A character above U+FFFF is thus its two
+// halves, each negative, as RTF readers expect; a lone half becomes U+FFFD.
 QString EncodeRTFText(const QString& text);
+
+// RTF with every "\uN" whose N lies above the signed 16-bit range rewritten in the form readers
+// take: N - 65536 up to U+FFFF, the two halves of the UTF-16 pair above it, U+FFFD for no
+// character. The page store writes code points as they are; a document leaving us needs this.
+QString SignedUnicodeEscapes(const QString& rtf);
 
 // A placeholder's text and the emphasis of its style.
 struct PlaceholderText {
@@ -108,20 +114,29 @@ struct PlaceholderRoom {
 // the closing words ("\ul0\i0\b0" and a blank).
 QString PlaceholderToRTF(const PlaceholderText& entry);
 
-// Replaces every "[[placeholder...]]name[[/placeholder]]" tag by the named placeholder's text
-// (as RTF when asRTF), or by nothing when the library does not hold the name. Unclosed and
-// interleaved tags stay. Without a lookup (no library) the text comes back unchanged. Tags
-// inside an inserted text are expanded too, up to a fixed number of expansions, so that a
-// placeholder that contains itself cannot grow the text for ever; the search goes on one
-// character into the replaced tag, so a tag that starts where the replacement starts stays.
-// With maxDepth above 0, nesting rather than the number of expansions is limited: an inserted
-// text's own tags are expanded, from its first character on, only down to maxDepth levels, and a
-// tag that starts in an inserted text must end in it. The event loop may run once per tag looked
-// at (BusyScope::Yield). Expansions take from room (null: an allowance of its own for this text);
-// once it is exceeded, the tags from there on stay as they are, so the result is at most the text
-// plus the room.
-QString ExpandPlaceholderTags(const QString& text, bool asRTF, const PlaceholderLookup& lookup, int maxDepth = 0,
-    PlaceholderRoom* room = nullptr);
+// Placeholders whose texts hold each other's tags stop expanding at this depth: the text
+// inserted at it keeps its tags.
+inline constexpr int kMaxPlaceholderDepth = 8;
+
+// The text for one tag's name, already in its final form; nullopt leaves the tag as it is.
+using PlaceholderResolver = std::function<std::optional<QString>(const QString& name)>;
+
+// The one placeholder expansion that every text goes through: each
+// "[[placeholder...]]name[[/placeholder]]" tag becomes what resolve gives for its name. A tag
+// must close before the next one opens (unclosed and interleaved tags stay), and a tag that
+// starts in an inserted text must end in it. An inserted text's own tags are expanded in turn,
+// down to kMaxPlaceholderDepth levels. After a tag the scan goes on where the tag ended, so a tag
+// right after one that stays or inserts nothing is expanded too. Without a resolver the text
+// comes back unchanged. The event loop may run once per tag looked at (BusyScope::Yield).
+// Expansions take from room (null: an allowance of its own for this text); once it is exceeded,
+// the tags from there on stay as they are, so the result is at most the text plus the room.
+QString ExpandPlaceholderTags(const QString& text, const PlaceholderResolver& resolve, PlaceholderRoom* room = nullptr);
+
+// The same over a library: a tag becomes the named placeholder's text (as RTF when asRTF), or
+// nothing when the library does not hold the name. Without a lookup (no library) the text comes
+// back unchanged.
+QString ExpandPlaceholderTags(
+    const QString& text, bool asRTF, const PlaceholderLookup& lookup, PlaceholderRoom* room = nullptr);
 
 // The decimal number at the start of a text (optional sign, digits, optional fraction); 0 when
 // the text does not start with one. Very long digit runs give infinity.

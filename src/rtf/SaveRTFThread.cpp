@@ -64,9 +64,11 @@ void AppendAfterControlWord(QString& out, const QString& text)
 }
 
 // The file is declared as code page 1252; anything outside ASCII that reached the text goes
-// out as a Unicode escape so that no reader guesses at its bytes.
-QByteArray RTFBytes(const QString& rtf)
+// out as a Unicode escape so that no reader guesses at its bytes, and the pages' own escapes are
+// put in the signed form that readers take.
+QByteArray RTFBytes(const QString& text)
 {
+    const QString rtf = RTFHelpers::SignedUnicodeEscapes(text);
     QByteArray bytes;
     bytes.reserve(rtf.size());
     for (qsizetype i = 0; i < rtf.size(); ++i) {

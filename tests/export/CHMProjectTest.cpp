@@ -1,5 +1,6 @@
 #include "export/CHMProject.h"
 #include "export/MSLocaleTable.h"
+#include "export/Windows1252.h"
 #include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
 #include "platform/FilesAndFolders.h"
@@ -198,14 +199,18 @@ TEST_F(CHMProjectTest, AwkwardTitlesStayInTheirLinesAndFileNames)
             "mainwindow=\"Guide, Volume 2\"," },
         { "Notes. ", "Notes HHP File.hhp", "Title=Notes. ", "mainwindow=\"Notes. \"," },
         { "", "Help HHP File.hhp", "Title=", "mainwindow=\"\"," },
+        // The file names are UTF-8 on disk; the lines are Windows-1252, and what it lacks is
+        // "_" in a file name and "?" elsewhere.
         { "\xC3\x9C"
           "ber Hilfe \xE2\x80\xA8 x",
             "\xC3\x9C"
             "ber Hilfe   x HHP File.hhp",
-            "Title=\xC3\x9C"
+            "Title=\xDC"
             "ber Hilfe   x",
-            "mainwindow=\"\xC3\x9C"
+            "mainwindow=\"\xDC"
             "ber Hilfe   x\"," },
+        { "\xE2\x98\x83 Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "_ Caf\xC3\xA9 \xE2\x82\xAC _ HHP File.hhp",
+            "Title=? Caf\xE9 \x80 ?", "mainwindow=\"? Caf\xE9 \x80 ?\"," },
     };
     for (const Case& c : cases) {
         QTemporaryDir out;
@@ -223,8 +228,9 @@ TEST_F(CHMProjectTest, AwkwardTitlesStayInTheirLinesAndFileNames)
         ASSERT_EQ(lines.size(), 21) << c.title;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             EXPECT_TRUE(lines[i].endsWith('\r') && lines[i].indexOf('\r') == lines[i].size() - 1) << c.title;
-        EXPECT_EQ(
-            lines[4], QByteArray("Compiled file=") + QByteArray(c.fileName).replace(" HHP File.hhp", ".chm") + '\r');
+        const QString compiled
+            = QString::fromUtf8(c.fileName).replace(QStringLiteral(" HHP File.hhp"), QStringLiteral(".chm"));
+        EXPECT_EQ(lines[4], "Compiled file=" + Windows1252::WithReferences(compiled) + '\r') << c.title;
         EXPECT_EQ(lines[9], QByteArray("Language=0x409 Odd Language\r"));
         EXPECT_EQ(lines[10], QByteArray(c.titleLine) + '\r');
         EXPECT_TRUE(lines[13].startsWith(c.windowTitle)) << lines[13].toStdString();
@@ -232,6 +238,44 @@ TEST_F(CHMProjectTest, AwkwardTitlesStayInTheirLinesAndFileNames)
         EXPECT_EQ(lines[16], "[FILES]\r");
         EXPECT_EQ(lines[17], "html/100001.htm\r");
     }
+}
+
+TEST_F(CHMProjectTest, CharactersOutsideTheCodePageAreReplacedAndNoted)
+{
+    struct Case {
+        const char* title;
+        const char* language;
+        bool noted;
+    };
+    const Case cases[] = {
+        { "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC", "", false },
+        { "\xE2\x98\x83", "", true },
+        { "Plain", "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9", true },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir out;
+        BookSettings book;
+        PlainBook(book, QString::fromUtf8(c.title));
+        book.CHMBaseLanguage = QString::fromUtf8(c.language);
+        QStringList log { QStringLiteral("earlier line") };
+        ASSERT_TRUE(
+            CHMProject::SaveCHMProjectFile(out.filePath(QStringLiteral("html")), {}, book, FixtureLocales(), &log))
+            << c.title;
+        QStringList expected { QStringLiteral("earlier line") };
+        if (c.noted)
+            expected.append(QString::fromUtf16(CHMProject::kReplacedNote));
+        EXPECT_EQ(log, expected) << c.title;
+        const QByteArray text = TestSupport::ReadFile(out.filePath(CHMProject::ProjectFileName(book)));
+        EXPECT_EQ(text.contains('?'), c.noted) << c.title;
+        // Nothing of the file is UTF-8 any more: every byte is one character of the code page.
+        for (const char byte : text)
+            EXPECT_NE(byte, '\xE2') << c.title;
+    }
+    EXPECT_EQ(Windows1252::WithReplacement(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                             "b\xC4\x80"),
+                  '?'),
+        QByteArray("a?b?"));
+    EXPECT_EQ(Windows1252::WithReplacement(QString(QChar(0xDC00)), '?'), QByteArray("?"));
 }
 
 TEST(MSLocaleTable, ParsesTheLinesOfTheTable)

@@ -9,6 +9,7 @@
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
+#include "model/GlossaryEntry.h"
 #include "model/HierListReader.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
@@ -40,7 +41,7 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 
 const QByteArray kContentsHeader
     = CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
-               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<!-- Sitemap 1.0 -->",
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "<!-- Sitemap 1.0 -->",
                "</HEAD><BODY>", "<OBJECT type=\"text/site properties\">",
                "\t<param name=\"ImageType\" value=\"Folder\">", "</OBJECT>" },
         true);
@@ -243,7 +244,7 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
 
     EXPECT_EQ(Read(QStringLiteral("helpindex.hhk")),
         CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
-            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<!-- Sitemap 1.0 -->",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "<!-- Sitemap 1.0 -->",
             "</HEAD><BODY>", "<UL>", "</UL>", "</BODY></HTML>" }));
 
     // Every chapter and page has its file; the index page only becomes index.htm.
@@ -363,6 +364,38 @@ TEST_F(CHMBook, TheOmitPlaceholderLeavesAPageOut)
     const QByteArray contents = Read(QStringLiteral("contents.hhc"));
     EXPECT_FALSE(contents.contains("100001"));
     EXPECT_FALSE(Read(QStringLiteral("Guide HHP File.hhp")).contains("100001"));
+}
+
+// Chapter and page names show their placeholders expanded, encoded once; a name the library
+// lacks shows bare.
+TEST_F(CHMBook, NamesShowTheirPlaceholdersExpanded)
+{
+    placeholders.SetValue(S("Co"), std::make_shared<GlossaryEntry>(S("Co"), S("A&B")));
+    model.expandPlaceholders = [this](const QString& text, const BookSettings&) {
+        return Placeholders::ExpandNamePlaceholders(text, &placeholders);
+    };
+    AddNode({ 100003, 1, "[[placeholder]]Co[[/placeholder]] guide", true });
+    AddNode({ 100004, 100003, "About [[placeholder]]nope[[/placeholder]][[placeholder]]Co[[/placeholder]]", false });
+    Reload();
+    FakeConverter({});
+    ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
+    const QByteArray contents = Read(QStringLiteral("contents.hhc"));
+    EXPECT_TRUE(contents.contains("<param name=\"Name\" value=\"A&amp;B guide\">")) << contents.toStdString();
+    EXPECT_TRUE(contents.contains("<param name=\"Name\" value=\"About nopeA&amp;B\">")) << contents.toStdString();
+    EXPECT_FALSE(contents.contains("[[")) << contents.toStdString();
+}
+
+// A title the project file cannot hold whole is written with "?" and the build's log says so.
+TEST_F(CHMBook, TitleOutsideTheCodePageIsNoted)
+{
+    book->Title(S("Caf\xc3\xa9 \xe2\x98\x83"));
+    FakeConverter({});
+    const ExportToCHMResult result = Build();
+    ASSERT_EQ(result.status, ExportToCHMResult::Status::Built);
+    EXPECT_TRUE(result.errorLog.contains(QString::fromUtf16(CHMProject::kReplacedNote)))
+        << result.errorLog.join(u'\n').toStdString();
+    const QByteArray project = Read(S("Caf\xc3\xa9 _ HHP File.hhp"));
+    EXPECT_TRUE(project.contains("Title=Caf\xe9 ?\r\n")) << project.toStdString();
 }
 
 // Chapter names are HTML-encoded whole; page names keep what Windows-1252 holds as its bytes and

@@ -1,8 +1,14 @@
 #include "BuildFixture.h"
 
+#include "export/CHMProject.h"
 #include "export/ExportToCHM.h"
 #include "export/MSLocaleTable.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -71,6 +77,35 @@ TEST_P(LinkCheckTest, EveryLocalLinkResolves)
         << home.toStdString();
 }
 
+// The CHM compiler finds every file the project, the contents and the pages name.
+class CHMCompileTest : public LinkCheckTest { };
+
+TEST_P(CHMCompileTest, CompilerFindsEveryFile)
+{
+    const QString chmcmd = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
+    if (chmcmd.isEmpty())
+        GTEST_SKIP() << "chmcmd is not installed: the CHM project was not compiled";
+    book->Title(S("Caf\xc3\xa9 Guide"));
+    const MSLocaleTable locales = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\r"));
+    const ExportToHTMLResult result = ExportToCHM::ExportToCHM(Params(), &locales);
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+
+    QProcess process;
+    process.setWorkingDirectory(dest);
+    process.start(chmcmd, { QStringLiteral("--html-scan"), CHMProject::ProjectFileName(*book) });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("couldn't find it on disk"), Qt::CaseInsensitive))
+        << output.toStdString();
+    // The compiler reads the project in Windows-1252 and names the compiled file in it, so on
+    // Linux its name is not the UTF-8 one.
+    int compiled = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dest.toStdString()))
+        compiled += entry.path().extension() == ".chm" ? 1 : 0;
+    EXPECT_EQ(compiled, 1) << output.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryContentsForm, LinkCheckTest,
     ::testing::Values(LinkCase { "AppleCollapsible", Form::Collapsible, false },
         LinkCase { "AppleBulleted", Form::Bulleted, false },
@@ -79,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(EveryContentsForm, LinkCheckTest,
         LinkCase { "CHMCollapsible", Form::Collapsible, true }, LinkCase { "CHMBulleted", Form::Bulleted, true },
         LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, true },
         LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, true }),
+    [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EveryContentsForm, CHMCompileTest,
+    ::testing::Values(LinkCase { "Collapsible", Form::Collapsible, true },
+        LinkCase { "Bulleted", Form::Bulleted, true }, LinkCase { "FramesWithNavBox", Form::FramesWithNavBox, true },
+        LinkCase { "ContentsOnHomePage", Form::ContentsOnHomePage, true }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 } // namespace

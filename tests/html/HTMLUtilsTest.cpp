@@ -510,6 +510,57 @@ TEST(PlaceholdersTest, NameExpansionStopsAtItsAllowance)
     EXPECT_EQ(Placeholders::ExpandNamePlaceholders(Tag("year"), nullptr), Tag("year"));
 }
 
+// Names outside a page body: both forms, the inserted texts HTML-encoded, and a name the
+// library lacks shown as its bare name (marker form) or as a note (element form).
+TEST(PlaceholdersTest, ExpandXMLPlaceholders)
+{
+    Placeholders::Dict dict = Library();
+    dict.SetValue(S("raw"), Entry("raw", "<zovhtml><b>x</b>\n</zovhtml>"));
+    const QString element = S("<stylerun placeholder=\"true\" font=\"Helvetica\"/>");
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        { S("Intro ") + Tag("amp"), S("Intro Tom &amp; Jerry") },
+        { Tag("missing") + S(" & ") + Tag("year"), S("missing & 2010") },
+        // Directly after an unknown one, a known one is expanded: no tag text is left.
+        { Tag("missing") + Tag("year"), S("missing2010") },
+        { Tag("notatext"), S("notatext") },
+        { Tag("") + S("x"), S("x") },
+        { Tag("outer"), S("v2010") },
+        { Tag("accent"), S("&#233;2010") },
+        { S("[[placeholder]]amp"), S("[[placeholder]]amp") },
+        { element + S("<![CDATA[amp]]>"), S("<stylerun /><![CDATA[Tom &amp; Jerry]]>") },
+        { element + S("<![CDATA[nope]]> ") + element + S("<![CDATA[year]]>"),
+            S("<stylerun /><![CDATA[Missing placeholder for \"nope\"]]> <stylerun /><![CDATA[2010]]>") },
+        // Built-in and empty names leave their elements; the marker form still runs.
+        { element + S("<![CDATA[ZOV-Next-Page-Link]]>") + Tag("year"),
+            element + S("<![CDATA[ZOV-Next-Page-Link]]>2010") },
+        { element + S("<![CDATA[]]>"), element + S("<![CDATA[]]>") },
+        { element + S("<![CDATA[raw]]>"), S("<stylerun /><![CDATA[<zovhtml><b>x</b> </zovhtml>]]>") },
+        // A broken element ends the expansion there, markers and all.
+        { S("<stylerun placeholder=\"true\" <![CDATA[amp]]> ") + Tag("year"),
+            S("<stylerun placeholder=\"true\" <![CDATA[amp]]> ") + Tag("year") },
+        { element + S("<![CDATA[amp and more"), element + S("<![CDATA[amp and more") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(HTMLUtils::ExpandXMLPlaceholders(c.text, &dict, nullptr), c.expected);
+    }
+    EXPECT_EQ(HTMLUtils::ExpandXMLPlaceholders(Tag("year"), nullptr, nullptr), Tag("year"));
+    // The plain form names take before their callers encode them.
+    EXPECT_EQ(Placeholders::ExpandNamePlaceholders(Tag("missing") + Tag("amp"), &dict), S("missingTom & Jerry"));
+
+    // A styled placeholder's class is registered in the run; without a registry it is created.
+    RunState run;
+    BookSettings book;
+    const QString styled = HTMLUtils::ExpandXMLPlaceholders(element + S("<![CDATA[all]]>"), &dict, &book, &run);
+    ASSERT_TRUE(run.StylesDict.has_value());
+    ASSERT_EQ(run.StylesDict->Count(), 1);
+    EXPECT_EQ(styled, S("<stylerun /><![CDATA[<span class=\"") + run.StylesDict->Key(0) + S("\">x</span>]]>"));
+}
+
 TEST(PlaceholdersTest, ExtractPlaceholderNameAndStyleWalksTagByTag)
 {
     const Placeholders::Dict dict = Library();

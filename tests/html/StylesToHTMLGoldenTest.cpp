@@ -183,6 +183,27 @@ TEST_F(StylesToHTMLImages, ConvertsTagsWithCaptions)
     EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("a.png"), Q("b.png") }));
 }
 
+// A caption goes through the page's placeholder expansion: a placeholder right after one the
+// library lacks is expanded too.
+TEST_F(StylesToHTMLImages, CaptionPlaceholdersAreExpanded)
+{
+    ImageDict images;
+    ImageRef a;
+    a.id = 1;
+    a.ImageName = Q("a.png");
+    a.Caption = Q("[[placeholder]]nope[[/placeholder]][[placeholder]]Co[[/placeholder]] logo");
+    images.SetValue(1, a);
+    PageFileContent content;
+    content.rtf = Stored(Q("x"));
+    content.images = &images;
+    const auto doc = PageDocument::Build(content);
+    ASSERT_TRUE(PageDocument::Write(h.page->SourceFile(model), doc.get()));
+    h.AddPlaceholder(Q("Co"), Q("Acme"));
+    auto converter = h.Make(Stored(Q("x")));
+    const QString html = converter->ConvertImageLinks(Tag(1, "a.png"));
+    EXPECT_TRUE(html.contains(Q("<div class=\"zov-caption\">Acme logo</div>"))) << html.toStdString();
+}
+
 TEST_F(StylesToHTMLImages, UnknownAndMalformedTagsStay)
 {
     auto converter = h.Make(Stored(Q("x")));

@@ -177,10 +177,35 @@ TEST(RTFHelpersEncode, EscapesAndUnicode)
     // The blank ends the escape, so digits after it are text, not part of the number.
     EXPECT_EQ(EncodeRTFText(S(u"é2010")), S(u"\\u233 2010"));
     EXPECT_EQ(EncodeRTFText(S(u"one\r\ntwo\nthree")), S(u"one\\par two\\par three"));
-    EXPECT_EQ(EncodeRTFText(S(u"\U0001F600")), S(u"\\u128512 "));
+    // Readers take a signed 16-bit number: a character above U+FFFF is its two halves.
+    EXPECT_EQ(EncodeRTFText(S(u"\U0001F600")), S(u"\\u-10179 \\u-8704 "));
+    EXPECT_EQ(EncodeRTFText(S(u"\u9C7C\u7FFF")), S(u"\\u-25476 \\u32767 "));
+    EXPECT_EQ(EncodeRTFText(QString(QChar(0xD83D)) + u'x'), S(u"\\u-3 x"));
     // What we write, our readers read back.
     const QString mixed = S(u"Café 2010 – naïve");
     EXPECT_EQ(PreParseUnicode(EncodeRTFText(mixed)), mixed);
+}
+
+TEST(RTFHelpersEncoding, UnicodeEscapesAreMadeSigned)
+{
+    struct Case {
+        const char16_t* input;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        { u"\\u233 x\\u32767 ", u"\\u233 x\\u32767 " },
+        { u"\\u40060 fish", u"\\u-25476 fish" },
+        { u"a\\u128512 b", u"a\\u-10179\\u-8704 b" },
+        { u"\\u128512\\par", u"\\u-10179\\u-8704\\par" },
+        // Already signed, other words starting with u, and escaped backslashes stay.
+        { u"\\u-10179\\u-8704 \\uc0\\ul x", u"\\u-10179\\u-8704 \\uc0\\ul x" },
+        { u"\\\\u128512 text", u"\\\\u128512 text" },
+        // No character: a half on its own or a number past Unicode.
+        { u"\\u55357 \\u1114112 \\u99999999999 ", u"\\u-3 \\u-3 \\u-3 " },
+        { u"end\\u", u"end\\u" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SignedUnicodeEscapes(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }
 
 TEST(RTFHelpersPlaceholders, RTFForm)
@@ -219,8 +244,10 @@ TEST(RTFHelpersPlaceholders, ExpandsTags)
         { u"[[placeholder]]year[[placeholder]]year[[/placeholder]]", false, u"[[placeholder]]year2010" },
         { u"<[[placeholder]]outer[[/placeholder]]>", false, u"<(x 2010)>" },
         { u"[[placeholder]]brace[[/placeholder]]", true, u"\\b \\{\\\\\\}\\b0 " },
-        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false,
-            u"[[placeholder]]year[[/placeholder]]" },
+        // A tag right after one the library lacks is expanded too: no tag text is left.
+        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", false, u"2010" },
+        { u"[[placeholder]]missing[[/placeholder]][[placeholder]]year[[/placeholder]]", true, u"2010" },
+        { u"x[[placeholder]]missing[[/placeholder]] [[placeholder]]outer[[/placeholder]]", false, u"x (x 2010)" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandPlaceholderTags(S(c.input), c.asRTF, lib), S(c.expected)) << S(c.input).toStdString();
@@ -257,35 +284,23 @@ PlaceholderLookup Bomb()
 TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
 {
     const QString bomb = S(u"<[[placeholder]]L0[[/placeholder]]>");
-    const struct {
-        const char* what;
-        bool asRTF;
-        int maxDepth;
-    } cases[] = {
-        { "nested, plain", false, 8 },
-        { "nested, RTF", true, 8 },
-        { "counted, plain", false, 0 },
-        { "counted, RTF", true, 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const bool asRTF : { false, true }) {
+        SCOPED_TRACE(asRTF ? "RTF" : "plain");
         QElapsedTimer timer;
         timer.start();
         PlaceholderRoom room;
-        const QString result = ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth, &room);
+        const QString result = ExpandPlaceholderTags(bomb, asRTF, Bomb(), &room);
         EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_LE(result.size(), bomb.size() + kMaxPlaceholderTextPerPage);
         EXPECT_TRUE(result.startsWith(u'<'));
         EXPECT_TRUE(result.endsWith(u'>'));
-        if (c.maxDepth > 0) {
-            // The nested form runs out of room: the tag it stopped at and the rest stay.
-            EXPECT_TRUE(room.exceeded);
-            EXPECT_GT(result.size(), kMaxPlaceholderTextPerPage / 2);
-            EXPECT_TRUE(result.contains(S(u"[[placeholder]]L8[[/placeholder]]")));
-            EXPECT_TRUE(result.contains(S(u"[[/placeholder]]")));
-        }
+        // It runs out of room: the tag it stopped at and the rest stay.
+        EXPECT_TRUE(room.exceeded);
+        EXPECT_GT(result.size(), kMaxPlaceholderTextPerPage / 2);
+        EXPECT_TRUE(result.contains(S(u"[[placeholder]]L8[[/placeholder]]")));
+        EXPECT_TRUE(result.contains(S(u"[[/placeholder]]")));
         // Without a room of the caller's, each call has an allowance of its own.
-        EXPECT_EQ(ExpandPlaceholderTags(bomb, c.asRTF, Bomb(), c.maxDepth), result);
+        EXPECT_EQ(ExpandPlaceholderTags(bomb, asRTF, Bomb()), result);
     }
 
     // Exactly what is left fits; one character more does not, and no later tag is expanded.
@@ -305,13 +320,10 @@ TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)
             u"aa|[[placeholder]]3[[/placeholder]]|[[placeholder]]0[[/placeholder]]", true },
     };
     for (const auto& b : bounds) {
-        for (const int depth : { 0, 8 }) {
-            PlaceholderRoom room;
-            room.left = b.left;
-            EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, depth, &room), S(b.expected))
-                << S(b.text).toStdString() << " depth " << depth;
-            EXPECT_EQ(room.exceeded, b.exceeded) << S(b.text).toStdString();
-        }
+        PlaceholderRoom room;
+        room.left = b.left;
+        EXPECT_EQ(ExpandPlaceholderTags(S(b.text), false, sized, &room), S(b.expected)) << S(b.text).toStdString();
+        EXPECT_EQ(room.exceeded, b.exceeded) << S(b.text).toStdString();
     }
 }
 

@@ -107,6 +107,9 @@ TEST(RTFTransformer, ConvertsTheMarkersOfAPage)
         { u"\\ql v[[placeholder]]ver[[/placeholder]].", u"\\ql v\\u233 2010 \\{x\\}\\\\y." },
         { u"\\ql [[placeholder]]prod[[/placeholder]] and [[placeholder]]nope[[/placeholder]]!",
             u"\\ql \\b\\i Quill\\i0\\b0  and !" },
+        // Right after an unknown placeholder a known one is expanded: no tag text reaches the file.
+        { u"\\ql [[placeholder]]nope[[/placeholder]][[placeholder]]prod[[/placeholder]]!",
+            u"\\ql \\b\\i Quill\\i0\\b0 !" },
         { u"\\ql <zovhtml>&#07;<ul><li>One</li></ul>&#07;</zovhtml>", u"\\ql \\'95   One\\par " },
         { u"\\ql <ZOVHTML><p>Hello<br>x&nbsp;y</ZOVHTML>", u"\\ql \\par Hello\\par x y" },
         { u"\\ql <zovhtml><table><tr><td>a</td><th>b</th></tr></table></zovhtml>", u"\\ql a\tb\t\\par " },

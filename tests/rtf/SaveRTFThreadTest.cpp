@@ -163,7 +163,7 @@ TEST(SaveRTFThread, PageHeadingFollowsThePreferences)
         { "unused heading font falls back to f0", false, false, true, false, 12, u"Courier", u"W",
             uR"(\par\par\b\f0\fs24 W\par \b0\ql)" },
         { "title is escaped", false, false, true, false, 12, u"", u"a\\b {c} caf\u00e9 \U0001F600",
-            uR"(\par\par\b\f0\fs24 a\\b \{c\} caf\u233  \u128512 \par \b0\ql)" },
+            uR"(\par\par\b\f0\fs24 a\\b \{c\} caf\u233  \u-10179 \u-8704 \par \b0\ql)" },
     };
     for (const Case& c : cases) {
         RTFExportSnapshot snapshot;
@@ -409,6 +409,47 @@ TEST_F(SaveRTFBook, WritesTheWholeBook)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("[["))) << text.toStdString();
     }
+}
+
+// A character above U+FFFF, in a stored page (where the page store writes its code point) and in
+// a title, leaves as its two UTF-16 halves in the signed form readers take.
+TEST_F(SaveRTFBook, AstralCharactersReadBackThroughPandoc)
+{
+    AddNode(root, 6, S(u"Smile \U0001F600"), 3, false,
+        S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 )"
+          uR"(\ql\f0\cf0 Grin \u128512  fish \u40060  caf\u233 .\par})"));
+    RTFExportOptions options;
+    options.includeTitles = true;
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    SaveRTFThread job(file, Snapshot(options));
+    ASSERT_TRUE(job.Run().ok);
+    const QString rtf = QString::fromLatin1(ReadFile(file));
+    EXPECT_TRUE(rtf.contains(S(uR"(Grin \u-10179\u-8704  fish \u-25476  caf\u233 .)"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(S(uR"(Smile \u-10179 \u-8704 \par)"))) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("128512")));
+
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed: the written RTF was not read back";
+    QProcess process;
+    process.start(
+        pandoc, { QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"), QStringLiteral("plain"), file });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    // pandoc reads every \u as one UTF-16 unit and, so far, does not join a pair again: it gives
+    // each half as U+FFFD. Either reading shows that the character went out as exactly its two
+    // halves with nothing around it lost; the old code point form read as the wrong character
+    // U+F600.
+    const QString pair = S(u"\U0001F600");
+    const QString halves = S(u"\uFFFD\uFFFD");
+    for (const QString& form : { pair, halves }) {
+        if (text.contains(S(u"Smile ") + form)) {
+            EXPECT_TRUE(text.contains(S(u"Grin ") + form + S(u" fish \u9C7C caf\u00e9."))) << text.toStdString();
+            return;
+        }
+    }
+    ADD_FAILURE() << "the title's character was not read as one character or its two halves\n" << text.toStdString();
 }
 
 TEST_F(SaveRTFBook, BothPassesSeeTheTextReadAtTheStart)

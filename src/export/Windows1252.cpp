@@ -1,0 +1,82 @@
+#include "export/Windows1252.h"
+
+namespace Windows1252 {
+
+namespace {
+
+// Characters 0x80 to 0x9F of the code page; 0 where it defines none.
+constexpr char16_t kHighCodes[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
+    0x203A, 0x0153, 0, 0x017E, 0x0178 };
+
+void AppendReference(QByteArray& out, char32_t codePoint)
+{
+    out += "&#";
+    out += QByteArray::number(quint32(codePoint));
+    out += ';';
+}
+
+} // namespace
+
+int Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (kHighCodes[i] != 0 && kHighCodes[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+bool Holds(const QString& text)
+{
+    for (const QChar c : text) {
+        if (Byte(c.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
+QByteArray WithReferences(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        const int byte = Byte(c);
+        if (byte >= 0) {
+            out += char(byte);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            AppendReference(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            AppendReference(out, 0xFFFD);
+        } else {
+            AppendReference(out, c);
+        }
+    }
+    return out;
+}
+
+QByteArray WithReplacement(const QString& text, char replacement)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        const int byte = Byte(c);
+        if (byte >= 0) {
+            out += char(byte);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
+            ++i;
+        out += replacement;
+    }
+    return out;
+}
+
+} // namespace Windows1252
