@@ -260,6 +260,7 @@ public:
         return CommandRouter(chain).Route(name, index);
     }
     QStringList RecentItemsNewestFirst() const override { return {}; }
+    void HandleCheckForUpdates(bool /*checkNow*/) override { }
     void OpenRecentItem(const QString& /*file*/) override { }
     std::vector<WindowMenuEntry> WindowMenuEntries() const override { return {}; }
     void ShowWindow(WindowId /*window*/) override { }

@@ -25,6 +25,7 @@ public:
     void RefreshMenus(QWidget*, MenuState&) override { }
     bool RouteCommand(QWidget*, const QString&, int) override { return false; }
     QStringList RecentItemsNewestFirst() const override { return {}; }
+    void HandleCheckForUpdates(bool /*checkNow*/) override { }
     void OpenRecentItem(const QString&) override { }
     std::vector<WindowMenuEntry> WindowMenuEntries() const override { return {}; }
     void ShowWindow(WindowId) override { }
