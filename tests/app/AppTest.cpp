@@ -7,6 +7,7 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/project/FilesListContainer.h"
+#include "windows/project/PageListContainer.h"
 
 #include <QAction>
 #include <QDate>
@@ -16,9 +17,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QTableView>
 #include <QThread>
 
-#include <QTreeView>
 #include <stdexcept>
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
     StartApp({ book });
     ASSERT_EQ(Main().filesCont()->RowCount(), 1);
     EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
-    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Quillory - Test Book"));
+    EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory - Test Book"));
     EXPECT_TRUE(Main().filesCont()->list()->item(0)->text().startsWith(QStringLiteral("Test Book.zo5i \u2014 ")));
     SavePicture(&Main(), QStringLiteral("winMain"));
 
@@ -228,7 +229,7 @@ TEST_F(AppTest, ADisabledShortcutDoesNothing)
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     ASSERT_NE(bar, nullptr);
     // Close needs the focus in the books list.
-    QTreeView* pages = Main().findChild<QTreeView*>(QStringLiteral("PageCont"));
+    QTableView* pages = Main().PageCont()->view();
     Main().activateWindow();
     pages->setFocus();
     QTest::keyClick(pages, Qt::Key_W, Qt::ControlModifier);
