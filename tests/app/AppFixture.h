@@ -35,8 +35,15 @@ public:
         return rule ? rule(prompt) : 0;
     }
     QList<int> answers;
+    QString AnswerText(const Prompt& prompt) override
+    {
+        asked.append(prompt.message);
+        return texts.isEmpty() ? QString() : texts.takeFirst();
+    }
     // The answer once the queued ones are used; the first button without one.
     std::function<int(const Prompt&)> rule;
+    // The texts typed into one-line questions, in turn; a cancel once they are used.
+    QStringList texts;
     QStringList asked;
 };
 

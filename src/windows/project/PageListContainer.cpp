@@ -70,9 +70,9 @@ public:
         QStyleOptionViewItem text(opt);
         text.rect.setLeft(triangle.right() + 2);
         // The selection colour runs under the indent too.
-        QStyleOptionViewItem background(opt);
-        background.text.clear();
-        QStyledItemDelegate::paint(painter, background, QModelIndex());
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
         QStyledItemDelegate::paint(painter, text, index);
         if (!index.data(ListBoxItemModel::FolderRole).toBool())
             return;
