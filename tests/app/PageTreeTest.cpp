@@ -342,14 +342,23 @@ TEST_F(PageTreeTest, MenusFollowTheSelectedPageRow)
     EXPECT_TRUE(bar->Action(QStringLiteral("EditPaste"))->isEnabled());
 }
 
-TEST_F(PageTreeTest, APictureOfTheExpandedTree)
+TEST_F(PageTreeTest, TheSampleBookShowsItsWholeTreeExpanded)
 {
+    // A copy, since opening a book writes to its database.
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
+    QDir().mkpath(copy);
+    for (const QFileInfo& file : QDir(QStringLiteral(QUILLORY_SAMPLE_BOOK)).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(copy).filePath(file.fileName())));
+    QDir().mkpath(QDir(copy).filePath(QStringLiteral("images")));
+    Main().HandleOpenFile(QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")), false);
+    ASSERT_TRUE(Main().HasBook());
     Main().resize(712, 596);
-    ExpandEverything();
-    Select(QStringLiteral("Setup"));
+    Command("ViewExpandAll");
+    EXPECT_TRUE(Cont().ExpandBtnOpen());
+    EXPECT_GT(Rows().size(), 10);
+    Cont().SetListIndex(3);
     QApplication::processEvents();
     SavePicture(&Main(), QStringLiteral("winMain"));
-    EXPECT_EQ(Rows().size(), 8);
 }
 
 } // namespace
