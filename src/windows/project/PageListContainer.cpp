@@ -355,6 +355,10 @@ void PageListContainer::ConnectList()
     pList->onCollapseRow = [this](int row) { Q_EMIT CollapseRow(row); };
 
     pModel = new ListBoxItemModel(pList, this);
+    // While rows go, the view moves its selection to a neighbour; the list's own selection is
+    // the one that holds, and the host hears of it as of a click. The guard goes up before the
+    // view hears of the removal, and the list's selection is shown once the view is done.
+    connect(pModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { pSettingSelection = true; });
     auto* proxy = new PageListModel(this);
     proxy->setSourceModel(pModel);
     pView->setModel(proxy);
@@ -367,6 +371,10 @@ void PageListContainer::ConnectList()
     header->resizeSection(2, 40);
 
     connect(pView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { HandleViewSelection(); });
+    connect(proxy, &QAbstractItemModel::rowsRemoved, this, [this] {
+        pSettingSelection = false;
+        SyncSelection(false);
+    });
     connect(pView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (pList != nullptr)
             pList->SetScrollPosition(pView->rowAt(0));
@@ -400,7 +408,7 @@ void PageListContainer::SetListIndex(int row)
     SyncSelection();
 }
 
-void PageListContainer::SyncSelection()
+void PageListContainer::SyncSelection(bool scroll)
 {
     if (pList == nullptr)
         return;
@@ -411,8 +419,10 @@ void PageListContainer::SyncSelection()
         selection->clearSelection();
     } else {
         const QModelIndex index = pView->model()->index(row, kNameColumn);
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        pView->scrollTo(index);
+        if (selection->currentIndex().row() != row || !selection->isRowSelected(row))
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (scroll)
+            pView->scrollTo(index);
     }
     pSettingSelection = false;
     const FolderRefPtr node = row >= 0 ? pList->RowTag(row) : nullptr;

@@ -86,7 +86,7 @@ public:
     void SetListIndex(int row);
     // After the list moved or dropped rows itself: the view follows the list's selection, and
     // Change is raised when the selected node is another one.
-    void SyncSelection();
+    void SyncSelection(bool scroll = true);
     // The selected row's node; with no selection row 0 is selected first. Null for an empty list.
     FolderRefPtr RowTag();
     // The row's node; a negative row selects row 0 and answers its node; null past the end.
