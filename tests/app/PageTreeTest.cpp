@@ -362,3 +362,43 @@ TEST_F(PageTreeTest, TheSampleBookShowsItsWholeTreeExpanded)
 }
 
 } // namespace
+
+namespace {
+
+using BookOpeningTest = AppFixture;
+
+TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
+{
+    const QString damaged = MakeBook(QStringLiteral("Damaged"));
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("Damaged/source/Damaged.zodb"));
+    ASSERT_TRUE(QFileInfo::exists(db));
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    StartApp({ damaged });
+    EXPECT_TRUE(answerer.asked.contains(QStringLiteral("There was a problem opening the database.")));
+    EXPECT_TRUE(
+        answerer.asked.contains(QStringLiteral("There seems to be an incorrect data index file reference in "
+                                               "your settings file. Please try resetting your Source folder.")));
+    EXPECT_FALSE(Main().HasBook());
+    EXPECT_EQ(Main().PageCont()->ListCount(), 0);
+}
+
+TEST_F(BookOpeningTest, ADatabaseNameThatLeavesTheSourceFolderOpensNothing)
+{
+    const QString hostile = MakeBook(QStringLiteral("Hostile"));
+    {
+        BookSettings settings(hostile);
+        ModelContext context;
+        ASSERT_TRUE(settings.Read(context));
+        settings.DBFileName = QStringLiteral("../../escaped");
+        ASSERT_TRUE(settings.Write(context));
+    }
+    StartApp({ hostile });
+    EXPECT_FALSE(Main().HasBook());
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("escaped.zodb"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Hostile/escaped.zodb"))));
+}
+
+} // namespace
