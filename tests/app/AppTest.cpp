@@ -149,8 +149,8 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileExport"))->isEnabled());
-    // Nothing takes these yet, whatever the rules say of a loaded book.
-    EXPECT_FALSE(bar->Action(QStringLiteral("FileSaveSettingsAs"))->isEnabled());
+    // The project window takes Save Settings As once a book is loaded.
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileSaveSettingsAs"))->isEnabled());
 
     // Yes to emptying the destination.
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1));

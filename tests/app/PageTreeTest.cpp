@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "model/HierList.h"
 #include "ui/ListBoxItemModel.h"
+#include "windows/project/FilesListContainer.h"
 #include "windows/project/PageDragData.h"
 #include "windows/project/PageEditorWindow.h"
 #include "windows/project/PageListContainer.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -340,6 +343,102 @@ TEST_F(PageTreeTest, MenusFollowTheSelectedPageRow)
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("EditDelete"))->isEnabled());
     EXPECT_TRUE(bar->Action(QStringLiteral("EditPaste"))->isEnabled());
+}
+
+TEST_F(PageTreeTest, ConvertingRebuildsTheTreeAndKeepsWhatWasExpanded)
+{
+    Select(QStringLiteral("Reference"));
+    QTest::keyClick(Cont().view(), Qt::Key_Right);
+    Select(QStringLiteral("About"));
+    QMenu menu;
+    Main().BuildContextualMenu(menu);
+    QStringList captions;
+    for (const QAction* action : menu.actions())
+        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(captions,
+        Names({ "New Page", "New Chapter", "Delete Item", "Rename item", "-", "Convert to chapter", "-",
+            "Show HTML preview", "Clear all checks" }));
+    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("convert to CHAPTER")));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("1"));
+    EXPECT_TRUE(Rows().contains(QStringLiteral("Commands")));
+    EXPECT_EQ(List().Cell(Cont().ListIndex(), 0), QStringLiteral("About"));
+    EXPECT_TRUE(List().RowIsFolder(Cont().ListIndex()));
+    // An empty chapter below the index page converts back.
+    QMenu again;
+    Main().BuildContextualMenu(again);
+    EXPECT_TRUE(std::any_of(again.actions().cbegin(), again.actions().cend(),
+        [](const QAction* action) { return action->text() == QStringLiteral("Convert to page"); }));
+    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("Convert to page")));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("0"));
+    EXPECT_FALSE(Main().HandleContextualMenuAction(QStringLiteral("Something else")));
+}
+
+TEST_F(PageTreeTest, FindInListExpandsTheChaptersAboveThePage)
+{
+    Main().FindInList(Main().GetRefFromID(100005), false);
+    EXPECT_EQ(List().Cell(Cont().ListIndex(), 0), QStringLiteral("Open"));
+    EXPECT_TRUE(Rows().contains(QStringLiteral("Commands")));
+    EXPECT_FALSE(Rows().contains(QStringLiteral("Install")));
+    Main().FindInList(Main().GetRefFromID(1), false);
+    EXPECT_EQ(Cont().ListIndex(), 0);
+    EXPECT_EQ(Main().GetRefFromID(0), nullptr);
+    EXPECT_EQ(Main().GetRefFromID(424242), nullptr);
+}
+
+TEST_F(PageTreeTest, AnEditorWithoutAWindowIsNoEditor)
+{
+    EXPECT_EQ(Main().EditText(Main().GetRefFromID(100001)), nullptr);
+    Main().SetEditorFactory([](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
+        auto* editor = new FakeEditor(node);
+        // Built without its window, as for a page whose file is missing.
+        struct Windowless final : PageEditorWindow {
+            explicit Windowless(FakeEditor* e)
+                : inner(e)
+            {
+            }
+            ~Windowless() override { delete inner; }
+            QWidget* EditorWidget() override { return nullptr; }
+            FolderRefPtr SourceRef() const override { return inner->SourceRef(); }
+            bool IsDirty() const override { return false; }
+            bool SaveFile() override { return true; }
+            void SetTitle(const FolderRef&) override { }
+            FakeEditor* inner;
+        };
+        return static_cast<PageEditorWindow*>(new Windowless(editor));
+    });
+    EXPECT_EQ(Main().EditText(Main().GetRefFromID(100001)), nullptr);
+    EXPECT_TRUE(Main().OpenEditors().isEmpty());
+}
+
+TEST_F(PageTreeTest, SaveSettingsAsWritesACopyBesideTheBook)
+{
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("Test Book/Test Book copy.zo5i"));
+    answerer.saveFile = copy;
+    Command("FileSaveSettingsAs");
+    EXPECT_EQ(answerer.asked, Names({ "Save settings as..." }));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(Main().HasBook());
+    // Not over the book's own settings file.
+    answerer.asked.clear();
+    answerer.saveFile = book;
+    Command("FileSaveSettingsAs");
+    EXPECT_EQ(answerer.asked,
+        Names({ "Save settings as...",
+            "You cannot save a copy over the existing source file for the current settings." }));
+}
+
+TEST_F(PageTreeTest, SettingsWithoutADestinationFolderAreRefusedBeforeTheBookCloses)
+{
+    auto changed = std::make_shared<BookSettings>(book);
+    ModelContext context;
+    ASSERT_TRUE(changed->Read(context));
+    changed->SrcFolder(dir.path());
+    changed->DestFolder(QString());
+    Main().HandlewinSettingsSave(changed, false);
+    EXPECT_EQ(answerer.asked,
+        Names({ "There was a problem with the source or destination folder you specified in your book settings." }));
+    EXPECT_TRUE(Main().HasBook());
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
 }
 
 TEST_F(PageTreeTest, TheSampleBookShowsItsWholeTreeExpanded)

@@ -331,6 +331,10 @@ void PageListContainer::BuildControls()
     layout->setColumnStretch(0, 1);
 
     connect(pExpandBtn, &QToolButton::toggled, this, [this](bool open) {
+        if (RowsLocked && RowsLocked()) {
+            LockAndSet(!open);
+            return;
+        }
         SetArrow(open);
         pInExpandBtnChange = true;
         Q_EMIT ExpandButtonChange(open);
@@ -385,7 +389,10 @@ void PageListContainer::ConnectList()
         = [this](int row, int column, bool value) { return CellClicked && CellClicked(row, column, value); };
     pView->onMouseDown = [this](bool reorder) { pList->MouseDown(reorder); };
     pView->onStartDrag = [this](const QPoint& at) { StartDrag(at); };
-    pView->onToggleRow = [this](int row) { pList->SetExpanded(row, !pList->Expanded(row)); };
+    pView->onToggleRow = [this](int row) {
+        if (!RowsLocked || !RowsLocked())
+            pList->SetExpanded(row, !pList->Expanded(row));
+    };
     pView->onDoubleClick = [this] { Q_EMIT DoubleClick(); };
     pView->onReorderDrop = [this](int row, bool into) { ReorderDrop(row, into); };
 }
@@ -472,7 +479,7 @@ bool PageListContainer::ReorderDrop(int row, bool into)
 {
     const int moved = ListIndex();
     const int count = ListCount();
-    if (pList == nullptr || moved < 0 || count == 0)
+    if (pList == nullptr || moved < 0 || count == 0 || (RowsLocked && RowsLocked()))
         return false;
     int parentRow = 0;
     int position = 0;

@@ -97,6 +97,8 @@ public:
     bool ExpandBtnOpen() const;
     bool InExpandBtnChange() const { return pInExpandBtnChange; }
 
+    // True while nothing may change the tree, its rows included (a build runs).
+    std::function<bool()> RowsLocked;
     // The host's answers; false when unset.
     std::function<bool(const QString& key)> KeyDownInList;
     std::function<bool(int row, int column, bool value)> CellClicked;

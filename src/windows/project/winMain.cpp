@@ -263,6 +263,9 @@ void winMain::BindMenuHandlers()
     bind("NewNewPageItem", [this] { MakeNewPage(); });
     bind("ViewCollapseAll", [this] { ExpandAll(false); });
     bind("ViewExpandAll", [this] { ExpandAll(true); });
+    // The application's items, taken here while the project window is in front.
+    bind("FileSaveAll", [this] { SaveAll(); });
+    bind("FileSaveSettingsAs", [this] { HandleSaveSettingsAs(); });
     pHandlers.Bind(QStringLiteral("FileClose"), [this] {
         FolderClosing = true;
         if (!CloseSrcFolder(false))
@@ -676,6 +679,7 @@ void winMain::ConnectPageCont()
     });
     connect(cont, &PageListContainer::ExpandRow, this, [this](int) { CheckExpandBtn(); });
     connect(cont, &PageListContainer::CollapseRow, this, [this](int) { CheckExpandBtn(); });
+    cont->RowsLocked = [this] { return TreeLocked(); };
     cont->KeyDownInList = [this](const QString& key) { return HandleKeyDownInList(key); };
     cont->CellClicked = [this](int row, int column, bool value) { return HandleCellClicked(row, column, value); };
     cont->DragRow = [this](QMimeData& carried, int row) { return HandleDragRow(carried, row); };
@@ -838,7 +842,7 @@ void winMain::ExpandRowsFrom(int first)
 
 void winMain::CollapseRowsDownTo(int last)
 {
-    if (pWalking)
+    if (pWalking || TreeLocked())
         return;
     pWalking = true;
     const QPointer<winMain> self(this);
@@ -1501,4 +1505,70 @@ bool winMain::CheckForOpenTextWins()
             false))
         return false;
     return pHost.CloseAllTextWins();
+}
+
+// --- Settings files ---
+
+void winMain::HandleSaveSettingsAs()
+{
+    if (pFilesCont->ListIndex() < 0) {
+        QApplication::beep();
+        return;
+    }
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (book == nullptr || book->File().isEmpty()) {
+        AlertAskConfirmMethods::myAlert(QStringLiteral("There is a problem accessing file data."), true);
+        return;
+    }
+    QString name = QFileInfo(book->File()).fileName();
+    if (name.right(4).compare(u"zo5i", Qt::CaseInsensitive) == 0) {
+        name.chop(4);
+        if (name.endsWith(u'.'))
+            name.chop(1);
+    }
+    const QString chosen = AlertAskConfirmMethods::ChooseSaveFile(
+        QStringLiteral("Save settings as..."), name + QStringLiteral(" copy.zo5i"));
+    if (chosen.isEmpty())
+        return;
+    if (Globals::Equals(chosen, book->File())) {
+        AlertAskConfirmMethods::myAlert(
+            QStringLiteral("You cannot save a copy over the existing source file for the current settings."), true);
+        return;
+    }
+    auto copy = std::make_shared<BookSettings>(chosen);
+    copy->CopySettingsToSave(*book);
+    if (!copy->Write(pContext)) {
+        AlertAskConfirmMethods::myAlert(
+            QStringLiteral("There was a problem saving the file \"") + QFileInfo(chosen).fileName() + u'"', true);
+        return;
+    }
+    pContext.CurrentBook = copy;
+    if (!OpenSourceFolderFiles(copy.get())) {
+        pContext.CurrentBook = book;
+        AlertAskConfirmMethods::myAlert(QStringLiteral("There was a problem opening the setting file copy."), false);
+    }
+}
+
+void winMain::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool /*flag*/)
+{
+    if (book == nullptr)
+        return;
+    // The folders are checked before anything closes, so that a refused setting costs no book.
+    if (book->DestFolder().isEmpty() || book->SrcFolder().isEmpty()) {
+        AlertAskConfirmMethods::myAlert(QStringLiteral("There was a problem with the source or destination folder you "
+                                                       "specified in your book settings."),
+            true);
+        return;
+    }
+    if (!SourceFolder.isEmpty() && !Globals::Equals(SourceFolder, book->SrcFolder()) && !CloseSrcFolder(false))
+        return;
+    if (!QFileInfo(book->SrcFolder()).isDir())
+        Globals::CreatePublicFolder(book->SrcFolder());
+    if (!QFileInfo(book->DestFolder()).isDir())
+        Globals::CreatePublicFolder(book->DestFolder());
+    Database* db = ProjectLoading::GetDB(pContext);
+    if (db == nullptr || !DBManager::VerifyStructure(db)) {
+        if (ProjectLoading::OpenDB(pContext, book.get()) == nullptr)
+            AlertAskConfirmMethods::myAlert(QStringLiteral("There is a problem with the Help book index file."), true);
+    }
 }

@@ -81,6 +81,14 @@ public:
     // Saves every page editor with unsaved changes, then the tree.
     void SaveAll();
 
+    // --- Settings files ---
+
+    // Writes a copy of the selected book's settings under a chosen name and loads its tree.
+    void HandleSaveSettingsAs();
+    // After the settings window saved a book: closes the shown book when its source folder
+    // changed, makes missing folders and opens the book's database. The flag has no effect.
+    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag);
+
     // --- Commands on the tree ---
 
     void MakeNewPage();
