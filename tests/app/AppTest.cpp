@@ -41,7 +41,7 @@ TEST_F(AppTest, AFirstStartShowsAnEmptyProjectWindow)
     ASSERT_NE(a.MainWin, nullptr);
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(Main().filesCont()->RowCount(), 0);
-    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Quillory"));
+    EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory"));
     EXPECT_FALSE(a.bStartingUp);
     EXPECT_TRUE(Preferences::BooleanValue(QStringLiteral("appinited"), false));
     EXPECT_TRUE(answerer.asked.isEmpty());

@@ -122,7 +122,7 @@ winMain::winMain(AppHost& host, QWidget* parent)
     pContext.prompts = pPrompts.get();
     ProjectLoading::ConnectPageList(pContext, *pPageList);
     setObjectName(QStringLiteral("winMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kTitle + QStringLiteral("[*]"));
     resize(712, 596);
     setMinimumSize(500, 400);
     BuildControls();
@@ -444,7 +444,7 @@ bool winMain::HandleFilesListChange()
         return false;
     }
     BookBuild::UseLibraryPlaceholders(pContext, pHost.Library());
-    SetTitle(kTitle + QStringLiteral(" - ") + book->Title() + QStringLiteral("[*]"));
+    SetTitle(kTitle + QStringLiteral(" - ") + book->Title());
     CheckExpandBtn();
     return true;
 }
@@ -580,7 +580,8 @@ void winMain::ShowProxyIcon(const QString& file)
 
 void winMain::SetTitle(const QString& title)
 {
-    setWindowTitle(title);
+    // The mark of unsaved changes shows where the placeholder stands.
+    setWindowTitle(title + QStringLiteral("[*]"));
     if (pId != 0) {
         pHost.RemoveFromWindowMenu(pId);
         pHost.AddToWindowMenu(pId);
