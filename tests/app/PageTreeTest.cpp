@@ -283,6 +283,36 @@ TEST_F(PageTreeTest, ADeletedChapterTakesItsPagesRowsAndFilesToTheTrash)
     EXPECT_FALSE(Rows().contains(QStringLiteral("Commands")));
 }
 
+TEST_F(PageTreeTest, AFailedRemovalOfTheRowsStopsTheDeletion)
+{
+    // Another connection takes the table away: the deletion of the rows fails.
+    Sql(QStringLiteral("ALTER TABLE FolderRefs RENAME TO Elsewhere"));
+    Select(QStringLiteral("Reference"));
+    answerer.answers = { 0, 0 };
+    Command("EditDelete");
+    EXPECT_EQ(answerer.asked,
+        Names({ "Are you sure you want to delete this folder and its contents?",
+            "There was a problem deleting database entries." }));
+    EXPECT_TRUE(Rows().contains(QStringLiteral("Reference")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(Source()).filePath(QStringLiteral("100003.xml"))));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM Elsewhere")), QStringLiteral("8"));
+}
+
+TEST_F(PageTreeTest, PasteOfAnIdThatWasNeverCutDoesNothing)
+{
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(PageDragData::kCutType), QByteArray("100005"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Select(QStringLiteral("About"));
+    Command("EditPaste");
+    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT ParentID FROM FolderRefs WHERE id = 100005")), QStringLiteral("100004"));
+    // Without a selected row the paste says where it needs to go.
+    Cont().SetListIndex(-1);
+    Command("EditPaste");
+    EXPECT_EQ(answerer.asked, Names({ "Select a location to paste to." }));
+}
+
 TEST_F(PageTreeTest, AnEditorThatStaysOpenInsideADeletedChapterStopsTheDeletion)
 {
     Main().SetEditorFactory(

@@ -715,7 +715,8 @@ void winMain::SetDirtyFile(bool value)
     pDirtyFile = value;
     setWindowModified(value);
     if (!value) {
-        const std::shared_ptr<BookSettings> book = CurrentBook();
+        // The stamp goes to the book whose tree was saved, also while the selection moves on.
+        BookSettings* book = pPageList->Book() != nullptr ? pPageList->Book() : CurrentBook().get();
         Database* db = book != nullptr ? book->DB() : nullptr;
         if (db != nullptr && db->IsConnected())
             db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET LastUpdate = ?"),
