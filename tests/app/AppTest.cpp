@@ -54,7 +54,8 @@ TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
     EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
     EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory - Test Book"));
     EXPECT_TRUE(Main().filesCont()->list()->item(0)->text().startsWith(QStringLiteral("Test Book.zo5i \u2014 ")));
-    SavePicture(&Main(), QStringLiteral("winMain"));
+    // The plain winMain picture is the sample book's expanded tree (PageTreeTest).
+    SavePicture(&Main(), QStringLiteral("winMain-reopened"));
 
     // Quit keeps the book for the next start.
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));

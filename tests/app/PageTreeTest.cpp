@@ -224,7 +224,9 @@ TEST_F(PageTreeTest, AClickedCheckMarkIsStoredAtOnce)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(view->model()->index(row, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(Sql(QStringLiteral("SELECT checked FROM FolderRefs WHERE id = 100003")), QStringLiteral("1"));
+    // Saved at once: no unsaved mark, and the book's last update stamped.
     EXPECT_FALSE(Main().isWindowModified());
+    EXPECT_FALSE(Sql(QStringLiteral("SELECT LastUpdate FROM FileInfoTable")).isEmpty());
 
     // Clear all checks reaches the marks of rows never shown.
     Sql(QStringLiteral("SELECT 1"));
