@@ -285,6 +285,24 @@ TEST_F(PageTreeTest, ADeletedChapterTakesItsPagesRowsAndFilesToTheTrash)
     EXPECT_FALSE(Rows().contains(QStringLiteral("Commands")));
 }
 
+TEST_F(PageTreeTest, PageFilesThatCannotGoToTheTrashAreNamedInOneAlert)
+{
+    // A file where the Trash folder should be: nothing can be moved there.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(data);
+    QFile blocker(data + QStringLiteral("/Trash"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Select(QStringLiteral("About"));
+    answerer.answers = { 0, 0 };
+    Command("EditDelete");
+    ASSERT_EQ(answerer.asked.size(), 3);
+    EXPECT_EQ(answerer.asked.at(0), QStringLiteral("Are you sure you want to delete this page?"));
+    EXPECT_EQ(answerer.asked.at(2), QStringLiteral("These page files could not be moved to the Trash:\n100006.xml"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(Source()).filePath(QStringLiteral("100006.xml"))));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs WHERE id = 100006")), QStringLiteral("0"));
+}
+
 TEST_F(PageTreeTest, AFailedRemovalOfTheRowsStopsTheDeletion)
 {
     // Another connection takes the table away: the deletion of the rows fails.

@@ -740,8 +740,9 @@ bool winMain::SaveFolder()
 void winMain::SaveAll()
 {
     bool failed = false;
-    for (PageEditorWindow* editor : OpenEditors()) {
-        if (editor->IsDirty() && !editor->SaveFile())
+    // A save may run the event loop: an editor that closed meanwhile is passed over.
+    for (const EditorEntry& entry : QList<EditorEntry>(EditWins)) {
+        if (!entry.widget.isNull() && entry.editor->IsDirty() && !entry.editor->SaveFile())
             failed = true;
     }
     if (!SaveFolder() && BookRef())
@@ -1273,11 +1274,14 @@ void winMain::DeletePage(int row)
     pPageCont->SyncSelection();
     if (AlertAskConfirmMethods::MyConfirm(PageTreeRules::TrashQuestion(set), false)) {
         QStringList left;
+        const QPointer<winMain> self(this);
         for (const FolderRefPtr& each : set.nodes) {
             const QString file = each->SourceFile(pContext);
             if (!file.isEmpty() && QFileInfo::exists(file) && !Globals::MoveToTrash(file))
                 left.append(QFileInfo(file).fileName());
             YieldNow();
+            if (self.isNull())
+                return;
         }
         if (!left.isEmpty())
             AlertAskConfirmMethods::myAlert(
