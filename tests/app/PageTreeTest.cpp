@@ -318,6 +318,26 @@ TEST_F(PageTreeTest, AFailedRemovalOfTheRowsStopsTheDeletion)
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM Elsewhere")), QStringLiteral("8"));
 }
 
+TEST_F(PageTreeTest, TheCutListKeepsTheLastSixteenActions)
+{
+    ExpandEverything();
+    Select(QStringLiteral("Install"));
+    Command("EditCut");
+    for (int cut = 0; cut < 16; ++cut) {
+        ASSERT_TRUE(Main().HandleFilesListChange());
+        Select(QStringLiteral("About"));
+        Command("EditCut");
+    }
+    // The first cut fell out of the list: its id on the clipboard pastes nothing.
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(PageDragData::kCutType), QByteArray("100001\tfrom the first cut"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Select(QStringLiteral("Reference"));
+    Command("EditPaste");
+    EXPECT_EQ(Sql(QStringLiteral("SELECT ParentID FROM FolderRefs WHERE id = 100001")), QStringLiteral("100000"));
+    EXPECT_TRUE(answerer.asked.isEmpty());
+}
+
 TEST_F(PageTreeTest, PasteOfAnIdThatWasNeverCutDoesNothing)
 {
     auto* data = new QMimeData;
