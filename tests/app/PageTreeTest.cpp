@@ -166,12 +166,15 @@ TEST_F(PageTreeTest, TheMenuExpandsAllAndTheArrowFollowsSingleRows)
 
 TEST_F(PageTreeTest, NewPageFromTheMenuGoesIntoTheSelectedChapterWithItsFile)
 {
+    // The chapters open below the new row stay open: rows are found again by their nodes.
+    Select(QStringLiteral("Reference"));
+    QTest::keyClick(Cont().view(), Qt::Key_Right);
     Select(QStringLiteral("Getting Started"));
     answerer.texts = { QStringLiteral("Troubleshooting") };
     Command("NewNewPageItem");
     EXPECT_EQ(answerer.asked, Names({ "Page name?" }));
-    EXPECT_EQ(
-        Rows(), Names({ "index", "Getting Started", "Install", "Setup", "Troubleshooting", "Reference", "About" }));
+    EXPECT_EQ(Rows(),
+        Names({ "index", "Getting Started", "Install", "Setup", "Troubleshooting", "Reference", "Commands", "About" }));
     EXPECT_EQ(List().Cell(Cont().ListIndex(), 0), QStringLiteral("Troubleshooting"));
     EXPECT_EQ(List().Cell(1, 1), QStringLiteral("3 items"));
     const QString id = Sql(QStringLiteral("SELECT id FROM FolderRefs WHERE name = 'Troubleshooting'"));

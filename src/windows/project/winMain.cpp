@@ -993,8 +993,8 @@ FolderRefPtr winMain::MakeRefForNewItem(const QString& name, const FolderRefPtr&
         return nullptr;
     }
     parent->SetValue(node->id, node);
-    pPageList->SaveAndRestore();
-    pPageCont->SyncSelection();
+    pPageList->SaveList();
+    ReloadTree();
     return node;
 }
 
@@ -1186,14 +1186,34 @@ void winMain::HandlePaste()
 
 void winMain::ReloadTree()
 {
+    // Rows are numbered afresh by the read: what was open and selected is found again by node,
+    // not by row number, since a moved, new or deleted row shifts every row below it.
+    QList<qint32> expanded;
+    for (int row = 0; row < pPageList->ListCount(); ++row) {
+        const FolderRefPtr node = pPageList->RowTag(row);
+        if (node && pPageList->Expanded(row))
+            expanded.append(node->id);
+    }
+    const int selectedRow = pPageList->ListIndex();
+    const FolderRefPtr selected = selectedRow >= 0 ? pPageList->RowTag(selectedRow) : nullptr;
+    const int scroll = pPageList->ScrollPosition();
     const std::shared_ptr<BookSettings> book = CurrentBook();
-    pPageList->SaveListState();
     if (book == nullptr || ProjectLoading::ReadIndex(pContext, book.get()) != ProjectLoading::kReadIndexDone) {
         AlertAskConfirmMethods::myAlert(QStringLiteral("There was a problem reloading the list."), true);
         pPageCont->SyncSelection();
         return;
     }
-    pPageList->RestoreListState();
+    // Top down: a chapter's row exists once the chapter above it is open again.
+    for (const qint32 id : std::as_const(expanded)) {
+        const int row = pPageList->FindRowByID(id);
+        if (row >= 0)
+            pPageList->SetExpanded(row, true);
+    }
+    if (selected) {
+        const int row = pPageList->FindRowByID(selected->id);
+        pPageList->SetListIndex(row >= 0 ? row : std::min(selectedRow, pPageList->ListCount() - 1));
+    }
+    pPageList->SetScrollPosition(scroll);
     pPageCont->SyncSelection();
     CheckExpandBtn();
 }
@@ -1270,8 +1290,7 @@ void winMain::DeletePage(int row)
         db->SQLExecute(QStringLiteral("DELETE FROM AnchorsTable WHERE PageID IN (") + marks + u')', ids);
         transaction.Commit();
     }
-    pPageList->SaveAndRestore();
-    pPageCont->SyncSelection();
+    ReloadTree();
     if (AlertAskConfirmMethods::MyConfirm(PageTreeRules::TrashQuestion(set), false)) {
         QStringList left;
         const QPointer<winMain> self(this);
