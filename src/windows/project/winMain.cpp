@@ -1365,7 +1365,6 @@ bool winMain::HandleContextualMenuAction(const QString& caption)
         return true;
     const auto is
         = [&caption](const char* text) { return caption.compare(QLatin1String(text), Qt::CaseInsensitive) == 0; };
-    pPageList->SaveListState();
     const int row = pPageCont->ListIndex();
     if (is("Show HTML Preview")) {
         // The preview window comes later.
