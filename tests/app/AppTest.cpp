@@ -9,6 +9,7 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/project/FilesListContainer.h"
+#include "windows/project/PageListContainer.h"
 
 #include <QAction>
 #include <QDate>
@@ -18,9 +19,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QTableView>
 #include <QThread>
 
-#include <QTreeView>
 #include <stdexcept>
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(AppTest, AFirstStartShowsAnEmptyProjectWindow)
     ASSERT_NE(a.MainWin, nullptr);
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(Main().filesCont()->RowCount(), 0);
-    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Quillory"));
+    EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory"));
     EXPECT_FALSE(a.bStartingUp);
     EXPECT_TRUE(Preferences::BooleanValue(QStringLiteral("appinited"), false));
     EXPECT_TRUE(answerer.asked.isEmpty());
@@ -53,9 +54,10 @@ TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
     StartApp({ book });
     ASSERT_EQ(Main().filesCont()->RowCount(), 1);
     EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
-    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Quillory - Test Book"));
+    EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory - Test Book"));
     EXPECT_TRUE(Main().filesCont()->list()->item(0)->text().startsWith(QStringLiteral("Test Book.zo5i \u2014 ")));
-    SavePicture(&Main(), QStringLiteral("winMain"));
+    // The plain winMain picture is the sample book's expanded tree (PageTreeTest).
+    SavePicture(&Main(), QStringLiteral("winMain-reopened"));
 
     // Quit keeps the book for the next start.
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
@@ -150,8 +152,8 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileExport"))->isEnabled());
-    // Nothing takes these yet, whatever the rules say of a loaded book.
-    EXPECT_FALSE(bar->Action(QStringLiteral("FileSaveSettingsAs"))->isEnabled());
+    // The project window takes Save Settings As once a book is loaded.
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileSaveSettingsAs"))->isEnabled());
 
     // Yes to emptying the destination.
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1));
@@ -231,7 +233,7 @@ TEST_F(AppTest, ADisabledShortcutDoesNothing)
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     ASSERT_NE(bar, nullptr);
     // Close needs the focus in the books list.
-    QTreeView* pages = Main().findChild<QTreeView*>(QStringLiteral("PageCont"));
+    QTableView* pages = Main().PageCont()->view();
     Main().activateWindow();
     pages->setFocus();
     QTest::keyClick(pages, Qt::Key_W, Qt::ControlModifier);

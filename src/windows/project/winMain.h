@@ -5,13 +5,19 @@
 // application.
 
 #include "foundation/Progress.h"
+#include "model/FolderRef.h"
 #include "model/ModelContext.h"
 #include "ui/AppHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/WinCheckWin.h"
 
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,11 +26,15 @@ class BookSettings;
 class BuildRunner;
 class FilesListContainer;
 class HierList;
+class PageEditorWindow;
+class PageListContainer;
 class ProgressDisplay;
 class QLabel;
+class QMenu;
+class QMimeData;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
-class QTreeView;
 class WindowMenuBar;
 
 class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow, public Progress {
@@ -60,8 +70,82 @@ public:
     static QString BookFileListing(const BookSettings& book);
 
     FilesListContainer* filesCont() const { return pFilesCont; }
+    PageListContainer* PageCont() const { return pPageCont; }
+    HierList* PageList() const { return pPageList.get(); }
     ModelContext& Context() { return pContext; }
     WindowId Id() const { return pId; }
+
+    // --- The open book's tree ---
+
+    // Opens the book's index database, repairs its index page and loads its tree.
+    bool OpenSourceFolderFiles(BookSettings* book);
+    // The root of the tree shown (the index page); null without a book.
+    FolderRefPtr BookRef() const;
+    // The root and every chapter, read afresh from the database, depth first.
+    QList<FolderRefPtr> ChapterRefs();
+    FolderRefPtr GetRefFromID(qint32 id) const;
+    // Marking the book changed saves its tree at once; a saved tree stamps the book's last update.
+    bool DirtyFile() const { return pDirtyFile; }
+    void SetDirtyFile(bool value);
+    // Saves the tree shown; answers whether it was written.
+    bool SaveFolder();
+    // Saves every page editor with unsaved changes, then the tree.
+    void SaveAll();
+
+    // --- Settings files ---
+
+    // Writes a copy of the selected book's settings under a chosen name and loads its tree.
+    void HandleSaveSettingsAs();
+    // After the settings window saved a book: closes the shown book when its source folder
+    // changed, makes missing folders and opens the book's database. The flag has no effect.
+    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag);
+
+    // --- Commands on the tree ---
+
+    void MakeNewPage();
+    void MakeNewChapter();
+    void RenameItem();
+    void DeletePage(int row);
+    void HandleCut(const FolderRefPtr& node);
+    void HandlePaste();
+    void ConvertSelected(bool toChapter);
+    void ExpandAll(bool value);
+    void ClearAllChecks();
+    // Selects a node's row, expanding the chapters above it; the flag has no effect.
+    void FindInList(const FolderRefPtr& node, bool flag);
+    void CheckExpandBtn();
+    QString AskPageName(const QString& kind);
+    void ShowItemInfo();
+    void HandlePageListChange(int row);
+    // The contextual menu of the tree and its commands, by caption (case ignored).
+    bool BuildContextualMenu(QMenu& menu);
+    bool HandleContextualMenuAction(const QString& caption);
+    bool HandleKeyDownInList(const QString& key);
+    bool HandleCellClicked(int row, int column, bool value);
+    // Fills a dragged row's page link; false refuses the drag.
+    bool HandleDragRow(QMimeData& data, int row);
+    void HandleTextBtnAction(const QString& caption);
+
+    // --- Page editors ---
+
+    // Makes a page editor for a node; until the page editor exists, none is made.
+    using EditorFactory
+        = std::function<PageEditorWindow*(const FolderRefPtr& node, std::shared_ptr<BookSettings> book)>;
+    void SetEditorFactory(EditorFactory factory) { pEditorFactory = std::move(factory); }
+    // The editor open on the page (ids compared), else a new one; null without a window.
+    PageEditorWindow* EditText(const FolderRefPtr& node);
+    PageEditorWindow* EditText(qint32 id);
+    PageEditorWindow* GetOpenTextWin(qint32 id) const;
+    PageEditorWindow* GetTopTextWin() const;
+    QList<PageEditorWindow*> OpenEditors() const;
+    // Where a new editor goes; none for the first one.
+    std::optional<QPoint> EditWinLoc(PageEditorWindow* editor);
+    PageEditorWindow* FrontWindow() const;
+    void SetFrontWindow(PageEditorWindow* editor);
+    void ClearTextWinRef(PageEditorWindow* editor);
+    bool CheckForOpenTextWins();
+    // Set by a page editor as it opens or comes to the front.
+    bool Editing = false;
 
     // The selected book's source folder; empty when none.
     QString SourceFolder;
@@ -75,7 +159,7 @@ public:
     void ShowProgress(const QString& step, qint64 done, qint64 total, const QString& message) override;
 
     QWidget* Widget() override { return this; }
-    QString WindowMenuText() const override { return windowTitle(); }
+    QString WindowMenuText() const override;
 
 protected:
     void Open() override;
@@ -94,10 +178,31 @@ private:
     void SetTitle(const QString& title);
     void HandleListChange(int previousRow);
     void SetBookButtons(bool enabled);
-    bool LoadPageTree(const std::shared_ptr<BookSettings>& book);
     // The saves of the page editors with unsaved changes, front window first.
     std::vector<std::function<bool()>> DirtyEditorSaves() const;
     void SetBuilding(bool building);
+    void ConnectPageCont();
+    void OpenSelectedPage();
+    bool CloseEditorsOf(const QList<FolderRefPtr>& nodes);
+    void ReloadTree();
+    void AppendUndo(const FolderRefPtr& node, const QString& type);
+    FolderRefPtr MakeRefForNewItem(const QString& name, const FolderRefPtr& parent, bool isChapter);
+    PageEditorWindow* NewTextWin(const FolderRefPtr& node, bool save);
+    void ShowEditor(PageEditorWindow* editor);
+    void ExpandRowsFrom(int first);
+    void CollapseRowsDownTo(int last);
+    // Lets the window paint during a long walk, a few times a second.
+    void YieldNow();
+    bool TreeLocked() const;
+
+    struct EditorEntry {
+        QPointer<QWidget> widget;
+        PageEditorWindow* editor = nullptr;
+    };
+    struct UndoEntry {
+        FolderRefPtr node;
+        QString type;
+    };
 
     AppHost& pHost;
     std::unique_ptr<Prompts> pPrompts;
@@ -114,9 +219,19 @@ private:
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
     QString CurrentSource;
+    qint32 indexID = 0;
+    QString DataFile;
+    bool InvalidIndexWarned = false;
+    bool pDirtyFile = false;
+    bool pWalking = false;
+    qint64 pLastYield = 0;
+    QList<UndoEntry> Undos;
+    QList<EditorEntry> EditWins;
+    QList<QPointer<QWidget>> pFrontWindow;
+    EditorFactory pEditorFactory;
 
     FilesListContainer* pFilesCont = nullptr;
-    QTreeView* pPageCont = nullptr;
+    PageListContainer* pPageCont = nullptr;
     QPushButton* pNewBtn = nullptr;
     QPushButton* pOpenBtn = nullptr;
     QPushButton* pCloseBtn = nullptr;

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the project window needs of a page editor: its page, its unsaved state, its save and its
+// window. Page editors implement it; the project window keeps their registry.
+
+#include "model/FolderRef.h"
+
+class QWidget;
+
+class PageEditorWindow {
+public:
+    virtual ~PageEditorWindow() = default;
+    // The editor's window; null when it was never built.
+    virtual QWidget* EditorWidget() = 0;
+    virtual FolderRefPtr SourceRef() const = 0;
+    virtual bool IsDirty() const = 0;
+    // Writes the page when it holds unsaved changes; false when that failed.
+    virtual bool SaveFile() = 0;
+    // Shows the node's name in the title.
+    virtual void SetTitle(const FolderRef& node) = 0;
+};

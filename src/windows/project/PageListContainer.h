@@ -1,0 +1,144 @@
+#pragma once
+
+// The project window's page tree panel: the book's chapters and pages as flat visible rows of a
+// headless HierList, drawn with their indent, triangle, italics and check marks by a delegate,
+// five buttons and an expand-all arrow. It decides nothing: every click, key, drag and menu
+// choice goes to its host as a signal, or through a callback where the host answers.
+
+#include "model/FolderRef.h"
+
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+
+class HierList;
+class ListBoxItemModel;
+class QDrag;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QPushButton;
+class QToolButton;
+
+// The list's view: no tree of its own, one row per visible row of the HierList.
+class PageListView final : public QTableView {
+    Q_OBJECT
+public:
+    explicit PageListView(QWidget* parent = nullptr);
+
+    // The row under a point of the viewport, or -1.
+    int RowAt(const QPoint& point) const;
+    // Whether the point lies on the expansion triangle of its row.
+    bool OnTriangle(const QPoint& point) const;
+
+    std::function<bool(const QString& key)> onKey;
+    std::function<bool(int row, int column, bool value)> onCellClicked;
+    std::function<void(const QPoint& pressedAt)> onStartDrag;
+    std::function<void(bool reorder)> onMouseDown;
+    std::function<void(int row)> onToggleRow;
+    std::function<void()> onDoubleClick;
+    // A reordering drop: the row dropped on (-1 below the last row), and whether it went into
+    // that row or just above it.
+    std::function<void(int row, bool into)> onReorderDrop;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QPoint pPressedAt;
+    bool pPressed = false;
+};
+
+class PageListContainer final : public QWidget {
+    Q_OBJECT
+public:
+    // The list is not owned; it must outlive the panel or be taken away with SetList(nullptr).
+    explicit PageListContainer(HierList* list, QWidget* parent = nullptr);
+    ~PageListContainer() override;
+
+    HierList* list() const { return pList; }
+    PageListView* view() const { return pView; }
+    QToolButton* ExpandBtn() const { return pExpandBtn; }
+    QPushButton* EditBtn() const { return pEditBtn; }
+    QPushButton* DeleteBtn() const { return pDeleteBtn; }
+    QPushButton* RenameBtn() const { return pRenameBtn; }
+    QPushButton* NewPgBtn() const { return pNewPgBtn; }
+    QPushButton* NewChapterBtn() const { return pNewChapterBtn; }
+
+    void EnableDeleteBtn(bool enabled);
+    void EnableEditBtn(bool enabled);
+    void EnableNewChapterBtn(bool enabled);
+    void EnableNewPageBtn(bool enabled);
+    void EnableRenameBtn(bool enabled);
+
+    int ListCount() const;
+    int ListIndex() const;
+    // Selects a row (-1 for none) and raises Change once when the selection changed, as a
+    // click does.
+    void SetListIndex(int row);
+    // After the list moved or dropped rows itself: the view follows the list's selection, and
+    // Change is raised when the selected node is another one.
+    void SyncSelection(bool scroll = true);
+    // The selected row's node; with no selection row 0 is selected first. Null for an empty list.
+    FolderRefPtr RowTag();
+    // The row's node; a negative row selects row 0 and answers its node; null past the end.
+    FolderRefPtr RowTag(int row);
+
+    // Sets the arrow without raising ExpandButtonChange.
+    void LockAndSet(bool open);
+    bool ExpandBtnOpen() const;
+    bool InExpandBtnChange() const { return pInExpandBtnChange; }
+
+    // True while nothing may change the tree, its rows included (a build runs).
+    std::function<bool()> RowsLocked;
+    // The host's answers; false when unset.
+    std::function<bool(const QString& key)> KeyDownInList;
+    std::function<bool(int row, int column, bool value)> CellClicked;
+    std::function<bool(QMimeData& data, int row)> DragRow;
+    std::function<bool(QMenu& menu)> ShowContextualMenu;
+    std::function<bool(const QString& caption)> HandleContextualMenuAction;
+
+    // Reorders the selected row as a drop on a row does: into a chapter row, or above a row
+    // under that row's parent. Answers whether the list took it.
+    bool ReorderDrop(int row, bool into);
+
+Q_SIGNALS:
+    void Change();
+    void DoubleClick();
+    void TextBtnAction(const QString& caption);
+    void ExpandButtonChange(bool value);
+    void ExpandRow(int row);
+    void CollapseRow(int row);
+
+private:
+    void BuildControls();
+    void ConnectList();
+    void HandleViewSelection();
+    void StartDrag(const QPoint& pressedAt);
+    void ShowMenuAt(const QPoint& position);
+    void SetArrow(bool open);
+
+    HierList* pList;
+    ListBoxItemModel* pModel = nullptr;
+    PageListView* pView = nullptr;
+    QToolButton* pExpandBtn = nullptr;
+    QLabel* pCaption = nullptr;
+    QPushButton* pNewChapterBtn = nullptr;
+    QPushButton* pNewPgBtn = nullptr;
+    QPushButton* pEditBtn = nullptr;
+    QPushButton* pDeleteBtn = nullptr;
+    QPushButton* pRenameBtn = nullptr;
+    bool pInExpandBtnChange = false;
+    bool pSettingSelection = false;
+    // What Change last reported, so that a row shifting under an expansion is no new selection.
+    int pReportedRow = -1;
+    FolderRefPtr pReportedNode;
+};

@@ -1,0 +1,165 @@
+// The page panel over a tree in memory: the rows the headless list shows after expanding,
+// collapsing and dragging, and what the panel tells its host.
+
+#include "windows/project/PageListContainer.h"
+#include "model/BookSettings.h"
+#include "model/HierList.h"
+
+#include <QAbstractItemModel>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+QStringList Names(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* name : names)
+        list.append(QString::fromUtf8(name));
+    return list;
+}
+
+FolderRefPtr Node(qint32 id, const char* name, bool chapter, const FolderRefPtr& parent = nullptr)
+{
+    auto node = std::make_shared<FolderRef>(id, QString::fromUtf8(name), parent ? parent->id : 0);
+    node->directory = chapter;
+    if (parent) {
+        node->sortOrder = parent->MaxSort();
+        parent->SetValue(id, node);
+    }
+    return node;
+}
+
+class PageListContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = Node(1, "index", true);
+        a = Node(100000, "A", true, root);
+        Node(100001, "a1", false, a);
+        b = Node(100002, "B", true, a);
+        Node(100003, "b1", false, b);
+        Node(100004, "C", false, root);
+        d = Node(100005, "D", true, root);
+        // A book without a database: the tree moves in memory, its saves fail quietly.
+        book.IndexRef = root;
+        list.SetBook(&book);
+        list.ShowHierarchy(root);
+    }
+
+    QStringList Rows() const
+    {
+        QStringList names;
+        for (int row = 0; row < list.ListCount(); ++row)
+            names.append(list.Cell(row, 0));
+        return names;
+    }
+
+    BookSettings book;
+    HierList list;
+    PageListContainer cont { &list };
+    FolderRefPtr root, a, b, d;
+};
+
+TEST_F(PageListContainerTest, RowsFollowExpandingAndCollapsingWithoutAReset)
+{
+    QAbstractItemModel* model = cont.view()->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    EXPECT_EQ(Rows(), Names({ "index", "A", "C", "D" }));
+    list.SetExpanded(1, true);
+    EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "C", "D" }));
+    list.SetExpanded(3, true);
+    EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "b1", "C", "D" }));
+    EXPECT_EQ(list.RowIndent(4), 3);
+    EXPECT_EQ(model->rowCount(), 7);
+    // Collapsing A takes B's rows with it; expanding A again shows B collapsed.
+    list.SetExpanded(1, false);
+    EXPECT_EQ(Rows(), Names({ "index", "A", "C", "D" }));
+    list.SetExpanded(1, true);
+    EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "C", "D" }));
+    EXPECT_EQ(model->rowCount(), 6);
+    EXPECT_TRUE(resets.isEmpty());
+}
+
+TEST_F(PageListContainerTest, SelectingInCodeRaisesChangeOnceAndFollowsItsNode)
+{
+    QSignalSpy changes(&cont, &PageListContainer::Change);
+    cont.SetListIndex(2);
+    cont.SetListIndex(2);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(cont.RowTag()->name, QStringLiteral("C"));
+    // Rows coming in above shift the selection with its node: no new selection.
+    list.SetExpanded(1, true);
+    cont.SyncSelection();
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(cont.ListIndex(), 4);
+    EXPECT_EQ(cont.view()->selectionModel()->selectedRows().constFirst().row(), 4);
+    // Removing the selected row is a change to no selection.
+    list.RemoveRow(4);
+    EXPECT_EQ(changes.size(), 2);
+    EXPECT_EQ(cont.ListIndex(), -1);
+}
+
+TEST_F(PageListContainerTest, RowTagWithoutASelectionSelectsTheFirstRow)
+{
+    QSignalSpy changes(&cont, &PageListContainer::Change);
+    EXPECT_EQ(cont.RowTag(), root);
+    EXPECT_EQ(cont.ListIndex(), 0);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(cont.RowTag(cont.ListCount()), nullptr);
+    HierList empty;
+    PageListContainer none(&empty);
+    EXPECT_EQ(none.RowTag(), nullptr);
+}
+
+TEST_F(PageListContainerTest, TheArrowHoldsBackRowExpansionsButNotCollapses)
+{
+    QSignalSpy arrow(&cont, &PageListContainer::ExpandButtonChange);
+    QSignalSpy expanded(&cont, &PageListContainer::ExpandRow);
+    QSignalSpy collapsed(&cont, &PageListContainer::CollapseRow);
+    QObject::connect(&cont, &PageListContainer::ExpandButtonChange, &cont, [this](bool open) {
+        for (int row = 0; row < list.ListCount(); ++row)
+            list.SetExpanded(row, open);
+        list.SetExpanded(1, false);
+    });
+    cont.LockAndSet(true);
+    EXPECT_TRUE(arrow.isEmpty());
+    cont.LockAndSet(false);
+    cont.ExpandBtn()->setEnabled(true);
+    cont.ExpandBtn()->click();
+    EXPECT_EQ(arrow.size(), 1);
+    EXPECT_TRUE(expanded.isEmpty());
+    EXPECT_EQ(collapsed.size(), 1);
+    EXPECT_FALSE(cont.InExpandBtnChange());
+    list.SetExpanded(1, true);
+    EXPECT_EQ(expanded.size(), 1);
+}
+
+TEST_F(PageListContainerTest, AReorderingDropMovesTheRowUnderItsNewParent)
+{
+    list.SetExpanded(1, true);
+    // index, A, a1, B, C, D: drop C into D.
+    cont.SetListIndex(4);
+    EXPECT_TRUE(cont.ReorderDrop(5, true));
+    EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "D" }));
+    EXPECT_TRUE(d->HasKey(100004));
+    EXPECT_FALSE(root->HasKey(100004));
+    // A chapter dropped into its own child moves nothing.
+    cont.SetListIndex(1);
+    cont.ReorderDrop(3, true);
+    EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "D" }));
+    EXPECT_TRUE(root->HasKey(100000));
+    // a1 dropped just above D goes to the top level, among index's children.
+    cont.SetListIndex(2);
+    EXPECT_TRUE(cont.ReorderDrop(4, false));
+    EXPECT_TRUE(root->HasKey(100001));
+    EXPECT_FALSE(a->HasKey(100001));
+    EXPECT_EQ(list.Cell(cont.ListIndex(), 0), QStringLiteral("a1"));
+    EXPECT_EQ(list.RowIndent(cont.ListIndex()), list.RowIndent(list.FindRowByID(100005)));
+}
+
+} // namespace
