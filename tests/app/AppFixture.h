@@ -47,13 +47,6 @@ public:
         asked.append(prompt.message);
         return texts.isEmpty() ? QString() : texts.takeFirst();
     }
-    QString AnswerSaveFile(const Prompt& prompt) override
-    {
-        asked.append(prompt.message);
-        return saveFile;
-    }
-    // The file chosen in a save dialog; empty cancels.
-    QString saveFile;
     // The answer once the queued ones are used; the first button without one.
     std::function<int(const Prompt&)> rule;
     // The texts typed into one-line questions, in turn; a cancel once they are used.

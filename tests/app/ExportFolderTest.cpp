@@ -3,7 +3,10 @@
 // a quit.
 
 #include "AppFixture.h"
+#include "TestSupport.h"
 
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
 #include "platform/Preferences.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -267,12 +270,15 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
     EXPECT_TRUE(answerer.asked.isEmpty());
-    // A book whose tree could not be loaded (it has no database yet) is told.
+    // A book whose database is damaged is told when it opens, and no build starts.
+    BookSettings settings(book);
+    ModelContext context;
+    ASSERT_TRUE(settings.Read(context));
+    ASSERT_TRUE(TestSupport::WriteFile(settings.GetDBFile(), "not a database"));
     Main().HandleOpenFile(book, false);
-    ASSERT_EQ(Main().filesCont()->ListIndex(), 0);
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
-    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("There is a problem accessing the settings data.") });
+    EXPECT_TRUE(answerer.asked.contains(QStringLiteral("There was a problem opening the database.")));
 }
 
 TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
