@@ -374,6 +374,22 @@ TEST_F(EditFieldTest, FocusAndSelectAllSelectTheWholeText)
     EXPECT_EQ(other->selectedText(), QStringLiteral("hello"));
 }
 
+TEST_F(EditFieldTest, TheFocusComingBackFromAMenuOrAnotherWindowKeepsTheCaret)
+{
+    auto& field = Make<SelectAllEditField>();
+    field.setText(QStringLiteral("hello"));
+    for (const Qt::FocusReason reason : { Qt::PopupFocusReason, Qt::ActiveWindowFocusReason }) {
+        field.setCursorPosition(2);
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QApplication::sendEvent(&field, &back);
+        EXPECT_FALSE(field.hasSelectedText()) << reason;
+        EXPECT_EQ(field.cursorPosition(), 2);
+    }
+    // A text put in from the menu then lands at the caret, not over the whole text.
+    field.insert(QStringLiteral("--"));
+    EXPECT_EQ(field.text(), QStringLiteral("he--llo"));
+}
+
 TEST_F(EditFieldTest, NumbersOnlyTakeDigitsMinusAndTheLocalesSeparator)
 {
     const QLocale previous;

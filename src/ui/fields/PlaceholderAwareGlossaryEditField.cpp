@@ -10,6 +10,8 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 PlaceholderAwareGlossaryEditField::PlaceholderAwareGlossaryEditField(QWidget* parent)
     : GlossaryEditfield(parent)
 {
@@ -103,7 +105,8 @@ void PlaceholderAwareGlossaryEditField::ShowPlaceholdersMenu(const QPoint& globa
 std::optional<int> PlaceholderAwareGlossaryEditField::RunMenu(const QStringList& items, const QPoint& globalPos)
 {
     auto submenu = std::make_shared<HCMenu>();
-    submenu->FontSize = 11;
+    // The small size of the items, never larger than the desktop's own menus.
+    submenu->FontSize = std::min(submenu->FontSize, 11);
     for (const QString& text : items) {
         auto item = std::make_shared<ConItem>(text);
         item->Font = QStringLiteral("SmallSystem");
