@@ -426,6 +426,9 @@ void App::RefreshMenus(QWidget* window, MenuState& state)
 {
     const CommandRouter router = RouterFor(window);
     state.ResetEnabling([&router](const QString& name) { return router.Binds(name); });
+    // The focused control names the step to undo or redo; without one the items read as described.
+    state.RestoreText(QStringLiteral("EditUndo"));
+    state.RestoreText(QStringLiteral("EditRedo"));
     AppMenuRules::Apply(pAppMenuState, &pPreviewMenuState, Facts());
     if (QuitInited)
         return;

@@ -54,6 +54,12 @@ void MenuState::SetText(const QString& name, const QString& text)
         state->text = text;
 }
 
+void MenuState::RestoreText(const QString& name)
+{
+    if (const MenuItemDesc* item = MenuDescription::FindItem(pBar, name))
+        SetText(name, item->text);
+}
+
 void MenuState::SetShortcut(const QString& name, const QKeySequence& shortcut)
 {
     if (MenuItemState* state = Item(name))

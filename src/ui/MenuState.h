@@ -35,6 +35,8 @@ public:
     void Enable(const QString& name, bool enabled);
     void SetVisible(const QString& name, bool visible);
     void SetText(const QString& name, const QString& text);
+    // Gives the item back the text of the bar's description.
+    void RestoreText(const QString& name);
     void SetShortcut(const QString& name, const QKeySequence& shortcut);
 
     // The start of every refresh: an item is enabled when its auto-enable flag is on and the

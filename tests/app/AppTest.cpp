@@ -8,6 +8,7 @@
 #include "platform/Preferences.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/fields/SelectAllEditField.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageListContainer.h"
 
@@ -243,6 +244,38 @@ TEST_F(AppTest, ADisabledShortcutDoesNothing)
     Main().filesCont()->list()->setFocus();
     QTest::keyClick(Main().filesCont()->list(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(Main().filesCont()->RowCount(), 0);
+}
+
+TEST_F(AppTest, TheUndoItemsReadAsDescribedOnceTheFocusLeavesAField)
+{
+    StartApp({ book });
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    ASSERT_NE(bar, nullptr);
+    auto undoText = [bar] { return bar->Action(QStringLiteral("EditUndo"))->text(); };
+    auto redoText = [bar] { return bar->Action(QStringLiteral("EditRedo"))->text(); };
+    auto* field = new SelectAllEditField(Main().centralWidget());
+    field->show();
+    Main().activateWindow();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Intro"));
+    bar->Refresh();
+    EXPECT_EQ(undoText(), QStringLiteral("Undo Typing"));
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("EditUndo"), -1));
+    bar->Refresh();
+    EXPECT_EQ(redoText(), QStringLiteral("Redo Typing"));
+    EXPECT_TRUE(bar->Action(QStringLiteral("EditRedo"))->isEnabled());
+
+    Main().findChild<QTreeView*>(QStringLiteral("PageCont"))->setFocus();
+    bar->Refresh();
+    EXPECT_EQ(undoText(), QStringLiteral("&Undo"));
+    EXPECT_EQ(redoText(), QStringLiteral("&Redo"));
+    EXPECT_FALSE(bar->Action(QStringLiteral("EditRedo"))->isEnabled());
+
+    // Back in the field, its history names the step again.
+    field->setFocus();
+    bar->Refresh();
+    EXPECT_EQ(redoText(), QStringLiteral("Redo Typing"));
+    delete field;
 }
 
 TEST_F(AppTest, MenusFollowTheRulesAsTheyOpen)

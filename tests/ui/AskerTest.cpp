@@ -5,7 +5,12 @@
 #include "ui/AlertAskConfirmMethods.h"
 #include "ui/dialogs/Asker.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/PlaceholderAwareGlossaryEditField.h"
+#include "ui/fields/SelectAllEditField.h"
+#include "ui/fields/SystemBeep.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,6 +23,37 @@ using DialogTestSupport::WhenShown;
 namespace {
 
 bool OKEnabled(Asker* dialog) { return dialog->btns()->OKBtn()->isEnabled(); }
+
+// Counts the alerts sounded while it lives.
+class BeepCounter {
+public:
+    BeepCounter()
+        : pOld(SystemBeep::Replace([this] { ++count; }))
+    {
+    }
+    ~BeepCounter() { SystemBeep::Replace(pOld); }
+    BeepCounter(const BeepCounter&) = delete;
+    BeepCounter& operator=(const BeepCounter&) = delete;
+
+    int count = 0;
+
+private:
+    SystemBeep::Sounder pOld;
+};
+
+enum class Form { Plain, Glossary };
+
+// Runs one question in the form; answer gets the dialog and the field in use.
+QString AskIn(Form form, Asker& dialog, const std::function<void(Asker*, QLineEdit*)>& answer)
+{
+    WhenShown<Asker>([form, answer](Asker* shown) {
+        QLineEdit* field = form == Form::Plain ? static_cast<QLineEdit*>(shown->ef()) : shown->glossFld();
+        answer(shown, field);
+    });
+    if (form == Form::Plain)
+        return dialog.init(QStringLiteral("Page"), QStringLiteral("Name?"), false);
+    return dialog.GlossaryInit(QStringLiteral("Page"), QStringLiteral("Name?"), {});
+}
 
 TEST(Asker, OKFollowsTheWholeTextOfTheField)
 {
@@ -127,14 +163,89 @@ TEST(Asker, AskOverAWindowIsCentredOnIt)
     WhenShown<Asker>([&](Asker* shown) {
         centreOffset = shown->geometry().center() - parent.geometry().center();
         QTest::keyClicks(shown->ef(), QStringLiteral("a:b"));
-        // The refused colon keeps OK off, whoever typed it.
-        EXPECT_FALSE(OKEnabled(shown));
+        // The field drops the typed colon itself.
+        EXPECT_EQ(shown->ef()->text(), QStringLiteral("ab"));
         shown->btns()->CancelBtn()->click();
     });
     EXPECT_EQ(AlertAskConfirmMethods::ask(QStringLiteral("Name?"), QString(), QStringLiteral(":"), 0, false, &parent),
         QString());
     EXPECT_LE(std::abs(centreOffset.x()), 40);
     EXPECT_LE(std::abs(centreOffset.y()), 40);
+}
+
+TEST(Asker, TypedRefusedKeysAndKeysPastTheLimitBeepAndAreDropped)
+{
+    for (const Form form : { Form::Plain, Form::Glossary }) {
+        SCOPED_TRACE(form == Form::Plain ? "plain" : "glossary");
+        BeepCounter beeps;
+        Asker dialog;
+        dialog.SetDontAllow(QStringLiteral(":/"));
+        dialog.SetLimitText(6);
+        bool okOn = false;
+        const QString answer = AskIn(form, dialog, [&okOn](Asker* shown, QLineEdit* field) {
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClicks(field, QStringLiteral(":a/bcd"));
+            okOn = OKEnabled(shown);
+            shown->btns()->OKBtn()->click();
+        });
+        // "Page" plus "ab" reaches the limit of six: the colon, the slash, "c" and "d" beep.
+        EXPECT_EQ(answer, QStringLiteral("Pageab"));
+        EXPECT_EQ(beeps.count, 4);
+        EXPECT_TRUE(okOn);
+    }
+}
+
+TEST(Asker, PastedTextThatBreaksARuleStaysWholeAndKeepsOKOff)
+{
+    struct Case {
+        const char* pasted;
+        bool okOn;
+    };
+    const Case cases[] = { { "../x", false }, { "abcdefg", false }, { "abcdef", true } };
+    for (const Form form : { Form::Plain, Form::Glossary }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            Asker dialog;
+            dialog.SetDontAllow(QStringLiteral("/"));
+            dialog.SetLimitText(6);
+            QString text;
+            bool okOn = true;
+            AskIn(form, dialog, [&](Asker* shown, QLineEdit* field) {
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); // replaces the selected default
+                text = field->text();
+                okOn = OKEnabled(shown);
+                shown->btns()->CancelBtn()->click();
+            });
+            EXPECT_EQ(text, QString::fromLatin1(c.pasted));
+            EXPECT_EQ(okOn, c.okOn);
+        }
+    }
+}
+
+TEST(Asker, CtrlZUndoesAndCtrlShiftZRedoesInTheField)
+{
+    for (const Form form : { Form::Plain, Form::Glossary }) {
+        SCOPED_TRACE(form == Form::Plain ? "plain" : "glossary");
+        Asker dialog;
+        std::vector<QString> texts;
+        const QString answer = AskIn(form, dialog, [&texts](Asker* shown, QLineEdit* field) {
+            QTest::keyClicks(field, QStringLiteral("Intro"));
+            texts.push_back(field->text());
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            texts.push_back(field->text());
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            texts.push_back(field->text());
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            // The dialog is still open: the key went to the field, not to the dialog.
+            texts.push_back(shown->isVisible() ? field->text() : QString());
+            shown->btns()->OKBtn()->click();
+        });
+        EXPECT_EQ(texts,
+            (std::vector<QString> {
+                QStringLiteral("Intro"), QStringLiteral("Page"), QStringLiteral("Intro"), QStringLiteral("Page") }));
+        EXPECT_EQ(answer, QStringLiteral("Page"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/fields/NumsOnlyEditField.h"
 #include "ui/fields/PlaceholderAwareGlossaryEditField.h"
 #include "ui/fields/SystemBeep.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -373,6 +375,22 @@ TEST_F(EditFieldTest, FocusAndSelectAllSelectTheWholeText)
     EXPECT_EQ(other->selectedText(), QStringLiteral("hello"));
 }
 
+TEST_F(EditFieldTest, TheFocusComingBackFromAMenuOrAnotherWindowKeepsTheCaret)
+{
+    auto& field = Make<SelectAllEditField>();
+    field.setText(QStringLiteral("hello"));
+    for (const Qt::FocusReason reason : { Qt::PopupFocusReason, Qt::ActiveWindowFocusReason }) {
+        field.setCursorPosition(2);
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QApplication::sendEvent(&field, &back);
+        EXPECT_FALSE(field.hasSelectedText()) << reason;
+        EXPECT_EQ(field.cursorPosition(), 2);
+    }
+    // A text put in from the menu then lands at the caret, not over the whole text.
+    field.insert(QStringLiteral("--"));
+    EXPECT_EQ(field.text(), QStringLiteral("he--llo"));
+}
+
 TEST_F(EditFieldTest, NumbersOnlyTakeDigitsMinusAndTheLocalesSeparator)
 {
     const QLocale previous;
@@ -450,12 +468,25 @@ protected:
         auto& field = Make<PlaceholderAwareGlossaryEditField>();
         field.init(&glossary);
         field.SetPlaceholders(&placeholders);
-        field.SetMenuChooser([this](const QStringList& items, const QPoint&) {
-            shownItems = items;
-            return choose(items);
-        });
         return field;
     }
+    void TearDown() override
+    {
+        HCMenu::SetTracker(pOldTracker);
+        EditFieldTest::TearDown();
+    }
+    // Reads the shown Placeholders submenu and picks what choose answers.
+    HCMenu::Tracker pOldTracker = HCMenu::SetTracker([this](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+        const QList<QAction*> top = menu.actions();
+        if (top.size() != 1 || top.first()->text() != u"Placeholders" || top.first()->menu() == nullptr)
+            return nullptr;
+        const QList<QAction*> actions = top.first()->menu()->actions();
+        shownItems.clear();
+        for (const QAction* action : actions)
+            shownItems.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        const std::optional<int> chosen = choose(shownItems);
+        return chosen ? actions.value(*chosen) : nullptr;
+    });
 
     LibraryStore::EntryDict glossary;
     LibraryStore::EntryDict placeholders;

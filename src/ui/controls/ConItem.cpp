@@ -18,7 +18,9 @@ QColor SystemTextColour() { return QApplication::palette().color(QPalette::Text)
 
 bool IsSystemFont(const QString& font)
 {
-    return font.isEmpty() || font.compare(QStringLiteral("system"), Qt::CaseInsensitive) == 0;
+    // The small system font is the menu's own, at the menu's size.
+    return font.isEmpty() || font.compare(QStringLiteral("system"), Qt::CaseInsensitive) == 0
+        || font.compare(QStringLiteral("smallsystem"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

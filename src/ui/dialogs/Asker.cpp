@@ -2,14 +2,13 @@
 
 #include "ui/dialogs/DialogIconContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/PlaceholderAwareGlossaryEditField.h"
+#include "ui/fields/SelectAllEditField.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -20,9 +19,12 @@ constexpr int kFieldTop = 70;
 constexpr int kFieldWidth = 248;
 
 // Each kind of field is made in one place, so that the dialog's field types change here alone.
-QLineEdit* MakePlainField(QWidget* parent) { return new QLineEdit(parent); }
+SelectAllEditField* MakePlainField(QWidget* parent) { return new SelectAllEditField(parent); }
 
-QLineEdit* MakeGlossaryField(QWidget* parent) { return new QLineEdit(parent); }
+PlaceholderAwareGlossaryEditField* MakeGlossaryField(QWidget* parent)
+{
+    return new PlaceholderAwareGlossaryEditField(parent);
+}
 
 } // namespace
 
@@ -48,8 +50,8 @@ Asker::Asker(QWidget* parent)
     SetCancelButton(pBtns->CancelBtn());
     setTabOrder(pEf, pBtns->OKBtn());
 
-    connect(pEf, &QLineEdit::textChanged, this, &Asker::EnableOKBtn);
-    connect(pGlossFld, &QLineEdit::textChanged, this, &Asker::EnableOKBtn);
+    connect(pEf, &SelectAllEditField::TextChange, this, &Asker::EnableOKBtn);
+    connect(pGlossFld, &SelectAllEditField::TextChange, this, &Asker::EnableOKBtn);
     connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] {
         if (textFld != nullptr)
             pResult = textFld->text();
@@ -71,39 +73,42 @@ QString Asker::NumberInit(const QString& defaultText, const QString& prompt)
     return init(defaultText, prompt, false);
 }
 
-QString Asker::GlossaryInit(
-    const QString& defaultText, const QString& prompt, const LibraryStore::EntryDict& /*glossary*/)
+QString Asker::GlossaryInit(const QString& defaultText, const QString& prompt, const LibraryStore::EntryDict& glossary)
 {
     pEf->hide();
     pGlossFld->show();
+    pGlossFld->init(&glossary);
     pRules.isURL = false;
-    return Run(defaultText, prompt, pGlossFld);
+    const QString answer = Run(defaultText, prompt, pGlossFld);
+    // The glossary may end with this call; the field must not keep it.
+    pGlossFld->init(static_cast<const LibraryStore::EntryDict*>(nullptr));
+    return answer;
 }
 
-void Asker::SetDontAllow(const QString& characters) { pRules.refused = characters; }
+void Asker::SetDontAllow(const QString& characters)
+{
+    pRules.refused = characters;
+    pEf->SetDontAllow(characters);
+    pGlossFld->SetDontAllow(characters);
+}
 
 void Asker::SetLimitText(qint32 maxLength)
 {
+    // Set through the fields' own class: their limit hides QLineEdit's, which would cut pastes.
     pRules.maxLength = std::max(maxLength, 0);
-    const int limit = pRules.maxLength > 0 ? pRules.maxLength : 32767;
-    pEf->setMaxLength(limit);
-    pGlossFld->setMaxLength(limit);
+    pEf->setMaxLength(pRules.maxLength);
+    pGlossFld->setMaxLength(pRules.maxLength);
 }
 
 void Asker::SetFilter(const QString& characters)
 {
     pRules.allowed = characters;
-    if (characters.isEmpty()) {
-        pEf->setValidator(nullptr);
-        return;
-    }
-    const QRegularExpression only(u'[' + QRegularExpression::escape(characters) + u"]*");
-    pEf->setValidator(new QRegularExpressionValidator(only, pEf));
+    pEf->SetFilter(characters);
 }
 
 void Asker::SetMeantAsFileName(bool asFileName) { pRules.asFileName = asFileName; }
 
-QString Asker::Run(const QString& defaultText, const QString& prompt, QLineEdit* field)
+QString Asker::Run(const QString& defaultText, const QString& prompt, UndoableEditfield* field)
 {
     pST->setText(prompt);
     field->setText(defaultText);
@@ -115,6 +120,10 @@ QString Asker::Run(const QString& defaultText, const QString& prompt, QLineEdit*
     return pResult;
 }
 
-void Asker::EnableOKBtn() { pBtns->EnableOKBtn(pRules.Accepts(TextFld()->text())); }
+void Asker::EnableOKBtn()
+{
+    // The rules hold the limit themselves: the fields' own binds typed keys only.
+    pBtns->EnableOKBtn(pRules.Accepts(TextFld()->text()));
+}
 
-QLineEdit* Asker::TextFld() const { return textFld != nullptr ? textFld : pEf; }
+UndoableEditfield* Asker::TextFld() const { return textFld != nullptr ? textFld : pEf; }

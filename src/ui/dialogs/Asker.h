@@ -10,8 +10,10 @@
 #include "ui/dialogs/ModalTypeWindow.h"
 
 class OKCancelCC;
+class PlaceholderAwareGlossaryEditField;
 class QLabel;
-class QLineEdit;
+class SelectAllEditField;
+class UndoableEditfield;
 
 class Asker final : public ModalTypeWindow {
     Q_OBJECT
@@ -36,21 +38,21 @@ public:
     void SetMeantAsFileName(bool asFileName);
 
     QLabel* ST() const { return pST; }
-    QLineEdit* ef() const { return pEf; }
-    QLineEdit* glossFld() const { return pGlossFld; }
+    SelectAllEditField* ef() const { return pEf; }
+    PlaceholderAwareGlossaryEditField* glossFld() const { return pGlossFld; }
     OKCancelCC* btns() const { return pBtns; }
     QString result() const { return pResult; }
 
 private:
-    QString Run(const QString& defaultText, const QString& prompt, QLineEdit* field);
+    QString Run(const QString& defaultText, const QString& prompt, UndoableEditfield* field);
     void EnableOKBtn();
-    QLineEdit* TextFld() const;
+    UndoableEditfield* TextFld() const;
 
     QLabel* pST;
-    QLineEdit* pEf;
-    QLineEdit* pGlossFld;
+    SelectAllEditField* pEf;
+    PlaceholderAwareGlossaryEditField* pGlossFld;
     OKCancelCC* pBtns;
-    QLineEdit* textFld = nullptr;
+    UndoableEditfield* textFld = nullptr;
     AskerRules pRules;
     QString pResult;
 };

@@ -2,12 +2,15 @@
 
 #include "model/PageMarkup.h"
 #include "ui/AppHost.h"
+#include "ui/controls/ConItem.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/PlaceholderTags.h"
 #include "ui/fields/SystemBeep.h"
 
-#include <QMenu>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 PlaceholderAwareGlossaryEditField::PlaceholderAwareGlossaryEditField(QWidget* parent)
     : GlossaryEditfield(parent)
@@ -87,7 +90,7 @@ void PlaceholderAwareGlossaryEditField::ShowPlaceholdersMenu(const QPoint& globa
     const std::optional<QStringList> items = PlaceholderTags::MenuItems(placeholders, inPlaceholder);
     if (!items)
         return;
-    const std::optional<int> chosen = pChooser ? pChooser(*items, globalPos) : RunMenu(*items, globalPos, this);
+    const std::optional<int> chosen = RunMenu(*items, globalPos);
     if (!chosen || *chosen < 0 || *chosen >= items->size())
         return;
     if (inPlaceholder && *chosen == 0) {
@@ -99,23 +102,25 @@ void PlaceholderAwareGlossaryEditField::ShowPlaceholdersMenu(const QPoint& globa
         insert(PageMarkup::PlaceholderTag(name));
 }
 
-std::optional<int> PlaceholderAwareGlossaryEditField::RunMenu(
-    const QStringList& items, const QPoint& globalPos, QWidget* parent)
+std::optional<int> PlaceholderAwareGlossaryEditField::RunMenu(const QStringList& items, const QPoint& globalPos)
 {
-    QMenu menu(parent);
-    QMenu* submenu = menu.addMenu(QStringLiteral("Placeholders"));
-    QFont font = submenu->font();
-    font.setPointSize(11);
-    submenu->setFont(font);
-    for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) == u"-") {
-            submenu->addSeparator();
-            continue;
-        }
-        submenu->addAction(items.at(i))->setData(i);
+    auto submenu = std::make_shared<HCMenu>();
+    // The small size of the items, never larger than the desktop's own menus.
+    submenu->FontSize = std::min(submenu->FontSize, 11);
+    for (const QString& text : items) {
+        auto item = std::make_shared<ConItem>(text);
+        item->Font = QStringLiteral("SmallSystem");
+        if (text != u"-")
+            item->UserData = QStringLiteral("Placeholder");
+        submenu->Items.push_back(item);
     }
-    const QAction* chosen = menu.exec(globalPos);
-    if (chosen == nullptr || !chosen->data().isValid())
+    HCMenu menu;
+    auto top = std::make_shared<ConItem>(QStringLiteral("Placeholders"));
+    top->Hierarchical = true;
+    top->HierMenu = submenu;
+    menu.Items.push_back(top);
+    const HCMenu* chosen = menu.Open(globalPos.x(), globalPos.y(), window());
+    if (chosen != submenu.get())
         return std::nullopt;
-    return chosen->data().toInt();
+    return chosen->SelectedItem;
 }

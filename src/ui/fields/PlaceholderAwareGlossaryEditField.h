@@ -15,10 +15,6 @@ public:
 
     // The placeholder library; the application's when none is set. It must outlive the field.
     void SetPlaceholders(const LibraryStore::EntryDict* placeholders) { pPlaceholders = placeholders; }
-    // Shows the Placeholders submenu's items at the screen position and gives the index of the
-    // chosen one, nothing when none was chosen. A menu by default; tests answer it themselves.
-    using MenuChooser = std::function<std::optional<int>(const QStringList& items, const QPoint& globalPos)>;
-    void SetMenuChooser(MenuChooser chooser) { pChooser = std::move(chooser); }
 
     // The tag check selected a whole tag.
     bool InPlaceholder() const { return inPlaceholder; }
@@ -36,7 +32,9 @@ private:
     void HandleSelChange() { SelectPlaceholderTag(); }
     bool SelectPlaceholderTag();
     void ShowPlaceholdersMenu(const QPoint& globalPos);
-    static std::optional<int> RunMenu(const QStringList& items, const QPoint& globalPos, QWidget* parent);
+    // Shows the Placeholders submenu's items at the screen position as a popup menu and gives
+    // the index of the chosen one, nothing when none was chosen.
+    std::optional<int> RunMenu(const QStringList& items, const QPoint& globalPos);
 
     // On while the field moves the selection itself: the tag check does nothing meanwhile.
     bool ignore = false;
@@ -44,5 +42,4 @@ private:
     // The key handling moved the caret past the check.
     bool pRecheck = false;
     const LibraryStore::EntryDict* pPlaceholders = nullptr;
-    MenuChooser pChooser;
 };

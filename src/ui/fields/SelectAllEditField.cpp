@@ -4,6 +4,8 @@
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/SystemBeep.h"
 
+#include <QFocusEvent>
+
 SelectAllEditField::SelectAllEditField(QWidget* parent)
     : UndoableEditfield(parent)
 {
@@ -48,6 +50,11 @@ bool SelectAllEditField::KeyDown(const QString& key) { return AskHostKeyDown(key
 void SelectAllEditField::focusInEvent(QFocusEvent* event)
 {
     UndoableEditfield::focusInEvent(event);
+    // Back from a menu of its own or from another window, the field keeps the user's caret:
+    // text chosen from a menu goes where the user left it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
     Q_EMIT GotFocus();
     Hilite();
 }

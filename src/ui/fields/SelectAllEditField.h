@@ -1,8 +1,9 @@
 #pragma once
 
-// An undoable edit field that selects its whole text when it gets the focus and on Select All,
-// and that can hold its text to the characters of a key filter: a typed key outside the filter is
-// refused, and pasted, dropped or assigned text loses every character outside it.
+// An undoable edit field that selects its whole text when it gets the focus (not when the focus
+// comes back from a menu or another window) and on Select All, and that can hold its text to the
+// characters of a key filter: a typed key outside the filter is refused, and pasted, dropped or
+// assigned text loses every character outside it.
 
 #include "ui/fields/UndoableEditfield.h"
 
