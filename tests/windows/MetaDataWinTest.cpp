@@ -201,23 +201,27 @@ TEST_F(MetaDataWinTest, QuotesAndLineEndsAreRefusedWithABeep)
         bool keywords;
         Qt::Key key;
         char text;
+        Qt::KeyboardModifiers modifiers;
         bool refused;
     };
     const Case cases[] = {
-        { "quote in keywords", true, Qt::Key_QuoteDbl, '"', true },
-        { "Return in keywords", true, Qt::Key_Return, '\r', true },
-        { "Enter in keywords", true, Qt::Key_Enter, '\r', true },
-        { "quote in the description", false, Qt::Key_QuoteDbl, '"', true },
-        { "Return in the description", false, Qt::Key_Return, '\r', false },
+        { "quote in keywords", true, Qt::Key_QuoteDbl, '"', Qt::NoModifier, true },
+        { "Return in keywords", true, Qt::Key_Return, '\r', Qt::NoModifier, true },
+        { "Enter in keywords", true, Qt::Key_Enter, '\r', Qt::KeypadModifier, true },
+        { "Shift+Return in keywords", true, Qt::Key_Return, '\r', Qt::ShiftModifier, true },
+        { "Ctrl+Return in keywords", true, Qt::Key_Return, '\r', Qt::ControlModifier, true },
+        { "quote in the description", false, Qt::Key_QuoteDbl, '"', Qt::NoModifier, true },
+        { "Return in the description", false, Qt::Key_Return, '\r', Qt::NoModifier, false },
     };
     for (const Case& c : cases) {
         palette->init(&a);
         QPlainTextEdit* field = c.keywords ? palette->KeyWdFld : palette->DescFld;
         const QString before = field->toPlainText();
         const int beeps = prompts.beeps;
-        QTest::keyClick(field, c.key, Qt::NoModifier);
         if (c.key == Qt::Key_QuoteDbl)
             QTest::keyClick(field, c.text);
+        else
+            QTest::keyClick(field, c.key, c.modifiers);
         EXPECT_EQ(field->toPlainText() == before, c.refused) << c.what;
         EXPECT_EQ(prompts.beeps > beeps, c.refused) << c.what;
         field->setPlainText(before);

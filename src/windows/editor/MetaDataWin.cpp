@@ -244,12 +244,14 @@ void MetaDataWin::IndexBtn_Action(int index)
 
 bool MetaDataWin::FieldKeyDown(QPlainTextEdit* field, const QKeyEvent& key)
 {
-    if (PassesUnhandled(key))
+    const bool lineEnd = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // Keywords are one line, with or without a modifier held.
+    const bool refused = key.text() == QStringLiteral("\"") || (field == KeyWdFld && lineEnd);
+    if (!refused && PassesUnhandled(key))
         return false;
     if (win == nullptr)
         return true;
-    const bool lineEnd = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    if (key.text() == QStringLiteral("\"") || (field == KeyWdFld && lineEnd)) {
+    if (refused) {
         pPrompts.Beep();
         return true;
     }
