@@ -279,6 +279,26 @@ TEST(QuickStyleCheck, ThePageReaderHookRewritesTheStoredRTF)
     EXPECT_EQ(LookAt(result, 6 + 17).font, S("Courier"));
     EXPECT_TRUE(LookAt(result, 6 + 17).bold);
 
+    // Bound as the page reader's hook, the check runs on every page it reads.
+    PageData read;
+    read.BaseFont = S("Georgia");
+    read.BaseSize = 14;
+    PageEditorHooks hooks;
+    TestPrompts prompts;
+    QuickStyleCheck check(library.Hooks(), &prompts);
+    hooks.checkStyles = [&check](PageData& data) { check.CheckStyles(data, true); };
+    QTextDocument unknown;
+    Fill(unknown, { { S("[[style=\"Lost\"]]x[[/style]] "), Plain() }, { kChunk, Plain() } });
+    const QByteArray file = "<root><![CDATA[" + RTFWriter::Write(unknown).toUtf8() + "]]><metadata /></root>";
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_buffer(file.constData(), size_t(file.size())));
+    ASSERT_TRUE(PageStore::ReadRTFXML(read, xml.first_child(), true, hooks));
+    QTextDocument loaded;
+    RTFReader::Read(read.rtf, loaded);
+    EXPECT_TRUE(LookAt(loaded, 28 + 17).bold);
+    EXPECT_EQ(library.defined, QStringList { S("Lost") });
+    EXPECT_EQ(prompts.alerts.size(), 1);
+
     const QString plain = S("{\\rtf1 no chunks here}");
     page.rtf = plain;
     QuickStyleCheck(library.Hooks(), nullptr).CheckStyles(page, true);
