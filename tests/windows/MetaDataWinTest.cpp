@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,7 +92,7 @@ protected:
     void TearDown() override { delete palette; }
 
     TestPrompts prompts;
-    MetaDataWin* palette = nullptr;
+    QPointer<MetaDataWin> palette;
     FakeEditor a { S("100001: Apples"), S("Apples") };
     FakeEditor b { S("100002: Cherries"), S("Cherries") };
 };
@@ -401,4 +403,15 @@ TEST_F(MetaDataWinTest, FocusOrderAndPicture)
         palette->IndexBtn[0], palette->AutoFillBtn };
     EXPECT_EQ(order, expected);
     SavePicture(palette, S("MetaDataWin"));
+}
+
+TEST_F(MetaDataWinTest, TheCloseBoxEndsThePalette)
+{
+    palette->init(&a);
+    QSignalSpy closed(palette.data(), &MetaDataWin::Closed);
+    EXPECT_TRUE(palette->close());
+    EXPECT_EQ(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(palette.isNull()) << "a palette opened again is a new one";
+    EXPECT_EQ(a.dirtyMarks, 0);
 }
