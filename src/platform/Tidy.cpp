@@ -116,6 +116,37 @@ QString Document::Messages() const
     return QString::fromUtf8(reinterpret_cast<const char*>(d->errors.bp), qsizetype(d->errors.size));
 }
 
+namespace {
+
+void CollectTexts(TidyDoc doc, TidyNode node, QStringList& texts)
+{
+    // Siblings by iteration, children by recursion: a long page stays shallow.
+    for (; node != nullptr; node = tidyGetNext(node)) {
+        if (tidyNodeGetType(node) == TidyNode_Text) {
+            TidyBuffer value;
+            tidyBufInit(&value);
+            if (tidyNodeGetValue(doc, node, &value) == yes && value.bp != nullptr)
+                texts.append(QString::fromUtf8(reinterpret_cast<const char*>(value.bp), qsizetype(value.size)));
+            else
+                texts.append(QString());
+            tidyBufFree(&value);
+        }
+        if (TidyNode child = tidyGetChild(node))
+            CollectTexts(doc, child, texts);
+    }
+}
+
+} // namespace
+
+QStringList Document::BodyTexts() const
+{
+    QStringList texts;
+    TidyNode body = tidyGetBody(d->doc);
+    if (body != nullptr)
+        CollectTexts(d->doc, tidyGetChild(body), texts);
+    return texts;
+}
+
 int Document::ErrorCount() const { return int(tidyErrorCount(d->doc)); }
 
 int Document::WarningCount() const { return int(tidyWarningCount(d->doc)); }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <tidy/tidyenum.h>
 
@@ -35,6 +36,10 @@ public:
     // Tidy's results: 0 clean, 1 warnings, 2 errors, negative a failure of the call.
     int ParseString(const QString& html);
     int CleanAndRepair();
+    // The texts of the parsed document's text nodes below its body, in document order (each
+    // node before its children, children before the following siblings), as Tidy holds them:
+    // character references already decoded. Empty without a body.
+    QStringList BodyTexts() const;
     // The document in the output encoding. Empty when Tidy refuses to write a document with
     // errors, unless force-output is set.
     QByteArray Save(int* result = nullptr);

@@ -95,6 +95,21 @@ TEST(TidyDocument, ReadsTheWholeTextPastANul)
     EXPECT_TRUE(QString::fromUtf8(tidy.Save()).contains(S("after")));
 }
 
+TEST(TidyDocument, BodyTextsInDocumentOrder)
+{
+    Tidy::Document tidy;
+    tidy.ParseString(S("<html><head><title>not body</title></head><body>a<div>b<p>c<i>d</i></p>e</div>"
+                       "<!-- comment --><p>&lt;f&gt; &amp; g&nbsp;h</p></body></html>"));
+    EXPECT_EQ(tidy.BodyTexts(),
+        (QStringList { S("a"), S("b"), S("c"), S("d"), S("e"), S("<f> & g") + QChar(0x00A0) + S("h") }));
+
+    Tidy::Document unparsed;
+    EXPECT_TRUE(unparsed.BodyTexts().isEmpty());
+    Tidy::Document malformed;
+    malformed.ParseString(S(kMalformed));
+    EXPECT_EQ(malformed.BodyTexts(), (QStringList { S("x"), S("bold"), S("cell"), S("y") }));
+}
+
 TEST(TidyEncodings, NamesAndCharsets)
 {
     struct Case {
