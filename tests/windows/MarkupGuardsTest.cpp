@@ -99,8 +99,9 @@ TEST_F(MarkupGuardsTest, KeysBesideMarkup)
         const bool consumed = Key(marked, key);
         EXPECT_EQ(consumed, c.consumed) << c.marked << " key " << int(key.at(0).unicode());
         EXPECT_EQ(f.prompts.beeps - beepsBefore, c.beeps) << c.marked << " key " << int(key.at(0).unicode());
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(Shown(), QString::fromUtf8(c.after)) << c.marked << " key " << int(key.at(0).unicode());
+        }
     }
 }
 
