@@ -1,0 +1,67 @@
+#pragma once
+
+// The whole editing logic of one page editor, headless: its state, undo history, link runs, tag
+// selection, markup guards, raw-HTML sections, character formatting and clipboard, wired
+// together over one text area. The window owns one, forwards its events here and keeps only
+// widgets and wiring of its own.
+
+#include "model/GlossaryEntry.h"
+#include "windows/editor/CharacterFormatting.h"
+#include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorUndoHistory.h"
+#include "windows/editor/LinkRuns.h"
+#include "windows/editor/MarkupGuards.h"
+#include "windows/editor/PageClipboard.h"
+#include "windows/editor/RawHTMLSections.h"
+#include "windows/editor/SelectionTracking.h"
+#include "windows/editor/TagSelection.h"
+
+#include <functional>
+
+class StyleDef;
+
+class PageEditorCore {
+public:
+    // The application's glossary: the entry under an abbreviation, or null.
+    using GlossaryLookup = std::function<const GlossaryEntry*(const QString& abbreviation)>;
+
+    // ticks: the tick count (1/60 s) now.
+    PageEditorCore(EditorTextArea& area, UserPrompts& prompts, EditorStrips& strips, PageClips& clips,
+        std::function<qint64()> ticks);
+    PageEditorCore(const PageEditorCore&) = delete;
+    PageEditorCore& operator=(const PageEditorCore&) = delete;
+
+    EditorState state;
+    EditorContext context;
+    EditorUndoHistory history;
+    LinkRuns links;
+    TagSelection tags;
+    SelectionTracking tracking;
+    MarkupGuards guards;
+    RawHTMLSections sections;
+    CharacterFormatting formatting;
+    PageClipboard clipboard;
+
+    // Raised with the inserted text selected after a glossary entry with a style expanded.
+    std::function<void(const StyleDef& style)> ApplyStyleDef;
+
+    void init(GlossaryLookup glossary) { pGlossary = std::move(glossary); }
+
+    // A key about to reach the text: the guards, then glossary expansion, then the typing
+    // rule. True consumes the key. Keys with Command (Ctrl) held are shortcuts and pass.
+    bool KeyDown(const QString& key, bool commandDown);
+
+    enum class Click { Single, Double };
+    // A mouse-down within the double-click interval and 5 pixels of the last single click is a
+    // double click; the first click's time and place stay for a third.
+    Click MouseDown(int x, int y, qint64 doubleClickTicks);
+
+private:
+    bool ExpandGlossary(const QString& key);
+
+    std::function<qint64()> pTicks;
+    GlossaryLookup pGlossary;
+    qint64 lastClickTicks = 0;
+    int lastClickX = 0;
+    int lastClickY = 0;
+};
