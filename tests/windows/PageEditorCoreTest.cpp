@@ -193,3 +193,69 @@ TEST(TextEditTextAreaTest, TheWidgetsCursorIsTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageEditorCoreTest, EditCommandsTrackTheSelectionOnceAfterwards)
+{
+    SetText(QStringLiteral("a[[placeholder]]P[[/placeholder]]"), 1);
+    core.history.FieldModified(QStringLiteral("Typing"));
+    area.Select(0, 1);
+    area.SetSelText(QStringLiteral("b"));
+    area.Select(3, 0);
+    core.state.pIsDirty = false;
+    EXPECT_TRUE(core.EditUndo());
+    EXPECT_EQ(area.Text(), QStringLiteral("a[[placeholder]]P[[/placeholder]]"));
+    EXPECT_TRUE(core.state.pIsDirty);
+    EXPECT_TRUE(core.state.inPlaceholder) << "the caret put back inside a tag selects the tag";
+    EXPECT_EQ(area.SelLength(), 32);
+    EXPECT_FALSE(core.state.Ignore);
+
+    const PageClipData copied = core.EditCopy();
+    EXPECT_EQ(copied.text, QStringLiteral("[[placeholder]]P[[/placeholder]]"));
+    EXPECT_FALSE(core.EditPaste(copied)) << "a paste over a whole tag is refused";
+    area.Select(0, 0);
+    core.state.WithinTag = false;
+    EXPECT_TRUE(core.EditPaste(PageClipData { QStringLiteral("z"), QString(), QString(), QString() }));
+    EXPECT_EQ(area.Text(), QStringLiteral("za[[placeholder]]P[[/placeholder]]"));
+}
+
+} // namespace
+
+namespace {
+
+// Over a real QTextEdit, whose selection signals arrive at once: one caret move by the user is
+// tracked once, and a tag selected by the tracking is not tracked again.
+TEST(PageEditorCoreOverWidgetTest, TrackingRunsOncePerUserChange)
+{
+    QTextEdit edit;
+    TextEditTextArea area(&edit);
+    TestPrompts prompts;
+    EditorStrips strips;
+    PageClips clips;
+    PageEditorCore core(area, prompts, strips, clips, [] { return qint64(0); });
+    int tracked = 0;
+    QObject::connect(&edit, &QTextEdit::selectionChanged, &edit, [&] {
+        if (!core.state.Ignore)
+            ++tracked;
+        core.tracking.ef_SelChange();
+    });
+    QObject::connect(&edit, &QTextEdit::cursorPositionChanged, &edit, [&] {
+        if (!core.state.Ignore && !edit.textCursor().hasSelection())
+            core.tracking.ef_SelChange();
+    });
+    {
+        IgnoreScope ignore(core.state);
+        area.SetSelText(QStringLiteral("x [[style \"N\"]]y[[/style]]"));
+    }
+    tracked = 0;
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(3);
+    edit.setTextCursor(cursor);
+    EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("[[style \"N\"]]"));
+    EXPECT_TRUE(core.state.WithinTag);
+    EXPECT_TRUE(core.state.InStyle);
+    EXPECT_EQ(tracked, 0) << "the widened selection is the tracking's own change";
+}
+
+} // namespace

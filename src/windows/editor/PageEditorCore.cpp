@@ -95,6 +95,65 @@ bool PageEditorCore::ExpandGlossary(const QString& key)
     return true;
 }
 
+void PageEditorCore::AfterEdit()
+{
+    context.SetDirty(true);
+    tracking.ef_SelChange();
+}
+
+bool PageEditorCore::EditUndo()
+{
+    if (!history.CanUndo())
+        return true;
+    {
+        IgnoreScope ignore(state);
+        history.EditUndo();
+    }
+    AfterEdit();
+    return true;
+}
+
+bool PageEditorCore::EditRedo()
+{
+    if (!history.CanRedo())
+        return true;
+    {
+        IgnoreScope ignore(state);
+        history.EditRedo();
+    }
+    AfterEdit();
+    return true;
+}
+
+PageClipData PageEditorCore::EditCut()
+{
+    PageClipData data;
+    {
+        IgnoreScope ignore(state);
+        data = clipboard.Cut();
+    }
+    AfterEdit();
+    return data;
+}
+
+PageClipData PageEditorCore::EditCopy()
+{
+    IgnoreScope ignore(state);
+    return clipboard.Copy();
+}
+
+bool PageEditorCore::EditPaste(const PageClipData& clip)
+{
+    bool pasted = false;
+    {
+        IgnoreScope ignore(state);
+        pasted = clipboard.Paste(clip);
+    }
+    if (pasted)
+        AfterEdit();
+    return pasted;
+}
+
 PageEditorCore::Click PageEditorCore::MouseDown(int x, int y, qint64 doubleClickTicks)
 {
     const qint64 now = pTicks();

@@ -51,12 +51,21 @@ public:
     // rule. True consumes the key. Keys with Command (Ctrl) held are shortcuts and pass.
     bool KeyDown(const QString& key, bool commandDown);
 
+    // The Edit commands that change the text as a whole: each runs with Ignore set, then marks
+    // the page changed and tracks the resulting selection once, as after a change by the user.
+    bool EditUndo();
+    bool EditRedo();
+    PageClipData EditCut();
+    PageClipData EditCopy();
+    bool EditPaste(const PageClipData& clip);
+
     enum class Click { Single, Double };
     // A mouse-down within the double-click interval and 5 pixels of the last single click is a
     // double click; the first click's time and place stay for a third.
     Click MouseDown(int x, int y, qint64 doubleClickTicks);
 
 private:
+    void AfterEdit();
     bool ExpandGlossary(const QString& key);
 
     std::function<qint64()> pTicks;

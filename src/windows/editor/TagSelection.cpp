@@ -156,7 +156,7 @@ bool TagSelection::SelectOpenStyleTag()
     for (const int p : positions) {
         const int e = Text::InStr(p, text, kTagEnd);
         if (e > 0 && p <= caret && caret <= e) {
-            pContext.area.Select(p - 1, e - p + 2);
+            SelectQuietly(p - 1, e - p + 2);
             state.InStyle = true;
             state.WithinTag = true;
             return true;
@@ -200,7 +200,7 @@ bool TagSelection::SelectEntireStyleTag()
         const QString& close = css ? kCSSClose : kStyleClose;
         const int c = Text::InStr(p, text, close);
         if (c > 0 && p <= caret + 1 && caret < c) {
-            pContext.area.Select(p - 1, c + int(close.size()) - p);
+            SelectQuietly(p - 1, c + int(close.size()) - p);
             state.InStyle = true;
             state.WithinTag = true;
             return true;

@@ -36,7 +36,8 @@ public:
     bool isInTag() const;
 
 private:
-    // Selects without the selection-change work noticing.
+    // Selects without the selection-change work noticing: Qt reports a selection change at once,
+    // and the tracking must run once per change the user made.
     void SelectQuietly(int start, int length);
 
     EditorContext& pContext;
