@@ -31,18 +31,18 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
         if (!IsLinkRun(run.style))
             continue;
         // A paragraph end is never part of a link.
-        int pieceStart = run.start;
+        int segmentStart = run.start;
         const int runEnd = run.start + run.length;
-        while (pieceStart < runEnd) {
-            int pieceEnd = pieceStart;
-            while (pieceEnd < runEnd && text.at(pieceEnd) != u'\r')
-                ++pieceEnd;
-            const int length = pieceEnd - pieceStart;
+        while (segmentStart < runEnd) {
+            int segmentEnd = segmentStart;
+            while (segmentEnd < runEnd && text.at(segmentEnd) != u'\r')
+                ++segmentEnd;
+            const int length = segmentEnd - segmentStart;
             if (length > 0 && state.PageLinks) {
-                const QString runText = text.mid(pieceStart, length);
-                const int start = pieceStart + 1;
+                const QString runText = text.mid(segmentStart, length);
+                const int start = segmentStart + 1;
                 LinkRef* entry = state.PageLinks->Find(runText);
-                area.Select(pieceStart, length);
+                area.Select(segmentStart, length);
                 if (!entry) {
                     area.SetSelTextColor(Globals::MissingColor);
                     state.badLinks.append(Globals::Enquote(runText));
@@ -65,7 +65,7 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
                     area.SetSelTextColor(kLinkColor);
                 }
             }
-            pieceStart = pieceEnd + 1;
+            segmentStart = segmentEnd + 1;
         }
     }
     area.Select(selStart, selLength);

@@ -127,8 +127,8 @@ bool PageClipboard::ef_PasteTrap(
     }
 
     if (!linkData.isEmpty()) {
-        for (const QString& piece : linkData.split(kEndOfLine)) {
-            const LinkRef link(piece);
+        for (const QString& line : linkData.split(kEndOfLine)) {
+            const LinkRef link(line);
             if (!link.LinkText.isEmpty() && state.PageLinks && !state.PageLinks->HasKey(link.LinkText))
                 state.PageLinks->SetValue(link.LinkText, link);
         }
@@ -137,8 +137,8 @@ bool PageClipboard::ef_PasteTrap(
 
     if (!imageData.isEmpty()) {
         QString rewritten = text;
-        for (const QString& piece : imageData.split(kEndOfLine)) {
-            ImageRef image(piece);
+        for (const QString& line : imageData.split(kEndOfLine)) {
+            ImageRef image(line);
             if (!image.ImageName.isEmpty() && state.imageDict.HasKey(image.id)) {
                 const QString oldTag = image.TextWinRef();
                 const QString changed = ChangeClipboardImageReference(image, rewritten);
