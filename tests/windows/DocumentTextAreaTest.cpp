@@ -94,9 +94,9 @@ TEST_F(DocumentTextAreaTest, RTFRoundTripKeepsTextAndLooks)
     EXPECT_TRUE(f.area.SelStyle().bold);
 
     f.area.Select(6, 4);
-    const QString piece = f.area.SelRTFData();
+    const QString selectionRTF = f.area.SelRTFData();
     f.area.Select(f.area.Length(), 0);
-    f.area.InsertRTF(piece);
+    f.area.InsertRTF(selectionRTF);
     EXPECT_EQ(f.area.Text(), QStringLiteral("plain bold\rnextbold"));
     f.area.Select(16, 1);
     EXPECT_TRUE(f.area.SelStyle().bold);
