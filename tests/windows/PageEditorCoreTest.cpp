@@ -259,3 +259,38 @@ TEST(PageEditorCoreOverWidgetTest, TrackingRunsOncePerUserChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageEditorCoreTest, MenusFollowTheSelection)
+{
+    SetText(QStringLiteral("[[style \"N\"]]x[[/style]] <ZOVHTML>h</ZOVHTML>"), 1);
+    core.tracking.ef_SelChange();
+    EditorMenuState menu = core.MenuState(false);
+    EXPECT_TRUE(menu.deleteEnabled);
+    EXPECT_EQ(menu.deleteText, QStringLiteral("Remove QuickStyle"));
+    EXPECT_FALSE(menu.reapplyLastQuickStyleEnabled);
+    EXPECT_EQ(menu.undoText, QStringLiteral("Undo"));
+    EXPECT_FALSE(menu.undoEnabled);
+
+    area.Select(14, 0);
+    core.tracking.ef_SelChange();
+    area.SetSelSize(18);
+    core.history.FieldModified(QStringLiteral("Style Change"));
+    menu = core.MenuState(true);
+    EXPECT_EQ(menu.deleteText, QStringLiteral("Delete")) << "inside the element, not on its tag";
+    EXPECT_TRUE(menu.deleteEnabled);
+    EXPECT_EQ(menu.checkedSize, QStringLiteral("18"));
+    EXPECT_TRUE(menu.plain);
+    EXPECT_EQ(menu.undoText, QStringLiteral("Undo Style Change"));
+    EXPECT_TRUE(menu.reapplyLastQuickStyleEnabled);
+
+    area.Select(36, 0);
+    core.tracking.ef_SelChange();
+    core.state.pIsDirty = true;
+    menu = core.MenuState(false);
+    EXPECT_FALSE(menu.deleteEnabled);
+    EXPECT_TRUE(core.state.isCustomHTML);
+}
+
+} // namespace

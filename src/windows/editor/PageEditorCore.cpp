@@ -1,5 +1,7 @@
 #include "windows/editor/PageEditorCore.h"
 
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
 #include "model/StyleDef.h"
 
 #include <cstdlib>
@@ -152,6 +154,28 @@ bool PageEditorCore::EditPaste(const PageClipData& clip)
     if (pasted)
         AfterEdit();
     return pasted;
+}
+
+EditorMenuState PageEditorCore::MenuState(bool lastStyle)
+{
+    EditorMenuState menu;
+    menu.deleteEnabled = state.InImage || state.InStyle || state.inPlaceholder || state.isInTranslationTag;
+    menu.deleteText = state.InStyle && context.area.SelText().startsWith(u"[[") ? QStringLiteral("Remove QuickStyle")
+                                                                                : QStringLiteral("Delete");
+    menu.reapplyLastQuickStyleEnabled = lastStyle;
+    const auto style = context.area.SelStyle();
+    menu.checkedSize = Utilities::FormatAsInteger(style.halfPoints / 2);
+    menu.checkedFont = SelectionTracking::FontNameFromSelFontName(style.font);
+    menu.bold = style.bold;
+    menu.italic = style.italic;
+    menu.underline = style.underline;
+    menu.plain = !style.bold && !style.italic && !style.underline;
+    menu.undoEnabled = history.CanUndo();
+    menu.undoText = history.UndoMenuText();
+    menu.redoEnabled = history.CanRedo();
+    menu.redoText = history.RedoMenuText();
+    sections.CheckWithinZOVHTMLSection(context.area.SelStart());
+    return menu;
 }
 
 PageEditorCore::Click PageEditorCore::MouseDown(int x, int y, qint64 doubleClickTicks)

@@ -20,6 +20,23 @@
 
 class StyleDef;
 
+// What the editor's menus show for the current selection.
+struct EditorMenuState {
+    bool deleteEnabled = false;
+    QString deleteText; // "Remove QuickStyle" on a quick-style tag, else "Delete"
+    bool reapplyLastQuickStyleEnabled = false;
+    QString checkedSize; // the Size item's caption to check
+    QString checkedFont; // the FontName item's caption to check
+    bool plain = false;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool undoEnabled = false;
+    QString undoText;
+    bool redoEnabled = false;
+    QString redoText;
+};
+
 class PageEditorCore {
 public:
     // The application's glossary: the entry under an abbreviation, or null.
@@ -58,6 +75,10 @@ public:
     PageClipData EditCut();
     PageClipData EditCopy();
     bool EditPaste(const PageClipData& clip);
+
+    // The menus' enabling, texts and check marks; also tests the selection start for a raw-HTML
+    // section. lastStyle: a quick style was applied in some editor.
+    EditorMenuState MenuState(bool lastStyle);
 
     enum class Click { Single, Double };
     // A mouse-down within the double-click interval and 5 pixels of the last single click is a
