@@ -1,0 +1,58 @@
+#pragma once
+
+// The page editor's text area as the editing logic sees it: the whole text, the selection, the
+// selection's looks and the styled text as stored page RTF. Positions are UTF-16 units with one
+// position per paragraph end, as the page RTF counts them; Text() gives every paragraph or
+// line end as a CR, so a position in Text() is a position in the area.
+
+#include "foundation/Color.h"
+#include "widgets/StyledTextFormat.h"
+
+#include <QList>
+#include <QString>
+
+class EditorTextArea {
+public:
+    struct StyleRun {
+        int start = 0; // 0-based
+        int length = 0;
+        StyledTextFormat::CharStyle style;
+    };
+
+    virtual ~EditorTextArea() = default;
+
+    virtual QString Text() const = 0;
+    virtual int Length() const = 0;
+
+    virtual int SelStart() const = 0;
+    virtual int SelLength() const = 0;
+    virtual QString SelText() const = 0;
+    // Clamped to the text; a negative length selects backwards from start.
+    virtual void Select(int start, int length) = 0;
+    // Replaces the selection in the typing style of its start; CR, LF, CR LF and U+2028 become
+    // paragraph ends. The caret ends after the new text with nothing selected.
+    virtual void SetSelText(const QString& text) = 0;
+
+    // The look of the first selected character; for an empty selection, the typing style.
+    virtual StyledTextFormat::CharStyle SelStyle() const = 0;
+    virtual void SetSelFont(const QString& family) = 0;
+    virtual void SetSelSize(int points) = 0;
+    virtual void SetSelBold(bool on) = 0;
+    virtual void SetSelItalic(bool on) = 0;
+    virtual void SetSelUnderline(bool on) = 0;
+    virtual void SetSelTextColor(Color color) = 0;
+    // Paragraph alignment of the selection's first paragraph: 0 default, 1 left, 2 centre,
+    // 3 right; setting it sets every paragraph the selection touches.
+    virtual int SelAlignment() const = 0;
+    virtual void SetSelAlignment(int code) = 0;
+
+    // The whole styled text as stored page RTF; setting it replaces everything.
+    virtual QString RTFData() const = 0;
+    virtual void SetRTFData(const QString& rtf) = 0;
+    // The selection as RTF, and RTF inserted in place of the selection (caret after it).
+    virtual QString SelRTFData() const = 0;
+    virtual void InsertRTF(const QString& rtf) = 0;
+
+    // Runs of one look covering the whole text, in order.
+    virtual QList<StyleRun> StyleRuns() const = 0;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+// The page editor's undo and redo history: whole-text snapshots as stored page RTF, at most 18
+// on each list, typing grouped into runs. A new action leaves the redo list alone. Commands that
+// insert images, anchors, placeholders or web links, the CSS quick styles of the strip, "Default
+// style" and the size steps record nothing; the window simply does not call FieldModified for
+// them.
+
+#include "model/LinkRef.h"
+#include "model/PageStore.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class EditorTextArea;
+
+// One entry: the text it restores and the action it undoes. An "Add Link" entry also carries
+// the link it made.
+struct EditorUndoEntry {
+    QString Type;
+    QString fldRTFData;
+    std::optional<LinkRef> BinaryData;
+};
+
+class EditorUndoHistory {
+public:
+    static constexpr int kMaxEntries = 18;
+    // Keys further apart than this (in ticks, 1/60 s) start a new typing run.
+    static constexpr qint64 kTypingGap = 60;
+
+    // What restoring an "Add Link" entry asks of the window.
+    struct Events {
+        std::function<void()> ParseLinks;
+        std::function<::LinkDict*()> LinkDict;
+        std::function<void(const LinkRef& link)> RemoveLink;
+    };
+
+    // ticks: the tick count now.
+    EditorUndoHistory(EditorTextArea& area, std::function<qint64()> ticks);
+
+    void SetEvents(Events events) { pEvents = std::move(events); }
+
+    // Records the text as it stands under the action's name.
+    void FieldModified(const QString& actionName);
+    // Records "Add Link" right after the link was made.
+    void ApplyLinkUndo(const LinkRef& link);
+    // After a page is loaded: the load cannot be undone.
+    void UndoInit();
+    // The typing rule for a key the area is about to apply: Backspace, Return and printable
+    // keys (Delete included) record "Typing" when more than kTypingGap ticks passed since the
+    // last such key.
+    void KeyTyped(int keyCode);
+
+    // The Edit menu's Undo and Redo; both always report the command handled.
+    bool EditUndo();
+    bool EditRedo();
+
+    bool CanUndo() const { return !pUndos.isEmpty(); }
+    bool CanRedo() const { return !pRedos.isEmpty(); }
+    // "Undo Typing", or "Undo" with nothing to undo; the same for Redo.
+    QString UndoMenuText() const;
+    QString RedoMenuText() const;
+
+    const QList<EditorUndoEntry>& Undos() const { return pUndos; }
+    const QList<EditorUndoEntry>& Redos() const { return pRedos; }
+
+private:
+    static void Append(QList<EditorUndoEntry>& list, EditorUndoEntry entry);
+    void ApplyUA(const EditorUndoEntry& entry);
+
+    EditorTextArea& pArea;
+    std::function<qint64()> pTicks;
+    Events pEvents;
+    qint64 gLastTimeTyped = 0;
+    QString pType;
+    QString pContent; // the text replaced by the last restore
+    QList<EditorUndoEntry> pUndos;
+    QList<EditorUndoEntry> pRedos;
+};

@@ -1,0 +1,161 @@
+#include "windows/editor/LinkRuns.h"
+
+#include "foundation/Constants.h"
+#include "foundation/Globals.h"
+
+bool LinkRuns::IsLinkRun(const StyledTextFormat::CharStyle& style)
+{
+    return style.color == kLinkColor && style.bold && style.underline;
+}
+
+bool LinkRuns::IsLinkStyle() const
+{
+    const auto style = pContext.area.SelStyle();
+    return IsLinkRun(style) && !style.italic;
+}
+
+std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
+{
+    EditorState& state = pContext.state;
+    EditorTextArea& area = pContext.area;
+    IgnoreScope ignore(state);
+    const int selStart = area.SelStart();
+    const int selLength = area.SelLength();
+    state.badLinks.clear();
+    state.LinkStarts.clear();
+    state.LinkDetectArr.clear();
+
+    const QString text = area.Text();
+    std::optional<LinkRef> result;
+    for (const auto& run : area.StyleRuns()) {
+        if (!IsLinkRun(run.style))
+            continue;
+        // A paragraph end is never part of a link.
+        int segmentStart = run.start;
+        const int runEnd = run.start + run.length;
+        while (segmentStart < runEnd) {
+            int segmentEnd = segmentStart;
+            while (segmentEnd < runEnd && text.at(segmentEnd) != u'\r')
+                ++segmentEnd;
+            const int length = segmentEnd - segmentStart;
+            if (length > 0 && state.PageLinks) {
+                const QString runText = text.mid(segmentStart, length);
+                const int start = segmentStart + 1;
+                LinkRef* entry = state.PageLinks->Find(runText);
+                area.Select(segmentStart, length);
+                if (!entry) {
+                    area.SetSelTextColor(Globals::MissingColor);
+                    state.badLinks.append(Globals::Enquote(runText));
+                } else {
+                    LinkRef link = *entry;
+                    link.TextStart = start;
+                    link.TextLen = length;
+                    link.LinkText = runText;
+                    const bool pageLink = link.WebURL.isEmpty() && !link.isAHVLink && link.ExternalBook.isEmpty();
+                    if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(link.LinkID.toInt())) {
+                        state.badLinks.append(Globals::Enquote(runText));
+                        ClearLinkReferences(&link, runText);
+                    } else {
+                        *entry = link;
+                    }
+                    state.LinkDetectArr.append(link);
+                    state.LinkStarts.append(start);
+                    if (start <= position && position < start + length)
+                        result = link;
+                    area.SetSelTextColor(kLinkColor);
+                }
+            }
+            segmentStart = segmentEnd + 1;
+        }
+    }
+    area.Select(selStart, selLength);
+    return result;
+}
+
+std::optional<LinkRef> LinkRuns::SearchFieldLinks(int position) const
+{
+    for (const LinkRef& link : pContext.state.LinkDetectArr) {
+        if (link.TextStart <= position && position <= link.TextStart + link.TextLen)
+            return link;
+    }
+    return std::nullopt;
+}
+
+std::optional<LinkRef> LinkRuns::LinkRefFromPosition(int offset, QString* linkText)
+{
+    if (!pContext.state.PageLinks)
+        return std::nullopt;
+    std::optional<LinkRef> link = SearchFieldLinks(offset + 1);
+    if (!link || pContext.area.Text().mid(link->TextStart - 1, link->TextLen) != link->LinkText)
+        link = ParseFieldForLinks(offset + 1);
+    if (link && linkText)
+        *linkText = link->LinkText;
+    return link;
+}
+
+bool LinkRuns::isWebLink()
+{
+    if (!IsLinkStyle())
+        return false;
+    const auto link = LinkRefFromPosition(pContext.area.SelStart());
+    if (!link || link->WebURL.isEmpty())
+        return false;
+    pContext.state.SelectionIsLink = true;
+    return true;
+}
+
+bool LinkRuns::isAHVLink()
+{
+    if (!IsLinkStyle())
+        return false;
+    const auto link = LinkRefFromPosition(pContext.area.SelStart());
+    if (!link || !link->isAHVLink)
+        return false;
+    pContext.state.SelectionIsLink = true;
+    return true;
+}
+
+void LinkRuns::ClearLinkReferences(const LinkRef* record, const QString& linkText)
+{
+    auto& links = pContext.state.PageLinks;
+    if (!links || !links->HasKey(linkText))
+        return;
+    links->Remove(linkText);
+    if (record && pContext.hooks.deleteLinkRow)
+        pContext.hooks.deleteLinkRow(*record);
+}
+
+void LinkRuns::HandleLinkDelete()
+{
+    EditorState& state = pContext.state;
+    ParseFieldForLinks(0);
+    if (!state.PageLinks)
+        return;
+    const int caret = pContext.area.SelStart();
+    const int end = caret + pContext.area.SelLength();
+    bool removed = false;
+    for (const LinkRef& link : state.LinkDetectArr) {
+        if (link.TextStart >= caret && link.TextStart + link.TextLen <= end)
+            removed = state.PageLinks->Remove(link.LinkText) || removed;
+    }
+    if (removed)
+        ParseFieldForLinks(0);
+}
+
+void LinkRuns::ClearLink()
+{
+    EditorTextArea& area = pContext.area;
+    const auto link = LinkRefFromPosition(area.SelStart());
+    if (link) {
+        ClearLinkReferences(&*link, link->LinkText);
+        IgnoreScope ignore(pContext.state);
+        area.Select(link->TextStart - 1, link->TextLen);
+    }
+    IgnoreScope ignore(pContext.state);
+    area.SetSelFont(pContext.state.BaseFont);
+    area.SetSelSize(pContext.state.BaseSize);
+    area.SetSelBold(false);
+    area.SetSelUnderline(false);
+    area.SetSelTextColor(Constants::gColors.value(0));
+    pContext.SetDirty(true);
+}

@@ -1,0 +1,167 @@
+#include "windows/editor/PageClipboard.h"
+
+#include "foundation/TextHelpers.h"
+
+namespace {
+
+const QString kImageOpen = QStringLiteral("[[IMAGELINK]]");
+const QString kImageClose = QStringLiteral("[[/IMAGELINK]]");
+
+QString PlainForOtherPrograms(QString text)
+{
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    return text;
+}
+
+} // namespace
+
+QString PageClipboard::LinkData()
+{
+    const int s = pContext.area.SelStart();
+    const int n = pContext.area.SelLength();
+    pLinks.ParseFieldForLinks(s);
+    QString data;
+    for (const LinkRef& link : pContext.state.LinkDetectArr) {
+        if (link.TextStart - 1 >= s && link.TextStart - 1 + link.TextLen <= s + n)
+            data += link.ToString() + kEndOfLine;
+    }
+    return data;
+}
+
+QString PageClipboard::ImageData() const
+{
+    const QString selected = pContext.area.SelText();
+    if (!Text::Contains(selected, kImageOpen) || !Text::Contains(selected, kImageClose))
+        return QString();
+    QStringList records;
+    int p = Text::InStr(selected, kImageOpen);
+    while (p >= 1 && p < selected.size()) {
+        const int q = Text::InStr(p, selected, kImageClose);
+        if (q == 0)
+            break;
+        const QString tag = selected.mid(p - 1, q + int(kImageClose.size()) - p);
+        const qint32 id = ImageRef::TagId(tag);
+        if (const ImageRef* image = pContext.state.imageDict.Find(id))
+            records.append(image->ToString());
+        p = Text::InStr(p + 1, selected, kImageOpen);
+    }
+    return records.join(kEndOfLine);
+}
+
+PageClipData PageClipboard::Copy()
+{
+    pClips.LinkClip = LinkData();
+    pClips.ImageClip = ImageData();
+    const EditorTextArea& area = pContext.area;
+    return PageClipData { PlainForOtherPrograms(area.SelText()), area.SelRTFData(), pClips.LinkClip, pClips.ImageClip };
+}
+
+PageClipData PageClipboard::Cut()
+{
+    pClips.LinkClip = LinkData();
+    pHistory.FieldModified(QStringLiteral("Cut"));
+    pContext.SetDirty(true);
+    PageClipData data { PlainForOtherPrograms(pContext.area.SelText()), QString(), pClips.LinkClip, QString() };
+    pContext.area.SetSelText(QString());
+    return data;
+}
+
+void PageClipboard::Clear()
+{
+    pHistory.FieldModified(QStringLiteral("Cut"));
+    pContext.SetDirty(true);
+}
+
+bool PageClipboard::Paste(const PageClipData& clip)
+{
+    // Records of an older copy stay out of a paste of anything else.
+    const QString linkData = !clip.link.isEmpty() && clip.link == pClips.LinkClip ? clip.link : QString();
+    const QString imageData = !clip.imag.isEmpty() && clip.imag == pClips.ImageClip ? clip.imag : QString();
+    QList<QPair<QString, QString>> renames;
+    if (ef_PasteTrap(clip.text, linkData, imageData, renames))
+        return false;
+
+    // Recorded before the paste, so that undoing it takes the pasted text out.
+    pHistory.FieldModified(QStringLiteral("Paste"));
+    EditorTextArea& area = pContext.area;
+    const int start = area.SelStart();
+    if (!clip.rtf.isEmpty())
+        area.InsertRTF(clip.rtf);
+    else
+        area.SetSelText(clip.text);
+    int end = area.SelStart();
+    for (const auto& [oldTag, newTag] : renames) {
+        const int at = int(area.Text().mid(start, end - start).indexOf(oldTag, 0, Qt::CaseInsensitive));
+        if (at < 0)
+            continue;
+        IgnoreScope ignore(pContext.state);
+        area.Select(start + at, int(oldTag.size()));
+        area.SetSelText(newTag);
+        end += int(newTag.size() - oldTag.size());
+    }
+    area.Select(end, 0);
+    pContext.SetDirty(true);
+    return true;
+}
+
+bool PageClipboard::ef_PasteTrap(
+    const QString& text, const QString& linkData, const QString& imageData, QList<QPair<QString, QString>>& renames)
+{
+    EditorState& state = pContext.state;
+    if (state.WithinTag) {
+        pContext.Beep();
+        return true;
+    }
+    const QString page = pContext.area.Text();
+    const int s = pContext.area.SelStart();
+    if (!text.isEmpty()) {
+        const QChar first = text.front();
+        const QChar last = text.back();
+        const QChar after = s < page.size() ? page.at(s) : QChar();
+        const QChar before = s > 0 ? page.at(s - 1) : QChar();
+        if ((after == u'[' && last == u'[') || (before == u'[' && first == u'[') || (before == u']' && first == u']')
+            || (after == u']' && last == u']')) {
+            pContext.Beep();
+            return true;
+        }
+    }
+
+    if (!linkData.isEmpty()) {
+        for (const QString& line : linkData.split(kEndOfLine)) {
+            const LinkRef link(line);
+            if (!link.LinkText.isEmpty() && state.PageLinks && !state.PageLinks->HasKey(link.LinkText))
+                state.PageLinks->SetValue(link.LinkText, link);
+        }
+        pLinks.ParseFieldForLinks(s);
+    }
+
+    if (!imageData.isEmpty()) {
+        QString rewritten = text;
+        for (const QString& line : imageData.split(kEndOfLine)) {
+            ImageRef image(line);
+            if (!image.ImageName.isEmpty() && state.imageDict.HasKey(image.id)) {
+                const QString oldTag = image.TextWinRef();
+                const QString changed = ChangeClipboardImageReference(image, rewritten);
+                if (changed != rewritten) {
+                    renames.append({ oldTag, image.TextWinRef() });
+                    rewritten = changed;
+                }
+            }
+            if (!state.imageDict.HasKey(image.id))
+                state.imageDict.SetValue(image.id, image);
+        }
+    }
+    return false;
+}
+
+QString PageClipboard::ChangeClipboardImageReference(ImageRef& image, const QString& text) const
+{
+    const QString oldTag = image.TextWinRef();
+    if (!Text::Contains(text, oldTag))
+        return text;
+    qint32 id = image.id;
+    while (pContext.state.imageDict.HasKey(id))
+        ++id;
+    image.id = id;
+    return Text::ReplaceFirst(text, oldTag, image.TextWinRef());
+}

@@ -1,0 +1,190 @@
+#include "windows/editor/PageEditorCore.h"
+
+#include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
+#include "model/StyleDef.h"
+
+#include <cstdlib>
+
+PageEditorCore::PageEditorCore(
+    EditorTextArea& area, UserPrompts& prompts, EditorStrips& strips, PageClips& clips, std::function<qint64()> ticks)
+    : context { area, state, prompts, strips, {} }
+    , history(area, ticks)
+    , links(context)
+    , tags(context)
+    , tracking(context, links, tags)
+    , guards(context, links)
+    , sections(context)
+    , formatting(context, sections, history, tracking)
+    , clipboard(context, links, history, clips)
+    , pTicks(std::move(ticks))
+{
+    history.SetEvents({ [this] { links.ParseFieldForLinks(0); },
+        [this]() -> LinkDict* { return state.PageLinks ? &*state.PageLinks : nullptr; },
+        [this](const LinkRef& link) {
+            if (state.PageLinks)
+                state.PageLinks->Remove(link.LinkText);
+        } });
+}
+
+bool PageEditorCore::KeyDown(const QString& key, bool commandDown)
+{
+    if (commandDown || key.isEmpty())
+        return false;
+    if (guards.ef_Keydown(key, false))
+        return true;
+    const int code = key.at(0).unicode();
+    if (code == 9 || (code >= 28 && code <= 31))
+        return false;
+    if (ExpandGlossary(key))
+        return true;
+    history.KeyTyped(code);
+    return false;
+}
+
+bool PageEditorCore::ExpandGlossary(const QString& key)
+{
+    if (!pGlossary)
+        return false;
+    EditorTextArea& area = context.area;
+    const QString text = area.Text();
+    const int length = int(text.size());
+    const int caret = area.SelStart();
+    const auto isBlank = [](QChar ch) { return ch == u' ' || ch == u'\r' || ch == u'\n'; };
+
+    // 1-based positions: the word runs from after the last blank at or before the caret to
+    // before the first blank or bracket from the character before the caret on.
+    int s = 0;
+    for (int k = caret; k >= 1; --k) {
+        if (isBlank(text.at(k - 1))) {
+            s = k;
+            break;
+        }
+    }
+    int e = length + 1;
+    for (int k = std::max(caret, 1); k <= length; ++k) {
+        const QChar ch = text.at(k - 1);
+        if (isBlank(ch) || ch == u'[' || ch == u']') {
+            e = k;
+            break;
+        }
+    }
+    const int wordLength = std::max(e - s - 1, 0);
+    const QString candidate = QString(text.mid(s, wordLength) + key).trimmed();
+    const GlossaryEntry* entry = pGlossary(candidate);
+    if (!entry)
+        return false;
+
+    const QString full = entry->FullText();
+    {
+        IgnoreScope ignore(state);
+        area.Select(s, wordLength);
+        area.SetSelText(full);
+    }
+    if (entry->Style && ApplyStyleDef) {
+        {
+            IgnoreScope ignore(state);
+            area.Select(s, int(full.size()));
+        }
+        ApplyStyleDef(*entry->Style);
+    }
+    {
+        IgnoreScope ignore(state);
+        area.Select(s + int(full.size()), 0);
+    }
+    history.KeyTyped(key.at(0).unicode());
+    context.SetDirty(true);
+    return true;
+}
+
+void PageEditorCore::AfterEdit()
+{
+    context.SetDirty(true);
+    tracking.ef_SelChange();
+}
+
+bool PageEditorCore::EditUndo()
+{
+    if (!history.CanUndo())
+        return true;
+    {
+        IgnoreScope ignore(state);
+        history.EditUndo();
+    }
+    AfterEdit();
+    return true;
+}
+
+bool PageEditorCore::EditRedo()
+{
+    if (!history.CanRedo())
+        return true;
+    {
+        IgnoreScope ignore(state);
+        history.EditRedo();
+    }
+    AfterEdit();
+    return true;
+}
+
+PageClipData PageEditorCore::EditCut()
+{
+    PageClipData data;
+    {
+        IgnoreScope ignore(state);
+        data = clipboard.Cut();
+    }
+    AfterEdit();
+    return data;
+}
+
+PageClipData PageEditorCore::EditCopy()
+{
+    IgnoreScope ignore(state);
+    return clipboard.Copy();
+}
+
+bool PageEditorCore::EditPaste(const PageClipData& clip)
+{
+    bool pasted = false;
+    {
+        IgnoreScope ignore(state);
+        pasted = clipboard.Paste(clip);
+    }
+    if (pasted)
+        AfterEdit();
+    return pasted;
+}
+
+EditorMenuState PageEditorCore::MenuState(bool lastStyle)
+{
+    EditorMenuState menu;
+    menu.deleteEnabled = state.InImage || state.InStyle || state.inPlaceholder || state.isInTranslationTag;
+    menu.deleteText = state.InStyle && context.area.SelText().startsWith(u"[[") ? QStringLiteral("Remove QuickStyle")
+                                                                                : QStringLiteral("Delete");
+    menu.reapplyLastQuickStyleEnabled = lastStyle;
+    const auto style = context.area.SelStyle();
+    menu.checkedSize = Utilities::FormatAsInteger(style.halfPoints / 2);
+    menu.checkedFont = SelectionTracking::FontNameFromSelFontName(style.font);
+    menu.bold = style.bold;
+    menu.italic = style.italic;
+    menu.underline = style.underline;
+    menu.plain = !style.bold && !style.italic && !style.underline;
+    menu.undoEnabled = history.CanUndo();
+    menu.undoText = history.UndoMenuText();
+    menu.redoEnabled = history.CanRedo();
+    menu.redoText = history.RedoMenuText();
+    sections.CheckWithinZOVHTMLSection(context.area.SelStart());
+    return menu;
+}
+
+PageEditorCore::Click PageEditorCore::MouseDown(int x, int y, qint64 doubleClickTicks)
+{
+    const qint64 now = pTicks();
+    if (now - lastClickTicks <= doubleClickTicks && std::abs(x - lastClickX) <= 5 && std::abs(y - lastClickY) <= 5)
+        return Click::Double;
+    lastClickTicks = now;
+    lastClickX = x;
+    lastClickY = y;
+    return Click::Single;
+}

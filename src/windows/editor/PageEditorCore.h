@@ -1,0 +1,97 @@
+#pragma once
+
+// The whole editing logic of one page editor, headless: its state, undo history, link runs, tag
+// selection, markup guards, raw-HTML sections, character formatting and clipboard, wired
+// together over one text area. The window owns one, forwards its events here and keeps only
+// widgets and wiring of its own.
+
+#include "model/GlossaryEntry.h"
+#include "windows/editor/CharacterFormatting.h"
+#include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorUndoHistory.h"
+#include "windows/editor/LinkRuns.h"
+#include "windows/editor/MarkupGuards.h"
+#include "windows/editor/PageClipboard.h"
+#include "windows/editor/RawHTMLSections.h"
+#include "windows/editor/SelectionTracking.h"
+#include "windows/editor/TagSelection.h"
+
+#include <functional>
+
+class StyleDef;
+
+// What the editor's menus show for the current selection.
+struct EditorMenuState {
+    bool deleteEnabled = false;
+    QString deleteText; // "Remove QuickStyle" on a quick-style tag, else "Delete"
+    bool reapplyLastQuickStyleEnabled = false;
+    QString checkedSize; // the Size item's caption to check
+    QString checkedFont; // the FontName item's caption to check
+    bool plain = false;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool undoEnabled = false;
+    QString undoText;
+    bool redoEnabled = false;
+    QString redoText;
+};
+
+class PageEditorCore {
+public:
+    // The application's glossary: the entry under an abbreviation, or null.
+    using GlossaryLookup = std::function<const GlossaryEntry*(const QString& abbreviation)>;
+
+    // ticks: the tick count (1/60 s) now.
+    PageEditorCore(EditorTextArea& area, UserPrompts& prompts, EditorStrips& strips, PageClips& clips,
+        std::function<qint64()> ticks);
+    PageEditorCore(const PageEditorCore&) = delete;
+    PageEditorCore& operator=(const PageEditorCore&) = delete;
+
+    EditorState state;
+    EditorContext context;
+    EditorUndoHistory history;
+    LinkRuns links;
+    TagSelection tags;
+    SelectionTracking tracking;
+    MarkupGuards guards;
+    RawHTMLSections sections;
+    CharacterFormatting formatting;
+    PageClipboard clipboard;
+
+    // Raised with the inserted text selected after a glossary entry with a style expanded.
+    std::function<void(const StyleDef& style)> ApplyStyleDef;
+
+    void init(GlossaryLookup glossary) { pGlossary = std::move(glossary); }
+
+    // A key about to reach the text: the guards, then glossary expansion, then the typing
+    // rule. True consumes the key. Keys with Command (Ctrl) held are shortcuts and pass.
+    bool KeyDown(const QString& key, bool commandDown);
+
+    // The Edit commands that change the text as a whole: each runs with Ignore set, then marks
+    // the page changed and tracks the resulting selection once, as after a change by the user.
+    bool EditUndo();
+    bool EditRedo();
+    PageClipData EditCut();
+    PageClipData EditCopy();
+    bool EditPaste(const PageClipData& clip);
+
+    // The menus' enabling, texts and check marks; also tests the selection start for a raw-HTML
+    // section. lastStyle: a quick style was applied in some editor.
+    EditorMenuState MenuState(bool lastStyle);
+
+    enum class Click { Single, Double };
+    // A mouse-down within the double-click interval and 5 pixels of the last single click is a
+    // double click; the first click's time and place stay for a third.
+    Click MouseDown(int x, int y, qint64 doubleClickTicks);
+
+private:
+    void AfterEdit();
+    bool ExpandGlossary(const QString& key);
+
+    std::function<qint64()> pTicks;
+    GlossaryLookup pGlossary;
+    qint64 lastClickTicks = 0;
+    int lastClickX = 0;
+    int lastClickY = 0;
+};

@@ -1,0 +1,282 @@
+#include "windows/editor/TagSelection.h"
+
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+
+namespace {
+
+const QString kImageOpen = QStringLiteral("[[IMAGELINK]]");
+const QString kImageClose = QStringLiteral("[[/IMAGELINK]]");
+const QString kPlaceholderOpen = QStringLiteral("[[placeholder");
+const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
+const QString kAnchorOpen = QStringLiteral("[[anchor name=");
+const QString kAnchorClose = QStringLiteral("[[/anchor]]");
+const QString kStyleOpen = QStringLiteral("[[style");
+const QString kStyleClose = QStringLiteral("[[/style]]");
+const QString kCSSOpen = QStringLiteral("[[CSSQuickStyle name=");
+const QString kCSSClose = QStringLiteral("[[/CSSQuickStyle]]");
+const QString kTagEnd = QStringLiteral("]]");
+
+QList<int> Positions(const QString& text, const QString& tag)
+{
+    QList<int> positions;
+    Globals::BuildTagArray(text, tag, positions);
+    return positions;
+}
+
+// A paired tag selected from its opening "[[" through the closing tag, for a caret from just
+// after the opening "[" to just after the closing tag.
+bool FindPair(const QString& text, int caret, const QString& open, const QString& close, int& start, int& length)
+{
+    for (const int p : Positions(text, open)) {
+        if (caret < p)
+            break;
+        const int c = Text::InStr(p, text, close);
+        if (c > 0 && caret < c + int(close.size())) {
+            start = p - 1;
+            length = c + int(close.size()) - p;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TagSelection::SelectQuietly(int start, int length)
+{
+    IgnoreScope ignore(pContext.state);
+    pContext.area.Select(start, length);
+}
+
+bool TagSelection::SelectImageTag()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return state.InImage;
+    state.InImage = false;
+    int start = 0;
+    int length = 0;
+    if (!FindPair(pContext.area.Text(), pContext.area.SelStart(), kImageOpen, kImageClose, start, length))
+        return false;
+    SelectQuietly(start, length);
+    state.InImage = true;
+    state.WithinTag = true;
+    return true;
+}
+
+bool TagSelection::SelectPlaceholderTag()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return state.inPlaceholder;
+    state.inPlaceholder = false;
+    int start = 0;
+    int length = 0;
+    if (!FindPair(pContext.area.Text(), pContext.area.SelStart(), kPlaceholderOpen, kPlaceholderClose, start, length))
+        return false;
+    state.inPlaceholder = true;
+    SelectQuietly(start, length);
+    state.WithinTag = true;
+    return true;
+}
+
+bool TagSelection::SelectAnchorTag()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return state.inAnchor;
+    state.inAnchor = false;
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    const QList<int> opens = Positions(text, kAnchorOpen);
+    const QList<int> closes = Positions(text, kAnchorClose);
+    for (int rank = 0; rank < opens.size(); ++rank) {
+        int start = -1;
+        int length = 0;
+        const int p = opens.at(rank);
+        const int e = Text::InStr(p, text, kTagEnd);
+        if (p <= caret && e > 0 && caret < e) {
+            start = p - 1;
+            length = e - p + 2;
+        } else if (rank < closes.size()) {
+            const int h = closes.at(rank);
+            const int k = Text::InStr(h, text, kTagEnd);
+            if (h <= caret && k > 0 && caret < k) {
+                start = h - 1;
+                length = k - h + 2;
+            }
+        }
+        if (start >= 0) {
+            SelectQuietly(start, length);
+            state.inAnchor = true;
+            state.WithinTag = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TagSelection::SelectTranslationTag(bool closing)
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return;
+    state.isInTranslationTag = false;
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    for (const int p : Positions(text, closing ? QStringLiteral("[[/str") : QStringLiteral("[[str-"))) {
+        const int e = Text::InStr(p, text, kTagEnd);
+        if (p <= caret && e > 0 && caret <= e) {
+            SelectQuietly(p - 1, e - p + 2);
+            state.isInTranslationTag = true;
+            return;
+        }
+    }
+}
+
+void TagSelection::BuildStyleOpenArray(QList<int>& positions, bool closing) const
+{
+    if (pContext.state.Ignore)
+        return;
+    const QString text = pContext.area.Text();
+    Globals::BuildTagArray(text, closing ? kStyleClose : kStyleOpen, positions);
+    Globals::BuildTagArray(text, closing ? kCSSClose : kCSSOpen, positions);
+}
+
+bool TagSelection::SelectOpenStyleTag()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return state.InStyle;
+    QList<int> positions;
+    BuildStyleOpenArray(positions, false);
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    for (const int p : positions) {
+        const int e = Text::InStr(p, text, kTagEnd);
+        if (e > 0 && p <= caret && caret <= e) {
+            SelectQuietly(p - 1, e - p + 2);
+            state.InStyle = true;
+            state.WithinTag = true;
+            return true;
+        }
+    }
+    state.InStyle = false;
+    return false;
+}
+
+bool TagSelection::SelectCloseStyleTag()
+{
+    EditorState& state = pContext.state;
+    QList<int> positions;
+    BuildStyleOpenArray(positions, true);
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    for (const int p : positions) {
+        const int e = Text::InStr(p, text, kTagEnd);
+        if (e > 0 && p <= caret && caret <= e) {
+            SelectQuietly(p - 1, e - p + 2);
+            state.InStyle = true;
+            state.WithinTag = true;
+            return true;
+        }
+    }
+    state.InStyle = false;
+    return false;
+}
+
+bool TagSelection::SelectEntireStyleTag()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return state.InStyle;
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    QList<int> positions;
+    BuildStyleOpenArray(positions, false);
+    for (const int p : positions) {
+        const bool css = text.mid(p - 1, kCSSOpen.size()).compare(kCSSOpen, Qt::CaseInsensitive) == 0;
+        const QString& close = css ? kCSSClose : kStyleClose;
+        const int c = Text::InStr(p, text, close);
+        if (c > 0 && p <= caret + 1 && caret < c) {
+            SelectQuietly(p - 1, c + int(close.size()) - p);
+            state.InStyle = true;
+            state.WithinTag = true;
+            return true;
+        }
+    }
+    state.InStyle = false;
+    return false;
+}
+
+void TagSelection::WithinQuickStyleTagsCheck()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return;
+    state.InStyle = false;
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    for (const int p : Positions(text, kStyleOpen)) {
+        if (caret < p)
+            return;
+        const int c = Text::InStr(p, text, kStyleClose);
+        if (c > 0 && caret < c + int(kStyleClose.size())) {
+            state.InStyle = true;
+            return;
+        }
+    }
+}
+
+void TagSelection::WithinCSSTagsCheck()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return;
+    state.InStyle = false;
+    const QString text = pContext.area.Text();
+    const int caret = pContext.area.SelStart();
+    for (const int p : Positions(text, kCSSOpen)) {
+        if (caret < p)
+            return;
+        const int c = Text::InStr(p, text, kCSSClose);
+        if (c > 0 && caret <= c + int(kCSSClose.size())) {
+            state.InStyle = true;
+            return;
+        }
+    }
+}
+
+void TagSelection::WithinStyleTagsCheck()
+{
+    const QString text = pContext.area.Text();
+    const bool named = Text::Contains(text, kStyleOpen);
+    const bool css = Text::Contains(text, kCSSOpen);
+    if (named) {
+        WithinQuickStyleTagsCheck();
+        if (css && !pContext.state.InStyle)
+            WithinCSSTagsCheck();
+    } else if (css) {
+        WithinCSSTagsCheck();
+    }
+}
+
+bool TagSelection::SelectTrimmedText(const QString& text)
+{
+    EditorTextArea& area = pContext.area;
+    if (area.SelText() == text)
+        return true;
+    const int caret = area.SelStart();
+    const int p = Text::InStr(std::max(caret, 1), area.Text(), text);
+    if (p == 0)
+        return false;
+    area.Select(p - 1, int(text.size()));
+    return true;
+}
+
+bool TagSelection::isInTag() const
+{
+    const EditorState& state = pContext.state;
+    return state.InImage || state.InStyle || state.inPlaceholder || state.inAnchor;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Widens a caret inside a tag to the whole tag and sets the matching flag of the editor, so that
+// a tag is typed over, pasted over and deleted only as one unit. Positions found in the text are
+// 1-based; the caret c is the 0-based selection start.
+
+#include "windows/editor/EditorContext.h"
+
+#include <QList>
+
+class TagSelection {
+public:
+    explicit TagSelection(EditorContext& context)
+        : pContext(context)
+    {
+    }
+
+    bool SelectImageTag();
+    bool SelectPlaceholderTag();
+    bool SelectAnchorTag();
+    void SelectTranslationTag(bool closing);
+
+    bool SelectOpenStyleTag();
+    bool SelectCloseStyleTag();
+    bool SelectEntireStyleTag();
+    // Named-style tags, then CSS quick-style tags, opening or closing.
+    void BuildStyleOpenArray(QList<int>& positions, bool closing) const;
+
+    // InStyle for a caret inside a style element, selecting nothing.
+    void WithinStyleTagsCheck();
+    void WithinQuickStyleTagsCheck();
+    void WithinCSSTagsCheck();
+
+    // Narrows the selection to text found from the character before the caret on.
+    bool SelectTrimmedText(const QString& text);
+    bool isInTag() const;
+
+private:
+    // Selects without the selection-change work noticing: Qt reports a selection change at once,
+    // and the tracking must run once per change the user made.
+    void SelectQuietly(int start, int length);
+
+    EditorContext& pContext;
+};

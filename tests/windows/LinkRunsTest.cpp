@@ -1,0 +1,150 @@
+#include "EditorFixture.h"
+
+#include "foundation/Constants.h"
+#include "foundation/Globals.h"
+#include "windows/editor/LinkRuns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LinkRunsTest : public ::testing::Test {
+protected:
+    EditorFixture f;
+    LinkRuns links { f.context };
+
+    void LinkLook(int start, int length)
+    {
+        f.area.Select(start, length);
+        f.area.SetSelBold(true);
+        f.area.SetSelUnderline(true);
+        f.area.SetSelTextColor(LinkRuns::kLinkColor);
+    }
+    Color ColourAt(int offset)
+    {
+        f.area.Select(offset, 1);
+        return f.area.SelStyle().color;
+    }
+};
+
+TEST_F(LinkRunsTest, RunsWithOneTextShareTheirRecord)
+{
+    // "Setup" at positions 10 and 40, one record.
+    QString text = QStringLiteral("123456789Setup");
+    text += QString(25, u'.') + QStringLiteral("Setup.");
+    f.SetText(text);
+    LinkLook(9, 5);
+    LinkLook(39, 5);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    f.area.Select(3, 2);
+
+    links.ParseFieldForLinks(0);
+    ASSERT_EQ(f.state.LinkDetectArr.size(), 2);
+    EXPECT_EQ(f.state.LinkStarts, QList<int>({ 10, 40 }));
+    EXPECT_EQ(f.state.PageLinks->Value(QStringLiteral("Setup")).TextStart, 40);
+    EXPECT_EQ(f.area.SelStart(), 3) << "the selection is put back";
+    EXPECT_EQ(f.area.SelLength(), 2);
+
+    QString linkText;
+    const auto found = links.LinkRefFromPosition(10, &linkText);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->TextStart, 10);
+    EXPECT_EQ(linkText, QStringLiteral("Setup"));
+}
+
+TEST_F(LinkRunsTest, TheEndOfARunFindsItOnlyWithoutParsing)
+{
+    f.SetText(QStringLiteral("ab Setup cd"));
+    LinkLook(3, 5);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    EXPECT_FALSE(links.ParseFieldForLinks(9).has_value());
+    EXPECT_TRUE(links.ParseFieldForLinks(8).has_value());
+    EXPECT_TRUE(links.SearchFieldLinks(9).has_value());
+    EXPECT_FALSE(links.SearchFieldLinks(10).has_value());
+}
+
+TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
+{
+    f.SetText(QStringLiteral("Lost and Gone"));
+    LinkLook(0, 4);
+    LinkLook(9, 4);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("Gone"), LinkRef(QStringLiteral("55"), QStringLiteral("Gone"), 0, 0, QString(), false));
+    QList<QString> deletedRows;
+    f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
+    f.context.hooks.deleteLinkRow = [&](const LinkRef& link) { deletedRows.append(link.LinkText); };
+
+    links.ParseFieldForLinks(0);
+    EXPECT_EQ(f.state.badLinks,
+        QStringList({ Globals::Enquote(QStringLiteral("Lost")), Globals::Enquote(QStringLiteral("Gone")) }));
+    EXPECT_EQ(ColourAt(0), Globals::MissingColor);
+    EXPECT_EQ(ColourAt(9), LinkRuns::kLinkColor) << "a missing target stays blue once";
+    EXPECT_FALSE(f.state.PageLinks->HasKey(QStringLiteral("Gone")));
+    EXPECT_EQ(deletedRows, QList<QString> { QStringLiteral("Gone") });
+
+    links.ParseFieldForLinks(0);
+    EXPECT_EQ(ColourAt(9), Globals::MissingColor);
+    links.ParseFieldForLinks(0);
+    EXPECT_TRUE(f.state.badLinks.isEmpty()) << "a red run is no link any more";
+}
+
+TEST_F(LinkRunsTest, LinkStyleExcludesItalicAndWebLinksSetTheFlag)
+{
+    f.SetText(QStringLiteral("site"));
+    LinkLook(0, 4);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(QStringLiteral("site"),
+        LinkRef(QStringLiteral("https://example.org"), QStringLiteral("site"), 1, 4, QString(), true));
+    f.area.Select(2, 0);
+    EXPECT_TRUE(links.IsLinkStyle());
+    EXPECT_TRUE(links.isWebLink());
+    EXPECT_TRUE(f.state.SelectionIsLink);
+    f.state.SelectionIsLink = false;
+    EXPECT_FALSE(links.isAHVLink());
+    EXPECT_FALSE(f.state.SelectionIsLink);
+
+    f.area.Select(0, 4);
+    f.area.SetSelItalic(true);
+    EXPECT_FALSE(links.IsLinkStyle());
+    EXPECT_TRUE(LinkRuns::IsLinkRun(f.area.SelStyle()));
+}
+
+TEST_F(LinkRunsTest, ClearLinkDropsTheRecordAndTheLook)
+{
+    f.SetText(QStringLiteral("go Setup"));
+    LinkLook(3, 5);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    f.area.Select(5, 0);
+    links.ClearLink();
+    EXPECT_FALSE(f.state.PageLinks->HasKey(QStringLiteral("Setup")));
+    EXPECT_EQ(f.area.SelStart(), 3);
+    EXPECT_EQ(f.area.SelLength(), 5);
+    const auto style = f.area.SelStyle();
+    EXPECT_FALSE(style.bold);
+    EXPECT_FALSE(style.underline);
+    EXPECT_EQ(style.color, Constants::gColors.value(0));
+    EXPECT_TRUE(f.state.pIsDirty);
+}
+
+TEST_F(LinkRunsTest, ParagraphEndsSplitRuns)
+{
+    f.SetText(QStringLiteral("ab\rcd"));
+    LinkLook(0, 5);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("ab"), LinkRef(QStringLiteral("7"), QStringLiteral("ab"), 0, 0, QString(), false));
+    f.state.PageLinks->SetValue(
+        QStringLiteral("cd"), LinkRef(QStringLiteral("8"), QStringLiteral("cd"), 0, 0, QString(), false));
+    links.ParseFieldForLinks(0);
+    EXPECT_EQ(f.state.LinkStarts, QList<int>({ 1, 4 }));
+    EXPECT_TRUE(f.state.badLinks.isEmpty());
+}
+
+} // namespace
