@@ -109,6 +109,20 @@ void ExportRun::Fail(const QString& message, bool alert)
     pResult.failures.append(message);
 }
 
+bool ExportRun::EmptyOutput(BookSettings& book, const QString& folder, const QStringList& alsoRemoved)
+{
+    pEmptying = ExportFolders::DestinationEmptying();
+    pEmptying.folder = folder;
+    pEmptying.alsoRemoved = alsoRemoved;
+    return ExportFolders::EmptyDestination(book, pUI, pEmptying);
+}
+
+void ExportRun::KeepBuildRecord(const BookSettings& book)
+{
+    if (pEmptying.emptied)
+        BuildRecord::SaveAfterBuild(book.DestFolder(), pEmptying.before, pEmptying.previous);
+}
+
 void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, QList<qint32>& omitted)
 {
     run.UnreadablePages.clear();

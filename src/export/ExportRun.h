@@ -4,6 +4,7 @@
 // remembered, the progress display, the destination override, and the bookkeeping of steps,
 // cancelling, stops and failed steps in the result.
 
+#include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
 
 namespace HTMLUtils {
@@ -56,6 +57,10 @@ public:
     {
     }
 
+    // Once the build is over, whatever its outcome, records the files it wrote into the
+    // destination, so that the next build deletes those and nothing else.
+    void KeepBuildRecord(const BookSettings& book);
+
 protected:
     // True, with the result set to cancelled, once the caller asked to stop.
     bool Cancelled();
@@ -75,8 +80,12 @@ protected:
     // The pages the target left out, without the unreadable ones.
     static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const QList<qint32>& omitted);
 
+    // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs.
+    bool EmptyOutput(BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
+
     const ExportToHTMLParams& pParams;
     ExportRecordingPrompts pUI;
+    ExportFolders::DestinationEmptying pEmptying;
     Progress& pProgress;
     ExportToHTMLResult pResult;
 };

@@ -95,6 +95,8 @@ QString Now()
 
 class Build : private ExportRun {
 public:
+    using ExportRun::KeepBuildRecord;
+
     explicit Build(const ExportToHTMLParams& params)
         : ExportRun(params)
         , pBook(*params.book)
@@ -330,7 +332,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
 
     Step(kStepEmpty);
-    if (!ExportFolders::EmptyDestination(pBook, pUI)) {
+    if (!EmptyOutput(pBook, pBook.DestFolder())) {
         if (pUI.declined) {
             pResult.status = Status::Declined;
             pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
@@ -479,7 +481,9 @@ ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
     }
     ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params);
-    return build.Run();
+    const ExportToHTMLResult result = build.Run();
+    build.KeepBuildRecord(*params.book);
+    return result;
 }
 
 QStringList ErrorReportLines(const QStringList& errorLog)
