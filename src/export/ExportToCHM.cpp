@@ -53,7 +53,7 @@ private:
 
     HTMLUtils::RunState pRun;
     ConvertContext pCtx;
-    QList<qint32> pOmitted;
+    OmittedPages pOmitted;
     QString pOutput;
     QString pPageFolder;
 };

@@ -129,7 +129,7 @@ private:
 
     HTMLUtils::RunState pRun;
     ConvertContext pCtx;
-    QList<qint32> pOmitted;
+    OmittedPages pOmitted;
     ExportImageDict pImages;
 
     FolderRefPtr pTree;
@@ -301,7 +301,7 @@ bool Build::ConvertPages()
     // previous; it is made again, passing over the pages left out.
     if (!pOmitted.isEmpty()) {
         pRun.LeftOut = pOmitted;
-        const auto leftOut = [this](const FolderRefPtr& node) { return node && pOmitted.contains(node->id); };
+        const auto leftOut = [this](const FolderRefPtr& node) { return node && pRun.LeftOut.contains(node->id); };
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             if (Cancelled())
                 return false;

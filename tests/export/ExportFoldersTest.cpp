@@ -238,8 +238,9 @@ TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
     // A folder of another user's.
     const QString theirs = tmp.path() + QStringLiteral("/theirs");
     ASSERT_TRUE(QDir().mkpath(theirs));
-    if (::geteuid() == 0 && ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0)
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
         EXPECT_FALSE(ExportFolders::RefusedDestination(theirs + QStringLiteral("/site")).isEmpty());
+    }
 }
 
 TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)

@@ -300,10 +300,6 @@ TEST_P(HostileBookTest, IsToldAndHurtsNothing)
     const QByteArray settingsBefore = TestSupport::ReadFile(settingsFile);
     const QMap<QString, QByteArray> outsideBefore = Outside();
 
-    if (qEnvironmentVariableIsSet("KEEP_HOSTILE")) {
-        dir.setAutoRemove(false);
-        qInfo() << program << arguments << dataHome;
-    }
     Run();
 
     EXPECT_EQ(exitCode, cause.exitCode) << output.toStdString();
