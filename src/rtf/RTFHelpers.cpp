@@ -1,7 +1,6 @@
 #include "rtf/RTFHelpers.h"
 
 #include "foundation/BusyScope.h"
-#include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 
 #include <QStringTokenizer>
@@ -408,6 +407,18 @@ struct NestedExpansion {
 // The depth-limited expansion of one text that lies inside level inserted texts. Each inserted
 // text is expanded on its own before it is appended, so that a tag must close inside the text it
 // starts in, and the result is built once rather than rewritten for every tag.
+// Text::InStr of find from start on, counting only a match that begins before limit (all
+// positions 1-based): only that stretch is searched, so a tag's check costs the tag's length and
+// not the rest of the page.
+int InStrBefore(int start, const QString& text, const QString& find, int limit)
+{
+    const qsizetype end = std::min<qsizetype>(text.size(), qsizetype(limit) - 2 + find.size());
+    if (start < 1 || start > end)
+        return 0;
+    const qsizetype at = Text::IndexOf(QStringView(text).left(end), find, start - 1, Qt::CaseInsensitive);
+    return at < 0 ? 0 : int(at) + 1;
+}
+
 QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& e)
 {
     // The text inserted at the deepest level is not expanded.
@@ -419,15 +430,18 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
     int pos = Text::InStr(text, kPlaceholderOpen);
     while (pos >= 1 && pos < text.size()) {
         BusyScope::Yield();
-        const int next = Text::InStr(pos + 1, text, kPlaceholderOpen);
         const int close = Text::InStr(pos, text, kPlaceholderClose);
-        if (close == 0 || (next > 0 && next < close)) {
+        // No close further on: no later tag can be expanded either.
+        if (close == 0)
+            break;
+        const int next = InStrBefore(pos + 1, text, kPlaceholderOpen, close);
+        if (next > 0) {
             pos = next;
             continue;
         }
         const int openEnd = Text::InStr(pos, text, QStringLiteral("]]"));
-        if (openEnd == 0 || openEnd > close || (next > 0 && next < openEnd)) {
-            pos = next;
+        if (openEnd == 0 || openEnd > close) {
+            pos = Text::InStr(pos + 1, text, kPlaceholderOpen);
             continue;
         }
         const QString name = Text::Mid(text, openEnd + 2, close - openEnd - 2);
@@ -471,15 +485,20 @@ QString ExpandPlaceholderTags(
     int pos = Text::InStr(result, kPlaceholderOpen);
     while (pos >= 1 && pos < result.size()) {
         BusyScope::Yield();
-        const int next = Text::InStr(pos + 1, result, kPlaceholderOpen);
         const int close = Text::InStr(pos, result, kPlaceholderClose);
-        if (close == 0 || (next > 0 && next < close)) {
+        // No close further on: the text no longer changes, so no later tag can be expanded.
+        if (close == 0)
+            break;
+        // Each step looks only as far as this tag's close: scanning the rest of the page for every
+        // expansion made a page with many tags cost the square of its length.
+        const int next = InStrBefore(pos + 1, result, kPlaceholderOpen, close);
+        if (next > 0) {
             pos = next;
             continue;
         }
         const int openEnd = Text::InStr(pos, result, QStringLiteral("]]"));
-        if (openEnd == 0 || openEnd > close || (next > 0 && next < openEnd)) {
-            pos = next;
+        if (openEnd == 0 || openEnd > close) {
+            pos = Text::InStr(pos + 1, result, kPlaceholderOpen);
             continue;
         }
         if (expansionsLeft-- <= 0)
@@ -491,7 +510,8 @@ QString ExpandPlaceholderTags(
             replacement = asRTF ? PlaceholderToRTF(*entry) : entry->fullText;
         if (!within.Take(replacement.size()))
             break;
-        result = StringUtils::ReplaceRange(result, pos, close + closeLength - pos, replacement);
+        // In place: a copy of the whole page for every expansion is what made the cost grow.
+        result.replace(pos - 1, close + closeLength - pos, replacement);
         // Resume inside the inserted text, so tags within it are expanded in their turn.
         pos = Text::InStr(std::max(1, openEnd - 12), result, kPlaceholderOpen);
     }
