@@ -428,9 +428,12 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
     QString out;
     int copied = 1;
     int pos = Text::InStr(text, kPlaceholderOpen);
+    // The first close at or after pos; kept while pos moves towards it.
+    int close = 0;
     while (pos >= 1 && pos < text.size()) {
         BusyScope::Yield();
-        const int close = Text::InStr(pos, text, kPlaceholderClose);
+        if (close < pos)
+            close = Text::InStr(pos, text, kPlaceholderClose);
         // No close further on: no later tag can be expanded either.
         if (close == 0)
             break;
@@ -483,9 +486,13 @@ QString ExpandPlaceholderTags(
         ++expansionsLeft;
 
     int pos = Text::InStr(result, kPlaceholderOpen);
+    // The first close at or after pos; kept while pos moves towards it and the text is unchanged,
+    // so that many opening tags before one close are not each followed to it.
+    int close = 0;
     while (pos >= 1 && pos < result.size()) {
         BusyScope::Yield();
-        const int close = Text::InStr(pos, result, kPlaceholderClose);
+        if (close < pos)
+            close = Text::InStr(pos, result, kPlaceholderClose);
         // No close further on: the text no longer changes, so no later tag can be expanded.
         if (close == 0)
             break;
@@ -512,6 +519,7 @@ QString ExpandPlaceholderTags(
             break;
         // In place: a copy of the whole page for every expansion is what made the cost grow.
         result.replace(pos - 1, close + closeLength - pos, replacement);
+        close = 0;
         // Resume inside the inserted text, so tags within it are expanded in their turn.
         pos = Text::InStr(std::max(1, openEnd - 12), result, kPlaceholderOpen);
     }
