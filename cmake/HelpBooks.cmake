@@ -20,9 +20,12 @@ function(quillory_help_book title)
     list(APPEND tables ${CMAKE_BINARY_DIR}/resources/${arg_ANCHORS})
   endif()
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${book}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${book} ${site}
     COMMAND quillory-outline-book ${source} ${book} ${tables}
-    COMMAND quillory-build --target web --library ${book} --dest ${site} --yes ${book}/${title}.zo5i
+    # The build keeps its settings and records in the build tree, never in the user's folders.
+    COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${QUILLORY_HELP_BOOKS_DIR}/config
+            XDG_DATA_HOME=${QUILLORY_HELP_BOOKS_DIR}/data
+            $<TARGET_FILE:quillory-build> --target web --library ${book} --dest ${site} --yes ${book}/${title}.zo5i
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS quillory-outline-book quillory-build ${source}/outline.txt ${pages}
     COMMENT "Building the help book ${title}"

@@ -25,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.placeholder = [options](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
         if (name == QStringLiteral("none"))
             return std::nullopt;
-        // A library text may itself hold markup and RTF.
-        return RTFHelpers::PlaceholderText { QStringLiteral("{\\b x}[[placeholder]]y[[/placeholder]]\\par"),
-            (options & 4) != 0, (options & 8) != 0, (options & 16) != 0 };
+        // A library text may itself hold markup, RTF and a tag of its own. "y" ends the nesting,
+        // except in one input of eight, whose library refers to itself: that runs until the
+        // expansion count stops it, hundreds of expansions that would slow every input fourfold.
+        const bool cycle = (options & 0xE0) == 0xE0;
+        const QString text = name == QStringLiteral("y") && !cycle
+            ? QStringLiteral("{\\i y}\\tab")
+            : QStringLiteral("{\\b x}[[placeholder]]y[[/placeholder]]\\par");
+        return RTFHelpers::PlaceholderText { text, (options & 4) != 0, (options & 8) != 0, (options & 16) != 0 };
     };
 
     const FolderRef page(1, QStringLiteral("Page"), 0);

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     web.isWebLink = true;
     links.SetValue(web.LinkText, web);
 
-    QList<qint32> omitted;
+    OmittedPages omitted;
     ConvertContext ctx;
     ctx.run = &run;
     ctx.placeholders = &placeholders;

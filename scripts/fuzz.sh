@@ -24,7 +24,7 @@ declare -A corpus=(
   [rtf_reader]="$data/widgets $data/rtf"
   [page_file]="$seeds/page_file"
   [book_settings]="$seeds/book_settings"
-  [library_items]="$data/model/library"
+  [library_items]="$seeds/library_items $data/model/library"
   [page_markup]="$seeds/page_markup $data/html/styles"
 )
 declare -A dict=(

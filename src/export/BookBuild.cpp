@@ -1,5 +1,6 @@
 #include "export/BookBuild.h"
 
+#include "export/ExportFolders.h"
 #include "export/ExportToCHM.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
@@ -42,6 +43,12 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
             QStringLiteral("The book's target \"") + params.book->Target() + QStringLiteral("\" is not one of \"")
                 + kWebTarget + QStringLiteral("\", \"") + kAppleTarget + QStringLiteral("\" or \"") + kCHMTarget
                 + QStringLiteral("\"; nothing was built."));
+    }
+    // Wherever the destination came from, a system folder or another's is never built into.
+    if (params.book != nullptr) {
+        const QString destination = params.destination.isEmpty() ? params.book->DestFolder() : params.destination;
+        if (const QString refusal = ExportFolders::RefusedDestination(destination); !refusal.isEmpty())
+            return Refused(params, refusal);
     }
     if (params.model != nullptr && params.model->TreeTooDeep) {
         return Refused(params,

@@ -51,7 +51,8 @@ bool UsesCHMBuild(const QString& target);
 bool IsKnownTarget(const QString& target);
 
 // Runs the CHM or the HTML build of the book. A book of an unknown target, or whose index page
-// was not found when its tree was loaded, is refused: told through the prompts and not built.
+// was not found when its tree was loaded, or a destination ExportFolders::RefusedDestination
+// refuses, is refused: told through the prompts and not built.
 ExportToHTMLResult BuildBook(const BuildBookParams& params);
 
 // Makes the book the context's current book and loads its page tree through the list, as the

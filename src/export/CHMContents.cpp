@@ -70,8 +70,8 @@ void MergeRunImages(CHMRun& in)
 qint64 ProgressSteps(const FolderRef& node)
 {
     qint64 steps = 1;
-    for (qint32 i = 0; i < node.Count(); ++i) {
-        if (const FolderRefPtr child = node.NthItem(i))
+    for (const FolderRefPtr& child : node.ItemsInOrder()) {
+        if (child)
             steps += 1 + (child->directory ? ProgressSteps(*child) : 0);
     }
     return steps;
@@ -197,10 +197,10 @@ QString SaveCHMContentsChapters(
         }
         text = ChapterEntry(node->DisplayName(*in.ctx.model), node->id, written);
     }
-    const qint32 count = node->Count();
-    for (qint32 i = 0; i < count && !in.Cancelled(); ++i) {
+    for (const FolderRefPtr& child : node->ItemsInOrder()) {
+        if (in.Cancelled())
+            break;
         in.progress.ShowProgress(QStringLiteral("Exporting..."), info.FileCount, in.progressTotal, QString());
-        const FolderRefPtr child = node->NthItem(i);
         if (!child) {
             BusyScope::Yield();
             continue;

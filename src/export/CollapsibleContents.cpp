@@ -69,9 +69,7 @@ QString SaveCollapsibleHTMLContents(
         + QStringLiteral("<td bgcolor=\"white\" valign=\"top\">");
 
     qint32 chapterNumber = 1;
-    const qint32 count = root->Count();
-    for (qint32 i = 0; i < count; ++i) {
-        const FolderRefPtr child = root->NthItem(i);
+    for (const FolderRefPtr& child : root->ItemsInOrder()) {
         if (child && child->directory) {
             if (!Omitted(in, *child) && ContentsList::HasPageFile(in, *child)) {
                 // The head takes the number before the sub-chapters advance it.
@@ -101,9 +99,7 @@ QString SaveCollapsedContentsChapterText(
     if (book == nullptr || chapter == nullptr)
         return {};
     QString text;
-    const qint32 count = chapter->Count();
-    for (qint32 i = 0; i < count; ++i) {
-        const FolderRefPtr child = chapter->NthItem(i);
+    for (const FolderRefPtr& child : chapter->ItemsInOrder()) {
         if (!child || child->dontIndex || Omitted(in, *child)) {
             BusyScope::Yield();
             continue;

@@ -79,9 +79,7 @@ QString SaveHTMLGetContentsText(
     const QString open = ListOpenTag(*book);
     const QString close = ListCloseTag(*book);
     QString text;
-    const qint32 count = root->Count();
-    for (qint32 i = 0; i < count; ++i) {
-        const FolderRefPtr child = root->NthItem(i);
+    for (const FolderRefPtr& child : root->ItemsInOrder()) {
         if (Listable(in, child) && HasPageFile(in, *child)) {
             text += LinkTag(in, *book, *child, isInline) + kEOL + open
                 + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline) + close + kEOL;
@@ -97,9 +95,7 @@ QString SaveHTMLBulletedContentsChapterText(
     if (book == nullptr || chapter == nullptr)
         return {};
     QString text;
-    const qint32 count = chapter->Count();
-    for (qint32 i = 0; i < count; ++i) {
-        const FolderRefPtr child = chapter->NthItem(i);
+    for (const FolderRefPtr& child : chapter->ItemsInOrder()) {
         if (Listable(in, child)) {
             if (child->directory) {
                 // Sub-chapters are listed for their pages even when they have no page of their own.

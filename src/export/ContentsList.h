@@ -5,6 +5,8 @@
 // page, the frames navigation page and every page holding the contents placeholder take their
 // contents from SaveHTMLGetContentsText. Nothing here writes a file or shows a message.
 
+#include "html/OmittedPages.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,7 +26,7 @@ struct ContentsRun {
     // set isContents around a contents head and add to the error log.
     HTMLUtils::RunState& run;
     // Ids of the pages the build has left out so far; they are not listed, nor anything below.
-    const QList<qint32>& omitted;
+    const OmittedPages& omitted;
 };
 
 namespace ContentsList {

@@ -3,6 +3,7 @@
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
+#include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFiles.h"
@@ -16,7 +17,10 @@
 #include <QStorageInfo>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +139,10 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
         prompts.myAlert(kFolderSettingsAlert, true);
         return false;
     }
+    if (const QString refusal = RefusedDestination(destFolder); !refusal.isEmpty()) {
+        prompts.myAlert(refusal, true);
+        return false;
+    }
     const QString images = Canonical(imageFolder);
     const QString home = Canonical(QDir::homePath());
     const bool isVolumeTop = dest == u"/" || dest == QDir::cleanPath(QStorageInfo(dest).rootPath());
@@ -145,24 +153,106 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
     return true;
 }
 
-bool EmptyDestination(const BookSettings& book, UserPrompts& prompts)
+QString RefusedDestination(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("You did not select a valid destination folder.");
+    // A folder not made yet is placed through the nearest folder that exists, and its owner is
+    // that folder's.
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString missing;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing) {
+        missing = u'/' + QFileInfo(existing).fileName() + missing;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QString path = QDir::cleanPath(Canonical(existing) + missing);
+    const QString home = Canonical(QDir::homePath());
+    // Folders that hold only the system's own files, at every depth.
+    static const QStringList kSystemTrees = { QStringLiteral("/etc"), QStringLiteral("/usr"), QStringLiteral("/bin"),
+        QStringLiteral("/sbin"), QStringLiteral("/lib"), QStringLiteral("/lib32"), QStringLiteral("/lib64"),
+        QStringLiteral("/libx32"), QStringLiteral("/boot"), QStringLiteral("/dev"), QStringLiteral("/proc"),
+        QStringLiteral("/sys"), QStringLiteral("/run"), QStringLiteral("/snap") };
+    // Folders that hold other people's or the system's folders, though a site may lie below them.
+    static const QStringList kSystemFolders = { QStringLiteral("/var"), QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/www"), QStringLiteral("/opt"), QStringLiteral("/srv"), QStringLiteral("/home"),
+        QStringLiteral("/root"), QStringLiteral("/mnt"), QStringLiteral("/media"), QStringLiteral("/tmp") };
+    bool refused = path == u"/" || kSystemFolders.contains(path) || IsSameOrInside(home, path);
+    for (const QString& tree : kSystemTrees)
+        refused = refused || path == tree || path.startsWith(tree + u'/');
+    const QFileInfo info(Canonical(existing));
+    refused = refused || !info.isDir() || info.ownerId() != ::geteuid();
+    if (!refused)
+        return {};
+    return QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(folder)
+        + QStringLiteral("\": it is a system folder, your home folder or a folder that is not yours. Choose "
+                         "another destination folder.");
+}
+
+QString EmptyingQuestion(const QString& folder, qsizetype toTrash)
+{
+    QString question = QStringLiteral("Quillory needs to delete files and folders in the destination folder \"")
+        + QDir::toNativeSeparators(folder) + u'"';
+    if (toTrash > 0) {
+        question += QStringLiteral(" and to move ") + QString::number(toTrash)
+            + (toTrash == 1 ? QStringLiteral(" file") : QStringLiteral(" files"))
+            + QStringLiteral(" that its last build did not write there to the Trash");
+    }
+    return question + QStringLiteral(". Do you want to proceed?");
+}
+
+bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, DestinationEmptying& emptying)
 {
     const QString dest = book.DestFolder();
-    if (!DeleteDestFolderCheck(dest, book.SrcFolder(), book.File(), book.ImageFolder, prompts))
+    const QString folder = emptying.folder.isEmpty() ? dest : emptying.folder;
+    if (!DeleteDestFolderCheck(folder, book.SrcFolder(), book.File(), book.ImageFolder, prompts))
         return false;
-    if (!prompts.MyConfirm(
-            QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
-                           "want to proceed?"),
-            false))
-        return false;
-    CleanFolderContents(dest, false);
+    const bool removeInvisible = Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false);
+    const BuildRecord previous = BuildRecord::Load(dest);
     const QString leftover = ChildIgnoringCase(dest, QString::fromUtf16(kTranslationBaseFolder));
-    if (!leftover.isEmpty() && ItemExists(leftover))
-        DeleteFolder(leftover, true);
+    const bool hasLeftover = !leftover.isEmpty() && ItemExists(leftover);
+    qsizetype toTrash = CountFilesToTrash(folder, false, removeInvisible, previous);
+    if (hasLeftover && IsRealFolder(QFileInfo(leftover)))
+        toTrash += CountFilesToTrash(leftover, true, true, previous);
+    else if (hasLeftover)
+        toTrash += previous.Holds(leftover) ? 0 : 1;
+    for (const QString& file : emptying.alsoRemoved)
+        toTrash += ItemExists(file) && !previous.Holds(file) ? 1 : 0;
+    if (!prompts.MyConfirm(EmptyingQuestion(folder, toTrash), false))
+        return false;
+    emptying.before = BuildRecord::Snapshot(dest);
+    emptying.previous = previous;
+    emptying.emptied = true;
+    // Only now that the writer agreed: the translation run's folder is theirs until then.
+    if (hasLeftover)
+        RemoveOrTrash(leftover, previous);
+    CleanFolderContents(folder, false, removeInvisible, previous);
+    for (const QString& file : emptying.alsoRemoved) {
+        if (ItemExists(file))
+            RemoveOrTrash(file, previous);
+    }
     return true;
 }
 
-void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems)
+bool EmptyDestination(const BookSettings& book, UserPrompts& prompts)
+{
+    DestinationEmptying emptying;
+    return EmptyDestination(book, prompts, emptying);
+}
+
+void RemoveOrTrash(const QString& item, const BuildRecord& record)
+{
+    if (record.Holds(item))
+        QFile::remove(item);
+    else
+        Globals::MoveToTrash(item);
+}
+
+namespace {
+
+// Visits, deepest first, each file CleanFolderContents removes, and each folder it may remove
+// once that folder is empty.
+void VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleItems,
+    const std::function<void(const QString& path, bool isFolder)>& visit)
 {
     const bool inImages = Text::Equals(QFileInfo(folder).fileName(), QStringLiteral("images"));
     const QStringList names = Children(folder);
@@ -173,22 +263,41 @@ void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvis
         const bool isFolder = IsRealFolder(info);
         if (isFolder && !Text::Equals(*name, QStringLiteral("Preview"))
             && (removeAll || removeInvisibleItems || !dotNamed))
-            CleanFolderContents(path, removeAll, removeInvisibleItems);
+            VisitRemovable(path, removeAll, removeInvisibleItems, visit);
         if (dotNamed && !removeAll && !removeInvisibleItems)
             continue;
-        if (isFolder) {
-            // Only an emptied folder goes: a folder that still holds something the build did not
-            // write is kept with it.
-            QDir().rmdir(path);
-        } else if (removeAll || inImages || IsBuildFileKind(*name)) {
-            QFile::remove(path);
-        }
+        if (isFolder || removeAll || inImages || IsBuildFileKind(*name))
+            visit(path, isFolder);
     }
+}
+
+} // namespace
+
+void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)
+{
+    VisitRemovable(folder, removeAll, removeInvisibleItems, [&record](const QString& path, bool isFolder) {
+        // Only an emptied folder goes: a folder that still holds something the build did not
+        // write is kept with it.
+        if (isFolder)
+            QDir().rmdir(path);
+        else
+            RemoveOrTrash(path, record);
+    });
 }
 
 void CleanFolderContents(const QString& folder, bool removeAll)
 {
     CleanFolderContents(folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
+}
+
+qsizetype CountFilesToTrash(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)
+{
+    qsizetype count = 0;
+    VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &count](const QString& path, bool isFolder) {
+        if (!isFolder && !record.Holds(path))
+            ++count;
+    });
+    return count;
 }
 
 void RemoveWriteTemporaries(const QString& root, const QString& imagesRoot)

@@ -4,11 +4,13 @@
 // user agrees, choosing the folder the output goes into, copying and deleting trees, and making
 // the finished output readable. Paths are absolute; the empty text is "no folder".
 
+#include "export/BuildRecord.h"
 #include "foundation/Progress.h"
 #include "foundation/UserPrompts.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,20 +41,53 @@ bool CheckExportFolders(const BookSettings& book, UserPrompts& prompts);
 bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
     const QString& imageFolder, UserPrompts& prompts);
 
-// The check above, the user's consent, the cleaning of the destination and the removal of a
-// left-over translation folder. False when the build must stop.
+// The emptying of a build's output folder, and what the build keeps of it to record afterwards
+// what it wrote.
+struct DestinationEmptying {
+    // The folder emptied; empty: the book's destination.
+    QString folder;
+    // Files of an earlier build outside the rules of CleanFolderContents, removed with them.
+    QStringList alsoRemoved;
+    // Set when the folder was emptied: its files just before, and the last build's record.
+    bool emptied = false;
+    BuildRecord before;
+    BuildRecord previous;
+};
+
+// The alert refusing a folder as a build's destination, or the empty text when it may be one.
+// Refused: system folders (the top folder, /etc, /usr, /var and the like, and what lies inside
+// the ones that hold only the system's own files), the home folder and the folders above it, and
+// folders that are not the user's. A folder not made yet is judged by the nearest one that is.
+QString RefusedDestination(const QString& folder);
+
+// The check above, the user's consent, the cleaning of the folder and the removal of a
+// left-over translation folder in the destination. Files the last build wrote are deleted;
+// anything else that goes is moved to the Trash, and the question names the folder and how many
+// files that will be. False when the build must stop.
+bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, DestinationEmptying& emptying);
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts);
 
-// Deletes from the folder, at every depth, what a build writes: page, style sheet and HTML Help
+// The question asked before the folder is emptied.
+QString EmptyingQuestion(const QString& folder, qsizetype toTrash);
+
+// Removes from the folder, at every depth, what a build writes: page, style sheet and HTML Help
 // project files (by the second "."-separated field of the name: html, htm, css, hhp, hhk, hhc),
 // every file directly inside a folder named "images", and folders left empty; the folder itself
 // stays. A "Preview" folder is not entered. Dot-named items are left alone unless
-// removeInvisibleItems is set, and then they are judged by the same rules. removeAll deletes
-// everything below the folder but what a "Preview" folder holds. Links are deleted as links, never followed. Failures
-// are ignored.
-void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems);
+// removeInvisibleItems is set, and then they are judged by the same rules. removeAll removes
+// everything below the folder but what a "Preview" folder holds. A file the record holds is
+// deleted; any other is moved to the Trash, and stays when it cannot be. Links are removed as
+// links, never followed.
+void CleanFolderContents(
+    const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());
 // As above, with removeInvisibleItems read from the preference "RemoveInvisibleItems".
 void CleanFolderContents(const QString& folder, bool removeAll);
+// How many files CleanFolderContents would move to the Trash.
+qsizetype CountFilesToTrash(
+    const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());
+
+// Deletes the file when the record holds it, else moves it (or the folder, whole) to the Trash.
+void RemoveOrTrash(const QString& item, const BuildRecord& record);
 
 // Removes the temporary files an interrupted build's writes left in root, root/html and
 // imagesRoot/images (SafeFiles::RemoveWriteTemporaries): nothing else, and no link is followed.

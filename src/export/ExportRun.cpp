@@ -67,7 +67,7 @@ bool ExportRun::Cancelled()
     return true;
 }
 
-ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book)
+ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book)
 {
     ConvertContext ctx;
     ctx.run = &run;
@@ -109,7 +109,21 @@ void ExportRun::Fail(const QString& message, bool alert)
     pResult.failures.append(message);
 }
 
-void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, QList<qint32>& omitted)
+bool ExportRun::EmptyOutput(BookSettings& book, const QString& folder, const QStringList& alsoRemoved)
+{
+    pEmptying = ExportFolders::DestinationEmptying();
+    pEmptying.folder = folder;
+    pEmptying.alsoRemoved = alsoRemoved;
+    return ExportFolders::EmptyDestination(book, pUI, pEmptying);
+}
+
+void ExportRun::KeepBuildRecord(const BookSettings& book)
+{
+    if (pEmptying.emptied)
+        BuildRecord::SaveAfterBuild(book.DestFolder(), pEmptying.before, pEmptying.previous);
+}
+
+void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted)
 {
     run.UnreadablePages.clear();
     if (pParams.model == nullptr || !pParams.model->BookRef)
@@ -131,10 +145,10 @@ void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, QList<qint32>&
     }
 }
 
-QList<qint32> ExportRun::TargetOmitted(const HTMLUtils::RunState& run, const QList<qint32>& omitted)
+QList<qint32> ExportRun::TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted)
 {
     if (run.UnreadablePages.isEmpty())
-        return omitted;
+        return omitted.ids();
     QList<qint32> target;
     for (const qint32 id : omitted) {
         if (!run.UnreadablePages.contains(id))

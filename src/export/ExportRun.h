@@ -4,6 +4,7 @@
 // remembered, the progress display, the destination override, and the bookkeeping of steps,
 // cancelling, stops and failed steps in the result.
 
+#include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
 
 namespace HTMLUtils {
@@ -56,6 +57,10 @@ public:
     {
     }
 
+    // Once the build is over, whatever its outcome, records the files it wrote into the
+    // destination, so that the next build deletes those and nothing else.
+    void KeepBuildRecord(const BookSettings& book);
+
 protected:
     // True, with the result set to cancelled, once the caller asked to stop.
     bool Cancelled();
@@ -67,16 +72,20 @@ protected:
     void Fail(const QString& message, bool alert);
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
-    ConvertContext PageContext(HTMLUtils::RunState& run, QList<qint32>& omitted, const BookSettings& book);
+    ConvertContext PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book);
     // Before the pages are converted: each page of the tree whose file is missing or is no
     // regular file gets a line in the run's error log and joins the omitted pages, so that the
     // contents leave it out, and the run's unreadable pages, so that no neighbour link leads to it.
-    void LeaveOutUnreadablePages(HTMLUtils::RunState& run, QList<qint32>& omitted);
+    void LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted);
     // The pages the target left out, without the unreadable ones.
-    static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const QList<qint32>& omitted);
+    static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted);
+
+    // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs.
+    bool EmptyOutput(BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
 
     const ExportToHTMLParams& pParams;
     ExportRecordingPrompts pUI;
+    ExportFolders::DestinationEmptying pEmptying;
     Progress& pProgress;
     ExportToHTMLResult pResult;
 };

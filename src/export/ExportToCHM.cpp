@@ -30,20 +30,10 @@ const QString kNoProjectWindow
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-// The child of folder whose name equals name ignoring case; empty when there is none.
-QString ChildIgnoringCase(const QString& folder, const QString& name)
-{
-    const QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString& child : names) {
-        if (Text::Equals(child, name))
-            return QDir(folder).filePath(child);
-    }
-    return {};
-}
-
 class Build : private ExportRun {
 public:
+    using ExportRun::KeepBuildRecord;
+
     Build(const ExportToCHMParams& params, const MSLocaleTable& locales)
         : ExportRun(params)
         , pBook(*params.book)
@@ -63,7 +53,7 @@ private:
 
     HTMLUtils::RunState pRun;
     ConvertContext pCtx;
-    QList<qint32> pOmitted;
+    OmittedPages pOmitted;
     QString pOutput;
     QString pPageFolder;
 };
@@ -106,23 +96,24 @@ bool Build::PrepareOutput()
     pResult.outputRoot = pOutput;
 
     Step(ExportToHTML::kStepEmpty);
-    if (!ExportFolders::DeleteDestFolderCheck(pOutput, pBook.SrcFolder(), pBook.File(), pBook.ImageFolder, pUI)) {
-        Stop();
+    // An earlier build's files that the cleaning leaves, the compiled help file among them.
+    QStringList earlierFiles;
+    for (const QString& name :
+        { QString::fromUtf16(CHMContents::kContentsFile), QString::fromUtf16(CHMIndex::kIndexFile),
+            CHMProject::ProjectFileName(pBook), CHMProject::CompiledFileName(pBook) }) {
+        const QString file = SafeFiles::SafeChildPath(pOutput, name);
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            earlierFiles.append(file);
+    }
+    if (!EmptyOutput(pBook, pOutput, earlierFiles)) {
+        if (pUI.declined) {
+            pResult.status = Status::Declined;
+            pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
+        } else {
+            Stop();
+        }
         return false;
     }
-    if (!pUI.MyConfirm(QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you "
-                                      "want to proceed?"),
-            false)) {
-        pResult.status = Status::Declined;
-        pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
-        return false;
-    }
-    // Only now that the writer agreed: the translation run's folder is theirs until then.
-    const QString leftover
-        = ChildIgnoringCase(pBook.DestFolder(), QString::fromUtf16(ExportFolders::kTranslationBaseFolder));
-    if (!leftover.isEmpty())
-        ExportFolders::DeleteFolder(leftover, true);
-    ExportFolders::CleanFolderContents(pOutput, false);
     ExportFolders::RemoveWriteTemporaries(pOutput, pOutput);
 
     const QString html = SafeFiles::SafeChildPath(pOutput, QStringLiteral("html"));
@@ -133,14 +124,6 @@ bool Build::PrepareOutput()
         return false;
     }
     pPageFolder = html;
-    // An earlier build's files that the cleaning leaves, the compiled help file among them.
-    for (const QString& name :
-        { QString::fromUtf16(CHMContents::kContentsFile), QString::fromUtf16(CHMIndex::kIndexFile),
-            CHMProject::ProjectFileName(pBook), CHMProject::CompiledFileName(pBook) }) {
-        const QString file = SafeFiles::SafeChildPath(pOutput, name);
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            QFile::remove(file);
-    }
     return true;
 }
 
@@ -245,7 +228,9 @@ ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTab
     }
     ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params, *locales);
-    return build.Run();
+    const ExportToCHMResult result = build.Run();
+    build.KeepBuildRecord(*params.book);
+    return result;
 }
 
 } // namespace ExportToCHM

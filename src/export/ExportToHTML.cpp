@@ -95,6 +95,8 @@ QString Now()
 
 class Build : private ExportRun {
 public:
+    using ExportRun::KeepBuildRecord;
+
     explicit Build(const ExportToHTMLParams& params)
         : ExportRun(params)
         , pBook(*params.book)
@@ -127,7 +129,7 @@ private:
 
     HTMLUtils::RunState pRun;
     ConvertContext pCtx;
-    QList<qint32> pOmitted;
+    OmittedPages pOmitted;
     ExportImageDict pImages;
 
     FolderRefPtr pTree;
@@ -299,7 +301,7 @@ bool Build::ConvertPages()
     // previous; it is made again, passing over the pages left out.
     if (!pOmitted.isEmpty()) {
         pRun.LeftOut = pOmitted;
-        const auto leftOut = [this](const FolderRefPtr& node) { return node && pOmitted.contains(node->id); };
+        const auto leftOut = [this](const FolderRefPtr& node) { return node && pRun.LeftOut.contains(node->id); };
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             if (Cancelled())
                 return false;
@@ -330,7 +332,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
 
     Step(kStepEmpty);
-    if (!ExportFolders::EmptyDestination(pBook, pUI)) {
+    if (!EmptyOutput(pBook, pBook.DestFolder())) {
         if (pUI.declined) {
             pResult.status = Status::Declined;
             pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
@@ -479,7 +481,9 @@ ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
     }
     ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params);
-    return build.Run();
+    const ExportToHTMLResult result = build.Run();
+    build.KeepBuildRecord(*params.book);
+    return result;
 }
 
 QStringList ErrorReportLines(const QStringList& errorLog)

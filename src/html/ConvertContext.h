@@ -74,7 +74,7 @@ struct ConvertContext {
     std::function<std::shared_ptr<StyleDef>(const QString& name)> quickStyle;
     // Page ids that an omit placeholder left out of the current build; the converter appends.
     // Null: nobody keeps the list.
-    QList<qint32>* omitArr = nullptr;
+    OmittedPages* omitArr = nullptr;
     // Where the book's images and extras are, for the check that an image file exists.
     BookFolderState folders;
     // The page file's text of a node. Empty: read through PageFiles with the model context.

@@ -9,6 +9,7 @@
 // classes and images never reach the next.
 
 #include "foundation/OrderedDict.h"
+#include "html/OmittedPages.h"
 #include "rtf/RTFHelpers.h"
 
 #include <QByteArray>
@@ -61,7 +62,7 @@ public:
     // The navigation-bar style sheet text; BookInit leaves it alone.
     QString AppleNavLinksStylesStr;
     // Pages the build leaves out (omit placeholders): next and previous links pass over them.
-    QList<qint32> LeftOut;
+    OmittedPages LeftOut;
 
     // Resets the run: empty class registry and counter, empty logs, empty image list, and the
     // tab text from the preference "TabSpaces" (2 to 12 no-break spaces). The book is not read.

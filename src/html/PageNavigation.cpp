@@ -219,9 +219,7 @@ QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context,
         return {};
 
     QString text = QStringLiteral("<div class=\"pagelinks\">") + kEOL;
-    const qint32 count = chapter->Count();
-    for (qint32 i = 0; i < count; ++i) {
-        const FolderRefPtr child = chapter->NthItem(i);
+    for (const FolderRefPtr& child : chapter->ItemsInOrder()) {
         if (!child) {
             run.HTMLErrorLogStr.append(QStringLiteral("Unknown page name"));
             continue;

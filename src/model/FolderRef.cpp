@@ -124,6 +124,20 @@ FolderRefPtr FolderRef::NthItem(qint32 n) const
     return Value(keys.at(n));
 }
 
+QList<FolderRefPtr> FolderRef::ItemsInOrder() const
+{
+    QList<FolderRefPtr> items;
+    const qint32 count = Count();
+    items.reserve(count);
+    if (directory) {
+        for (const qint32 key : SortedKeys())
+            items.append(Value(key));
+    }
+    while (items.size() < count)
+        items.append(nullptr);
+    return items;
+}
+
 FolderRefPtr FolderRef::FindChildByID(qint32 childId)
 {
     if (id == childId)

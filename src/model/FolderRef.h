@@ -63,6 +63,9 @@ public:
     virtual qint32 MaxSort() const;
     // The child at a 0-based position in sortOrder order; null for a page or a position outside.
     virtual FolderRefPtr NthItem(qint32 n) const;
+    // NthItem of every position from 0 to Count() - 1, the children sorted once: walks over a
+    // chapter take this, so that a wide chapter costs no more than its sort.
+    QList<FolderRefPtr> ItemsInOrder() const;
     // The first node of the subtree (this one included) in hierarchy order with that id.
     virtual FolderRefPtr FindChildByID(qint32 childId);
     // Appends this node and then each child's subtree, children in sortOrder order.

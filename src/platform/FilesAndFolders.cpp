@@ -20,6 +20,9 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString BundleIdentifier() { return QString::fromUtf16(Preferences::kBundleIdentifier); }
@@ -46,6 +49,63 @@ bool RemoveItem(const QString& path)
     if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
     return QFile::remove(path);
+}
+
+bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+// The device of a path, the link itself for a link; -1 when it cannot be read.
+qint64 DeviceOf(const QString& path)
+{
+    struct stat status { };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_dev);
+}
+
+// A folder of the Trash that only the user may use: made when missing, never a link.
+bool OwnTrashFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat status { };
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
+        && ::access(path.constData(), W_OK | X_OK) == 0;
+}
+
+struct TrashPlace {
+    QString folder;
+    // The top folder of the volume whose own Trash this is; empty for the home Trash.
+    QString topFolder;
+};
+
+// The home Trash for an item on its volume; else the item's volume's own Trash: the shared
+// .Trash/<uid> when the volume has a proper shared .Trash (a sticky folder, no link), otherwise
+// .Trash-<uid>. The home Trash again when the volume has none that can be had.
+TrashPlace TrashFor(const QString& absolute)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString home = dataHome + QStringLiteral("/Trash");
+    if (!QDir().mkpath(home))
+        return {};
+    const qint64 device = DeviceOf(absolute);
+    if (device < 0 || device == DeviceOf(home))
+        return { home, {} };
+    const QString top = QDir::cleanPath(QStorageInfo(QFileInfo(absolute).absolutePath()).rootPath());
+    if (top.isEmpty() || DeviceOf(top) != device)
+        return { home, {} };
+    const QString uid = QString::number(::getuid());
+    const QString base = top == u"/" ? QString() : top;
+    struct stat shared { };
+    const QByteArray sharedPath = QFile::encodeName(base + QStringLiteral("/.Trash"));
+    if (::lstat(sharedPath.constData(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) != 0) {
+        const QString own = base + QStringLiteral("/.Trash/") + uid;
+        if (OwnTrashFolder(own))
+            return { own, top };
+    }
+    const QString own = base + QStringLiteral("/.Trash-") + uid;
+    if (OwnTrashFolder(own))
+        return { own, top };
+    return { home, {} };
 }
 
 // The parent folder of an item in a form that compares equal for the same folder.
@@ -130,24 +190,30 @@ void CreatePublicFolder(const QString& folder)
 
 bool MoveToTrash(const QString& item)
 {
-    if (item.isEmpty() || !QFileInfo(item).exists())
+    if (item.isEmpty())
         return false;
-    const QString trash
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-    const QString files = trash + QStringLiteral("/files");
-    const QString info = trash + QStringLiteral("/info");
+    const QFileInfo itemInfo(item);
+    if (!itemInfo.exists() && !itemInfo.isSymLink())
+        return false;
+    const QString absolute = QDir::cleanPath(itemInfo.absoluteFilePath());
+    const TrashPlace place = TrashFor(absolute);
+    if (place.folder.isEmpty())
+        return false;
+    const QString files = place.folder + QStringLiteral("/files");
+    const QString info = place.folder + QStringLiteral("/info");
     if (!QDir().mkpath(files) || !QDir().mkpath(info))
         return false;
 
-    const QString name = QFileInfo(item).fileName();
+    const QString name = itemInfo.fileName();
     QString freeName = name;
-    for (int n = 1; QFileInfo::exists(files + u'/' + freeName)
-         || QFileInfo::exists(info + u'/' + freeName + QStringLiteral(".trashinfo"));
-         ++n)
+    for (int n = 1;
+         ItemExists(files + u'/' + freeName) || ItemExists(info + u'/' + freeName + QStringLiteral(".trashinfo")); ++n)
         freeName = name + QString::number(n);
 
-    const QString absolute = QFileInfo(item).absoluteFilePath();
-    const QByteArray trashInfo = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/")
+    // A volume's own Trash names the item relative to the volume's top folder, so that the
+    // volume can be mounted elsewhere.
+    const QString recorded = place.topFolder.isEmpty() ? absolute : QDir(place.topFolder).relativeFilePath(absolute);
+    const QByteArray trashInfo = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/")
         + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
     const QString infoFile = info + u'/' + freeName + QStringLiteral(".trashinfo");
     if (!SafeFiles::AtomicWrite(infoFile, trashInfo))
@@ -156,8 +222,9 @@ bool MoveToTrash(const QString& item)
     const QString target = files + u'/' + freeName;
     if (QDir().rename(absolute, target))
         return true;
-    // Another file system: copy, then remove the original only when the copy is whole.
-    if (CopyRecursively(absolute, target) && RemoveItem(absolute))
+    // The home Trash on another volume, when that volume has no Trash of its own: copy, then
+    // remove the original only when the copy is whole.
+    if (place.topFolder.isEmpty() && CopyRecursively(absolute, target) && RemoveItem(absolute))
         return true;
     RemoveItem(target);
     QFile::remove(infoFile);

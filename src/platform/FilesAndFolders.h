@@ -22,6 +22,8 @@ QString ResourcesFolder();
 QString GetAssuredFolder(const QString& folder);
 void CreatePublicFolder(const QString& folder);
 // Moves the item into the Trash under a free name (name, name1, name2, ...); true when moved.
+// An item on another volume than the home Trash goes to that volume's own Trash (.Trash/<uid> or
+// .Trash-<uid> at its top folder), so that it is not copied across; a link goes as a link.
 bool MoveToTrash(const QString& item);
 void RevealFolder(const QString& item);
 bool Equals(const QString& a, const QString& b);

@@ -1,7 +1,6 @@
 #include "rtf/RTFHelpers.h"
 
 #include "foundation/BusyScope.h"
-#include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 
 #include <QStringTokenizer>
@@ -449,6 +448,18 @@ struct NestedExpansion {
     PlaceholderRoom& room;
 };
 
+// Text::InStr of find from start on, counting only a match that begins before limit (all
+// positions 1-based): only that stretch is searched, so a tag's check costs the tag's length and
+// not the rest of the page.
+int InStrBefore(int start, const QString& text, const QString& find, int limit)
+{
+    const qsizetype end = std::min<qsizetype>(text.size(), qsizetype(limit) - 2 + find.size());
+    if (start < 1 || start > end)
+        return 0;
+    const qsizetype at = Text::IndexOf(QStringView(text).left(end), find, start - 1, Qt::CaseInsensitive);
+    return at < 0 ? 0 : int(at) + 1;
+}
+
 // The expansion of one text that lies inside level inserted texts. Each inserted text is
 // expanded on its own before it is appended, so that a tag must close inside the text it starts
 // in, and the result is built once rather than rewritten for every tag.
@@ -461,17 +472,23 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
     QString out;
     int copied = 1;
     int pos = Text::InStr(text, kPlaceholderOpen);
+    // The first close at or after pos; kept while pos moves towards it.
+    int close = 0;
     while (pos >= 1 && pos < text.size()) {
         BusyScope::Yield();
-        const int next = Text::InStr(pos + 1, text, kPlaceholderOpen);
-        const int close = Text::InStr(pos, text, kPlaceholderClose);
-        if (close == 0 || (next > 0 && next < close)) {
+        if (close < pos)
+            close = Text::InStr(pos, text, kPlaceholderClose);
+        // No close further on: no later tag can be expanded either.
+        if (close == 0)
+            break;
+        const int next = InStrBefore(pos + 1, text, kPlaceholderOpen, close);
+        if (next > 0) {
             pos = next;
             continue;
         }
         const int openEnd = Text::InStr(pos, text, QStringLiteral("]]"));
-        if (openEnd == 0 || openEnd > close || (next > 0 && next < openEnd)) {
-            pos = next;
+        if (openEnd == 0 || openEnd > close) {
+            pos = Text::InStr(pos + 1, text, kPlaceholderOpen);
             continue;
         }
         const QString name = Text::Mid(text, openEnd + 2, close - openEnd - 2);

@@ -265,7 +265,7 @@ TEST_F(AppTest, TheUndoItemsReadAsDescribedOnceTheFocusLeavesAField)
     EXPECT_EQ(redoText(), QStringLiteral("Redo Typing"));
     EXPECT_TRUE(bar->Action(QStringLiteral("EditRedo"))->isEnabled());
 
-    Main().findChild<QTreeView*>(QStringLiteral("PageCont"))->setFocus();
+    Main().filesCont()->list()->setFocus();
     bar->Refresh();
     EXPECT_EQ(undoText(), QStringLiteral("&Undo"));
     EXPECT_EQ(redoText(), QStringLiteral("&Redo"));

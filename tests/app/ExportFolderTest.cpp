@@ -22,13 +22,23 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace {
 
-const QString kEmptyDestination
-    = QStringLiteral("Quillory needs to delete files and folders in the destination folder. Do you want to proceed?");
+// The question before the destination is emptied names the folder and what goes to the Trash.
+bool IsEmptyingQuestion(const QString& message)
+{
+    return message.startsWith(
+        QStringLiteral("Quillory needs to delete files and folders in the destination folder \""));
+}
+
+qsizetype EmptyingQuestions(const QStringList& asked)
+{
+    return std::count_if(asked.cbegin(), asked.cend(), IsEmptyingQuestion);
+}
 
 class ExportFolderTest : public AppFixture {
 protected:
@@ -117,7 +127,7 @@ TEST_F(ExportFolderTest, ExportReturnsAtOnceAndTheWorkersQuestionIsAnsweredOnThe
     EXPECT_TRUE(Built());
     EXPECT_FALSE(EarlierKept());
     ASSERT_GE(answerer.asked.size(), 2);
-    EXPECT_EQ(answerer.asked.first(), kEmptyDestination);
+    EXPECT_TRUE(IsEmptyingQuestion(answerer.asked.first())) << answerer.asked.first().toStdString();
     EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
     for (QThread* thread : askedOn)
         EXPECT_EQ(thread, windowThread);
@@ -189,7 +199,7 @@ TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     QStringList seenDuring;
     answerer.rule = [&](const Prompt& prompt) {
-        if (prompt.message == kEmptyDestination) {
+        if (IsEmptyingQuestion(prompt.message)) {
             bar->Refresh();
             for (const char* name : { "FileExport", "FileOpenHelpBook", "FileClose", "BatchSaveAllToRTFFile" }) {
                 if (bar->Action(QString::fromLatin1(name))->isEnabled())
@@ -208,7 +218,7 @@ TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
     Main().ExportFolder(false);
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(seenDuring.isEmpty()) << seenDuring.join(u' ').toStdString();
-    EXPECT_EQ(answerer.asked.count(kEmptyDestination), 1);
+    EXPECT_EQ(EmptyingQuestions(answerer.asked), 1);
     EXPECT_TRUE(Built());
     EXPECT_EQ(Main().filesCont()->RowCount(), 1);
     bar->Refresh();
@@ -224,7 +234,7 @@ TEST_F(ExportFolderTest, StopAnswersTheWaitingQuestionNoAndBuildsNothing)
     QTest::mouseClick(Main().progressDisplay()->stopButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForEnd());
     // The question was never shown: Stop answered it.
-    EXPECT_FALSE(answerer.asked.contains(kEmptyDestination));
+    EXPECT_EQ(EmptyingQuestions(answerer.asked), 0);
     EXPECT_FALSE(Built());
     EXPECT_TRUE(EarlierKept());
     EXPECT_TRUE(Main().filesCont()->isEnabled());
@@ -240,7 +250,7 @@ TEST_F(ExportFolderTest, QuitDuringABuildWaitsForTheWorkerThenQuits)
     EXPECT_FALSE(app->QuitInited);
     EXPECT_TRUE(Main().Building());
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->QuitInited; }, 30000));
-    EXPECT_FALSE(answerer.asked.contains(kEmptyDestination));
+    EXPECT_EQ(EmptyingQuestions(answerer.asked), 0);
     EXPECT_TRUE(EarlierKept());
     EXPECT_FALSE(Built());
     // Quit keeps the book for the next start.

@@ -122,7 +122,7 @@ protected:
     std::shared_ptr<BookSettings> book;
     FolderRefPtr root;
     HTMLUtils::RunState run;
-    QList<qint32> omitted;
+    OmittedPages omitted;
 };
 
 // True when xmllint is missing (the check is skipped) or parses the file without an error.

@@ -11,11 +11,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
@@ -133,9 +136,111 @@ TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
     ui.confirmAnswer = false;
     EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
     EXPECT_EQ(ui.questions,
-        QStringList(QStringLiteral(
-            "Quillory needs to delete files and folders in the destination folder. Do you want to proceed?")));
+        QStringList(QStringLiteral("Quillory needs to delete files and folders in the destination folder \"") + dest
+            + QStringLiteral("\" and to move 1 file that its last build did not write there to the Trash. Do you "
+                             "want to proceed?")));
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("index.html")));
+}
+
+TEST_F(BookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
+{
+    const QString trash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    // A build wrote these.
+    ExportFolders::DestinationEmptying first;
+    TestPrompts ui;
+    ASSERT_TRUE(ExportFolders::EmptyDestination(book, ui, first));
+    EXPECT_EQ(ui.questions.last(),
+        QStringLiteral("Quillory needs to delete files and folders in the destination folder \"") + dest
+            + QStringLiteral("\". Do you want to proceed?"));
+    Touch(dest + QStringLiteral("/index.html"), "built");
+    Touch(dest + QStringLiteral("/html/100001.html"), "built");
+    Touch(dest + QStringLiteral("/images/pic-record.png"), "built");
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(dest, first.before, first.previous));
+    // The record lies outside the output, so that no target publishes it.
+    EXPECT_FALSE(BuildRecord::RecordFile(dest).startsWith(dest));
+    EXPECT_EQ(Tree(dest).size(), 5);
+
+    // Then the user put their own notes there and edited one built page.
+    Touch(dest + QStringLiteral("/notes-of-mine.html"), "mine");
+    QThread::msleep(5);
+    Touch(dest + QStringLiteral("/html/100001.html"), "edited by hand");
+    Touch(dest + QStringLiteral("/script.js"), "kept");
+
+    ExportFolders::DestinationEmptying second;
+    ASSERT_TRUE(ExportFolders::EmptyDestination(book, ui, second));
+    EXPECT_TRUE(ui.questions.last().contains(QStringLiteral("\"") + dest + QStringLiteral("\" and to move 2 files ")))
+        << ui.questions.last().toStdString();
+    EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("script.js")));
+    EXPECT_EQ(ReadFile(trash + QStringLiteral("notes-of-mine.html")), QByteArray("mine"));
+    EXPECT_EQ(ReadFile(trash + QStringLiteral("100001.html")), QByteArray("edited by hand"));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("index.html")));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("pic-record.png")));
+}
+
+TEST(BuildRecordTest, KeepsWhatThePreviousRecordHeldWhenNothingWasRewritten)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    Touch(d + QStringLiteral("/a.html"));
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(d, BuildRecord(), BuildRecord()));
+    const BuildRecord previous = BuildRecord::Load(d);
+    EXPECT_TRUE(previous.Holds(d + QStringLiteral("/a.html")));
+
+    // A build that stopped before writing: its record still names the earlier build's file.
+    Touch(d + QStringLiteral("/user.html"));
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(d, BuildRecord::Snapshot(d), previous));
+    const BuildRecord again = BuildRecord::Load(d);
+    EXPECT_EQ(again.Count(), 1);
+    EXPECT_TRUE(again.Holds(d + QStringLiteral("/a.html")));
+    EXPECT_FALSE(again.Holds(d + QStringLiteral("/user.html")));
+    // Names that hold tabs or line ends survive the record.
+    Touch(d + QStringLiteral("/odd\tname\n.html"));
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(d, BuildRecord(), BuildRecord()));
+    EXPECT_TRUE(BuildRecord::Load(d).Holds(d + QStringLiteral("/odd\tname\n.html")));
+    EXPECT_FALSE(BuildRecord::Load(tmp.path() + QStringLiteral("/elsewhere")).Holds(d + QStringLiteral("/a.html")));
+}
+
+TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
+{
+    QTemporaryDir tmp;
+    const QString home = QDir::homePath();
+    struct Case {
+        QString folder;
+        bool refused;
+    };
+    const Case cases[] = {
+        { tmp.path() + QStringLiteral("/Out"), false },
+        { tmp.path() + QStringLiteral("/not/made/yet"), false },
+        { home + QStringLiteral("/Documents"), false },
+        { QString(), true },
+        { QStringLiteral("/"), true },
+        { QStringLiteral("/etc"), true },
+        { QStringLiteral("/etc/"), true },
+        { QStringLiteral("/usr/share/doc"), true },
+        { QStringLiteral("/usr/../etc"), true },
+        { QStringLiteral("/bin"), true },
+        { QStringLiteral("/lib/new-folder"), true },
+        { QStringLiteral("/var"), true },
+        { QStringLiteral("/proc/self"), true },
+        { QStringLiteral("/tmp"), true },
+        { home, true },
+        { QFileInfo(home).absolutePath(), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        EXPECT_EQ(!ExportFolders::RefusedDestination(c.folder).isEmpty(), c.refused);
+    }
+    const QString link = tmp.path() + QStringLiteral("/etc-link");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), link));
+    EXPECT_TRUE(ExportFolders::RefusedDestination(link).contains(QStringLiteral("system folder")));
+
+    // A folder of another user's.
+    const QString theirs = tmp.path() + QStringLiteral("/theirs");
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
+        EXPECT_FALSE(ExportFolders::RefusedDestination(theirs + QStringLiteral("/site")).isEmpty());
+    }
 }
 
 TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
@@ -149,6 +254,10 @@ TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
     EXPECT_TRUE(ExportFolders::EmptyDestination(book, ui));
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("readme.txt")));
+    // Nothing was recorded, so what went is in the Trash.
+    const QString trash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("ZOV Translation Base Language/notes.txt")));
 }
 
 TEST_F(BookFolders, RefusedDestinationIsNeitherAskedAboutNorTouched)

@@ -3,6 +3,7 @@
 #include "export/CHMContents.h"
 #include "export/CHMIndex.h"
 #include "export/CHMProject.h"
+#include "export/ExportFolders.h"
 #include "export/MSLocaleTable.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
@@ -265,9 +266,7 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
     EXPECT_TRUE(index.endsWith("</body>\r\n</html>"));
     EXPECT_EQ(result.homePage, Out(QStringLiteral("html/index.htm")));
 
-    EXPECT_EQ(ui.questions,
-        QStringList { QStringLiteral(
-            "Quillory needs to delete files and folders in the destination folder. Do you want to proceed?") });
+    EXPECT_EQ(ui.questions, QStringList { ExportFolders::EmptyingQuestion(dest, 0) });
     ASSERT_FALSE(ui.alerts.isEmpty());
     EXPECT_EQ(ui.alerts.last(),
         QStringLiteral(

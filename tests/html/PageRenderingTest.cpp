@@ -159,7 +159,7 @@ protected:
     std::shared_ptr<BookSettings> book;
     FolderRefPtr root;
     HTMLUtils::RunState run;
-    QList<qint32> omitted;
+    OmittedPages omitted;
     Placeholders::Dict placeholders;
     ConvertContext ctx;
 };

@@ -40,7 +40,7 @@ struct Harness {
     Placeholders::Dict placeholders;
     CSSDefinitionDict css;
     OrderedDict<QString, std::shared_ptr<StyleDef>> quickStyles;
-    QList<qint32> omitted;
+    OmittedPages omitted;
     LinkDict links;
     ConvertContext ctx;
     FolderRefPtr page = std::make_shared<FolderRef>(100001, QStringLiteral("Page"), 1);

@@ -100,6 +100,24 @@ TEST(FolderRef, EntriesWithoutNodeAreSkipped)
     EXPECT_EQ(chapter->NthItem(1), nullptr);
 }
 
+// The walk over a chapter gives what NthItem gives at each position, entries without a node
+// last; a page gives a null for each entry.
+TEST(FolderRef, ItemsInOrderAreNthItemAtEveryPosition)
+{
+    const FolderRefPtr chapter = Node(1, 0, true);
+    Adopt(chapter, { Node(10, 7), Node(11, 3) });
+    chapter->SetValue(99, nullptr);
+    const QList<FolderRefPtr> items = chapter->ItemsInOrder();
+    ASSERT_EQ(items.size(), chapter->Count());
+    for (qint32 i = 0; i < chapter->Count(); ++i)
+        EXPECT_EQ(items.at(i), chapter->NthItem(i)) << i;
+    EXPECT_EQ(items.at(0)->id, 11);
+
+    const FolderRefPtr page = Node(2, 0, false);
+    page->SetValue(5, Node(5, 0));
+    EXPECT_EQ(page->ItemsInOrder(), QList<FolderRefPtr>({ nullptr }));
+}
+
 TEST(FolderRef, MaxSortPlacesNewChildAfterTheLast)
 {
     struct Case {

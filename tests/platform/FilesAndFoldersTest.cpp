@@ -4,8 +4,13 @@
 #include "TestSupport.h"
 #include "foundation/Utilities.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +97,50 @@ TEST(FilesAndFolders, MoveToTrashFindsAFreeName)
     EXPECT_TRUE(QFileInfo::exists(TrashFiles() + QStringLiteral("/images/a.png")));
     EXPECT_FALSE(Globals::MoveToTrash(QString()));
     EXPECT_FALSE(Globals::MoveToTrash(dir.path() + QStringLiteral("/missing")));
+}
+
+TEST(FilesAndFolders, MoveToTrashOnAnotherVolumeUsesThatVolumesTrash)
+{
+    // A memory file system stands for a USB disk; the home Trash lies in the test's own HOME.
+    const QString volume = QStringLiteral("/dev/shm");
+    const QString homeData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QTemporaryDir dir(volume + QStringLiteral("/trash-test-XXXXXX"));
+    if (!dir.isValid() || QStorageInfo(dir.path()).rootPath() != volume
+        || QStorageInfo(dir.path()).device() == QStorageInfo(homeData).device())
+        GTEST_SKIP() << "no second volume to try";
+    const QString trash = volume + QStringLiteral("/.Trash-") + QString::number(::getuid());
+    const QString name = QFileInfo(dir.path()).fileName() + QStringLiteral("-notes.html");
+    const QString item = dir.filePath(name);
+    for (const char* text : { "first", "second" }) {
+        ASSERT_TRUE(TestSupport::WriteFile(item, text));
+        ASSERT_TRUE(Globals::MoveToTrash(item));
+        EXPECT_FALSE(QFileInfo::exists(item));
+    }
+    EXPECT_EQ(TestSupport::ReadFile(trash + QStringLiteral("/files/") + name), QByteArray("first"));
+    EXPECT_EQ(TestSupport::ReadFile(trash + QStringLiteral("/files/") + name + u'1'), QByteArray("second"));
+    const QByteArray info
+        = TestSupport::ReadFile(trash + QStringLiteral("/info/") + name + QStringLiteral("1.trashinfo"));
+    // Relative to the volume's top folder, as a volume's own Trash records it.
+    const QByteArray recorded = "[Trash Info]\nPath=" + QFileInfo(dir.path()).fileName().toUtf8() + '/' + name.toUtf8();
+    EXPECT_TRUE(info.startsWith(recorded)) << info.toStdString();
+    EXPECT_TRUE(QFileInfo(trash).permissions()
+        == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser | QFileDevice::ExeUser));
+    EXPECT_FALSE(QFileInfo::exists(TrashFiles() + u'/' + name));
+    for (const QString& suffix : { QString(), QStringLiteral("1") }) {
+        QFile::remove(trash + QStringLiteral("/files/") + name + suffix);
+        QFile::remove(trash + QStringLiteral("/info/") + name + suffix + QStringLiteral(".trashinfo"));
+    }
+}
+
+TEST(FilesAndFolders, MoveToTrashTakesABrokenLinkAsALink)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("gone.html"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing")), link));
+    EXPECT_TRUE(Globals::MoveToTrash(link));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(TrashFiles() + QStringLiteral("/gone.html")).isSymLink());
 }
 
 TEST(FilesAndFolders, EqualsAndWithinFolder)

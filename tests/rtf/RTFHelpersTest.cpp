@@ -279,6 +279,20 @@ PlaceholderLookup Bomb()
     };
 }
 
+// A page's tags cost their own length, not the rest of the page: many tags in a row, and many
+// opening tags before a single close, expand in one pass.
+TEST(RTFHelpersPlaceholders, ManyTagsExpandInLinearTime)
+{
+    const QString tags = QStringLiteral("[[placeholder]]year[[/placeholder]]").repeated(20000);
+    const QString opens = QStringLiteral("[[placeholder").repeated(50000) + QStringLiteral("]]year[[/placeholder]]");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ExpandPlaceholderTags(tags, false, Library()), QStringLiteral("2010").repeated(20000));
+    const QString expanded = ExpandPlaceholderTags(opens, false, Library());
+    EXPECT_TRUE(expanded.endsWith(QStringLiteral("[[placeholder2010"))) << expanded.right(40).toStdString();
+    EXPECT_LT(timer.elapsed(), 3000);
+}
+
 // Every form of the expansion stops at the page's allowance, in bounded time, and leaves the tags
 // past it as they are; what fits is still expanded.
 TEST(RTFHelpersPlaceholders, GrowthStopsAtTheAllowance)

@@ -1,6 +1,7 @@
 #include "BuildCommand.h"
 
 #include "export/BookBuild.h"
+#include "export/ExportFolders.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/HierListReader.h"
@@ -262,6 +263,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QString destination;
     if (!options.destination.isEmpty()) {
         destination = QFileInfo(options.destination).absoluteFilePath();
+        // Refused before it is made: making it would already write where the build may not.
+        if (const QString refusal = ExportFolders::RefusedDestination(destination); !refusal.isEmpty())
+            return Fail(err, refusal);
         if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
             return Fail(
                 err, QStringLiteral("the destination folder ") + destination + QStringLiteral(" could not be made."));
