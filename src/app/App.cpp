@@ -16,6 +16,7 @@
 #include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/WindowMenuBar.h"
+#include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
 #include <QDesktopServices>
@@ -418,6 +419,10 @@ AppMenuFacts App::Facts() const
     facts.controlAndOptionHeld = keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier);
     facts.hasMainWin = MainWin != nullptr;
     facts.bookLoaded = MainWin != nullptr && MainWin->HasBook();
+    if (MainWin != nullptr) {
+        facts.pageRowCount = MainWin->PageCont()->ListCount();
+        facts.pageSelectedRow = MainWin->PageCont()->ListIndex();
+    }
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;
 }

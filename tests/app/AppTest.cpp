@@ -304,6 +304,11 @@ TEST_F(AppTest, MenusFollowTheRulesAsTheyOpen)
     Q_EMIT recent->aboutToShow();
     ASSERT_EQ(recent->actions().size(), 1);
     EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("Test Book.zo5i"));
+
+    // The Batch menu opens once the book's tree shows.
+    bar->Refresh();
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileBatch"))->isEnabled());
+    EXPECT_TRUE(bar->Action(QStringLiteral("BatchSaveAllToRTFFile"))->isEnabled());
 }
 
 TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
