@@ -64,6 +64,8 @@ public:
     DefinitionDict CSSDict;
 
     qint32 QuickStyleCount() const { return qint32(NamedStyleDict.Count()); }
+    // The name of the quick style at a 0-based position, in the order the styles were added.
+    QString QuickStyleKey(qint32 index) const { return NamedStyleDict.Key(index); }
     // The quick style of the name; null when there is none.
     std::shared_ptr<StyleDef> GetQuickStyle(const QString& name) const { return NamedStyleDict.Get(name); }
     void SetQuickStyle(const QString& name, const std::shared_ptr<StyleDef>& style);

@@ -17,6 +17,11 @@ PageEditorCore::PageEditorCore(
     , sections(context)
     , formatting(context, sections, history, tracking)
     , clipboard(context, links, history, clips)
+    , quickStyles(context, tags, sections, history, tracking)
+    , cssStyles(context, history, tracking)
+    , editCommands(context, quickStyles)
+    , contextMenu(*this)
+    , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
     , pTicks(std::move(ticks))
 {
     history.SetEvents({ [this] { links.ParseFieldForLinks(0); },
@@ -154,6 +159,17 @@ bool PageEditorCore::EditPaste(const PageClipData& clip)
     if (pasted)
         AfterEdit();
     return pasted;
+}
+
+bool PageEditorCore::EditClear()
+{
+    {
+        IgnoreScope ignore(state);
+        clipboard.Clear();
+        context.area.SetSelText(QString());
+    }
+    AfterEdit();
+    return true;
 }
 
 EditorMenuState PageEditorCore::MenuState(bool lastStyle)

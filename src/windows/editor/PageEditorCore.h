@@ -6,19 +6,26 @@
 // widgets and wiring of its own.
 
 #include "model/GlossaryEntry.h"
+#include "windows/editor/CSSQuickStyles.h"
 #include "windows/editor/CharacterFormatting.h"
+#include "windows/editor/EditCommands.h"
 #include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorContextMenu.h"
 #include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/LinkRuns.h"
 #include "windows/editor/MarkupGuards.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/editor/QuickStyles.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/SelectionTracking.h"
 #include "windows/editor/TagSelection.h"
 
 #include <functional>
 
+class HCMenu;
+class LibraryStore;
 class StyleDef;
+class UserDefCSS;
 
 // What the editor's menus show for the current selection.
 struct EditorMenuState {
@@ -58,11 +65,21 @@ public:
     RawHTMLSections sections;
     CharacterFormatting formatting;
     PageClipboard clipboard;
+    QuickStyles quickStyles;
+    CSSQuickStyles cssStyles;
+    EditCommands editCommands;
+    EditorContextMenu contextMenu;
 
-    // Raised with the inserted text selected after a glossary entry with a style expanded.
+    // Raised with the inserted text selected after a glossary entry with a style expanded; gives
+    // the text the style's looks unless the window answers it otherwise.
     std::function<void(const StyleDef& style)> ApplyStyleDef;
 
     void init(GlossaryLookup glossary) { pGlossary = std::move(glossary); }
+    // The application's libraries and the quick style applied last in any editor.
+    void SetLibrary(LibraryStore* library, std::shared_ptr<StyleDef>* lastStyle)
+    {
+        quickStyles.SetLibrary(library, lastStyle);
+    }
 
     // A key about to reach the text: the guards, then glossary expansion, then the typing
     // rule. True consumes the key. Keys with Command (Ctrl) held are shortcuts and pass.
@@ -75,6 +92,34 @@ public:
     PageClipData EditCut();
     PageClipData EditCopy();
     bool EditPaste(const PageClipData& clip);
+    // Records "Cut" and deletes the selection.
+    bool EditClear();
+    bool EditDelete() { return editCommands.EditDelete(); }
+    bool EditSelectAll() { return editCommands.EditSelectAll(); }
+
+    // Quick styles and CSS quick styles.
+    void ApplyQuickStyle(const std::shared_ptr<StyleDef>& style) { quickStyles.ApplyQuickStyle(style); }
+    // The library palette's Apply: the style's tags and looks, or its looks alone.
+    void ApplyStyle(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+    {
+        quickStyles.ApplyStyleDef(style, FormatOnly);
+    }
+    void RemoveQuickStyleFromTextSelection() { quickStyles.RemoveQuickStyleFromTextSelection(); }
+    bool StylePlain() { return quickStyles.StylePlain(); }
+    bool EditReapplyLastQuickStyle() { return quickStyles.EditReapplyLastQuickStyle(); }
+    void ApplyCSSQuickStyle(const QString& name) { cssStyles.ApplyCSSQuickStyle(name); }
+    void ApplyCSSStyleTags(const UserDefCSS& css) { cssStyles.ApplyCSSStyleTags(css); }
+
+    // The contextual menu; open shows it and gives the menu holding the choice, or null.
+    bool HandleEditFieldContextualClick(
+        const ContextMenuInputs& inputs, const std::function<HCMenu*(HCMenu& menu)>& open)
+    {
+        return contextMenu.HandleEditFieldContextualClick(inputs, open);
+    }
+    bool HandleEditFieldContextualSelection(HCMenu* menu)
+    {
+        return contextMenu.HandleEditFieldContextualSelection(menu);
+    }
 
     // The menus' enabling, texts and check marks; also tests the selection start for a raw-HTML
     // section. lastStyle: a quick style was applied in some editor.

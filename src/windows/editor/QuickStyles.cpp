@@ -1,0 +1,212 @@
+#include "windows/editor/QuickStyles.h"
+
+#include "foundation/TextHelpers.h"
+#include "model/LibraryStore.h"
+#include "windows/editor/PlainStyle.h"
+
+namespace {
+
+const QString kStyleOpen = QStringLiteral("[[style");
+const QString kStyleClose = QStringLiteral("[[/style]]");
+const QString kCSSOpen = QStringLiteral("[[CSSQuickStyle name=");
+const QString kCSSClose = QStringLiteral("[[/CSSQuickStyle]]");
+
+} // namespace
+
+bool QuickStyles::IsDefaultStyle(const StyleDef& style) { return Text::Equals(style.StyleName, kDefaultStyleName); }
+
+std::shared_ptr<StyleDef> QuickStyles::DefaultStyle() const
+{
+    if (pLibrary) {
+        if (auto style = pLibrary->GetQuickStyle(kDefaultStyleName))
+            return style;
+        pLibrary->CreateDefaultStyle();
+        if (auto style = pLibrary->GetQuickStyle(kDefaultStyleName))
+            return style;
+    }
+    auto style = std::make_shared<StyleDef>(pContext.state.BaseFont, pContext.state.BaseSize);
+    style->StyleName = kDefaultStyleName;
+    style->UseBaseFont = true;
+    style->UseBaseSize = true;
+    return style;
+}
+
+void QuickStyles::ApplyQuickStyle(const std::shared_ptr<StyleDef>& style)
+{
+    if (!style || style->StyleName.isEmpty()) {
+        pContext.Beep();
+        return;
+    }
+    ApplyStyleDef(style, false);
+}
+
+void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    const QString rememberedText = area.SelText();
+    const int rememberedStart = area.SelStart();
+    if (!style || state.InImage) {
+        pContext.Beep();
+        return;
+    }
+    pSections.CheckWithinZOVHTMLSection(rememberedStart);
+    if (state.isCustomHTML) {
+        pSections.ApplyStyleToHTMLBlock(style->StyleName, QStringLiteral("span"));
+        return;
+    }
+    if (state.InStyle) {
+        pTags.SelectEntireStyleTag();
+        if (Text::StartsWith(area.SelText(), kCSSOpen)) {
+            // A quick style is not put inside a CSS quick style.
+            IgnoreScope ignore(state);
+            area.Select(rememberedStart, int(rememberedText.size()));
+            pContext.Beep();
+            return;
+        }
+    }
+    if (IsDefaultStyle(*style)) {
+        MakeDefaultStyle();
+        return;
+    }
+
+    pHistory.FieldModified(QStringLiteral("Style Change"));
+    const int start = area.SelStart();
+    const QString text = state.InStyle ? GetTextFromStyleChunk(area.SelText()) : area.SelText();
+    QString newText = text;
+    if (!FormatOnly) {
+        newText = QStringLiteral("[[style=\"") + style->StyleName + QStringLiteral("\"]]") + text + kStyleClose;
+        state.InStyle = true;
+    }
+    {
+        IgnoreScope ignore(state);
+        area.SetSelText(newText);
+        area.Select(start, int(newText.size()));
+        SetTextInStyleDef(*style);
+    }
+    pTracking.SetStyleBtns(state.SelectionIsLink, state.InImage, state.InStyle);
+    pContext.SetDirty(true);
+    if (!style->StyleName.isEmpty() && pLastStyle)
+        *pLastStyle = style;
+}
+
+QString QuickStyles::GetTextFromStyleChunk(const QString& chunk)
+{
+    const bool css = Text::Contains(chunk, u"CSSQuickStyle");
+    const QString& opener = css ? kCSSOpen : kStyleOpen;
+    const QString& closer = css ? kCSSClose : kStyleClose;
+    const int open = Text::InStr(chunk, opener);
+    const int end = Text::InStr(open + 1, chunk, QStringLiteral("]]"));
+    if (end == 0)
+        return chunk;
+    return Text::ReplaceFirst(chunk.mid(end + 1), closer, QString());
+}
+
+void QuickStyles::SetTextInStyleDef(const StyleDef& style)
+{
+    EditorTextArea& area = pContext.area;
+    const EditorState& state = pContext.state;
+    area.SetSelFont(style.UseBaseFont ? state.BaseFont : style.FontName);
+    area.SetSelSize(style.UseBaseSize ? state.BaseSize : style.Size);
+    area.SetSelBold(style.Bold);
+    area.SetSelItalic(style.Italic);
+    area.SetSelUnderline(style.Underline);
+    area.SetSelTextColor(style.FontColor);
+}
+
+void QuickStyles::MakeDefaultStyle()
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    IgnoreScope ignore(state);
+    const int w = area.SelStart();
+    int length = area.SelLength();
+    const QString s = area.SelText();
+
+    struct Chunk {
+        int start; // 0-based in the area
+        int length;
+    };
+    QList<Chunk> chunks;
+    int pos = 1;
+    while (pos > 0 && pos < int(s.size())) {
+        pos = Text::InStr(pos, s, kStyleOpen);
+        if (pos == 0)
+            break;
+        const int c = Text::InStr(pos, s, kStyleClose);
+        if (c > 0)
+            chunks.append({ w + pos - 1, c + int(kStyleClose.size()) - pos });
+        ++pos;
+    }
+
+    // From the last chunk to the first, so the starts of earlier ones stay valid. An opener
+    // nested in a chunk shares that chunk's closing tag; once the inner chunk is gone, the
+    // outer row no longer ends in a closing tag and is left as it is rather than reaching past
+    // the selection.
+    for (qsizetype k = chunks.size() - 1; k >= 0; --k) {
+        const Chunk chunk = chunks.at(k);
+        if (chunk.start + chunk.length > w + length)
+            continue;
+        area.Select(chunk.start, chunk.length);
+        const QString chunkText = area.SelText();
+        if (!Text::StartsWith(chunkText, kStyleOpen) || !Text::EndsWith(chunkText, kStyleClose))
+            continue;
+        const QString inner = GetTextFromStyleChunk(chunkText);
+        area.SetSelText(inner);
+        const int removed = chunk.length - int(inner.size());
+        length -= removed;
+        for (qsizetype j = 0; j < k; ++j) {
+            Chunk& outer = chunks[j];
+            if (outer.start + outer.length >= chunk.start + chunk.length)
+                outer.length -= removed;
+        }
+        area.Select(w, length);
+        PlainStyle::SetSelectionAsPlainText(area, state, false);
+    }
+    area.Select(w, length);
+    PlainStyle::SetSelectionAsPlainText(area, state, false);
+}
+
+void QuickStyles::RemoveQuickStyleFromTextSelection()
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    const int start = area.SelStart();
+    if (!pTags.SelectEntireStyleTag()) {
+        pContext.Beep();
+        return;
+    }
+    const int chunkStart = area.SelStart();
+    const QString inner = GetTextFromStyleChunk(area.SelText());
+    IgnoreScope ignore(state);
+    area.SetSelText(inner);
+    // The chunk is gone; its text is made plain.
+    state.InStyle = false;
+    state.WithinTag = false;
+    area.Select(chunkStart, int(inner.size()));
+    ApplyQuickStyle(DefaultStyle());
+    pContext.SetDirty(true);
+    area.Select(start, 0);
+}
+
+bool QuickStyles::StylePlain()
+{
+    EditorState& state = pContext.state;
+    pHistory.FieldModified(QStringLiteral("Style Change"));
+    if (state.InStyle)
+        RemoveQuickStyleFromTextSelection();
+    else
+        ApplyStyleDef(DefaultStyle(), false);
+    pTracking.SetStyleBtns(state.SelectionIsLink, state.InImage, state.InStyle);
+    pContext.SetDirty(true);
+    return true;
+}
+
+bool QuickStyles::EditReapplyLastQuickStyle()
+{
+    if (pContext.area.SelText().isEmpty())
+        pContext.Beep();
+    else
+        ApplyQuickStyle(LastStyle());
+    return true;
+}
