@@ -10,10 +10,14 @@
 #include "windows/project/PageListContainer.h"
 
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
+#include "ui/controls/LockingDisclosureArrow.h"
+#include "ui/controls/ObjectDragger.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -21,7 +25,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 #include <initializer_list>
@@ -105,6 +108,29 @@ protected:
     }
 
     void Command(const char* name) { app->RouteCommand(&Main(), QLatin1String(name), -1); }
+
+    // Opens the tree's contextual menu over the selected row, as a right click does, and chooses
+    // the item with that caption (none for an empty one). Answers the captions shown.
+    QStringList ChooseFromContextualMenu(const QString& caption)
+    {
+        QStringList shown;
+        const HCMenu::Tracker previous
+            = HCMenu::SetTracker([&shown, &caption](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+                  QAction* chosen = nullptr;
+                  for (QAction* action : menu.actions()) {
+                      shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+                      if (!caption.isEmpty() && action->text() == caption)
+                          chosen = action;
+                  }
+                  return chosen;
+              });
+        QTableView* view = Cont().view();
+        const QPoint at = view->visualRect(view->model()->index(Cont().ListIndex(), 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &click);
+        HCMenu::SetTracker(previous);
+        return shown;
+    }
 
     void ExpandEverything()
     {
@@ -423,27 +449,39 @@ TEST_F(PageTreeTest, ConvertingRebuildsTheTreeAndKeepsWhatWasExpanded)
     Select(QStringLiteral("Reference"));
     QTest::keyClick(Cont().view(), Qt::Key_Right);
     Select(QStringLiteral("About"));
-    QMenu menu;
-    Main().BuildContextualMenu(menu);
-    QStringList captions;
-    for (const QAction* action : menu.actions())
-        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captions,
-        Names({ "New Page", "New Chapter", "Delete Item", "Rename item", "-", "Convert to chapter", "-",
+    // Chosen from the tree's own contextual menu, with its help item on top.
+    EXPECT_EQ(ChooseFromContextualMenu(QStringLiteral("Convert to chapter")),
+        Names({ "Help", "-", "New Page", "New Chapter", "Delete Item", "Rename item", "-", "Convert to chapter", "-",
             "Show HTML preview", "Clear all checks" }));
-    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("convert to CHAPTER")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("1"));
     EXPECT_TRUE(Rows().contains(QStringLiteral("Commands")));
     EXPECT_EQ(List().Cell(Cont().ListIndex(), 0), QStringLiteral("About"));
     EXPECT_TRUE(List().RowIsFolder(Cont().ListIndex()));
     // An empty chapter below the index page converts back.
-    QMenu again;
-    Main().BuildContextualMenu(again);
-    EXPECT_TRUE(std::any_of(again.actions().cbegin(), again.actions().cend(),
-        [](const QAction* action) { return action->text() == QStringLiteral("Convert to page"); }));
-    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("Convert to page")));
+    EXPECT_TRUE(
+        ChooseFromContextualMenu(QStringLiteral("Convert to page")).contains(QStringLiteral("Convert to page")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("0"));
+    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("convert to CHAPTER")));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("1"));
     EXPECT_FALSE(Main().HandleContextualMenuAction(QStringLiteral("Something else")));
+}
+
+TEST_F(PageTreeTest, TheContextualMenuActsOnItsChosenItemAndNothingOnDismissal)
+{
+    Select(QStringLiteral("Reference"));
+    // Dismissed: nothing happens.
+    EXPECT_FALSE(ChooseFromContextualMenu(QString()).isEmpty());
+    EXPECT_TRUE(answerer.asked.isEmpty());
+    // The index page offers no conversion.
+    Cont().SetListIndex(0);
+    const QStringList shown = ChooseFromContextualMenu(QString());
+    EXPECT_FALSE(shown.contains(QStringLiteral("Convert to page")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Convert to chapter")));
+    Select(QStringLiteral("About"));
+    answerer.texts = { QStringLiteral("Colophon") };
+    ChooseFromContextualMenu(QStringLiteral("Rename item"));
+    EXPECT_EQ(answerer.asked, Names({ "Item name?" }));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100006")), QStringLiteral("Colophon"));
 }
 
 TEST_F(PageTreeTest, FindInListExpandsTheChaptersAboveThePage)
