@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "model/HierList.h"
+#include "platform/Preferences.h"
 #include "ui/ListBoxItemModel.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageDragData.h"
@@ -609,6 +610,65 @@ TEST_F(BookOpeningTest, ADatabaseNameThatLeavesTheSourceFolderOpensNothing)
     EXPECT_FALSE(Main().HasBook());
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("escaped.zodb"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Hostile/escaped.zodb"))));
+}
+
+} // namespace
+
+namespace {
+
+using ProjectWindowLayoutTest = AppFixture;
+
+TEST_F(ProjectWindowLayoutTest, TheSplitterDragIsStoredAndBroughtBackAtTheNextOpening)
+{
+    StartApp({ book });
+    ObjectDragger* bar = Main().dragger();
+    QWidget* books = Main().filesCont();
+    QWidget* tree = Main().PageCont();
+    // The first opening: the books list at its shortest, the bar below it, the tree below that.
+    EXPECT_FALSE(bar->Vertical);
+    EXPECT_EQ(books->geometry().bottom() + 1 + 4, bar->y());
+    EXPECT_EQ(bar->geometry().bottom() + 1 + 2, tree->y());
+    EXPECT_EQ(bar->x(), books->x());
+    EXPECT_EQ(bar->width(), books->width());
+    const int treeBottom = tree->geometry().bottom();
+
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(0, 60));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
+    const int dropped = bar->y();
+    EXPECT_GT(dropped, 100);
+    EXPECT_EQ(books->geometry().bottom() + 1 + 4, dropped);
+    EXPECT_EQ(tree->geometry().bottom(), treeBottom);
+    EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("MainDraggerPosition"), 0), dropped - 4);
+
+    // Far down the bar stops near the tree's minimum of 100 (less the bar's gap).
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(0, 2000));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 2000));
+    EXPECT_GE(tree->height(), 96);
+    EXPECT_EQ(tree->geometry().bottom(), treeBottom);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip - QPoint(0, bar->y() - 60));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(0, bar->y() - 60));
+    const int stored = bar->y();
+    EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("MainDraggerPosition"), 0), stored - 4);
+
+    // A taller window lengthens the tree and widens both lists and the bar; the books list keeps
+    // its height.
+    const int booksHeight = books->height();
+    Main().resize(Main().width() + 100, Main().height() + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(books->height(), booksHeight);
+    EXPECT_EQ(tree->geometry().bottom(), treeBottom + 120);
+    EXPECT_EQ(bar->width(), books->width());
+    EXPECT_EQ(tree->width(), books->width());
+
+    StopApp();
+    StartApp({ book });
+    EXPECT_EQ(Main().dragger()->y(), stored);
+    EXPECT_EQ(Main().filesCont()->height(), booksHeight);
+    SavePicture(&Main(), QStringLiteral("winMain-splitter"));
 }
 
 } // namespace
