@@ -51,9 +51,10 @@ public:
     QWidget* EditorWidget() override { return this; }
     FolderRefPtr SourceRef() const override { return pPage; }
     bool IsDirty() const override { return false; }
-    bool SaveFile() override { return true; }
+    bool SaveFile() override { return !failSave; }
     void SetTitle(const FolderRef& node) override { setWindowTitle(node.name); }
     bool refuseClose = false;
+    bool failSave = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -223,6 +224,44 @@ TEST_F(PageTreeTest, NewPageFromTheMenuGoesIntoTheSelectedChapterWithItsFile)
     answerer.texts.clear();
     Command("NewNewChapterItem");
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("9"));
+}
+
+TEST_F(PageTreeTest, ANewPageWhoseFileCannotBeWrittenLeavesNoRowAndNoNode)
+{
+    // The next page's file name is a link into a folder that does not exist: it looks free, but
+    // the page file cannot be written there.
+    ASSERT_TRUE(QFile::link(QDir(dir.path()).filePath(QStringLiteral("missing/100007.xml")),
+        QDir(Source()).filePath(QStringLiteral("100007.xml"))));
+    Select(QStringLiteral("Getting Started"));
+    QTest::keyClick(Cont().view(), Qt::Key_Right);
+    const QStringList before = Rows();
+    answerer.texts = { QStringLiteral("Troubleshooting") };
+    Command("NewNewPageItem");
+    EXPECT_EQ(answerer.asked, Names({ "Page name?", "There was a problem saving the source file for this page." }));
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("8"));
+    EXPECT_EQ(Main().GetRefFromID(100007), nullptr);
+    EXPECT_EQ(Main().GetRefFromID(100000)->Count(), 2);
+    EXPECT_EQ(List().Cell(1, 1), QStringLiteral("2 items"));
+}
+
+TEST_F(PageTreeTest, ANewEditorThatCannotSaveItsPageIsClosed)
+{
+    QPointer<FakeEditor> made;
+    Main().SetEditorFactory([&made](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
+        made = new FakeEditor(node);
+        made->failSave = true;
+        return static_cast<PageEditorWindow*>(made.data());
+    });
+    Select(QStringLiteral("About"));
+    answerer.texts = { QStringLiteral("Colophon") };
+    Command("NewNewPageItem");
+    // The page itself stays; its editor is gone rather than left hidden.
+    EXPECT_TRUE(Rows().contains(QStringLiteral("Colophon")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(made.isNull());
+    EXPECT_TRUE(Main().OpenEditors().isEmpty());
+    EXPECT_EQ(Main().GetOpenTextWin(100007), nullptr);
 }
 
 TEST_F(PageTreeTest, NewChapterOnAPageGoesBesideIt)
