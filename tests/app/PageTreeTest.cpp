@@ -627,12 +627,13 @@ TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
     file.write(QByteArray(4096, 'x'));
     file.close();
     StartApp({ damaged });
-    EXPECT_TRUE(answerer.asked.contains(QStringLiteral("There was a problem opening the database.")));
-    EXPECT_TRUE(
-        answerer.asked.contains(QStringLiteral("There seems to be an incorrect data index file reference in "
-                                               "your settings file. Please try resetting your Source folder.")));
+    // One clear alert, not the tables the database manager could not make nor the settings.
+    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("There was a problem opening the database.") });
     EXPECT_FALSE(Main().HasBook());
     EXPECT_EQ(Main().PageCont()->ListCount(), 0);
+    // The damaged file is left as it was.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));
 }
 
 TEST_F(BookOpeningTest, ADatabaseNameThatLeavesTheSourceFolderOpensNothing)

@@ -97,6 +97,8 @@ class winMain::Prompts final : public UserPrompts {
 public:
     void myAlert(const QString& message, bool beep) override
     {
+        if (quiet)
+            return;
         ++alerts;
         pDialogs.myAlert(message, beep);
     }
@@ -117,6 +119,8 @@ public:
     void Beep() override { pDialogs.Beep(); }
 
     int alerts = 0;
+    // While set, the model's alerts are dropped: the window tells the failure in its own words.
+    bool quiet = false;
 
 private:
     DialogPrompts pDialogs;
@@ -521,10 +525,14 @@ bool winMain::OpenSourceFolderFiles(BookSettings* book)
             true);
         return false;
     };
-    // A database that does not open takes the same way out as a failed read of the tree.
-    if (ProjectLoading::OpenDB(pContext, book) == nullptr) {
+    // A damaged database is told once: what the database manager would say of it (a table it
+    // could not make) only confuses, and the settings' data index reference is not at fault.
+    pPrompts->quiet = true;
+    Database* const db = ProjectLoading::OpenDB(pContext, book);
+    pPrompts->quiet = false;
+    if (db == nullptr) {
         pContext.Alert(QStringLiteral("There was a problem opening the database."), false);
-        return incorrectIndex();
+        return false;
     }
     PageIds::AssureIndexRef(book);
     FolderRefPtr index = book->IndexRef;
