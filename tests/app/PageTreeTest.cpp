@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "model/HierList.h"
+#include "platform/Preferences.h"
 #include "ui/ListBoxItemModel.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageDragData.h"
@@ -10,10 +11,14 @@
 #include "windows/project/PageListContainer.h"
 
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
+#include "ui/controls/LockingDisclosureArrow.h"
+#include "ui/controls/ObjectDragger.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -21,7 +26,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 #include <initializer_list>
@@ -47,9 +51,10 @@ public:
     QWidget* EditorWidget() override { return this; }
     FolderRefPtr SourceRef() const override { return pPage; }
     bool IsDirty() const override { return false; }
-    bool SaveFile() override { return true; }
+    bool SaveFile() override { return !failSave; }
     void SetTitle(const FolderRef& node) override { setWindowTitle(node.name); }
     bool refuseClose = false;
+    bool failSave = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -105,6 +110,29 @@ protected:
     }
 
     void Command(const char* name) { app->RouteCommand(&Main(), QLatin1String(name), -1); }
+
+    // Opens the tree's contextual menu over the selected row, as a right click does, and chooses
+    // the item with that caption (none for an empty one). Answers the captions shown.
+    QStringList ChooseFromContextualMenu(const QString& caption)
+    {
+        QStringList shown;
+        const HCMenu::Tracker previous
+            = HCMenu::SetTracker([&shown, &caption](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+                  QAction* chosen = nullptr;
+                  for (QAction* action : menu.actions()) {
+                      shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+                      if (!caption.isEmpty() && action->text() == caption)
+                          chosen = action;
+                  }
+                  return chosen;
+              });
+        QTableView* view = Cont().view();
+        const QPoint at = view->visualRect(view->model()->index(Cont().ListIndex(), 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &click);
+        HCMenu::SetTracker(previous);
+        return shown;
+    }
 
     void ExpandEverything()
     {
@@ -196,6 +224,44 @@ TEST_F(PageTreeTest, NewPageFromTheMenuGoesIntoTheSelectedChapterWithItsFile)
     answerer.texts.clear();
     Command("NewNewChapterItem");
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("9"));
+}
+
+TEST_F(PageTreeTest, ANewPageWhoseFileCannotBeWrittenLeavesNoRowAndNoNode)
+{
+    // The next page's file name is a link into a folder that does not exist: it looks free, but
+    // the page file cannot be written there.
+    ASSERT_TRUE(QFile::link(QDir(dir.path()).filePath(QStringLiteral("missing/100007.xml")),
+        QDir(Source()).filePath(QStringLiteral("100007.xml"))));
+    Select(QStringLiteral("Getting Started"));
+    QTest::keyClick(Cont().view(), Qt::Key_Right);
+    const QStringList before = Rows();
+    answerer.texts = { QStringLiteral("Troubleshooting") };
+    Command("NewNewPageItem");
+    EXPECT_EQ(answerer.asked, Names({ "Page name?", "There was a problem saving the source file for this page." }));
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("8"));
+    EXPECT_EQ(Main().GetRefFromID(100007), nullptr);
+    EXPECT_EQ(Main().GetRefFromID(100000)->Count(), 2);
+    EXPECT_EQ(List().Cell(1, 1), QStringLiteral("2 items"));
+}
+
+TEST_F(PageTreeTest, ANewEditorThatCannotSaveItsPageIsClosed)
+{
+    QPointer<FakeEditor> made;
+    Main().SetEditorFactory([&made](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
+        made = new FakeEditor(node);
+        made->failSave = true;
+        return static_cast<PageEditorWindow*>(made.data());
+    });
+    Select(QStringLiteral("About"));
+    answerer.texts = { QStringLiteral("Colophon") };
+    Command("NewNewPageItem");
+    // The page itself stays; its editor is gone rather than left hidden.
+    EXPECT_TRUE(Rows().contains(QStringLiteral("Colophon")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(made.isNull());
+    EXPECT_TRUE(Main().OpenEditors().isEmpty());
+    EXPECT_EQ(Main().GetOpenTextWin(100007), nullptr);
 }
 
 TEST_F(PageTreeTest, NewChapterOnAPageGoesBesideIt)
@@ -423,27 +489,39 @@ TEST_F(PageTreeTest, ConvertingRebuildsTheTreeAndKeepsWhatWasExpanded)
     Select(QStringLiteral("Reference"));
     QTest::keyClick(Cont().view(), Qt::Key_Right);
     Select(QStringLiteral("About"));
-    QMenu menu;
-    Main().BuildContextualMenu(menu);
-    QStringList captions;
-    for (const QAction* action : menu.actions())
-        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captions,
-        Names({ "New Page", "New Chapter", "Delete Item", "Rename item", "-", "Convert to chapter", "-",
+    // Chosen from the tree's own contextual menu, with its help item on top.
+    EXPECT_EQ(ChooseFromContextualMenu(QStringLiteral("Convert to chapter")),
+        Names({ "Help", "-", "New Page", "New Chapter", "Delete Item", "Rename item", "-", "Convert to chapter", "-",
             "Show HTML preview", "Clear all checks" }));
-    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("convert to CHAPTER")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("1"));
     EXPECT_TRUE(Rows().contains(QStringLiteral("Commands")));
     EXPECT_EQ(List().Cell(Cont().ListIndex(), 0), QStringLiteral("About"));
     EXPECT_TRUE(List().RowIsFolder(Cont().ListIndex()));
     // An empty chapter below the index page converts back.
-    QMenu again;
-    Main().BuildContextualMenu(again);
-    EXPECT_TRUE(std::any_of(again.actions().cbegin(), again.actions().cend(),
-        [](const QAction* action) { return action->text() == QStringLiteral("Convert to page"); }));
-    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("Convert to page")));
+    EXPECT_TRUE(
+        ChooseFromContextualMenu(QStringLiteral("Convert to page")).contains(QStringLiteral("Convert to page")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("0"));
+    EXPECT_TRUE(Main().HandleContextualMenuAction(QStringLiteral("convert to CHAPTER")));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT directory FROM FolderRefs WHERE id = 100006")), QStringLiteral("1"));
     EXPECT_FALSE(Main().HandleContextualMenuAction(QStringLiteral("Something else")));
+}
+
+TEST_F(PageTreeTest, TheContextualMenuActsOnItsChosenItemAndNothingOnDismissal)
+{
+    Select(QStringLiteral("Reference"));
+    // Dismissed: nothing happens.
+    EXPECT_FALSE(ChooseFromContextualMenu(QString()).isEmpty());
+    EXPECT_TRUE(answerer.asked.isEmpty());
+    // The index page offers no conversion.
+    Cont().SetListIndex(0);
+    const QStringList shown = ChooseFromContextualMenu(QString());
+    EXPECT_FALSE(shown.contains(QStringLiteral("Convert to page")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Convert to chapter")));
+    Select(QStringLiteral("About"));
+    answerer.texts = { QStringLiteral("Colophon") };
+    ChooseFromContextualMenu(QStringLiteral("Rename item"));
+    EXPECT_EQ(answerer.asked, Names({ "Item name?" }));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100006")), QStringLiteral("Colophon"));
 }
 
 TEST_F(PageTreeTest, FindInListExpandsTheChaptersAboveThePage)
@@ -549,12 +627,13 @@ TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
     file.write(QByteArray(4096, 'x'));
     file.close();
     StartApp({ damaged });
-    EXPECT_TRUE(answerer.asked.contains(QStringLiteral("There was a problem opening the database.")));
-    EXPECT_TRUE(
-        answerer.asked.contains(QStringLiteral("There seems to be an incorrect data index file reference in "
-                                               "your settings file. Please try resetting your Source folder.")));
+    // One clear alert, not the tables the database manager could not make nor the settings.
+    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("There was a problem opening the database.") });
     EXPECT_FALSE(Main().HasBook());
     EXPECT_EQ(Main().PageCont()->ListCount(), 0);
+    // The damaged file is left as it was.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));
 }
 
 TEST_F(BookOpeningTest, ADatabaseNameThatLeavesTheSourceFolderOpensNothing)
@@ -571,6 +650,65 @@ TEST_F(BookOpeningTest, ADatabaseNameThatLeavesTheSourceFolderOpensNothing)
     EXPECT_FALSE(Main().HasBook());
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("escaped.zodb"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Hostile/escaped.zodb"))));
+}
+
+} // namespace
+
+namespace {
+
+using ProjectWindowLayoutTest = AppFixture;
+
+TEST_F(ProjectWindowLayoutTest, TheSplitterDragIsStoredAndBroughtBackAtTheNextOpening)
+{
+    StartApp({ book });
+    ObjectDragger* bar = Main().dragger();
+    QWidget* books = Main().filesCont();
+    QWidget* tree = Main().PageCont();
+    // The first opening: the books list at its shortest, the bar below it, the tree below that.
+    EXPECT_FALSE(bar->Vertical);
+    EXPECT_EQ(books->geometry().bottom() + 1 + 4, bar->y());
+    EXPECT_EQ(bar->geometry().bottom() + 1 + 2, tree->y());
+    EXPECT_EQ(bar->x(), books->x());
+    EXPECT_EQ(bar->width(), books->width());
+    const int treeBottom = tree->geometry().bottom();
+
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(0, 60));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
+    const int dropped = bar->y();
+    EXPECT_GT(dropped, 100);
+    EXPECT_EQ(books->geometry().bottom() + 1 + 4, dropped);
+    EXPECT_EQ(tree->geometry().bottom(), treeBottom);
+    EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("MainDraggerPosition"), 0), dropped - 4);
+
+    // Far down the bar stops near the tree's minimum of 100 (less the bar's gap).
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(0, 2000));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 2000));
+    EXPECT_GE(tree->height(), 96);
+    EXPECT_EQ(tree->geometry().bottom(), treeBottom);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip - QPoint(0, bar->y() - 60));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(0, bar->y() - 60));
+    const int stored = bar->y();
+    EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("MainDraggerPosition"), 0), stored - 4);
+
+    // A taller window lengthens the tree and widens both lists and the bar; the books list keeps
+    // its height.
+    const int booksHeight = books->height();
+    Main().resize(Main().width() + 100, Main().height() + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(books->height(), booksHeight);
+    EXPECT_EQ(tree->geometry().bottom(), treeBottom + 120);
+    EXPECT_EQ(bar->width(), books->width());
+    EXPECT_EQ(tree->width(), books->width());
+
+    StopApp();
+    StartApp({ book });
+    EXPECT_EQ(Main().dragger()->y(), stored);
+    EXPECT_EQ(Main().filesCont()->height(), booksHeight);
+    SavePicture(&Main(), QStringLiteral("winMain-splitter"));
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "windows/project/PageListContainer.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
+#include "ui/controls/LockingDisclosureArrow.h"
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 

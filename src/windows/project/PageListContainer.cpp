@@ -1,7 +1,10 @@
 #include "windows/project/PageListContainer.h"
 
 #include "model/HierList.h"
+#include "ui/AppHost.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/controls/HCMenu.h"
+#include "ui/controls/LockingDisclosureArrow.h"
 #include "windows/project/PageDragData.h"
 
 #include <QApplication>
@@ -13,13 +16,11 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -284,15 +285,12 @@ void PageListContainer::BuildControls()
 
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
-    pExpandBtn = new QToolButton(this);
+    pExpandBtn = new LockingDisclosureArrow(this);
     pExpandBtn->setObjectName(QStringLiteral("ExpandBtn"));
-    pExpandBtn->setCheckable(true);
-    pExpandBtn->setAutoRaise(true);
     pExpandBtn->setFocusPolicy(Qt::NoFocus);
     pExpandBtn->setFixedSize(18, 18);
     pExpandBtn->setToolTip(QStringLiteral("Expands/Collapses all listings"));
     pExpandBtn->setEnabled(false);
-    SetArrow(false);
     top->addWidget(pExpandBtn);
     pCaption = new QLabel(QStringLiteral("Chapters and Pages:"), this);
     top->addWidget(pCaption);
@@ -330,12 +328,14 @@ void PageListContainer::BuildControls()
     layout->addLayout(buttons, 1, 1);
     layout->setColumnStretch(0, 1);
 
-    connect(pExpandBtn, &QToolButton::toggled, this, [this](bool open) {
+    connect(pExpandBtn, &LockingDisclosureArrow::Action, this, [this] {
+        if (pExpandBtn->locked)
+            return;
+        const bool open = pExpandBtn->Value();
         if (RowsLocked && RowsLocked()) {
             LockAndSet(!open);
             return;
         }
-        SetArrow(open);
         pInExpandBtnChange = true;
         Q_EMIT ExpandButtonChange(open);
         pInExpandBtnChange = false;
@@ -464,16 +464,9 @@ FolderRefPtr PageListContainer::RowTag(int row)
     return row < pList->ListCount() ? pList->RowTag(row) : nullptr;
 }
 
-void PageListContainer::SetArrow(bool open) { pExpandBtn->setArrowType(open ? Qt::DownArrow : Qt::RightArrow); }
+void PageListContainer::LockAndSet(bool open) { pExpandBtn->LockAndSet(open); }
 
-void PageListContainer::LockAndSet(bool open)
-{
-    const QSignalBlocker block(pExpandBtn);
-    pExpandBtn->setChecked(open);
-    SetArrow(open);
-}
-
-bool PageListContainer::ExpandBtnOpen() const { return pExpandBtn->isChecked(); }
+bool PageListContainer::ExpandBtnOpen() const { return pExpandBtn->Value(); }
 
 bool PageListContainer::ReorderDrop(int row, bool into)
 {
@@ -534,10 +527,20 @@ void PageListContainer::StartDrag(const QPoint& pressedAt)
 
 void PageListContainer::ShowMenuAt(const QPoint& position)
 {
-    QMenu menu(this);
+    HCMenu menu;
+    menu.UseHelp = true;
     if (!ShowContextualMenu || !ShowContextualMenu(menu))
         return;
-    const QAction* chosen = menu.exec(pView->viewport()->mapToGlobal(position));
-    if (chosen != nullptr && HandleContextualMenuAction)
-        HandleContextualMenuAction(QString(chosen->text()).remove(u'&'));
+    const QPoint at = pView->viewport()->mapToGlobal(position);
+    HCMenu* chosen = menu.Open(at.x(), at.y(), window());
+    if (chosen == nullptr)
+        return;
+    if (chosen->SelectedItem < 0) {
+        // The help item: the front page of the application's help.
+        if (AppHost* host = App())
+            host->ShowAppHelp(QStringLiteral("0"), {}, {});
+        return;
+    }
+    if (HandleContextualMenuAction)
+        HandleContextualMenuAction(chosen->Items.at(std::size_t(chosen->SelectedItem))->Text);
 }

@@ -12,14 +12,14 @@
 
 #include <functional>
 
+class HCMenu;
 class HierList;
 class ListBoxItemModel;
+class LockingDisclosureArrow;
 class QDrag;
 class QLabel;
-class QMenu;
 class QMimeData;
 class QPushButton;
-class QToolButton;
 
 // The list's view: no tree of its own, one row per visible row of the HierList.
 class PageListView final : public QTableView {
@@ -66,7 +66,7 @@ public:
 
     HierList* list() const { return pList; }
     PageListView* view() const { return pView; }
-    QToolButton* ExpandBtn() const { return pExpandBtn; }
+    LockingDisclosureArrow* ExpandBtn() const { return pExpandBtn; }
     QPushButton* EditBtn() const { return pEditBtn; }
     QPushButton* DeleteBtn() const { return pDeleteBtn; }
     QPushButton* RenameBtn() const { return pRenameBtn; }
@@ -103,7 +103,9 @@ public:
     std::function<bool(const QString& key)> KeyDownInList;
     std::function<bool(int row, int column, bool value)> CellClicked;
     std::function<bool(QMimeData& data, int row)> DragRow;
-    std::function<bool(QMenu& menu)> ShowContextualMenu;
+    // The contextual menu's items, appended by the host to a menu that has its help item on top.
+    std::function<bool(HCMenu& menu)> ShowContextualMenu;
+    // The chosen item's caption. The help item opens the application's help itself.
     std::function<bool(const QString& caption)> HandleContextualMenuAction;
 
     // Reorders the selected row as a drop on a row does: into a chapter row, or above a row
@@ -124,12 +126,11 @@ private:
     void HandleViewSelection();
     void StartDrag(const QPoint& pressedAt);
     void ShowMenuAt(const QPoint& position);
-    void SetArrow(bool open);
 
     HierList* pList;
     ListBoxItemModel* pModel = nullptr;
     PageListView* pView = nullptr;
-    QToolButton* pExpandBtn = nullptr;
+    LockingDisclosureArrow* pExpandBtn = nullptr;
     QLabel* pCaption = nullptr;
     QPushButton* pNewChapterBtn = nullptr;
     QPushButton* pNewPgBtn = nullptr;

@@ -20,6 +20,11 @@
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/ConItem.h"
+#include "ui/controls/HCMenu.h"
+#include "ui/controls/LockingDisclosureArrow.h"
+#include "ui/controls/ObjectDragger.h"
+#include "ui/controls/ShowHelpBtn.h"
 #include "windows/project/BuildRunner.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageDragData.h"
@@ -41,15 +46,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
-#include <QSplitter>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,11 @@ const QString kLastFileOpened = QStringLiteral("lastfileopened");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
 // Where the books list starts in the window; the stored splitter position is its bottom edge.
 constexpr int kBooksListTop = 44;
+constexpr int kBooksListMin = 40;
+constexpr int kPageTreeMin = 100;
+// The lists' distance to the window's sides, and the page tree's to the status strip.
+constexpr int kPaneMargin = 20;
+constexpr int kPaneGap = 12;
 constexpr int kCheckColumn = 2;
 constexpr int kCountColumn = 1;
 constexpr int kNameColumn = 0;
@@ -90,6 +97,8 @@ class winMain::Prompts final : public UserPrompts {
 public:
     void myAlert(const QString& message, bool beep) override
     {
+        if (quiet)
+            return;
         ++alerts;
         pDialogs.myAlert(message, beep);
     }
@@ -110,6 +119,8 @@ public:
     void Beep() override { pDialogs.Beep(); }
 
     int alerts = 0;
+    // While set, the model's alerts are dropped: the window tells the failure in its own words.
+    bool quiet = false;
 
 private:
     DialogPrompts pDialogs;
@@ -181,36 +192,33 @@ void winMain::BuildControls()
     pExportBtn = button(QStringLiteral("Export"), QStringLiteral("Export Help Book contents to HTML"), false);
     pSettingsBtn = button(QStringLiteral("Settings"), QStringLiteral("Edit Settings for current Help Book"), false);
     buttons->addStretch();
-    pHelpBtn = new QToolButton(central);
-    pHelpBtn->setText(QStringLiteral("?"));
+    pHelpBtn = new ShowHelpBtn(central);
+    pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setToolTip(QStringLiteral("Quillory Help"));
     pHelpBtn->setAccessibleName(QStringLiteral("Quillory Help"));
-    QFont bold = pHelpBtn->font();
-    bold.setBold(true);
-    pHelpBtn->setFont(bold);
+    connect(pHelpBtn, &ShowHelpBtn::Open, this, [this] { pHelpBtn->HelpID = QStringLiteral("0"); });
     buttons->addWidget(pHelpBtn);
     layout->addLayout(buttons);
+    // The books list, the bar and the page tree are placed by hand (PlacePanes) in the space
+    // between the buttons and the status strip.
+    layout->addStretch(1);
 
-    auto* splitter = new QSplitter(Qt::Vertical, central);
-    splitter->setObjectName(QStringLiteral("dragger"));
-    splitter->setChildrenCollapsible(false);
-    pFilesCont = new FilesListContainer(splitter);
+    pFilesCont = new FilesListContainer(central);
     pFilesCont->setObjectName(QStringLiteral("filesCont"));
-    pFilesCont->setMinimumHeight(40);
-    pPageCont = new PageListContainer(pPageList.get(), splitter);
+    pFilesCont->setGeometry(kPaneMargin, kBooksListTop, 672, 62);
+    pPageCont = new PageListContainer(pPageList.get(), central);
     pPageCont->setObjectName(QStringLiteral("PageCont"));
-    pPageCont->setMinimumHeight(100);
-    splitter->addWidget(pFilesCont);
-    splitter->addWidget(pPageCont);
-    int position = Preferences::IntegerValue(kDraggerPosition, 0);
-    if (position < 40) {
-        position = 80;
-        Preferences::SetIntegerValue(kDraggerPosition, position);
-    }
-    splitter->setSizes({ std::max(40, position - kBooksListTop), 1000 });
-    connect(splitter, &QSplitter::splitterMoved, this,
-        [this](int, int) { Preferences::SetIntegerValue(kDraggerPosition, kBooksListTop + pFilesCont->height()); });
-    layout->addWidget(splitter, 1);
+    pPageCont->setGeometry(kPaneMargin, 129, 672, 408);
+    pDragger = new ObjectDragger(central);
+    pDragger->setObjectName(QStringLiteral("dragger"));
+    pDragger->setGeometry(240, 112, 100, 12);
+    connect(pDragger, &ObjectDragger::Open, this, &winMain::DraggerOpen);
+    connect(pDragger, &ObjectDragger::ShowDraggable, this,
+        [this](bool near) { pDragger->setCursor(near ? Qt::SizeVerCursor : Qt::ArrowCursor); });
+    // The stored position is the books list's bottom edge, which the next opening brings back.
+    connect(pDragger, &ObjectDragger::GetLeft, this,
+        [](qint32 position) { Preferences::SetIntegerValue(kDraggerPosition, position - 4); });
+    central->installEventFilter(this);
 
     auto* status = new QHBoxLayout;
     auto* infoBox = new QFrame(central);
@@ -221,6 +229,7 @@ void winMain::BuildControls()
     infoBox->setPalette(white);
     auto* infoLayout = new QHBoxLayout(infoBox);
     infoLayout->setContentsMargins(6, 1, 6, 1);
+    pInfoBox = infoBox;
     pInfo = new QLabel(infoBox);
     pInfo->setObjectName(QStringLiteral("info"));
     infoLayout->addWidget(pInfo);
@@ -230,6 +239,43 @@ void winMain::BuildControls()
     status->addWidget(pProgress, 1);
     layout->addLayout(status);
     setCentralWidget(central);
+}
+
+void winMain::DraggerOpen()
+{
+    pDragger->Vertical = false;
+    int position = Preferences::IntegerValue(kDraggerPosition, 0);
+    if (position < 40) {
+        position = 80;
+        Preferences::SetIntegerValue(kDraggerPosition, position);
+    }
+    pFilesCont->resize(pFilesCont->width(), std::max(kBooksListMin, position - kBooksListTop));
+    PlacePanes();
+    pDragger->Init(pFilesCont, pPageCont, kBooksListMin, kPageTreeMin);
+}
+
+void winMain::PlacePanes()
+{
+    QWidget* central = centralWidget();
+    const int width = central->width() - 2 * kPaneMargin;
+    const int bottom = std::min(pInfoBox->y(), pProgress->y()) - kPaneGap;
+    // Where the bar puts the page tree: the bar 4 below the books list, 8 thick, then 2 more.
+    const int treeOffset = DraggerGeometry::kLeftGap + DraggerGeometry::kThickness + 2;
+    // A window made too short for both lists takes the room from the books list first.
+    const int filesHeight
+        = std::max(kBooksListMin, std::min(pFilesCont->height(), bottom - kPageTreeMin - treeOffset - kBooksListTop));
+    pFilesCont->setGeometry(kPaneMargin, kBooksListTop, width, filesHeight);
+    const int treeTop = kBooksListTop + filesHeight + treeOffset;
+    pPageCont->setGeometry(kPaneMargin, treeTop, width, std::max(0, bottom - treeTop));
+    pDragger->setGeometry(kPaneMargin, treeTop - 2 - DraggerGeometry::kThickness, width, DraggerGeometry::kThickness);
+    pDragger->ResetHeight();
+}
+
+bool winMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        PlacePanes();
+    return WinCheckWin::eventFilter(watched, event);
 }
 
 void winMain::BindMenuHandlers()
@@ -282,7 +328,6 @@ void winMain::ConnectControls()
         if (!CloseSrcFolder(false))
             FolderClosing = false;
     });
-    connect(pHelpBtn, &QToolButton::clicked, this, [this] { pHost.ShowAppHelp(QStringLiteral("0"), {}, {}); });
     connect(pFilesCont, &FilesListContainer::ListChange, this, &winMain::HandleListChange);
     connect(pFilesCont, &FilesListContainer::NoSelection, this, [this] { SetBookButtons(false); });
     connect(pFilesCont, &FilesListContainer::ListDropObject, this,
@@ -480,10 +525,14 @@ bool winMain::OpenSourceFolderFiles(BookSettings* book)
             true);
         return false;
     };
-    // A database that does not open takes the same way out as a failed read of the tree.
-    if (ProjectLoading::OpenDB(pContext, book) == nullptr) {
+    // A damaged database is told once: what the database manager would say of it (a table it
+    // could not make) only confuses, and the settings' data index reference is not at fault.
+    pPrompts->quiet = true;
+    Database* const db = ProjectLoading::OpenDB(pContext, book);
+    pPrompts->quiet = false;
+    if (db == nullptr) {
         pContext.Alert(QStringLiteral("There was a problem opening the database."), false);
-        return incorrectIndex();
+        return false;
     }
     PageIds::AssureIndexRef(book);
     FolderRefPtr index = book->IndexRef;
@@ -745,7 +794,7 @@ void winMain::ConnectPageCont()
     cont->KeyDownInList = [this](const QString& key) { return HandleKeyDownInList(key); };
     cont->CellClicked = [this](int row, int column, bool value) { return HandleCellClicked(row, column, value); };
     cont->DragRow = [this](QMimeData& carried, int row) { return HandleDragRow(carried, row); };
-    cont->ShowContextualMenu = [this](QMenu& menu) { return BuildContextualMenu(menu); };
+    cont->ShowContextualMenu = [this](HCMenu& menu) { return BuildContextualMenu(menu); };
     cont->HandleContextualMenuAction = [this](const QString& caption) { return HandleContextualMenuAction(caption); };
 }
 
@@ -1390,33 +1439,35 @@ bool winMain::HandleDragRow(QMimeData& dragData, int row)
     return true;
 }
 
-bool winMain::BuildContextualMenu(QMenu& menu)
+bool winMain::BuildContextualMenu(HCMenu& menu)
 {
     const FolderRefPtr node = pPageCont->RowTag();
     const int row = pPageCont->ListIndex();
-    menu.addAction(QStringLiteral("New Page"));
-    menu.addAction(QStringLiteral("New Chapter"));
+    // While a build runs only the preview, which changes nothing, stays on.
+    const bool locked = TreeLocked();
+    const auto add = [&menu, locked](const QString& caption) {
+        auto item = std::make_shared<ConItem>(caption);
+        item->Enabled = caption == u"-" || caption == u"Show HTML preview" || !locked;
+        menu.Items.push_back(item);
+    };
+    add(QStringLiteral("New Page"));
+    add(QStringLiteral("New Chapter"));
     if (node)
-        menu.addAction(QStringLiteral("Delete Item"));
-    menu.addAction(QStringLiteral("Rename item"));
-    menu.addSeparator();
+        add(QStringLiteral("Delete Item"));
+    add(QStringLiteral("Rename item"));
+    add(QStringLiteral("-"));
     bool convert = false;
     if (node && row >= 1 && node->directory && node->IsEmpty()) {
-        menu.addAction(QStringLiteral("Convert to page"));
+        add(QStringLiteral("Convert to page"));
         convert = true;
     } else if (node && !node->directory) {
-        menu.addAction(QStringLiteral("Convert to chapter"));
+        add(QStringLiteral("Convert to chapter"));
         convert = true;
     }
     if (convert)
-        menu.addSeparator();
-    menu.addAction(QStringLiteral("Show HTML preview"));
-    menu.addAction(QStringLiteral("Clear all checks"));
-    const bool locked = TreeLocked();
-    for (QAction* action : menu.actions()) {
-        if (!action->isSeparator() && action->text() != QStringLiteral("Show HTML preview"))
-            action->setEnabled(!locked);
-    }
+        add(QStringLiteral("-"));
+    add(QStringLiteral("Show HTML preview"));
+    add(QStringLiteral("Clear all checks"));
     return true;
 }
 

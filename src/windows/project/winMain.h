@@ -25,16 +25,17 @@ class AppHost;
 class BookSettings;
 class BuildRunner;
 class FilesListContainer;
+class HCMenu;
 class HierList;
 class PageEditorWindow;
+class ObjectDragger;
 class PageListContainer;
 class ProgressDisplay;
 class QLabel;
-class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
-class QToolButton;
+class ShowHelpBtn;
 class WindowMenuBar;
 
 class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow, public Progress {
@@ -71,6 +72,7 @@ public:
 
     FilesListContainer* filesCont() const { return pFilesCont; }
     PageListContainer* PageCont() const { return pPageCont; }
+    ObjectDragger* dragger() const { return pDragger; }
     HierList* PageList() const { return pPageList.get(); }
     ModelContext& Context() { return pContext; }
     WindowId Id() const { return pId; }
@@ -118,7 +120,7 @@ public:
     void ShowItemInfo();
     void HandlePageListChange(int row);
     // The contextual menu of the tree and its commands, by caption (case ignored).
-    bool BuildContextualMenu(QMenu& menu);
+    bool BuildContextualMenu(HCMenu& menu);
     bool HandleContextualMenuAction(const QString& caption);
     bool HandleKeyDownInList(const QString& key);
     bool HandleCellClicked(int row, int column, bool value);
@@ -165,11 +167,16 @@ protected:
     void Open() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Prompts;
 
     void BuildControls();
+    // Binds the splitter once it opens, with the books list as high as it was left.
+    void DraggerOpen();
+    // Places the books list, the splitter and the page tree for the window's size.
+    void PlacePanes();
     void BindMenuHandlers();
     void ConnectControls();
     bool CancelClose();
@@ -237,7 +244,9 @@ private:
     QPushButton* pCloseBtn = nullptr;
     QPushButton* pExportBtn = nullptr;
     QPushButton* pSettingsBtn = nullptr;
-    QToolButton* pHelpBtn = nullptr;
+    ShowHelpBtn* pHelpBtn = nullptr;
+    ObjectDragger* pDragger = nullptr;
+    QWidget* pInfoBox = nullptr;
     QLabel* pInfo = nullptr;
     ProgressDisplay* pProgress = nullptr;
     WindowMenuBar* pMenuBar = nullptr;
