@@ -34,6 +34,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace {
 
@@ -563,7 +564,9 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
         AlertAskConfirmMethods::myAlert(QStringLiteral("Unable to locate the help files."), true);
         return;
     }
-    if (!pOptions.helpViewer) {
+    if (!pOptions.helpViewer
+        || !AppHelp::ViewerCanRun(
+            ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))) {
         QDesktopServices::openUrl(url);
         return;
     }

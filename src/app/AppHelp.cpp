@@ -76,4 +76,14 @@ bool StaysInViewer(const QUrl& url, const QString& bookFolder)
     return QDir::cleanPath(url.toLocalFile()).startsWith(folder);
 }
 
+bool ViewerCanRun(bool runsAsRoot, const QByteArray& disableSandbox, const QByteArray& chromiumFlags)
+{
+    if (!runsAsRoot)
+        return true;
+    const QByteArray value = disableSandbox.trimmed();
+    if (!value.isEmpty() && value != "0")
+        return true;
+    return chromiumFlags.split(' ').contains("--no-sandbox");
+}
+
 } // namespace AppHelp

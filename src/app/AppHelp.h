@@ -5,6 +5,7 @@
 
 #include "foundation/OrderedDict.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -50,5 +51,11 @@ QUrl HelpPageUrl(const QString& bookFolder, const HelpTarget& target, const Orde
 // Whether the help viewer follows a link itself: only to the files of the help book. Web and
 // mail addresses, and files elsewhere (the tutorial), open with the system.
 bool StaysInViewer(const QUrl& url, const QString& bookFolder);
+
+// Whether the help viewer can start. The web engine ends the whole process when it runs as root
+// with its sandbox on, so for root the viewer runs only where the sandbox was turned off
+// (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox among QTWEBENGINE_CHROMIUM_FLAGS); otherwise help
+// opens in the web browser.
+bool ViewerCanRun(bool runsAsRoot, const QByteArray& disableSandbox, const QByteArray& chromiumFlags);
 
 } // namespace AppHelp

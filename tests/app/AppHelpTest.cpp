@@ -146,3 +146,27 @@ TEST(AppVersion, VersionString)
 }
 
 } // namespace
+
+// The web engine ends the process when root starts it with its sandbox on: help then goes to the
+// browser.
+TEST(AppHelp, TheViewerRunsForRootOnlyWithoutTheSandbox)
+{
+    struct Case {
+        bool root;
+        const char* disable;
+        const char* flags;
+        bool runs;
+    };
+    const Case cases[] = {
+        { false, "", "", true },
+        { true, "", "", false },
+        { true, "0", "", false },
+        { true, "1", "", true },
+        { true, "", "--disable-gpu --no-sandbox", true },
+        { true, "", "--no-sandboxing", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.disable) + " / " + c.flags);
+        EXPECT_EQ(AppHelp::ViewerCanRun(c.root, c.disable, c.flags), c.runs);
+    }
+}
