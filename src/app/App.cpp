@@ -149,6 +149,7 @@ void App::_ApplicationAddMenuHandlers()
         return true;
     });
     pHandlers.Bind(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    pHandlers.Bind(QStringLiteral("WindowShowMetaDataPalette"), [this] { return _WindowShowMetaDataPalette_Action(); });
     pHandlers.Bind(QStringLiteral("HelpAboutQuillory"), [] {
         auto* about = new AboutWin;
         about->show();
@@ -210,8 +211,10 @@ void App::Event_Open()
 
 void App::_MakeDefaultView()
 {
-    if (MainWin == nullptr)
+    if (MainWin == nullptr) {
         MainWin = new winMain(*this);
+        InstallEditorFactory();
+    }
 }
 
 void App::Startup(bool askTutorial)
