@@ -16,9 +16,8 @@ void App::InstallEditorFactory()
         services.clips = &pClips;
         services.host = this;
         QPointer<winMain> main = MainWin;
-        services.EditWinLoc = [main](PageEditorWindow* editor) {
-            return main != nullptr ? main->EditWinLoc(editor) : std::nullopt;
-        };
+        services.EditWinLoc
+            = [main](PageEditorWindow* editor) { return main != nullptr ? main->EditWinLoc(editor) : std::nullopt; };
         services.SetFrontWindow = [main](PageEditorWindow* editor) {
             if (main != nullptr)
                 main->SetFrontWindow(editor);

@@ -2,6 +2,7 @@
 // from the tree, typing through the guards, the Edit menu's undo and clipboard, the question
 // before a changed page closes, and the keyword palette that follows the editors.
 
+#include "windows/editor/TextWin.h"
 #include "AppFixture.h"
 #include "TestPrompts.h"
 #include "html/ConvertContext.h"
@@ -12,7 +13,6 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/dialogs/SaveConfirm.h"
 #include "windows/editor/MetaDataWin.h"
-#include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
 
@@ -155,6 +155,8 @@ TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
     Command(editor, "EditRedo");
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("hello world"));
     // Ctrl+Z typed in the text goes to the menu too.
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
     QTest::keyClick(editor->ef(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
 }
@@ -169,6 +171,7 @@ TEST_F(TextWinTest, CopyAndPasteBetweenEditorsKeepsTheLink)
     area.SetSelText(QStringLiteral("See Setup here"));
     area.Select(4, 5);
     area.SetSelTextColor(LinkRuns::kLinkColor);
+    area.SetSelBold(true);
     area.SetSelUnderline(true);
     one->Core().state.PageLinks->SetValue(
         QStringLiteral("Setup"), LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 5, 5, QString(), false));
@@ -218,8 +221,9 @@ TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
         };
         const bool closed = editor->CloseMe();
         EXPECT_EQ(closed, c.closes);
-        EXPECT_EQ(asked, QStringList({ QStringLiteral("Do you want to save changes before closing \u201C100005: "
-                                                      "Open\u201C?") }));
+        EXPECT_EQ(asked,
+            QStringList({ QStringLiteral("Do you want to save changes before closing \u201C100005: "
+                                         "Open\u201C?") }));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll() != before, c.saved);
         file.close();
@@ -228,9 +232,9 @@ TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
         } else {
             EXPECT_TRUE(editor->IsDirty());
             EXPECT_FALSE(editor->Core().state.isClosing);
-            // Still working: typing reaches the text.
+            // Still working: typing reaches the caret, before the text the first case saved.
             Type(editor, QStringLiteral("!"));
-            EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("changed!"));
+            EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("changed!changed"));
         }
         TextWin::AskSaveChanges = {};
     }

@@ -378,8 +378,8 @@ void TextWin::changeEvent(QEvent* event)
 
 bool TextWin::ConfirmSave()
 {
-    const QString message
-        = QStringLiteral("Do you want to save changes before closing \u201C") + windowTitle().remove(QStringLiteral("[*]")) + u'\u201C' + u'?';
+    const QString message = QStringLiteral("Do you want to save changes before closing \u201C")
+        + windowTitle().remove(QStringLiteral("[*]")) + u'\u201C' + u'?';
     int answer = SaveConfirm::kCancel;
     if (AskSaveChanges) {
         answer = AskSaveChanges(message);
