@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCharFormat>
@@ -87,6 +88,24 @@ protected:
     {
         editor->ef()->setFocus();
         QTest::keyClicks(editor->ef(), text);
+    }
+
+    // The palette and the editor it serves, side by side in one picture.
+    static void SavePictureBeside(QWidget* palette, QWidget* editor, const QString& name)
+    {
+        const QPixmap left = palette->grab();
+        const QPixmap right = editor->grab();
+        QWidget frame;
+        frame.resize(left.width() + 12 + right.width(), std::max(left.height(), right.height()));
+        QPixmap both(frame.size());
+        both.fill(frame.palette().window().color());
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(left.width() + 12, 0, right);
+        painter.end();
+        const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+        if (!folder.isEmpty())
+            both.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     PageClips clips;
@@ -255,7 +274,11 @@ TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
     palette->KeyWdFld->setPlainText(QStringLiteral("alpha, beta"));
     one->activateWindow();
     QTRY_COMPARE(palette->BoundEditor(), static_cast<PageMetaDataHost*>(one));
-    SavePicture(palette, QStringLiteral("MetaDataWin"));
+    // The keywords typed for the editor left behind went into it.
+    ASSERT_NE(two->Meta(), nullptr);
+    EXPECT_EQ(two->Meta()->Keywords, QStringLiteral("alpha, beta"));
+    palette->KeyWdFld->setPlainText(QStringLiteral("install, setup"));
+    SavePictureBeside(palette, one, QStringLiteral("MetaDataWin"));
     // A background editor that closes leaves the bound one and the palette alone.
     two->IsDirty(false);
     two->close();

@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QToolButton>
@@ -34,6 +35,20 @@
 namespace {
 
 qint64 Ticks() { return QDateTime::currentMSecsSinceEpoch() * 60 / 1000; }
+
+// The find-in-list button's magnifying glass, drawn so that it needs no icon theme.
+QIcon Magglass()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    painter.setPen(QPen(QColor(60, 60, 60), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -111,7 +126,7 @@ void TextWin::BuildControls()
     pToolBB->setAccessibleName(QStringLiteral("Actions"));
     pSpotter = new QToolButton(central);
     pSpotter->setObjectName(QStringLiteral("spotter"));
-    pSpotter->setText(QStringLiteral("\U0001F50D"));
+    pSpotter->setIcon(Magglass());
     pSpotter->setToolTip(QStringLiteral("Highlights this page in the winMain list"));
     pSpotter->setAccessibleName(QStringLiteral("Find Page In List"));
     pHTMLPreviewBtn = new QPushButton(QStringLiteral("Preview HTML"), central);
