@@ -30,6 +30,10 @@ void App::InstallEditorFactory()
             if (main != nullptr)
                 main->FindInList(page, false);
         };
+        services.SaveAll = [main] {
+            if (main != nullptr)
+                main->SaveAll();
+        };
         services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
         std::shared_ptr<LibraryStore> library = pLibrary;
         services.checkStyles = [library, this](PageData& page) {

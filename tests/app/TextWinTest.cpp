@@ -259,6 +259,35 @@ TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
     }
 }
 
+TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
+{
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100006, prompts);
+    editor->show();
+    Type(editor.get(), QStringLiteral("unsaved"));
+    QDir folder(QDir(dir.path()).filePath(QStringLiteral("Test Book")));
+    ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
+    answerer.rule = [](const Prompt&) { return 0; };
+
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
+    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));
+    EXPECT_TRUE(editor->IsDirty());
+
+    // Yes to saving first: the save fails, so the command ends there and the preferences stay
+    // closed.
+    prompts.alerts.clear();
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("EditPreferences"), -1));
+    EXPECT_EQ(prompts.questions, QStringList({ QStringLiteral("Save changes?") }));
+    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));
+    EXPECT_TRUE(editor->IsDirty());
+
+    ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
+    // With its folder back, Save writes the page and asks nothing.
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_EQ(prompts.questions.size(), 1);
+}
+
 TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
 {
     TextWin* one = OpenFromTree(100001);

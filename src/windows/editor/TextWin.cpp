@@ -194,10 +194,13 @@ void TextWin::AddMenuHandlers()
     });
     pHandlers.Bind(QStringLiteral("FileSave"), [this] { return FileSave(); });
     pHandlers.Bind(QStringLiteral("FileSaveAll"), [this] {
-        if (pServices.host != nullptr)
-            return FileSave();
-        return false;
+        if (pServices.SaveAll)
+            pServices.SaveAll();
+        else
+            FileSave();
+        return true;
     });
+    pHandlers.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences(); });
     pHandlers.Bind(QStringLiteral("FileSaveAsHTML"), [this] { return FileSaveAsHTML(); });
     pHandlers.Bind(QStringLiteral("FileSaveAsRTF"), [this] { return FileSaveAsRTF(); });
     pHandlers.Bind(QStringLiteral("EditSelectAll"), [this] { return SelectAll(); });
@@ -230,8 +233,14 @@ void TextWin::EnableMenuItems(MenuState& state)
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     state.Enable(QStringLiteral("EditPaste"), clip != nullptr && clip->hasText());
     state.Enable(QStringLiteral("EditSelectAll"), true);
-    for (const char* name : { "StyleBold", "StyleItalic", "StyleUnderline" })
+    state.Enable(QStringLiteral("EditFindPageInList"), true);
+    for (const char* name : { "StylePlain", "StyleBold", "StyleItalic", "StyleUnderline" })
         state.Enable(QString::fromLatin1(name), true);
+    if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
+        plain->checked = menu.plain;
+    state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);
+    state.SetText(QStringLiteral("EditDelete"), menu.deleteText);
+    state.SetText(QStringLiteral("FileSave"), QStringLiteral("Save"));
     if (MenuItemState* bold = state.Item(QStringLiteral("StyleBold")))
         bold->checked = menu.bold;
     if (MenuItemState* italic = state.Item(QStringLiteral("StyleItalic")))
@@ -454,11 +463,25 @@ void TextWin::closeEvent(QCloseEvent* event)
 
 bool TextWin::FileSave()
 {
-    if (!IsDirty())
-        return true;
-    SaveFile();
-    // A failed save has told the user; nothing else opens.
+    pCore->sections.ParseFieldForZOVTags(true);
+    if (!SaveFile())
+        pServices.prompts->myAlert(QStringLiteral("There was a problem saving your changes."), true);
     return true;
+}
+
+bool TextWin::EditPreferences()
+{
+    if (!IsDirty())
+        return false;
+    pServices.prompts->Beep();
+    if (!pServices.prompts->MyConfirmExplained(QStringLiteral("Save changes?"),
+            QStringLiteral("Changes to this file need to be saved before Preferences can be changed. Would you "
+                           "like to save changes now?"),
+            false))
+        return true;
+    FileSave();
+    // After a failed save the page keeps its changes and the preferences stay closed.
+    return IsDirty();
 }
 
 bool TextWin::FileSaveAsHTML()

@@ -37,6 +37,8 @@ struct TextWinServices {
     std::function<void(PageEditorWindow* editor)> SetFrontWindow;
     std::function<void(PageEditorWindow* editor)> ClearTextWinRef;
     std::function<void(const FolderRefPtr& node)> FindInList;
+    // Saves every changed editor, then the page tree.
+    std::function<void()> SaveAll;
     // The open keyword palette; null when none is open.
     std::function<PageMetaDataPalette*()> MetaWin;
     PageEditorCore::GlossaryLookup glossary;
@@ -115,6 +117,7 @@ private:
     bool Copy(bool cut);
     bool PasteFromClipboard();
     bool SelectAll();
+    bool EditPreferences();
 
     TextWinServices pServices;
     // The strips' controls come with their own classes; until then they show nothing.
