@@ -19,8 +19,10 @@ void App::InstallEditorFactory()
         services.EditWinLoc
             = [main](PageEditorWindow* editor) { return main != nullptr ? main->EditWinLoc(editor) : std::nullopt; };
         services.SetFrontWindow = [main](PageEditorWindow* editor) {
-            if (main != nullptr)
+            if (main != nullptr) {
                 main->SetFrontWindow(editor);
+                main->Editing = true;
+            }
         };
         services.ClearTextWinRef = [main](PageEditorWindow* editor) {
             if (main != nullptr)

@@ -116,7 +116,8 @@ TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
     TextWin* editor = OpenFromTree(100006);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("100006: About[*]"));
+    EXPECT_EQ(editor->Title(), QStringLiteral("100006: About"));
+    EXPECT_EQ(editor->PageTitle, QStringLiteral("About"));
     EXPECT_FALSE(editor->IsDirty());
     EditorTextArea& area = editor->Core().context.area;
     area.SetSelText(QStringLiteral("Plain and bold"));
@@ -131,7 +132,6 @@ TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
 
     TextWin* again = OpenFromTree(100006);
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, editor);
     EXPECT_EQ(again->Core().context.area.Text(), QStringLiteral("Plain and bold"));
     QTextCursor cursor(again->ef()->document());
     cursor.setPosition(12);

@@ -354,6 +354,7 @@ void TextWin::SetTitle(const FolderRef& node)
     const QString name = node.DisplayName(Model());
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
+    pTitle = title;
     setWindowTitle(title + QStringLiteral("[*]"));
     ShowMeta();
 }
@@ -388,6 +389,8 @@ void TextWin::Activate()
 {
     if (pServices.SetFrontWindow)
         pServices.SetFrontWindow(this);
+    if (pServices.host != nullptr && pId != 0)
+        pServices.host->WindowActivated(pId);
     if (pEf != nullptr)
         pEf->setFocus();
     ShowMeta();
@@ -402,8 +405,8 @@ void TextWin::changeEvent(QEvent* event)
 
 bool TextWin::ConfirmSave()
 {
-    const QString message = QStringLiteral("Do you want to save changes before closing \u201C")
-        + windowTitle().remove(QStringLiteral("[*]")) + u'\u201C' + u'?';
+    const QString message
+        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201C' + u'?';
     int answer = SaveConfirm::kCancel;
     if (AskSaveChanges) {
         answer = AskSaveChanges(message);

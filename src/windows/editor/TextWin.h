@@ -83,14 +83,14 @@ public:
     // PageMetaDataHost
     MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
     void MetaDirty(bool value) override;
-    QString Title() const override { return windowTitle(); }
+    QString Title() const override { return pTitle; }
     std::optional<QString> PageDisplayName() const override;
     std::shared_ptr<BookSettings> CurrentBook() const override { return book; }
     QString RenderPageForKeywords(BookSettings& target) override;
 
     // RegisteredWindow
     QWidget* Widget() override { return this; }
-    QString WindowMenuText() const override { return windowTitle(); }
+    QString WindowMenuText() const override { return pTitle; }
     bool IsDirtyEditor() const override { return IsDirty(); }
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
@@ -120,6 +120,8 @@ private:
     bool EditPreferences();
 
     TextWinServices pServices;
+    // The window title without the modified mark's placeholder.
+    QString pTitle = QStringLiteral("Untitled");
     // The strips' controls come with their own classes; until then they show nothing.
     EditorStrips pStrips;
     FolderRefPtr pSourceRef;
