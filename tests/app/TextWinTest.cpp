@@ -17,7 +17,11 @@
 #include "windows/project/PageListContainer.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -210,6 +214,42 @@ TEST_F(TextWinTest, CopyAndPasteBetweenEditorsKeepsTheLink)
     QTextCursor cursor(two->ef()->document());
     cursor.setPosition(6);
     EXPECT_TRUE(cursor.charFormat().fontUnderline());
+}
+
+TEST_F(TextWinTest, PastesGoThroughTheEditorAndHTMLIsRefused)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    editor->ef()->setFocus();
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<b>bold</b>"));
+    QGuiApplication::clipboard()->setMimeData(html);
+    Command(editor, "EditPaste");
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+    EXPECT_FALSE(editor->IsDirty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    // Qt's own paste, as a drop or the X11 middle click reach the field, lands in the editor's
+    // paste: its history can take it back.
+    editor->ef()->paste();
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("one\rtwo"));
+    EXPECT_TRUE(editor->IsDirty());
+    Command(editor, "EditUndo");
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+}
+
+TEST_F(TextWinTest, OmitFromContentsSetsThePagesFlagAndMarksItChanged)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    auto* box = editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(editor->SourceRef()->dontIndex);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_TRUE(editor->isWindowModified());
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
 }
 
 TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
