@@ -238,6 +238,30 @@ TEST_F(TextWinTest, PastesGoThroughTheEditorAndHTMLIsRefused)
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
 }
 
+TEST_F(TextWinTest, TheSizeMenuSetsAndChecksTheSelectionsSize)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    area.Select(0, 4);
+    editor->ef()->setFocus();
+    WindowMenuBar& bar = *WindowMenuBar::Of(editor);
+    // The item captioned "24" has index 6.
+    ASSERT_EQ(bar.Action(QStringLiteral("Size"), 6)->text(), QStringLiteral("24"));
+    bar.Refresh();
+    bar.Action(QStringLiteral("Size"), 6)->trigger();
+    EXPECT_EQ(area.SelStyle().halfPoints, 48);
+    EXPECT_TRUE(editor->IsDirty());
+    bar.Refresh();
+    EXPECT_TRUE(bar.Action(QStringLiteral("Size"), 6)->isChecked());
+    EXPECT_FALSE(bar.Action(QStringLiteral("Size"), 3)->isChecked());
+    area.Select(6, 2);
+    bar.Refresh();
+    EXPECT_FALSE(bar.Action(QStringLiteral("Size"), 6)->isChecked());
+    EXPECT_TRUE(bar.Action(QStringLiteral("Size"), 3)->isChecked());
+}
+
 TEST_F(TextWinTest, OmitFromContentsSetsThePagesFlagAndMarksItChanged)
 {
     TextWin* editor = OpenFromTree(100002);

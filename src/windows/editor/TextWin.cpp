@@ -15,6 +15,7 @@
 #include "widgets/StyledTextFormat.h"
 #include "windows/editor/TextWinEditField.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -214,6 +215,21 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(QStringLiteral("StyleUnderline"), [&core] { return core.formatting.StyleUnderline(); });
     pHandlers.Bind(QStringLiteral("SizeLarger"), [&core] { return core.formatting.SizeLarger(true); });
     pHandlers.Bind(QStringLiteral("SizeSmaller"), [&core] { return core.formatting.SizeSmaller(true); });
+    pHandlers.Bind(QStringLiteral("Size"), [this, &core](int index) {
+        const int points = SizeCaption(index).toInt();
+        if (points > 0)
+            core.formatting.StyleCont_SizeChanged(points);
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("AlignmentLeft"), [&core] { return core.formatting.Alignment(0); });
+    pHandlers.Bind(QStringLiteral("AlignmentCenter"), [&core] { return core.formatting.Alignment(1); });
+    pHandlers.Bind(QStringLiteral("AlignmentRight"), [&core] { return core.formatting.Alignment(2); });
+}
+
+QString TextWin::SizeCaption(int index) const
+{
+    const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(QStringLiteral("Size"), index) : nullptr;
+    return item != nullptr ? item->text().remove(u'&') : QString();
 }
 
 void TextWin::EnableMenuItems(MenuState& state)
@@ -236,6 +252,12 @@ void TextWin::EnableMenuItems(MenuState& state)
     state.Enable(QStringLiteral("EditFindPageInList"), true);
     for (const char* name : { "StylePlain", "StyleBold", "StyleItalic", "StyleUnderline" })
         state.Enable(QString::fromLatin1(name), true);
+    for (int index = 0; index < kSizeItems; ++index) {
+        if (MenuItemState* size = state.Item(QStringLiteral("Size"), index)) {
+            size->enabled = true;
+            size->checked = SizeCaption(index) == menu.checkedSize;
+        }
+    }
     if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
         plain->checked = menu.plain;
     state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);

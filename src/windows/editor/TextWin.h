@@ -118,6 +118,9 @@ private:
     bool PasteFromClipboard();
     bool SelectAll();
     bool EditPreferences();
+    // The caption of a Size item: its point size.
+    QString SizeCaption(int index) const;
+    static constexpr int kSizeItems = 13;
 
     TextWinServices pServices;
     // The window title without the modified mark's placeholder.
