@@ -146,6 +146,28 @@ TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
     SavePicture(again, QStringLiteral("TextWin"));
 }
 
+TEST_F(TextWinTest, ThePagesKeywordsAndLinksOutliveShowingTheWindow)
+{
+    TextWin* editor = OpenFromTree(100004);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->Meta(), nullptr);
+    editor->Meta()->Keywords = QStringLiteral("commands, reference");
+    editor->MetaDirty(true);
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_FALSE(editor->Meta()->Dirty);
+    editor->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100004) == nullptr);
+
+    // The project window shows the editor after loading it; showing keeps what was loaded.
+    TextWin* again = OpenFromTree(100004);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->isVisible());
+    ASSERT_NE(again->Meta(), nullptr);
+    EXPECT_EQ(again->Meta()->Keywords, QStringLiteral("commands, reference"));
+    EXPECT_TRUE(again->Core().state.PageLinks.has_value());
+}
+
 TEST_F(TextWinTest, KeysGoThroughTheGuardsAndABracketBesideABracketBeeps)
 {
     TestPrompts prompts;

@@ -95,7 +95,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     }
     AddMenuHandlers();
     ConnectControls();
-    Open();
+    OpenEditor();
 }
 
 TextWin::~TextWin()
@@ -271,7 +271,7 @@ void TextWin::EnableMenuItems(MenuState& state)
         underline->checked = menu.underline;
 }
 
-void TextWin::Open()
+void TextWin::OpenEditor()
 {
     AutoSizePosition = true;
     pData.PageLinks = LinkDict();
@@ -279,10 +279,15 @@ void TextWin::Open()
     pData.MetaData = MetaDataInfo();
     if (pServices.SetFrontWindow)
         pServices.SetFrontWindow(this);
-    if (pServices.EditWinLoc) {
-        if (const std::optional<QPoint> loc = pServices.EditWinLoc(this))
-            move(loc->x() >= 0 ? loc->x() : x(), loc->y() >= 0 ? loc->y() : y());
-    }
+    // Asking for the place also enters the editor in the project window's list.
+    if (pServices.EditWinLoc)
+        pLoc = pServices.EditWinLoc(this);
+}
+
+void TextWin::Open()
+{
+    if (pLoc)
+        move(pLoc->x() >= 0 ? pLoc->x() : x(), pLoc->y() >= 0 ? pLoc->y() : y());
 }
 
 PageEditorHooks TextWin::Hooks()

@@ -97,12 +97,15 @@ public:
     void EnableMenuItems(MenuState& state) override;
 
 protected:
+    // Placement as the window is first shown.
     void Open() override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
+    // The editor's state before its page is loaded; it takes its place in the project window.
+    void OpenEditor();
     void ConnectControls();
     void AddMenuHandlers();
     void ShowMeta();
@@ -142,4 +145,6 @@ private:
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
     bool pClosed = false;
+    // Where the window opens; none keeps its own place.
+    std::optional<QPoint> pLoc;
 };
