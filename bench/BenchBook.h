@@ -6,6 +6,7 @@
 
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
+#include "html/OmittedPages.h"
 #include "model/FolderRef.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<HierList> pageList;
     // Only the book's placeholders; no CSS definitions or quick styles.
     LibraryStore library;
-    QList<qint32> omitted;
+    OmittedPages omitted;
     HTMLUtils::RunState run;
     ConvertContext ctx;
     FolderRefPtr typical;

@@ -151,6 +151,7 @@ void App::_ApplicationAddMenuHandlers()
         return true;
     });
     pHandlers.Bind(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    pHandlers.Bind(QStringLiteral("WindowShowMetaDataPalette"), [this] { return _WindowShowMetaDataPalette_Action(); });
     pHandlers.Bind(QStringLiteral("HelpAboutQuillory"), [] {
         auto* about = new AboutWin;
         about->show();
@@ -212,8 +213,10 @@ void App::Event_Open()
 
 void App::_MakeDefaultView()
 {
-    if (MainWin == nullptr)
+    if (MainWin == nullptr) {
         MainWin = new winMain(*this);
+        InstallEditorFactory();
+    }
 }
 
 void App::Startup(bool askTutorial)

@@ -11,6 +11,8 @@
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
 #include "ui/MenuState.h"
+#include "windows/editor/MetaDataWin.h"
+#include "windows/editor/PageClipboard.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,6 +79,8 @@ public:
     OrderedDict<QString, QString> HelpIDDict;
     // The help window while it is open.
     QPointer<HelpWin> HelpWindow;
+    // The keyword palette while it is open.
+    QPointer<MetaDataWin> MetaWin;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -99,7 +103,7 @@ public:
     void SetAbort() override { abort = true; }
     void SetMainWin(QWidget* window) override;
     void QuitApplication() override;
-    bool CloseAllTextWins() override { return true; }
+    bool CloseAllTextWins() override;
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
@@ -115,6 +119,9 @@ Q_SIGNALS:
 private:
     void _ApplicationAddMenuHandlers();
     void _MakeDefaultView();
+    // Page editors: the project window's factory and the keyword palette that follows them.
+    void InstallEditorFactory();
+    bool _WindowShowMetaDataPalette_Action();
     std::vector<CommandTarget*> TargetsFor(QWidget* window) const;
     CommandRouter RouterFor(QWidget* window) const;
     AppMenuFacts Facts() const;
@@ -134,6 +141,8 @@ private:
     MenuState pAppMenuState;
     MenuState pPreviewMenuState;
     MenuHandlerTable pHandlers;
+    // The records of the last copy in any page editor.
+    PageClips pClips;
     RecentItems pRecent;
     std::shared_ptr<LibraryStore> pLibrary;
     QTimer* CheckTimer = nullptr;

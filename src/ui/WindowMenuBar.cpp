@@ -114,8 +114,12 @@ void WindowMenuBar::ApplyState()
             return;
         action->setEnabled(state->enabled);
         action->setText(state->text);
-        if (!desc.IsMenu())
+        if (!desc.IsMenu()) {
             action->setShortcut(state->shortcut);
+            // Only a checked item shows a mark; the others stay plain items.
+            action->setCheckable(state->checked);
+            action->setChecked(state->checked);
+        }
     });
 }
 

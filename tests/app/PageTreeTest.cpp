@@ -538,6 +538,7 @@ TEST_F(PageTreeTest, FindInListExpandsTheChaptersAboveThePage)
 
 TEST_F(PageTreeTest, AnEditorWithoutAWindowIsNoEditor)
 {
+    Main().SetEditorFactory({});
     EXPECT_EQ(Main().EditText(Main().GetRefFromID(100001)), nullptr);
     Main().SetEditorFactory([](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
         auto* editor = new FakeEditor(node);

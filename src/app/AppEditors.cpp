@@ -1,0 +1,89 @@
+// The application's side of the page editors: the project window's editor factory, closing
+// every editor, and the keyword palette that follows the front editor.
+
+#include "app/App.h"
+#include "model/LibraryStore.h"
+#include "windows/editor/QuickStyleCheck.h"
+#include "windows/editor/TextWin.h"
+#include "windows/project/winMain.h"
+
+void App::InstallEditorFactory()
+{
+    MainWin->SetEditorFactory([this](const FolderRefPtr& node, std::shared_ptr<BookSettings> book) {
+        TextWinServices services;
+        services.model = &MainWin->Context();
+        services.prompts = &pPrompts;
+        services.clips = &pClips;
+        services.host = this;
+        QPointer<winMain> main = MainWin;
+        services.EditWinLoc
+            = [main](PageEditorWindow* editor) { return main != nullptr ? main->EditWinLoc(editor) : std::nullopt; };
+        services.SetFrontWindow = [main](PageEditorWindow* editor) {
+            if (main != nullptr) {
+                main->SetFrontWindow(editor);
+                main->Editing = true;
+            }
+        };
+        services.ClearTextWinRef = [main](PageEditorWindow* editor) {
+            if (main != nullptr)
+                main->ClearTextWinRef(editor);
+        };
+        services.FindInList = [main](const FolderRefPtr& page) {
+            if (main != nullptr)
+                main->FindInList(page, false);
+        };
+        services.SaveAll = [main] {
+            if (main != nullptr)
+                main->SaveAll();
+        };
+        services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
+        std::shared_ptr<LibraryStore> library = pLibrary;
+        services.checkStyles = [library, this](PageData& page) {
+            QuickStyleCheck::Library access;
+            access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
+            access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+                library->SetQuickStyle(name, style);
+            };
+            QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
+        };
+        auto* editor = new TextWin(node, std::move(book), std::move(services));
+        if (editor->EditorWidget() == nullptr) {
+            delete editor;
+            return static_cast<PageEditorWindow*>(nullptr);
+        }
+        editor->init();
+        return static_cast<PageEditorWindow*>(editor);
+    });
+}
+
+bool App::CloseAllTextWins()
+{
+    if (MainWin == nullptr)
+        return true;
+    const QList<PageEditorWindow*> editors = MainWin->OpenEditors();
+    for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
+        if (auto* editor = dynamic_cast<TextWin*>(*it); editor != nullptr && !editor->CloseMe())
+            return false;
+    }
+    return true;
+}
+
+bool App::_WindowShowMetaDataPalette_Action()
+{
+    const QString item = QStringLiteral("WindowShowMetaDataPalette");
+    if (MetaWin != nullptr) {
+        MetaWin->close();
+        pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette"));
+        return true;
+    }
+    MetaWin = new MetaDataWin(pPrompts, GetHelpID(QStringLiteral("Adding keywords for indexing")));
+    connect(MetaWin, &MetaDataWin::Closed, this,
+        [this, item] { pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette")); });
+    MetaWin->show();
+    pAppMenuState.SetText(item, QStringLiteral("Hide Keyword Palette"));
+    if (MainWin != nullptr) {
+        if (auto* editor = dynamic_cast<TextWin*>(MainWin->FrontWindow()))
+            MetaWin->init(editor);
+    }
+    return true;
+}

@@ -1,0 +1,561 @@
+#include "windows/editor/TextWin.h"
+
+#include "html/ConvertContext.h"
+#include "html/HTMLUtils.h"
+#include "html/PageRendering.h"
+#include "model/BookFolders.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "model/PageFiles.h"
+#include "rtf/SaveRTFThread.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
+#include "ui/dialogs/SaveConfirm.h"
+#include "widgets/StyledTextFormat.h"
+#include "windows/editor/TextWinEditField.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+qint64 Ticks() { return QDateTime::currentMSecsSinceEpoch() * 60 / 1000; }
+
+// The find-in-list button's magnifying glass, drawn so that it needs no icon theme.
+QIcon Magglass()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    painter.setPen(QPen(QColor(60, 60, 60), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+    return QIcon(picture);
+}
+
+} // namespace
+
+TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextWinServices services, QWidget* parent)
+    : WinCheckWin(QStringLiteral("TextWin"), parent)
+    , pServices(std::move(services))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Untitled"));
+    resize(600, 450);
+    setMinimumSize(560, 300);
+    if (!pageBook || !ref || pServices.model == nullptr || pServices.prompts == nullptr || pServices.clips == nullptr
+        || !QFileInfo::exists(ref->SourceFile(*pServices.model)))
+        return;
+    book = std::move(pageBook);
+    pSourceRef = std::move(ref);
+    BuildControls();
+    pArea = std::make_unique<TextEditTextArea>(pEf);
+    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, pStrips, *pServices.clips, Ticks);
+    pCore->init(pServices.glossary);
+    EditorHooks& hooks = pCore->context.hooks;
+    hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
+    hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
+    hooks.DeleteImage = [this](const QString& fileName, bool isMovie) {
+        // The name comes from page text: only its base name, inside the book's own folder.
+        const QString base = QFileInfo(fileName).fileName();
+        const BookFolderState folders = PageStore::FolderStateOf(Model());
+        const QString folder = isMovie ? Globals::GetExtrasFolder(folders) : book->ImageFolder;
+        if (base.isEmpty() || base == QStringLiteral("..") || folder.isEmpty())
+            return;
+        const QString kind = isMovie ? QStringLiteral("QuickTime") : QStringLiteral("image");
+        if (!pServices.prompts->MyConfirmExplained(QStringLiteral("Move to trash?"),
+                QStringLiteral("Would you like Quillory to move the ") + kind + QStringLiteral(" file to the Trash?"),
+                false))
+            return;
+        const QString path = QDir(folder).filePath(base);
+        if (QFileInfo(path).isFile())
+            QFile::moveToTrash(path);
+    };
+    if (pServices.host != nullptr) {
+        pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pServices.host);
+        pId = pServices.host->RegisterWindow(this, true);
+    }
+    AddMenuHandlers();
+    ConnectControls();
+    OpenEditor();
+}
+
+TextWin::~TextWin()
+{
+    if (pServices.host != nullptr && pId != 0)
+        pServices.host->UnregisterWindow(pId);
+}
+
+void TextWin::BuildControls()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(4);
+
+    // The style and link strips are bands until their own controls fill them.
+    pStyleCont = new QFrame(central);
+    pStyleCont->setObjectName(QStringLiteral("StyleCont"));
+    pStyleCont->setFixedHeight(32);
+    pStyleCont->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(pStyleCont);
+
+    auto* tools = new QHBoxLayout;
+    tools->setContentsMargins(9, 0, 9, 0);
+    pToolBB = new QToolButton(central);
+    pToolBB->setObjectName(QStringLiteral("ToolBB"));
+    pToolBB->setText(QStringLiteral("\u2699"));
+    pToolBB->setToolTip(QStringLiteral("Click for a menu of available actions"));
+    pToolBB->setAccessibleName(QStringLiteral("Actions"));
+    pSpotter = new QToolButton(central);
+    pSpotter->setObjectName(QStringLiteral("spotter"));
+    pSpotter->setIcon(Magglass());
+    pSpotter->setToolTip(QStringLiteral("Highlights this page in the winMain list"));
+    pSpotter->setAccessibleName(QStringLiteral("Find Page In List"));
+    pHTMLPreviewBtn = new QPushButton(QStringLiteral("Preview HTML"), central);
+    pHTMLPreviewBtn->setObjectName(QStringLiteral("HTMLPreviewBtn"));
+    pHTMLPreviewBtn->setToolTip(QStringLiteral("Preview the current page as an HTML page"));
+    pDontIndexCB = new QCheckBox(QStringLiteral("Omit from Contents"), central);
+    pDontIndexCB->setObjectName(QStringLiteral("DontIndexCB"));
+    tools->addWidget(pToolBB);
+    tools->addWidget(pSpotter);
+    tools->addWidget(pHTMLPreviewBtn);
+    tools->addSpacing(16);
+    tools->addWidget(pDontIndexCB);
+    tools->addStretch(1);
+    layout->addLayout(tools);
+
+    pLinkCont = new QFrame(central);
+    pLinkCont->setObjectName(QStringLiteral("linkCont"));
+    pLinkCont->setFixedHeight(76);
+    pLinkCont->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(pLinkCont);
+
+    pEf = new TextWinEditField(central);
+    pEf->setObjectName(QStringLiteral("ef"));
+    pEf->setFont(QFont(QStringLiteral("Lucida Grande"), 12));
+    layout->addWidget(pEf, 1);
+    setCentralWidget(central);
+}
+
+void TextWin::ConnectControls()
+{
+    PageEditorCore& core = *pCore;
+    pEf->Keydown = [&core](const QString& key, bool commandDown) { return core.KeyDown(key, commandDown); };
+    pEf->PasteTrap = [&core](const PageClipData& clip) { core.EditPaste(clip); };
+    pEf->AboutToCopy = [&core] { return core.clipboard.Copy(); };
+    connect(pEf, &QTextEdit::selectionChanged, this, [&core] { core.tracking.ef_SelChange(); });
+    connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
+    connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
+    connect(pDontIndexCB, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!pSourceRef)
+            return;
+        pSourceRef->dontIndex = checked;
+        IsDirty(true);
+    });
+    connect(pSpotter, &QToolButton::clicked, this, [this] {
+        if (pServices.FindInList)
+            pServices.FindInList(pSourceRef);
+    });
+    // The preview itself comes with the preview window: until then the button saves the page.
+    connect(pHTMLPreviewBtn, &QPushButton::clicked, this, [this] { FileSave(); });
+}
+
+void TextWin::AddMenuHandlers()
+{
+    MenuHandlerTable& field = pEf->Handlers();
+    field.Bind(QStringLiteral("EditUndo"), [this] { return pCore->EditUndo(); });
+    field.Bind(QStringLiteral("EditRedo"), [this] { return pCore->EditRedo(); });
+    field.Bind(QStringLiteral("EditCut"), [this] { return Copy(true); });
+    field.Bind(QStringLiteral("EditCopy"), [this] { return Copy(false); });
+    field.Bind(QStringLiteral("EditPaste"), [this] { return PasteFromClipboard(); });
+
+    PageEditorCore& core = *pCore;
+    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+        CloseMe();
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("FileSave"), [this] { return FileSave(); });
+    pHandlers.Bind(QStringLiteral("FileSaveAll"), [this] {
+        if (pServices.SaveAll)
+            pServices.SaveAll();
+        else
+            FileSave();
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences(); });
+    pHandlers.Bind(QStringLiteral("FileSaveAsHTML"), [this] { return FileSaveAsHTML(); });
+    pHandlers.Bind(QStringLiteral("FileSaveAsRTF"), [this] { return FileSaveAsRTF(); });
+    pHandlers.Bind(QStringLiteral("EditSelectAll"), [this] { return SelectAll(); });
+    pHandlers.Bind(QStringLiteral("EditFindPageInList"), [this] {
+        if (pServices.FindInList)
+            pServices.FindInList(pSourceRef);
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("StyleBold"), [&core] { return core.formatting.StyleBold(); });
+    pHandlers.Bind(QStringLiteral("StyleItalic"), [&core] { return core.formatting.StyleItalic(); });
+    pHandlers.Bind(QStringLiteral("StyleUnderline"), [&core] { return core.formatting.StyleUnderline(); });
+    pHandlers.Bind(QStringLiteral("SizeLarger"), [&core] { return core.formatting.SizeLarger(true); });
+    pHandlers.Bind(QStringLiteral("SizeSmaller"), [&core] { return core.formatting.SizeSmaller(true); });
+    pHandlers.Bind(QStringLiteral("Size"), [this, &core](int index) {
+        const int points = SizeCaption(index).toInt();
+        if (points > 0)
+            core.formatting.StyleCont_SizeChanged(points);
+        return true;
+    });
+    pHandlers.Bind(QStringLiteral("AlignmentLeft"), [&core] { return core.formatting.Alignment(0); });
+    pHandlers.Bind(QStringLiteral("AlignmentCenter"), [&core] { return core.formatting.Alignment(1); });
+    pHandlers.Bind(QStringLiteral("AlignmentRight"), [&core] { return core.formatting.Alignment(2); });
+}
+
+QString TextWin::SizeCaption(int index) const
+{
+    const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(QStringLiteral("Size"), index) : nullptr;
+    return item != nullptr ? item->text().remove(u'&') : QString();
+}
+
+void TextWin::EnableMenuItems(MenuState& state)
+{
+    if (!pCore)
+        return;
+    const EditorMenuState menu = pCore->MenuState(false);
+    const bool hasSelection = pCore->context.area.SelLength() > 0;
+    state.Enable(QStringLiteral("FileClose"), true);
+    state.Enable(QStringLiteral("FileSave"), IsDirty());
+    state.Enable(QStringLiteral("EditUndo"), menu.undoEnabled);
+    state.SetText(QStringLiteral("EditUndo"), menu.undoText);
+    state.Enable(QStringLiteral("EditRedo"), menu.redoEnabled);
+    state.SetText(QStringLiteral("EditRedo"), menu.redoText);
+    state.Enable(QStringLiteral("EditCut"), hasSelection);
+    state.Enable(QStringLiteral("EditCopy"), hasSelection);
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    state.Enable(QStringLiteral("EditPaste"), clip != nullptr && clip->hasText());
+    state.Enable(QStringLiteral("EditSelectAll"), true);
+    state.Enable(QStringLiteral("EditFindPageInList"), true);
+    for (const char* name : { "StylePlain", "StyleBold", "StyleItalic", "StyleUnderline" })
+        state.Enable(QString::fromLatin1(name), true);
+    for (int index = 0; index < kSizeItems; ++index) {
+        if (MenuItemState* size = state.Item(QStringLiteral("Size"), index)) {
+            size->enabled = true;
+            size->checked = SizeCaption(index) == menu.checkedSize;
+        }
+    }
+    if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
+        plain->checked = menu.plain;
+    state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);
+    state.SetText(QStringLiteral("EditDelete"), menu.deleteText);
+    state.SetText(QStringLiteral("FileSave"), QStringLiteral("Save"));
+    if (MenuItemState* bold = state.Item(QStringLiteral("StyleBold")))
+        bold->checked = menu.bold;
+    if (MenuItemState* italic = state.Item(QStringLiteral("StyleItalic")))
+        italic->checked = menu.italic;
+    if (MenuItemState* underline = state.Item(QStringLiteral("StyleUnderline")))
+        underline->checked = menu.underline;
+}
+
+void TextWin::OpenEditor()
+{
+    AutoSizePosition = true;
+    pData.PageLinks = LinkDict();
+    pCore->state.PageLinks = LinkDict();
+    pData.MetaData = MetaDataInfo();
+    if (pServices.SetFrontWindow)
+        pServices.SetFrontWindow(this);
+    // Asking for the place also enters the editor in the project window's list.
+    if (pServices.EditWinLoc)
+        pLoc = pServices.EditWinLoc(this);
+}
+
+void TextWin::Open()
+{
+    if (pLoc)
+        move(pLoc->x() >= 0 ? pLoc->x() : x(), pLoc->y() >= 0 ? pLoc->y() : y());
+}
+
+PageEditorHooks TextWin::Hooks()
+{
+    PageEditorHooks hooks;
+    hooks.folders = PageStore::FolderStateOf(Model());
+    hooks.checkStyles = pServices.checkStyles;
+    return hooks;
+}
+
+void TextWin::init()
+{
+    if (!pCore)
+        return;
+    const PageEditorHooks hooks = Hooks();
+    pData.SourceRef = pSourceRef;
+    pData.book = book.get();
+    const auto doc = PageFiles::GetXMLDocForFolderRef(Model(), pSourceRef.get());
+    if (!doc || !PageStore::ReadRTFXML(pData, doc->first_child(), true, hooks)) {
+        pServices.prompts->myAlert(QStringLiteral("There is a problem displaying this page."), true);
+        return;
+    }
+    PageStore::ReadPageLinks(pData, book.get());
+    EditorState& state = pCore->state;
+    state.PageLinks = pData.PageLinks ? pData.PageLinks : LinkDict();
+    state.imageDict = pData.imageDict;
+    if (!pData.BaseFont.isEmpty())
+        state.BaseFont = pData.BaseFont;
+    if (pData.BaseSize > 0)
+        state.BaseSize = pData.BaseSize;
+    {
+        const IgnoreScope ignore(state);
+        pArea->SetRTFData(pData.rtf);
+        pCore->links.ParseFieldForLinks(0);
+        pArea->Select(0, 0);
+    }
+    if (!pData.MetaData)
+        pData.MetaData = MetaDataInfo();
+    {
+        const QSignalBlocker block(pDontIndexCB);
+        pDontIndexCB->setChecked(pSourceRef->dontIndex);
+    }
+    SetTitle(*pSourceRef);
+    pCore->history.UndoInit();
+    IsDirty(false);
+    if (pServices.host != nullptr)
+        pServices.host->AddToWindowMenu(pId);
+}
+
+bool TextWin::SaveFile()
+{
+    if (!pCore)
+        return false;
+    if (!IsDirty())
+        return true;
+    pData.rtf = pArea->RTFData();
+    pData.plainText = pArea->Text();
+    pData.paragraphAlignments.clear();
+    for (QTextBlock block = pEf->document()->begin(); block.isValid(); block = block.next())
+        pData.paragraphAlignments.append(StyledTextFormat::AlignmentCode(block.blockFormat()));
+    pData.BaseFont = pCore->state.BaseFont;
+    pData.BaseSize = pCore->state.BaseSize;
+    pData.PageLinks = pCore->state.PageLinks;
+    pData.imageDict = pCore->state.imageDict;
+    pData.LinkDetectArr = pCore->state.LinkDetectArr;
+    if (!PageStore::SaveFile(pData, Model(), Hooks()))
+        return false;
+    IsDirty(false);
+    return true;
+}
+
+void TextWin::IsDirty(bool value)
+{
+    if (!pCore)
+        return;
+    pCore->state.pIsDirty = value;
+    if (!value && pData.MetaData)
+        pData.MetaData->Dirty = false;
+    setWindowModified(value);
+}
+
+void TextWin::MetaDirty(bool value)
+{
+    if (pData.MetaData)
+        pData.MetaData->Dirty = value;
+    IsDirty(value);
+}
+
+void TextWin::SetTitle(const FolderRef& node)
+{
+    const QString name = node.DisplayName(Model());
+    const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
+    PageTitle = name;
+    pTitle = title;
+    setWindowTitle(title + QStringLiteral("[*]"));
+    ShowMeta();
+}
+
+std::optional<QString> TextWin::PageDisplayName() const
+{
+    if (!pSourceRef)
+        return std::nullopt;
+    return pSourceRef->DisplayName(Model());
+}
+
+QString TextWin::RenderPageForKeywords(BookSettings& target)
+{
+    HTMLUtils::RunState run;
+    run.BeginPreview(PageRendering::SingleSaveSuffix(target));
+    ConvertContext ctx;
+    ctx.run = &run;
+    ctx.model = &Model();
+    ctx.folders = PageStore::FolderStateOf(Model());
+    return PageRendering::GetPreviewOrSingleSaveHTML(target, pSourceRef, false, ctx);
+}
+
+void TextWin::ShowMeta()
+{
+    if (!pServices.MetaWin)
+        return;
+    if (PageMetaDataPalette* palette = pServices.MetaWin())
+        palette->init(this);
+}
+
+void TextWin::Activate()
+{
+    if (pServices.SetFrontWindow)
+        pServices.SetFrontWindow(this);
+    if (pServices.host != nullptr && pId != 0)
+        pServices.host->WindowActivated(pId);
+    if (pEf != nullptr)
+        pEf->setFocus();
+    ShowMeta();
+}
+
+void TextWin::changeEvent(QEvent* event)
+{
+    WinCheckWin::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && pCore)
+        Activate();
+}
+
+bool TextWin::ConfirmSave()
+{
+    const QString message
+        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201C' + u'?';
+    int answer = SaveConfirm::kCancel;
+    if (AskSaveChanges) {
+        answer = AskSaveChanges(message);
+    } else {
+        SaveConfirm dialog(this);
+        answer = dialog.init(message);
+    }
+    EditorState& state = pCore->state;
+    switch (answer) {
+    case SaveConfirm::kSave:
+        state.Ignore = true;
+        if (SaveFile())
+            return false;
+        state.Ignore = false;
+        state.isClosing = false;
+        return true;
+    case SaveConfirm::kDontSave:
+        IsDirty(false);
+        state.isClosing = true;
+        return false;
+    default:
+        state.isClosing = false;
+        return true;
+    }
+}
+
+bool TextWin::CloseMe()
+{
+    if (IsDirty() && ConfirmSave())
+        return false;
+    close();
+    return true;
+}
+
+void TextWin::closeEvent(QCloseEvent* event)
+{
+    if (pCore && !pCore->state.Ignore) {
+        pCore->state.isClosing = true;
+        if (IsDirty() && ConfirmSave()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    if (pClosed)
+        return;
+    pClosed = true;
+    if (pServices.host != nullptr && pId != 0)
+        pServices.host->RemoveFromWindowMenu(pId);
+    if (pServices.ClearTextWinRef)
+        pServices.ClearTextWinRef(this);
+    if (pServices.MetaWin) {
+        if (PageMetaDataPalette* palette = pServices.MetaWin())
+            palette->HandleTextWinClosing(this);
+    }
+}
+
+bool TextWin::FileSave()
+{
+    pCore->sections.ParseFieldForZOVTags(true);
+    if (!SaveFile())
+        pServices.prompts->myAlert(QStringLiteral("There was a problem saving your changes."), true);
+    return true;
+}
+
+bool TextWin::EditPreferences()
+{
+    if (!IsDirty())
+        return false;
+    pServices.prompts->Beep();
+    if (!pServices.prompts->MyConfirmExplained(QStringLiteral("Save changes?"),
+            QStringLiteral("Changes to this file need to be saved before Preferences can be changed. Would you "
+                           "like to save changes now?"),
+            false))
+        return true;
+    FileSave();
+    // After a failed save the page keeps its changes and the preferences stay closed.
+    return IsDirty();
+}
+
+bool TextWin::FileSaveAsHTML()
+{
+    HTMLUtils::RunState run;
+    run.BeginPreview(PageRendering::SingleSaveSuffix(*book));
+    ConvertContext ctx;
+    ctx.run = &run;
+    ctx.model = &Model();
+    ctx.folders = PageStore::FolderStateOf(Model());
+    PageRendering::SaveAsHTML(pSourceRef, IsDirty(), ctx);
+    return true;
+}
+
+bool TextWin::FileSaveAsRTF()
+{
+    SaveAsRTFRequest request;
+    request.context = &Model();
+    request.page = pSourceRef.get();
+    request.book = book.get();
+    request.pageTitle = PageTitle;
+    request.isDirty = IsDirty();
+    SaveAsRTF(request, *pServices.prompts);
+    return true;
+}
+
+bool TextWin::Copy(bool cut)
+{
+    const PageClipData clip = cut ? pCore->EditCut() : pCore->EditCopy();
+    QGuiApplication::clipboard()->setMimeData(TextWinEditField::MimeFromClip(clip));
+    return true;
+}
+
+bool TextWin::PasteFromClipboard()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (mime == nullptr)
+        return true;
+    pCore->EditPaste(TextWinEditField::ClipFromMime(*mime));
+    return true;
+}
+
+bool TextWin::SelectAll()
+{
+    pArea->Select(0, pArea->Length());
+    return true;
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+// The window in which one page is edited: the style strip, a tool row, the link strip and the
+// text area. The editing itself is PageEditorCore's; the window loads and saves the page, asks
+// before a changed page closes, keeps the keyword palette bound and answers its menus.
+
+#include "model/PageStore.h"
+#include "ui/AppHost.h"
+#include "ui/CommandRouter.h"
+#include "ui/PageMetaDataHost.h"
+#include "ui/WinCheckWin.h"
+#include "windows/editor/PageEditorCore.h"
+#include "windows/editor/TextEditTextArea.h"
+#include "windows/project/PageEditorWindow.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QToolButton;
+class QPushButton;
+class TextWinEditField;
+class WindowMenuBar;
+struct ModelContext;
+
+// What an editor needs of the application and the project window; each may be left empty.
+struct TextWinServices {
+    ModelContext* model = nullptr;
+    UserPrompts* prompts = nullptr;
+    PageClips* clips = nullptr;
+    AppHost* host = nullptr;
+    std::function<std::optional<QPoint>(PageEditorWindow* editor)> EditWinLoc;
+    std::function<void(PageEditorWindow* editor)> SetFrontWindow;
+    std::function<void(PageEditorWindow* editor)> ClearTextWinRef;
+    std::function<void(const FolderRefPtr& node)> FindInList;
+    // Saves every changed editor, then the page tree.
+    std::function<void()> SaveAll;
+    // The open keyword palette; null when none is open.
+    std::function<PageMetaDataPalette*()> MetaWin;
+    PageEditorCore::GlossaryLookup glossary;
+    // The page's quick-style check before a save.
+    std::function<void(PageData& page)> checkStyles;
+};
+
+class TextWin final : public WinCheckWin,
+                      public CommandTarget,
+                      public RegisteredWindow,
+                      public PageEditorWindow,
+                      public PageMetaDataHost {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextWin)
+public:
+    // The save question before a changed page closes: 0 Save, 1 Don't Save, 2 Cancel. Tests
+    // answer it here; unset, the SaveConfirm dialog asks.
+    static inline std::function<int(const QString& message)> AskSaveChanges;
+
+    // No controls are made when the node's page file is missing.
+    TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> book, TextWinServices services, QWidget* parent = nullptr);
+    ~TextWin() override;
+
+    std::shared_ptr<BookSettings> book;
+    QString PageTitle;
+
+    // Loads the page into the editor.
+    void init();
+    bool CloseMe();
+    bool IsDirty() const override { return pCore && pCore->state.pIsDirty; }
+    void IsDirty(bool value);
+
+    TextWinEditField* ef() const { return pEf; }
+    PageEditorCore& Core() { return *pCore; }
+
+    // PageEditorWindow
+    QWidget* EditorWidget() override { return pEf != nullptr ? this : nullptr; }
+    FolderRefPtr SourceRef() const override { return pSourceRef; }
+    bool SaveFile() override;
+    void SetTitle(const FolderRef& node) override;
+
+    // PageMetaDataHost
+    MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
+    void MetaDirty(bool value) override;
+    QString Title() const override { return pTitle; }
+    std::optional<QString> PageDisplayName() const override;
+    std::shared_ptr<BookSettings> CurrentBook() const override { return book; }
+    QString RenderPageForKeywords(BookSettings& target) override;
+
+    // RegisteredWindow
+    QWidget* Widget() override { return this; }
+    QString WindowMenuText() const override { return pTitle; }
+    bool IsDirtyEditor() const override { return IsDirty(); }
+
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+    void EnableMenuItems(MenuState& state) override;
+
+protected:
+    // Placement as the window is first shown.
+    void Open() override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    // The editor's state before its page is loaded; it takes its place in the project window.
+    void OpenEditor();
+    void ConnectControls();
+    void AddMenuHandlers();
+    void ShowMeta();
+    bool ConfirmSave();
+    void Activate();
+    PageEditorHooks Hooks();
+    ModelContext& Model() const { return *pServices.model; }
+
+    bool FileSave();
+    bool FileSaveAsHTML();
+    bool FileSaveAsRTF();
+    bool Copy(bool cut);
+    bool PasteFromClipboard();
+    bool SelectAll();
+    bool EditPreferences();
+    // The caption of a Size item: its point size.
+    QString SizeCaption(int index) const;
+    static constexpr int kSizeItems = 13;
+
+    TextWinServices pServices;
+    // The window title without the modified mark's placeholder.
+    QString pTitle = QStringLiteral("Untitled");
+    // The strips' controls come with their own classes; until then they show nothing.
+    EditorStrips pStrips;
+    FolderRefPtr pSourceRef;
+    PageData pData;
+    TextWinEditField* pEf = nullptr;
+    std::unique_ptr<TextEditTextArea> pArea;
+    std::unique_ptr<PageEditorCore> pCore;
+    QFrame* pStyleCont = nullptr;
+    QFrame* pLinkCont = nullptr;
+    QCheckBox* pDontIndexCB = nullptr;
+    QPushButton* pHTMLPreviewBtn = nullptr;
+    QToolButton* pSpotter = nullptr;
+    QToolButton* pToolBB = nullptr;
+    WindowMenuBar* pMenuBar = nullptr;
+    MenuHandlerTable pHandlers;
+    WindowId pId = 0;
+    bool pClosed = false;
+    // Where the window opens; none keeps its own place.
+    std::optional<QPoint> pLoc;
+};

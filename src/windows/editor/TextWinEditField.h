@@ -1,0 +1,51 @@
+#pragma once
+
+// The page editor's text area: a QTextEdit whose keys, pastes, drops and middle-click pastes all
+// go to the editor first. Qt's own undo is off (the editor keeps its own history), and the
+// shortcuts of the Edit menu are left to the menus so that they reach the editor's handlers.
+
+#include "ui/CommandRouter.h"
+#include "windows/editor/PageClipboard.h"
+
+#include <QTextEdit>
+
+#include <functional>
+
+class QMimeData;
+
+class TextWinEditField final : public QTextEdit, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextWinEditField)
+public:
+    explicit TextWinEditField(QWidget* parent = nullptr);
+
+    // A key as the editor's logic names it (CR for Return, 8 for Backspace, 28 to 31 for the
+    // arrows); true consumes it.
+    std::function<bool(const QString& key, bool commandDown)> Keydown;
+    // Text offered by the clipboard, a drop or the X11 selection, already at the caret.
+    std::function<void(const PageClipData& clip)> PasteTrap;
+    // The selection as the clipboard gets it, for drags.
+    std::function<PageClipData()> AboutToCopy;
+    // A right-button click or the Menu key, at a point of the field.
+    std::function<void(const QPoint& where)> ContextualClick;
+
+    // The field's own menu handlers (Undo, Redo, Cut, Copy, Paste, Clear).
+    MenuHandlerTable& Handlers() { return pHandlers; }
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+
+    static PageClipData ClipFromMime(const QMimeData& mime);
+    static QMimeData* MimeFromClip(const PageClipData& clip);
+    // The editor's name of a key event; empty for keys it does not see.
+    static QString KeyText(const QKeyEvent& event);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    MenuHandlerTable pHandlers;
+};

@@ -1,0 +1,433 @@
+// The page editor window in a running application on a book made by the test: opening a page
+// from the tree, typing through the guards, the Edit menu's undo and clipboard, the question
+// before a changed page closes, and the keyword palette that follows the editors.
+
+#include "windows/editor/TextWin.h"
+#include "AppFixture.h"
+#include "TestPrompts.h"
+#include "html/ConvertContext.h"
+#include "html/HTMLUtils.h"
+#include "html/PageRendering.h"
+#include "model/MetaDataInfo.h"
+#include "model/PageStore.h"
+#include "ui/WindowMenuBar.h"
+#include "ui/dialogs/SaveConfirm.h"
+#include "windows/editor/MetaDataWin.h"
+#include "windows/editor/TextWinEditField.h"
+#include "windows/project/PageListContainer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+namespace {
+
+class TextWinTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        StartApp({ book });
+        ASSERT_TRUE(Main().HasBook());
+    }
+    void TearDown() override
+    {
+        TextWin::AskSaveChanges = {};
+        // Whatever a test left changed closes without a question.
+        for (PageEditorWindow* editor : Main().OpenEditors()) {
+            if (auto* win = dynamic_cast<TextWin*>(editor)) {
+                win->IsDirty(false);
+                win->close();
+            }
+        }
+        AppFixture::TearDown();
+    }
+
+    // The page's editor as the project window opens it: its row selected, then Edit.
+    TextWin* OpenFromTree(qint32 id)
+    {
+        const FolderRefPtr node = Main().GetRefFromID(id);
+        EXPECT_NE(node, nullptr);
+        Main().FindInList(node, false);
+        Main().PageCont()->EditBtn()->click();
+        auto* editor = dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    // An editor of the app's book, with prompts the test reads.
+    std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
+    {
+        TextWinServices services;
+        services.model = &Main().Context();
+        services.prompts = &prompts;
+        services.clips = &clips;
+        auto editor = std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services);
+        editor->init();
+        return editor;
+    }
+
+    void Command(TextWin* editor, const char* name)
+    {
+        QAction* action = WindowMenuBar::Of(editor)->Action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        WindowMenuBar::Of(editor)->Refresh();
+        action->trigger();
+    }
+
+    QString PageFile(qint32 id) const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Test Book/source/%1.xml").arg(id));
+    }
+
+    static void Type(TextWin* editor, const QString& text)
+    {
+        editor->ef()->setFocus();
+        QTest::keyClicks(editor->ef(), text);
+    }
+
+    // The palette and the editor it serves, side by side in one picture.
+    static void SavePictureBeside(QWidget* palette, QWidget* editor, const QString& name)
+    {
+        const QPixmap left = palette->grab();
+        const QPixmap right = editor->grab();
+        QWidget frame;
+        frame.resize(left.width() + 12 + right.width(), std::max(left.height(), right.height()));
+        QPixmap both(frame.size());
+        both.fill(frame.palette().window().color());
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(left.width() + 12, 0, right);
+        painter.end();
+        const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+        if (!folder.isEmpty())
+            both.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    PageClips clips;
+};
+
+TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
+{
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Title(), QStringLiteral("100006: About"));
+    EXPECT_EQ(editor->PageTitle, QStringLiteral("About"));
+    EXPECT_FALSE(editor->IsDirty());
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Plain and bold"));
+    area.Select(10, 4);
+    area.SetSelBold(true);
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_FALSE(editor->isWindowModified());
+    editor->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+
+    TextWin* again = OpenFromTree(100006);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Core().context.area.Text(), QStringLiteral("Plain and bold"));
+    QTextCursor cursor(again->ef()->document());
+    cursor.setPosition(12);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(3);
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(again->IsDirty());
+    SavePicture(again, QStringLiteral("TextWin"));
+}
+
+TEST_F(TextWinTest, ThePagesKeywordsAndLinksOutliveShowingTheWindow)
+{
+    TextWin* editor = OpenFromTree(100004);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->Meta(), nullptr);
+    editor->Meta()->Keywords = QStringLiteral("commands, reference");
+    editor->MetaDirty(true);
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_FALSE(editor->Meta()->Dirty);
+    editor->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100004) == nullptr);
+
+    // The project window shows the editor after loading it; showing keeps what was loaded.
+    TextWin* again = OpenFromTree(100004);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->isVisible());
+    ASSERT_NE(again->Meta(), nullptr);
+    EXPECT_EQ(again->Meta()->Keywords, QStringLiteral("commands, reference"));
+    EXPECT_TRUE(again->Core().state.PageLinks.has_value());
+}
+
+TEST_F(TextWinTest, KeysGoThroughTheGuardsAndABracketBesideABracketBeeps)
+{
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100001, prompts);
+    editor->show();
+    Type(editor.get(), QStringLiteral("ab["));
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("ab["));
+    EXPECT_TRUE(editor->IsDirty());
+    Type(editor.get(), QStringLiteral("["));
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("ab["));
+    // Shift+Return makes a paragraph, which the page counts as one CR.
+    QTest::keyClick(editor->ef(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("ab[\r"));
+    editor->IsDirty(false);
+}
+
+TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("hello world"));
+    ASSERT_EQ(editor->Core().context.area.Text(), QStringLiteral("hello world"));
+    // Qt's own history is off: the Edit menu reaches the editor's.
+    EXPECT_FALSE(editor->ef()->document()->isUndoAvailable());
+    WindowMenuBar::Of(editor)->Refresh();
+    EXPECT_TRUE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditUndo"))->isEnabled());
+    Command(editor, "EditUndo");
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+    Command(editor, "EditRedo");
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("hello world"));
+    // Ctrl+Z typed in the text goes to the menu too.
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+    QTest::keyClick(editor->ef(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+}
+
+TEST_F(TextWinTest, CopyAndPasteBetweenEditorsKeepsTheLink)
+{
+    TextWin* one = OpenFromTree(100001);
+    TextWin* two = OpenFromTree(100002);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EditorTextArea& area = one->Core().context.area;
+    area.SetSelText(QStringLiteral("See Setup here"));
+    area.Select(4, 5);
+    area.SetSelTextColor(LinkRuns::kLinkColor);
+    area.SetSelBold(true);
+    area.SetSelUnderline(true);
+    one->Core().state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 5, 5, QString(), false));
+    one->Core().links.ParseFieldForLinks(0);
+    area.Select(0, 14);
+    one->ef()->setFocus();
+    Command(one, "EditCopy");
+
+    two->ef()->setFocus();
+    Command(two, "EditPaste");
+    EXPECT_EQ(two->Core().context.area.Text(), QStringLiteral("See Setup here"));
+    ASSERT_TRUE(two->Core().state.PageLinks.has_value());
+    ASSERT_TRUE(two->Core().state.PageLinks->HasKey(QStringLiteral("Setup")));
+    EXPECT_EQ(two->Core().state.PageLinks->Value(QStringLiteral("Setup")).LinkID, QStringLiteral("100002"));
+    EXPECT_TRUE(two->IsDirty());
+    // The pasted run keeps the link's looks.
+    QTextCursor cursor(two->ef()->document());
+    cursor.setPosition(6);
+    EXPECT_TRUE(cursor.charFormat().fontUnderline());
+}
+
+TEST_F(TextWinTest, PastesGoThroughTheEditorAndHTMLIsRefused)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    editor->ef()->setFocus();
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<b>bold</b>"));
+    QGuiApplication::clipboard()->setMimeData(html);
+    Command(editor, "EditPaste");
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+    EXPECT_FALSE(editor->IsDirty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    // Qt's own paste, as a drop or the X11 middle click reach the field, lands in the editor's
+    // paste: its history can take it back.
+    editor->ef()->paste();
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("one\rtwo"));
+    EXPECT_TRUE(editor->IsDirty());
+    Command(editor, "EditUndo");
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+}
+
+TEST_F(TextWinTest, TheSizeMenuSetsAndChecksTheSelectionsSize)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    area.Select(0, 4);
+    editor->ef()->setFocus();
+    WindowMenuBar& bar = *WindowMenuBar::Of(editor);
+    // The item captioned "24" has index 6.
+    ASSERT_EQ(bar.Action(QStringLiteral("Size"), 6)->text(), QStringLiteral("24"));
+    bar.Refresh();
+    bar.Action(QStringLiteral("Size"), 6)->trigger();
+    EXPECT_EQ(area.SelStyle().halfPoints, 48);
+    EXPECT_TRUE(editor->IsDirty());
+    bar.Refresh();
+    EXPECT_TRUE(bar.Action(QStringLiteral("Size"), 6)->isChecked());
+    EXPECT_FALSE(bar.Action(QStringLiteral("Size"), 3)->isChecked());
+    area.Select(6, 2);
+    bar.Refresh();
+    EXPECT_FALSE(bar.Action(QStringLiteral("Size"), 6)->isChecked());
+    EXPECT_TRUE(bar.Action(QStringLiteral("Size"), 3)->isChecked());
+}
+
+TEST_F(TextWinTest, OmitFromContentsSetsThePagesFlagAndMarksItChanged)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    auto* box = editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(editor->SourceRef()->dontIndex);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_TRUE(editor->isWindowModified());
+    EXPECT_EQ(editor->Core().context.area.Text(), QString());
+}
+
+TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
+{
+    struct Case {
+        int answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        { SaveConfirm::kSave, true, true },
+        { SaveConfirm::kDontSave, true, false },
+        { SaveConfirm::kCancel, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TextWin* editor = OpenFromTree(100005);
+        ASSERT_NE(editor, nullptr);
+        QFile file(PageFile(100005));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        Type(editor, QStringLiteral("changed"));
+        QStringList asked;
+        TextWin::AskSaveChanges = [&asked, &c](const QString& message) {
+            asked.append(message);
+            return c.answer;
+        };
+        const bool closed = editor->CloseMe();
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(asked,
+            QStringList({ QStringLiteral("Do you want to save changes before closing \u201C100005: "
+                                         "Open\u201C?") }));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() != before, c.saved);
+        file.close();
+        if (c.closes) {
+            QTRY_VERIFY(Main().GetOpenTextWin(100005) == nullptr);
+        } else {
+            EXPECT_TRUE(editor->IsDirty());
+            EXPECT_FALSE(editor->Core().state.isClosing);
+            // Still working: typing reaches the caret, before the text the first case saved.
+            Type(editor, QStringLiteral("!"));
+            EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("changed!changed"));
+        }
+        TextWin::AskSaveChanges = {};
+    }
+}
+
+TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
+{
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100006, prompts);
+    editor->show();
+    Type(editor.get(), QStringLiteral("unsaved"));
+    QDir folder(QDir(dir.path()).filePath(QStringLiteral("Test Book")));
+    ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
+    answerer.rule = [](const Prompt&) { return 0; };
+
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
+    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));
+    EXPECT_TRUE(editor->IsDirty());
+
+    // Yes to saving first: the save fails, so the command ends there and the preferences stay
+    // closed.
+    prompts.alerts.clear();
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("EditPreferences"), -1));
+    EXPECT_EQ(prompts.questions, QStringList({ QStringLiteral("Save changes?") }));
+    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));
+    EXPECT_TRUE(editor->IsDirty());
+
+    ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
+    // With its folder back, Save writes the page and asks nothing.
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
+{
+    TextWin* one = OpenFromTree(100001);
+    ASSERT_NE(one, nullptr);
+    ASSERT_TRUE(app->RouteCommand(one, QStringLiteral("WindowShowMetaDataPalette"), -1));
+    ASSERT_NE(app->MetaWin, nullptr);
+    MetaDataWin* palette = app->MetaWin.data();
+    EXPECT_EQ(palette->BoundEditor(), one);
+    TextWin* two = OpenFromTree(100002);
+    ASSERT_NE(two, nullptr);
+    // The editor whose title was set last holds the palette.
+    EXPECT_EQ(palette->BoundEditor(), two);
+    palette->KeyWdFld->setPlainText(QStringLiteral("alpha, beta"));
+    one->activateWindow();
+    QTRY_COMPARE(palette->BoundEditor(), static_cast<PageMetaDataHost*>(one));
+    // The keywords typed for the editor left behind went into it.
+    ASSERT_NE(two->Meta(), nullptr);
+    EXPECT_EQ(two->Meta()->Keywords, QStringLiteral("alpha, beta"));
+    palette->KeyWdFld->setPlainText(QStringLiteral("install, setup"));
+    SavePictureBeside(palette, one, QStringLiteral("MetaDataWin"));
+    // A background editor that closes leaves the bound one and the palette alone.
+    two->IsDirty(false);
+    two->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100002) == nullptr);
+    EXPECT_EQ(palette->BoundEditor(), one);
+    one->IsDirty(false);
+    one->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100001) == nullptr);
+    EXPECT_EQ(palette->BoundEditor(), nullptr);
+    ASSERT_TRUE(app->RouteCommand(nullptr, QStringLiteral("WindowShowMetaDataPalette"), -1));
+    QTRY_VERIFY(app->MetaWin == nullptr);
+}
+
+TEST_F(TextWinTest, UntouchedTextSavedBuildsToTheSameHTML)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("First paragraph\rSecond one"));
+    area.Select(0, 5);
+    area.SetSelItalic(true);
+    area.SetSelAlignment(2);
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    const QString first = editor->RenderPageForKeywords(*Main().CurrentBook());
+    ASSERT_FALSE(first.isEmpty());
+    editor->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100003) == nullptr);
+
+    TextWin* again = OpenFromTree(100003);
+    ASSERT_NE(again, nullptr);
+    again->IsDirty(true);
+    ASSERT_TRUE(again->SaveFile());
+    EXPECT_EQ(again->RenderPageForKeywords(*Main().CurrentBook()), first);
+}
+
+} // namespace
