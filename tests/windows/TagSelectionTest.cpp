@@ -158,6 +158,30 @@ TEST_F(TagSelectionTest, SelectEntireStyleTagTakesOpeningContentAndClosing)
     EXPECT_EQ(f.area.SelText(), QStringLiteral("[[CSSQuickStyle name=\"c\"]]ab[[/CSSQuickStyle]]"));
 }
 
+TEST_F(TagSelectionTest, WithinChecksReachOneCharacterFurtherPastACSSElement)
+{
+    const QString named = QStringLiteral("a[[style \"N\"]]x[[/style]]yz");
+    const int afterNamed = int(named.indexOf(QStringLiteral("yz")));
+    f.SetText(named, afterNamed);
+    tags.WithinQuickStyleTagsCheck();
+    EXPECT_TRUE(f.state.InStyle) << "right after the closing tag";
+    f.SetText(named, afterNamed + 1);
+    tags.WithinQuickStyleTagsCheck();
+    EXPECT_FALSE(f.state.InStyle);
+
+    const QString css = QStringLiteral("a[[CSSQuickStyle name=\"c\"]]x[[/CSSQuickStyle]]yz");
+    const int afterCSS = int(css.indexOf(QStringLiteral("yz")));
+    f.SetText(css, afterCSS + 1);
+    tags.WithinCSSTagsCheck();
+    EXPECT_TRUE(f.state.InStyle) << "one beyond the closing tag";
+    f.SetText(css, afterCSS + 2);
+    tags.WithinCSSTagsCheck();
+    EXPECT_FALSE(f.state.InStyle);
+    f.SetText(css, 0);
+    tags.WithinCSSTagsCheck();
+    EXPECT_FALSE(f.state.InStyle) << "before the element";
+}
+
 TEST_F(TagSelectionTest, SelectTrimmedTextSearchesFromBeforeTheCaret)
 {
     f.SetText(QStringLiteral("one two one"), 5);
