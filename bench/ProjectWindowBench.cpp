@@ -3,10 +3,10 @@
 // Prints the times; exits 1 when a step fails. Not part of the test run.
 
 #include "BookGenerator.h"
+#include "QuietAppHost.h"
 
 #include "model/LibraryStore.h"
 #include "platform/Preferences.h"
-#include "ui/AppHost.h"
 #include "ui/MenuState.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
@@ -23,7 +23,7 @@
 namespace {
 
 // Only what the project window asks while a book opens and expands.
-class BenchHost final : public AppHost {
+class BenchHost final : public QuietAppHost {
 public:
     MenuState& StateOf(const MenuBarDesc& bar) override
     {
@@ -32,26 +32,7 @@ public:
             found = pStates.emplace(&bar, std::make_unique<MenuState>(bar)).first;
         return *found->second;
     }
-    void RefreshMenus(QWidget*, MenuState&) override { }
-    bool RouteCommand(QWidget*, const QString&, int) override { return false; }
-    QStringList RecentItemsNewestFirst() const override { return {}; }
-    void OpenRecentItem(const QString&) override { }
-    std::vector<WindowMenuEntry> WindowMenuEntries() const override { return {}; }
-    void ShowWindow(WindowId) override { }
     WindowId RegisterWindow(RegisteredWindow*, bool) override { return ++pLastId; }
-    void UnregisterWindow(WindowId) override { }
-    void AddToWindowMenu(WindowId) override { }
-    void RemoveFromWindowMenu(WindowId) override { }
-    void WindowActivated(WindowId) override { }
-    bool HasQuitInited() const override { return false; }
-    bool IsQuitting() const override { return false; }
-    bool HasWinDict() const override { return true; }
-    void SetAbort() override { }
-    void SetMainWin(QWidget*) override { }
-    void QuitApplication() override { }
-    bool CloseAllTextWins() override { return true; }
-    void AddToRecentItems(const QString&) override { }
-    void ShowAppHelp(const QString&, const QString&, const QString&) override { }
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
 
 private:
