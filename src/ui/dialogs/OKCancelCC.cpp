@@ -38,6 +38,19 @@ OKCancelCC::OKCancelCC(QWidget* parent)
 
 void OKCancelCC::EnableOKBtn(bool enabled) { pOKBtn->setEnabled(enabled); }
 
+void OKCancelCC::MakeYesNo(const QString& noCaption)
+{
+    pOKBtn->setText(QStringLiteral("Yes"));
+    pCancelBtn->setText(noCaption);
+    pOKBtn->setEnabled(true);
+}
+
+void OKCancelCC::MakeCancelDefault()
+{
+    pOKBtn->setDefault(false);
+    pCancelBtn->setDefault(true);
+}
+
 void OKCancelCC::FollowChoiceList(QListWidget* list)
 {
     connect(list, &QListWidget::itemSelectionChanged, this,
