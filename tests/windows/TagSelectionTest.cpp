@@ -24,12 +24,7 @@ protected:
         text.remove(caret, 1);
         f.SetText(text, caret);
         tracking.ef_SelChange();
-        const int start = f.area.SelStart();
-        QString shown = f.area.Text();
-        if (f.area.SelLength() == 0)
-            return shown.insert(start, u'|');
-        shown.insert(start + f.area.SelLength(), u'>');
-        return shown.insert(start, u'<');
+        return f.Shown();
     }
 };
 
