@@ -38,7 +38,11 @@ bool Holds(const QString& text)
     return true;
 }
 
-QByteArray WithReferences(const QString& text)
+namespace {
+
+// The text in the code page, handing each character it lacks to `unmapped` as one code point:
+// a surrogate pair as the character it makes, a lone surrogate as U+FFFD.
+template <typename Unmapped> QByteArray Encode(const QString& text, Unmapped unmapped)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -49,34 +53,24 @@ QByteArray WithReferences(const QString& text)
         if (byte >= 0) {
             out += char(byte);
         } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            AppendReference(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            unmapped(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
             ++i;
         } else if (QChar::isSurrogate(c)) {
-            AppendReference(out, 0xFFFD);
+            unmapped(out, 0xFFFD);
         } else {
-            AppendReference(out, c);
+            unmapped(out, c);
         }
     }
     return out;
 }
 
+} // namespace
+
+QByteArray WithReferences(const QString& text) { return Encode(text, AppendReference); }
+
 QByteArray WithReplacement(const QString& text, char replacement)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        const int byte = Byte(c);
-        if (byte >= 0) {
-            out += char(byte);
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
-            ++i;
-        out += replacement;
-    }
-    return out;
+    return Encode(text, [replacement](QByteArray& out, char32_t) { out += replacement; });
 }
 
 } // namespace Windows1252

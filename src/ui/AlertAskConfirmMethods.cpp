@@ -160,15 +160,20 @@ static Prompt TextPrompt(const QString& prompt, const QString& defaultText)
     return question;
 }
 
+static void LimitAndCenter(Asker& asker, const QString& refused, qint32 maxLength, QWidget* parent)
+{
+    asker.SetDontAllow(refused);
+    asker.SetLimitText(maxLength);
+    CenterInWindow(parent, &asker);
+}
+
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
     bool /*unused*/, QWidget* parent)
 {
     if (gAnswerer != nullptr)
         return gAnswerer->AnswerText(TextPrompt(prompt, defaultText));
     Asker asker(parent);
-    asker.SetDontAllow(refused);
-    asker.SetLimitText(maxLength);
-    CenterInWindow(parent, &asker);
+    LimitAndCenter(asker, refused, maxLength, parent);
     return asker.init(defaultText, prompt, false);
 }
 
@@ -178,9 +183,7 @@ QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prom
     if (gAnswerer != nullptr)
         return gAnswerer->AnswerText(TextPrompt(prompt, defaultText));
     Asker asker(parent);
-    asker.SetDontAllow(refused);
-    asker.SetLimitText(maxLength);
-    CenterInWindow(parent, &asker);
+    LimitAndCenter(asker, refused, maxLength, parent);
     return asker.GlossaryInit(defaultText, prompt, glossary);
 }
 

@@ -48,13 +48,7 @@ protected:
     {
         AppFixture::SetUp();
         const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
-        ASSERT_TRUE(QDir().mkpath(QDir(copy).filePath(QStringLiteral("images"))));
-        const QDir source(QStringLiteral(QUILLORY_SAMPLE_BOOK));
-        for (const QFileInfo& entry : source.entryInfoList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(entry.filePath(), QDir(copy).filePath(entry.fileName())));
-        for (const QFileInfo& entry : QDir(source.filePath(QStringLiteral("images"))).entryInfoList(QDir::Files))
-            ASSERT_TRUE(
-                QFile::copy(entry.filePath(), QDir(copy).filePath(QStringLiteral("images/") + entry.fileName())));
+        ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), copy));
         sample = QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
         site = QDir(dir.path()).filePath(QStringLiteral("site"));
         ASSERT_TRUE(QDir().mkpath(site));

@@ -62,6 +62,24 @@ inline QStringList Tree(const QString& folder)
     return items;
 }
 
+// Copies a book's folder: its files and those of its "images" folder, into a new folder at copy.
+inline bool CopyBookFolder(const QString& source, const QString& copy)
+{
+    const QDir from(source);
+    const QDir to(copy);
+    if (!QDir().mkpath(to.filePath(QStringLiteral("images"))))
+        return false;
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Files)) {
+        if (!QFile::copy(entry.filePath(), to.filePath(entry.fileName())))
+            return false;
+    }
+    for (const QFileInfo& entry : QDir(from.filePath(QStringLiteral("images"))).entryInfoList(QDir::Files)) {
+        if (!QFile::copy(entry.filePath(), to.filePath(QStringLiteral("images/") + entry.fileName())))
+            return false;
+    }
+    return true;
+}
+
 inline QString DataPath(const QString& relative) { return QStringLiteral(QUILLORY_TEST_DATA) + u'/' + relative; }
 
 } // namespace TestSupport

@@ -1,5 +1,5 @@
+#include "QuietAppHost.h"
 #include "model/GlossaryEntry.h"
-#include "ui/AppHost.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -237,7 +237,7 @@ TEST_F(EditFieldTest, CtrlZInAWindowWithoutMenusUndoesTheField)
 }
 
 // Menus as the application runs them: the focused control, then the window.
-class MenuHost final : public AppHost {
+class MenuHost final : public QuietAppHost {
 public:
     MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
     void RefreshMenus(QWidget* window, MenuState& menuState) override
@@ -261,26 +261,7 @@ public:
             chain.push_back(target->MenuHandlers());
         return CommandRouter(chain).Route(name, index);
     }
-    QStringList RecentItemsNewestFirst() const override { return {}; }
-    void HandleCheckForUpdates(bool /*checkNow*/) override { }
-    void OpenRecentItem(const QString& /*file*/) override { }
-    std::vector<WindowMenuEntry> WindowMenuEntries() const override { return {}; }
-    void ShowWindow(WindowId /*window*/) override { }
-    WindowId RegisterWindow(RegisteredWindow* /*window*/, bool /*inWinDict*/) override { return 0; }
-    void UnregisterWindow(WindowId /*window*/) override { }
-    void AddToWindowMenu(WindowId /*window*/) override { }
-    void RemoveFromWindowMenu(WindowId /*window*/) override { }
-    void WindowActivated(WindowId /*window*/) override { }
-    bool HasQuitInited() const override { return false; }
-    bool IsQuitting() const override { return false; }
     bool HasWinDict() const override { return false; }
-    void SetAbort() override { }
-    void SetMainWin(QWidget* /*window*/) override { }
-    void QuitApplication() override { }
-    bool CloseAllTextWins() override { return true; }
-    void AddToRecentItems(const QString& /*file*/) override { }
-    void ShowAppHelp(const QString& /*page*/, const QString& /*anchor*/, const QString& /*third*/) override { }
-    std::shared_ptr<const LibraryStore> Library() const override { return nullptr; }
 
     MenuState state { MenuDescription::AppMenu() };
     QStringList routed;

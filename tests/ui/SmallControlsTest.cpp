@@ -1,4 +1,4 @@
-#include "ui/AppHost.h"
+#include "QuietAppHost.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 #include "ui/controls/MenuBevelButton.h"
 #include "ui/controls/SelfAdjustingCheckBox.h"
@@ -17,36 +17,15 @@
 namespace {
 
 // The application as far as the help button reaches it: the help calls are recorded.
-class HelpHost final : public AppHost {
+class HelpHost final : public QuietAppHost {
 public:
     QStringList calls;
 
     MenuState& StateOf(const MenuBarDesc&) override { std::abort(); }
-    void RefreshMenus(QWidget*, MenuState&) override { }
-    bool RouteCommand(QWidget*, const QString&, int) override { return false; }
-    QStringList RecentItemsNewestFirst() const override { return {}; }
-    void HandleCheckForUpdates(bool /*checkNow*/) override { }
-    void OpenRecentItem(const QString&) override { }
-    std::vector<WindowMenuEntry> WindowMenuEntries() const override { return {}; }
-    void ShowWindow(WindowId) override { }
-    WindowId RegisterWindow(RegisteredWindow*, bool) override { return 0; }
-    void UnregisterWindow(WindowId) override { }
-    void AddToWindowMenu(WindowId) override { }
-    void RemoveFromWindowMenu(WindowId) override { }
-    void WindowActivated(WindowId) override { }
-    bool HasQuitInited() const override { return false; }
-    bool IsQuitting() const override { return false; }
-    bool HasWinDict() const override { return true; }
-    void SetAbort() override { }
-    void SetMainWin(QWidget*) override { }
-    void QuitApplication() override { }
-    bool CloseAllTextWins() override { return true; }
-    void AddToRecentItems(const QString&) override { }
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override
     {
         calls.append(pageID + u'|' + anchor + u'|' + third);
     }
-    std::shared_ptr<const LibraryStore> Library() const override { return nullptr; }
 };
 
 struct HostScope {

@@ -54,4 +54,15 @@ struct EditorFixture {
         area.SetSelSize(state.BaseSize);
         area.Select(caret, 0);
     }
+
+    // The text with "|" at the caret, or "<...>" around the selection.
+    QString Shown() const
+    {
+        QString shown = area.Text();
+        const int start = area.SelStart();
+        if (area.SelLength() == 0)
+            return shown.insert(start, u'|');
+        shown.insert(start + area.SelLength(), u'>');
+        return shown.insert(start, u'<');
+    }
 };

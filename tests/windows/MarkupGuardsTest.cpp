@@ -37,16 +37,6 @@ protected:
         tracking.ef_SelChange();
         return guards.ef_Keydown(key, false);
     }
-    // The text with "|" at the caret, or "<...>" around the selection.
-    QString Shown() const
-    {
-        QString shown = f.area.Text();
-        const int start = f.area.SelStart();
-        if (f.area.SelLength() == 0)
-            return shown.insert(start, u'|');
-        shown.insert(start + f.area.SelLength(), u'>');
-        return shown.insert(start, u'<');
-    }
 };
 
 struct KeyCase {
@@ -100,7 +90,7 @@ TEST_F(MarkupGuardsTest, KeysBesideMarkup)
         EXPECT_EQ(consumed, c.consumed) << c.marked << " key " << int(key.at(0).unicode());
         EXPECT_EQ(f.prompts.beeps - beepsBefore, c.beeps) << c.marked << " key " << int(key.at(0).unicode());
         if (c.after) {
-            EXPECT_EQ(Shown(), QString::fromUtf8(c.after)) << c.marked << " key " << int(key.at(0).unicode());
+            EXPECT_EQ(f.Shown(), QString::fromUtf8(c.after)) << c.marked << " key " << int(key.at(0).unicode());
         }
     }
 }
@@ -137,10 +127,10 @@ TEST_F(MarkupGuardsTest, OptionReturnGoesOutsideTheTag)
     option = true;
     // An opening tag whose quoted value ends it: the Return goes before it.
     EXPECT_FALSE(Key(QStringLiteral("a[|[anchor name=\"t\"]]x[[/anchor]]"), QStringLiteral("\r")));
-    EXPECT_EQ(Shown(), QStringLiteral("a|[[anchor name=\"t\"]]x[[/anchor]]"));
+    EXPECT_EQ(f.Shown(), QStringLiteral("a|[[anchor name=\"t\"]]x[[/anchor]]"));
     // A closing tag: after it.
     EXPECT_FALSE(Key(QStringLiteral("a[[anchor name=\"t\"]]x[[/anc|hor]]b"), QStringLiteral("\r")));
-    EXPECT_EQ(Shown(), QStringLiteral("a[[anchor name=\"t\"]]x[[/anchor]]|b"));
+    EXPECT_EQ(f.Shown(), QStringLiteral("a[[anchor name=\"t\"]]x[[/anchor]]|b"));
 }
 
 TEST_F(MarkupGuardsTest, DeletingAnImageAsksFirst)

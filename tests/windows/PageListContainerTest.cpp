@@ -2,6 +2,7 @@
 // collapsing and dragging, and what the panel tells its host.
 
 #include "windows/project/PageListContainer.h"
+#include "PageTreeNodes.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "ui/controls/LockingDisclosureArrow.h"
@@ -21,17 +22,6 @@ QStringList Names(std::initializer_list<const char*> names)
     for (const char* name : names)
         list.append(QString::fromUtf8(name));
     return list;
-}
-
-FolderRefPtr Node(qint32 id, const char* name, bool chapter, const FolderRefPtr& parent = nullptr)
-{
-    auto node = std::make_shared<FolderRef>(id, QString::fromUtf8(name), parent ? parent->id : 0);
-    node->directory = chapter;
-    if (parent) {
-        node->sortOrder = parent->MaxSort();
-        parent->SetValue(id, node);
-    }
-    return node;
 }
 
 class PageListContainerTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // deletion set, paste placement, menu states and the editor cascade.
 
 #include "windows/project/PageTreeRules.h"
+#include "PageTreeNodes.h"
 #include "windows/project/PageDragData.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,6 @@
 namespace {
 
 using namespace PageTreeRules;
-
-FolderRefPtr Node(qint32 id, const char* name, bool chapter, const FolderRefPtr& parent = nullptr)
-{
-    auto node = std::make_shared<FolderRef>(id, QString::fromUtf8(name), parent ? parent->id : 0);
-    node->directory = chapter;
-    if (parent) {
-        node->sortOrder = parent->MaxSort();
-        parent->SetValue(id, node);
-    }
-    return node;
-}
 
 // index 1: chapter A (page a1, chapter B (page b1)), page C.
 struct Tree {

@@ -24,12 +24,7 @@ protected:
         text.remove(caret, 1);
         f.SetText(text, caret);
         tracking.ef_SelChange();
-        const int start = f.area.SelStart();
-        QString shown = f.area.Text();
-        if (f.area.SelLength() == 0)
-            return shown.insert(start, u'|');
-        shown.insert(start + f.area.SelLength(), u'>');
-        return shown.insert(start, u'<');
+        return f.Shown();
     }
 };
 
@@ -156,6 +151,30 @@ TEST_F(TagSelectionTest, SelectEntireStyleTagTakesOpeningContentAndClosing)
     f.SetText(QStringLiteral("x[[CSSQuickStyle name=\"c\"]]ab[[/CSSQuickStyle]]y"), 1);
     EXPECT_TRUE(tags.SelectEntireStyleTag()) << "a caret right before the opening tag counts";
     EXPECT_EQ(f.area.SelText(), QStringLiteral("[[CSSQuickStyle name=\"c\"]]ab[[/CSSQuickStyle]]"));
+}
+
+TEST_F(TagSelectionTest, WithinChecksReachOneCharacterFurtherPastACSSElement)
+{
+    const QString named = QStringLiteral("a[[style \"N\"]]x[[/style]]yz");
+    const int afterNamed = int(named.indexOf(QStringLiteral("yz")));
+    f.SetText(named, afterNamed);
+    tags.WithinQuickStyleTagsCheck();
+    EXPECT_TRUE(f.state.InStyle) << "right after the closing tag";
+    f.SetText(named, afterNamed + 1);
+    tags.WithinQuickStyleTagsCheck();
+    EXPECT_FALSE(f.state.InStyle);
+
+    const QString css = QStringLiteral("a[[CSSQuickStyle name=\"c\"]]x[[/CSSQuickStyle]]yz");
+    const int afterCSS = int(css.indexOf(QStringLiteral("yz")));
+    f.SetText(css, afterCSS + 1);
+    tags.WithinCSSTagsCheck();
+    EXPECT_TRUE(f.state.InStyle) << "one beyond the closing tag";
+    f.SetText(css, afterCSS + 2);
+    tags.WithinCSSTagsCheck();
+    EXPECT_FALSE(f.state.InStyle);
+    f.SetText(css, 0);
+    tags.WithinCSSTagsCheck();
+    EXPECT_FALSE(f.state.InStyle) << "before the element";
 }
 
 TEST_F(TagSelectionTest, SelectTrimmedTextSearchesFromBeforeTheCaret)

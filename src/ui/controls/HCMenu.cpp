@@ -80,8 +80,6 @@ HCMenu* HCMenu::Open(qint32 x, qint32 y, QWidget* window)
 
 void HCMenu::MakeMe()
 {
-    HArray.clear();
-    HArray.push_back(this);
     pMenu = std::make_unique<ColouredMenu>();
     pMenu->setTitle(QStringLiteral("M"));
     MenuNum = NextMenuHandle();
@@ -89,16 +87,7 @@ void HCMenu::MakeMe()
     if (FontSize > 0)
         font.setPointSize(FontSize);
     pMenu->setFont(font);
-    qint32 counter = LastMenu;
-    qint32 skipped = 0;
-    for (std::size_t i = 0; i < Items.size(); ++i) {
-        const ConItemPtr& item = Items[i];
-        if (item == nullptr || !item->Visible) {
-            ++skipped;
-            continue;
-        }
-        item->Setup(pMenu.get(), qint32(i) + 1 - skipped, counter, HArray, UseHelp, LastMenu);
-    }
+    SetupVisibleItems(nullptr);
 }
 
 void HCMenu::BuildHierOrder(qint32& counter)
@@ -221,6 +210,11 @@ void HCMenu::AssertMenuItemProperties(HCMenu& menu)
 {
     if (menu.Items.empty() || pMenu == nullptr)
         return;
+    SetupVisibleItems(&menu);
+}
+
+void HCMenu::SetupVisibleItems(HCMenu* reusing)
+{
     HArray.clear();
     HArray.push_back(this);
     qint32 counter = LastMenu;
@@ -231,8 +225,8 @@ void HCMenu::AssertMenuItemProperties(HCMenu& menu)
             ++skipped;
             continue;
         }
-        if (i < menu.Items.size() && menu.Items[i] != nullptr)
-            menu.Items[i]->InhibitNewItem = true;
+        if (reusing != nullptr && i < reusing->Items.size() && reusing->Items[i] != nullptr)
+            reusing->Items[i]->InhibitNewItem = true;
         item->Setup(pMenu.get(), qint32(i) + 1 - skipped, counter, HArray, UseHelp, LastMenu);
     }
 }

@@ -87,6 +87,10 @@ protected:
     void OffsetToVisible(HCMenu& menu) const;
 
 private:
+    // Sets the shown items up on the built menu, numbering them among the shown ones; the items of
+    // `reusing`, where given, keep the actions already there instead of adding new ones.
+    void SetupVisibleItems(HCMenu* reusing);
+
     std::unique_ptr<QMenu> pMenu;
 };
 

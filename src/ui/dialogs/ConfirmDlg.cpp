@@ -28,9 +28,7 @@ ConfirmDlg::ConfirmDlg(QWidget* parent)
     pPrompt->setWordWrap(true);
     pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pPrompt->setGeometry(96, 30, 248, kPromptHeight);
-    pBtns->OKBtn()->setText(QStringLiteral("Yes"));
-    pBtns->CancelBtn()->setText(QStringLiteral("No"));
-    pBtns->EnableOKBtn(true);
+    pBtns->MakeYesNo(QStringLiteral("No"));
     SetCancelButton(pBtns->CancelBtn());
     setFixedSize(kWidth, kHeight);
     pBtns->setGeometry(0, kHeight - 40 - 6, kWidth, 40);
@@ -54,8 +52,7 @@ int ConfirmDlg::init(const QString& message, bool /*unused*/)
 
 int ConfirmDlg::realinit(const QString& message)
 {
-    pBtns->OKBtn()->setDefault(false);
-    pBtns->CancelBtn()->setDefault(true);
+    pBtns->MakeCancelDefault();
     return init(message, false);
 }
 

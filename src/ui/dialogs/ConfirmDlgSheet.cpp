@@ -30,9 +30,7 @@ ConfirmDlgSheet::ConfirmDlgSheet(QWidget* parent)
     pPrompt->setWordWrap(true);
     pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pPrompt->setGeometry(96, 15, 248, kPromptHeight);
-    pBtns->OKBtn()->setText(QStringLiteral("Yes"));
-    pBtns->CancelBtn()->setText(QStringLiteral("&No"));
-    pBtns->EnableOKBtn(true);
+    pBtns->MakeYesNo(QStringLiteral("&No"));
     SetCancelButton(pBtns->CancelBtn());
     pTimer->setSingleShot(true);
     pTimer->setInterval(kAutoNoMs);
@@ -60,8 +58,7 @@ int ConfirmDlgSheet::init(const QString& message, bool startTimer)
 
 int ConfirmDlgSheet::realinit(const QString& message)
 {
-    pBtns->OKBtn()->setDefault(false);
-    pBtns->CancelBtn()->setDefault(true);
+    pBtns->MakeCancelDefault();
     return init(message, false);
 }
 

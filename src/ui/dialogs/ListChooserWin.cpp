@@ -20,12 +20,7 @@ ListChooserWin::ListChooserWin(QWidget* parent)
     setFixedSize(277, 400);
     pBtns->setGeometry(0, 354, 277, 40);
 
-    connect(
-        pLb, &QListWidget::itemSelectionChanged, this, [this] { pBtns->EnableOKBtn(!pLb->selectedItems().isEmpty()); });
-    connect(pLb, &QListWidget::itemDoubleClicked, this, [this] {
-        if (pBtns->OKBtn()->isEnabled())
-            pBtns->OKBtn()->click();
-    });
+    pBtns->FollowChoiceList(pLb);
     connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] {
         const QList<QListWidgetItem*> selected = pLb->selectedItems();
         pResult = selected.isEmpty() ? QString() : selected.front()->text();

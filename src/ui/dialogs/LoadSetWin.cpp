@@ -41,12 +41,7 @@ LoadSetWin::LoadSetWin(QWidget* parent)
     SetCancelButton(pBtns->CancelBtn());
     SetContentSize(240, 300);
 
-    connect(
-        pLb, &QListWidget::itemSelectionChanged, this, [this] { pBtns->EnableOKBtn(!pLb->selectedItems().isEmpty()); });
-    connect(pLb, &QListWidget::itemDoubleClicked, this, [this] {
-        if (pBtns->OKBtn()->isEnabled())
-            pBtns->OKBtn()->click();
-    });
+    pBtns->FollowChoiceList(pLb);
     connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] {
         const QList<QListWidgetItem*> selected = pLb->selectedItems();
         if (selected.isEmpty())

@@ -1,6 +1,7 @@
 #include "ui/dialogs/OKCancelCC.h"
 
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -36,3 +37,26 @@ OKCancelCC::OKCancelCC(QWidget* parent)
 }
 
 void OKCancelCC::EnableOKBtn(bool enabled) { pOKBtn->setEnabled(enabled); }
+
+void OKCancelCC::MakeYesNo(const QString& noCaption)
+{
+    pOKBtn->setText(QStringLiteral("Yes"));
+    pCancelBtn->setText(noCaption);
+    pOKBtn->setEnabled(true);
+}
+
+void OKCancelCC::MakeCancelDefault()
+{
+    pOKBtn->setDefault(false);
+    pCancelBtn->setDefault(true);
+}
+
+void OKCancelCC::FollowChoiceList(QListWidget* list)
+{
+    connect(list, &QListWidget::itemSelectionChanged, this,
+        [this, list] { EnableOKBtn(!list->selectedItems().isEmpty()); });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] {
+        if (pOKBtn->isEnabled())
+            pOKBtn->click();
+    });
+}

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QListWidget;
 class QPushButton;
 
 class OKCancelCC final : public QWidget {
@@ -17,6 +18,13 @@ public:
     QPushButton* OKBtn() const { return pOKBtn; }
     QPushButton* CancelBtn() const { return pCancelBtn; }
     void EnableOKBtn(bool enabled);
+    // The strip of a Yes/No question: Yes in place of OK, enabled, and `noCaption` on Cancel.
+    void MakeYesNo(const QString& noCaption);
+    // Return presses Cancel rather than OK.
+    void MakeCancelDefault();
+    // For a list to choose one from: OK is enabled while an item is selected, and a double click
+    // on an item presses it.
+    void FollowChoiceList(QListWidget* list);
 
 Q_SIGNALS:
     void HandleOKPress();

@@ -25,14 +25,15 @@ QList<int> Positions(const QString& text, const QString& tag)
 }
 
 // A paired tag selected from its opening "[[" through the closing tag, for a caret from just
-// after the opening "[" to just after the closing tag.
-bool FindPair(const QString& text, int caret, const QString& open, const QString& close, int& start, int& length)
+// after the opening "[" to just after the closing tag (and `overshoot` characters further).
+bool FindPair(const QString& text, int caret, const QString& open, const QString& close, int& start, int& length,
+    int overshoot = 0)
 {
     for (const int p : Positions(text, open)) {
         if (caret < p)
             break;
         const int c = Text::InStr(p, text, close);
-        if (c > 0 && caret < c + int(close.size())) {
+        if (c > 0 && caret < c + int(close.size()) + overshoot) {
             start = p - 1;
             length = c + int(close.size()) - p;
             return true;
@@ -149,28 +150,16 @@ bool TagSelection::SelectOpenStyleTag()
     EditorState& state = pContext.state;
     if (state.Ignore)
         return state.InStyle;
-    QList<int> positions;
-    BuildStyleOpenArray(positions, false);
-    const QString text = pContext.area.Text();
-    const int caret = pContext.area.SelStart();
-    for (const int p : positions) {
-        const int e = Text::InStr(p, text, kTagEnd);
-        if (e > 0 && p <= caret && caret <= e) {
-            SelectQuietly(p - 1, e - p + 2);
-            state.InStyle = true;
-            state.WithinTag = true;
-            return true;
-        }
-    }
-    state.InStyle = false;
-    return false;
+    return SelectStyleTagAtCaret(false);
 }
 
-bool TagSelection::SelectCloseStyleTag()
+bool TagSelection::SelectCloseStyleTag() { return SelectStyleTagAtCaret(true); }
+
+bool TagSelection::SelectStyleTagAtCaret(bool closing)
 {
     EditorState& state = pContext.state;
     QList<int> positions;
-    BuildStyleOpenArray(positions, true);
+    BuildStyleOpenArray(positions, closing);
     const QString text = pContext.area.Text();
     const int caret = pContext.area.SelStart();
     for (const int p : positions) {
@@ -215,18 +204,9 @@ void TagSelection::WithinQuickStyleTagsCheck()
     EditorState& state = pContext.state;
     if (state.Ignore)
         return;
-    state.InStyle = false;
-    const QString text = pContext.area.Text();
-    const int caret = pContext.area.SelStart();
-    for (const int p : Positions(text, kStyleOpen)) {
-        if (caret < p)
-            return;
-        const int c = Text::InStr(p, text, kStyleClose);
-        if (c > 0 && caret < c + int(kStyleClose.size())) {
-            state.InStyle = true;
-            return;
-        }
-    }
+    int start = 0;
+    int length = 0;
+    state.InStyle = FindPair(pContext.area.Text(), pContext.area.SelStart(), kStyleOpen, kStyleClose, start, length);
 }
 
 void TagSelection::WithinCSSTagsCheck()
@@ -234,18 +214,10 @@ void TagSelection::WithinCSSTagsCheck()
     EditorState& state = pContext.state;
     if (state.Ignore)
         return;
-    state.InStyle = false;
-    const QString text = pContext.area.Text();
-    const int caret = pContext.area.SelStart();
-    for (const int p : Positions(text, kCSSOpen)) {
-        if (caret < p)
-            return;
-        const int c = Text::InStr(p, text, kCSSClose);
-        if (c > 0 && caret <= c + int(kCSSClose.size())) {
-            state.InStyle = true;
-            return;
-        }
-    }
+    int start = 0;
+    int length = 0;
+    // A caret just after the closing CSS tag still counts as within it.
+    state.InStyle = FindPair(pContext.area.Text(), pContext.area.SelStart(), kCSSOpen, kCSSClose, start, length, 1);
 }
 
 void TagSelection::WithinStyleTagsCheck()

@@ -39,6 +39,8 @@ private:
     // Selects without the selection-change work noticing: Qt reports a selection change at once,
     // and the tracking must run once per change the user made.
     void SelectQuietly(int start, int length);
+    // Selects the opening (or closing) named or CSS style tag the caret stands in.
+    bool SelectStyleTagAtCaret(bool closing);
 
     EditorContext& pContext;
 };
