@@ -568,9 +568,14 @@ TEST_F(TextWinTest, TheContextualMenusCutAndPasteGoThroughTheGuardsAndUndo)
         MenuAnswer answer(QStringLiteral("Cut"));
         ContextClick(editor);
         ASSERT_EQ(answer.opened, 1);
+        // The menu over the editor, where the click opened it.
+        QPixmap shot = editor->grab();
+        QPainter painter(&shot);
+        painter.drawPixmap(editor->ef()->viewport()->mapTo(editor, QPoint(20, 10)), answer.picture);
+        painter.end();
         const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
         if (!folder.isEmpty())
-            answer.picture.save(QDir(folder).filePath(QStringLiteral("TextWin-contextual.png")));
+            shot.save(QDir(folder).filePath(QStringLiteral("TextWin-contextual.png")));
     }
     EXPECT_EQ(area.Text(), QStringLiteral("one "));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
