@@ -461,17 +461,19 @@ public:
         : pCaption(std::move(caption))
     {
         pPrevious = HCMenu::SetTracker([this](QMenu& menu, const QPoint&, QAction*) -> QAction* {
-            ++opened;
             menu.resize(menu.sizeHint());
             picture = menu.grab();
-            return FindMenuAction(menu, pCaption);
+            QAction* item = FindMenuAction(menu, pCaption);
+            found = item != nullptr;
+            return item;
         });
     }
     ~MenuAnswer() { HCMenu::SetTracker(pPrevious); }
     MenuAnswer(const MenuAnswer&) = delete;
     MenuAnswer& operator=(const MenuAnswer&) = delete;
 
-    int opened = 0;
+    // The menu held the item.
+    bool found = false;
     QPixmap picture;
 
 private:
@@ -506,7 +508,7 @@ TEST_F(TextWinTest, AQuickStyleFromTheContextualMenuAppliesAndUndoes)
     {
         MenuAnswer answer(QStringLiteral("Note"));
         ContextClick(editor);
-        EXPECT_EQ(answer.opened, 1);
+        EXPECT_TRUE(answer.found);
     }
     EXPECT_EQ(area.Text(), QStringLiteral("say [[style=\"Note\"]]hello[[/style]]"));
     EXPECT_TRUE(editor->IsDirty());
@@ -567,7 +569,7 @@ TEST_F(TextWinTest, TheContextualMenusCutAndPasteGoThroughTheGuardsAndUndo)
     {
         MenuAnswer answer(QStringLiteral("Cut"));
         ContextClick(editor);
-        ASSERT_EQ(answer.opened, 1);
+        ASSERT_TRUE(answer.found);
         // The menu over the editor, where the click opened it.
         QPixmap shot = editor->grab();
         QPainter painter(&shot);
@@ -586,18 +588,20 @@ TEST_F(TextWinTest, TheContextualMenusCutAndPasteGoThroughTheGuardsAndUndo)
     {
         MenuAnswer answer(QStringLiteral("Paste"));
         ContextClick(editor);
+        EXPECT_TRUE(answer.found);
     }
     EXPECT_EQ(area.Text(), QStringLiteral("twoone two"));
     Command(editor, "EditUndo");
     EXPECT_EQ(area.Text(), QStringLiteral("one two"));
 
-    // A paste inside a tag is refused by the guards.
+    // Inside a tag the menu offers no Paste, so the tag stays whole.
     area.Select(0, area.Length());
     area.SetSelText(QStringLiteral("[[placeholder]]Name[[/placeholder]]"));
     area.Select(3, 0);
     {
         MenuAnswer answer(QStringLiteral("Paste"));
         ContextClick(editor);
+        EXPECT_FALSE(answer.found);
     }
     EXPECT_EQ(area.Text(), QStringLiteral("[[placeholder]]Name[[/placeholder]]"));
 }
