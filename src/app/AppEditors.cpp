@@ -2,6 +2,7 @@
 // every editor, and the keyword palette that follows the front editor.
 
 #include "app/App.h"
+#include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
@@ -38,6 +39,12 @@ void App::InstallEditorFactory()
         };
         services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
         std::shared_ptr<LibraryStore> library = pLibrary;
+        services.library = library.get();
+        services.lastStyle = &MainWin->LastStyle;
+        services.glossary = [library](const QString& abbreviation) -> const GlossaryEntry* {
+            return library->GlossaryDict.HasKey(abbreviation) ? library->GlossaryDict.Value(abbreviation).get()
+                                                              : nullptr;
+        };
         services.checkStyles = [library, this](PageData& page) {
             QuickStyleCheck::Library access;
             access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };

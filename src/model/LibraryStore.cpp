@@ -23,6 +23,7 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
+    ReadGlossaryFile(dir.filePath(kGlossaryFile));
     ReadPlaceholdersFile(dir.filePath(kPlaceholdersFile));
     ReadCSSFile(dir.filePath(kCSSDefinitionsFile));
     QString styles = dir.filePath(kQuickStylesFile);
@@ -57,6 +58,12 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString
     write(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions,
         QStringLiteral("There is a problem saving the user-defined CSS styles."), &CSSDict);
     return problems;
+}
+
+void LibraryStore::ReadGlossaryFile(const QString& file)
+{
+    ReadFile<GlossaryEntry>(file, DictionaryItemXMLDoc::kGlossary,
+        [this](const std::shared_ptr<GlossaryEntry>& entry) { GlossaryDict.SetValue(entry->KeyName(), entry); });
 }
 
 void LibraryStore::ReadPlaceholdersFile(const QString& file)

@@ -26,6 +26,7 @@ public:
     using DefinitionDict = OrderedDict<QString, std::shared_ptr<UserDefCSS>>;
 
     // The library files in the folder.
+    static inline const QString kGlossaryFile = QStringLiteral("ZOV Glossary.xml");
     static inline const QString kPlaceholdersFile = QStringLiteral("ZOV Placeholders.xml");
     static inline const QString kCSSDefinitionsFile = QStringLiteral("ZOV CSS Definitions.xml");
     static inline const QString kQuickStylesFile = QStringLiteral("ZOV QuickStyles.xml");
@@ -44,13 +45,14 @@ public:
     // The support folder's "Library Files" when it exists, without making it; empty otherwise.
     static QString ExistingLibraryFolder();
 
-    // Reads the placeholders, the CSS definitions and the quick styles (the legacy file when the
+    // Reads the glossary, the placeholders, the CSS definitions and the quick styles (the legacy file when the
     // current one is missing) from the folder, then adds "Default style" unless the quick styles
     // brought one. An empty folder name reads nothing and adds nothing.
     void ReadLibraryFolder(const QString& folder);
 
     // Each reader adds the file's items of its kind under their keys; a later item replaces an
     // earlier one of the same key. A missing file adds nothing.
+    void ReadGlossaryFile(const QString& file);
     void ReadPlaceholdersFile(const QString& file);
     void ReadCSSFile(const QString& file);
     void ReadStylesFile(const QString& file);
@@ -60,6 +62,7 @@ public:
     void CreateDefaultStyle();
 
     // The libraries, changed in place by their users.
+    EntryDict GlossaryDict;
     EntryDict PlaceholderDict;
     DefinitionDict CSSDict;
 

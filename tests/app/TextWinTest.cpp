@@ -8,9 +8,13 @@
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
+#include "model/GlossaryEntry.h"
+#include "model/LibraryStore.h"
 #include "model/MetaDataInfo.h"
 #include "model/PageStore.h"
+#include "model/StyleDef.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/dialogs/SaveConfirm.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/TextWinEditField.h"
@@ -19,8 +23,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -431,3 +437,183 @@ TEST_F(TextWinTest, UntouchedTextSavedBuildsToTheSameHTML)
 }
 
 } // namespace
+
+namespace {
+
+// The action of that caption in the menu or any submenu below it.
+QAction* FindMenuAction(const QMenu& menu, const QString& caption)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text().remove(u'&') == caption)
+            return action;
+        if (action->menu() != nullptr) {
+            if (QAction* inner = FindMenuAction(*action->menu(), caption))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+// Answers the next menu opened with the item of that caption, and keeps a picture of the menu.
+class MenuAnswer {
+public:
+    explicit MenuAnswer(QString caption)
+        : pCaption(std::move(caption))
+    {
+        pPrevious = HCMenu::SetTracker([this](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+            menu.resize(menu.sizeHint());
+            picture = menu.grab();
+            QAction* item = FindMenuAction(menu, pCaption);
+            found = item != nullptr;
+            return item;
+        });
+    }
+    ~MenuAnswer() { HCMenu::SetTracker(pPrevious); }
+    MenuAnswer(const MenuAnswer&) = delete;
+    MenuAnswer& operator=(const MenuAnswer&) = delete;
+
+    // The menu held the item.
+    bool found = false;
+    QPixmap picture;
+
+private:
+    QString pCaption;
+    HCMenu::Tracker pPrevious;
+};
+
+// A right click in the text, as the field receives it.
+void ContextClick(TextWin* editor)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10));
+    QCoreApplication::sendEvent(editor->ef()->viewport(), &event);
+}
+
+} // namespace
+
+TEST_F(TextWinTest, AQuickStyleFromTheContextualMenuAppliesAndUndoes)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    LibraryStore* library = editor->Core().quickStyles.Library();
+    ASSERT_NE(library, nullptr);
+    auto note = std::make_shared<StyleDef>(QStringLiteral("Courier"), 14);
+    note->StyleName = QStringLiteral("Note");
+    library->SetQuickStyle(QStringLiteral("Note"), note);
+    Type(editor, QStringLiteral("say hello"));
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(4, 5);
+    WindowMenuBar::Of(editor)->Refresh();
+    EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditReapplyLastQuickStyle"))->isEnabled());
+
+    {
+        MenuAnswer answer(QStringLiteral("Note"));
+        ContextClick(editor);
+        EXPECT_TRUE(answer.found);
+    }
+    EXPECT_EQ(area.Text(), QStringLiteral("say [[style=\"Note\"]]hello[[/style]]"));
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(Main().LastStyle, note);
+    WindowMenuBar::Of(editor)->Refresh();
+    EXPECT_TRUE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditReapplyLastQuickStyle"))->isEnabled());
+
+    Command(editor, "EditUndo");
+    EXPECT_EQ(area.Text(), QStringLiteral("say hello"));
+
+    // The last style goes again onto a new selection from the Edit menu.
+    area.Select(0, 3);
+    Command(editor, "EditReapplyLastQuickStyle");
+    EXPECT_EQ(area.Text(), QStringLiteral("[[style=\"Note\"]]say[[/style]] hello"));
+}
+
+TEST_F(TextWinTest, DeleteTakesOutTheSelectedTag)
+{
+    struct Case {
+        const char* text;
+        int caret;
+        const char* caption;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "Hi [[placeholder]]Name[[/placeholder]] there", 20, "Delete", "Hi  there" },
+        { "a [[style=\"Note\"]]word[[/style]] b", 5, "Remove QuickStyle", "a word b" },
+    };
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        area.Select(0, area.Length());
+        area.SetSelText(QString::fromUtf8(c.text));
+        area.Select(c.caret, 0);
+        WindowMenuBar::Of(editor)->Refresh();
+        QAction* del = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"));
+        EXPECT_TRUE(del->isEnabled());
+        EXPECT_EQ(del->text().remove(u'&'), QString::fromUtf8(c.caption));
+        Command(editor, "EditDelete");
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.after));
+        EXPECT_TRUE(editor->IsDirty());
+    }
+    // Plain text holds no tag: nothing to delete.
+    area.Select(1, 0);
+    WindowMenuBar::Of(editor)->Refresh();
+    EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"))->isEnabled());
+}
+
+TEST_F(TextWinTest, TheContextualMenusCutAndPasteGoThroughTheGuardsAndUndo)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("one two"));
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(4, 3);
+    {
+        MenuAnswer answer(QStringLiteral("Cut"));
+        ContextClick(editor);
+        ASSERT_TRUE(answer.found);
+        // The menu over the editor, where the click opened it.
+        QPixmap shot = editor->grab();
+        QPainter painter(&shot);
+        painter.drawPixmap(editor->ef()->viewport()->mapTo(editor, QPoint(20, 10)), answer.picture);
+        painter.end();
+        const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+        if (!folder.isEmpty())
+            shot.save(QDir(folder).filePath(QStringLiteral("TextWin-contextual.png")));
+    }
+    EXPECT_EQ(area.Text(), QStringLiteral("one "));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+    Command(editor, "EditUndo");
+    EXPECT_EQ(area.Text(), QStringLiteral("one two"));
+
+    area.Select(0, 0);
+    {
+        MenuAnswer answer(QStringLiteral("Paste"));
+        ContextClick(editor);
+        EXPECT_TRUE(answer.found);
+    }
+    EXPECT_EQ(area.Text(), QStringLiteral("twoone two"));
+    Command(editor, "EditUndo");
+    EXPECT_EQ(area.Text(), QStringLiteral("one two"));
+
+    // Inside a tag the menu offers no Paste, so the tag stays whole.
+    area.Select(0, area.Length());
+    area.SetSelText(QStringLiteral("[[placeholder]]Name[[/placeholder]]"));
+    area.Select(3, 0);
+    {
+        MenuAnswer answer(QStringLiteral("Paste"));
+        ContextClick(editor);
+        EXPECT_FALSE(answer.found);
+    }
+    EXPECT_EQ(area.Text(), QStringLiteral("[[placeholder]]Name[[/placeholder]]"));
+}
+
+TEST_F(TextWinTest, AGlossaryAbbreviationExpandsAsItIsTyped)
+{
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    LibraryStore* library = editor->Core().quickStyles.Library();
+    ASSERT_NE(library, nullptr);
+    library->GlossaryDict.SetValue(
+        QStringLiteral("qy"), std::make_shared<GlossaryEntry>(QStringLiteral("qy"), QStringLiteral("Quillory Help")));
+    Type(editor, QStringLiteral("see qy now"));
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("see Quillory Help now"));
+}

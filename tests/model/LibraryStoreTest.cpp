@@ -65,6 +65,7 @@ protected:
 
 TEST_F(LibraryStoreTest, ReadsEveryKindFromTheFolder)
 {
+    Write(LibraryStore::kGlossaryFile, DictionaryItemXMLDoc::kGlossary, { Entry("qy", "Quillory Help") });
     Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder,
         { Entry("Product", "Quillory"), Entry("Version", "1.0"), Entry("product", "Later wins") });
     Write(LibraryStore::kCSSDefinitionsFile, DictionaryItemXMLDoc::kCSSDefinitions,
@@ -75,6 +76,8 @@ TEST_F(LibraryStoreTest, ReadsEveryKindFromTheFolder)
     store.ReadLibraryFolder(folder);
 
     EXPECT_TRUE(store.Problems().isEmpty());
+    ASSERT_EQ(store.GlossaryDict.Count(), 1);
+    EXPECT_EQ(store.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("Quillory Help"));
     ASSERT_EQ(store.PlaceholderDict.Count(), 2);
     EXPECT_EQ(store.PlaceholderDict.Value(QStringLiteral("PRODUCT"))->FullText(), QStringLiteral("Later wins"));
     EXPECT_EQ(store.PlaceholderDict.Value(QStringLiteral("Version"))->FullText(), QStringLiteral("1.0"));

@@ -1,5 +1,6 @@
 #include "windows/editor/TextWin.h"
 
+#include "foundation/TextHelpers.h"
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
@@ -7,10 +8,12 @@
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
+#include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/dialogs/SaveConfirm.h"
 #include "widgets/StyledTextFormat.h"
 #include "windows/editor/TextWinEditField.h"
@@ -70,6 +73,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pArea = std::make_unique<TextEditTextArea>(pEf);
     pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, pStrips, *pServices.clips, Ticks);
     pCore->init(pServices.glossary);
+    pCore->SetLibrary(pServices.library, pServices.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
     hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
@@ -165,6 +169,18 @@ void TextWin::ConnectControls()
     connect(pEf, &QTextEdit::selectionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
+    pEf->ContextualClick = [this](const QPoint& where) { ContextualClick(pEf->viewport()->mapToGlobal(where), true); };
+    connect(pToolBB, &QToolButton::clicked, this,
+        [this] { ContextualClick(pToolBB->mapToGlobal(pToolBB->rect().bottomLeft()), false); });
+    ContextMenuCommands& commands = core.contextMenu.commands;
+    commands.SetClipboard = [](const PageClipData& clip) {
+        QGuiApplication::clipboard()->setMimeData(TextWinEditField::MimeFromClip(clip));
+    };
+    commands.ClipboardData = [] {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        return mime != nullptr ? TextWinEditField::ClipFromMime(*mime) : PageClipData();
+    };
+    commands.Refresh = [this] { pEf->viewport()->update(); };
     connect(pDontIndexCB, &QCheckBox::clicked, this, [this](bool checked) {
         if (!pSourceRef)
             return;
@@ -187,6 +203,7 @@ void TextWin::AddMenuHandlers()
     field.Bind(QStringLiteral("EditCut"), [this] { return Copy(true); });
     field.Bind(QStringLiteral("EditCopy"), [this] { return Copy(false); });
     field.Bind(QStringLiteral("EditPaste"), [this] { return PasteFromClipboard(); });
+    field.Bind(QStringLiteral("EditClear"), [this] { return pCore->EditClear(); });
 
     PageEditorCore& core = *pCore;
     pHandlers.Bind(QStringLiteral("FileClose"), [this] {
@@ -204,7 +221,10 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences(); });
     pHandlers.Bind(QStringLiteral("FileSaveAsHTML"), [this] { return FileSaveAsHTML(); });
     pHandlers.Bind(QStringLiteral("FileSaveAsRTF"), [this] { return FileSaveAsRTF(); });
-    pHandlers.Bind(QStringLiteral("EditSelectAll"), [this] { return SelectAll(); });
+    pHandlers.Bind(QStringLiteral("EditSelectAll"), [&core] { return core.EditSelectAll(); });
+    pHandlers.Bind(QStringLiteral("EditDelete"), [&core] { return core.EditDelete(); });
+    pHandlers.Bind(QStringLiteral("EditReapplyLastQuickStyle"), [&core] { return core.EditReapplyLastQuickStyle(); });
+    pHandlers.Bind(QStringLiteral("StylePlain"), [&core] { return core.StylePlain(); });
     pHandlers.Bind(QStringLiteral("EditFindPageInList"), [this] {
         if (pServices.FindInList)
             pServices.FindInList(pSourceRef);
@@ -236,7 +256,7 @@ void TextWin::EnableMenuItems(MenuState& state)
 {
     if (!pCore)
         return;
-    const EditorMenuState menu = pCore->MenuState(false);
+    const EditorMenuState menu = pCore->MenuState(pCore->quickStyles.LastStyle() != nullptr);
     const bool hasSelection = pCore->context.area.SelLength() > 0;
     state.Enable(QStringLiteral("FileClose"), true);
     state.Enable(QStringLiteral("FileSave"), IsDirty());
@@ -261,6 +281,7 @@ void TextWin::EnableMenuItems(MenuState& state)
     if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
         plain->checked = menu.plain;
     state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);
+    state.Enable(QStringLiteral("EditReapplyLastQuickStyle"), menu.reapplyLastQuickStyleEnabled);
     state.SetText(QStringLiteral("EditDelete"), menu.deleteText);
     state.SetText(QStringLiteral("FileSave"), QStringLiteral("Save"));
     if (MenuItemState* bold = state.Item(QStringLiteral("StyleBold")))
@@ -545,17 +566,23 @@ bool TextWin::Copy(bool cut)
     return true;
 }
 
+void TextWin::ContextualClick(const QPoint& global, bool fromField)
+{
+    ContextMenuInputs inputs;
+    inputs.fromField = fromField;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    inputs.clipboardHasText = mime != nullptr && mime->hasText();
+    inputs.helpViewerBook = Text::Equals(book->Target(), kAppleTarget);
+    inputs.hideLibraryDefaultItems = Preferences::BooleanValue(QStringLiteral("HideLibraryDefaultItems"), false);
+    pCore->HandleEditFieldContextualClick(
+        inputs, [this, global](HCMenu& menu) { return menu.Open(global.x(), global.y(), this); });
+}
+
 bool TextWin::PasteFromClipboard()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (mime == nullptr)
         return true;
     pCore->EditPaste(TextWinEditField::ClipFromMime(*mime));
-    return true;
-}
-
-bool TextWin::SelectAll()
-{
-    pArea->Select(0, pArea->Length());
     return true;
 }

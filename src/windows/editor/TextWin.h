@@ -24,6 +24,8 @@ class QFrame;
 class QToolButton;
 class QPushButton;
 class TextWinEditField;
+class LibraryStore;
+class StyleDef;
 class WindowMenuBar;
 struct ModelContext;
 
@@ -42,6 +44,9 @@ struct TextWinServices {
     // The open keyword palette; null when none is open.
     std::function<PageMetaDataPalette*()> MetaWin;
     PageEditorCore::GlossaryLookup glossary;
+    // The application's libraries and the quick style applied last in any editor.
+    LibraryStore* library = nullptr;
+    std::shared_ptr<StyleDef>* lastStyle = nullptr;
     // The page's quick-style check before a save.
     std::function<void(PageData& page)> checkStyles;
 };
@@ -119,7 +124,8 @@ private:
     bool FileSaveAsRTF();
     bool Copy(bool cut);
     bool PasteFromClipboard();
-    bool SelectAll();
+    // The contextual menu at a point of the text area, or under the action button.
+    void ContextualClick(const QPoint& global, bool fromField);
     bool EditPreferences();
     // The caption of a Size item: its point size.
     QString SizeCaption(int index) const;

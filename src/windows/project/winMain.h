@@ -36,6 +36,7 @@ class QMimeData;
 class QProgressBar;
 class QPushButton;
 class ShowHelpBtn;
+class StyleDef;
 class WindowMenuBar;
 
 class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow, public Progress {
@@ -65,6 +66,8 @@ public:
     ProgressDisplay* progressDisplay() const { return pProgress; }
 
     std::shared_ptr<BookSettings> CurrentBook() const;
+    // The quick style applied last in any page editor; Reapply Last QuickStyle applies it again.
+    std::shared_ptr<StyleDef> LastStyle;
     bool HasBook() const;
     QString SelectedFileListing() const;
     // A book's row text: the settings file's name, then its source folder or that it is missing.
