@@ -484,7 +484,8 @@ private:
 // A right click in the text, as the field receives it.
 void ContextClick(TextWin* editor)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10));
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->ef()->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(editor->ef()->viewport(), &event);
 }
 
