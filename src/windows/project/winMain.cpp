@@ -58,6 +58,13 @@
 
 namespace {
 
+// The glossary that names typed in the tree expand from; empty before the libraries are read.
+const LibraryStore::EntryDict& Glossary(const std::shared_ptr<const LibraryStore>& library)
+{
+    static const LibraryStore::EntryDict kNone;
+    return library ? library->GlossaryDict : kNone;
+}
+
 const QString kTitle = QStringLiteral("Quillory");
 const QString kLastFileOpened = QStringLiteral("lastfileopened");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
@@ -1071,9 +1078,9 @@ void winMain::FindInList(const FolderRefPtr& node, bool /*flag*/)
 
 QString winMain::AskPageName(const QString& kind)
 {
-    static const LibraryStore::EntryDict kNoGlossary;
+    const std::shared_ptr<const LibraryStore> library = pHost.Library();
     return AlertAskConfirmMethods::GlossaryAsk(
-        kNoGlossary, kind + QStringLiteral(" name?"), QString(), QStringLiteral("\"/:"), 0);
+        Glossary(library), kind + QStringLiteral(" name?"), QString(), QStringLiteral("\"/:"), 0);
 }
 
 // --- New pages and chapters ---
@@ -1146,15 +1153,7 @@ void winMain::MakeNewPage()
     const int made = pPageList->FindRowByID(node->id);
     if (made >= 0)
         pPageCont->SetListIndex(made);
-    PageEditorWindow* editor = NewTextWin(node, true);
-    CheckExpandBtn();
-    const int shownParent = pPageList->FindRowByID(parent->id);
-    if (shownParent >= 0 && pPageList->RowIsFolder(shownParent))
-        pPageList->SetCell(shownParent, kCountColumn, ItemCountText(*parent));
-    ShowItemInfo();
-    if (editor != nullptr)
-        ShowEditor(editor);
-    SetDirtyFile(true);
+    ShowNewItem(parent, NewTextWin(node, true));
 }
 
 void winMain::MakeNewChapter()
@@ -1180,6 +1179,11 @@ void winMain::MakeNewChapter()
     const int made = pPageList->FindRowByID(node->id);
     if (made >= 0)
         pPageCont->SetListIndex(made);
+    ShowNewItem(parent, editor);
+}
+
+void winMain::ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* editor)
+{
     CheckExpandBtn();
     const int shownParent = pPageList->FindRowByID(parent->id);
     if (shownParent >= 0 && pPageList->RowIsFolder(shownParent))
@@ -1202,9 +1206,9 @@ void winMain::RenameItem()
         AlertAskConfirmMethods::myAlert(QStringLiteral("There is a problem reading the folder index."), true);
         return;
     }
-    static const LibraryStore::EntryDict kNoGlossary;
+    const std::shared_ptr<const LibraryStore> library = pHost.Library();
     const QString answer = AlertAskConfirmMethods::GlossaryAsk(
-        kNoGlossary, QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
+        Glossary(library), QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
     if (answer.isEmpty())
         return;
     const std::shared_ptr<BookSettings> book = CurrentBook();

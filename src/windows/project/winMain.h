@@ -198,6 +198,8 @@ private:
     void AppendUndo(const FolderRefPtr& node, const QString& type);
     FolderRefPtr MakeRefForNewItem(const QString& name, const FolderRefPtr& parent, bool isChapter);
     PageEditorWindow* NewTextWin(const FolderRefPtr& node, bool save);
+    // Shows a new page or chapter: its parent's count, the item's info and its editor.
+    void ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* editor);
     void ShowEditor(PageEditorWindow* editor);
     void ExpandRowsFrom(int first);
     void CollapseRowsDownTo(int last);
