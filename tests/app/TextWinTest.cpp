@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,8 +32,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QToolButton>
 
 namespace {
 
@@ -617,4 +620,91 @@ TEST_F(TextWinTest, AGlossaryAbbreviationExpandsAsItIsTyped)
         QStringLiteral("qy"), std::make_shared<GlossaryEntry>(QStringLiteral("qy"), QStringLiteral("Quillory Help")));
     Type(editor, QStringLiteral("see qy now"));
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("see Quillory Help now"));
+}
+
+TEST_F(TextWinTest, TheStyleStripShowsTheSelectionsLooksAndSetsThem)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    StyleStrip& strip = *editor->StyleCont();
+    ASSERT_GT(strip.FontPop()->count(), 0);
+    const QString family = strip.FontPop()->itemText(strip.FontPop()->count() - 1);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Plain and bold"));
+    area.Select(10, 4);
+    area.SetSelBold(true);
+    area.SetSelSize(18);
+    area.SetSelFont(family);
+    area.SetSelTextColor(Color(0x3366CC));
+    editor->IsDirty(false);
+
+    // A selection made by the user shows its looks; the strip raises nothing while it follows.
+    QSignalSpy raised(&strip, &StyleStrip::FontChanged);
+    QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(0);
+    editor->ef()->setTextCursor(cursor);
+    cursor.setPosition(10);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.FontPop()->currentText(), family);
+    EXPECT_EQ(strip.SizePop()->currentText(), QStringLiteral("18"));
+    EXPECT_TRUE(strip.StyleButton(0)->isChecked());
+    EXPECT_FALSE(strip.StyleButton(1)->isChecked());
+    EXPECT_EQ(strip.ShownColor(), Color(0x3366CC));
+    EXPECT_EQ(raised.count(), 0);
+    EXPECT_FALSE(editor->IsDirty());
+
+    // The user's own changes reach the selection.
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_FALSE(strip.StyleButton(0)->isChecked());
+    strip.StyleButton(1)->click();
+    EXPECT_TRUE(area.SelStyle().italic);
+    strip.SizePop()->setCurrentIndex(strip.SizePop()->findText(QStringLiteral("24")));
+    Q_EMIT strip.SizePop()->activated(strip.SizePop()->currentIndex());
+    EXPECT_EQ(area.SelStyle().halfPoints, 48);
+    Q_EMIT strip.FontPop()->activated(strip.FontPop()->count() - 1);
+    EXPECT_EQ(area.SelStyle().font, family);
+    strip.PickColor(Color(0x00AA00));
+    EXPECT_EQ(area.SelStyle().color, Color(0x00AA00));
+    EXPECT_TRUE(editor->IsDirty());
+    SavePicture(editor, QStringLiteral("TextWin"));
+}
+
+TEST_F(TextWinTest, TheStyleStripKeepsAStoredFontThatIsNotInstalled)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    StyleStrip& strip = *editor->StyleCont();
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    area.Select(0, 4);
+    area.SetSelFont(QStringLiteral("No Such Family 9"));
+    const QString shown = strip.FontPop()->currentText();
+    QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.FontPop()->currentText(), shown);
+    EXPECT_EQ(strip.FontPop()->findText(QStringLiteral("No Such Family 9")), -1);
+    // Changing another look leaves the stored name in place.
+    strip.StyleButton(2)->click();
+    EXPECT_TRUE(area.SelStyle().underline);
+    EXPECT_EQ(area.SelStyle().font, QStringLiteral("No Such Family 9"));
+}
+
+TEST_F(TextWinTest, AligningAnUntouchedPageLeavesItUnchanged)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    StyleStrip& strip = *editor->StyleCont();
+    ASSERT_FALSE(editor->IsDirty());
+    Q_EMIT strip.AlignPop()->activated(1);
+    EXPECT_EQ(editor->Core().context.area.SelAlignment(), 2);
+    EXPECT_FALSE(editor->IsDirty());
+    Type(editor, QStringLiteral("x"));
+    EXPECT_TRUE(strip.UserChange);
+    Q_EMIT strip.AlignPop()->activated(2);
+    EXPECT_TRUE(editor->IsDirty());
 }

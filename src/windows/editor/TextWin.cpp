@@ -71,7 +71,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
-    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, pStrips, *pServices.clips, Ticks);
+    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStyleCont, *pServices.clips, Ticks);
     pCore->init(pServices.glossary);
     pCore->SetLibrary(pServices.library, pServices.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
@@ -115,12 +115,10 @@ void TextWin::BuildControls()
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(4);
 
-    // The style and link strips are bands until their own controls fill them.
-    pStyleCont = new QFrame(central);
-    pStyleCont->setObjectName(QStringLiteral("StyleCont"));
-    pStyleCont->setFixedHeight(32);
-    pStyleCont->setFocusPolicy(Qt::NoFocus);
+    pStyleCont = new StyleStrip(central);
     layout->addWidget(pStyleCont);
+
+    // The link strip is a band until its own controls fill it.
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(9, 0, 9, 0);
@@ -169,6 +167,21 @@ void TextWin::ConnectControls()
     connect(pEf, &QTextEdit::selectionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
+    CharacterFormatting& formatting = core.formatting;
+    connect(pStyleCont, &StyleStrip::FontChanged, this,
+        [&formatting](const QString& name) { formatting.StyleCont_FontChanged(name); });
+    connect(pStyleCont, &StyleStrip::SizeChanged, this,
+        [&formatting](qint32 size) { formatting.StyleCont_SizeChanged(size); });
+    connect(pStyleCont, &StyleStrip::ColorChanged, this,
+        [&formatting](Color color) { formatting.StyleCont_ColorChanged(color); });
+    connect(pStyleCont, &StyleStrip::StyleButtonPressed, this,
+        [&formatting](int index, bool state) { formatting.StyleCont_StyleButtonPressed(index, state); });
+    connect(pStyleCont, &StyleStrip::AlignChanged, this, [this, &formatting](int index) {
+        formatting.StyleCont_AlignChanged(index);
+        // Aligning an untouched page leaves it unchanged.
+        if (!pStyleCont->UserChange)
+            IsDirty(false);
+    });
     pEf->ContextualClick = [this](const QPoint& where) { ContextualClick(pEf->viewport()->mapToGlobal(where), true); };
     connect(pToolBB, &QToolButton::clicked, this,
         [this] { ContextualClick(pToolBB->mapToGlobal(pToolBB->rect().bottomLeft()), false); });

@@ -10,6 +10,7 @@
 #include "ui/PageMetaDataHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/editor/PageEditorCore.h"
+#include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextEditTextArea.h"
 #include "windows/project/PageEditorWindow.h"
 
@@ -77,6 +78,7 @@ public:
     void IsDirty(bool value);
 
     TextWinEditField* ef() const { return pEf; }
+    StyleStrip* StyleCont() const { return pStyleCont; }
     PageEditorCore& Core() { return *pCore; }
 
     // PageEditorWindow
@@ -134,14 +136,12 @@ private:
     TextWinServices pServices;
     // The window title without the modified mark's placeholder.
     QString pTitle = QStringLiteral("Untitled");
-    // The strips' controls come with their own classes; until then they show nothing.
-    EditorStrips pStrips;
     FolderRefPtr pSourceRef;
     PageData pData;
     TextWinEditField* pEf = nullptr;
     std::unique_ptr<TextEditTextArea> pArea;
     std::unique_ptr<PageEditorCore> pCore;
-    QFrame* pStyleCont = nullptr;
+    StyleStrip* pStyleCont = nullptr;
     QFrame* pLinkCont = nullptr;
     QCheckBox* pDontIndexCB = nullptr;
     QPushButton* pHTMLPreviewBtn = nullptr;
