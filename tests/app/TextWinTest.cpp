@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -707,4 +708,40 @@ TEST_F(TextWinTest, AligningAnUntouchedPageLeavesItUnchanged)
     EXPECT_TRUE(strip.UserChange);
     Q_EMIT strip.AlignPop()->activated(2);
     EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    area.Select(0, 4);
+    area.SetSelFont(QStringLiteral("No Such Family 9"));
+    editor->ef()->setFocus();
+    WindowMenuBar& bar = *WindowMenuBar::Of(editor);
+    QMenu* fonts = bar.Menu(QStringLiteral("FontMenu"));
+    ASSERT_NE(fonts, nullptr);
+    Q_EMIT fonts->aboutToShow();
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    const int last = int(families.size());
+    QAction* item = bar.Action(QStringLiteral("FontName"), last);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), families.last());
+    EXPECT_TRUE(item->isEnabled());
+    // A stored family that is not installed checks no item and stays stored.
+    for (int index = 1; index <= last; ++index)
+        EXPECT_FALSE(bar.Action(QStringLiteral("FontName"), index)->isChecked()) << index;
+
+    item->trigger();
+    EXPECT_EQ(area.SelStyle().font, families.last());
+    EXPECT_EQ(editor->StyleCont()->FontPop()->currentText(), families.last());
+    EXPECT_TRUE(editor->IsDirty());
+    bar.Refresh();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(bar.Action(QStringLiteral("FontName"), 1)->isChecked() && last > 1);
+    area.Select(6, 2);
+    bar.Refresh();
+    EXPECT_FALSE(item->isChecked());
 }

@@ -254,6 +254,15 @@ void TextWin::AddMenuHandlers()
             core.formatting.StyleCont_SizeChanged(points);
         return true;
     });
+    pHandlers.Bind(QStringLiteral("FontName"), [this, &core](int index) {
+        const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(QStringLiteral("FontName"), index) : nullptr;
+        if (item == nullptr)
+            return true;
+        const QString family = item->text();
+        pStyleCont->SetFontMenu(family);
+        core.formatting.StyleCont_FontChanged(family);
+        return true;
+    });
     pHandlers.Bind(QStringLiteral("AlignmentLeft"), [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(QStringLiteral("AlignmentCenter"), [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(QStringLiteral("AlignmentRight"), [&core] { return core.formatting.Alignment(2); });
@@ -291,6 +300,7 @@ void TextWin::EnableMenuItems(MenuState& state)
             size->checked = SizeCaption(index) == menu.checkedSize;
         }
     }
+    state.SetFonts(true, SelectionTracking::FontNameFromSelFontName(pCore->context.area.SelStyle().font));
     if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
         plain->checked = menu.plain;
     state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);
