@@ -745,3 +745,48 @@ TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont
     bar.Refresh();
     EXPECT_FALSE(item->isChecked());
 }
+
+TEST_F(TextWinTest, TheLinkStripShowsTheLinkUnderTheCaret)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("See Setup here"));
+    area.Select(4, 5);
+    area.SetSelTextColor(LinkRuns::kLinkColor);
+    area.SetSelBold(true);
+    area.SetSelUnderline(true);
+    editor->Core().state.PageLinks->SetValue(QStringLiteral("Setup"),
+        LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 4, 5, QStringLiteral("steps"), false));
+    editor->Core().links.ParseFieldForLinks(0);
+    LinkStrip& strip = *editor->linkCont();
+
+    QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(1);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+    cursor.setPosition(6);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: Page 100002#steps"));
+    EXPECT_EQ(strip.DetailText(), QStringLiteral("Text: Setup"));
+    cursor.setPosition(12);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+    EXPECT_TRUE(strip.DetailText().isEmpty());
+}
+
+TEST_F(TextWinTest, TheLinkStripShowsAWebLinksAddressAndOptions)
+{
+    LinkStrip strip;
+    LinkRef web(QStringLiteral("https://example.org/a"), QStringLiteral("example"), 0, 7, QString(), true);
+    web.ShowInNewWindow = true;
+    strip.SetLink(&web);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: https://example.org/a"));
+    EXPECT_EQ(strip.DetailText(), QStringLiteral("Text: example \u2014 opens in a new window"));
+    LinkRef other(QStringLiteral("100002"), QStringLiteral("Setup"), 0, 5, QString(), false);
+    other.ExternalBook = QStringLiteral("Other Book");
+    strip.SetLink(&other);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: Page 100002 in Other Book"));
+    strip.SetLink(nullptr);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+}

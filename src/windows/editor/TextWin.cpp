@@ -71,7 +71,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
-    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStyleCont, *pServices.clips, Ticks);
+    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStrips, *pServices.clips, Ticks);
     pCore->init(pServices.glossary);
     pCore->SetLibrary(pServices.library, pServices.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
@@ -118,8 +118,6 @@ void TextWin::BuildControls()
     pStyleCont = new StyleStrip(central);
     layout->addWidget(pStyleCont);
 
-    // The link strip is a band until its own controls fill it.
-
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(9, 0, 9, 0);
     pToolBB = new QToolButton(central);
@@ -145,11 +143,9 @@ void TextWin::BuildControls()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    pLinkCont = new QFrame(central);
-    pLinkCont->setObjectName(QStringLiteral("linkCont"));
-    pLinkCont->setFixedHeight(76);
-    pLinkCont->setFocusPolicy(Qt::NoFocus);
+    pLinkCont = new LinkStrip(central);
     layout->addWidget(pLinkCont);
+    pStrips = std::make_unique<EditorStripPair>(*pStyleCont, *pLinkCont);
 
     pEf = new TextWinEditField(central);
     pEf->setObjectName(QStringLiteral("ef"));

@@ -9,6 +9,7 @@
 #include "ui/CommandRouter.h"
 #include "ui/PageMetaDataHost.h"
 #include "ui/WinCheckWin.h"
+#include "windows/editor/LinkStrip.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextEditTextArea.h"
@@ -79,6 +80,7 @@ public:
 
     TextWinEditField* ef() const { return pEf; }
     StyleStrip* StyleCont() const { return pStyleCont; }
+    LinkStrip* linkCont() const { return pLinkCont; }
     PageEditorCore& Core() { return *pCore; }
 
     // PageEditorWindow
@@ -142,7 +144,8 @@ private:
     std::unique_ptr<TextEditTextArea> pArea;
     std::unique_ptr<PageEditorCore> pCore;
     StyleStrip* pStyleCont = nullptr;
-    QFrame* pLinkCont = nullptr;
+    LinkStrip* pLinkCont = nullptr;
+    std::unique_ptr<EditorStripPair> pStrips;
     QCheckBox* pDontIndexCB = nullptr;
     QPushButton* pHTMLPreviewBtn = nullptr;
     QToolButton* pSpotter = nullptr;
