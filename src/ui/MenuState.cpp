@@ -66,8 +66,15 @@ void MenuState::SetShortcut(const QString& name, const QKeySequence& shortcut)
         state->shortcut = shortcut;
 }
 
+void MenuState::SetFonts(bool enabled, const QString& checkedName)
+{
+    pFontsEnabled = enabled;
+    pCheckedFont = checkedName;
+}
+
 void MenuState::ResetEnabling(const std::function<bool(const QString& name)>& binds)
 {
+    SetFonts(false, QString());
     MenuDescription::ForEachItem(pBar, [this, &binds](const MenuItemDesc& item) {
         MenuItemState& state = pItems[StateKey(item.name, item.index)];
         if (item.kind == MenuItemKind::Separator)

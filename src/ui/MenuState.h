@@ -43,10 +43,18 @@ public:
     // command chain binds its name; a submenu follows its flag alone; menus are always enabled.
     void ResetEnabling(const std::function<bool(const QString& name)>& binds);
 
+    // The installed-font items, added as the Font menu opens: enabled together, the one whose
+    // caption equals the checked name carries the mark. Cleared at every refresh.
+    void SetFonts(bool enabled, const QString& checkedName);
+    bool FontsEnabled() const { return pFontsEnabled; }
+    const QString& CheckedFont() const { return pCheckedFont; }
+
 private:
     static QString StateKey(const QString& name, int index);
     bool IsTopMenu(const MenuItemDesc& item) const;
 
     const MenuBarDesc& pBar;
     QHash<QString, MenuItemState> pItems;
+    bool pFontsEnabled = false;
+    QString pCheckedFont;
 };

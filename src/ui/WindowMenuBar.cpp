@@ -121,6 +121,7 @@ void WindowMenuBar::ApplyState()
             action->setChecked(state->checked);
         }
     });
+    ApplyFontState();
 }
 
 QAction* WindowMenuBar::Action(const QString& name, int index) const { return pActions.value(ActionKey(name, index)); }
@@ -159,8 +160,20 @@ void WindowMenuBar::FillFonts(QMenu* menu)
     int index = 1;
     for (const QString& family : QFontDatabase::families()) {
         QAction* item = menu->addAction(family);
-        item->setEnabled(false);
+        pActions.insert(ActionKey(kFontName, index), item);
+        pFontItems.append(item);
         connect(item, &QAction::triggered, this, [this, at = index] { pHost.RouteCommand(pWindow, kFontName, at); });
         ++index;
+    }
+    ApplyFontState();
+}
+
+void WindowMenuBar::ApplyFontState()
+{
+    for (QAction* item : std::as_const(pFontItems)) {
+        const bool checked = item->text() == pState.CheckedFont();
+        item->setEnabled(pState.FontsEnabled());
+        item->setCheckable(checked);
+        item->setChecked(checked);
     }
 }

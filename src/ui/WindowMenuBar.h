@@ -39,6 +39,7 @@ private:
     void FillOpenRecent(QMenu* menu);
     void FillWindowItems(QMenu* menu);
     void FillFonts(QMenu* menu);
+    void ApplyFontState();
     static QString ActionKey(const QString& name, int index);
 
     QMainWindow* pWindow;
@@ -50,4 +51,5 @@ private:
     // The Window menu's window items, after its fixed items.
     QList<QAction*> pWindowItems;
     bool pFontsFilled = false;
+    QList<QAction*> pFontItems;
 };

@@ -23,16 +23,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QToolButton>
 
 namespace {
 
@@ -617,4 +621,172 @@ TEST_F(TextWinTest, AGlossaryAbbreviationExpandsAsItIsTyped)
         QStringLiteral("qy"), std::make_shared<GlossaryEntry>(QStringLiteral("qy"), QStringLiteral("Quillory Help")));
     Type(editor, QStringLiteral("see qy now"));
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("see Quillory Help now"));
+}
+
+TEST_F(TextWinTest, TheStyleStripShowsTheSelectionsLooksAndSetsThem)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    StyleStrip& strip = *editor->StyleCont();
+    ASSERT_GT(strip.FontPop()->count(), 0);
+    const QString family = strip.FontPop()->itemText(strip.FontPop()->count() - 1);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Plain and bold"));
+    area.Select(10, 4);
+    area.SetSelBold(true);
+    area.SetSelSize(18);
+    area.SetSelFont(family);
+    area.SetSelTextColor(Color(0x3366CC));
+    editor->IsDirty(false);
+
+    // A selection made by the user shows its looks; the strip raises nothing while it follows.
+    QSignalSpy raised(&strip, &StyleStrip::FontChanged);
+    QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(0);
+    editor->ef()->setTextCursor(cursor);
+    cursor.setPosition(10);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.FontPop()->currentText(), family);
+    EXPECT_EQ(strip.SizePop()->currentText(), QStringLiteral("18"));
+    EXPECT_TRUE(strip.StyleButton(0)->isChecked());
+    EXPECT_FALSE(strip.StyleButton(1)->isChecked());
+    EXPECT_EQ(strip.ShownColor(), Color(0x3366CC));
+    EXPECT_EQ(raised.count(), 0);
+    EXPECT_FALSE(editor->IsDirty());
+
+    // The user's own changes reach the selection.
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_FALSE(strip.StyleButton(0)->isChecked());
+    strip.StyleButton(1)->click();
+    EXPECT_TRUE(area.SelStyle().italic);
+    strip.SizePop()->setCurrentIndex(strip.SizePop()->findText(QStringLiteral("24")));
+    Q_EMIT strip.SizePop()->activated(strip.SizePop()->currentIndex());
+    EXPECT_EQ(area.SelStyle().halfPoints, 48);
+    Q_EMIT strip.FontPop()->activated(strip.FontPop()->count() - 1);
+    EXPECT_EQ(area.SelStyle().font, family);
+    strip.PickColor(Color(0x00AA00));
+    EXPECT_EQ(area.SelStyle().color, Color(0x00AA00));
+    EXPECT_TRUE(editor->IsDirty());
+    SavePicture(editor, QStringLiteral("TextWin"));
+}
+
+TEST_F(TextWinTest, TheStyleStripKeepsAStoredFontThatIsNotInstalled)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    StyleStrip& strip = *editor->StyleCont();
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    area.Select(0, 4);
+    area.SetSelFont(QStringLiteral("No Such Family 9"));
+    const QString shown = strip.FontPop()->currentText();
+    QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.FontPop()->currentText(), shown);
+    EXPECT_EQ(strip.FontPop()->findText(QStringLiteral("No Such Family 9")), -1);
+    // Changing another look leaves the stored name in place.
+    strip.StyleButton(2)->click();
+    EXPECT_TRUE(area.SelStyle().underline);
+    EXPECT_EQ(area.SelStyle().font, QStringLiteral("No Such Family 9"));
+}
+
+TEST_F(TextWinTest, AligningAnUntouchedPageLeavesItUnchanged)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    StyleStrip& strip = *editor->StyleCont();
+    ASSERT_FALSE(editor->IsDirty());
+    Q_EMIT strip.AlignPop()->activated(1);
+    EXPECT_EQ(editor->Core().context.area.SelAlignment(), 2);
+    EXPECT_FALSE(editor->IsDirty());
+    Type(editor, QStringLiteral("x"));
+    EXPECT_TRUE(strip.UserChange);
+    Q_EMIT strip.AlignPop()->activated(2);
+    EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    area.Select(0, 4);
+    area.SetSelFont(QStringLiteral("No Such Family 9"));
+    editor->ef()->setFocus();
+    WindowMenuBar& bar = *WindowMenuBar::Of(editor);
+    QMenu* fonts = bar.Menu(QStringLiteral("FontMenu"));
+    ASSERT_NE(fonts, nullptr);
+    Q_EMIT fonts->aboutToShow();
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    const int last = int(families.size());
+    QAction* item = bar.Action(QStringLiteral("FontName"), last);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), families.last());
+    EXPECT_TRUE(item->isEnabled());
+    // A stored family that is not installed checks no item and stays stored.
+    for (int index = 1; index <= last; ++index)
+        EXPECT_FALSE(bar.Action(QStringLiteral("FontName"), index)->isChecked()) << index;
+
+    item->trigger();
+    EXPECT_EQ(area.SelStyle().font, families.last());
+    EXPECT_EQ(editor->StyleCont()->FontPop()->currentText(), families.last());
+    EXPECT_TRUE(editor->IsDirty());
+    bar.Refresh();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(bar.Action(QStringLiteral("FontName"), 1)->isChecked() && last > 1);
+    area.Select(6, 2);
+    bar.Refresh();
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(TextWinTest, TheLinkStripShowsTheLinkUnderTheCaret)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("See Setup here"));
+    area.Select(4, 5);
+    area.SetSelTextColor(LinkRuns::kLinkColor);
+    area.SetSelBold(true);
+    area.SetSelUnderline(true);
+    editor->Core().state.PageLinks->SetValue(QStringLiteral("Setup"),
+        LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 4, 5, QStringLiteral("steps"), false));
+    editor->Core().links.ParseFieldForLinks(0);
+    LinkStrip& strip = *editor->linkCont();
+
+    QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(1);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+    cursor.setPosition(6);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: Page 100002#steps"));
+    EXPECT_EQ(strip.DetailText(), QStringLiteral("Text: Setup"));
+    cursor.setPosition(12);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+    EXPECT_TRUE(strip.DetailText().isEmpty());
+}
+
+TEST_F(TextWinTest, TheLinkStripShowsAWebLinksAddressAndOptions)
+{
+    LinkStrip strip;
+    LinkRef web(QStringLiteral("https://example.org/a"), QStringLiteral("example"), 0, 7, QString(), true);
+    web.ShowInNewWindow = true;
+    strip.SetLink(&web);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: https://example.org/a"));
+    EXPECT_EQ(strip.DetailText(), QStringLiteral("Text: example \u2014 opens in a new window"));
+    LinkRef other(QStringLiteral("100002"), QStringLiteral("Setup"), 0, 5, QString(), false);
+    other.ExternalBook = QStringLiteral("Other Book");
+    strip.SetLink(&other);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: Page 100002 in Other Book"));
+    strip.SetLink(nullptr);
+    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
 }

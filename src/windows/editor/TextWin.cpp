@@ -71,7 +71,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
-    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, pStrips, *pServices.clips, Ticks);
+    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStrips, *pServices.clips, Ticks);
     pCore->init(pServices.glossary);
     pCore->SetLibrary(pServices.library, pServices.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
@@ -115,11 +115,7 @@ void TextWin::BuildControls()
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(4);
 
-    // The style and link strips are bands until their own controls fill them.
-    pStyleCont = new QFrame(central);
-    pStyleCont->setObjectName(QStringLiteral("StyleCont"));
-    pStyleCont->setFixedHeight(32);
-    pStyleCont->setFocusPolicy(Qt::NoFocus);
+    pStyleCont = new StyleStrip(central);
     layout->addWidget(pStyleCont);
 
     auto* tools = new QHBoxLayout;
@@ -147,11 +143,9 @@ void TextWin::BuildControls()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    pLinkCont = new QFrame(central);
-    pLinkCont->setObjectName(QStringLiteral("linkCont"));
-    pLinkCont->setFixedHeight(76);
-    pLinkCont->setFocusPolicy(Qt::NoFocus);
+    pLinkCont = new LinkStrip(central);
     layout->addWidget(pLinkCont);
+    pStrips = std::make_unique<EditorStripPair>(*pStyleCont, *pLinkCont);
 
     pEf = new TextWinEditField(central);
     pEf->setObjectName(QStringLiteral("ef"));
@@ -169,6 +163,21 @@ void TextWin::ConnectControls()
     connect(pEf, &QTextEdit::selectionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
+    CharacterFormatting& formatting = core.formatting;
+    connect(pStyleCont, &StyleStrip::FontChanged, this,
+        [&formatting](const QString& name) { formatting.StyleCont_FontChanged(name); });
+    connect(pStyleCont, &StyleStrip::SizeChanged, this,
+        [&formatting](qint32 size) { formatting.StyleCont_SizeChanged(size); });
+    connect(pStyleCont, &StyleStrip::ColorChanged, this,
+        [&formatting](Color color) { formatting.StyleCont_ColorChanged(color); });
+    connect(pStyleCont, &StyleStrip::StyleButtonPressed, this,
+        [&formatting](int index, bool state) { formatting.StyleCont_StyleButtonPressed(index, state); });
+    connect(pStyleCont, &StyleStrip::AlignChanged, this, [this, &formatting](int index) {
+        formatting.StyleCont_AlignChanged(index);
+        // Aligning an untouched page leaves it unchanged.
+        if (!pStyleCont->UserChange)
+            IsDirty(false);
+    });
     pEf->ContextualClick = [this](const QPoint& where) { ContextualClick(pEf->viewport()->mapToGlobal(where), true); };
     connect(pToolBB, &QToolButton::clicked, this,
         [this] { ContextualClick(pToolBB->mapToGlobal(pToolBB->rect().bottomLeft()), false); });
@@ -241,6 +250,15 @@ void TextWin::AddMenuHandlers()
             core.formatting.StyleCont_SizeChanged(points);
         return true;
     });
+    pHandlers.Bind(QStringLiteral("FontName"), [this, &core](int index) {
+        const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(QStringLiteral("FontName"), index) : nullptr;
+        if (item == nullptr)
+            return true;
+        const QString family = item->text();
+        pStyleCont->SetFontMenu(family);
+        core.formatting.StyleCont_FontChanged(family);
+        return true;
+    });
     pHandlers.Bind(QStringLiteral("AlignmentLeft"), [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(QStringLiteral("AlignmentCenter"), [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(QStringLiteral("AlignmentRight"), [&core] { return core.formatting.Alignment(2); });
@@ -278,6 +296,7 @@ void TextWin::EnableMenuItems(MenuState& state)
             size->checked = SizeCaption(index) == menu.checkedSize;
         }
     }
+    state.SetFonts(true, SelectionTracking::FontNameFromSelFontName(pCore->context.area.SelStyle().font));
     if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
         plain->checked = menu.plain;
     state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);

@@ -9,7 +9,9 @@
 #include "ui/CommandRouter.h"
 #include "ui/PageMetaDataHost.h"
 #include "ui/WinCheckWin.h"
+#include "windows/editor/LinkStrip.h"
 #include "windows/editor/PageEditorCore.h"
+#include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextEditTextArea.h"
 #include "windows/project/PageEditorWindow.h"
 
@@ -77,6 +79,8 @@ public:
     void IsDirty(bool value);
 
     TextWinEditField* ef() const { return pEf; }
+    StyleStrip* StyleCont() const { return pStyleCont; }
+    LinkStrip* linkCont() const { return pLinkCont; }
     PageEditorCore& Core() { return *pCore; }
 
     // PageEditorWindow
@@ -134,15 +138,14 @@ private:
     TextWinServices pServices;
     // The window title without the modified mark's placeholder.
     QString pTitle = QStringLiteral("Untitled");
-    // The strips' controls come with their own classes; until then they show nothing.
-    EditorStrips pStrips;
     FolderRefPtr pSourceRef;
     PageData pData;
     TextWinEditField* pEf = nullptr;
     std::unique_ptr<TextEditTextArea> pArea;
     std::unique_ptr<PageEditorCore> pCore;
-    QFrame* pStyleCont = nullptr;
-    QFrame* pLinkCont = nullptr;
+    StyleStrip* pStyleCont = nullptr;
+    LinkStrip* pLinkCont = nullptr;
+    std::unique_ptr<EditorStripPair> pStrips;
     QCheckBox* pDontIndexCB = nullptr;
     QPushButton* pHTMLPreviewBtn = nullptr;
     QToolButton* pSpotter = nullptr;

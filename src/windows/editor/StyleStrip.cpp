@@ -1,0 +1,163 @@
+#include "windows/editor/StyleStrip.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+StyleStrip::StyleStrip(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("StyleCont"));
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(32);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(9, 3, 9, 3);
+    layout->setSpacing(6);
+
+    pFont = new QComboBox(this);
+    pFont->setObjectName(QStringLiteral("FontPop"));
+    pFont->setAccessibleName(QStringLiteral("Font"));
+    pFont->setFocusPolicy(Qt::NoFocus);
+    pFont->addItems(QFontDatabase::families());
+    pFont->setMinimumContentsLength(16);
+    pFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(pFont, &QComboBox::activated, this, [this](int index) { Q_EMIT FontChanged(pFont->itemText(index)); });
+    layout->addWidget(pFont, 1);
+
+    pSize = new QComboBox(this);
+    pSize->setObjectName(QStringLiteral("SizePop"));
+    pSize->setAccessibleName(QStringLiteral("Size"));
+    pSize->setEditable(true);
+    pSize->setInsertPolicy(QComboBox::NoInsert);
+    pSize->setValidator(new QIntValidator(1, 999, pSize));
+    for (const char* size : { "7", "8", "9", "10", "11", "12", "13", "14", "16", "18", "24", "36", "48", "72" })
+        pSize->addItem(QString::fromLatin1(size));
+    pSize->setMinimumContentsLength(3);
+    pSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(pSize, &QComboBox::activated, this, [this] { SizeEntered(); });
+    layout->addWidget(pSize);
+
+    static const char* const captions[] = { "B", "I", "U" };
+    static const char* const names[] = { "Bold", "Italic", "Underline" };
+    for (int index = 0; index < 3; ++index) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromLatin1(captions[index]));
+        button->setAccessibleName(QString::fromLatin1(names[index]));
+        button->setToolTip(QString::fromLatin1(names[index]));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        QFont look = button->font();
+        look.setBold(index == 0);
+        look.setItalic(index == 1);
+        look.setUnderline(index == 2);
+        button->setFont(look);
+        connect(button, &QToolButton::clicked, this,
+            [this, index](bool state) { Q_EMIT StyleButtonPressed(index, state); });
+        pButtons[index] = button;
+        layout->addWidget(button);
+    }
+
+    pColor = new QToolButton(this);
+    pColor->setObjectName(QStringLiteral("ColorSwatch"));
+    pColor->setAccessibleName(QStringLiteral("Text Colour"));
+    pColor->setToolTip(QStringLiteral("Text Colour"));
+    pColor->setFocusPolicy(Qt::NoFocus);
+    connect(pColor, &QToolButton::clicked, this, [this] { ChooseColor(); });
+    layout->addWidget(pColor);
+    SetColor(Color());
+
+    pAlign = new QComboBox(this);
+    pAlign->setObjectName(QStringLiteral("AlignPop"));
+    pAlign->setAccessibleName(QStringLiteral("Alignment"));
+    pAlign->setFocusPolicy(Qt::NoFocus);
+    pAlign->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
+    connect(pAlign, &QComboBox::activated, this, [this](int index) { Q_EMIT AlignChanged(index); });
+    layout->addWidget(pAlign);
+}
+
+QToolButton* StyleStrip::StyleButton(int index) const { return index >= 0 && index < 3 ? pButtons[index] : nullptr; }
+
+void StyleStrip::SetStyleEnabled(bool enabled, bool alignEnabled)
+{
+    pFont->setEnabled(enabled);
+    pSize->setEnabled(enabled);
+    for (QToolButton* button : pButtons)
+        button->setEnabled(enabled);
+    pColor->setEnabled(enabled);
+    pAlign->setEnabled(enabled || alignEnabled);
+}
+
+void StyleStrip::SetAlign(int index)
+{
+    const QSignalBlocker quiet(pAlign);
+    pAlign->setCurrentIndex(index);
+}
+
+void StyleStrip::SetFontMenu(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const int row = pFont->findText(name, Qt::MatchFixedString);
+    if (row < 0 || row == pFont->currentIndex())
+        return;
+    const QSignalBlocker quiet(pFont);
+    pFont->setCurrentIndex(row);
+}
+
+void StyleStrip::SetSizeMenu(const QString& sizeText)
+{
+    if (sizeText.toInt() < 1)
+        return;
+    const int row = pSize->findText(sizeText, Qt::MatchExactly);
+    const QSignalBlocker quiet(pSize);
+    if (row >= 0)
+        pSize->setCurrentIndex(row);
+    // A size between the rows still shows in the field.
+    pSize->setEditText(sizeText);
+}
+
+void StyleStrip::SetColor(Color color)
+{
+    pShownColor = color;
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(QRgb(color.rgb)));
+    QPainter frame(&swatch);
+    frame.setPen(palette().color(QPalette::Mid));
+    frame.drawRect(0, 0, 15, 15);
+    frame.end();
+    pColor->setIcon(QIcon(swatch));
+}
+
+void StyleStrip::SetStyleButttons(bool bold, bool italic, bool underline)
+{
+    const bool states[] = { bold, italic, underline };
+    for (int index = 0; index < 3; ++index)
+        pButtons[index]->setChecked(states[index]);
+}
+
+void StyleStrip::PickColor(Color color)
+{
+    SetColor(color);
+    Q_EMIT ColorChanged(color);
+}
+
+void StyleStrip::ChooseColor()
+{
+    const QColor chosen = QColorDialog::getColor(QColor(QRgb(pShownColor.rgb)), window());
+    if (chosen.isValid())
+        PickColor(Color(chosen.rgb()));
+}
+
+void StyleStrip::SizeEntered()
+{
+    const int size = pSize->currentText().toInt();
+    if (size > 0)
+        Q_EMIT SizeChanged(qint32(size));
+}

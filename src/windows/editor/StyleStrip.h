@@ -1,0 +1,57 @@
+#pragma once
+
+// The editor's style strip: font popup, size field, bold, italic and underline buttons, colour
+// swatch and alignment popup. The editing logic shows the selection's looks through the
+// EditorStrips setters; the controls raise the events below only for the user's own changes.
+
+#include "foundation/Color.h"
+#include "windows/editor/EditorContext.h"
+
+#include <QFrame>
+
+class QComboBox;
+class QToolButton;
+
+class StyleStrip : public QFrame, public EditorStrips {
+    Q_OBJECT
+public:
+    explicit StyleStrip(QWidget* parent = nullptr);
+
+    void SetStyleEnabled(bool enabled, bool alignEnabled) override;
+    void SetAlign(int index) override;
+    void SetFontMenu(const QString& name) override;
+    void SetSizeMenu(const QString& sizeText) override;
+    void SetColor(Color color) override;
+    void SetStyleButttons(bool bold, bool italic, bool underline) override;
+    void SetUserChange() override { UserChange = true; }
+
+    // Set on every text change of the page.
+    bool UserChange = false;
+
+    QComboBox* FontPop() const { return pFont; }
+    QComboBox* SizePop() const { return pSize; }
+    QComboBox* AlignPop() const { return pAlign; }
+    QToolButton* StyleButton(int index) const;
+    QToolButton* ColorSwatch() const { return pColor; }
+    Color ShownColor() const { return pShownColor; }
+    // The colour picked for the swatch, as the colour chooser hands it over.
+    void PickColor(Color color);
+
+Q_SIGNALS:
+    void FontChanged(const QString& name);
+    void SizeChanged(qint32 size);
+    void ColorChanged(Color color);
+    void StyleButtonPressed(int index, bool state);
+    void AlignChanged(int index);
+
+private:
+    void ChooseColor();
+    void SizeEntered();
+
+    QComboBox* pFont = nullptr;
+    QComboBox* pSize = nullptr;
+    QToolButton* pButtons[3] = { nullptr, nullptr, nullptr };
+    QToolButton* pColor = nullptr;
+    QComboBox* pAlign = nullptr;
+    Color pShownColor;
+};
