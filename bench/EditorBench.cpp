@@ -25,19 +25,6 @@
 
 namespace {
 
-// Nothing is asked while the bench runs; an alert is a failure it prints.
-class SilentPrompts final : public UserPrompts {
-public:
-    void myAlert(const QString& message, bool) override { alerts.append(message); }
-    bool MyConfirm(const QString&, bool) override { return false; }
-    bool MyConfirmExplained(const QString&, const QString&, bool) override { return false; }
-    qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
-    QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
-    QString DataIndexSearchInit(const QStringList&) override { return {}; }
-    void Beep() override { }
-    QStringList alerts;
-};
-
 int Fail(const char* what)
 {
     std::fprintf(stderr, "quillory-editor-bench: %s\n", what);
@@ -59,14 +46,9 @@ int main(int argc, char** argv)
     if (!folder.isValid())
         return Fail("no temporary folder");
     Preferences::Load(QDir(folder.path()).filePath(Preferences::FileName()));
-    const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-
-    BookOptions options;
-    options.folder = QDir(folder.path()).filePath(QStringLiteral("book"));
-    options.pages = pages;
+    const int pages = BenchPages(argc, argv);
     BookReport report;
-    QString error;
-    if (!BookGenerator::Generate(options, &report, &error))
+    if (!GenerateBenchBook(folder.path(), pages, report))
         return Fail("the book was not generated");
 
     BenchHost host;
@@ -79,7 +61,8 @@ int main(int argc, char** argv)
 
     // The largest page file of the book.
     QFileInfo largest;
-    QDirIterator files(options.folder, { QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(
+        QFileInfo(report.settingsFile).path(), { QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QFileInfo file(files.next());
         if (file.size() > largest.size() && file.completeBaseName().toInt() > 0)
@@ -89,7 +72,7 @@ int main(int argc, char** argv)
     if (!node)
         return Fail("the largest page is not in the tree");
 
-    SilentPrompts prompts;
+    BookGenerator::CollectingPrompts prompts;
     PageClips clips;
     TextWinServices services;
     services.model = &window.Context();
@@ -109,7 +92,7 @@ int main(int argc, char** argv)
         editor->show();
         QApplication::processEvents();
         opens.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (editor->EditorWidget() == nullptr || !prompts.alerts.isEmpty())
+        if (editor->EditorWidget() == nullptr || !prompts.messages.isEmpty())
             return Fail("the page did not open");
         PageEditorCore& core = editor->Core();
         length = core.context.area.Length();

@@ -33,14 +33,9 @@ int main(int argc, char** argv)
     if (!folder.isValid())
         return Fail("no temporary folder");
     Preferences::Load(QDir(folder.path()).filePath(Preferences::FileName()));
-    const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-
-    BookOptions options;
-    options.folder = QDir(folder.path()).filePath(QStringLiteral("book"));
-    options.pages = pages;
+    const int pages = BenchPages(argc, argv);
     BookReport report;
-    QString error;
-    if (!BookGenerator::Generate(options, &report, &error))
+    if (!GenerateBenchBook(folder.path(), pages, report))
         return Fail("the book was not generated");
 
     BenchHost host;
