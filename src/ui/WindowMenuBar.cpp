@@ -1,13 +1,13 @@
 #include "ui/WindowMenuBar.h"
 
 #include "ui/AppHost.h"
+#include "ui/FontFamilies.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/ResourcePictures.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -158,7 +158,7 @@ void WindowMenuBar::FillFonts(QMenu* menu)
         return;
     pFontsFilled = true;
     int index = 1;
-    for (const QString& family : QFontDatabase::families()) {
+    for (const QString& family : FontFamilies::Installed()) {
         QAction* item = menu->addAction(family);
         pActions.insert(ActionKey(kFontName, index), item);
         pFontItems.append(item);

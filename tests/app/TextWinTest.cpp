@@ -13,6 +13,7 @@
 #include "model/MetaDataInfo.h"
 #include "model/PageStore.h"
 #include "model/StyleDef.h"
+#include "ui/FontFamilies.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/dialogs/SaveConfirm.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -723,7 +723,7 @@ TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont
     QMenu* fonts = bar.Menu(QStringLiteral("FontMenu"));
     ASSERT_NE(fonts, nullptr);
     Q_EMIT fonts->aboutToShow();
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = FontFamilies::Installed();
     ASSERT_FALSE(families.isEmpty());
     const int last = int(families.size());
     QAction* item = bar.Action(QStringLiteral("FontName"), last);

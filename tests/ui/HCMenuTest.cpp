@@ -1,8 +1,8 @@
 #include "ui/controls/HCMenu.h"
+#include "ui/FontFamilies.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
@@ -265,7 +265,7 @@ TEST(HCMenu, TheFontMenuListsTheFamilies)
 {
     HCMenu menu;
     menu.MakeFontMenu(false);
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = FontFamilies::Installed();
     ASSERT_EQ(menu.Items.size(), std::size_t(families.size()));
     ASSERT_FALSE(families.isEmpty());
     EXPECT_EQ(menu.Items[0]->Text, families.first());

@@ -1,8 +1,9 @@
 #include "ui/controls/HCMenu.h"
 
+#include "ui/FontFamilies.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionMenuItem>
@@ -178,7 +179,7 @@ void HCMenu::Cleanup(qint32 lastIndex)
 void HCMenu::MakeFontMenu(bool useFontFace)
 {
     Items.clear();
-    for (const QString& family : QFontDatabase::families()) {
+    for (const QString& family : FontFamilies::Installed()) {
         auto item = std::make_shared<ConItem>(family);
         if (useFontFace)
             item->Font = family;

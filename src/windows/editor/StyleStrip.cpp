@@ -1,8 +1,9 @@
 #include "windows/editor/StyleStrip.h"
 
+#include "ui/FontFamilies.h"
+
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setAccessibleName(QStringLiteral("Font"));
     pFont->setFocusPolicy(Qt::NoFocus);
-    pFont->addItems(QFontDatabase::families());
+    pFont->addItems(FontFamilies::Installed());
     pFont->setMinimumContentsLength(16);
     pFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(pFont, &QComboBox::activated, this, [this](int index) { Q_EMIT FontChanged(pFont->itemText(index)); });

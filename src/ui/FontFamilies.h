@@ -1,0 +1,17 @@
+#pragma once
+
+// The installed font families as a writer picks them: by their plain names. Qt adds the foundry
+// in brackets ("C059 [UKWN]") where two foundries share a family, and that suffix must never reach
+// a page's stored font name.
+
+#include <QStringList>
+
+namespace FontFamilies {
+
+// Sorted, each name once, without foundry suffixes.
+QStringList Installed();
+
+// The family name without a trailing " [foundry]".
+QString PlainName(const QString& family);
+
+} // namespace FontFamilies
