@@ -426,6 +426,7 @@ AppMenuFacts App::Facts() const
     if (MainWin != nullptr) {
         facts.pageRowCount = MainWin->PageCont()->ListCount();
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();
+        facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;

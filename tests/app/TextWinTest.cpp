@@ -790,3 +790,12 @@ TEST_F(TextWinTest, TheLinkStripShowsAWebLinksAddressAndOptions)
     strip.SetLink(nullptr);
     EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
 }
+
+// With a page editor open, File > Close All is there to close it.
+TEST_F(TextWinTest, CloseAllIsOnWhileAnEditorIsOpen)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    WindowMenuBar::Of(editor)->Refresh();
+    EXPECT_TRUE(WindowMenuBar::Of(editor)->Action(QStringLiteral("FileCloseAll"))->isEnabled());
+}
