@@ -9,6 +9,7 @@
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
 #include "model/GlossaryEntry.h"
+#include "model/ImageRef.h"
 #include "model/LibraryStore.h"
 #include "model/MetaDataInfo.h"
 #include "model/PageStore.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QToolButton>
@@ -682,17 +684,73 @@ TEST_F(TextWinTest, TheStyleStripKeepsAStoredFontThatIsNotInstalled)
     area.SetSelText(QStringLiteral("Some words"));
     area.Select(0, 4);
     area.SetSelFont(QStringLiteral("No Such Family 9"));
-    const QString shown = strip.FontPop()->currentText();
+    const int installed = int(FontFamilies::Installed().size());
     QTextCursor cursor(editor->ef()->document());
+    cursor.setPosition(6);
+    editor->ef()->setTextCursor(cursor);
     cursor.setPosition(0);
     cursor.setPosition(4, QTextCursor::KeepAnchor);
     editor->ef()->setTextCursor(cursor);
-    EXPECT_EQ(strip.FontPop()->currentText(), shown);
-    EXPECT_EQ(strip.FontPop()->findText(QStringLiteral("No Such Family 9")), -1);
+    // The strip names the stored family, set apart from the installed ones.
+    EXPECT_EQ(strip.FontPop()->currentText(), QStringLiteral("No Such Family 9"));
+    EXPECT_EQ(strip.FontPop()->count(), installed + 1);
+    EXPECT_TRUE(strip.FontPop()->itemData(0, Qt::FontRole).value<QFont>().italic());
     // Changing another look leaves the stored name in place.
     strip.StyleButton(2)->click();
     EXPECT_TRUE(area.SelStyle().underline);
     EXPECT_EQ(area.SelStyle().font, QStringLiteral("No Such Family 9"));
+    EXPECT_EQ(strip.FontPop()->currentText(), QStringLiteral("No Such Family 9"));
+
+    // Moving onto installed text drops the extra row and shows that text's family.
+    const QString family = FontFamilies::Installed().constFirst();
+    area.Select(5, 5);
+    area.SetSelFont(family);
+    area.Select(0, 0);
+    cursor.setPosition(5);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor->ef()->setTextCursor(cursor);
+    EXPECT_EQ(strip.FontPop()->count(), installed);
+    EXPECT_EQ(strip.FontPop()->currentText(), family);
+    Q_EMIT strip.FontPop()->activated(0);
+    EXPECT_EQ(area.SelStyle().font, strip.FontPop()->itemText(0));
+}
+
+TEST_F(TextWinTest, AClickIntoAnImageTagHoldsItAndADoubleClickWithoutItsRecordBeeps)
+{
+    TestPrompts prompts;
+    std::unique_ptr<TextWin> editor = OpenWithPrompts(100003, prompts);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    ImageRef missing;
+    missing.ImageName = QStringLiteral("gone.png");
+    missing.id = 77;
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("see ") + missing.TextWinRef() + QStringLiteral(" here"));
+    QTextCursor inside(editor->ef()->document());
+    inside.setPosition(8);
+    const QPoint where = editor->ef()->cursorRect(inside).center();
+
+    // Qt sends a press, then a double-click event in place of the second press.
+    QTest::mouseClick(editor->ef()->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(editor->ef()->viewport(), Qt::LeftButton, {}, where);
+    EXPECT_TRUE(editor->Core().state.InImage);
+    EXPECT_EQ(prompts.beeps, 1);
+
+    // Far from the first click by more than five pixels, a second press is a new single click.
+    const int beeps = prompts.beeps;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+    QTest::qWait(interval);
+    QTest::mouseClick(editor->ef()->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(editor->ef()->viewport(), Qt::LeftButton, {}, where + QPoint(6, 0));
+    EXPECT_EQ(prompts.beeps, beeps);
+
+    // A click into the tag selects all of it and keeps it selected: a typed key goes after it.
+    QTest::qWait(interval);
+    QTest::mouseClick(editor->ef()->viewport(), Qt::LeftButton, {}, where);
+    EXPECT_TRUE(editor->Core().state.InImage);
+    EXPECT_EQ(area.SelText(), missing.TextWinRef());
+    QTest::keyClicks(editor->ef(), QStringLiteral("x"));
+    EXPECT_EQ(area.Text(), QStringLiteral("see ") + missing.TextWinRef() + QStringLiteral("x here"));
 }
 
 TEST_F(TextWinTest, AligningAnUntouchedPageLeavesItUnchanged)

@@ -198,6 +198,19 @@ TEST_F(FormattingTest, StyleMenuRefusesImageAndStyleSelections)
     EXPECT_FALSE(f.area.SelStyle().bold) << "the menu toggles";
 }
 
+TEST_F(FormattingTest, TheStripFollowsMenuCommandsWithoutASelectionChange)
+{
+    f.SetText(QStringLiteral("one two"));
+    f.area.Select(4, 3);
+    f.strips.calls.clear();
+    formatting.StyleBold();
+    formatting.StyleItalic();
+    formatting.ApplyTextStyling(QStringLiteral("textsize"), 18);
+    ASSERT_FALSE(f.strips.calls.isEmpty());
+    EXPECT_EQ(f.strips.calls.last(), QStringLiteral("buttons 110"));
+    EXPECT_TRUE(f.strips.calls.contains(QStringLiteral("size 18")));
+}
+
 TEST_F(FormattingTest, SizeStepsStopAtTwoAndNeedTheFocus)
 {
     f.SetText(QStringLiteral("w"));

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,40 @@ TEST_F(PageEditorCoreTest, DoubleClicksWithinFivePixels)
     EXPECT_EQ(core.MouseDown(100, 100, 30), PageEditorCore::Click::Double) << "the first click still counts";
     now += 1;
     EXPECT_EQ(core.MouseDown(106, 100, 30), PageEditorCore::Click::Single);
+}
+
+TEST_F(PageEditorCoreTest, ADoubleClickOnAnImageTagOpensThatImage)
+{
+    ImageRef known;
+    known.ImageName = QStringLiteral("shot.png");
+    known.id = 3;
+    core.state.imageDict.SetValue(3, known);
+    ImageRef unknown = known;
+    unknown.id = 9;
+    std::vector<qint32> opened;
+    core.context.hooks.EditImage = [&opened](const ImageRef& image) { opened.push_back(image.id); };
+    struct Case {
+        const char* name;
+        QString text;
+        int caret;
+        std::vector<qint32> opened;
+        int beeps;
+    };
+    const Case cases[] = {
+        { "known image", QStringLiteral("a ") + known.TextWinRef(), 4, { 3 }, 0 },
+        { "image without a record", QStringLiteral("a ") + unknown.TextWinRef(), 4, {}, 1 },
+        { "plain word", QStringLiteral("a word"), 3, {}, 0 },
+    };
+    for (const Case& c : cases) {
+        SetText(c.text, c.caret);
+        core.tracking.ef_SelChange();
+        opened.clear();
+        const int beeps = prompts.beeps;
+        core.DoubleClick();
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(prompts.beeps - beeps, c.beeps) << c.name;
+        EXPECT_EQ(area.Text(), c.text) << c.name;
+    }
 }
 
 TEST_F(PageEditorCoreTest, UndoingAddLinkGoesThroughTheEditorsOwnLinks)

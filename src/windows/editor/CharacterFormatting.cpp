@@ -80,6 +80,8 @@ void CharacterFormatting::ApplyTextStyling(const QString& key, const QVariant& v
         }
     }
     pContext.SetDirty(true);
+    // The strip shows the new looks at once, also after a menu command that left the selection.
+    pTracking.SetStyleBtns(state.SelectionIsLink, state.InImage, state.InStyle);
 }
 
 void CharacterFormatting::StyleCont_FontChanged(const QString& name)

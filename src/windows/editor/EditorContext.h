@@ -80,6 +80,8 @@ struct EditorHooks {
     std::function<void(const LinkRef& link)> deleteLinkRow;
     // Offers to move an image or movie file of the page to the Trash.
     std::function<void(const QString& fileName, bool isMovie)> DeleteImage;
+    // Opens the settings of an image of the page.
+    std::function<void(const ImageRef& image)> EditImage;
     // Removes the translation tag pair at the caret.
     std::function<void()> RemoveTranslationTag;
     // Sets the window's modified mark.

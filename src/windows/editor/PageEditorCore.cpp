@@ -204,3 +204,16 @@ PageEditorCore::Click PageEditorCore::MouseDown(int x, int y, qint64 doubleClick
     lastClickY = y;
     return Click::Single;
 }
+
+void PageEditorCore::DoubleClick()
+{
+    if (!state.InImage)
+        return;
+    const auto image = EditCommands::ImageRefFromTag(state.imageDict, context.area.SelText());
+    if (!image) {
+        context.Beep();
+        return;
+    }
+    if (context.hooks.EditImage)
+        context.hooks.EditImage(*image);
+}

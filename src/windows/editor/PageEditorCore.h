@@ -129,6 +129,9 @@ public:
     // A mouse-down within the double-click interval and 5 pixels of the last single click is a
     // double click; the first click's time and place stay for a third.
     Click MouseDown(int x, int y, qint64 doubleClickTicks);
+    // A double click on an image tag opens the image's settings; an image the page has no
+    // record of beeps. Elsewhere it does nothing.
+    void DoubleClick();
 
 private:
     void AfterEdit();

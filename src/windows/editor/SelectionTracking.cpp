@@ -6,8 +6,11 @@
 void SelectionTracking::ef_SelChange()
 {
     EditorState& state = pContext.state;
-    if (state.Ignore)
+    const SeenSelection now = Current();
+    if (state.Ignore || now == pSeen) {
+        pSeen = now;
         return;
+    }
     state.WithinTag = false;
     state.SelectionIsLink = false;
     HandleSelChange();
@@ -57,6 +60,13 @@ void SelectionTracking::HandleSelChange()
     pLinks.isWebLink();
     pLinks.isAHVLink();
     SetStyleBtns(state.SelectionIsLink, image, state.InStyle);
+    pSeen = Current();
+}
+
+SelectionTracking::SeenSelection SelectionTracking::Current() const
+{
+    const EditorTextArea& area = pContext.area;
+    return { area.SelStart(), area.SelLength(), area.Length() };
 }
 
 void SelectionTracking::SetStyleBtns(bool linkFlag, bool imageFlag, bool styleFlag)

@@ -17,7 +17,9 @@ public:
     {
     }
 
-    // The area's selection-change and text-change events; both do nothing under Ignore.
+    // The area's selection-change and text-change events; both do nothing under Ignore. A
+    // selection change that reports the selection as the editor last saw it is an echo of the
+    // editor's own change, which the text area may send after the editor has answered it.
     void ef_SelChange();
     void ef_TextChange();
     void HandleSelChange();
@@ -27,7 +29,16 @@ public:
     static QString StripNulls(const QString& text);
 
 private:
+    struct SeenSelection {
+        int start = -1;
+        int length = 0;
+        int textLength = 0;
+        bool operator==(const SeenSelection&) const = default;
+    };
+    SeenSelection Current() const;
+
     EditorContext& pContext;
+    SeenSelection pSeen;
     LinkRuns& pLinks;
     TagSelection& pTags;
 };

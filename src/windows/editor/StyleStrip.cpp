@@ -105,11 +105,37 @@ void StyleStrip::SetFontMenu(const QString& name)
 {
     if (name.isEmpty())
         return;
-    const int row = pFont->findText(name, Qt::MatchFixedString);
-    if (row < 0 || row == pFont->currentIndex())
-        return;
     const QSignalBlocker quiet(pFont);
-    pFont->setCurrentIndex(row);
+    const int row = pFont->findText(name, Qt::MatchFixedString);
+    if (row < 0 || (pMissingFont && row == 0)) {
+        ShowMissingFont(name);
+        return;
+    }
+    if (pMissingFont) {
+        pFont->removeItem(0);
+        pMissingFont = false;
+        pFont->setCurrentIndex(row - 1);
+        return;
+    }
+    if (row != pFont->currentIndex())
+        pFont->setCurrentIndex(row);
+}
+
+void StyleStrip::ShowMissingFont(const QString& name)
+{
+    // A family stored in the page but not installed here is shown as it is stored, set apart
+    // from the installed ones, so the strip never names a font the text does not have.
+    if (!pMissingFont) {
+        pFont->insertItem(0, name);
+        pMissingFont = true;
+    } else {
+        pFont->setItemText(0, name);
+    }
+    QFont look = pFont->font();
+    look.setItalic(true);
+    pFont->setItemData(0, look, Qt::FontRole);
+    pFont->setItemData(0, QStringLiteral("Not installed on this computer; the text keeps this font."), Qt::ToolTipRole);
+    pFont->setCurrentIndex(0);
 }
 
 void StyleStrip::SetSizeMenu(const QString& sizeText)

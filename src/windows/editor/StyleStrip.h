@@ -47,6 +47,7 @@ Q_SIGNALS:
 private:
     void ChooseColor();
     void SizeEntered();
+    void ShowMissingFont(const QString& name);
 
     QComboBox* pFont = nullptr;
     QComboBox* pSize = nullptr;
@@ -54,4 +55,6 @@ private:
     QToolButton* pColor = nullptr;
     QComboBox* pAlign = nullptr;
     Color pShownColor;
+    // Row 0 holds a stored family that is not installed.
+    bool pMissingFont = false;
 };

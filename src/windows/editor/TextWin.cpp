@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -179,6 +180,11 @@ void TextWin::ConnectControls()
             IsDirty(false);
     });
     pEf->ContextualClick = [this](const QPoint& where) { ContextualClick(pEf->viewport()->mapToGlobal(where), true); };
+    pEf->ClickIsDouble = [&core](const QPoint& where) {
+        const qint64 interval = qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 60 / 1000;
+        return core.MouseDown(where.x(), where.y(), interval) == PageEditorCore::Click::Double;
+    };
+    pEf->DoubleClick = [&core] { core.DoubleClick(); };
     connect(pToolBB, &QToolButton::clicked, this,
         [this] { ContextualClick(pToolBB->mapToGlobal(pToolBB->rect().bottomLeft()), false); });
     ContextMenuCommands& commands = core.contextMenu.commands;

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 TextWinEditField::TextWinEditField(QWidget* parent)
     : QTextEdit(parent)
@@ -109,6 +110,31 @@ void TextWinEditField::contextMenuEvent(QContextMenuEvent* event)
     if (ContextualClick)
         ContextualClick(event->pos());
     event->accept();
+}
+
+void TextWinEditField::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && ClickIsDouble && ClickIsDouble(event->position().toPoint()) && DoubleClick)
+        DoubleClick();
+    QTextEdit::mousePressEvent(event);
+}
+
+void TextWinEditField::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !ClickIsDouble) {
+        QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (!ClickIsDouble(event->position().toPoint())) {
+        // Too far from the first click by the editor's count: an ordinary press.
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(), event->globalPosition(),
+            event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        QTextEdit::mousePressEvent(&press);
+        return;
+    }
+    if (DoubleClick)
+        DoubleClick();
+    QTextEdit::mouseDoubleClickEvent(event);
 }
 
 bool TextWinEditField::canInsertFromMimeData(const QMimeData* source) const

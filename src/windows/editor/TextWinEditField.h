@@ -28,6 +28,10 @@ public:
     std::function<PageClipData()> AboutToCopy;
     // A right-button click or the Menu key, at a point of the field.
     std::function<void(const QPoint& where)> ContextualClick;
+    // Whether a left press at a point completes a double click, by the editor's own count.
+    std::function<bool(const QPoint& where)> ClickIsDouble;
+    // Raised for a press that completes a double click, before the field selects a word.
+    std::function<void()> DoubleClick;
 
     // The field's own menu handlers (Undo, Redo, Cut, Copy, Paste, Clear).
     MenuHandlerTable& Handlers() { return pHandlers; }
@@ -42,6 +46,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
