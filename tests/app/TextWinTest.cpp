@@ -139,6 +139,8 @@ TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
     area.SetSelText(QStringLiteral("Plain and bold"));
     area.Select(10, 4);
     area.SetSelBold(true);
+    area.Select(0, 5);
+    area.SetSelSize(20);
     editor->IsDirty(true);
     ASSERT_TRUE(editor->SaveFile());
     EXPECT_FALSE(editor->IsDirty());
@@ -155,6 +157,9 @@ TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
     cursor.setPosition(3);
     EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
     EXPECT_FALSE(again->IsDirty());
+    // The strip shows the looks at the caret as the page opens.
+    EXPECT_EQ(again->StyleCont()->SizePop()->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(again->StyleCont()->FontPop()->currentText(), again->Core().context.area.SelStyle().font);
     SavePicture(again, QStringLiteral("TextWin"));
 }
 

@@ -105,7 +105,7 @@ bool PageEditorCore::ExpandGlossary(const QString& key)
 void PageEditorCore::AfterEdit()
 {
     context.SetDirty(true);
-    tracking.ef_SelChange();
+    tracking.TrackSelection();
 }
 
 bool PageEditorCore::EditUndo()

@@ -11,6 +11,14 @@ void SelectionTracking::ef_SelChange()
         pSeen = now;
         return;
     }
+    TrackSelection();
+}
+
+void SelectionTracking::TrackSelection()
+{
+    EditorState& state = pContext.state;
+    if (state.Ignore)
+        return;
     state.WithinTag = false;
     state.SelectionIsLink = false;
     HandleSelChange();

@@ -21,6 +21,8 @@ public:
     // selection change that reports the selection as the editor last saw it is an echo of the
     // editor's own change, which the text area may send after the editor has answered it.
     void ef_SelChange();
+    // What a selection change starts, for a change the editor made itself.
+    void TrackSelection();
     void ef_TextChange();
     void HandleSelChange();
     void SetStyleBtns(bool linkFlag, bool imageFlag, bool styleFlag);

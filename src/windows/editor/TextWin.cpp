@@ -370,6 +370,8 @@ void TextWin::init()
         pCore->links.ParseFieldForLinks(0);
         pArea->Select(0, 0);
     }
+    // The strips show the looks at the caret from the start.
+    pCore->tracking.TrackSelection();
     if (!pData.MetaData)
         pData.MetaData = MetaDataInfo();
     {
