@@ -2,6 +2,7 @@
 
 #include "export/ExportFolders.h"
 #include "export/ExportToCHM.h"
+#include "export/PagePreview.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
@@ -65,11 +66,7 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     build.prompts = params.prompts;
     build.progress = params.progress;
     build.destination = params.destination;
-    if (const LibraryStore* library = params.library) {
-        build.placeholders = &library->PlaceholderDict;
-        build.cssDict = &library->CSSDict;
-        build.quickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
-    }
+    PagePreview::UseLibrary(build, params.library);
     build.cancel = params.cancel;
     build.onStep = params.onStep;
     build.showReport = params.showReport;

@@ -1,5 +1,6 @@
 #include "windows/editor/TextWin.h"
 
+#include "export/PagePreview.h"
 #include "foundation/TextHelpers.h"
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
@@ -445,11 +446,9 @@ QString TextWin::RenderPageForKeywords(BookSettings& target)
 {
     HTMLUtils::RunState run;
     run.BeginPreview(PageRendering::SingleSaveSuffix(target));
-    ConvertContext ctx;
-    ctx.run = &run;
-    ctx.model = &Model();
-    ctx.folders = PageStore::FolderStateOf(Model());
-    return PageRendering::GetPreviewOrSingleSaveHTML(target, pSourceRef, false, ctx);
+    const ConvertContext ctx = PagePreview::PageContext(run, Model(), pServices.library);
+    return PageRendering::GetPreviewOrSingleSaveHTML(
+        target, pSourceRef, false, ctx, PagePreview::Contents(Model(), run));
 }
 
 void TextWin::ShowMeta()
@@ -566,11 +565,8 @@ bool TextWin::FileSaveAsHTML()
 {
     HTMLUtils::RunState run;
     run.BeginPreview(PageRendering::SingleSaveSuffix(*book));
-    ConvertContext ctx;
-    ctx.run = &run;
-    ctx.model = &Model();
-    ctx.folders = PageStore::FolderStateOf(Model());
-    PageRendering::SaveAsHTML(pSourceRef, IsDirty(), ctx);
+    const ConvertContext ctx = PagePreview::PageContext(run, Model(), pServices.library);
+    PageRendering::SaveAsHTML(pSourceRef, IsDirty(), ctx, PagePreview::Contents(Model(), run));
     return true;
 }
 
