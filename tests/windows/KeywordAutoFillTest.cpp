@@ -73,6 +73,8 @@ TEST(KeywordAutoFill, PagesGiveTheirKeywords)
         { "the head gives nothing", "<p>body</p>", Rules(), { S("body") } },
         { "plurals checked from the last", "<p>glasses glass dogs dog</p>", Rules(),
             { S("glasses"), S("glass"), S("dog") } },
+        { "the contents marker is no word of the page", "<p>Topics kContentsPlaceholder</p>", Rules(),
+            { S("Topics") } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeywordAutoFill::KeywordsOfPage(Page(c.body), c.rules), c.expected) << c.what;

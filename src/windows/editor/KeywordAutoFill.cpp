@@ -1,6 +1,7 @@
 #include "windows/editor/KeywordAutoFill.h"
 
 #include "foundation/TextHelpers.h"
+#include "html/PageRendering.h"
 #include "model/BookSettings.h"
 #include "platform/Tidy.h"
 
@@ -76,7 +77,7 @@ QStringList Keywords(const QStringList& texts, const Rules& rules)
             continue;
         if (rules.ignoreAmpersand && word.startsWith(u'&'))
             continue;
-        if (word.size() < rules.minLength)
+        if (word.size() < rules.minLength || word == PageRendering::kContentsPlaceholder)
             continue;
         if (ContainsIgnoringCase(rules.exclusions, word) || ContainsIgnoringCase(result, word))
             continue;

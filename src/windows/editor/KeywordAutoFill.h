@@ -2,7 +2,8 @@
 
 // The keywords the meta-data palette's "Auto" button proposes for a page: the words of the
 // rendered page's body that pass the book's keyword rules, in the order they first appear.
-// There is no built-in list of common words; only the book's exclusion file removes them.
+// There is no built-in list of common words; only the book's exclusion file removes them. The
+// marker a writer types to place the contents list is not a word of the page.
 
 #include <QString>
 #include <QStringList>
