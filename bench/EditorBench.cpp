@@ -108,7 +108,7 @@ int main(int argc, char** argv)
             // follows the change.
             clock.restart();
             core.KeyDown(letter, false);
-            core.tracking.ef_SelChange();
+            core.tracking.TrackSelection();
             core.tracking.ef_TextChange();
             ownWork.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
