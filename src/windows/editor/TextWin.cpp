@@ -12,6 +12,7 @@
 #include "rtf/SaveRTFThread.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/SpellHighlighter.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/dialogs/SaveConfirm.h"
@@ -150,6 +151,7 @@ void TextWin::BuildControls()
     pEf = new TextWinEditField(central);
     pEf->setObjectName(QStringLiteral("ef"));
     pEf->setFont(QFont(QStringLiteral("Lucida Grande"), 12));
+    new SpellHighlighter(pEf->document());
     layout->addWidget(pEf, 1);
     setCentralWidget(central);
 }
