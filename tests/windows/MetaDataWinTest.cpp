@@ -436,4 +436,5 @@ TEST_F(MetaDataWinTest, MisspeltKeywordsAreMarkedWithoutChangingThePage)
     EXPECT_EQ(a.dirtyMarks, 0);
     EXPECT_EQ(a.meta.Keywords, S("quick brwn fox"));
     EXPECT_NE(palette->DescFld->document()->findChild<SpellHighlighter*>(), nullptr);
+    SavePicture(palette, S("MetaDataWin-spelling"));
 }
