@@ -719,8 +719,12 @@ RTFReader::Result ReadInto(QStringView rtf, QTextDocument& document, bool rawByt
     document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    // One edit: whoever watches the document (layout, spelling marks) hears of the new text
+    // once, not after every run of it.
+    cursor.beginEditBlock();
     Parser parser(cursor, false, rawBytes);
     RTFReader::Result result = parser.Run(rtf);
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return result;
 }

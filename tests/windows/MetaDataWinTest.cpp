@@ -1,6 +1,8 @@
 #include "windows/editor/MetaDataWin.h"
 #include "model/BookSettings.h"
 #include "model/MetaDataInfo.h"
+#include "ui/SpellChecker.h"
+#include "ui/SpellHighlighter.h"
 
 #include "TestPrompts.h"
 #include "TestSupport.h"
@@ -16,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -414,4 +418,23 @@ TEST_F(MetaDataWinTest, TheCloseBoxEndsThePalette)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(palette.isNull()) << "a palette opened again is a new one";
     EXPECT_EQ(a.dirtyMarks, 0);
+}
+
+TEST_F(MetaDataWinTest, MisspeltKeywordsAreMarkedWithoutChangingThePage)
+{
+    a.meta.Keywords = S("quick brwn fox");
+    palette->init(&a);
+    auto* highlighter = palette->KeyWdFld->document()->findChild<SpellHighlighter*>();
+    ASSERT_NE(highlighter, nullptr);
+    highlighter->SetChecker(SpellChecker::Shared(TestSupport::DataPath(QStringLiteral("ui/spelling/en_TEST"))));
+    QCoreApplication::processEvents();
+    const QList<QTextLayout::FormatRange> marks = palette->KeyWdFld->document()->firstBlock().layout()->formats();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.at(0).start, 6);
+    EXPECT_EQ(marks.at(0).length, 4);
+    EXPECT_EQ(marks.at(0).format.underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+    EXPECT_EQ(a.dirtyMarks, 0);
+    EXPECT_EQ(a.meta.Keywords, S("quick brwn fox"));
+    EXPECT_NE(palette->DescFld->document()->findChild<SpellHighlighter*>(), nullptr);
+    SavePicture(palette, S("MetaDataWin-spelling"));
 }

@@ -4,6 +4,7 @@
 #include "foundation/UserPrompts.h"
 #include "model/BookSettings.h"
 #include "model/MetaDataInfo.h"
+#include "ui/SpellHighlighter.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "windows/editor/KeywordAutoFill.h"
 
@@ -100,6 +101,7 @@ void MetaDataWin::BuildControls(const QString& helpID)
     KeyWdFld = MakeField(central, QStringLiteral("Keywords that will be included for each HTML page (OPTIONAL)"),
         QStringLiteral("KeyWdFld"));
     KeyWdFld->setGeometry(22, 46, 237, 101);
+    new SpellHighlighter(KeyWdFld->document());
     keywordsLabel->setBuddy(KeyWdFld);
 
     auto* descriptionLabel = new QLabel(QStringLiteral("Description"), central);
@@ -108,6 +110,7 @@ void MetaDataWin::BuildControls(const QString& helpID)
     DescFld = MakeField(central, QStringLiteral("A description that will be included in each HTML page (OPTIONAL)"),
         QStringLiteral("DescFld"));
     DescFld->setGeometry(22, 191, 237, 48);
+    new SpellHighlighter(DescFld->document());
     descriptionLabel->setBuddy(DescFld);
 
     // The canvas makes the three radio buttons one group; its children are placed in its own

@@ -13,6 +13,7 @@
 #include "rtf/SaveRTFThread.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/SpellHighlighter.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/dialogs/SaveConfirm.h"
@@ -152,6 +153,7 @@ void TextWin::BuildControls()
     pEf = new TextWinEditField(central);
     pEf->setObjectName(QStringLiteral("ef"));
     pEf->setFont(QFont(QStringLiteral("Lucida Grande"), 12));
+    new SpellHighlighter(pEf->document());
     layout->addWidget(pEf, 1);
     setCentralWidget(central);
 }
