@@ -8,6 +8,16 @@ namespace SpellWords {
 
 namespace {
 
+// The closing tag of a tag whose inner text is markup as well; empty for other tags.
+QString PairedCloseTag(QStringView tag)
+{
+    if (tag.startsWith(u"[[IMAGELINK]]"))
+        return QStringLiteral("[[/IMAGELINK]]");
+    if (tag.startsWith(u"[[placeholder]]"))
+        return QStringLiteral("[[/placeholder]]");
+    return QString();
+}
+
 // The parts of the text that hold no words to check: "[[...]]" tags, raw HTML sections and
 // non-blank runs that are web or mail addresses. Sorted, not overlapping.
 QList<Range> SkippedRuns(const QString& text, bool* inRawHTML)
@@ -32,9 +42,12 @@ QList<Range> SkippedRuns(const QString& text, bool* inRawHTML)
             continue;
         }
         if (c == u'[' && at + 1 < text.size() && text.at(at + 1) == u'[') {
-            // A tag still being typed runs to the end of the paragraph.
-            const int closeAt = text.indexOf(QStringLiteral("]]"), at + 2);
-            const int end = closeAt < 0 ? int(text.size()) : closeAt + 2;
+            // A tag still being typed runs to the end of the paragraph. An image's settings and
+            // a placeholder's name stand between their two tags and are markup too.
+            const QString pairClose = PairedCloseTag(QStringView(text).mid(at));
+            const int closeAt = text.indexOf(pairClose.isEmpty() ? QStringLiteral("]]") : pairClose, at + 2);
+            const int closeLength = pairClose.isEmpty() ? 2 : int(pairClose.size());
+            const int end = closeAt < 0 ? int(text.size()) : closeAt + closeLength;
             skipped.append({ at, end - at });
             at = end;
             continue;

@@ -83,6 +83,10 @@ TEST(SpellCheckerTest, MisspeltRangesSkipMarkupNumbersAcronymsAndAddresses)
         { "[[style=\"Hedline\"]]the[[/style]] qick", { S("33:qick") } },
         { "the[[anchr name=\"x\"]]dgo", { S("21:dgo") } },
         { "a tag being typed [[anchr nme", { S("0:a"), S("2:tag"), S("6:being"), S("12:typed") } },
+        // An image's settings and a placeholder's name are markup, the words after them are not.
+        { "[[IMAGELINK]]src=pictre.png; id=\"1\"[[/IMAGELINK]] qick", { S("50:qick") } },
+        { "[[placeholder]]ProdctName[[/placeholder]] dgo", { S("42:dgo") } },
+        { "[[placeholder]]ProdctName", {} },
         // Numbers and acronyms.
         { "fox2 3rd 42 the", {} },
         { "NASA HTML the", {} },
