@@ -113,10 +113,14 @@ App::App(int& argc, char** argv, AppOptions options)
 
 App::~App()
 {
-    // Windows still open (about boxes, the splash window) go before the application does.
+    // Windows still open (about boxes, the splash window) go before the application does. A
+    // window with a parent (a combo box's popup, a dialog) goes with its parent: deleted on its
+    // own first, it would leave the parent holding a dangling pointer.
     QList<QPointer<QWidget>> windows;
-    for (QWidget* window : topLevelWidgets())
-        windows.append(window);
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->parentWidget() == nullptr)
+            windows.append(window);
+    }
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
     SetAppHost(nullptr);
