@@ -758,7 +758,7 @@ TEST_F(TextWinTest, AClickIntoAnImageTagHoldsItAndADoubleClickWithoutItsRecordBe
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + missing.TextWinRef() + QStringLiteral("x here"));
 }
 
-TEST_F(TextWinTest, AligningAnUntouchedPageLeavesItUnchanged)
+TEST_F(TextWinTest, AligningFromTheStripMarksThePageChangedAndKeepsEarlierChanges)
 {
     TextWin* editor = OpenFromTree(100003);
     ASSERT_NE(editor, nullptr);
@@ -766,9 +766,14 @@ TEST_F(TextWinTest, AligningAnUntouchedPageLeavesItUnchanged)
     ASSERT_FALSE(editor->IsDirty());
     Q_EMIT strip.AlignPop()->activated(1);
     EXPECT_EQ(editor->Core().context.area.SelAlignment(), 2);
-    EXPECT_FALSE(editor->IsDirty());
-    Type(editor, QStringLiteral("x"));
-    EXPECT_TRUE(strip.UserChange);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_FALSE(strip.UserChange);
+
+    // A change of looks alone, then an alignment: the page still needs saving.
+    ASSERT_TRUE(editor->SaveFile());
+    editor->ef()->setFocus();
+    Command(editor, "StyleBold");
+    ASSERT_TRUE(editor->IsDirty());
     Q_EMIT strip.AlignPop()->activated(2);
     EXPECT_TRUE(editor->IsDirty());
 }

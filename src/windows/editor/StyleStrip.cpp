@@ -79,7 +79,12 @@ StyleStrip::StyleStrip(QWidget* parent)
     pAlign->setAccessibleName(QStringLiteral("Alignment"));
     pAlign->setFocusPolicy(Qt::NoFocus);
     pAlign->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
-    connect(pAlign, &QComboBox::activated, this, [this](int index) { Q_EMIT AlignChanged(index); });
+    connect(pAlign, &QComboBox::activated, this, [this](int index) {
+        // A choice in the popup is the writer's own; the flag is spent once it is handled.
+        UserChange = true;
+        Q_EMIT AlignChanged(index);
+        UserChange = false;
+    });
     layout->addWidget(pAlign);
 }
 

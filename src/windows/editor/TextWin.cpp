@@ -176,12 +176,8 @@ void TextWin::ConnectControls()
         [&formatting](Color color) { formatting.StyleCont_ColorChanged(color); });
     connect(pStyleCont, &StyleStrip::StyleButtonPressed, this,
         [&formatting](int index, bool state) { formatting.StyleCont_StyleButtonPressed(index, state); });
-    connect(pStyleCont, &StyleStrip::AlignChanged, this, [this, &formatting](int index) {
-        formatting.StyleCont_AlignChanged(index);
-        // Aligning an untouched page leaves it unchanged.
-        if (!pStyleCont->UserChange)
-            IsDirty(false);
-    });
+    connect(pStyleCont, &StyleStrip::AlignChanged, this,
+        [&formatting](int index) { formatting.StyleCont_AlignChanged(index); });
     pEf->ContextualClick = [this](const QPoint& where) { ContextualClick(pEf->viewport()->mapToGlobal(where), true); };
     pEf->ClickIsDouble = [&core](const QPoint& where) {
         const qint64 interval = qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 60 / 1000;
