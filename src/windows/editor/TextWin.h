@@ -47,7 +47,7 @@ struct TextWinServices {
     std::function<void()> DirtyFile;
     // A book is open: the project window shows a page tree with its root.
     std::function<bool()> HasBookRoot;
-    // Saves the page tree and the book's document fonts; false when there was no tree to save.
+    // Saves the page tree and the book's document fonts; false when the tree was not saved.
     std::function<bool()> SaveFolder;
     // Builds the page's preview when it is out of date (always with force) and shows it.
     std::function<void(const FolderRefPtr& node, bool force)> ShowHTMLPreview;
