@@ -37,6 +37,12 @@ void App::InstallEditorFactory()
             if (main != nullptr)
                 main->SaveAll();
         };
+        services.DirtyFile = [main] {
+            if (main != nullptr)
+                main->SetDirtyFile(true);
+        };
+        services.HasBookRoot = [main] { return main != nullptr && main->BookRef() != nullptr; };
+        services.SaveFolder = [main] { return main != nullptr && main->SaveFolder(); };
         services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
         std::shared_ptr<LibraryStore> library = pLibrary;
         services.library = library.get();
@@ -58,6 +64,7 @@ void App::InstallEditorFactory()
             delete editor;
             return static_cast<PageEditorWindow*>(nullptr);
         }
+        // A page that could not be loaded has closed its editor; the project window drops it.
         editor->init();
         return static_cast<PageEditorWindow*>(editor);
     });

@@ -12,6 +12,8 @@ namespace PreferenceKeys {
 inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
 inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
+// Unsaved changes are saved without asking before a page is previewed.
+inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");

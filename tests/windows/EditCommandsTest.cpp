@@ -3,6 +3,10 @@
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/CSSQuickStyles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +234,67 @@ TEST_F(EditCommandsTest, DeleteAnImageAsksAboutItsFileOnlyWithARecord)
         core.EditDelete();
         EXPECT_EQ(area.Text(), c.removed ? QStringLiteral("a ") : QStringLiteral("a ") + tag) << c.id;
         EXPECT_EQ(deletedImages, c.asked) << c.id;
+    }
+}
+
+TEST_F(EditCommandsTest, AfterDeleteTheSelectionIsTrackedAnew)
+{
+    ImageRef picture;
+    picture.id = 3;
+    state.imageDict.SetValue(3, picture);
+    const char* const texts[] = {
+        "a [[placeholder]]P[[/placeholder]] b",
+        "a [[IMAGELINK]]src=x.png; id=\"3\"[[/IMAGELINK]] b",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        SetText(QString::fromUtf8(text));
+        Place(Pos(QStringLiteral("[[")) + 4);
+        ASSERT_TRUE(state.WithinTag);
+        core.EditDelete();
+        ASSERT_EQ(area.Text(), QStringLiteral("a  b"));
+        EXPECT_FALSE(state.WithinTag);
+        EXPECT_FALSE(state.inPlaceholder);
+        EXPECT_FALSE(state.InImage);
+        // Backspace then deletes plainly: no beep and no question about an image.
+        const int beeps = prompts.beeps;
+        EXPECT_FALSE(core.KeyDown(QString(QChar(8)), false));
+        EXPECT_EQ(prompts.beeps, beeps);
+        EXPECT_TRUE(prompts.questions.isEmpty());
+    }
+}
+
+TEST_F(EditCommandsTest, DeleteAnImageWhoseFileIsMissingAsksNothing)
+{
+    QTemporaryDir book;
+    QDir(book.path()).mkpath(QStringLiteral("source"));
+    QDir(book.path()).mkpath(QStringLiteral("images"));
+    QFile present(QDir(book.path()).filePath(QStringLiteral("images/here.png")));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.close();
+    BookFolderState folders;
+    folders.hasCurrentBook = true;
+    folders.sourceFolder = QDir(book.path()).filePath(QStringLiteral("source"));
+    folders.imageFolder = QDir(book.path()).filePath(QStringLiteral("images"));
+    core.context.hooks.imageFolders = [&folders] { return folders; };
+    struct Case {
+        const char* file;
+        QStringList asked;
+    };
+    const Case cases[] = { { "here.png", { QStringLiteral("here.png") } }, { "gone.png", {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        deletedImages.clear();
+        ImageRef image;
+        image.id = 6;
+        image.ImageName = QString::fromUtf8(c.file);
+        state.imageDict.SetValue(6, image);
+        SetText(QStringLiteral("a ") + image.TextWinRef());
+        Place(Pos(QStringLiteral("src")));
+        ASSERT_TRUE(state.InImage);
+        core.EditDelete();
+        EXPECT_EQ(area.Text(), QStringLiteral("a "));
+        EXPECT_EQ(deletedImages, c.asked);
     }
 }
 

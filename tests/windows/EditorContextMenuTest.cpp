@@ -182,6 +182,23 @@ TEST_F(EditorContextMenuTest, RemoveQuickStyleOutsideAStyleChangesNothing)
     EXPECT_TRUE(core.HandleEditFieldContextualSelection(nullptr));
 }
 
+TEST_F(EditorContextMenuTest, DeletingTheSelectedPlaceholderTracksWhatIsLeft)
+{
+    SetText(QStringLiteral("a [[placeholder]]P[[/placeholder]] b"));
+    Place(Pos(QStringLiteral("P[[")));
+    ASSERT_TRUE(state.inPlaceholder);
+    HCMenu menu;
+    menu.Items.push_back(std::make_shared<ConItem>(QStringLiteral("Delete Selected Placeholder")));
+    menu.SelectedItem = 0;
+    EXPECT_TRUE(core.HandleEditFieldContextualSelection(&menu));
+    EXPECT_EQ(area.Text(), QStringLiteral("a  b"));
+    EXPECT_FALSE(state.inPlaceholder);
+    EXPECT_FALSE(state.WithinTag);
+    // Return goes into the text again instead of being held by a tag.
+    EXPECT_FALSE(core.KeyDown(QStringLiteral("\r"), false));
+    EXPECT_EQ(prompts.beeps, 0);
+}
+
 TEST_F(EditorContextMenuTest, GlossaryGetsTheSelectedText)
 {
     SetText(QStringLiteral("keep this"));

@@ -2,11 +2,21 @@
 
 #include "foundation/TextHelpers.h"
 
-std::optional<ImageRef> EditCommands::ImageRefFromTag(const ImageDict& images, const QString& tagText)
+#include <QFileInfo>
+
+std::optional<ImageRef> EditCommands::ImageRefFromTag(
+    const ImageDict& images, const QString& tagText, const BookFolderState* folders)
 {
-    if (const ImageRef* image = images.Find(ImageRef::TagId(tagText)))
-        return *image;
-    return std::nullopt;
+    const ImageRef* found = images.Find(ImageRef::TagId(tagText));
+    if (found == nullptr)
+        return std::nullopt;
+    ImageRef image = *found;
+    if (folders != nullptr) {
+        const QString file = ImageRef::GetImageFile(tagText, *folders);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            image.ImageName.clear();
+    }
+    return image;
 }
 
 void EditCommands::DeleteSelection()
@@ -16,6 +26,7 @@ void EditCommands::DeleteSelection()
         pContext.area.SetSelText(QString());
     }
     pContext.SetDirty(true);
+    pTracking.TrackSelection();
 }
 
 bool EditCommands::EditDelete()
@@ -25,8 +36,10 @@ bool EditCommands::EditDelete()
     if (state.inPlaceholder) {
         DeleteSelection();
     } else if (state.InImage) {
-        if (const auto image = ImageRefFromTag(state.imageDict, selected)) {
-            // The window's hook leaves a missing file alone and asks before the Trash.
+        const std::optional<BookFolderState> folders
+            = pContext.hooks.imageFolders ? std::optional(pContext.hooks.imageFolders()) : std::nullopt;
+        if (const auto image = ImageRefFromTag(state.imageDict, selected, folders ? &*folders : nullptr)) {
+            // A missing file is not asked about; the window's hook asks before the Trash.
             if (!image->ImageName.isEmpty() && pContext.hooks.DeleteImage)
                 pContext.hooks.DeleteImage(image->ImageName, image->isQTMovie);
             DeleteSelection();

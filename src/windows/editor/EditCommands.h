@@ -5,28 +5,34 @@
 
 #include "windows/editor/EditorContext.h"
 #include "windows/editor/QuickStyles.h"
+#include "windows/editor/SelectionTracking.h"
 
 #include <optional>
 
 class EditCommands {
 public:
-    EditCommands(EditorContext& context, QuickStyles& quickStyles)
+    EditCommands(EditorContext& context, QuickStyles& quickStyles, SelectionTracking& tracking)
         : pContext(context)
         , pQuickStyles(quickStyles)
+        , pTracking(tracking)
     {
     }
 
-    // Records no undo entry; reports the command handled.
+    // Records no undo entry; reports the command handled. A deleted tag leaves the selection
+    // tracked anew.
     bool EditDelete();
     // Selects the whole text without the selection tracking noticing.
     bool EditSelectAll();
 
-    // The page's record of an image tag, by the tag's id.
-    static std::optional<ImageRef> ImageRefFromTag(const ImageDict& images, const QString& tagText);
+    // The page's record of an image tag, by the tag's id. With folders, a record whose file is
+    // missing or is a folder comes back without its image name.
+    static std::optional<ImageRef> ImageRefFromTag(
+        const ImageDict& images, const QString& tagText, const BookFolderState* folders = nullptr);
 
 private:
     void DeleteSelection();
 
     EditorContext& pContext;
     QuickStyles& pQuickStyles;
+    SelectionTracking& pTracking;
 };

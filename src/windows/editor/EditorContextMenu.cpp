@@ -219,6 +219,7 @@ bool EditorContextMenu::HandleEditFieldContextualSelection(HCMenu* menu)
             area.SetSelText(QString());
         }
         pCore.context.SetDirty(true);
+        pCore.tracking.TrackSelection();
     } else if (tag == QStringLiteral("Placeholder")) {
         if (library && library->PlaceholderDict.HasKey(t) && commands.ApplyPlaceHolder)
             commands.ApplyPlaceHolder(t);

@@ -19,7 +19,7 @@ PageEditorCore::PageEditorCore(
     , clipboard(context, links, history, clips)
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
-    , editCommands(context, quickStyles)
+    , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
     , pTicks(std::move(ticks))

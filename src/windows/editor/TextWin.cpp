@@ -9,6 +9,7 @@
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
 #include "ui/MenuDescription.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleHints>
@@ -87,15 +89,18 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
         const QString folder = isMovie ? Globals::GetExtrasFolder(folders) : book->ImageFolder;
         if (base.isEmpty() || base == QStringLiteral("..") || folder.isEmpty())
             return;
+        // A file that is gone is not asked about.
+        const QString path = QDir(folder).filePath(base);
+        if (!QFileInfo(path).isFile())
+            return;
         const QString kind = isMovie ? QStringLiteral("QuickTime") : QStringLiteral("image");
         if (!pServices.prompts->MyConfirmExplained(QStringLiteral("Move to trash?"),
                 QStringLiteral("Would you like Quillory to move the ") + kind + QStringLiteral(" file to the Trash?"),
                 false))
             return;
-        const QString path = QDir(folder).filePath(base);
-        if (QFileInfo(path).isFile())
-            QFile::moveToTrash(path);
+        QFile::moveToTrash(path);
     };
+    hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
     if (pServices.host != nullptr) {
         pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pServices.host);
         pId = pServices.host->RegisterWindow(this, true);
@@ -184,8 +189,7 @@ void TextWin::ConnectControls()
         return core.MouseDown(where.x(), where.y(), interval) == PageEditorCore::Click::Double;
     };
     pEf->DoubleClick = [&core] { core.DoubleClick(); };
-    connect(pToolBB, &QToolButton::clicked, this,
-        [this] { ContextualClick(pToolBB->mapToGlobal(pToolBB->rect().bottomLeft()), false); });
+    pToolBB->installEventFilter(this);
     ContextMenuCommands& commands = core.contextMenu.commands;
     commands.SetClipboard = [](const PageClipData& clip) {
         QGuiApplication::clipboard()->setMimeData(TextWinEditField::MimeFromClip(clip));
@@ -205,8 +209,7 @@ void TextWin::ConnectControls()
         if (pServices.FindInList)
             pServices.FindInList(pSourceRef);
     });
-    // The preview itself comes with the preview window: until then the button saves the page.
-    connect(pHTMLPreviewBtn, &QPushButton::clicked, this, [this] { FileSave(); });
+    connect(pHTMLPreviewBtn, &QPushButton::clicked, this, [this] { ShowHTMLPreview(pCore->context.OptionKey()); });
 }
 
 void TextWin::AddMenuHandlers()
@@ -247,8 +250,10 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(QStringLiteral("StyleBold"), [&core] { return core.formatting.StyleBold(); });
     pHandlers.Bind(QStringLiteral("StyleItalic"), [&core] { return core.formatting.StyleItalic(); });
     pHandlers.Bind(QStringLiteral("StyleUnderline"), [&core] { return core.formatting.StyleUnderline(); });
-    pHandlers.Bind(QStringLiteral("SizeLarger"), [&core] { return core.formatting.SizeLarger(true); });
-    pHandlers.Bind(QStringLiteral("SizeSmaller"), [&core] { return core.formatting.SizeSmaller(true); });
+    pHandlers.Bind(QStringLiteral("SizeLarger"), [this, &core] { return core.formatting.SizeLarger(pEf->hasFocus()); });
+    pHandlers.Bind(
+        QStringLiteral("SizeSmaller"), [this, &core] { return core.formatting.SizeSmaller(pEf->hasFocus()); });
+    pHandlers.Bind(QStringLiteral("WindowHTMLPreview"), [this] { return _WindowHTMLPreview_Action(); });
     pHandlers.Bind(QStringLiteral("Size"), [this, &core](int index) {
         const int points = SizeCaption(index).toInt();
         if (points > 0)
@@ -340,20 +345,45 @@ PageEditorHooks TextWin::Hooks()
     PageEditorHooks hooks;
     hooks.folders = PageStore::FolderStateOf(Model());
     hooks.checkStyles = pServices.checkStyles;
+    hooks.preprocessZOVHTML = [this](PageData& page) {
+        if (!pCore->sections.PreprocessZOVHTML(*pArea))
+            return false;
+        // The check gave the sections their plain look, which is what is saved.
+        page.rtf = pArea->RTFData();
+        return true;
+    };
     return hooks;
 }
 
-void TextWin::init()
+std::optional<QString> TextWin::ReadPage()
+{
+    const QString file = pSourceRef->SourceFile(Model());
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return QStringLiteral("There was a problem with the source for this page");
+    const auto doc = PageFiles::GetXMLDocForFolderRef(Model(), pSourceRef.get());
+    if (!doc || !doc->first_child())
+        return QStringLiteral("There was a problem reading the source for this page.");
+    // The quick-style check of the loaded text needs the page's base looks.
+    pData.BaseFont = pCore->state.BaseFont;
+    pData.BaseSize = pCore->state.BaseSize;
+    if (!PageStore::ReadRTFXML(pData, doc->first_child(), true, Hooks()))
+        return QStringLiteral("There was a problem converting the source file for this page.");
+    return std::nullopt;
+}
+
+bool TextWin::init()
 {
     if (!pCore)
-        return;
-    const PageEditorHooks hooks = Hooks();
+        return false;
     pData.SourceRef = pSourceRef;
     pData.book = book.get();
-    const auto doc = PageFiles::GetXMLDocForFolderRef(Model(), pSourceRef.get());
-    if (!doc || !PageStore::ReadRTFXML(pData, doc->first_child(), true, hooks)) {
-        pServices.prompts->myAlert(QStringLiteral("There is a problem displaying this page."), true);
-        return;
+    if (const std::optional<QString> problem = ReadPage()) {
+        pServices.prompts->myAlert(*problem, true);
+        // Never shown and never saved: the unreadable file stays as it is.
+        pLoadFailed = true;
+        pCore->state.Ignore = true;
+        close();
+        return false;
     }
     PageStore::ReadPageLinks(pData, book.get());
     EditorState& state = pCore->state;
@@ -367,6 +397,7 @@ void TextWin::init()
         const IgnoreScope ignore(state);
         pArea->SetRTFData(pData.rtf);
         pCore->links.ParseFieldForLinks(0);
+        pCore->sections.ParseFieldForZOVTags(true);
         pArea->Select(0, 0);
     }
     // The strips show the looks at the caret from the start.
@@ -382,6 +413,7 @@ void TextWin::init()
     IsDirty(false);
     if (pServices.host != nullptr)
         pServices.host->AddToWindowMenu(pId);
+    return true;
 }
 
 bool TextWin::SaveFile()
@@ -403,6 +435,8 @@ bool TextWin::SaveFile()
     if (!PageStore::SaveFile(pData, Model(), Hooks()))
         return false;
     IsDirty(false);
+    if (pServices.DirtyFile)
+        pServices.DirtyFile();
     return true;
 }
 
@@ -605,5 +639,52 @@ bool TextWin::PasteFromClipboard()
     if (mime == nullptr)
         return true;
     pCore->EditPaste(TextWinEditField::ClipFromMime(*mime));
+    return true;
+}
+
+bool TextWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pToolBB && event->type() == QEvent::MouseButtonPress && pCore) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            ContextualClick(press->globalPosition().toPoint(), false);
+            return true;
+        }
+    }
+    return WinCheckWin::eventFilter(watched, event);
+}
+
+bool TextWin::PrepareHTMLPreview(const QString& question)
+{
+    UserPrompts& prompts = *pServices.prompts;
+    if (IsDirty()) {
+        const bool save = Preferences::BooleanValue(PreferenceKeys::kAutosaveForPreview, false)
+            || prompts.MyConfirmExplained(question,
+                QStringLiteral("Changes need to be saved before proceeding. Would you like to save changes now?"),
+                false);
+        if (!save)
+            return false;
+        if (!SaveFile()) {
+            prompts.myAlert(QStringLiteral("There was a problem saving this file."), true);
+            return false;
+        }
+    }
+    if (!pServices.HasBookRoot || !pServices.HasBookRoot() || !pSourceRef) {
+        prompts.Beep();
+        return false;
+    }
+    return pServices.SaveFolder && pServices.SaveFolder();
+}
+
+void TextWin::ShowHTMLPreview(bool force)
+{
+    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pServices.ShowHTMLPreview)
+        pServices.ShowHTMLPreview(pSourceRef, force);
+}
+
+bool TextWin::_WindowHTMLPreview_Action()
+{
+    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pServices.ShowHTMLPreview)
+        pServices.ShowHTMLPreview(pSourceRef, false);
     return true;
 }

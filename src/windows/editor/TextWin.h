@@ -43,6 +43,14 @@ struct TextWinServices {
     std::function<void(const FolderRefPtr& node)> FindInList;
     // Saves every changed editor, then the page tree.
     std::function<void()> SaveAll;
+    // Marks the book changed after a page was saved, which saves the page tree at once.
+    std::function<void()> DirtyFile;
+    // A book is open: the project window shows a page tree with its root.
+    std::function<bool()> HasBookRoot;
+    // Saves the page tree and the book's document fonts; false when the tree was not saved.
+    std::function<bool()> SaveFolder;
+    // Builds the page's preview when it is out of date (always with force) and shows it.
+    std::function<void(const FolderRefPtr& node, bool force)> ShowHTMLPreview;
     // The open keyword palette; null when none is open.
     std::function<PageMetaDataPalette*()> MetaWin;
     PageEditorCore::GlossaryLookup glossary;
@@ -72,8 +80,9 @@ public:
     std::shared_ptr<BookSettings> book;
     QString PageTitle;
 
-    // Loads the page into the editor.
-    void init();
+    // Loads the page into the editor. A page that cannot be read is told and the window closes;
+    // false then, and the editor is of no further use.
+    bool init();
     bool CloseMe();
     bool IsDirty() const override { return pCore && pCore->state.pIsDirty; }
     void IsDirty(bool value);
@@ -84,7 +93,7 @@ public:
     PageEditorCore& Core() { return *pCore; }
 
     // PageEditorWindow
-    QWidget* EditorWidget() override { return pEf != nullptr ? this : nullptr; }
+    QWidget* EditorWidget() override { return pEf != nullptr && !pLoadFailed ? this : nullptr; }
     FolderRefPtr SourceRef() const override { return pSourceRef; }
     bool SaveFile() override;
     void SetTitle(const FolderRef& node) override;
@@ -110,9 +119,13 @@ protected:
     void Open() override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The action button opens its menu as it is pressed, where the mouse is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
+    // Reads the page file into pData; the alert to show when it cannot be read.
+    std::optional<QString> ReadPage();
     // The editor's state before its page is loaded; it takes its place in the project window.
     void OpenEditor();
     void ConnectControls();
@@ -124,6 +137,12 @@ private:
     ModelContext& Model() const { return *pServices.model; }
 
     bool FileSave();
+    // The preview's first steps: the page saved (asking with question unless the preferences
+    // say to save), a book open, a page node and the page tree saved. False stops the preview.
+    bool PrepareHTMLPreview(const QString& question);
+    // force rebuilds the preview file even when it is current.
+    void ShowHTMLPreview(bool force);
+    bool _WindowHTMLPreview_Action();
     bool FileSaveAsHTML();
     bool FileSaveAsRTF();
     bool Copy(bool cut);
@@ -154,6 +173,7 @@ private:
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
     bool pClosed = false;
+    bool pLoadFailed = false;
     // Where the window opens; none keeps its own place.
     std::optional<QPoint> pLoc;
 };

@@ -1,0 +1,406 @@
+// The page editor's load and save in a running application: a page that cannot be read, the
+// page tree saved with the page, the raw-HTML sections at load and at save, the quick-style
+// check at load, the preview command's first steps, and the controls that act only where the
+// user is.
+
+#include "AppFixture.h"
+#include "TestPrompts.h"
+#include "model/LibraryStore.h"
+#include "model/StyleDef.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
+#include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
+#include "windows/editor/RawHTMLSections.h"
+#include "windows/editor/TextWin.h"
+#include "windows/editor/TextWinEditField.h"
+#include "windows/project/PageListContainer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class TextWinLoadSaveTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        StartApp({ book });
+        ASSERT_TRUE(Main().HasBook());
+    }
+    void TearDown() override
+    {
+        for (PageEditorWindow* editor : Main().OpenEditors()) {
+            if (auto* win = dynamic_cast<TextWin*>(editor)) {
+                win->IsDirty(false);
+                win->close();
+            }
+        }
+        AppFixture::TearDown();
+    }
+
+    // The page's editor as the project window opens it: its row selected, then Edit.
+    TextWin* OpenFromTree(qint32 id)
+    {
+        Main().FindInList(Main().GetRefFromID(id), false);
+        Main().PageCont()->EditBtn()->click();
+        return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
+    }
+
+    // An editor with prompts the test reads, bound to the project window as the application
+    // binds it; the previews asked for are recorded.
+    std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
+    {
+        TextWinServices services;
+        services.model = &Main().Context();
+        services.prompts = &prompts;
+        services.clips = &clips;
+        services.DirtyFile = [this] { Main().SetDirtyFile(true); };
+        services.HasBookRoot = [this] { return Main().BookRef() != nullptr; };
+        services.SaveFolder = [this] { return Main().SaveFolder(); };
+        services.ShowHTMLPreview = [this](const FolderRefPtr& node, bool force) {
+            previews.append({ node->id, force });
+        };
+        auto editor = std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services);
+        EXPECT_TRUE(editor->init());
+        return editor;
+    }
+
+    QString PageFile(qint32 id) const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Test Book/source/%1.xml").arg(id));
+    }
+    QByteArray PageBytes(qint32 id) const
+    {
+        QFile file(PageFile(id));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // One query through the sqlite3 program, so that the check reads what is on disk.
+    QString Sql(const QString& query) const
+    {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+            { QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Test_Book.zodb")), query });
+        EXPECT_TRUE(sqlite.waitForFinished(10000));
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+    QString DontIndexRow(qint32 id) const
+    {
+        return Sql(QStringLiteral("SELECT dontIndex FROM FolderRefs WHERE id = %1").arg(id));
+    }
+
+    static void Command(TextWin* editor, const char* name)
+    {
+        WindowMenuBar::Of(editor)->Refresh();
+        WindowMenuBar::Of(editor)->Action(QString::fromLatin1(name))->trigger();
+    }
+
+    // The looks of one character of the editor's text.
+    static StyledTextFormat::CharStyle LooksAt(TextWin* editor, int position)
+    {
+        EditorTextArea& area = editor->Core().context.area;
+        area.Select(position, 1);
+        return area.SelStyle();
+    }
+
+    struct Preview {
+        qint32 id;
+        bool force;
+        bool operator==(const Preview&) const = default;
+    };
+    QList<Preview> previews;
+    PageClips clips;
+};
+
+TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
+{
+    for (const char* content : { "this is not a page", "" }) {
+        SCOPED_TRACE(content);
+        {
+            QFile file(PageFile(100005));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        answerer.asked.clear();
+        EXPECT_EQ(OpenFromTree(100005), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(
+            answerer.asked, QStringList({ QStringLiteral("There was a problem reading the source for this page.") }));
+        EXPECT_TRUE(Main().OpenEditors().isEmpty());
+        for (const WindowMenuEntry& entry : app->WindowMenuEntries())
+            EXPECT_FALSE(entry.text.contains(QStringLiteral("100005"))) << qPrintable(entry.text);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TextWin*>(window), nullptr);
+        EXPECT_EQ(PageBytes(100005), QByteArray(content));
+    }
+}
+
+TEST_F(TextWinLoadSaveTest, SavingAPageSavesThePageTreeAtOnce)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"))->click();
+    ASSERT_EQ(DontIndexRow(100002), QStringLiteral("0"));
+    Command(editor, "FileSave");
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_EQ(DontIndexRow(100002), QStringLiteral("1"));
+    EXPECT_FALSE(Main().DirtyFile());
+}
+
+TEST_F(TextWinLoadSaveTest, RawHTMLSectionsAreKnownAsSoonAsThePageIsLoaded)
+{
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    editor->Core().context.area.SetSelText(QStringLiteral("a <ZOVHTML>x</ZOVHTML>"));
+    ASSERT_TRUE(editor->SaveFile());
+    editor->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+
+    TextWin* again = OpenFromTree(100006);
+    ASSERT_NE(again, nullptr);
+    ASSERT_FALSE(again->IsDirty());
+    EditorTextArea& area = again->Core().context.area;
+    area.Select(int(area.Text().indexOf(u'x')), 1);
+    again->ef()->setFocus();
+    Command(again, "StyleBold");
+    EXPECT_EQ(area.Text(), QStringLiteral("a <ZOVHTML><b>x</b></ZOVHTML>"));
+}
+
+TEST_F(TextWinLoadSaveTest, TheSaveChecksTheRawHTMLSections)
+{
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100006, prompts);
+    EditorTextArea& area = editor->Core().context.area;
+    const QByteArray before = PageBytes(100006);
+
+    // An opening tag without its closing tag: told, the caret put before it, nothing written.
+    area.SetSelText(QStringLiteral("ab <ZOVHTML>x"));
+    editor->IsDirty(true);
+    EXPECT_FALSE(editor->SaveFile());
+    EXPECT_EQ(prompts.alerts, QStringList({ QString::fromLatin1(RawHTMLSections::kSaveAlert) }));
+    EXPECT_EQ(area.SelStart(), 3);
+    EXPECT_EQ(area.SelLength(), 0);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(PageBytes(100006), before);
+
+    // Closed: the section is saved with the plain look, the rest keeps its own, and the
+    // selection stays.
+    prompts.alerts.clear();
+    area.Select(area.Length(), 0);
+    area.SetSelText(QStringLiteral("</ZOVHTML> cd"));
+    area.Select(0, area.Length());
+    area.SetSelBold(true);
+    area.Select(1, 2);
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+    EXPECT_EQ(area.SelStart(), 1);
+    EXPECT_EQ(area.SelLength(), 2);
+    const int inside = int(area.Text().indexOf(u'x'));
+    EXPECT_FALSE(LooksAt(editor.get(), inside).bold);
+    EXPECT_TRUE(LooksAt(editor.get(), int(area.Text().indexOf(u'c'))).bold);
+
+    TestPrompts morePrompts;
+    const auto again = OpenWithPrompts(100006, morePrompts);
+    EXPECT_FALSE(LooksAt(again.get(), inside).bold);
+    EXPECT_TRUE(LooksAt(again.get(), 0).bold);
+}
+
+TEST_F(TextWinLoadSaveTest, TheStyleCheckAtLoadUsesThePagesBaseLooks)
+{
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    LibraryStore* library = editor->Core().quickStyles.Library();
+    ASSERT_NE(library, nullptr);
+    auto base = std::make_shared<StyleDef>(QStringLiteral("Courier"), 30);
+    base->StyleName = QStringLiteral("Base");
+    base->UseBaseFont = true;
+    base->UseBaseSize = true;
+    library->SetQuickStyle(base->StyleName, base);
+
+    // A chunk of the known style in a stale look, and one of a style the library lacks in two
+    // fonts and sizes.
+    EditorTextArea& area = editor->Core().context.area;
+    const QString known = QStringLiteral("[[style=\"Base\"]]x[[/style]]");
+    area.SetSelText(known + QStringLiteral(" [[style=\"Ghost\"]]ab[[/style]]"));
+    area.Select(0, int(known.size()));
+    area.SetSelFont(QStringLiteral("Courier"));
+    area.SetSelSize(30);
+    const int ghost = int(area.Text().indexOf(QStringLiteral("[[style=\"Ghost")));
+    area.Select(ghost, area.Length() - ghost);
+    area.SetSelFont(QStringLiteral("Courier"));
+    area.SetSelSize(20);
+    area.Select(int(area.Text().indexOf(u'b')), 1);
+    area.SetSelFont(QStringLiteral("Times"));
+    area.SetSelSize(14);
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    editor->close();
+    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+
+    TextWin* again = OpenFromTree(100006);
+    ASSERT_NE(again, nullptr);
+    const StyledTextFormat::CharStyle looks = LooksAt(again, int(known.indexOf(u'x')));
+    EXPECT_EQ(looks.font, QStringLiteral("Lucida Grande"));
+    EXPECT_EQ(looks.halfPoints, 24);
+    const std::shared_ptr<StyleDef> made = library->GetQuickStyle(QStringLiteral("Ghost"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->FontName, QStringLiteral("Lucida Grande"));
+    EXPECT_EQ(made->Size, 12);
+}
+
+TEST_F(TextWinLoadSaveTest, ThePreviewSavesFirstAsTheUserSays)
+{
+    const QString explanation
+        = QStringLiteral("Changes need to be saved before proceeding. Would you like to save changes now?");
+    struct Case {
+        const char* name;
+        bool dirty;
+        bool autosave;
+        bool answer;
+        QStringList questions;
+        bool saved;
+    };
+    const Case cases[] = {
+        { "clean", false, false, true, {}, false },
+        { "answered yes", true, false, true, { QStringLiteral("Save now?") }, true },
+        { "answered no", true, false, false, { QStringLiteral("Save now?") }, false },
+        { "saved without asking", true, true, false, {}, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, c.autosave);
+        TestPrompts prompts;
+        prompts.confirmAnswer = c.answer;
+        previews.clear();
+        const auto editor = OpenWithPrompts(100001, prompts);
+        const QByteArray before = PageBytes(100001);
+        if (c.dirty)
+            editor->Core().context.area.SetSelText(QStringLiteral("changed"));
+        // A change of the tree that only saving the tree writes.
+        const bool flag = DontIndexRow(100003) != QStringLiteral("1");
+        Main().GetRefFromID(100003)->dontIndex = flag;
+
+        editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
+        EXPECT_EQ(prompts.questions, c.questions);
+        if (!c.questions.isEmpty()) {
+            EXPECT_EQ(prompts.explanations, QStringList({ explanation }));
+        }
+        EXPECT_EQ(PageBytes(100001) != before, c.saved);
+        const bool goesOn = !c.dirty || c.saved;
+        EXPECT_EQ(editor->IsDirty(), !goesOn);
+        EXPECT_EQ(DontIndexRow(100003), goesOn == flag ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(previews, goesOn ? QList<Preview>({ { 100001, false } }) : QList<Preview>());
+        EXPECT_TRUE(prompts.alerts.isEmpty());
+        EXPECT_EQ(prompts.beeps, 0);
+        editor->IsDirty(false);
+    }
+}
+
+TEST_F(TextWinLoadSaveTest, APreviewWhoseSaveFailsOrWithoutABookStops)
+{
+    Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, true);
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100001, prompts);
+    editor->Core().context.area.SetSelText(QStringLiteral("changed"));
+    QDir folder(QDir(dir.path()).filePath(QStringLiteral("Test Book")));
+    ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
+    editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
+    ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
+    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
+    EXPECT_EQ(prompts.alertBeeps, QList<bool>({ true }));
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_TRUE(previews.isEmpty());
+
+    // Saved, but the book is gone from the project window: a beep and no preview.
+    ASSERT_TRUE(editor->SaveFile());
+    ASSERT_TRUE(Main().CloseSrcFolder(true));
+    ASSERT_EQ(Main().BookRef(), nullptr);
+    prompts.alerts.clear();
+    editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_TRUE(previews.isEmpty());
+}
+
+TEST_F(TextWinLoadSaveTest, TheWindowMenusPreviewAsksItsOwnQuestion)
+{
+    Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, false);
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    editor->Core().context.area.SetSelText(QStringLiteral("changed"));
+    WindowMenuBar::Of(editor)->Refresh();
+    QAction* item = WindowMenuBar::Of(editor)->Action(QStringLiteral("WindowHTMLPreview"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    answerer.asked.clear();
+    answerer.answers = { 1 };
+    item->trigger();
+    EXPECT_EQ(answerer.asked, QStringList({ QStringLiteral("Save changes?") }));
+    EXPECT_TRUE(editor->IsDirty());
+
+    answerer.answers = { 0 };
+    item->trigger();
+    EXPECT_FALSE(editor->IsDirty());
+}
+
+TEST_F(TextWinLoadSaveTest, LargerAndSmallerActOnlyWithTheTextFocused)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("Some words"));
+    editor->IsDirty(false);
+    area.Select(0, 4);
+    const int size = area.SelStyle().halfPoints;
+    editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"))->setFocus();
+    ASSERT_FALSE(editor->ef()->hasFocus());
+    Command(editor, "SizeLarger");
+    Command(editor, "SizeLarger");
+    Command(editor, "SizeSmaller");
+    EXPECT_EQ(area.SelStyle().halfPoints, size);
+    EXPECT_FALSE(editor->IsDirty());
+
+    editor->ef()->setFocus();
+    Command(editor, "SizeLarger");
+    Command(editor, "SizeLarger");
+    Command(editor, "SizeSmaller");
+    EXPECT_EQ(area.SelStyle().halfPoints, size + 2);
+    EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(TextWinLoadSaveTest, TheActionButtonOpensItsMenuOnPressWhereTheMouseIs)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    auto* button = editor->findChild<QToolButton*>(QStringLiteral("ToolBB"));
+    ASSERT_NE(button, nullptr);
+    std::optional<QPoint> openedAt;
+    QStringList items;
+    const HCMenu::Tracker previous = HCMenu::SetTracker([&](QMenu& menu, const QPoint& at, QAction*) -> QAction* {
+        openedAt = at;
+        for (const QAction* action : menu.actions())
+            items.append(action->text().remove(u'&'));
+        menu.resize(menu.sizeHint());
+        SavePicture(&menu, QStringLiteral("TextWinActionMenu"));
+        return nullptr;
+    });
+    const QPoint where(button->width() - 4, button->height() - 3);
+    QTest::mousePress(button, Qt::LeftButton, {}, where);
+    HCMenu::SetTracker(previous);
+    ASSERT_TRUE(openedAt.has_value());
+    EXPECT_EQ(*openedAt, button->mapToGlobal(where));
+    EXPECT_FALSE(items.contains(QStringLiteral("Cut")));
+    EXPECT_FALSE(items.contains(QStringLiteral("Paste")));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, where);
+}
+
+} // namespace
