@@ -390,6 +390,27 @@ TEST_F(MetaDataWinTest, AutoWithNoWordsOrNoBookChangesNothing)
     EXPECT_FALSE(b.dirty);
 }
 
+TEST_F(MetaDataWinTest, AnExclusionFileThatCannotBeOpenedBeepsOnceAndExcludesNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    a.book = std::make_shared<BookSettings>(tmp.filePath(S("Book.zo5i")));
+    a.book->SrcFolder(tmp.path());
+    a.book->minAutoKeyWordLen = 3;
+    // A folder in the file's place: opening it fails even for root.
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(S("Keyword_Exclusion.txt")));
+    a.html = S("<html><body><p>Click the button</p></body></html>");
+    a.meta.Keywords.clear();
+    palette->init(&a);
+
+    palette->AutoFillBtn->click();
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(a.meta.Keywords, S("Click the button"));
+    EXPECT_EQ(a.meta.Indexing, MetaDataInfo::IndexingKeywords);
+    EXPECT_TRUE(a.dirty);
+    EXPECT_TRUE(QFileInfo(tmp.filePath(S("Keyword_Exclusion.txt"))).isDir()) << "the folder is left alone";
+}
+
 TEST_F(MetaDataWinTest, FocusOrderAndPicture)
 {
     palette->init(&a);
