@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 namespace {
@@ -288,9 +289,11 @@ bool MetaDataWin::FieldInputMethod(QPlainTextEdit* field, const QInputMethodEven
     }
     if (win != nullptr)
         pPrompts.Beep();
-    // The composition still ends: the field gets the event with what is kept of the text.
+    // The composition still ends: the field gets the event with what is kept of the text. With
+    // nothing kept the field's text stays as it was, which writes nothing back.
     QInputMethodEvent allowed(event.preeditString(), event.attributes());
     allowed.setCommitString(kept, event.replacementStart(), event.replacementLength());
+    const QScopedValueRollback ignoring(Ignore, Ignore || kept.isEmpty());
     QCoreApplication::sendEvent(field, &allowed);
     return true;
 }
