@@ -6,8 +6,6 @@
 
 #include "ui/fields/GlossaryEditfield.h"
 
-#include <QStringList>
-
 class PlaceholderAwareGlossaryEditField : public GlossaryEditfield {
     Q_OBJECT
 public:
