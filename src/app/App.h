@@ -122,6 +122,8 @@ private:
     // Page editors: the project window's factory and the keyword palette that follows them.
     void InstallEditorFactory();
     bool _WindowShowMetaDataPalette_Action();
+    // The application's glossary, as the editors and the keyword palette look keys up in it.
+    GlossaryExpansion::Lookup GlossaryLookup() const;
     std::vector<CommandTarget*> TargetsFor(QWidget* window) const;
     CommandRouter RouterFor(QWidget* window) const;
     AppMenuFacts Facts() const;

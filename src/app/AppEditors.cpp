@@ -47,10 +47,7 @@ void App::InstallEditorFactory()
         std::shared_ptr<LibraryStore> library = pLibrary;
         services.library = library.get();
         services.lastStyle = &MainWin->LastStyle;
-        services.glossary = [library](const QString& abbreviation) -> const GlossaryEntry* {
-            return library->GlossaryDict.HasKey(abbreviation) ? library->GlossaryDict.Value(abbreviation).get()
-                                                              : nullptr;
-        };
+        services.glossary = GlossaryLookup();
         services.checkStyles = [library, this](PageData& page) {
             QuickStyleCheck::Library access;
             access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
@@ -82,6 +79,14 @@ bool App::CloseAllTextWins()
     return true;
 }
 
+GlossaryExpansion::Lookup App::GlossaryLookup() const
+{
+    std::shared_ptr<LibraryStore> library = pLibrary;
+    return [library](const QString& abbreviation) -> const GlossaryEntry* {
+        return library->GlossaryDict.HasKey(abbreviation) ? library->GlossaryDict.Value(abbreviation).get() : nullptr;
+    };
+}
+
 bool App::_WindowShowMetaDataPalette_Action()
 {
     const QString item = QStringLiteral("WindowShowMetaDataPalette");
@@ -90,7 +95,7 @@ bool App::_WindowShowMetaDataPalette_Action()
         pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette"));
         return true;
     }
-    MetaWin = new MetaDataWin(pPrompts, GetHelpID(QStringLiteral("Adding keywords for indexing")));
+    MetaWin = new MetaDataWin(pPrompts, GetHelpID(QStringLiteral("Adding keywords for indexing")), GlossaryLookup());
     connect(MetaWin, &MetaDataWin::Closed, this,
         [this, item] { pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette")); });
     MetaWin->show();

@@ -263,14 +263,20 @@ QString BookSettings::KeywordExclusionFile() const
     return file;
 }
 
-QStringList BookSettings::KeywordExclusionList() const
+std::optional<QStringList> BookSettings::ReadKeywordExclusionList() const
 {
     const QString file = KeywordExclusionFile();
     if (file.isEmpty() || !QFileInfo::exists(file))
-        return {};
+        return QStringList();
     QByteArray bytes;
-    if (RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
-        return {};
+    switch (RegularFiles::Read(file, bytes)) {
+    case RegularFiles::ReadResult::Ok:
+        break;
+    case RegularFiles::ReadResult::Missing:
+        return QStringList();
+    default:
+        return std::nullopt;
+    }
 
     QString text = DecodeExclusionFile(bytes);
     text.replace(u'-', u' ');

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 struct ModelContext;
 
@@ -53,8 +54,12 @@ public:
     // source folder is not set or cannot be reached.
     QString KeywordExclusionFile() const;
     // The words of the keyword exclusion file, in file order (empty entries kept). The file is
-    // read as UTF-8 when it is valid UTF-8, else as Windows-1252.
-    QStringList KeywordExclusionList() const;
+    // read as UTF-8 when it is valid UTF-8, else as Windows-1252. No location or no file gives
+    // no words; a file that is there but cannot be read (no permission, a folder in its place)
+    // gives nothing, so that the caller can tell the user.
+    std::optional<QStringList> ReadKeywordExclusionList() const;
+    // The same words, with an unreadable file giving none.
+    QStringList KeywordExclusionList() const { return ReadKeywordExclusionList().value_or(QStringList()); }
 
     QString AppleIcon() const { return pAppleIconFile; }
     void AppleIcon(const QString& value) { pAppleIconFile = value; }

@@ -630,6 +630,28 @@ TEST_F(TextWinTest, AGlossaryAbbreviationExpandsAsItIsTyped)
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("see Quillory Help now"));
 }
 
+TEST_F(TextWinTest, TheKeywordPalettesDescriptionExpandsTheApplicationsGlossary)
+{
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(app->RouteCommand(editor, QStringLiteral("WindowShowMetaDataPalette"), -1));
+    ASSERT_NE(app->MetaWin, nullptr);
+    MetaDataWin* palette = app->MetaWin.data();
+    LibraryStore* library = editor->Core().quickStyles.Library();
+    ASSERT_NE(library, nullptr);
+    // Added after the palette opened: the palette looks keys up in the library as it is now.
+    library->GlossaryDict.SetValue(
+        QStringLiteral("qy"), std::make_shared<GlossaryEntry>(QStringLiteral("qy"), QStringLiteral("Quillory Help")));
+    palette->DescFld->clear();
+    QTest::keyClicks(palette->DescFld, QStringLiteral("see qy"));
+    EXPECT_EQ(palette->DescFld->toPlainText(), QStringLiteral("see Quillory Help"));
+    ASSERT_NE(editor->Meta(), nullptr);
+    EXPECT_EQ(editor->Meta()->Description, QStringLiteral("see Quillory Help"));
+    editor->IsDirty(false);
+    ASSERT_TRUE(app->RouteCommand(nullptr, QStringLiteral("WindowShowMetaDataPalette"), -1));
+    QTRY_VERIFY(app->MetaWin == nullptr);
+}
+
 TEST_F(TextWinTest, TheStyleStripShowsTheSelectionsLooksAndSetsThem)
 {
     TextWin* editor = OpenFromTree(100003);

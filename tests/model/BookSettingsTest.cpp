@@ -7,6 +7,7 @@
 #include "platform/Preferences.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -547,6 +548,20 @@ TEST_F(BookSettingsTest, KeywordExclusionFileIsMadeOnceInTheSourceFolder)
     // Runs of blanks are halved in one pass, so long runs leave empty entries; &nbsp; is a blank.
     ASSERT_TRUE(TestSupport::WriteFile(file, "a   b&NBSP;c\nd"));
     EXPECT_EQ(b.KeywordExclusionList(), (QStringList { S("a"), QString(), S("b"), S("c"), S("d") }));
+}
+
+TEST_F(BookSettingsTest, AnExclusionFileThatCannotBeReadIsToldApartFromNoFile)
+{
+    BookSettings b(settings);
+    EXPECT_EQ(b.ReadKeywordExclusionList(), QStringList()) << "no source folder: no words, nothing to tell";
+
+    b.SrcFolder(source);
+    const QString file = b.KeywordExclusionFile();
+    ASSERT_TRUE(QFile::remove(file));
+    // A folder where the file should be cannot be opened.
+    ASSERT_TRUE(QDir(source).mkdir(S("Keyword_Exclusion.txt")));
+    EXPECT_EQ(b.ReadKeywordExclusionList(), std::nullopt);
+    EXPECT_TRUE(b.KeywordExclusionList().isEmpty()) << "other callers still get an empty list";
 }
 
 TEST_F(BookSettingsTest, KeywordExclusionFileIsUTF8WhenValidElseWindows1252)

@@ -1,4 +1,5 @@
 #include "model/GlossaryEntry.h"
+#include "model/StyleDef.h"
 #include "ui/fields/GlossaryExpansion.h"
 #include "ui/fields/JQTextClip.h"
 #include "ui/fields/KeyCodes.h"
@@ -171,6 +172,62 @@ TEST(GlossaryExpansion, TheWordAroundTheCaretWithTheKeyAdded)
         EXPECT_EQ(word.start, c.start);
         EXPECT_EQ(word.length, c.length);
     }
+}
+
+TEST(GlossaryExpansion, AKeyThatCompletesAnAbbreviationGivesItsEntry)
+{
+    GlossaryEntry plain(QStringLiteral("tm"), QStringLiteral("Trademark"));
+    GlossaryEntry styled(QStringLiteral("bb"), QStringLiteral("Bold text"));
+    styled.Style = std::make_shared<StyleDef>();
+    QStringList asked;
+    const GlossaryExpansion::Lookup lookup = [&](const QString& key) -> const GlossaryEntry* {
+        asked.append(key);
+        return key == u"tm" ? &plain : key == u"bb" ? &styled : nullptr;
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        int caret;
+        QString key;
+        bool command;
+        bool expands;
+        int start;
+        int length;
+    };
+    const Case cases[] = {
+        { "last letter typed", "t", 1, QStringLiteral("m"), false, true, 0, 1 },
+        { "on a line of its own", "Line one\nt", 10, QStringLiteral("m"), false, true, 9, 1 },
+        { "space after a pasted key", "a tm", 4, QStringLiteral(" "), false, true, 2, 2 },
+        { "Return after a pasted key", "a tm", 4, QStringLiteral("\r"), false, true, 2, 2 },
+        { "another word", "x", 1, QStringLiteral("m"), false, false, 0, 0 },
+        { "Control key", "t", 1, QStringLiteral("m"), true, false, 0, 0 },
+        { "Tab", "tm", 2, QString(QChar(KeyCodes::kTab)), false, false, 0, 0 },
+        { "right arrow", "tm", 2, QString(QChar(KeyCodes::kRight)), false, false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<GlossaryExpansion::Expansion> expansion
+            = GlossaryExpansion::Expand(QString::fromUtf8(c.text), c.caret, c.key, c.command, lookup);
+        ASSERT_EQ(expansion.has_value(), c.expands);
+        if (!c.expands)
+            continue;
+        EXPECT_EQ(expansion->start, c.start);
+        EXPECT_EQ(expansion->length, c.length);
+        EXPECT_EQ(expansion->text, QStringLiteral("Trademark"));
+        EXPECT_EQ(expansion->style, nullptr);
+    }
+
+    asked.clear();
+    for (const QString& key : { QString(QChar(KeyCodes::kTab)), QString(QChar(KeyCodes::kUp)) })
+        GlossaryExpansion::Expand(QStringLiteral("tm"), 2, key, false, lookup);
+    EXPECT_TRUE(asked.isEmpty()) << "Tab and the arrows look nothing up";
+
+    const std::optional<GlossaryExpansion::Expansion> withStyle
+        = GlossaryExpansion::Expand(QStringLiteral("b"), 1, QStringLiteral("b"), false, lookup);
+    ASSERT_TRUE(withStyle.has_value());
+    EXPECT_EQ(withStyle->style, styled.Style);
+    EXPECT_FALSE(GlossaryExpansion::Expand(QStringLiteral("t"), 1, QStringLiteral("m"), false, {}))
+        << "no glossary expands nothing";
 }
 
 TEST(PlaceholderTags, ACaretAfterTheTagsFirstCharacterUpToItsEndIsInIt)

@@ -1,5 +1,6 @@
 #include "windows/editor/MetaDataWin.h"
 #include "model/BookSettings.h"
+#include "model/GlossaryEntry.h"
 #include "model/MetaDataInfo.h"
 #include "ui/SpellChecker.h"
 #include "ui/SpellHighlighter.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +64,14 @@ public:
     }
 };
 
+// Text as an input method or a dead key commits it.
+void Commit(QWidget* field, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(field, &event);
+}
+
 int CheckedIndex(const MetaDataWin& palette)
 {
     for (int i = 0; i < 3; ++i) {
@@ -84,7 +94,10 @@ class MetaDataWinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        palette = new MetaDataWin(prompts);
+        glossary.SetValue(S("tm"), std::make_shared<GlossaryEntry>(QStringLiteral("tm"), QStringLiteral("Trademark")));
+        palette = new MetaDataWin(prompts, QString(), [this](const QString& key) -> const GlossaryEntry* {
+            return glossary.HasKey(key) ? glossary.Value(key).get() : nullptr;
+        });
         palette->show();
         a.meta.Keywords = S("apple banana");
         a.meta.Description = S("About apples");
@@ -96,6 +109,7 @@ protected:
     void TearDown() override { delete palette; }
 
     TestPrompts prompts;
+    LibraryStore::EntryDict glossary;
     QPointer<MetaDataWin> palette;
     FakeEditor a { S("100001: Apples"), S("Apples") };
     FakeEditor b { S("100002: Cherries"), S("Cherries") };
@@ -232,6 +246,74 @@ TEST_F(MetaDataWinTest, QuotesAndLineEndsAreRefusedWithABeep)
         EXPECT_EQ(prompts.beeps > beeps, c.refused) << c.what;
         field->setPlainText(before);
     }
+}
+
+TEST_F(MetaDataWinTest, GlossaryKeysTypedIntoTheDescriptionExpand)
+{
+    palette->init(&a);
+    palette->DescFld->moveCursor(QTextCursor::End);
+    QTest::keyClick(palette->DescFld, Qt::Key_Return);
+    QTest::keyClicks(palette->DescFld, S("tm"));
+    EXPECT_EQ(palette->DescFld->toPlainText(), S("About apples\nTrademark"));
+    EXPECT_EQ(a.meta.Description, S("About apples\nTrademark"));
+    EXPECT_TRUE(a.dirty);
+
+    // The palette sees each key first: a quote is still refused, and the keywords never expand.
+    QTest::keyClick(palette->DescFld, '"');
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(a.meta.Description, S("About apples\nTrademark"));
+    palette->KeyWdFld->moveCursor(QTextCursor::End);
+    QTest::keyClicks(palette->KeyWdFld, S(" tm"));
+    EXPECT_EQ(a.meta.Keywords, S("apple banana tm"));
+
+    palette->HandleTextWinClosing(&a);
+    QTest::keyClicks(palette->DescFld, S("tm"));
+    EXPECT_TRUE(palette->DescFld->toPlainText().isEmpty()) << "unbound, the keys are refused before expanding";
+}
+
+TEST_F(MetaDataWinTest, TextFromAnInputMethodCountsAsTyped)
+{
+    palette->init(&a);
+    palette->KeyWdFld->moveCursor(QTextCursor::End);
+    Commit(palette->KeyWdFld, S(" café"));
+    EXPECT_EQ(a.meta.Keywords, S("apple banana café"));
+    EXPECT_TRUE(a.dirty) << "closing the editor must not lose the edit";
+    EXPECT_EQ(prompts.beeps, 0);
+
+    struct Case {
+        const char* what;
+        bool keywords;
+        QString committed;
+        QString added;
+    };
+    const Case cases[] = {
+        { "a quote alone in keywords", true, S("\""), QString() },
+        { "a quote among letters in keywords", true, S("a\"b"), S("ab") },
+        { "a line break in keywords", true, S("x\ny"), S("xy") },
+        { "a quote in the description", false, S("\""), QString() },
+        { "a line break in the description", false, S("\"x\ny"), S("x\ny") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a.dirty = false;
+        QPlainTextEdit* field = c.keywords ? palette->KeyWdFld : palette->DescFld;
+        const QString before = field->toPlainText();
+        field->moveCursor(QTextCursor::End);
+        const int beeps = prompts.beeps;
+        Commit(field, c.committed);
+        EXPECT_EQ(field->toPlainText(), before + c.added);
+        EXPECT_EQ(prompts.beeps, beeps + 1);
+        EXPECT_EQ(a.dirty, !c.added.isEmpty());
+        EXPECT_FALSE((c.keywords ? a.meta.Keywords : a.meta.Description).contains(u'"'));
+    }
+
+    palette->HandleTextWinClosing(&a);
+    const int beeps = prompts.beeps;
+    Commit(palette->KeyWdFld, S("é"));
+    Commit(palette->DescFld, S("é"));
+    EXPECT_TRUE(palette->KeyWdFld->toPlainText().isEmpty());
+    EXPECT_TRUE(palette->DescFld->toPlainText().isEmpty());
+    EXPECT_EQ(prompts.beeps, beeps) << "unbound, refused without a sound";
 }
 
 TEST_F(MetaDataWinTest, ArrowKeysMarkTheEditorChanged)
@@ -388,6 +470,27 @@ TEST_F(MetaDataWinTest, AutoWithNoWordsOrNoBookChangesNothing)
     EXPECT_EQ(prompts.beeps, 1) << "no book: a beep";
     EXPECT_EQ(b.renders, 0);
     EXPECT_FALSE(b.dirty);
+}
+
+TEST_F(MetaDataWinTest, AnExclusionFileThatCannotBeOpenedBeepsOnceAndExcludesNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    a.book = std::make_shared<BookSettings>(tmp.filePath(S("Book.zo5i")));
+    a.book->SrcFolder(tmp.path());
+    a.book->minAutoKeyWordLen = 3;
+    // A folder in the file's place: opening it fails even for root.
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(S("Keyword_Exclusion.txt")));
+    a.html = S("<html><body><p>Click the button</p></body></html>");
+    a.meta.Keywords.clear();
+    palette->init(&a);
+
+    palette->AutoFillBtn->click();
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(a.meta.Keywords, S("Click the button"));
+    EXPECT_EQ(a.meta.Indexing, MetaDataInfo::IndexingKeywords);
+    EXPECT_TRUE(a.dirty);
+    EXPECT_TRUE(QFileInfo(tmp.filePath(S("Keyword_Exclusion.txt"))).isDir()) << "the folder is left alone";
 }
 
 TEST_F(MetaDataWinTest, FocusOrderAndPicture)

@@ -2,7 +2,6 @@
 
 #include "model/GlossaryEntry.h"
 #include "ui/fields/GlossaryExpansion.h"
-#include "ui/fields/KeyCodes.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -19,25 +18,19 @@ bool GlossaryEditfield::KeyDown(const QString& key)
 {
     if (ExpansionKeydown(key))
         return true;
-    const int code = KeyCodes::Code(key);
-    if (code == KeyCodes::kTab || (code >= KeyCodes::kLeft && code <= KeyCodes::kDown))
+    const std::optional<GlossaryExpansion::Expansion> expansion = GlossaryExpansion::Expand(text(), SelStart(), key,
+        CommandKeyDown(), [this](const QString& word) { return GetGlossaryEntry(word).get(); });
+    if (!expansion)
         return false;
-    // Control-letter keys edit the line here; they complete no word.
-    if (CommandKeyDown())
-        return false;
-    const GlossaryExpansion::Word word = GlossaryExpansion::WordAt(text(), SelStart(), key);
-    const std::shared_ptr<GlossaryEntry> entry = GetGlossaryEntry(word.candidate);
-    if (entry == nullptr)
-        return false;
-    const QString full = entry->FullText();
     QString expanded = text();
-    expanded.replace(word.start, word.length, full);
+    expanded.replace(expansion->start, expansion->length, expansion->text);
     setText(expanded);
-    if (entry->Style != nullptr) {
-        setSelection(word.start, int(full.size()));
-        Q_EMIT ApplyStyleDef(entry->Style);
+    const int length = int(expansion->text.size());
+    if (expansion->style != nullptr) {
+        setSelection(expansion->start, length);
+        Q_EMIT ApplyStyleDef(expansion->style);
     }
-    setCursorPosition(word.start + int(full.size()));
+    setCursorPosition(expansion->start + length);
     return true;
 }
 

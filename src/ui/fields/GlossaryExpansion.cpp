@@ -1,6 +1,8 @@
 #include "ui/fields/GlossaryExpansion.h"
 
 #include "foundation/TextHelpers.h"
+#include "model/GlossaryEntry.h"
+#include "ui/fields/KeyCodes.h"
 
 #include <algorithm>
 
@@ -40,6 +42,21 @@ Word WordAt(const QString& text, int caret, const QString& key)
     }
     word.candidate = QString(Text::Mid(text, s + 1, std::max(wordLength, 0)) + key).trimmed();
     return word;
+}
+
+std::optional<Expansion> Expand(const QString& text, int caret, const QString& key, bool command, const Lookup& lookup)
+{
+    const int code = KeyCodes::Code(key);
+    if (!lookup || code == KeyCodes::kTab || (code >= KeyCodes::kLeft && code <= KeyCodes::kDown))
+        return std::nullopt;
+    // Control-letter keys edit the text; they complete no word.
+    if (command)
+        return std::nullopt;
+    const Word word = WordAt(text, caret, key);
+    const GlossaryEntry* entry = lookup(word.candidate);
+    if (entry == nullptr)
+        return std::nullopt;
+    return Expansion { word.start, word.length, entry->FullText(), entry->Style };
 }
 
 } // namespace GlossaryExpansion

@@ -1,16 +1,11 @@
 #include "ui/fields/PlaceholderAwareGlossaryEditField.h"
 
-#include "model/PageMarkup.h"
-#include "ui/AppHost.h"
-#include "ui/controls/ConItem.h"
-#include "ui/controls/HCMenu.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/PlaceholderTags.h"
+#include "ui/fields/PlaceholdersMenu.h"
 #include "ui/fields/SystemBeep.h"
 
 #include <QScopedValueRollback>
-
-#include <algorithm>
 
 PlaceholderAwareGlossaryEditField::PlaceholderAwareGlossaryEditField(QWidget* parent)
     : GlossaryEditfield(parent)
@@ -81,46 +76,7 @@ bool PlaceholderAwareGlossaryEditField::MenuKey(const QPoint& global)
 
 void PlaceholderAwareGlossaryEditField::ShowPlaceholdersMenu(const QPoint& globalPos)
 {
-    std::shared_ptr<const LibraryStore> library;
-    const LibraryStore::EntryDict* placeholders = pPlaceholders;
-    if (placeholders == nullptr && App() != nullptr) {
-        library = App()->Library();
-        placeholders = library != nullptr ? &library->PlaceholderDict : nullptr;
-    }
-    const std::optional<QStringList> items = PlaceholderTags::MenuItems(placeholders, inPlaceholder);
-    if (!items)
-        return;
-    const std::optional<int> chosen = RunMenu(*items, globalPos);
-    if (!chosen || *chosen < 0 || *chosen >= items->size())
-        return;
-    if (inPlaceholder && *chosen == 0) {
-        insert(QString());
-        return;
-    }
-    const QString name = items->at(*chosen);
-    if (placeholders != nullptr && placeholders->HasKey(name))
-        insert(PageMarkup::PlaceholderTag(name));
-}
-
-std::optional<int> PlaceholderAwareGlossaryEditField::RunMenu(const QStringList& items, const QPoint& globalPos)
-{
-    auto submenu = std::make_shared<HCMenu>();
-    // The small size of the items, never larger than the desktop's own menus.
-    submenu->FontSize = std::min(submenu->FontSize, 11);
-    for (const QString& text : items) {
-        auto item = std::make_shared<ConItem>(text);
-        item->Font = QStringLiteral("SmallSystem");
-        if (text != u"-")
-            item->UserData = QStringLiteral("Placeholder");
-        submenu->Items.push_back(item);
-    }
-    HCMenu menu;
-    auto top = std::make_shared<ConItem>(QStringLiteral("Placeholders"));
-    top->Hierarchical = true;
-    top->HierMenu = submenu;
-    menu.Items.push_back(top);
-    const HCMenu* chosen = menu.Open(globalPos.x(), globalPos.y(), window());
-    if (chosen != submenu.get())
-        return std::nullopt;
-    return chosen->SelectedItem;
+    if (const std::optional<QString> chosen
+        = PlaceholdersMenu::Choose(pPlaceholders, inPlaceholder, globalPos, window()))
+        insert(*chosen);
 }

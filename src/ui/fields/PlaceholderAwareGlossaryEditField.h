@@ -6,8 +6,6 @@
 
 #include "ui/fields/GlossaryEditfield.h"
 
-#include <QStringList>
-
 class PlaceholderAwareGlossaryEditField : public GlossaryEditfield {
     Q_OBJECT
 public:
@@ -32,9 +30,6 @@ private:
     void HandleSelChange() { SelectPlaceholderTag(); }
     bool SelectPlaceholderTag();
     void ShowPlaceholdersMenu(const QPoint& globalPos);
-    // Shows the Placeholders submenu's items at the screen position as a popup menu and gives
-    // the index of the chosen one, nothing when none was chosen.
-    std::optional<int> RunMenu(const QStringList& items, const QPoint& globalPos);
 
     // On while the field moves the selection itself: the tag check does nothing meanwhile.
     bool ignore = false;

@@ -12,7 +12,9 @@ Rules Rules::Of(const BookSettings& book)
     Rules rules;
     rules.minLength = book.minAutoKeyWordLen;
     rules.ignoreAmpersand = book.IgnoreAmpersandKeywords;
-    rules.exclusions = book.KeywordExclusionList();
+    const std::optional<QStringList> exclusions = book.ReadKeywordExclusionList();
+    rules.exclusions = exclusions.value_or(QStringList());
+    rules.exclusionsUnreadable = !exclusions.has_value();
     return rules;
 }
 

@@ -19,6 +19,8 @@ struct Rules {
     bool ignoreAmpersand = false;
     // The words of the book's exclusion file; empty entries are passed over.
     QStringList exclusions;
+    // The exclusion file is there but could not be read: there are no exclusions.
+    bool exclusionsUnreadable = false;
 
     // The book's settings and its exclusion file (created empty when missing).
     static Rules Of(const BookSettings& book);

@@ -10,11 +10,14 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 namespace {
@@ -30,9 +33,9 @@ QFont SmallSystemFont(const QFont& system)
     return small;
 }
 
-QPlainTextEdit* MakeField(QWidget* parent, const QString& helpTag, const QString& name)
+template <typename Field> Field* MakeField(QWidget* parent, const QString& helpTag, const QString& name)
 {
-    auto* field = new QPlainTextEdit(parent);
+    auto* field = new Field(parent);
     field->setObjectName(name);
     field->setAccessibleName(
         name == QStringLiteral("KeyWdFld") ? QStringLiteral("Keywords") : QStringLiteral("Description"));
@@ -64,7 +67,8 @@ bool PassesUnhandled(const QKeyEvent& key)
 
 } // namespace
 
-MetaDataWin::MetaDataWin(UserPrompts& prompts, const QString& helpID, QWidget* parent)
+MetaDataWin::MetaDataWin(
+    UserPrompts& prompts, const QString& helpID, GlossaryExpansion::Lookup glossary, QWidget* parent)
     : WinCheckWin(QStringLiteral("MetaDataWin"), parent)
     , pPrompts(prompts)
 {
@@ -72,12 +76,12 @@ MetaDataWin::MetaDataWin(UserPrompts& prompts, const QString& helpID, QWidget* p
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle);
-    BuildControls(helpID);
+    BuildControls(helpID, std::move(glossary));
     ConnectControls();
     setFixedSize(277, 323);
 }
 
-void MetaDataWin::BuildControls(const QString& helpID)
+void MetaDataWin::BuildControls(const QString& helpID, GlossaryExpansion::Lookup glossary)
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -98,8 +102,8 @@ void MetaDataWin::BuildControls(const QString& helpID)
     HelpBtn->WinHelp = helpID;
     HelpBtn->setGeometry(235, 10, 24, 24);
 
-    KeyWdFld = MakeField(central, QStringLiteral("Keywords that will be included for each HTML page (OPTIONAL)"),
-        QStringLiteral("KeyWdFld"));
+    KeyWdFld = MakeField<QPlainTextEdit>(central,
+        QStringLiteral("Keywords that will be included for each HTML page (OPTIONAL)"), QStringLiteral("KeyWdFld"));
     KeyWdFld->setGeometry(22, 46, 237, 101);
     new SpellHighlighter(KeyWdFld->document());
     keywordsLabel->setBuddy(KeyWdFld);
@@ -107,8 +111,9 @@ void MetaDataWin::BuildControls(const QString& helpID)
     auto* descriptionLabel = new QLabel(QStringLiteral("Description"), central);
     descriptionLabel->setGeometry(22, 159, 237, 20);
 
-    DescFld = MakeField(central, QStringLiteral("A description that will be included in each HTML page (OPTIONAL)"),
-        QStringLiteral("DescFld"));
+    DescFld = MakeField<PlaceholderAwareGlossaryTextArea>(central,
+        QStringLiteral("A description that will be included in each HTML page (OPTIONAL)"), QStringLiteral("DescFld"));
+    DescFld->init(std::move(glossary));
     DescFld->setGeometry(22, 191, 237, 48);
     new SpellHighlighter(DescFld->document());
     descriptionLabel->setBuddy(DescFld);
@@ -262,10 +267,46 @@ bool MetaDataWin::FieldKeyDown(QPlainTextEdit* field, const QKeyEvent& key)
     return false;
 }
 
+bool MetaDataWin::FieldInputMethod(QPlainTextEdit* field, const QInputMethodEvent& event)
+{
+    const QString committed = event.commitString();
+    if (committed.isEmpty())
+        return false;
+    QString kept = committed;
+    if (win != nullptr) {
+        kept.remove(u'"');
+        // Keywords are one line.
+        if (field == KeyWdFld) {
+            kept.remove(u'\r');
+            kept.remove(u'\n');
+        }
+    } else {
+        kept.clear();
+    }
+    if (kept == committed) {
+        MakeDirty(true);
+        return false;
+    }
+    if (win != nullptr)
+        pPrompts.Beep();
+    // The composition still ends: the field gets the event with what is kept of the text. With
+    // nothing kept the field's text stays as it was, which writes nothing back.
+    QInputMethodEvent allowed(event.preeditString(), event.attributes());
+    allowed.setCommitString(kept, event.replacementStart(), event.replacementLength());
+    const QScopedValueRollback ignoring(Ignore, Ignore || kept.isEmpty());
+    QCoreApplication::sendEvent(field, &allowed);
+    return true;
+}
+
 bool MetaDataWin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == KeyWdFld || watched == DescFld))
-        return FieldKeyDown(static_cast<QPlainTextEdit*>(watched), *static_cast<QKeyEvent*>(event));
+    if (watched == KeyWdFld || watched == DescFld) {
+        auto* field = static_cast<QPlainTextEdit*>(watched);
+        if (event->type() == QEvent::KeyPress)
+            return FieldKeyDown(field, *static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::InputMethod)
+            return FieldInputMethod(field, *static_cast<QInputMethodEvent*>(event));
+    }
     return WinCheckWin::eventFilter(watched, event);
 }
 
@@ -279,7 +320,11 @@ void MetaDataWin::AutoFillKeyWords()
         return;
     }
     const QString html = win->RenderPageForKeywords(*book);
-    const QStringList keywords = KeywordAutoFill::KeywordsOfPage(html, KeywordAutoFill::Rules::Of(*book));
+    const KeywordAutoFill::Rules rules = KeywordAutoFill::Rules::Of(*book);
+    // An exclusion file that cannot be opened costs its exclusions, not the keywords.
+    if (rules.exclusionsUnreadable)
+        pPrompts.Beep();
+    const QStringList keywords = KeywordAutoFill::KeywordsOfPage(html, rules);
     if (keywords.isEmpty())
         return;
 

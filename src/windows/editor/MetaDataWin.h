@@ -7,8 +7,10 @@
 
 #include "ui/PageMetaDataHost.h"
 #include "ui/WinCheckWin.h"
+#include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 
 class QButtonGroup;
+class QInputMethodEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,8 +21,10 @@ class UserPrompts;
 class MetaDataWin final : public WinCheckWin, public PageMetaDataPalette {
     Q_OBJECT
 public:
-    // helpID: the help page of "Adding keywords for indexing"; the beeps go to prompts.
-    explicit MetaDataWin(UserPrompts& prompts, const QString& helpID = {}, QWidget* parent = nullptr);
+    // helpID: the help page of "Adding keywords for indexing"; the beeps go to prompts; glossary
+    // keys typed into the description expand.
+    explicit MetaDataWin(UserPrompts& prompts, const QString& helpID = {}, GlossaryExpansion::Lookup glossary = {},
+        QWidget* parent = nullptr);
 
     void init(PageMetaDataHost* editor) override;
     // Only the closing of the bound editor concerns the palette: its fields go into that editor
@@ -32,7 +36,7 @@ public:
     PageMetaDataHost* BoundEditor() const { return win; }
 
     QPlainTextEdit* KeyWdFld = nullptr;
-    QPlainTextEdit* DescFld = nullptr;
+    PlaceholderAwareGlossaryTextArea* DescFld = nullptr;
     QPushButton* AutoFillBtn = nullptr;
     ShowHelpBtn* HelpBtn = nullptr;
     // "N/A", "Keywords", "None": the index is the indexing option.
@@ -47,7 +51,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildControls(const QString& helpID);
+    void BuildControls(const QString& helpID, GlossaryExpansion::Lookup glossary);
     void ConnectControls();
 
     void SetKeyWords();
@@ -57,6 +61,9 @@ private:
     void AutoFillKeyWords();
     // A key typed into one of the fields: true refuses it.
     bool FieldKeyDown(QPlainTextEdit* field, const QKeyEvent& key);
+    // Text committed by an input method or a dead key, taken as typed: true when the palette
+    // dealt with the event itself.
+    bool FieldInputMethod(QPlainTextEdit* field, const QInputMethodEvent& event);
     // Checks the button of the option; none for an option outside 0 to 2.
     void SelectIndexing(qint32 indexing);
 
