@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -175,8 +176,11 @@ void TextWinEditField::inputMethodEvent(QInputMethodEvent* event)
     const QTextLayout* layout = textCursor().block().layout();
     const bool composing = layout != nullptr && !layout->preeditAreaText().isEmpty();
     // Qt removes the selection as soon as text comes in: composing starts after it instead, so
-    // that a selected tag is never replaced.
+    // that a selected tag is never replaced. The editor is not told: it would widen a caret
+    // beside a tag to the whole tag again, and its flags still say what the composed text
+    // follows.
     if (!event->preeditString().isEmpty() && textCursor().hasSelection()) {
+        const QSignalBlocker quiet(this);
         QTextCursor cursor = textCursor();
         cursor.setPosition(cursor.selectionEnd());
         setTextCursor(cursor);
