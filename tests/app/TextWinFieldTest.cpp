@@ -206,6 +206,7 @@ TEST_F(TextWinFieldTest, QtsClipboardKeysRunTheEditCommands)
     QTest::keySequence(editor->ef(), cuts.front());
     EXPECT_EQ(area.Text(), QStringLiteral("one "));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+    EXPECT_EQ(editor->Core().history.UndoMenuText(), QStringLiteral("Undo Cut"));
     Run(editor, "EditUndo");
     EXPECT_EQ(area.Text(), QStringLiteral("one two")) << "the cut is in the editor's history";
 
@@ -247,6 +248,7 @@ TEST_F(TextWinFieldTest, InputMethodTextIsTypedThroughTheGuardsAndTheHistory)
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QStringLiteral(" here"));
     send(QString(), QString::fromUtf8("é"));
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QString::fromUtf8("é here"));
+    SavePicture(editor, QStringLiteral("TextWinField-composed-after-tag"));
 }
 
 } // namespace
