@@ -246,6 +246,11 @@ TEST_F(TextWinFieldTest, InputMethodTextIsTypedThroughTheGuardsAndTheHistory)
     ASSERT_TRUE(editor->Core().state.InImage);
     send(QStringLiteral("e"), QString());
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QStringLiteral(" here"));
+    // Text around the caret that an input method asks to replace stays.
+    QInputMethodEvent replacing(QStringLiteral("e"), {});
+    replacing.setCommitString(QString(), -3, 3);
+    QCoreApplication::sendEvent(editor->ef(), &replacing);
+    EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QStringLiteral(" here"));
     send(QString(), QString::fromUtf8("é"));
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QString::fromUtf8("é here"));
     SavePicture(editor, QStringLiteral("TextWinField-composed-after-tag"));

@@ -187,7 +187,11 @@ void TextWinEditField::inputMethodEvent(QInputMethodEvent* event)
     }
     const QString committed = event->commitString();
     if (committed.isEmpty()) {
-        QTextEdit::inputMethodEvent(event);
+        // Without the text around the caret that the input method asks to replace: that would
+        // be deleted past the editor.
+        QInputMethodEvent composed(event->preeditString(), event->attributes());
+        QTextEdit::inputMethodEvent(&composed);
+        event->setAccepted(composed.isAccepted());
         return;
     }
     if (composing) {
