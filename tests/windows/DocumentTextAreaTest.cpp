@@ -23,6 +23,28 @@ TEST_F(DocumentTextAreaTest, ParagraphAndLineEndsReadAsOneCR)
     EXPECT_EQ(f.area.Text(), QStringLiteral("x\ryab\r\rcd")) << "CR LF is one paragraph end";
 }
 
+TEST_F(DocumentTextAreaTest, ANegativeLengthSelectsBackwardsFromItsAnchor)
+{
+    f.SetText(QStringLiteral("abcdef"));
+    struct Case {
+        int start, length;
+        int selStart, selLength, anchor;
+    };
+    const Case cases[] = {
+        { 1, 3, 1, 3, 1 },
+        { 4, -3, 1, 3, 4 },
+        { 2, -9, 0, 2, 2 }, // clamped at the start
+        { 8, -4, 4, 2, 6 }, // the anchor clamped at the end
+        { 3, 0, 3, 0, 3 },
+    };
+    for (const Case& c : cases) {
+        f.area.Select(c.start, c.length);
+        EXPECT_EQ(f.area.SelStart(), c.selStart) << c.start << "," << c.length;
+        EXPECT_EQ(f.area.SelLength(), c.selLength) << c.start << "," << c.length;
+        EXPECT_EQ(f.area.SelAnchor(), c.anchor) << c.start << "," << c.length;
+    }
+}
+
 TEST_F(DocumentTextAreaTest, EmojiCountTwoAndPositionsMatchText)
 {
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");

@@ -54,6 +54,49 @@ TEST_F(LinkRunsTest, RunsWithOneTextShareTheirRecord)
     EXPECT_EQ(linkText, QStringLiteral("Setup"));
 }
 
+TEST_F(LinkRunsTest, TheParseKeepsABackwardSelectionBackward)
+{
+    f.SetText(QStringLiteral("ab Setup cd Other"));
+    LinkLook(3, 5);
+    LinkLook(12, 5);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    // Made from the end towards the start, as Shift+Left makes it.
+    f.area.Select(10, -8);
+    ASSERT_EQ(f.area.SelAnchor(), 10);
+
+    links.ParseFieldForLinks(0);
+    EXPECT_EQ(f.area.SelStart(), 2);
+    EXPECT_EQ(f.area.SelLength(), 8);
+    EXPECT_EQ(f.area.SelAnchor(), 10);
+}
+
+TEST_F(LinkRunsTest, LinksWithinReadsWithoutChangingAnything)
+{
+    f.SetText(QStringLiteral("ab Setup cd Other"));
+    LinkLook(3, 5);
+    LinkLook(12, 5);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    f.area.Select(9, -7);
+    const QString rtf = f.area.RTFData();
+
+    // Wholly inside counts; a run without a record and a run cut by the span's edge do not.
+    const QList<LinkRef> inside = links.LinksWithin(3, 5);
+    ASSERT_EQ(inside.size(), 1);
+    EXPECT_EQ(inside.front().TextStart, 4);
+    EXPECT_EQ(inside.front().TextLen, 5);
+    EXPECT_TRUE(links.LinksWithin(4, 13).isEmpty());
+    EXPECT_EQ(links.LinksWithin(0, 17).size(), 1);
+
+    EXPECT_TRUE(f.state.LinkDetectArr.isEmpty());
+    EXPECT_EQ(f.area.RTFData(), rtf) << "the run without a record keeps its colour";
+    EXPECT_EQ(f.area.SelAnchor(), 9);
+    EXPECT_EQ(f.area.SelStart(), 2);
+}
+
 TEST_F(LinkRunsTest, TheEndOfARunFindsItOnlyWithoutParsing)
 {
     f.SetText(QStringLiteral("ab Setup cd"));

@@ -73,6 +73,8 @@ TEST_F(MarkupGuardsTest, KeysBesideMarkup)
         { "a[|[style \"N\"]]x[[/style]]", "k", false, 0, "a[[style \"N\"]]|x[[/style]]" },
         // A letter on a selected image tag is typed after it in the plain look.
         { "a[[IMAGELINK]]s|[[/IMAGELINK]]b", "k", true, 0, "a[[IMAGELINK]]s[[/IMAGELINK]]k|b" },
+        // Keypad Enter there ends a paragraph, as Return does.
+        { "a[[IMAGELINK]]s|[[/IMAGELINK]]b", "\x03", true, 0, "a[[IMAGELINK]]s[[/IMAGELINK]]\r|b" },
         // A selected tag at the end of the text gets a CR after it, and the key goes before the CR.
         { "a[|[placeholder]]P[[/placeholder]]", "k", false, 0, "a[[placeholder]]P[[/placeholder]]|\r" },
         // Left arrow with a tag at the very start only removes the selection.

@@ -214,6 +214,33 @@ TEST_F(PageClipboardTest, APasteOverAWholeTagIsRefused)
     EXPECT_FALSE(two.f.state.pIsDirty);
 }
 
+TEST_F(PageClipboardTest, FlavoursForADragLeaveTheSavedRecordsAndTheSelection)
+{
+    one.f.SetText(QStringLiteral("see Setup here"));
+    one.MakeLink(4, 5, QStringLiteral("7"));
+    one.f.area.Select(4, 5);
+    const PageClipData copied = one.clipboard.Copy();
+
+    // Another page's selection, made backwards, offered to a drag or the X11 selection.
+    const ImageRef image = two.AddImage(QStringLiteral("a.png"), 3);
+    two.f.SetText(QStringLiteral("x Help ") + image.TextWinRef());
+    two.MakeLink(2, 4, QStringLiteral("8"));
+    two.f.area.Select(two.f.area.Length(), -two.f.area.Length());
+    const PageClipData offered = two.clipboard.Flavours();
+    EXPECT_TRUE(offered.link.startsWith(QStringLiteral("Help\t"))) << offered.link.toStdString();
+    EXPECT_FALSE(offered.imag.isEmpty());
+    EXPECT_FALSE(offered.rtf.isEmpty());
+    EXPECT_EQ(clips.LinkClip, copied.link);
+    EXPECT_EQ(clips.ImageClip, copied.imag);
+    EXPECT_EQ(two.f.area.SelAnchor(), two.f.area.Length());
+    EXPECT_EQ(two.f.area.SelStart(), 0);
+
+    // The copy's records still reach a paste.
+    two.f.area.Select(0, 0);
+    ASSERT_TRUE(two.clipboard.Paste(copied));
+    EXPECT_EQ(two.f.state.PageLinks->Value(QStringLiteral("Setup")).LinkID, QStringLiteral("7"));
+}
+
 TEST_F(PageClipboardTest, ImagesPastedIntoTheirOwnPageAreRenumberedInThePastedText)
 {
     const ImageRef first = one.AddImage(QStringLiteral("a.png"), 1);

@@ -64,16 +64,14 @@ int DocumentTextArea::SelLength() const
 
 QString DocumentTextArea::SelText() const { return ToPageText(Cursor().selectedText()); }
 
+int DocumentTextArea::SelAnchor() const { return Cursor().anchor(); }
+
 void DocumentTextArea::Select(int start, int length)
 {
     const int last = Length();
-    int from = std::clamp(start, 0, last);
-    int to = std::clamp(start + length, 0, last);
-    if (to < from)
-        std::swap(from, to);
     QTextCursor cursor = Cursor();
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.setPosition(std::clamp(start, 0, last));
+    cursor.setPosition(std::clamp(start + length, 0, last), QTextCursor::KeepAnchor);
     SetCursor(cursor);
 }
 

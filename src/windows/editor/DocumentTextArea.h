@@ -21,6 +21,7 @@ public:
     int SelStart() const override;
     int SelLength() const override;
     QString SelText() const override;
+    int SelAnchor() const override;
     void Select(int start, int length) override;
     void SetSelText(const QString& text) override;
 

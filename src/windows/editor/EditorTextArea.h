@@ -27,7 +27,11 @@ public:
     virtual int SelStart() const = 0;
     virtual int SelLength() const = 0;
     virtual QString SelText() const = 0;
-    // Clamped to the text; a negative length selects backwards from start.
+    // The end of the selection that stays put while the user extends it: SelStart, or the
+    // selection's end when it was made backwards.
+    virtual int SelAnchor() const = 0;
+    // Clamped to the text; a negative length selects backwards from start, which stays the
+    // anchor.
     virtual void Select(int start, int length) = 0;
     // Replaces the selection in the typing style of its start; CR, LF, CR LF and U+2028 become
     // paragraph ends. The caret ends after the new text with nothing selected.

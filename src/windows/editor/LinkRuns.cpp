@@ -14,19 +14,11 @@ bool LinkRuns::IsLinkStyle() const
     return IsLinkRun(style) && !style.italic;
 }
 
-std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
+QList<LinkRuns::Segment> LinkRuns::LinkSegments() const
 {
-    EditorState& state = pContext.state;
-    EditorTextArea& area = pContext.area;
-    IgnoreScope ignore(state);
-    const int selStart = area.SelStart();
-    const int selLength = area.SelLength();
-    state.badLinks.clear();
-    state.LinkStarts.clear();
-    state.LinkDetectArr.clear();
-
+    const EditorTextArea& area = pContext.area;
     const QString text = area.Text();
-    std::optional<LinkRef> result;
+    QList<Segment> segments;
     for (const auto& run : area.StyleRuns()) {
         if (!IsLinkRun(run.style))
             continue;
@@ -37,39 +29,77 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
             int segmentEnd = segmentStart;
             while (segmentEnd < runEnd && text.at(segmentEnd) != u'\r')
                 ++segmentEnd;
-            const int length = segmentEnd - segmentStart;
-            if (length > 0 && state.PageLinks) {
-                const QString runText = text.mid(segmentStart, length);
-                const int start = segmentStart + 1;
-                LinkRef* entry = state.PageLinks->Find(runText);
-                area.Select(segmentStart, length);
-                if (!entry) {
-                    area.SetSelTextColor(Globals::MissingColor);
-                    state.badLinks.append(Globals::Enquote(runText));
-                } else {
-                    LinkRef link = *entry;
-                    link.TextStart = start;
-                    link.TextLen = length;
-                    link.LinkText = runText;
-                    const bool pageLink = link.WebURL.isEmpty() && !link.isAHVLink && link.ExternalBook.isEmpty();
-                    if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(link.LinkID.toInt())) {
-                        state.badLinks.append(Globals::Enquote(runText));
-                        ClearLinkReferences(&link, runText);
-                    } else {
-                        *entry = link;
-                    }
-                    state.LinkDetectArr.append(link);
-                    state.LinkStarts.append(start);
-                    if (start <= position && position < start + length)
-                        result = link;
-                    area.SetSelTextColor(kLinkColor);
-                }
-            }
+            if (segmentEnd > segmentStart)
+                segments.append(
+                    { segmentStart, segmentEnd - segmentStart, text.mid(segmentStart, segmentEnd - segmentStart) });
             segmentStart = segmentEnd + 1;
         }
     }
-    area.Select(selStart, selLength);
+    return segments;
+}
+
+std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
+{
+    EditorState& state = pContext.state;
+    EditorTextArea& area = pContext.area;
+    IgnoreScope ignore(state);
+    // Put back as it was, direction included, so that Shift+arrows go on extending it.
+    const int anchor = area.SelAnchor();
+    const int caret = anchor == area.SelStart() ? anchor + area.SelLength() : area.SelStart();
+    state.badLinks.clear();
+    state.LinkStarts.clear();
+    state.LinkDetectArr.clear();
+
+    std::optional<LinkRef> result;
+    for (const Segment& segment : LinkSegments()) {
+        if (!state.PageLinks)
+            break;
+        const int start = segment.start + 1;
+        LinkRef* entry = state.PageLinks->Find(segment.text);
+        area.Select(segment.start, segment.length);
+        if (!entry) {
+            area.SetSelTextColor(Globals::MissingColor);
+            state.badLinks.append(Globals::Enquote(segment.text));
+            continue;
+        }
+        LinkRef link = *entry;
+        link.TextStart = start;
+        link.TextLen = segment.length;
+        link.LinkText = segment.text;
+        const bool pageLink = link.WebURL.isEmpty() && !link.isAHVLink && link.ExternalBook.isEmpty();
+        if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(link.LinkID.toInt())) {
+            state.badLinks.append(Globals::Enquote(segment.text));
+            ClearLinkReferences(&link, segment.text);
+        } else {
+            *entry = link;
+        }
+        state.LinkDetectArr.append(link);
+        state.LinkStarts.append(start);
+        if (start <= position && position < start + segment.length)
+            result = link;
+        area.SetSelTextColor(kLinkColor);
+    }
+    area.Select(anchor, caret - anchor);
     return result;
+}
+
+QList<LinkRef> LinkRuns::LinksWithin(int start, int length) const
+{
+    QList<LinkRef> links;
+    const auto& records = pContext.state.PageLinks;
+    if (!records)
+        return links;
+    for (const Segment& segment : LinkSegments()) {
+        const LinkRef* entry = records->Find(segment.text);
+        if (entry == nullptr || segment.start < start || segment.start + segment.length > start + length)
+            continue;
+        LinkRef link = *entry;
+        link.TextStart = segment.start + 1;
+        link.TextLen = segment.length;
+        link.LinkText = segment.text;
+        links.append(link);
+    }
+    return links;
 }
 
 std::optional<LinkRef> LinkRuns::SearchFieldLinks(int position) const

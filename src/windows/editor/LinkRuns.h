@@ -25,6 +25,9 @@ public:
     // Rebuilds LinkDetectArr, LinkStarts and badLinks and recolours the runs; the record of the
     // run holding the 1-based position, if any. The selection is put back.
     std::optional<LinkRef> ParseFieldForLinks(int position);
+    // The records of the runs wholly inside a 0-based span, placed where the runs stand, read
+    // without parsing: nothing changes, neither the text, the lists nor the selection.
+    QList<LinkRef> LinksWithin(int start, int length) const;
     // The listed run at a 1-based position, both ends counting, without parsing.
     std::optional<LinkRef> SearchFieldLinks(int position) const;
     // The link under a 0-based offset, parsing only when the listed runs do not answer.
@@ -41,5 +44,13 @@ public:
     void ClearLink();
 
 private:
+    struct Segment {
+        int start = 0; // 0-based
+        int length = 0;
+        QString text;
+    };
+    // Each run in the link look, split at paragraph ends, in text order.
+    QList<Segment> LinkSegments() const;
+
     EditorContext& pContext;
 };

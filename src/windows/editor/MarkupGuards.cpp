@@ -163,7 +163,8 @@ void MarkupGuards::AddPlainChar(const QString& key)
     state.Ignore = true;
     const int at = area.SelStart() + area.SelLength();
     area.Select(at, 0);
-    area.SetSelText(key);
+    // A typed Enter ends a paragraph, as Return does.
+    area.SetSelText(QString(key).replace(QChar(3), QChar(u'\r')));
     const int inserted = area.SelStart() - at;
     area.Select(at, inserted);
     area.SetSelFont(state.BaseFont);

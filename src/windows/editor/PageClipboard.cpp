@@ -15,16 +15,11 @@ QString PlainForOtherPrograms(QString text)
 
 } // namespace
 
-QString PageClipboard::LinkData()
+QString PageClipboard::LinkData() const
 {
-    const int s = pContext.area.SelStart();
-    const int n = pContext.area.SelLength();
-    pLinks.ParseFieldForLinks(s);
     QString data;
-    for (const LinkRef& link : pContext.state.LinkDetectArr) {
-        if (link.TextStart - 1 >= s && link.TextStart - 1 + link.TextLen <= s + n)
-            data += link.ToString() + kEndOfLine;
-    }
+    for (const LinkRef& link : pLinks.LinksWithin(pContext.area.SelStart(), pContext.area.SelLength()))
+        data += link.ToString() + kEndOfLine;
     return data;
 }
 
@@ -48,16 +43,25 @@ QString PageClipboard::ImageData() const
     return records.join(kEndOfLine);
 }
 
+PageClipData PageClipboard::Flavours() const
+{
+    const EditorTextArea& area = pContext.area;
+    return PageClipData { PlainForOtherPrograms(area.SelText()), area.SelRTFData(), LinkData(), ImageData() };
+}
+
 PageClipData PageClipboard::Copy()
 {
-    pClips.LinkClip = LinkData();
-    pClips.ImageClip = ImageData();
-    const EditorTextArea& area = pContext.area;
-    return PageClipData { PlainForOtherPrograms(area.SelText()), area.SelRTFData(), pClips.LinkClip, pClips.ImageClip };
+    // The rescan brings the records' places up to date before they are copied.
+    pLinks.ParseFieldForLinks(pContext.area.SelStart());
+    const PageClipData data = Flavours();
+    pClips.LinkClip = data.link;
+    pClips.ImageClip = data.imag;
+    return data;
 }
 
 PageClipData PageClipboard::Cut()
 {
+    pLinks.ParseFieldForLinks(pContext.area.SelStart());
     pClips.LinkClip = LinkData();
     pHistory.FieldModified(QStringLiteral("Cut"));
     pContext.SetDirty(true);

@@ -45,10 +45,14 @@ public:
     }
 
     // The "LINK" records of the links wholly inside the selection, each line ended.
-    QString LinkData();
+    QString LinkData() const;
     // The "IMAG" records of the image tags in the selection, one per tag, lines joined.
     QString ImageData() const;
 
+    // The selection's flavours, as drags and the X11 selection offer them: nothing changes, not
+    // the saved records, the text or the selection.
+    PageClipData Flavours() const;
+    // The Edit menu's Copy: the flavours, whose records become the saved ones.
     PageClipData Copy();
     // Records "Cut", takes the selection out and gives its plain text with its link records.
     PageClipData Cut();

@@ -167,8 +167,13 @@ void TextWin::ConnectControls()
 {
     PageEditorCore& core = *pCore;
     pEf->Keydown = [&core](const QString& key, bool commandDown) { return core.KeyDown(key, commandDown); };
-    pEf->PasteTrap = [&core](const PageClipData& clip) { core.EditPaste(clip); };
-    pEf->AboutToCopy = [&core] { return core.clipboard.Copy(); };
+    pEf->PasteTrap = [&core](const PageClipData& clip) {
+        // A drop or a middle click has just moved the caret: the checks read the flags of the
+        // place where the text goes.
+        core.tracking.ef_SelChange();
+        core.EditPaste(clip);
+    };
+    pEf->AboutToCopy = [&core] { return core.clipboard.Flavours(); };
     connect(pEf, &QTextEdit::selectionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });

@@ -1,9 +1,15 @@
 #include "windows/editor/TextWinEditField.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextLayout>
 
 TextWinEditField::TextWinEditField(QWidget* parent)
     : QTextEdit(parent)
@@ -64,6 +70,36 @@ QString TextWinEditField::KeyText(const QKeyEvent& event)
     }
 }
 
+bool TextWinEditField::IsWordOrLineDelete(const QKeyEvent& event)
+{
+    return event.matches(QKeySequence::DeleteEndOfWord) || event.matches(QKeySequence::DeleteStartOfWord)
+        || event.matches(QKeySequence::DeleteEndOfLine) || event.matches(QKeySequence::DeleteCompleteLine);
+}
+
+QString TextWinEditField::ClipboardCommand(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::Cut))
+        return QStringLiteral("EditCut");
+    if (event.matches(QKeySequence::Copy))
+        return QStringLiteral("EditCopy");
+    if (event.matches(QKeySequence::Paste))
+        return QStringLiteral("EditPaste");
+    return QString();
+}
+
+void TextWinEditField::RunClipboardCommand(const QString& name)
+{
+    // As the Edit menu enables them: Cut and Copy need a selection, Paste something to paste.
+    if (name == u"EditPaste") {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        if (mime == nullptr || !canInsertFromMimeData(mime))
+            return;
+    } else if (!textCursor().hasSelection()) {
+        return;
+    }
+    pHandlers.Run(name, -1);
+}
+
 bool TextWinEditField::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -84,25 +120,95 @@ bool TextWinEditField::event(QEvent* event)
                 break;
             }
         }
+        // Qt would claim these for its own deletions; a menu shortcut on the same keys wins, and
+        // without one the key does nothing.
+        if (IsWordOrLineDelete(*key)) {
+            event->ignore();
+            return true;
+        }
     }
     return QTextEdit::event(event);
 }
 
 void TextWinEditField::keyPressEvent(QKeyEvent* event)
 {
+    // Deleting a word or a line would pass the markup guards and the history.
+    if (IsWordOrLineDelete(*event)) {
+        event->accept();
+        return;
+    }
+    if (const QString command = ClipboardCommand(*event); !command.isEmpty()) {
+        RunClipboardCommand(command);
+        event->accept();
+        return;
+    }
     const QString key = KeyText(*event);
     if (Keydown && Keydown(key, event->modifiers().testFlag(Qt::ControlModifier))) {
         event->accept();
         return;
     }
-    // Shift+Return would make a line break inside the paragraph; the page knows only paragraphs.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers().testFlag(Qt::ShiftModifier)) {
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text());
+    // Keys the guards let through with Option held (deleting a selected tag, a Return outside
+    // it) are the plain keys to Qt, which ignores Backspace and Return with Alt; Shift+Return
+    // would make a line break inside the paragraph, and the page knows only paragraphs.
+    Qt::KeyboardModifiers dropped;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        dropped = Qt::ShiftModifier | Qt::AltModifier;
+    else if (event->key() == Qt::Key_Backspace)
+        dropped = Qt::AltModifier;
+    if ((event->modifiers() & dropped) != Qt::NoModifier) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~dropped, event->text());
         QTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void TextWinEditField::TypeText(const QString& text)
+{
+    if (Keydown && Keydown(text, false))
+        return;
+    insertPlainText(text);
+}
+
+void TextWinEditField::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QTextLayout* layout = textCursor().block().layout();
+    const bool composing = layout != nullptr && !layout->preeditAreaText().isEmpty();
+    // Qt removes the selection as soon as text comes in: composing starts after it instead, so
+    // that a selected tag is never replaced. The editor is not told: it would widen a caret
+    // beside a tag to the whole tag again, and its flags still say what the composed text
+    // follows.
+    if (!event->preeditString().isEmpty() && textCursor().hasSelection()) {
+        const QSignalBlocker quiet(this);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(cursor.selectionEnd());
+        setTextCursor(cursor);
+    }
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        // Without the text around the caret that the input method asks to replace: that would
+        // be deleted past the editor.
+        QInputMethodEvent composed(event->preeditString(), event->attributes());
+        QTextEdit::inputMethodEvent(&composed);
+        event->setAccepted(composed.isAccepted());
+        return;
+    }
+    if (composing) {
+        QInputMethodEvent ended;
+        QTextEdit::inputMethodEvent(&ended);
+    }
+    // Committed text is typed character by character, as keys are.
+    for (int at = 0; at < committed.size();) {
+        const int length = committed.at(at).isHighSurrogate() && at + 1 < committed.size() ? 2 : 1;
+        TypeText(committed.mid(at, length));
+        at += length;
+    }
+    if (!event->preeditString().isEmpty()) {
+        QInputMethodEvent next(event->preeditString(), event->attributes());
+        QTextEdit::inputMethodEvent(&next);
+    }
+    event->accept();
 }
 
 void TextWinEditField::contextMenuEvent(QContextMenuEvent* event)
@@ -154,4 +260,44 @@ QMimeData* TextWinEditField::createMimeDataFromSelection() const
     if (AboutToCopy)
         return MimeFromClip(AboutToCopy());
     return QTextEdit::createMimeDataFromSelection();
+}
+
+namespace {
+
+// A drop only ever copies: a drop the editor refuses then costs no text, in this field or in the
+// program the text came from. Qt would otherwise remove a dragged selection of this field before
+// the editor has seen the drop.
+bool DropAsCopy(QDropEvent* event)
+{
+    if (!event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    return true;
+}
+
+} // namespace
+
+void TextWinEditField::dragEnterEvent(QDragEnterEvent* event)
+{
+    QTextEdit::dragEnterEvent(event);
+    if (event->isAccepted())
+        DropAsCopy(event);
+}
+
+void TextWinEditField::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTextEdit::dragMoveEvent(event);
+    if (event->isAccepted())
+        DropAsCopy(event);
+}
+
+void TextWinEditField::dropEvent(QDropEvent* event)
+{
+    if (!DropAsCopy(event))
+        return;
+    QTextEdit::dropEvent(event);
+    // Qt accepts the proposed action, which may be a move.
+    event->setDropAction(Qt::CopyAction);
 }

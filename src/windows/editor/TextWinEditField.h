@@ -1,8 +1,9 @@
 #pragma once
 
-// The page editor's text area: a QTextEdit whose keys, pastes, drops and middle-click pastes all
-// go to the editor first. Qt's own undo is off (the editor keeps its own history), and the
-// shortcuts of the Edit menu are left to the menus so that they reach the editor's handlers.
+// The page editor's text area: a QTextEdit whose keys, input-method text, pastes, drops and
+// middle-click pastes all go to the editor first. Qt's own undo is off (the editor keeps its own
+// history); the shortcuts of the Edit menu are left to the menus, and Qt's other clipboard keys
+// run the same handlers, so that every change passes the editor's checks and history.
 
 #include "ui/CommandRouter.h"
 #include "windows/editor/PageClipboard.h"
@@ -24,7 +25,8 @@ public:
     std::function<bool(const QString& key, bool commandDown)> Keydown;
     // Text offered by the clipboard, a drop or the X11 selection, already at the caret.
     std::function<void(const PageClipData& clip)> PasteTrap;
-    // The selection as the clipboard gets it, for drags.
+    // The selection as the clipboard gets it, for drags and the X11 selection: reading it must
+    // change nothing.
     std::function<PageClipData()> AboutToCopy;
     // A right-button click or the Menu key, at a point of the field.
     std::function<void(const QPoint& where)> ContextualClick;
@@ -45,13 +47,25 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Qt's editing keys that would change the text past the editor: true when the key is one.
+    static bool IsWordOrLineDelete(const QKeyEvent& event);
+    // The Edit menu item that a clipboard key stands for; empty for other keys.
+    static QString ClipboardCommand(const QKeyEvent& event);
+    void RunClipboardCommand(const QString& name);
+    // One character of typed or composed text, through the editor like a key.
+    void TypeText(const QString& text);
+
     MenuHandlerTable pHandlers;
 };
