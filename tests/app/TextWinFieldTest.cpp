@@ -2,8 +2,8 @@
 // and drags, drops, Option keys, Qt's own editing and clipboard keys, and input-method text all
 // pass the editor's checks and history.
 
-#include "AppFixture.h"
 #include "TestPrompts.h"
+#include "TextWinFixture.h"
 #include "model/ImageRef.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
@@ -21,20 +21,14 @@ struct SelectionOffer : QTextEdit {
     static QMimeData* Of(const QTextEdit& edit) { return (edit.*(&SelectionOffer::createMimeDataFromSelection))(); }
 };
 
-class TextWinFieldTest : public AppFixture {
+class TextWinFieldTest : public TextWinFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        StartApp({ book });
-        ASSERT_TRUE(Main().HasBook());
-    }
     void TearDown() override
     {
         for (auto& editor : editors)
             editor->IsDirty(false);
         editors.clear();
-        AppFixture::TearDown();
+        TextWinFixture::TearDown();
     }
 
     // A shown editor of the app's book, with prompts the test reads.

@@ -3,8 +3,8 @@
 // check at load, the preview command's first steps, and the controls that act only where the
 // user is.
 
-#include "AppFixture.h"
 #include "TestPrompts.h"
+#include "TextWinFixture.h"
 #include "model/LibraryStore.h"
 #include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
@@ -27,33 +27,8 @@
 
 namespace {
 
-class TextWinLoadSaveTest : public AppFixture {
+class TextWinLoadSaveTest : public TextWinFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        StartApp({ book });
-        ASSERT_TRUE(Main().HasBook());
-    }
-    void TearDown() override
-    {
-        for (PageEditorWindow* editor : Main().OpenEditors()) {
-            if (auto* win = dynamic_cast<TextWin*>(editor)) {
-                win->IsDirty(false);
-                win->close();
-            }
-        }
-        AppFixture::TearDown();
-    }
-
-    // The page's editor as the project window opens it: its row selected, then Edit.
-    TextWin* OpenFromTree(qint32 id)
-    {
-        Main().FindInList(Main().GetRefFromID(id), false);
-        Main().PageCont()->EditBtn()->click();
-        return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
-    }
-
     // An editor with prompts the test reads, bound to the project window as the application
     // binds it; the previews asked for are recorded.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)

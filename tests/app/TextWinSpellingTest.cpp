@@ -1,8 +1,8 @@
 // Spelling marks in a page editor of a running application: they show on misspelt words and
 // leave the page alone: its saved text, its undo history and its changed flag.
 
-#include "AppFixture.h"
 #include "TestSupport.h"
+#include "TextWinFixture.h"
 #include "ui/SpellChecker.h"
 #include "ui/SpellHighlighter.h"
 #include "windows/editor/TextWin.h"
@@ -17,34 +17,8 @@
 
 namespace {
 
-class TextWinSpellingTest : public AppFixture {
+class TextWinSpellingTest : public TextWinFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        StartApp({ book });
-        ASSERT_TRUE(Main().HasBook());
-    }
-    void TearDown() override
-    {
-        for (PageEditorWindow* editor : Main().OpenEditors()) {
-            if (auto* win = dynamic_cast<TextWin*>(editor)) {
-                win->IsDirty(false);
-                win->close();
-            }
-        }
-        AppFixture::TearDown();
-    }
-
-    TextWin* OpenFromTree(qint32 id)
-    {
-        Main().FindInList(Main().GetRefFromID(id), false);
-        Main().PageCont()->EditBtn()->click();
-        auto* editor = dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-
     // The spell marks of a paragraph, as "start:word".
     static QStringList Marks(const QTextBlock& block)
     {

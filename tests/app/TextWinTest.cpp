@@ -3,8 +3,8 @@
 // before a changed page closes, and the keyword palette that follows the editors.
 
 #include "windows/editor/TextWin.h"
-#include "AppFixture.h"
 #include "TestPrompts.h"
+#include "TextWinFixture.h"
 #include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
@@ -42,39 +42,8 @@
 
 namespace {
 
-class TextWinTest : public AppFixture {
+class TextWinTest : public TextWinFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        StartApp({ book });
-        ASSERT_TRUE(Main().HasBook());
-    }
-    void TearDown() override
-    {
-        TextWin::AskSaveChanges = {};
-        // Whatever a test left changed closes without a question.
-        for (PageEditorWindow* editor : Main().OpenEditors()) {
-            if (auto* win = dynamic_cast<TextWin*>(editor)) {
-                win->IsDirty(false);
-                win->close();
-            }
-        }
-        AppFixture::TearDown();
-    }
-
-    // The page's editor as the project window opens it: its row selected, then Edit.
-    TextWin* OpenFromTree(qint32 id)
-    {
-        const FolderRefPtr node = Main().GetRefFromID(id);
-        EXPECT_NE(node, nullptr);
-        Main().FindInList(node, false);
-        Main().PageCont()->EditBtn()->click();
-        auto* editor = dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-
     // An editor of the app's book, with prompts the test reads.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
     {

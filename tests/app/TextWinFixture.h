@@ -1,0 +1,40 @@
+#pragma once
+
+// The application running on the test book, for tests of its page editors. Editors a test left
+// changed close without a question.
+
+#include "AppFixture.h"
+#include "windows/editor/TextWin.h"
+#include "windows/project/PageListContainer.h"
+
+#include <QPushButton>
+
+class TextWinFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        StartApp({ book });
+        ASSERT_TRUE(Main().HasBook());
+    }
+    void TearDown() override
+    {
+        TextWin::AskSaveChanges = {};
+        for (PageEditorWindow* editor : Main().OpenEditors()) {
+            if (auto* win = dynamic_cast<TextWin*>(editor)) {
+                win->IsDirty(false);
+                win->close();
+            }
+        }
+        AppFixture::TearDown();
+    }
+
+    // The page's editor as the project window opens it: its row selected, then Edit. Null when
+    // the page did not open.
+    TextWin* OpenFromTree(qint32 id)
+    {
+        Main().FindInList(Main().GetRefFromID(id), false);
+        Main().PageCont()->EditBtn()->click();
+        return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
+    }
+};
