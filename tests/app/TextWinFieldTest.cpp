@@ -34,10 +34,7 @@ protected:
     // A shown editor of the app's book, with prompts the test reads.
     TextWin* Open(qint32 id)
     {
-        TextWinServices services;
-        services.model = &Main().Context();
-        services.prompts = &prompts;
-        services.clips = &clips;
+        TextWinServices services = ServicesWith(prompts);
         editors.push_back(std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services));
         TextWin* editor = editors.back().get();
         editor->init();
@@ -74,7 +71,6 @@ protected:
     }
 
     TestPrompts prompts;
-    PageClips clips;
     std::vector<std::unique_ptr<TextWin>> editors;
 };
 

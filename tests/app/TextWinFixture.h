@@ -29,6 +29,16 @@ protected:
         AppFixture::TearDown();
     }
 
+    // What an editor made by the test needs: the app's book and the test's prompts.
+    TextWinServices ServicesWith(UserPrompts& prompts)
+    {
+        TextWinServices services;
+        services.model = &Main().Context();
+        services.prompts = &prompts;
+        services.clips = &clips;
+        return services;
+    }
+
     // The page's editor as the project window opens it: its row selected, then Edit. Null when
     // the page did not open.
     TextWin* OpenFromTree(qint32 id)
@@ -37,4 +47,6 @@ protected:
         Main().PageCont()->EditBtn()->click();
         return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
     }
+
+    PageClips clips;
 };

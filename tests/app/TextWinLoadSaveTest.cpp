@@ -33,10 +33,7 @@ protected:
     // binds it; the previews asked for are recorded.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
     {
-        TextWinServices services;
-        services.model = &Main().Context();
-        services.prompts = &prompts;
-        services.clips = &clips;
+        TextWinServices services = ServicesWith(prompts);
         services.DirtyFile = [this] { Main().SetDirtyFile(true); };
         services.HasBookRoot = [this] { return Main().BookRef() != nullptr; };
         services.SaveFolder = [this] { return Main().SaveFolder(); };
@@ -92,7 +89,6 @@ protected:
         bool operator==(const Preview&) const = default;
     };
     QList<Preview> previews;
-    PageClips clips;
 };
 
 TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)

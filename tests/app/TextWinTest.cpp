@@ -47,10 +47,7 @@ protected:
     // An editor of the app's book, with prompts the test reads.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
     {
-        TextWinServices services;
-        services.model = &Main().Context();
-        services.prompts = &prompts;
-        services.clips = &clips;
+        TextWinServices services = ServicesWith(prompts);
         auto editor = std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services);
         editor->init();
         return editor;
@@ -92,8 +89,6 @@ protected:
         if (!folder.isEmpty())
             both.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
-
-    PageClips clips;
 };
 
 TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
