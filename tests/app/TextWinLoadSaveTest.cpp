@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -182,6 +183,27 @@ TEST_F(TextWinLoadSaveTest, TheSaveChecksTheRawHTMLSections)
     const auto again = OpenWithPrompts(100006, morePrompts);
     EXPECT_FALSE(LooksAt(again.get(), inside).bold);
     EXPECT_TRUE(LooksAt(again.get(), 0).bold);
+}
+
+TEST_F(TextWinLoadSaveTest, ASaveKeepsTheViewWhereTheWriterLeftIt)
+{
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100006, prompts);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EditorTextArea& area = editor->Core().context.area;
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QStringLiteral("line %1\r").arg(line);
+    area.SetSelText(text + QStringLiteral("<ZOVHTML>x</ZOVHTML>"));
+    QScrollBar* bar = editor->ef()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    area.Select(0, 0);
+    bar->setValue(0);
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_EQ(bar->value(), 0) << "the section at the end was visited, the view stays at the top";
+    EXPECT_EQ(area.SelStart(), 0);
 }
 
 TEST_F(TextWinLoadSaveTest, TheStyleCheckAtLoadUsesThePagesBaseLooks)

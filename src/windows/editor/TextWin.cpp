@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QToolButton>
@@ -351,8 +352,14 @@ PageEditorHooks TextWin::Hooks()
     hooks.folders = PageStore::FolderStateOf(Model());
     hooks.checkStyles = pServices.checkStyles;
     hooks.preprocessZOVHTML = [this](PageData& page) {
+        const int top = pEf->verticalScrollBar()->value();
+        const int left = pEf->horizontalScrollBar()->value();
+        // A failed check leaves the caret, in view, before the section at fault.
         if (!pCore->sections.PreprocessZOVHTML(*pArea))
             return false;
+        // Visiting the sections scrolled the text; the writer's view comes back.
+        pEf->verticalScrollBar()->setValue(top);
+        pEf->horizontalScrollBar()->setValue(left);
         // The check gave the sections their plain look, which is what is saved.
         page.rtf = pArea->RTFData();
         return true;
