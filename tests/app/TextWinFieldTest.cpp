@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QTextCursor>
 
+#include <memory>
+
 namespace {
 
 // What Qt offers the X11 selection and a drag: the field's mime data for its selection.
@@ -138,6 +140,34 @@ TEST_F(TextWinFieldTest, ADropCopiesAndIsCheckedWhereItLands)
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QStringLiteral(" hxere"));
     Run(editor, "EditUndo");
     EXPECT_EQ(area.Text(), before);
+}
+
+TEST_F(TextWinFieldTest, ADropFromAnotherPageBringsTheLinkRecordsItCarries)
+{
+    TextWin* one = Open(100001);
+    EditorTextArea& from = Area(one);
+    from.SetSelText(QStringLiteral("See Setup here"));
+    from.Select(4, 5);
+    from.SetSelTextColor(LinkRuns::kLinkColor);
+    from.SetSelBold(true);
+    from.SetSelUnderline(true);
+    one->Core().state.PageLinks->SetValue(
+        QStringLiteral("Setup"), LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 5, 5, QString(), false));
+    from.Select(0, 14);
+    // What a drag of the selection carries; nothing was copied.
+    const std::unique_ptr<QMimeData> mime(SelectionOffer::Of(*one->ef()));
+    ASSERT_TRUE(clips.LinkClip.isEmpty());
+
+    TextWin* two = Open(100002);
+    Area(two).SetSelText(QStringLiteral("end"));
+    QDragEnterEvent enter(PointAt(two, 0), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(two->ef()->viewport(), &enter);
+    QDropEvent event(PointAt(two, 0), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(two->ef()->viewport(), &event);
+    EXPECT_TRUE(Area(two).Text().contains(QStringLiteral("See Setup here")));
+    ASSERT_TRUE(two->Core().state.PageLinks.has_value());
+    EXPECT_TRUE(two->Core().state.PageLinks->HasKey(QStringLiteral("Setup")));
+    EXPECT_TRUE(clips.LinkClip.isEmpty()) << "a drop is no copy";
 }
 
 TEST_F(TextWinFieldTest, OptionKeysTheGuardsLetThroughReachTheText)

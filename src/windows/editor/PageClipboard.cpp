@@ -76,11 +76,11 @@ void PageClipboard::Clear()
     pContext.SetDirty(true);
 }
 
-bool PageClipboard::Paste(const PageClipData& clip)
+bool PageClipboard::Paste(const PageClipData& clip, bool recordsCarried)
 {
     // Records of an older copy stay out of a paste of anything else.
-    const QString linkData = !clip.link.isEmpty() && clip.link == pClips.LinkClip ? clip.link : QString();
-    const QString imageData = !clip.imag.isEmpty() && clip.imag == pClips.ImageClip ? clip.imag : QString();
+    const QString linkData = recordsCarried || clip.link == pClips.LinkClip ? clip.link : QString();
+    const QString imageData = recordsCarried || clip.imag == pClips.ImageClip ? clip.imag : QString();
     QList<QPair<QString, QString>> renames;
     if (ef_PasteTrap(clip.text, linkData, imageData, renames))
         return false;

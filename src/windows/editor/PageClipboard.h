@@ -59,8 +59,9 @@ public:
     // The Clear command: records "Cut" and marks the page changed; the area deletes.
     void Clear();
     // Pastes the clipboard's content unless the paste trap refuses it; true when pasted. The
-    // copy's records apply only while the clipboard holds that copy's flavours.
-    bool Paste(const PageClipData& clip);
+    // copy's records apply only while the clipboard holds that copy's flavours; records carried
+    // by a drag or the X11 selection come with their own text and always apply.
+    bool Paste(const PageClipData& clip, bool recordsCarried = false);
 
     // Before anything is inserted: true refuses the paste. Records to apply go into the page;
     // renames receives each image tag to rewrite in the pasted text, old tag first.

@@ -149,12 +149,12 @@ PageClipData PageEditorCore::EditCopy()
     return clipboard.Copy();
 }
 
-bool PageEditorCore::EditPaste(const PageClipData& clip)
+bool PageEditorCore::EditPaste(const PageClipData& clip, bool recordsCarried)
 {
     bool pasted = false;
     {
         IgnoreScope ignore(state);
-        pasted = clipboard.Paste(clip);
+        pasted = clipboard.Paste(clip, recordsCarried);
     }
     if (pasted)
         AfterEdit();

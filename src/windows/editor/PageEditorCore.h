@@ -91,7 +91,7 @@ public:
     bool EditRedo();
     PageClipData EditCut();
     PageClipData EditCopy();
-    bool EditPaste(const PageClipData& clip);
+    bool EditPaste(const PageClipData& clip, bool recordsCarried = false);
     // Records "Cut" and deletes the selection.
     bool EditClear();
     bool EditDelete() { return editCommands.EditDelete(); }

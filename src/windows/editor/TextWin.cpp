@@ -172,7 +172,7 @@ void TextWin::ConnectControls()
         // A drop or a middle click has just moved the caret: the checks read the flags of the
         // place where the text goes.
         core.tracking.ef_SelChange();
-        core.EditPaste(clip);
+        core.EditPaste(clip, true);
     };
     pEf->AboutToCopy = [&core] { return core.clipboard.Flavours(); };
     connect(pEf, &QTextEdit::selectionChanged, this, [&core] { core.tracking.ef_SelChange(); });
