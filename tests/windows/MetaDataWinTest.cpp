@@ -335,7 +335,7 @@ TEST_F(MetaDataWinTest, PastedTextIsStoredWithoutQuotes)
     QTest::keyClick(palette->KeyWdFld, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(palette->KeyWdFld->toPlainText(), S("\"quoted\" words")) << "the field shows them until it reloads";
     EXPECT_EQ(a.meta.Keywords, S("quoted words"));
-    EXPECT_FALSE(a.dirty) << "pasted keywords do not mark the editor";
+    EXPECT_TRUE(a.dirty) << "pasted keywords mark the editor, so closing it asks to save them";
 
     palette->DescFld->selectAll();
     QTest::keyClick(palette->DescFld, Qt::Key_V, Qt::ControlModifier);

@@ -154,8 +154,11 @@ void MetaDataWin::ConnectControls()
     KeyWdFld->installEventFilter(this);
     DescFld->installEventFilter(this);
     connect(KeyWdFld, &QPlainTextEdit::textChanged, this, [this] {
-        if (!Ignore)
-            SetKeyWords();
+        if (Ignore)
+            return;
+        SetKeyWords();
+        // Keywords pasted, dropped or cut are changes too, not only typed ones.
+        MakeDirty(true);
     });
     connect(DescFld, &QPlainTextEdit::textChanged, this, [this] {
         if (!Ignore)
