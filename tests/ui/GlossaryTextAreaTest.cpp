@@ -180,6 +180,26 @@ TEST_F(GlossaryTextAreaTest, ACaretInATagSelectsItAndKeysTreatItAsOneUnit)
     EXPECT_EQ(Caret(), 1 + int(kTag.size()));
 }
 
+TEST_F(GlossaryTextAreaTest, ASelectedTagSurvivesComposedTextAndKeysStayOnItsLine)
+{
+    const QString text = QStringLiteral("a") + kTag + QStringLiteral("\nB");
+    SetText(text, 2);
+    ASSERT_TRUE(field->InPlaceholder());
+    QTest::keyClicks(field, QStringLiteral("."));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("a") + kTag + QStringLiteral(".\nB"));
+
+    // Text composed over a selected tag, or committed in more than one unit, goes after it.
+    SetText(text, 2);
+    ASSERT_TRUE(field->InPlaceholder());
+    QInputMethodEvent composing(QStringLiteral("n"), {});
+    QApplication::sendEvent(field, &composing);
+    Commit(QStringLiteral("\u00F1\u00F1"));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("a") + kTag + QStringLiteral("\u00F1\u00F1\nB"));
+    SetText(text, 2);
+    Commit(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("a") + kTag + QStringLiteral("\U0001F600\nB"));
+}
+
 TEST_F(GlossaryTextAreaTest, TheContextualClickOffersThePlaceholdersMenu)
 {
     SetText(QStringLiteral("a\nb"), 2);

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <utility>
@@ -98,15 +99,21 @@ void PlaceholderAwareGlossaryTextArea::keyPressEvent(QKeyEvent* event)
 
 void PlaceholderAwareGlossaryTextArea::inputMethodEvent(QInputMethodEvent* event)
 {
-    // One character committed by an input method or a dead key counts as typed.
     const QString committed = event->commitString();
-    if (committed.size() == 1 && event->preeditString().isEmpty() && event->replacementLength() == 0 && !isReadOnly()) {
+    const bool composing = !event->preeditString().isEmpty();
+    // One character committed by an input method or a dead key counts as typed.
+    if (committed.size() == 1 && !composing && event->replacementLength() == 0 && !isReadOnly()) {
         if (HandleKey(committed, false))
             event->accept();
         else
             QPlainTextEdit::inputMethodEvent(event);
         AfterKey();
         return;
+    }
+    if (!isReadOnly() && inPlaceholder && textCursor().hasSelection() && (composing || !committed.isEmpty())) {
+        // Qt would replace the selected tag with the composed text: the text goes after it.
+        const QScopedValueRollback guard(ignore, true);
+        SelectRange(textCursor().selectionEnd(), 0);
     }
     QPlainTextEdit::inputMethodEvent(event);
 }
@@ -131,7 +138,9 @@ bool PlaceholderAwareGlossaryTextArea::PlaceholderKeydown(const QString& key, bo
         textCursor().removeSelectedText();
     }
     if (outcome.caret) {
-        SelectRange(std::min(*outcome.caret, document()->characterCount() - 1), 0);
+        // Never past the end of the tag's own line.
+        const QTextBlock block = document()->findBlock(cursor.selectionStart());
+        SelectRange(std::min(*outcome.caret, block.position() + block.length() - 1), 0);
         pRecheck = true;
     }
     return outcome.consumed;
