@@ -192,6 +192,15 @@ TEST_F(TextWinFieldTest, OptionKeysTheGuardsLetThroughReachTheText)
         QTest::keyClick(editor->ef(), c.key, Qt::AltModifier);
         EXPECT_EQ(area.Text(), c.after) << c.key;
     }
+
+    // With nothing selected, Option-Backspace deletes nothing, not even a tag's bracket.
+    const QString brackets = QStringLiteral("a [[b]] c");
+    area.Select(0, area.Length());
+    area.SetSelText(brackets);
+    area.Select(7, 0);
+    ASSERT_FALSE(editor->Core().state.WithinTag);
+    QTest::keyClick(editor->ef(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(area.Text(), brackets);
 }
 
 TEST_F(TextWinFieldTest, QtsWordAndLineDeletionsDoNothing)
@@ -274,6 +283,19 @@ TEST_F(TextWinFieldTest, InputMethodTextIsTypedThroughTheGuardsAndTheHistory)
     send(QString(), QString::fromUtf8("é"));
     EXPECT_EQ(area.Text(), QStringLiteral("see ") + TagText() + QString::fromUtf8("é here"));
     SavePicture(editor, QStringLiteral("TextWinField-composed-after-tag"));
+
+    // Over an ordinary selection the committed text replaces it, as a typed key does; given up,
+    // composing leaves the selection as it was.
+    area.Select(0, area.Length());
+    area.SetSelText(QStringLiteral("the teh fox"));
+    area.Select(7, -3);
+    send(QStringLiteral("e"), QString());
+    send(QString(), QString());
+    EXPECT_EQ(area.SelStart(), 4);
+    EXPECT_EQ(area.SelLength(), 3);
+    send(QStringLiteral("e"), QString());
+    send(QString(), QString::fromUtf8("é"));
+    EXPECT_EQ(area.Text(), QString::fromUtf8("the é fox"));
 }
 
 } // namespace

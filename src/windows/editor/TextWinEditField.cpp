@@ -1,7 +1,9 @@
 #include "windows/editor/TextWinEditField.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -10,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <algorithm>
 
 TextWinEditField::TextWinEditField(QWidget* parent)
     : QTextEdit(parent)
@@ -151,10 +155,17 @@ void TextWinEditField::keyPressEvent(QKeyEvent* event)
     // it) are the plain keys to Qt, which ignores Backspace and Return with Alt; Shift+Return
     // would make a line break inside the paragraph, and the page knows only paragraphs.
     Qt::KeyboardModifiers dropped;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         dropped = Qt::ShiftModifier | Qt::AltModifier;
-    else if (event->key() == Qt::Key_Backspace)
+    } else if (event->key() == Qt::Key_Backspace && event->modifiers().testFlag(Qt::AltModifier)) {
+        // Option-Backspace deletes a selected tag; without a selection it would pass the
+        // bracket checks, so it does nothing.
+        if (!textCursor().hasSelection()) {
+            event->accept();
+            return;
+        }
         dropped = Qt::AltModifier;
+    }
     if ((event->modifiers() & dropped) != Qt::NoModifier) {
         QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~dropped, event->text());
         QTextEdit::keyPressEvent(&plain);
@@ -175,18 +186,27 @@ void TextWinEditField::inputMethodEvent(QInputMethodEvent* event)
 {
     const QTextLayout* layout = textCursor().block().layout();
     const bool composing = layout != nullptr && !layout->preeditAreaText().isEmpty();
-    // Qt removes the selection as soon as text comes in: composing starts after it instead, so
-    // that a selected tag is never replaced. The editor is not told: it would widen a caret
-    // beside a tag to the whole tag again, and its flags still say what the composed text
-    // follows.
+    // Qt removes the selection as soon as text comes in: composing shows after it instead, and
+    // the committed text is typed over the selection through the editor, as a key would be. The
+    // editor is not told of the moves: it would widen a caret beside a tag to the whole tag, and
+    // its flags still describe the selection the text will meet.
     if (!event->preeditString().isEmpty() && textCursor().hasSelection()) {
         const QSignalBlocker quiet(this);
         QTextCursor cursor = textCursor();
+        pComposedOver = std::make_pair(cursor.anchor(), cursor.position());
         cursor.setPosition(cursor.selectionEnd());
         setTextCursor(cursor);
     }
     const QString committed = event->commitString();
     if (committed.isEmpty()) {
+        if (event->preeditString().isEmpty()) {
+            // Composing was given up: the selection comes back as it was.
+            QInputMethodEvent ended;
+            QTextEdit::inputMethodEvent(&ended);
+            RestoreComposedOver();
+            event->accept();
+            return;
+        }
         // Without the text around the caret that the input method asks to replace: that would
         // be deleted past the editor.
         QInputMethodEvent composed(event->preeditString(), event->attributes());
@@ -198,6 +218,7 @@ void TextWinEditField::inputMethodEvent(QInputMethodEvent* event)
         QInputMethodEvent ended;
         QTextEdit::inputMethodEvent(&ended);
     }
+    RestoreComposedOver();
     // Committed text is typed character by character, as keys are.
     for (int at = 0; at < committed.size();) {
         const int length = committed.at(at).isHighSurrogate() && at + 1 < committed.size() ? 2 : 1;
@@ -211,6 +232,19 @@ void TextWinEditField::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
+void TextWinEditField::RestoreComposedOver()
+{
+    if (!pComposedOver)
+        return;
+    const int length = document()->characterCount() - 1;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(pComposedOver->first, 0, length));
+    cursor.setPosition(std::clamp(pComposedOver->second, 0, length), QTextCursor::KeepAnchor);
+    pComposedOver.reset();
+    const QSignalBlocker quiet(this);
+    setTextCursor(cursor);
+}
+
 void TextWinEditField::contextMenuEvent(QContextMenuEvent* event)
 {
     if (ContextualClick)
@@ -222,7 +256,29 @@ void TextWinEditField::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && ClickIsDouble && ClickIsDouble(event->position().toPoint()) && DoubleClick)
         DoubleClick();
+    const QTextCursor before = textCursor();
     QTextEdit::mousePressEvent(event);
+    // Qt leaves the selection alone when a press inside it may start a drag.
+    pDragFrom.reset();
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    if (event->button() == Qt::LeftButton && before.hasSelection() && textCursor() == before
+        && at >= before.selectionStart() && at <= before.selectionEnd())
+        pDragFrom = event->position().toPoint();
+}
+
+void TextWinEditField::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pDragFrom && event->buttons().testFlag(Qt::LeftButton)
+        && (event->position().toPoint() - *pDragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+        // The drag is started here, as a copy only: Qt's own would let the place it is dropped
+        // take the text out of the page, past the markup checks and the editor's history.
+        pDragFrom.reset();
+        auto* drag = new QDrag(this);
+        drag->setMimeData(createMimeDataFromSelection());
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        return;
+    }
+    QTextEdit::mouseMoveEvent(event);
 }
 
 void TextWinEditField::mouseDoubleClickEvent(QMouseEvent* event)

@@ -11,6 +11,8 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QMimeData;
 
@@ -51,6 +53,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
@@ -66,6 +69,12 @@ private:
     void RunClipboardCommand(const QString& name);
     // One character of typed or composed text, through the editor like a key.
     void TypeText(const QString& text);
+    // Puts back the selection that composing started over, without telling the editor.
+    void RestoreComposedOver();
 
     MenuHandlerTable pHandlers;
+    // The selection (anchor, caret) that composed text will replace, while composing.
+    std::optional<std::pair<int, int>> pComposedOver;
+    // Where a press inside the selection may start a drag of it.
+    std::optional<QPoint> pDragFrom;
 };
