@@ -115,6 +115,21 @@ TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
     }
 }
 
+TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadLeavesTheFrontEditorInFront)
+{
+    TextWin* open = OpenFromTree(100006);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(Main().FrontWindow(), open);
+    {
+        QFile file(PageFile(100005));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("this is not a page");
+    }
+    EXPECT_EQ(OpenFromTree(100005), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main().FrontWindow(), open);
+}
+
 TEST_F(TextWinLoadSaveTest, SavingAPageSavesThePageTreeAtOnce)
 {
     TextWin* editor = OpenFromTree(100002);

@@ -1603,12 +1603,15 @@ std::optional<QPoint> winMain::EditWinLoc(PageEditorWindow* editor)
 
 PageEditorWindow* winMain::FrontWindow() const
 {
-    if (pFrontWindow.isEmpty() || pFrontWindow.constLast().isNull())
-        return nullptr;
-    const QWidget* front = pFrontWindow.constLast();
-    for (const EditorEntry& entry : EditWins) {
-        if (entry.widget == front)
-            return entry.editor;
+    // The last editor brought forward that is still open: one that went away (closed, or
+    // refused at opening) hands the place back to the one before it.
+    for (auto front = pFrontWindow.crbegin(); front != pFrontWindow.crend(); ++front) {
+        if (front->isNull())
+            continue;
+        for (const EditorEntry& entry : EditWins) {
+            if (entry.widget == *front)
+                return entry.editor;
+        }
     }
     return nullptr;
 }
