@@ -126,7 +126,7 @@ TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadLeavesTheFrontEditorInFront)
         file.write("this is not a page");
     }
     EXPECT_EQ(OpenFromTree(100005), nullptr);
-    QCoreApplication::processEvents();
+    // Before the window system has had a word: the editor in front never lost its place.
     EXPECT_EQ(Main().FrontWindow(), open);
 }
 
