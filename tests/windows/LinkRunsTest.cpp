@@ -54,6 +54,34 @@ TEST_F(LinkRunsTest, RunsWithOneTextShareTheirRecord)
     EXPECT_EQ(linkText, QStringLiteral("Setup"));
 }
 
+TEST_F(LinkRunsTest, DeletingASelectionDropsTheRecordsOfTheRunsWhollyInsideIt)
+{
+    // "Setup" at offsets 3 to 8.
+    struct Case {
+        const char* what;
+        int start;
+        int length;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "exactly the run", 3, 5, false },
+        { "the run and its neighbours", 2, 7, false },
+        { "all but its first letter", 4, 4, true },
+        { "all but its last letter", 3, 4, true },
+        { "a caret at its start", 3, 0, true },
+    };
+    for (const Case& c : cases) {
+        f.SetText(QStringLiteral("ab Setup cd"));
+        LinkLook(3, 5);
+        f.state.PageLinks = LinkDict();
+        f.state.PageLinks->SetValue(
+            QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+        f.area.Select(c.start, c.length);
+        links.HandleLinkDelete();
+        EXPECT_EQ(f.state.PageLinks->HasKey(QStringLiteral("Setup")), c.kept) << c.what;
+    }
+}
+
 TEST_F(LinkRunsTest, TheParseKeepsABackwardSelectionBackward)
 {
     f.SetText(QStringLiteral("ab Setup cd Other"));

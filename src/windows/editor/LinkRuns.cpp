@@ -158,14 +158,16 @@ void LinkRuns::ClearLinkReferences(const LinkRef* record, const QString& linkTex
 void LinkRuns::HandleLinkDelete()
 {
     EditorState& state = pContext.state;
+    const int caret = pContext.area.SelStart();
+    const int end = caret + pContext.area.SelLength();
     ParseFieldForLinks(0);
     if (!state.PageLinks)
         return;
-    const int caret = pContext.area.SelStart();
-    const int end = caret + pContext.area.SelLength();
     bool removed = false;
     for (const LinkRef& link : state.LinkDetectArr) {
-        if (link.TextStart >= caret && link.TextStart + link.TextLen <= end)
+        // Runs count from 1, the selection from 0.
+        const int first = link.TextStart - 1;
+        if (first >= caret && first + link.TextLen <= end)
             removed = state.PageLinks->Remove(link.LinkText) || removed;
     }
     if (removed)
