@@ -2,6 +2,7 @@
 
 #include "ui/AppHost.h"
 #include "ui/FontFamilies.h"
+#include "ui/LiteralMenuText.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/ResourcePictures.h"
@@ -132,7 +133,7 @@ void WindowMenuBar::FillOpenRecent(QMenu* menu)
 {
     menu->clear();
     for (const QString& file : pHost.RecentItemsNewestFirst()) {
-        QAction* item = menu->addAction(QFileInfo(file).fileName());
+        QAction* item = menu->addAction(LiteralMenuText(QFileInfo(file).fileName()));
         item->setToolTip(file);
         connect(item, &QAction::triggered, this, [this, file] { pHost.OpenRecentItem(file); });
     }
@@ -143,7 +144,7 @@ void WindowMenuBar::FillWindowItems(QMenu* menu)
     qDeleteAll(pWindowItems);
     pWindowItems.clear();
     for (const WindowMenuEntry& entry : pHost.WindowMenuEntries()) {
-        QAction* item = new QAction(entry.text, menu);
+        QAction* item = new QAction(LiteralMenuText(entry.text), menu);
         if (entry.dirty)
             item->setIcon(ResourcePictures::SmallStar());
         connect(item, &QAction::triggered, this, [this, id = entry.window] { pHost.ShowWindow(id); });

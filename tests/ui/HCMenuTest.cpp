@@ -65,6 +65,26 @@ TEST(HCMenu, HiddenAndMissingItemsAreLeftOutAndTheChoiceMapsBackToItems)
     }
 }
 
+TEST(HCMenu, AnAmpersandInAnItemIsShownAndMarksNoShortcut)
+{
+    HCMenu menu;
+    menu.Items = { Item(QStringLiteral("Note & Tip")), Item(QStringLiteral("Q&A")) };
+    QStringList texts;
+    QStringList shown;
+    ScriptedTracking tracking([&](QMenu& m, const QPoint& at, QAction* under) {
+        for (const QAction* action : m.actions()) {
+            texts.append(action->text());
+            shown.append(action->iconText());
+        }
+        return Choose(1)(m, at, under);
+    });
+    EXPECT_EQ(menu.Open(10, 10), &menu);
+    EXPECT_EQ(menu.SelectedItem, 1);
+    EXPECT_EQ(shown, QStringList({ QStringLiteral("Note & Tip"), QStringLiteral("Q&A") }));
+    for (const QString& text : texts)
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << qPrintable(text);
+}
+
 TEST(HCMenu, SubmenusAreNumberedDepthFirstWhileBuiltAndResetAfterwards)
 {
     HCMenu top;

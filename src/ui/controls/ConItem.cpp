@@ -1,5 +1,6 @@
 #include "ui/controls/ConItem.h"
 
+#include "ui/LiteralMenuText.h"
 #include "ui/controls/HCMenu.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ ConItem::ConItem(const QString& text)
 
 QString ConItem::DefaultMark() { return QString(QChar(0x2713)); }
 
-QString ConItem::ShownText(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
+QString ConItem::ShownText(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : LiteralMenuText(text); }
 
 int ConItem::StyleBits(const QString& style)
 {

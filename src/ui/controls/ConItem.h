@@ -34,7 +34,7 @@ public:
     static int StyleBits(const QString& style);
     // The text of a disabled item: each component 120 lighter, at most 255.
     static QColor DisabledColor(const QColor& color);
-    // An empty text is shown as one blank.
+    // An empty text is shown as one blank; an "&" as itself, never as a shortcut mark.
     static QString ShownText(const QString& text);
     // The mark of a checked item unless the caller gives another.
     static QString DefaultMark();
