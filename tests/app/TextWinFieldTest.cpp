@@ -73,21 +73,29 @@ protected:
     }
 
     TestPrompts prompts;
+    // An editor of page 100001 holding "See Setup here" with "Setup" a link to page 100002, all of
+    // it selected.
+    TextWin* OpenWithALink()
+    {
+        TextWin* editor = Open(100001);
+        EditorTextArea& area = Area(editor);
+        area.SetSelText(QStringLiteral("See Setup here"));
+        area.Select(4, 5);
+        area.SetSelTextColor(LinkRuns::kLinkColor);
+        area.SetSelBold(true);
+        area.SetSelUnderline(true);
+        editor->Core().state.PageLinks->SetValue(QStringLiteral("Setup"),
+            LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 5, 5, QString(), false));
+        area.Select(0, 14);
+        return editor;
+    }
+
     std::vector<std::unique_ptr<TextWin>> editors;
 };
 
 TEST_F(TextWinFieldTest, TheX11SelectionLeavesTheCopiedRecordsAndTheSelection)
 {
-    TextWin* one = Open(100001);
-    EditorTextArea& from = Area(one);
-    from.SetSelText(QStringLiteral("See Setup here"));
-    from.Select(4, 5);
-    from.SetSelTextColor(LinkRuns::kLinkColor);
-    from.SetSelBold(true);
-    from.SetSelUnderline(true);
-    one->Core().state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 5, 5, QString(), false));
-    from.Select(0, 14);
+    TextWin* one = OpenWithALink();
     Run(one, "EditCopy");
     ASSERT_FALSE(clips.LinkClip.isEmpty());
 
@@ -144,16 +152,7 @@ TEST_F(TextWinFieldTest, ADropCopiesAndIsCheckedWhereItLands)
 
 TEST_F(TextWinFieldTest, ADropFromAnotherPageBringsTheLinkRecordsItCarries)
 {
-    TextWin* one = Open(100001);
-    EditorTextArea& from = Area(one);
-    from.SetSelText(QStringLiteral("See Setup here"));
-    from.Select(4, 5);
-    from.SetSelTextColor(LinkRuns::kLinkColor);
-    from.SetSelBold(true);
-    from.SetSelUnderline(true);
-    one->Core().state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 5, 5, QString(), false));
-    from.Select(0, 14);
+    TextWin* one = OpenWithALink();
     // What a drag of the selection carries; nothing was copied.
     const std::unique_ptr<QMimeData> mime(SelectionOffer::Of(*one->ef()));
     ASSERT_TRUE(clips.LinkClip.isEmpty());
