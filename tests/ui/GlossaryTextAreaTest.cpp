@@ -198,6 +198,12 @@ TEST_F(GlossaryTextAreaTest, ASelectedTagSurvivesComposedTextAndKeysStayOnItsLin
     SetText(text, 2);
     Commit(QStringLiteral("\U0001F600"));
     EXPECT_EQ(field->toPlainText(), QStringLiteral("a") + kTag + QStringLiteral("\U0001F600\nB"));
+
+    // A line end typed on a selected tag starts the next line after it.
+    SetText(text, 2);
+    ASSERT_TRUE(field->InPlaceholder());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("a") + kTag + QStringLiteral("\n\nB"));
 }
 
 TEST_F(GlossaryTextAreaTest, TheContextualClickOffersThePlaceholdersMenu)

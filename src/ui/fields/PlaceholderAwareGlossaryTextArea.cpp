@@ -128,8 +128,17 @@ bool PlaceholderAwareGlossaryTextArea::PlaceholderKeydown(const QString& key, bo
     if (!inPlaceholder)
         return false;
     const QTextCursor cursor = textCursor();
+    const int code = KeyCodes::Code(key);
+    if ((code == KeyCodes::kReturn || code == KeyCodes::kEnter) && cursor.hasSelection()) {
+        // This field takes line ends: one typed on a selected tag starts the line after the tag
+        // instead of replacing it.
+        const QScopedValueRollback guard(ignore, true);
+        SelectRange(cursor.selectionEnd(), 0);
+        pRecheck = true;
+        return false;
+    }
     const PlaceholderTags::KeyOutcome outcome = PlaceholderTags::KeyOnSelectedTag(
-        cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), KeyCodes::Code(key), command);
+        cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), code, command);
     const QScopedValueRollback guard(ignore, true);
     if (outcome.beep)
         SystemBeep::Sound();
