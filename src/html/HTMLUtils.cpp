@@ -405,8 +405,6 @@ const QString kStylerunElement = QStringLiteral("<stylerun placeholder=\"true\""
 QString ElementReplacement(
     const QString& name, const Placeholders::Dict& library, const BookSettings* book, RunState* run)
 {
-    if (!library.HasKey(name))
-        return QStringLiteral("Missing placeholder for \"") + HtmlEntities::EncodingToHTML(name) + u'"';
     const std::shared_ptr<GlossaryEntry> entry = library.Value(name);
     if (!entry)
         return QStringLiteral("Missing placeholder for \"") + HtmlEntities::EncodingToHTML(name) + u'"';
