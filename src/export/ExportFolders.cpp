@@ -39,8 +39,7 @@ QStringList Children(const QString& folder)
 
 bool IsRealFolder(const QFileInfo& info) { return info.isDir() && !info.isSymLink(); }
 
-// Exists also for a link whose target is gone, which still takes the name.
-bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+using Globals::ItemExists;
 
 QString Canonical(const QString& path)
 {

@@ -51,8 +51,6 @@ bool RemoveItem(const QString& path)
     return QFile::remove(path);
 }
 
-bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
-
 // The device of a path, the link itself for a link; -1 when it cannot be read.
 qint64 DeviceOf(const QString& path)
 {
@@ -188,13 +186,15 @@ void CreatePublicFolder(const QString& folder)
         QDir().mkpath(folder);
 }
 
+bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
 bool MoveToTrash(const QString& item)
 {
     if (item.isEmpty())
         return false;
-    const QFileInfo itemInfo(item);
-    if (!itemInfo.exists() && !itemInfo.isSymLink())
+    if (!ItemExists(item))
         return false;
+    const QFileInfo itemInfo(item);
     const QString absolute = QDir::cleanPath(itemInfo.absoluteFilePath());
     const TrashPlace place = TrashFor(absolute);
     if (place.folder.isEmpty())

@@ -25,6 +25,8 @@ void CreatePublicFolder(const QString& folder);
 // An item on another volume than the home Trash goes to that volume's own Trash (.Trash/<uid> or
 // .Trash-<uid> at its top folder), so that it is not copied across; a link goes as a link.
 bool MoveToTrash(const QString& item);
+// Whether something takes the name: also a link whose target is gone.
+bool ItemExists(const QString& path);
 void RevealFolder(const QString& item);
 bool Equals(const QString& a, const QString& b);
 bool isWithinFolder(const QString& folder, const QString& item);
