@@ -147,9 +147,7 @@ QByteArray ProjectFileText(
     }
     text += kLineEnd + kLineEnd;
     text += QStringLiteral("[INFOTYPES]");
-    if (replaced != nullptr)
-        *replaced = !Windows1252::Holds(text);
-    return Windows1252::WithReplacement(text, kReplacement);
+    return Windows1252::WithReplacement(text, kReplacement, replaced);
 }
 
 bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,

@@ -29,15 +29,6 @@ int Byte(char16_t c)
     return -1;
 }
 
-bool Holds(const QString& text)
-{
-    for (const QChar c : text) {
-        if (Byte(c.unicode()) < 0)
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The text in the code page, handing each character it lacks to `unmapped` as one code point:
@@ -68,9 +59,16 @@ template <typename Unmapped> QByteArray Encode(const QString& text, Unmapped unm
 
 QByteArray WithReferences(const QString& text) { return Encode(text, AppendReference); }
 
-QByteArray WithReplacement(const QString& text, char replacement)
+QByteArray WithReplacement(const QString& text, char replacement, bool* replaced)
 {
-    return Encode(text, [replacement](QByteArray& out, char32_t) { out += replacement; });
+    bool any = false;
+    QByteArray out = Encode(text, [replacement, &any](QByteArray& bytes, char32_t) {
+        bytes += replacement;
+        any = true;
+    });
+    if (replaced != nullptr)
+        *replaced = any;
+    return out;
 }
 
 } // namespace Windows1252

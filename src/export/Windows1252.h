@@ -11,16 +11,14 @@ namespace Windows1252 {
 // The code page's byte for a character; -1 when it has none.
 int Byte(char16_t c);
 
-// Whether every character of the text has a byte in the code page.
-bool Holds(const QString& text);
-
 // The text in the code page; a character it lacks becomes a decimal character reference (a
 // whole surrogate pair one reference, a lone surrogate that of U+FFFD). For files that HTML
 // rules apply to.
 QByteArray WithReferences(const QString& text);
 
 // The text in the code page; a character it lacks (a surrogate pair counting as one) becomes
-// replacement. For files that know no character references.
-QByteArray WithReplacement(const QString& text, char replacement);
+// replacement; replaced, when given, tells whether that happened. For files that know no
+// character references.
+QByteArray WithReplacement(const QString& text, char replacement, bool* replaced = nullptr);
 
 } // namespace Windows1252
