@@ -113,8 +113,7 @@ bool BuildRecord::Holds(const QString& file) const
 {
     if (pRoot.isEmpty() || pFiles.isEmpty())
         return false;
-    const QString absolute = QDir::cleanPath(QFileInfo(file).absolutePath());
-    const QString folder = Canonical(absolute);
+    const QString folder = Canonical(QFileInfo(file).absolutePath());
     const QString relative = QDir(pRoot).relativeFilePath(folder + u'/' + QFileInfo(file).fileName());
     if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
         return false;
