@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return std::nullopt;
         // A library text may itself hold markup, RTF and a tag of its own. "y" ends the nesting,
         // except in one input of eight, whose library refers to itself: that runs until the
-        // expansion count stops it, hundreds of expansions that would slow every input fourfold.
+        // expansion's nesting limit stops it.
         const bool cycle = (options & 0xE0) == 0xE0;
         const QString text = name == QStringLiteral("y") && !cycle
             ? QStringLiteral("{\\i y}\\tab")
