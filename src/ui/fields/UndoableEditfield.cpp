@@ -64,11 +64,9 @@ UndoableEditfield::UndoableEditfield(QWidget* parent)
 
 void UndoableEditfield::FieldModified(const QString& actionName)
 {
-    pType = actionName;
     if (actionName == QStringLiteral("Drop Text") && OnPasteText)
         OnPasteText(text());
-    Snapshot();
-    pLists.AppendUndo(JQUndoAction(pContent, pType));
+    pLists.AppendUndo(JQUndoAction(Snapshot(), actionName));
 }
 
 void UndoableEditfield::SetDontAllow(const QString& characters) { pDontAllow = characters; }
@@ -100,27 +98,20 @@ void UndoableEditfield::EnableMenuItems(MenuState& state)
         OnEnableMenuItems(state);
 }
 
-void UndoableEditfield::Undo(const JQUndoAction& entry)
-{
-    ApplyUA(entry);
-    pLists.AppendRedo(JQUndoAction(pContent, entry.Type));
-}
+void UndoableEditfield::Undo(const JQUndoAction& entry) { pLists.AppendRedo(JQUndoAction(ApplyUA(entry), entry.Type)); }
 
-void UndoableEditfield::Redo(const JQUndoAction& entry)
-{
-    ApplyUA(entry);
-    pLists.AppendUndo(JQUndoAction(pContent, entry.Type));
-}
+void UndoableEditfield::Redo(const JQUndoAction& entry) { pLists.AppendUndo(JQUndoAction(ApplyUA(entry), entry.Type)); }
 
-void UndoableEditfield::ApplyUA(const JQUndoAction& entry)
+std::shared_ptr<const JQTextClip> UndoableEditfield::ApplyUA(const JQUndoAction& entry)
 {
+    std::shared_ptr<const JQTextClip> replaced = Snapshot();
     const std::shared_ptr<const JQTextClip> clip = entry.TextClip();
     if (clip == nullptr)
-        return;
+        return replaced;
     const int start = SelStart();
-    Snapshot();
     SetRTFData(clip->fldRTFData);
     setCursorPosition(start);
+    return replaced;
 }
 
 bool UndoableEditfield::Keydown(const QString& key) { return AskHostKeyDown(key); }
@@ -196,7 +187,6 @@ bool UndoableEditfield::EditCopy()
         return true;
     }
     copy();
-    Snapshot();
     return true;
 }
 
@@ -221,7 +211,6 @@ bool UndoableEditfield::PasteFrom(QClipboard::Mode mode)
     // Recorded before the paste, so that undoing it takes the pasted text out again.
     FieldModified(QStringLiteral("Paste"));
     insert(pasted);
-    Snapshot();
     Q_EMIT HandleSelTextChange();
     return true;
 }
