@@ -29,24 +29,6 @@ const QString kEditSelectAll = QStringLiteral("EditSelectAll");
 // QLineEdit's own limit, which leaves any name a dialog asks for whole.
 constexpr int kNoLimit = 32767;
 
-// The Edit command a key stands for on this desktop; empty for other keys.
-QString EditCommandFor(const QKeyEvent& key)
-{
-    if (key.matches(QKeySequence::Undo))
-        return kEditUndo;
-    if (key.matches(QKeySequence::Redo))
-        return kEditRedo;
-    if (key.matches(QKeySequence::Cut))
-        return kEditCut;
-    if (key.matches(QKeySequence::Copy))
-        return kEditCopy;
-    if (key.matches(QKeySequence::Paste))
-        return kEditPaste;
-    if (key.matches(QKeySequence::SelectAll))
-        return kEditSelectAll;
-    return {};
-}
-
 } // namespace
 
 UndoableEditfield::UndoableEditfield(QWidget* parent)
@@ -232,7 +214,7 @@ bool UndoableEditfield::event(QEvent* event)
         // Left unclaimed, a key that a menu binds reaches the menu, and through it the field's
         // own handlers; an Edit key nobody binds comes back as a key press.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!EditCommandFor(*key).isEmpty() || WindowBinds(*key, true)) {
+        if (!KeyCodes::EditCommandFor(*key).isEmpty() || WindowBinds(*key, true)) {
             event->ignore();
             return true;
         }
@@ -242,7 +224,7 @@ bool UndoableEditfield::event(QEvent* event)
 
 void UndoableEditfield::keyPressEvent(QKeyEvent* event)
 {
-    const QString command = EditCommandFor(*event);
+    const QString command = KeyCodes::EditCommandFor(*event);
     if (!command.isEmpty()) {
         event->accept();
         // A menu item that holds the key but did not fire is disabled: then nothing happens.
