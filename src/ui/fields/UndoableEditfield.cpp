@@ -103,19 +103,29 @@ bool UndoableEditfield::CommandKeyDown() const
     return pCommandHeld || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
+bool UndoableEditfield::HasRefused(const QString& typed) const
+{
+    return std::any_of(typed.begin(), typed.end(), [this](QChar c) { return pDontAllow.contains(c); });
+}
+
+bool UndoableEditfield::OverLimit(const QString& typed) const
+{
+    return text().size() - selectedText().size() + typed.size() > pLengthLimit;
+}
+
 int UndoableEditfield::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
 bool UndoableEditfield::HandleKey(const QString& key)
 {
     if (Keydown(key))
         return true;
-    if (std::any_of(key.begin(), key.end(), [this](QChar c) { return pDontAllow.contains(c); })) {
+    if (HasRefused(key)) {
         SystemBeep::Sound();
         return true;
     }
     const int code = KeyCodes::Code(key);
     const bool types = code >= 32 && code != KeyCodes::kDelete && !CommandKeyDown();
-    if (types && text().size() - selectedText().size() + key.size() > pLengthLimit) {
+    if (types && OverLimit(key)) {
         SystemBeep::Sound();
         return true;
     }
@@ -261,10 +271,7 @@ void UndoableEditfield::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     if (!committed.isEmpty() && !isReadOnly()) {
-        bool refused = text().size() - selectedText().size() + committed.size() > pLengthLimit;
-        for (const QChar c : committed)
-            refused = refused || pDontAllow.contains(c);
-        if (refused) {
+        if (OverLimit(committed) || HasRefused(committed)) {
             SystemBeep::Sound();
             event->accept();
             return;

@@ -103,6 +103,9 @@ protected:
 
 private:
     bool HandleKey(const QString& key);
+    // Whether typed text holds a refused character, or would make the text longer than the limit.
+    bool HasRefused(const QString& typed) const;
+    bool OverLimit(const QString& typed) const;
     bool EditUndo();
     bool EditRedo();
     bool EditCut();
