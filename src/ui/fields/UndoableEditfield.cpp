@@ -164,12 +164,8 @@ bool UndoableEditfield::EditCut()
         return false;
     if (OnCutTrap && OnCutTrap())
         return true;
-    FieldModified(QStringLiteral("Cut"));
     copy();
-    if (hasSelectedText())
-        insert(QString());
-    Q_EMIT HandleSelTextChange();
-    return true;
+    return EditClear();
 }
 
 bool UndoableEditfield::EditCopy()
