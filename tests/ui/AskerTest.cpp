@@ -1,13 +1,13 @@
 // The text question: when OK may be pressed, what each entry point answers.
 
 #include "DialogTestSupport.h"
+#include "FieldTestSupport.h"
 
 #include "ui/AlertAskConfirmMethods.h"
 #include "ui/dialogs/Asker.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/PlaceholderAwareGlossaryEditField.h"
 #include "ui/fields/SelectAllEditField.h"
-#include "ui/fields/SystemBeep.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,22 +24,7 @@ namespace {
 
 bool OKEnabled(Asker* dialog) { return dialog->btns()->OKBtn()->isEnabled(); }
 
-// Counts the alerts sounded while it lives.
-class BeepCounter {
-public:
-    BeepCounter()
-        : pOld(SystemBeep::Replace([this] { ++count; }))
-    {
-    }
-    ~BeepCounter() { SystemBeep::Replace(pOld); }
-    BeepCounter(const BeepCounter&) = delete;
-    BeepCounter& operator=(const BeepCounter&) = delete;
-
-    int count = 0;
-
-private:
-    SystemBeep::Sounder pOld;
-};
+using FieldTestSupport::BeepCounter;
 
 enum class Form { Plain, Glossary };
 

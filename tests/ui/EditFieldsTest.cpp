@@ -1,12 +1,11 @@
+#include "FieldTestSupport.h"
 #include "QuietAppHost.h"
 #include "model/GlossaryEntry.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
-#include "ui/controls/HCMenu.h"
 #include "ui/fields/NumsOnlyEditField.h"
 #include "ui/fields/PlaceholderAwareGlossaryEditField.h"
-#include "ui/fields/SystemBeep.h"
 #include "ui/fields/URLEditField.h"
 
 #include <QAction>
@@ -20,7 +19,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,17 +29,11 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[[placeholder]]Name[[/placeholder]]");
+using FieldTestSupport::kTag;
 
 // A window to type into, a clock the test moves and a count of beeps.
 class EditFieldTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previousSounder = SystemBeep::Replace([this] { ++beeps; });
-    }
-    void TearDown() override { SystemBeep::Replace(previousSounder); }
-
     template <typename Field> Field& Make()
     {
         auto* field = new Field(&window);
@@ -64,8 +56,7 @@ protected:
 
     QWidget window;
     qint64 now = 1000;
-    int beeps = 0;
-    SystemBeep::Sounder previousSounder;
+    FieldTestSupport::BeepCounter beeps;
 };
 
 TEST_F(EditFieldTest, TypingRunsAreOneStepEachAndUndoRedoThemWithTheRedoListKept)
@@ -119,7 +110,7 @@ TEST_F(EditFieldTest, ARefusedKeyBeepsIsDroppedAndLeavesTheClockAlone)
     // 140 ticks after the last key let through: a new step.
     QTest::keyClicks(&field, QStringLiteral("b"));
     EXPECT_EQ(field.text(), QStringLiteral("ab"));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(field.History().Undos().size(), 2u);
 
     // A key the holder consumes is not recorded either.
@@ -144,7 +135,7 @@ TEST_F(EditFieldTest, InputMethodTextCountsAsTyped)
     commit(QStringLiteral("2-3"));
     commit(QStringLiteral("23"));
     EXPECT_EQ(field.text(), QStringLiteral("123"));
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(beeps.count, 2);
     EXPECT_EQ(field.History().Undos().size(), 1u);
 }
 
@@ -156,7 +147,7 @@ TEST_F(EditFieldTest, LimitsAndRefusedCharactersBindTypedKeysButNotPastedText)
     EXPECT_EQ(field.maxLength(), 3);
     QTest::keyClicks(&field, QStringLiteral("abcd"));
     EXPECT_EQ(field.text(), QStringLiteral("abc"));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
 
     // The dialog checks the whole text; the field passes a paste whole.
     QApplication::clipboard()->setText(QStringLiteral("../x"));
@@ -202,7 +193,7 @@ TEST_F(EditFieldTest, CutRecordsEvenWithoutASelectionAndTrapsStopCutAndPaste)
 
     field.OnCopyBlock = [] { return true; };
     EXPECT_TRUE(field.RunEditCommand(QStringLiteral("EditCopy")));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a"));
 }
 
@@ -318,14 +309,14 @@ TEST_F(EditFieldTest, TheKeyFilterRefusesTypedKeysAndCleansPastedText)
     };
     QTest::keyClicks(&field, QStringLiteral("1a2"));
     EXPECT_EQ(field.text(), QStringLiteral("12"));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
     // The refused key never reaches the holder.
     EXPECT_EQ(hostKeys, (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
     for (const Qt::Key key : { Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Escape })
         QTest::keyClick(&field, key);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
     QTest::keyClick(&field, Qt::Key_Delete);
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(beeps.count, 2);
 
     field.clear();
     QSignalSpy changes(&field, &SelectAllEditField::TextChange);
@@ -334,7 +325,7 @@ TEST_F(EditFieldTest, TheKeyFilterRefusesTypedKeysAndCleansPastedText)
     EXPECT_EQ(field.text(), QStringLiteral("123"));
     EXPECT_EQ(field.cursorPosition(), 3);
     EXPECT_FALSE(field.hasSelectedText());
-    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(beeps.count, 3);
     EXPECT_GE(changes.count(), 1);
 }
 
@@ -385,7 +376,7 @@ TEST_F(EditFieldTest, NumbersOnlyTakeDigitsMinusAndTheLocalesSeparator)
     field.SetAllowDecimal(false);
     QTest::keyClicks(&field, QStringLiteral("-1-2.,x"));
     EXPECT_EQ(field.text(), QStringLiteral("-1-2"));
-    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(beeps.count, 3);
     // The holder sees every key first, refused ones too.
     EXPECT_EQ(hostKeys.size(), 7);
     field.SetAllowDecimal(true);
@@ -393,9 +384,9 @@ TEST_F(EditFieldTest, NumbersOnlyTakeDigitsMinusAndTheLocalesSeparator)
     EXPECT_EQ(field.text(), QStringLiteral("-1-2,"));
     QTest::keyClick(&field, Qt::Key_Backspace);
     QTest::keyClick(&field, Qt::Key_Left);
-    EXPECT_EQ(beeps, 4);
+    EXPECT_EQ(beeps.count, 4);
     QTest::keyClick(&field, Qt::Key_Delete);
-    EXPECT_EQ(beeps, 5);
+    EXPECT_EQ(beeps.count, 5);
     // Pasted text is not cleaned.
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     field.RunEditCommand(QStringLiteral("EditPaste"));
@@ -431,19 +422,9 @@ TEST_F(EditFieldTest, AURLFieldPutsInTheSchemeForTheFirstKey)
     EXPECT_EQ(field.text(), QStringLiteral("h"));
 }
 
-class GlossaryFieldTest : public EditFieldTest {
+class GlossaryFieldTest : public EditFieldTest, protected FieldTestSupport::PlaceholderMenuPicker {
 protected:
-    void SetUp() override
-    {
-        EditFieldTest::SetUp();
-        glossary.SetValue(
-            QStringLiteral("tm"), std::make_shared<GlossaryEntry>(QStringLiteral("tm"), QStringLiteral("Trademark")));
-        auto styled = std::make_shared<GlossaryEntry>(QStringLiteral("bb"), QStringLiteral("Bold text"));
-        styled->Style = std::make_shared<StyleDef>();
-        glossary.SetValue(QStringLiteral("bb"), styled);
-        placeholders.SetValue(
-            QStringLiteral("Name"), std::make_shared<GlossaryEntry>(QStringLiteral("Name"), QStringLiteral("Anna")));
-    }
+    void SetUp() override { FieldTestSupport::FillGlossary(glossary, placeholders); }
     PlaceholderAwareGlossaryEditField& MakeGlossaryField()
     {
         auto& field = Make<PlaceholderAwareGlossaryEditField>();
@@ -451,28 +432,9 @@ protected:
         field.SetPlaceholders(&placeholders);
         return field;
     }
-    void TearDown() override
-    {
-        HCMenu::SetTracker(pOldTracker);
-        EditFieldTest::TearDown();
-    }
-    // Reads the shown Placeholders submenu and picks what choose answers.
-    HCMenu::Tracker pOldTracker = HCMenu::SetTracker([this](QMenu& menu, const QPoint&, QAction*) -> QAction* {
-        const QList<QAction*> top = menu.actions();
-        if (top.size() != 1 || top.first()->text() != u"Placeholders" || top.first()->menu() == nullptr)
-            return nullptr;
-        const QList<QAction*> actions = top.first()->menu()->actions();
-        shownItems.clear();
-        for (const QAction* action : actions)
-            shownItems.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-        const std::optional<int> chosen = choose(shownItems);
-        return chosen ? actions.value(*chosen) : nullptr;
-    });
 
     LibraryStore::EntryDict glossary;
     LibraryStore::EntryDict placeholders;
-    QStringList shownItems;
-    std::function<std::optional<int>(const QStringList&)> choose = [](const QStringList&) { return std::nullopt; };
 };
 
 TEST_F(GlossaryFieldTest, AbbreviationsExpandAsTheirLastCharacterIsTyped)
@@ -560,7 +522,7 @@ TEST_F(GlossaryFieldTest, ACaretInATagSelectsItAndKeysTreatItAsOneUnit)
 
     field.setCursorPosition(3);
     QTest::keyClick(&field, Qt::Key_Backspace);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(field.text(), text + u'z');
     QTest::keyClick(&field, Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(field.text(), QStringLiteral("xyz"));

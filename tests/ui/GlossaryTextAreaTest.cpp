@@ -1,15 +1,13 @@
+#include "FieldTestSupport.h"
 #include "model/GlossaryEntry.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
-#include "ui/controls/HCMenu.h"
 #include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
-#include "ui/fields/SystemBeep.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,21 +17,13 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[[placeholder]]Name[[/placeholder]]");
+using FieldTestSupport::kTag;
 
-class GlossaryTextAreaTest : public ::testing::Test {
+class GlossaryTextAreaTest : public ::testing::Test, protected FieldTestSupport::PlaceholderMenuPicker {
 protected:
     void SetUp() override
     {
-        previousSounder = SystemBeep::Replace([this] { ++beeps; });
-        glossary.SetValue(
-            QStringLiteral("tm"), std::make_shared<GlossaryEntry>(QStringLiteral("tm"), QStringLiteral("Trademark")));
-        auto styled = std::make_shared<GlossaryEntry>(QStringLiteral("bb"), QStringLiteral("Bold text"));
-        styled->Style = std::make_shared<StyleDef>();
-        glossary.SetValue(QStringLiteral("bb"), styled);
-        placeholders.SetValue(
-            QStringLiteral("Name"), std::make_shared<GlossaryEntry>(QStringLiteral("Name"), QStringLiteral("Anna")));
-
+        FieldTestSupport::FillGlossary(glossary, placeholders);
         field = new PlaceholderAwareGlossaryTextArea(&window);
         field->init([this](const QString& key) -> const GlossaryEntry* {
             return glossary.HasKey(key) ? glossary.Value(key).get() : nullptr;
@@ -44,11 +34,6 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         field->setFocus();
-    }
-    void TearDown() override
-    {
-        HCMenu::SetTracker(pOldTracker);
-        SystemBeep::Replace(previousSounder);
     }
 
     void SetText(const QString& text, int caret)
@@ -67,27 +52,11 @@ protected:
         QApplication::sendEvent(field, &event);
     }
 
-    // Reads the shown Placeholders submenu and picks what choose answers.
-    HCMenu::Tracker pOldTracker = HCMenu::SetTracker([this](QMenu& menu, const QPoint&, QAction*) -> QAction* {
-        const QList<QAction*> top = menu.actions();
-        if (top.size() != 1 || top.first()->text() != u"Placeholders" || top.first()->menu() == nullptr)
-            return nullptr;
-        const QList<QAction*> actions = top.first()->menu()->actions();
-        shownItems.clear();
-        for (const QAction* action : actions)
-            shownItems.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-        const std::optional<int> chosen = choose(shownItems);
-        return chosen ? actions.value(*chosen) : nullptr;
-    });
-
     QWidget window;
     PlaceholderAwareGlossaryTextArea* field = nullptr;
     LibraryStore::EntryDict glossary;
     LibraryStore::EntryDict placeholders;
-    QStringList shownItems;
-    std::function<std::optional<int>(const QStringList&)> choose = [](const QStringList&) { return std::nullopt; };
-    int beeps = 0;
-    SystemBeep::Sounder previousSounder;
+    FieldTestSupport::BeepCounter beeps;
 };
 
 bool Enabled(const MenuState& state, const char* name)
@@ -166,7 +135,7 @@ TEST_F(GlossaryTextAreaTest, ACaretInATagSelectsItAndKeysTreatItAsOneUnit)
 
     SetText(text, tagStart + 2);
     QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(field->toPlainText(), text);
     QTest::keyClick(field, Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(field->toPlainText(), QStringLiteral("first line\nxy"));

@@ -5,7 +5,6 @@
 #include "ui/dialogs/OKCancelCC.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,6 +29,7 @@ ConfirmDlg::ConfirmDlg(QWidget* parent)
     pPrompt->setGeometry(96, 30, 248, kPromptHeight);
     pBtns->MakeYesNo(QStringLiteral("No"));
     SetCancelButton(pBtns->CancelBtn());
+    SetDontButton(pBtns->CancelBtn());
     setFixedSize(kWidth, kHeight);
     pBtns->setGeometry(0, kHeight - 40 - 6, kWidth, 40);
 
@@ -57,16 +57,6 @@ int ConfirmDlg::realinit(const QString& message)
 }
 
 void ConfirmDlg::reject() { Answer(kNo); }
-
-void ConfirmDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_D || event->key() == Qt::Key_N) {
-        event->accept();
-        pBtns->CancelBtn()->click();
-        return;
-    }
-    ModalTypeWindow::keyPressEvent(event);
-}
 
 void ConfirmDlg::Answer(int result)
 {

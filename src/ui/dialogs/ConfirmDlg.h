@@ -31,9 +31,6 @@ public Q_SLOTS:
     // Without a close box only the window manager closes it this way: that is no consent.
     void reject() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Answer(int result);
 

@@ -12,8 +12,15 @@ ModalTypeWindow::ModalTypeWindow(QWidget* parent)
 
 void ModalTypeWindow::SetCancelButton(QAbstractButton* button) { pCancelButton = button; }
 
+void ModalTypeWindow::SetDontButton(QAbstractButton* button) { pDontButton = button; }
+
 void ModalTypeWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (pDontButton != nullptr && (event->key() == Qt::Key_D || event->key() == Qt::Key_N)) {
+        event->accept();
+        pDontButton->click();
+        return;
+    }
     const bool cancelKey = event->key() == Qt::Key_Escape
         || (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier));
     if (!cancelKey) {

@@ -2,7 +2,8 @@
 
 // The base of the kit's modal dialogs. Escape (and Ctrl+period) press the dialog's cancel button
 // when it has one and do nothing otherwise; Return presses the default button while it is
-// enabled. The close box ends the dialog through reject(), which each dialog answers itself.
+// enabled. D and N, with any modifier, press the dialog's "no" button when it has one. The close
+// box ends the dialog through reject(), which each dialog answers itself.
 
 #include <QDialog>
 #include <QPointer>
@@ -17,8 +18,11 @@ public:
 protected:
     // The button the cancel keys press; null leaves those keys without effect.
     void SetCancelButton(QAbstractButton* button);
+    // The button D and N press; null leaves those keys to the dialog.
+    void SetDontButton(QAbstractButton* button);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPointer<QAbstractButton> pCancelButton;
+    QPointer<QAbstractButton> pDontButton;
 };

@@ -3,7 +3,6 @@
 #include "ui/dialogs/DialogIconContainer.h"
 #include "ui/dialogs/SaveCancelCC.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,6 +27,7 @@ SaveConfirm::SaveConfirm(QWidget* parent)
     setFixedSize(kWidth, kHeight);
     pBtns->setGeometry(0, 98, kWidth, 40);
     SetCancelButton(pBtns->CancelBtn());
+    SetDontButton(pBtns->DontSaveBtn());
 
     connect(pBtns, &SaveCancelCC::HandleOKPress, this, [this] { Answer(kSave); });
     connect(pBtns, &SaveCancelCC::HandleDontSavePress, this, [this] { Answer(kDontSave); });
@@ -43,16 +43,6 @@ int SaveConfirm::init(const QString& message)
 
 // The window's close box means "not now", never "save".
 void SaveConfirm::reject() { Answer(kCancel); }
-
-void SaveConfirm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_D || event->key() == Qt::Key_N) {
-        event->accept();
-        pBtns->DontSaveBtn()->click();
-        return;
-    }
-    ModalTypeWindow::keyPressEvent(event);
-}
 
 void SaveConfirm::Answer(int result)
 {

@@ -56,4 +56,21 @@ QString KeyString(const QKeyEvent& event)
 
 int Code(const QString& key) { return key.isEmpty() ? 0 : key.front().unicode(); }
 
+QString EditCommandFor(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::Undo))
+        return QStringLiteral("EditUndo");
+    if (event.matches(QKeySequence::Redo))
+        return QStringLiteral("EditRedo");
+    if (event.matches(QKeySequence::Cut))
+        return QStringLiteral("EditCut");
+    if (event.matches(QKeySequence::Copy))
+        return QStringLiteral("EditCopy");
+    if (event.matches(QKeySequence::Paste))
+        return QStringLiteral("EditPaste");
+    if (event.matches(QKeySequence::SelectAll))
+        return QStringLiteral("EditSelectAll");
+    return {};
+}
+
 } // namespace KeyCodes

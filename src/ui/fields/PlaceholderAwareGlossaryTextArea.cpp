@@ -15,21 +15,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// The standard editing keys go to the text area's own commands untouched.
-bool IsEditShortcut(const QKeyEvent& key)
-{
-    for (const QKeySequence::StandardKey standard : { QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
-             QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll }) {
-        if (key.matches(standard))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 PlaceholderAwareGlossaryTextArea::PlaceholderAwareGlossaryTextArea(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -85,7 +70,8 @@ void PlaceholderAwareGlossaryTextArea::EnableMenuItems(MenuState& state)
 
 void PlaceholderAwareGlossaryTextArea::keyPressEvent(QKeyEvent* event)
 {
-    const QString key = IsEditShortcut(*event) ? QString() : KeyCodes::KeyString(*event);
+    // The standard editing keys go to the text area's own commands untouched.
+    const QString key = KeyCodes::EditCommandFor(*event).isEmpty() ? KeyCodes::KeyString(*event) : QString();
     if (key.isEmpty() || isReadOnly()) {
         QPlainTextEdit::keyPressEvent(event);
         return;

@@ -29,24 +29,6 @@ const QString kEditSelectAll = QStringLiteral("EditSelectAll");
 // QLineEdit's own limit, which leaves any name a dialog asks for whole.
 constexpr int kNoLimit = 32767;
 
-// The Edit command a key stands for on this desktop; empty for other keys.
-QString EditCommandFor(const QKeyEvent& key)
-{
-    if (key.matches(QKeySequence::Undo))
-        return kEditUndo;
-    if (key.matches(QKeySequence::Redo))
-        return kEditRedo;
-    if (key.matches(QKeySequence::Cut))
-        return kEditCut;
-    if (key.matches(QKeySequence::Copy))
-        return kEditCopy;
-    if (key.matches(QKeySequence::Paste))
-        return kEditPaste;
-    if (key.matches(QKeySequence::SelectAll))
-        return kEditSelectAll;
-    return {};
-}
-
 } // namespace
 
 UndoableEditfield::UndoableEditfield(QWidget* parent)
@@ -64,11 +46,9 @@ UndoableEditfield::UndoableEditfield(QWidget* parent)
 
 void UndoableEditfield::FieldModified(const QString& actionName)
 {
-    pType = actionName;
     if (actionName == QStringLiteral("Drop Text") && OnPasteText)
         OnPasteText(text());
-    Snapshot();
-    pLists.AppendUndo(JQUndoAction(pContent, pType));
+    pLists.AppendUndo(JQUndoAction(Snapshot(), actionName));
 }
 
 void UndoableEditfield::SetDontAllow(const QString& characters) { pDontAllow = characters; }
@@ -100,27 +80,20 @@ void UndoableEditfield::EnableMenuItems(MenuState& state)
         OnEnableMenuItems(state);
 }
 
-void UndoableEditfield::Undo(const JQUndoAction& entry)
-{
-    ApplyUA(entry);
-    pLists.AppendRedo(JQUndoAction(pContent, entry.Type));
-}
+void UndoableEditfield::Undo(const JQUndoAction& entry) { pLists.AppendRedo(JQUndoAction(ApplyUA(entry), entry.Type)); }
 
-void UndoableEditfield::Redo(const JQUndoAction& entry)
-{
-    ApplyUA(entry);
-    pLists.AppendUndo(JQUndoAction(pContent, entry.Type));
-}
+void UndoableEditfield::Redo(const JQUndoAction& entry) { pLists.AppendUndo(JQUndoAction(ApplyUA(entry), entry.Type)); }
 
-void UndoableEditfield::ApplyUA(const JQUndoAction& entry)
+std::shared_ptr<const JQTextClip> UndoableEditfield::ApplyUA(const JQUndoAction& entry)
 {
+    std::shared_ptr<const JQTextClip> replaced = Snapshot();
     const std::shared_ptr<const JQTextClip> clip = entry.TextClip();
     if (clip == nullptr)
-        return;
+        return replaced;
     const int start = SelStart();
-    Snapshot();
     SetRTFData(clip->fldRTFData);
     setCursorPosition(start);
+    return replaced;
 }
 
 bool UndoableEditfield::Keydown(const QString& key) { return AskHostKeyDown(key); }
@@ -130,19 +103,29 @@ bool UndoableEditfield::CommandKeyDown() const
     return pCommandHeld || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
+bool UndoableEditfield::HasRefused(const QString& typed) const
+{
+    return std::any_of(typed.begin(), typed.end(), [this](QChar c) { return pDontAllow.contains(c); });
+}
+
+bool UndoableEditfield::OverLimit(const QString& typed) const
+{
+    return text().size() - selectedText().size() + typed.size() > pLengthLimit;
+}
+
 int UndoableEditfield::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
 bool UndoableEditfield::HandleKey(const QString& key)
 {
     if (Keydown(key))
         return true;
-    if (std::any_of(key.begin(), key.end(), [this](QChar c) { return pDontAllow.contains(c); })) {
+    if (HasRefused(key)) {
         SystemBeep::Sound();
         return true;
     }
     const int code = KeyCodes::Code(key);
     const bool types = code >= 32 && code != KeyCodes::kDelete && !CommandKeyDown();
-    if (types && text().size() - selectedText().size() + key.size() > pLengthLimit) {
+    if (types && OverLimit(key)) {
         SystemBeep::Sound();
         return true;
     }
@@ -181,12 +164,8 @@ bool UndoableEditfield::EditCut()
         return false;
     if (OnCutTrap && OnCutTrap())
         return true;
-    FieldModified(QStringLiteral("Cut"));
     copy();
-    if (hasSelectedText())
-        insert(QString());
-    Q_EMIT HandleSelTextChange();
-    return true;
+    return EditClear();
 }
 
 bool UndoableEditfield::EditCopy()
@@ -196,7 +175,6 @@ bool UndoableEditfield::EditCopy()
         return true;
     }
     copy();
-    Snapshot();
     return true;
 }
 
@@ -221,7 +199,6 @@ bool UndoableEditfield::PasteFrom(QClipboard::Mode mode)
     // Recorded before the paste, so that undoing it takes the pasted text out again.
     FieldModified(QStringLiteral("Paste"));
     insert(pasted);
-    Snapshot();
     Q_EMIT HandleSelTextChange();
     return true;
 }
@@ -243,7 +220,7 @@ bool UndoableEditfield::event(QEvent* event)
         // Left unclaimed, a key that a menu binds reaches the menu, and through it the field's
         // own handlers; an Edit key nobody binds comes back as a key press.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!EditCommandFor(*key).isEmpty() || WindowBinds(*key, true)) {
+        if (!KeyCodes::EditCommandFor(*key).isEmpty() || WindowBinds(*key, true)) {
             event->ignore();
             return true;
         }
@@ -253,7 +230,7 @@ bool UndoableEditfield::event(QEvent* event)
 
 void UndoableEditfield::keyPressEvent(QKeyEvent* event)
 {
-    const QString command = EditCommandFor(*event);
+    const QString command = KeyCodes::EditCommandFor(*event);
     if (!command.isEmpty()) {
         event->accept();
         // A menu item that holds the key but did not fire is disabled: then nothing happens.
@@ -290,10 +267,7 @@ void UndoableEditfield::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     if (!committed.isEmpty() && !isReadOnly()) {
-        bool refused = text().size() - selectedText().size() + committed.size() > pLengthLimit;
-        for (const QChar c : committed)
-            refused = refused || pDontAllow.contains(c);
-        if (refused) {
+        if (OverLimit(committed) || HasRefused(committed)) {
             SystemBeep::Sound();
             event->accept();
             return;

@@ -103,6 +103,9 @@ protected:
 
 private:
     bool HandleKey(const QString& key);
+    // Whether typed text holds a refused character, or would make the text longer than the limit.
+    bool HasRefused(const QString& typed) const;
+    bool OverLimit(const QString& typed) const;
     bool EditUndo();
     bool EditRedo();
     bool EditCut();
@@ -110,8 +113,9 @@ private:
     bool EditPaste() { return PasteFrom(QClipboard::Clipboard); }
     bool EditClear();
     bool PasteFrom(QClipboard::Mode mode);
-    void ApplyUA(const JQUndoAction& entry);
-    void Snapshot() { pContent = std::make_shared<const JQTextClip>(*this); }
+    // Puts the entry's text in and returns the text it replaced.
+    std::shared_ptr<const JQTextClip> ApplyUA(const JQUndoAction& entry);
+    std::shared_ptr<const JQTextClip> Snapshot() const { return std::make_shared<const JQTextClip>(*this); }
     // Whether an action of the window holds the key as its shortcut; only enabled ones when asked.
     bool WindowBinds(const QKeyEvent& key, bool enabledOnly) const;
     void ShowEditMenu(const QPoint& globalPos);
@@ -119,8 +123,6 @@ private:
     QString pDontAllow;
     int pLengthLimit;
     TypingRun pTyping;
-    std::shared_ptr<const JQTextClip> pContent;
-    QString pType;
     UndoLists pLists;
     Ticks::Source pTicks = Ticks::SystemTicks;
     bool pCommandHeld = false;
