@@ -7,10 +7,12 @@
 #include "QuietAppHost.h"
 
 #include "model/LibraryStore.h"
+#include "platform/Preferences.h"
 #include "ui/MenuState.h"
 
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -36,12 +38,16 @@ private:
 // The number of pages the first argument names; 10,000 without one.
 inline int BenchPages(int argc, char** argv) { return argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000; }
 
-// Writes a book of that many pages into "book" of the folder. False when the generator fails.
-inline bool GenerateBenchBook(const QString& folder, int pages, BookReport& report)
+// Readies a window benchmark in the folder: the preferences kept there, and a book of that many
+// pages written into "book". The failure, or null.
+inline const char* PrepareBenchBook(const QTemporaryDir& folder, int pages, BookReport& report)
 {
+    if (!folder.isValid())
+        return "no temporary folder";
+    Preferences::Load(QDir(folder.path()).filePath(Preferences::FileName()));
     BookOptions options;
-    options.folder = QDir(folder).filePath(QStringLiteral("book"));
+    options.folder = QDir(folder.path()).filePath(QStringLiteral("book"));
     options.pages = pages;
     QString error;
-    return BookGenerator::Generate(options, &report, &error);
+    return BookGenerator::Generate(options, &report, &error) ? nullptr : "the book was not generated";
 }

@@ -6,7 +6,6 @@
 #include "BookGenerator.h"
 
 #include "BenchHost.h"
-#include "platform/Preferences.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/winMain.h"
@@ -43,13 +42,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    if (!folder.isValid())
-        return Fail("no temporary folder");
-    Preferences::Load(QDir(folder.path()).filePath(Preferences::FileName()));
     const int pages = BenchPages(argc, argv);
     BookReport report;
-    if (!GenerateBenchBook(folder.path(), pages, report))
-        return Fail("the book was not generated");
+    if (const char* failed = PrepareBenchBook(folder, pages, report))
+        return Fail(failed);
 
     BenchHost host;
     SetAppHost(&host);

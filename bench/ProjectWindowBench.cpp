@@ -5,7 +5,6 @@
 #include "BookGenerator.h"
 
 #include "BenchHost.h"
-#include "platform/Preferences.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
@@ -30,13 +29,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    if (!folder.isValid())
-        return Fail("no temporary folder");
-    Preferences::Load(QDir(folder.path()).filePath(Preferences::FileName()));
     const int pages = BenchPages(argc, argv);
     BookReport report;
-    if (!GenerateBenchBook(folder.path(), pages, report))
-        return Fail("the book was not generated");
+    if (const char* failed = PrepareBenchBook(folder, pages, report))
+        return Fail(failed);
 
     BenchHost host;
     SetAppHost(&host);

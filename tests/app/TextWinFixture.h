@@ -48,5 +48,12 @@ protected:
         return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
     }
 
+    // Closes the page's editor and waits until the application has let it go.
+    void CloseEditor(TextWin* editor, qint32 id)
+    {
+        editor->close();
+        QTRY_VERIFY(Main().GetOpenTextWin(id) == nullptr);
+    }
+
     PageClips clips;
 };

@@ -148,8 +148,7 @@ TEST_F(TextWinLoadSaveTest, RawHTMLSectionsAreKnownAsSoonAsThePageIsLoaded)
     ASSERT_NE(editor, nullptr);
     editor->Core().context.area.SetSelText(QStringLiteral("a <ZOVHTML>x</ZOVHTML>"));
     ASSERT_TRUE(editor->SaveFile());
-    editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+    CloseEditor(editor, 100006);
 
     TextWin* again = OpenFromTree(100006);
     ASSERT_NE(again, nullptr);
@@ -250,8 +249,7 @@ TEST_F(TextWinLoadSaveTest, TheStyleCheckAtLoadUsesThePagesBaseLooks)
     area.SetSelSize(14);
     editor->IsDirty(true);
     ASSERT_TRUE(editor->SaveFile());
-    editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+    CloseEditor(editor, 100006);
 
     TextWin* again = OpenFromTree(100006);
     ASSERT_NE(again, nullptr);

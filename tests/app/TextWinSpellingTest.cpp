@@ -44,8 +44,7 @@ TEST_F(TextWinSpellingTest, MarksLeaveThePageItsHistoryAndItsChangedFlagAlone)
     area.SetSelBold(true);
     editor->IsDirty(true);
     ASSERT_TRUE(editor->SaveFile());
-    editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+    CloseEditor(editor, 100006);
 
     TextWin* again = OpenFromTree(100006);
     ASSERT_NE(again, nullptr);

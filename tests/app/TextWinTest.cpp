@@ -109,8 +109,7 @@ TEST_F(TextWinTest, APageOpensFromTheTreeWithItsLooksAndSavesThem)
     ASSERT_TRUE(editor->SaveFile());
     EXPECT_FALSE(editor->IsDirty());
     EXPECT_FALSE(editor->isWindowModified());
-    editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100006) == nullptr);
+    CloseEditor(editor, 100006);
 
     TextWin* again = OpenFromTree(100006);
     ASSERT_NE(again, nullptr);
@@ -137,8 +136,7 @@ TEST_F(TextWinTest, ThePagesKeywordsAndLinksOutliveShowingTheWindow)
     EXPECT_TRUE(editor->IsDirty());
     ASSERT_TRUE(editor->SaveFile());
     EXPECT_FALSE(editor->Meta()->Dirty);
-    editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100004) == nullptr);
+    CloseEditor(editor, 100004);
 
     // The project window shows the editor after loading it; showing keeps what was loaded.
     TextWin* again = OpenFromTree(100004);
@@ -377,12 +375,10 @@ TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
     SavePictureBeside(palette, one, QStringLiteral("MetaDataWin"));
     // A background editor that closes leaves the bound one and the palette alone.
     two->IsDirty(false);
-    two->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100002) == nullptr);
+    CloseEditor(two, 100002);
     EXPECT_EQ(palette->BoundEditor(), one);
     one->IsDirty(false);
-    one->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100001) == nullptr);
+    CloseEditor(one, 100001);
     EXPECT_EQ(palette->BoundEditor(), nullptr);
     ASSERT_TRUE(app->RouteCommand(nullptr, QStringLiteral("WindowShowMetaDataPalette"), -1));
     QTRY_VERIFY(app->MetaWin == nullptr);
@@ -401,8 +397,7 @@ TEST_F(TextWinTest, UntouchedTextSavedBuildsToTheSameHTML)
     ASSERT_TRUE(editor->SaveFile());
     const QString first = editor->RenderPageForKeywords(*Main().CurrentBook());
     ASSERT_FALSE(first.isEmpty());
-    editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(100003) == nullptr);
+    CloseEditor(editor, 100003);
 
     TextWin* again = OpenFromTree(100003);
     ASSERT_NE(again, nullptr);

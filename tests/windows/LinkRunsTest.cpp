@@ -25,6 +25,20 @@ protected:
         f.area.Select(offset, 1);
         return f.area.SelStyle().color;
     }
+    // A fresh record book for the page with one link of that text to that page.
+    void FreshRecords(const QString& text, const QString& target = QStringLiteral("7"))
+    {
+        f.state.PageLinks = LinkDict();
+        f.state.PageLinks->SetValue(text, LinkRef(target, text, 0, 0, QString(), false));
+    }
+    // "Setup" and "Other" both look like links; only "Setup" has a record.
+    void SetupRecordedOtherNot()
+    {
+        f.SetText(QStringLiteral("ab Setup cd Other"));
+        LinkLook(3, 5);
+        LinkLook(12, 5);
+        FreshRecords(QStringLiteral("Setup"));
+    }
 };
 
 TEST_F(LinkRunsTest, RunsWithOneTextShareTheirRecord)
@@ -35,9 +49,7 @@ TEST_F(LinkRunsTest, RunsWithOneTextShareTheirRecord)
     f.SetText(text);
     LinkLook(9, 5);
     LinkLook(39, 5);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    FreshRecords(QStringLiteral("Setup"));
     f.area.Select(3, 2);
 
     links.ParseFieldForLinks(0);
@@ -73,9 +85,7 @@ TEST_F(LinkRunsTest, DeletingASelectionDropsTheRecordsOfTheRunsWhollyInsideIt)
     for (const Case& c : cases) {
         f.SetText(QStringLiteral("ab Setup cd"));
         LinkLook(3, 5);
-        f.state.PageLinks = LinkDict();
-        f.state.PageLinks->SetValue(
-            QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+        FreshRecords(QStringLiteral("Setup"));
         f.area.Select(c.start, c.length);
         links.HandleLinkDelete();
         EXPECT_EQ(f.state.PageLinks->HasKey(QStringLiteral("Setup")), c.kept) << c.what;
@@ -84,12 +94,7 @@ TEST_F(LinkRunsTest, DeletingASelectionDropsTheRecordsOfTheRunsWhollyInsideIt)
 
 TEST_F(LinkRunsTest, TheParseKeepsABackwardSelectionBackward)
 {
-    f.SetText(QStringLiteral("ab Setup cd Other"));
-    LinkLook(3, 5);
-    LinkLook(12, 5);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    SetupRecordedOtherNot();
     // Made from the end towards the start, as Shift+Left makes it.
     f.area.Select(10, -8);
     ASSERT_EQ(f.area.SelAnchor(), 10);
@@ -102,12 +107,7 @@ TEST_F(LinkRunsTest, TheParseKeepsABackwardSelectionBackward)
 
 TEST_F(LinkRunsTest, LinksWithinReadsWithoutChangingAnything)
 {
-    f.SetText(QStringLiteral("ab Setup cd Other"));
-    LinkLook(3, 5);
-    LinkLook(12, 5);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    SetupRecordedOtherNot();
     f.area.Select(9, -7);
     const QString rtf = f.area.RTFData();
 
@@ -129,9 +129,7 @@ TEST_F(LinkRunsTest, TheEndOfARunFindsItOnlyWithoutParsing)
 {
     f.SetText(QStringLiteral("ab Setup cd"));
     LinkLook(3, 5);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    FreshRecords(QStringLiteral("Setup"));
     EXPECT_FALSE(links.ParseFieldForLinks(9).has_value());
     EXPECT_TRUE(links.ParseFieldForLinks(8).has_value());
     EXPECT_TRUE(links.SearchFieldLinks(9).has_value());
@@ -143,9 +141,7 @@ TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
     f.SetText(QStringLiteral("Lost and Gone"));
     LinkLook(0, 4);
     LinkLook(9, 4);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("Gone"), LinkRef(QStringLiteral("55"), QStringLiteral("Gone"), 0, 0, QString(), false));
+    FreshRecords(QStringLiteral("Gone"), QStringLiteral("55"));
     QList<QString> deletedRows;
     f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
     f.context.hooks.deleteLinkRow = [&](const LinkRef& link) { deletedRows.append(link.LinkText); };
@@ -189,9 +185,7 @@ TEST_F(LinkRunsTest, ClearLinkDropsTheRecordAndTheLook)
 {
     f.SetText(QStringLiteral("go Setup"));
     LinkLook(3, 5);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+    FreshRecords(QStringLiteral("Setup"));
     f.area.Select(5, 0);
     links.ClearLink();
     EXPECT_FALSE(f.state.PageLinks->HasKey(QStringLiteral("Setup")));
@@ -208,9 +202,7 @@ TEST_F(LinkRunsTest, ParagraphEndsSplitRuns)
 {
     f.SetText(QStringLiteral("ab\rcd"));
     LinkLook(0, 5);
-    f.state.PageLinks = LinkDict();
-    f.state.PageLinks->SetValue(
-        QStringLiteral("ab"), LinkRef(QStringLiteral("7"), QStringLiteral("ab"), 0, 0, QString(), false));
+    FreshRecords(QStringLiteral("ab"));
     f.state.PageLinks->SetValue(
         QStringLiteral("cd"), LinkRef(QStringLiteral("8"), QStringLiteral("cd"), 0, 0, QString(), false));
     links.ParseFieldForLinks(0);

@@ -18,6 +18,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/dialogs/SaveConfirm.h"
+#include "ui/fields/Ticks.h"
 #include "widgets/StyledTextFormat.h"
 #include "windows/editor/TextWinEditField.h"
 
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,14 +37,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-qint64 Ticks() { return QDateTime::currentMSecsSinceEpoch() * 60 / 1000; }
 
 // The find-in-list button's magnifying glass, drawn so that it needs no icon theme.
 QIcon Magglass()
@@ -77,7 +74,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
-    pCore = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStrips, *pServices.clips, Ticks);
+    pCore
+        = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStrips, *pServices.clips, Ticks::SystemTicks);
     pCore->init(pServices.glossary);
     pCore->SetLibrary(pServices.library, pServices.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
@@ -191,8 +189,7 @@ void TextWin::ConnectControls()
         [&formatting](int index) { formatting.StyleCont_AlignChanged(index); });
     pEf->ContextualClick = [this](const QPoint& where) { ContextualClick(pEf->viewport()->mapToGlobal(where), true); };
     pEf->ClickIsDouble = [&core](const QPoint& where) {
-        const qint64 interval = qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 60 / 1000;
-        return core.MouseDown(where.x(), where.y(), interval) == PageEditorCore::Click::Double;
+        return core.MouseDown(where.x(), where.y(), Ticks::DoubleClickTicks()) == PageEditorCore::Click::Double;
     };
     pEf->DoubleClick = [&core] { core.DoubleClick(); };
     pToolBB->installEventFilter(this);
