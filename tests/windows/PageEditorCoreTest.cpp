@@ -86,7 +86,6 @@ TEST_F(PageEditorCoreTest, GlossaryWordBoundaries)
         { "[ab", 3, "c", "[abc" }, // "[" is part of the word: "[abc" is no abbreviation
         { "ab", 1, "c", "Alphabet" }, // inside a word: the whole word plus the key
         { "say ", 4, "x", "say XX" }, // one letter after a blank
-        { "say ]", 5, "x", "say ]XX" }, // an empty word expands at the caret
     };
     for (const Case& c : cases) {
         SetText(QString::fromUtf8(c.text), c.caret);

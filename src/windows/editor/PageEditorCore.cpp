@@ -1,8 +1,8 @@
 #include "windows/editor/PageEditorCore.h"
 
+#include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "model/StyleDef.h"
-#include "ui/fields/GlossaryExpansion.h"
 
 #include <cstdlib>
 
@@ -49,25 +49,49 @@ bool PageEditorCore::KeyDown(const QString& key, bool commandDown)
 
 bool PageEditorCore::ExpandGlossary(const QString& key)
 {
+    if (!pGlossary)
+        return false;
     EditorTextArea& area = context.area;
-    const std::optional<GlossaryExpansion::Expansion> expansion
-        = GlossaryExpansion::Expand(area.Text(), area.SelStart(), key, false, pGlossary);
-    if (!expansion)
+    const QString text = area.Text();
+    const int length = int(text.size());
+    const int caret = area.SelStart();
+    const auto isBlank = [](QChar ch) { return ch == u' ' || ch == u'\r' || ch == u'\n'; };
+
+    // 1-based positions: the word runs from after the last blank at or before the caret to
+    // before the first blank or bracket from the character before the caret on.
+    int s = 0;
+    for (int k = caret; k >= 1; --k) {
+        if (isBlank(text.at(k - 1))) {
+            s = k;
+            break;
+        }
+    }
+    int e = length + 1;
+    for (int k = std::max(caret, 1); k <= length; ++k) {
+        const QChar ch = text.at(k - 1);
+        if (isBlank(ch) || ch == u'[' || ch == u']') {
+            e = k;
+            break;
+        }
+    }
+    const int wordLength = std::max(e - s - 1, 0);
+    const QString candidate = QString(text.mid(s, wordLength) + key).trimmed();
+    const GlossaryEntry* entry = pGlossary(candidate);
+    if (!entry)
         return false;
 
-    const int s = expansion->start;
-    const QString& full = expansion->text;
+    const QString full = entry->FullText();
     {
         IgnoreScope ignore(state);
-        area.Select(s, expansion->length);
+        area.Select(s, wordLength);
         area.SetSelText(full);
     }
-    if (expansion->style && ApplyStyleDef) {
+    if (entry->Style && ApplyStyleDef) {
         {
             IgnoreScope ignore(state);
             area.Select(s, int(full.size()));
         }
-        ApplyStyleDef(*expansion->style);
+        ApplyStyleDef(*entry->Style);
     }
     {
         IgnoreScope ignore(state);
