@@ -222,17 +222,16 @@ void PageListView::mouseDoubleClickEvent(QMouseEvent* event)
         onDoubleClick();
 }
 
-void PageListView::dragEnterEvent(QDragEnterEvent* event)
+bool PageListView::CarriesOwnRow(const QDropEvent& event) const
 {
-    if (event->source() == this && event->mimeData()->hasFormat(QLatin1String(PageDragData::kRowType)))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    return event.source() == this && event.mimeData()->hasFormat(QLatin1String(PageDragData::kRowType));
 }
+
+void PageListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void PageListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->source() == this && event->mimeData()->hasFormat(QLatin1String(PageDragData::kRowType)))
+    if (CarriesOwnRow(*event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -240,7 +239,7 @@ void PageListView::dragMoveEvent(QDragMoveEvent* event)
 
 void PageListView::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this || !event->mimeData()->hasFormat(QLatin1String(PageDragData::kRowType))) {
+    if (!CarriesOwnRow(*event)) {
         event->ignore();
         return;
     }

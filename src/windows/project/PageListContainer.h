@@ -53,6 +53,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether a drag carries one of this view's own rows.
+    bool CarriesOwnRow(const QDropEvent& event) const;
+
     QPoint pPressedAt;
     bool pPressed = false;
 };
