@@ -36,7 +36,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -836,8 +835,7 @@ void winMain::SetDirtyFile(bool value)
         BookSettings* book = pPageList->Book() != nullptr ? pPageList->Book() : CurrentBook().get();
         Database* db = book != nullptr ? book->DB() : nullptr;
         if (db != nullptr && db->IsConnected())
-            db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET LastUpdate = ?"),
-                { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+            db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET LastUpdate = ?"), { DBManager::SQLDateTimeNow() });
         return;
     }
     if (BookRef())
