@@ -794,8 +794,8 @@ void winMain::ConnectPageCont()
         else
             CollapseRowsDownTo(1);
     });
-    connect(cont, &PageListContainer::ExpandRow, this, [this](int) { CheckExpandBtn(); });
-    connect(cont, &PageListContainer::CollapseRow, this, [this](int) { CheckExpandBtn(); });
+    connect(cont, &PageListContainer::ExpandRow, this, &winMain::RowExpansionChanged);
+    connect(cont, &PageListContainer::CollapseRow, this, &winMain::RowExpansionChanged);
     cont->RowsLocked = [this] { return TreeLocked(); };
     cont->KeyDownInList = [this](const QString& key) { return HandleKeyDownInList(key); };
     cont->CellClicked = [this](int row, int column, bool value) { return HandleCellClicked(row, column, value); };
@@ -955,7 +955,7 @@ void winMain::ExpandRowsFrom(int first)
         if (self.isNull())
             return;
     }
-    pWalking = false;
+    EndWalk();
 }
 
 void winMain::CollapseRowsDownTo(int last)
@@ -970,8 +970,24 @@ void winMain::CollapseRowsDownTo(int last)
         if (self.isNull())
             return;
     }
-    pWalking = false;
+    EndWalk();
     pPageCont->SyncSelection();
+}
+
+void winMain::RowExpansionChanged()
+{
+    // Checking the arrow reads every row: a walk has it done once, at its end.
+    if (pWalking)
+        pWalkMovedRows = true;
+    else
+        CheckExpandBtn();
+}
+
+void winMain::EndWalk()
+{
+    pWalking = false;
+    if (std::exchange(pWalkMovedRows, false))
+        CheckExpandBtn();
 }
 
 void winMain::CheckExpandBtn()

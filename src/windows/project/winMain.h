@@ -203,6 +203,8 @@ private:
     void ShowEditor(PageEditorWindow* editor);
     void ExpandRowsFrom(int first);
     void CollapseRowsDownTo(int last);
+    void RowExpansionChanged();
+    void EndWalk();
     // Lets the window paint during a long walk, a few times a second.
     void YieldNow();
     bool TreeLocked() const;
@@ -236,6 +238,8 @@ private:
     bool InvalidIndexWarned = false;
     bool pDirtyFile = false;
     bool pWalking = false;
+    // A row opened or closed during the walk: the arrow is checked once when the walk ends.
+    bool pWalkMovedRows = false;
     qint64 pLastYield = 0;
     QList<UndoEntry> Undos;
     QList<EditorEntry> EditWins;
