@@ -948,6 +948,7 @@ void winMain::ExpandRowsFrom(int first)
     if (pWalking || TreeLocked())
         return;
     pWalking = true;
+    HoldArrowCheck();
     const QPointer<winMain> self(this);
     for (int row = first; row < pPageList->ListCount(); ++row) {
         pPageList->SetExpanded(row, true);
@@ -955,7 +956,8 @@ void winMain::ExpandRowsFrom(int first)
         if (self.isNull())
             return;
     }
-    EndWalk();
+    pWalking = false;
+    ReleaseArrowCheck(false);
 }
 
 void winMain::CollapseRowsDownTo(int last)
@@ -963,6 +965,7 @@ void winMain::CollapseRowsDownTo(int last)
     if (pWalking || TreeLocked())
         return;
     pWalking = true;
+    HoldArrowCheck();
     const QPointer<winMain> self(this);
     for (int row = pPageList->ListCount() - 1; row >= last; --row) {
         pPageList->SetExpanded(std::min(row, pPageList->ListCount() - 1), false);
@@ -970,23 +973,26 @@ void winMain::CollapseRowsDownTo(int last)
         if (self.isNull())
             return;
     }
-    EndWalk();
+    pWalking = false;
+    ReleaseArrowCheck(false);
     pPageCont->SyncSelection();
 }
 
 void winMain::RowExpansionChanged()
 {
-    // Checking the arrow reads every row: a walk has it done once, at its end.
-    if (pWalking)
-        pWalkMovedRows = true;
+    // Checking the arrow reads every row: a batch of rows has it done once, at its end.
+    if (pArrowCheckHolds > 0)
+        pArrowCheckDue = true;
     else
         CheckExpandBtn();
 }
 
-void winMain::EndWalk()
+void winMain::HoldArrowCheck() { ++pArrowCheckHolds; }
+
+void winMain::ReleaseArrowCheck(bool check)
 {
-    pWalking = false;
-    if (std::exchange(pWalkMovedRows, false))
+    pArrowCheckDue = pArrowCheckDue || check;
+    if (--pArrowCheckHolds == 0 && std::exchange(pArrowCheckDue, false))
         CheckExpandBtn();
 }
 
@@ -1332,6 +1338,7 @@ void winMain::ReloadTree()
         return;
     }
     // Top down: a chapter's row exists once the chapter above it is open again.
+    HoldArrowCheck();
     for (const qint32 id : std::as_const(expanded)) {
         const int row = pPageList->FindRowByID(id);
         if (row >= 0)
@@ -1343,7 +1350,7 @@ void winMain::ReloadTree()
     }
     pPageList->SetScrollPosition(scroll);
     pPageCont->SyncSelection();
-    CheckExpandBtn();
+    ReleaseArrowCheck(true);
 }
 
 void winMain::ConvertSelected(bool toChapter)
