@@ -212,7 +212,7 @@ void winMain::BuildControls()
     pFilesCont = new FilesListContainer(central);
     pFilesCont->setObjectName(QStringLiteral("filesCont"));
     pFilesCont->setGeometry(kPaneMargin, kBooksListTop, 672, 62);
-    pPageCont = new PageListContainer(pPageList.get(), central);
+    pPageCont = new PageListContainer(*pPageList, central);
     pPageCont->setObjectName(QStringLiteral("PageCont"));
     pPageCont->setGeometry(kPaneMargin, 129, 672, 408);
     pDragger = new ObjectDragger(central);
