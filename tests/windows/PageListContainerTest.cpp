@@ -51,7 +51,7 @@ protected:
 
     BookSettings book;
     HierList list;
-    PageListContainer cont { &list };
+    PageListContainer cont { list };
     FolderRefPtr root, a, b, d;
 };
 
@@ -102,7 +102,7 @@ TEST_F(PageListContainerTest, RowTagWithoutASelectionSelectsTheFirstRow)
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(cont.RowTag(cont.ListCount()), nullptr);
     HierList empty;
-    PageListContainer none(&empty);
+    PageListContainer none(empty);
     EXPECT_EQ(none.RowTag(), nullptr);
 }
 

@@ -222,17 +222,16 @@ void PageListView::mouseDoubleClickEvent(QMouseEvent* event)
         onDoubleClick();
 }
 
-void PageListView::dragEnterEvent(QDragEnterEvent* event)
+bool PageListView::CarriesOwnRow(const QDropEvent& event) const
 {
-    if (event->source() == this && event->mimeData()->hasFormat(QLatin1String(PageDragData::kRowType)))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    return event.source() == this && event.mimeData()->hasFormat(QLatin1String(PageDragData::kRowType));
 }
+
+void PageListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void PageListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->source() == this && event->mimeData()->hasFormat(QLatin1String(PageDragData::kRowType)))
+    if (CarriesOwnRow(*event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -240,7 +239,7 @@ void PageListView::dragMoveEvent(QDragMoveEvent* event)
 
 void PageListView::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this || !event->mimeData()->hasFormat(QLatin1String(PageDragData::kRowType))) {
+    if (!CarriesOwnRow(*event)) {
         event->ignore();
         return;
     }
@@ -260,9 +259,9 @@ void PageListView::dropEvent(QDropEvent* event)
 
 // --- The panel ---
 
-PageListContainer::PageListContainer(HierList* list, QWidget* parent)
+PageListContainer::PageListContainer(HierList& list, QWidget* parent)
     : QWidget(parent)
-    , pList(list)
+    , pList(&list)
 {
     BuildControls();
     ConnectList();
@@ -270,10 +269,8 @@ PageListContainer::PageListContainer(HierList* list, QWidget* parent)
 
 PageListContainer::~PageListContainer()
 {
-    if (pList != nullptr) {
-        pList->onExpandRow = nullptr;
-        pList->onCollapseRow = nullptr;
-    }
+    pList->onExpandRow = nullptr;
+    pList->onCollapseRow = nullptr;
 }
 
 void PageListContainer::BuildControls()
@@ -344,8 +341,6 @@ void PageListContainer::BuildControls()
 
 void PageListContainer::ConnectList()
 {
-    if (pList == nullptr)
-        return;
     pList->Hierarchical = true;
     pList->SetColumnCount(3);
     pList->SetColumnType(2, ListBoxModel::CellType::CheckBox);
@@ -379,10 +374,8 @@ void PageListContainer::ConnectList()
         pSettingSelection = false;
         SyncSelection(false);
     });
-    connect(pView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (pList != nullptr)
-            pList->SetScrollPosition(pView->rowAt(0));
-    });
+    connect(pView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { pList->SetScrollPosition(pView->rowAt(0)); });
     connect(pView, &QWidget::customContextMenuRequested, this, &PageListContainer::ShowMenuAt);
     pView->onKey = [this](const QString& key) { return KeyDownInList && KeyDownInList(key); };
     pView->onCellClicked
@@ -403,22 +396,18 @@ void PageListContainer::EnableNewChapterBtn(bool enabled) { pNewChapterBtn->setE
 void PageListContainer::EnableNewPageBtn(bool enabled) { pNewPgBtn->setEnabled(enabled); }
 void PageListContainer::EnableRenameBtn(bool enabled) { pRenameBtn->setEnabled(enabled); }
 
-int PageListContainer::ListCount() const { return pList != nullptr ? pList->ListCount() : 0; }
+int PageListContainer::ListCount() const { return pList->ListCount(); }
 
-int PageListContainer::ListIndex() const { return pList != nullptr ? pList->ListIndex() : -1; }
+int PageListContainer::ListIndex() const { return pList->ListIndex(); }
 
 void PageListContainer::SetListIndex(int row)
 {
-    if (pList == nullptr)
-        return;
     pList->SetListIndex(row);
     SyncSelection();
 }
 
 void PageListContainer::SyncSelection(bool scroll)
 {
-    if (pList == nullptr)
-        return;
     const int row = pList->ListIndex();
     pSettingSelection = true;
     QItemSelectionModel* selection = pView->selectionModel();
@@ -442,7 +431,7 @@ void PageListContainer::SyncSelection(bool scroll)
 
 void PageListContainer::HandleViewSelection()
 {
-    if (pSettingSelection || pList == nullptr)
+    if (pSettingSelection)
         return;
     const QModelIndexList rows = pView->selectionModel()->selectedRows();
     pList->SetListIndex(rows.isEmpty() ? -1 : rows.constFirst().row());
@@ -453,8 +442,6 @@ FolderRefPtr PageListContainer::RowTag() { return RowTag(ListIndex()); }
 
 FolderRefPtr PageListContainer::RowTag(int row)
 {
-    if (pList == nullptr)
-        return nullptr;
     if (row < 0) {
         if (pList->ListCount() == 0)
             return nullptr;
@@ -472,7 +459,7 @@ bool PageListContainer::ReorderDrop(int row, bool into)
 {
     const int moved = ListIndex();
     const int count = ListCount();
-    if (pList == nullptr || moved < 0 || count == 0 || (RowsLocked && RowsLocked()))
+    if (moved < 0 || count == 0 || (RowsLocked && RowsLocked()))
         return false;
     int parentRow = 0;
     int position = 0;
@@ -506,7 +493,7 @@ bool PageListContainer::ReorderDrop(int row, bool into)
 void PageListContainer::StartDrag(const QPoint& pressedAt)
 {
     const int row = pView->RowAt(pressedAt);
-    if (row < 0 || pList == nullptr)
+    if (row < 0)
         return;
     auto* carried = new QMimeData;
     if (pList->EnableDragReorder) {

@@ -53,6 +53,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether a drag carries one of this view's own rows.
+    bool CarriesOwnRow(const QDropEvent& event) const;
+
     QPoint pPressedAt;
     bool pPressed = false;
 };
@@ -60,8 +63,8 @@ private:
 class PageListContainer final : public QWidget {
     Q_OBJECT
 public:
-    // The list is not owned; it must outlive the panel or be taken away with SetList(nullptr).
-    explicit PageListContainer(HierList* list, QWidget* parent = nullptr);
+    // The list is not owned; it must outlive the panel.
+    explicit PageListContainer(HierList& list, QWidget* parent = nullptr);
     ~PageListContainer() override;
 
     HierList* list() const { return pList; }

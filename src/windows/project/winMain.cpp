@@ -36,7 +36,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -213,7 +212,7 @@ void winMain::BuildControls()
     pFilesCont = new FilesListContainer(central);
     pFilesCont->setObjectName(QStringLiteral("filesCont"));
     pFilesCont->setGeometry(kPaneMargin, kBooksListTop, 672, 62);
-    pPageCont = new PageListContainer(pPageList.get(), central);
+    pPageCont = new PageListContainer(*pPageList, central);
     pPageCont->setObjectName(QStringLiteral("PageCont"));
     pPageCont->setGeometry(kPaneMargin, 129, 672, 408);
     pDragger = new ObjectDragger(central);
@@ -795,8 +794,8 @@ void winMain::ConnectPageCont()
         else
             CollapseRowsDownTo(1);
     });
-    connect(cont, &PageListContainer::ExpandRow, this, [this](int) { CheckExpandBtn(); });
-    connect(cont, &PageListContainer::CollapseRow, this, [this](int) { CheckExpandBtn(); });
+    connect(cont, &PageListContainer::ExpandRow, this, &winMain::RowExpansionChanged);
+    connect(cont, &PageListContainer::CollapseRow, this, &winMain::RowExpansionChanged);
     cont->RowsLocked = [this] { return TreeLocked(); };
     cont->KeyDownInList = [this](const QString& key) { return HandleKeyDownInList(key); };
     cont->CellClicked = [this](int row, int column, bool value) { return HandleCellClicked(row, column, value); };
@@ -836,8 +835,7 @@ void winMain::SetDirtyFile(bool value)
         BookSettings* book = pPageList->Book() != nullptr ? pPageList->Book() : CurrentBook().get();
         Database* db = book != nullptr ? book->DB() : nullptr;
         if (db != nullptr && db->IsConnected())
-            db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET LastUpdate = ?"),
-                { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+            db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET LastUpdate = ?"), { DBManager::SQLDateTimeNow() });
         return;
     }
     if (BookRef())
@@ -950,6 +948,7 @@ void winMain::ExpandRowsFrom(int first)
     if (pWalking || TreeLocked())
         return;
     pWalking = true;
+    HoldArrowCheck();
     const QPointer<winMain> self(this);
     for (int row = first; row < pPageList->ListCount(); ++row) {
         pPageList->SetExpanded(row, true);
@@ -958,6 +957,7 @@ void winMain::ExpandRowsFrom(int first)
             return;
     }
     pWalking = false;
+    ReleaseArrowCheck(false);
 }
 
 void winMain::CollapseRowsDownTo(int last)
@@ -965,6 +965,7 @@ void winMain::CollapseRowsDownTo(int last)
     if (pWalking || TreeLocked())
         return;
     pWalking = true;
+    HoldArrowCheck();
     const QPointer<winMain> self(this);
     for (int row = pPageList->ListCount() - 1; row >= last; --row) {
         pPageList->SetExpanded(std::min(row, pPageList->ListCount() - 1), false);
@@ -973,7 +974,26 @@ void winMain::CollapseRowsDownTo(int last)
             return;
     }
     pWalking = false;
+    ReleaseArrowCheck(false);
     pPageCont->SyncSelection();
+}
+
+void winMain::RowExpansionChanged()
+{
+    // Checking the arrow reads every row: a batch of rows has it done once, at its end.
+    if (pArrowCheckHolds > 0)
+        pArrowCheckDue = true;
+    else
+        CheckExpandBtn();
+}
+
+void winMain::HoldArrowCheck() { ++pArrowCheckHolds; }
+
+void winMain::ReleaseArrowCheck(bool check)
+{
+    pArrowCheckDue = pArrowCheckDue || check;
+    if (--pArrowCheckHolds == 0 && std::exchange(pArrowCheckDue, false))
+        CheckExpandBtn();
 }
 
 void winMain::CheckExpandBtn()
@@ -1318,6 +1338,7 @@ void winMain::ReloadTree()
         return;
     }
     // Top down: a chapter's row exists once the chapter above it is open again.
+    HoldArrowCheck();
     for (const qint32 id : std::as_const(expanded)) {
         const int row = pPageList->FindRowByID(id);
         if (row >= 0)
@@ -1329,7 +1350,7 @@ void winMain::ReloadTree()
     }
     pPageList->SetScrollPosition(scroll);
     pPageCont->SyncSelection();
-    CheckExpandBtn();
+    ReleaseArrowCheck(true);
 }
 
 void winMain::ConvertSelected(bool toChapter)

@@ -203,6 +203,11 @@ private:
     void ShowEditor(PageEditorWindow* editor);
     void ExpandRowsFrom(int first);
     void CollapseRowsDownTo(int last);
+    // While held, rows opened or closed leave the arrow alone; the last release checks it once
+    // when a row moved meanwhile, or when any release asked for it.
+    void RowExpansionChanged();
+    void HoldArrowCheck();
+    void ReleaseArrowCheck(bool check);
     // Lets the window paint during a long walk, a few times a second.
     void YieldNow();
     bool TreeLocked() const;
@@ -236,6 +241,8 @@ private:
     bool InvalidIndexWarned = false;
     bool pDirtyFile = false;
     bool pWalking = false;
+    int pArrowCheckHolds = 0;
+    bool pArrowCheckDue = false;
     qint64 pLastYield = 0;
     QList<UndoEntry> Undos;
     QList<EditorEntry> EditWins;
