@@ -5,9 +5,9 @@
 #include "model/HierList.h"
 #include "platform/Preferences.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/PageEditorWindow.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageDragData.h"
-#include "windows/project/PageEditorWindow.h"
 #include "windows/project/PageListContainer.h"
 
 #include "ui/WindowMenuBar.h"

@@ -7,13 +7,13 @@
 #include "model/PageStore.h"
 #include "ui/AppHost.h"
 #include "ui/CommandRouter.h"
+#include "ui/PageEditorWindow.h"
 #include "ui/PageMetaDataHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/editor/LinkStrip.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextEditTextArea.h"
-#include "windows/project/PageEditorWindow.h"
 
 #include <QPoint>
 

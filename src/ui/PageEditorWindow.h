@@ -1,7 +1,7 @@
 #pragma once
 
 // What the project window needs of a page editor: its page, its unsaved state, its save and its
-// window. Page editors implement it; the project window keeps their registry.
+// window. Page editors implement it; the windows that act on pages reach editors through it.
 
 #include "model/FolderRef.h"
 
