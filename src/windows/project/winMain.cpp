@@ -2,6 +2,7 @@
 
 #include "export/BookBuild.h"
 #include "foundation/BusyScope.h"
+#include "foundation/ForwardingPrompts.h"
 #include "foundation/Utilities.h"
 #include "model/BookDatabaseFile.h"
 #include "model/BookSettings.h"
@@ -99,30 +100,20 @@ QElapsedTimer& Clock()
 
 // The model's questions go to the user's dialogs; the window counts the alerts, so that a failed
 // read the model said nothing about is still told.
-class winMain::Prompts final : public UserPrompts {
+class winMain::Prompts final : public ForwardingPrompts {
 public:
+    explicit Prompts(AppHost& host)
+        : ForwardingPrompts(pDialogs)
+        , pDialogs([&host] { return host.Library(); })
+    {
+    }
     void myAlert(const QString& message, bool beep) override
     {
         if (quiet)
             return;
         ++alerts;
-        pDialogs.myAlert(message, beep);
+        ForwardingPrompts::myAlert(message, beep);
     }
-    bool MyConfirm(const QString& message, bool beep) override { return pDialogs.MyConfirm(message, beep); }
-    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
-    {
-        return pDialogs.MyConfirmExplained(message, explanation, beep);
-    }
-    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
-    {
-        return pDialogs.ChooseFromList(prompt, items);
-    }
-    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override
-    {
-        return pDialogs.ChooseSaveFile(prompt, suggestedName);
-    }
-    QString DataIndexSearchInit(const QStringList& files) override { return pDialogs.DataIndexSearchInit(files); }
-    void Beep() override { pDialogs.Beep(); }
 
     int alerts = 0;
     // While set, the model's alerts are dropped: the window tells the failure in its own words.
@@ -135,7 +126,7 @@ private:
 winMain::winMain(AppHost& host, QWidget* parent)
     : WinCheckWin(QStringLiteral("winMain"), parent)
     , pHost(host)
-    , pPrompts(std::make_unique<Prompts>())
+    , pPrompts(std::make_unique<Prompts>(host))
     , pPageList(std::make_unique<HierList>(&pContext))
 {
     pContext.prompts = pPrompts.get();
