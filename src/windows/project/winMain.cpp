@@ -17,7 +17,6 @@
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/AlertAskConfirmMethods.h"
-#include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
@@ -98,15 +97,11 @@ QElapsedTimer& Clock()
 
 } // namespace
 
-// The model's questions go to the user's dialogs; the window counts the alerts, so that a failed
-// read the model said nothing about is still told.
+// The model's questions go to the window's prompts; the window counts the alerts, so that a
+// failed read the model said nothing about is still told.
 class winMain::Prompts final : public ForwardingPrompts {
 public:
-    explicit Prompts(AppHost& host)
-        : ForwardingPrompts(pDialogs)
-        , pDialogs([&host] { return host.Library(); })
-    {
-    }
+    using ForwardingPrompts::ForwardingPrompts;
     void myAlert(const QString& message, bool beep) override
     {
         if (quiet)
@@ -118,15 +113,12 @@ public:
     int alerts = 0;
     // While set, the model's alerts are dropped: the window tells the failure in its own words.
     bool quiet = false;
-
-private:
-    DialogPrompts pDialogs;
 };
 
-winMain::winMain(AppHost& host, QWidget* parent)
+winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
     : WinCheckWin(QStringLiteral("winMain"), parent)
     , pHost(host)
-    , pPrompts(std::make_unique<Prompts>(host))
+    , pPrompts(std::make_unique<Prompts>(prompts))
     , pPageList(std::make_unique<HierList>(&pContext))
 {
     pContext.prompts = pPrompts.get();
