@@ -51,6 +51,10 @@ public:
     {
         window.setGeometry(100, 100, 600, 400);
         window.show();
+        Activate();
+    }
+    void Activate()
+    {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
@@ -194,6 +198,7 @@ TEST(DialogPrompts, TheSaveQuestionAnswersTheButtonPressedOverTheActiveWindow)
     DialogPrompts prompts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        asking.Activate();
         QString text;
         QWidget* parent = nullptr;
         WhenShown<SaveConfirm>([&](SaveConfirm* shown) {
