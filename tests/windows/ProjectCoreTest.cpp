@@ -23,6 +23,7 @@
 #include "ui/PageEditorWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -217,12 +218,6 @@ public:
     void CloseWhileBuilding() override { pLog.append(S("close refused: building")); }
     void PutCut(qint32 id) override { clipboard = id; }
     std::optional<qint32> CutOnClipboard() const override { return clipboard; }
-    QString AskItemName(const QString& prompt, const QString& value, const QString& /*refused*/) override
-    {
-        pLog.append(S("ask ") + prompt + (value.isEmpty() ? QString() : S(" [") + value + u']'));
-        return names.isEmpty() ? QString() : names.takeFirst();
-    }
-    bool AskEditInvalidSettings() override { return false; }
 
     struct Row {
         QString text;
@@ -240,7 +235,6 @@ public:
     bool building = false;
     bool buttons[7] = {};
     std::optional<qint32> clipboard;
-    QStringList names;
 
 private:
     void Changed()
@@ -503,6 +497,38 @@ TEST_F(ProjectCoreTest, ABadSettingsFileIsToldOnceAndListsNothing)
     EXPECT_FALSE(core.HasBook());
 }
 
+TEST_F(ProjectCoreTest, SettingsSavedOnAnotherPlatformAreEditedOrClosed)
+{
+    // The settings file names the platform it was saved on.
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("\"mac\""));
+    text.replace("\"mac\"", "\"win\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    struct Case {
+        qint32 answer;
+        size_t rowsAfter;
+    };
+    for (const Case c : { Case { UserPrompts::kActionButton, 1u }, Case { UserPrompts::kCancelButton, 0u } }) {
+        SCOPED_TRACE(c.answer);
+        view.rows.clear();
+        view.selected = view.last = -1;
+        prompts.queuedButtons = { c.answer };
+
+        core.HandleOpenFile(first, false);
+
+        ASSERT_FALSE(prompts.buttonAlerts.isEmpty());
+        EXPECT_EQ(prompts.buttonAlerts.last().message, S("Invalid File/Folder Settings"));
+        EXPECT_EQ(prompts.buttonAlerts.last().captions.mid(0, 2), QStringList({ S("Edit Settings"), S("Close File") }));
+        EXPECT_EQ(view.rows.size(), c.rowsAfter);
+        EXPECT_FALSE(core.HasBook());
+    }
+}
+
 // --- Commands on the tree ---
 
 TEST_F(ProjectCoreTest, ANewPageGoesUnderTheSelectedChapterOrBesideTheSelectedPage)
@@ -521,7 +547,7 @@ TEST_F(ProjectCoreTest, ANewPageGoesUnderTheSelectedChapterOrBesideTheSelectedPa
             Select(c.selected);
         else
             list.SetListIndex(-1);
-        view.names = QStringList { S("Fresh") };
+        prompts.queuedTexts = { S("Fresh") };
 
         core.MakeNewPage();
 
@@ -532,8 +558,10 @@ TEST_F(ProjectCoreTest, ANewPageGoesUnderTheSelectedChapterOrBesideTheSelectedPa
         EXPECT_FALSE(made->directory);
         EXPECT_EQ(made->parent, c.parent);
         EXPECT_TRUE(QFileInfo::exists(SourceFile(made->id)));
-        EXPECT_EQ(log.first(), S("ask Page name?"));
-        EXPECT_EQ(log.mid(1),
+        ASSERT_FALSE(prompts.textQuestions.isEmpty());
+        EXPECT_EQ(prompts.textQuestions.last().prompt, S("Page name?"));
+        EXPECT_TRUE(prompts.textQuestions.last().glossary);
+        EXPECT_EQ(log,
             QStringList(
                 { S("open editor ") + QString::number(made->id), S("show editor ") + QString::number(made->id) }));
         EXPECT_EQ(editors.editors.back()->saves, 1);
@@ -548,7 +576,7 @@ TEST_F(ProjectCoreTest, ANewChapterGoesBesideTheSelectedRow)
     OpenFirst();
     ExpandAllRows();
     Select(100005);
-    view.names = QStringList { S("Part") };
+    prompts.queuedTexts = { S("Part") };
 
     core.MakeNewChapter();
 
@@ -556,7 +584,8 @@ TEST_F(ProjectCoreTest, ANewChapterGoesBesideTheSelectedRow)
     EXPECT_EQ(made->name, S("Part"));
     EXPECT_TRUE(made->directory);
     EXPECT_EQ(made->parent, 100004);
-    EXPECT_EQ(log.first(), S("ask Chapter name?"));
+    ASSERT_EQ(prompts.textQuestions.size(), 1);
+    EXPECT_EQ(prompts.textQuestions.first().prompt, S("Chapter name?"));
 }
 
 TEST_F(ProjectCoreTest, NewItemsAreRefusedOrUndone)
@@ -569,7 +598,7 @@ TEST_F(ProjectCoreTest, NewItemsAreRefusedOrUndone)
     EXPECT_TRUE(editors.editors.empty());
 
     editors.failNewSaves = true;
-    view.names = QStringList { S("Unsaved") };
+    prompts.queuedTexts = { S("Unsaved") };
     core.MakeNewPage();
     EXPECT_EQ(log.mid(log.size() - 2),
         QStringList({ S("open editor ") + QString::number(list.RowTag(list.ListIndex())->id),
@@ -577,11 +606,11 @@ TEST_F(ProjectCoreTest, NewItemsAreRefusedOrUndone)
     EXPECT_FALSE(log.join(u'\n').contains(S("show editor")));
 
     // While a build runs nothing is asked.
-    log.clear();
+    const auto asked = prompts.textQuestions.size();
     view.building = true;
     core.MakeNewPage();
     core.MakeNewChapter();
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(prompts.textQuestions.size(), asked);
 }
 
 TEST_F(ProjectCoreTest, RenameStoresTheNameAndRetitlesTheOpenEditor)
@@ -590,11 +619,13 @@ TEST_F(ProjectCoreTest, RenameStoresTheNameAndRetitlesTheOpenEditor)
     ExpandAllRows();
     Select(100002);
     auto* editor = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100002), nullptr));
-    view.names = QStringList { S("Set-up") };
+    prompts.queuedTexts = { S("Set-up") };
 
     core.RenameItem();
 
-    EXPECT_EQ(log.last(), S("ask Item name? [Setup]"));
+    ASSERT_EQ(prompts.textQuestions.size(), 1);
+    EXPECT_EQ(prompts.textQuestions.first().prompt, S("Item name?"));
+    EXPECT_EQ(prompts.textQuestions.first().defaultText, S("Setup"));
     EXPECT_EQ(editor->title, S("Set-up"));
     EXPECT_EQ(list.Cell(Row(100002), 0), S("Set-up"));
     EXPECT_FALSE(view.modified);
@@ -606,7 +637,7 @@ TEST_F(ProjectCoreTest, RenamingTheIndexPageRenamesItInTheSettingsFile)
 {
     OpenFirst();
     Select(1);
-    view.names = QStringList { S("Home") };
+    prompts.queuedTexts = { S("Home") };
 
     core.RenameItem();
 

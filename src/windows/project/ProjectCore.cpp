@@ -2,6 +2,7 @@
 
 #include "export/BookBuild.h"
 #include "foundation/BusyScope.h"
+#include "foundation/ForwardingPrompts.h"
 #include "foundation/Utilities.h"
 #include "model/BookDatabaseFile.h"
 #include "model/BookIndexRecords.h"
@@ -62,41 +63,20 @@ bool Is(const QString& caption, const char* text)
 
 // The model's questions go to the user's prompts; the core counts the alerts, so that a failed
 // read the model said nothing about is still told.
-class ProjectCore::Prompts final : public UserPrompts {
+class ProjectCore::Prompts final : public ForwardingPrompts {
 public:
-    explicit Prompts(UserPrompts& prompts)
-        : pTo(prompts)
-    {
-    }
+    using ForwardingPrompts::ForwardingPrompts;
     void myAlert(const QString& message, bool beep) override
     {
         if (quiet)
             return;
         ++alerts;
-        pTo.myAlert(message, beep);
+        ForwardingPrompts::myAlert(message, beep);
     }
-    bool MyConfirm(const QString& message, bool beep) override { return pTo.MyConfirm(message, beep); }
-    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
-    {
-        return pTo.MyConfirmExplained(message, explanation, beep);
-    }
-    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
-    {
-        return pTo.ChooseFromList(prompt, items);
-    }
-    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override
-    {
-        return pTo.ChooseSaveFile(prompt, suggestedName);
-    }
-    QString DataIndexSearchInit(const QStringList& files) override { return pTo.DataIndexSearchInit(files); }
-    void Beep() override { pTo.Beep(); }
 
     int alerts = 0;
     // While set, the model's alerts are dropped: the core tells the failure in its own words.
     bool quiet = false;
-
-private:
-    UserPrompts& pTo;
 };
 
 ProjectCore::ProjectCore(ModelContext& context, HierList& list, UserPrompts& prompts, ProjectView& view,
@@ -226,7 +206,12 @@ bool ProjectCore::HandleFilesListChange()
         return true;
     }
     if (book->LastPlatformSave.compare(u"mac", Qt::CaseInsensitive) != 0) {
-        if (!pView.AskEditInvalidSettings()) {
+        const qint32 answer = pPrompts->Alert(UserPrompts::AlertTypes::Caution,
+            QStringLiteral("Invalid File/Folder Settings"),
+            QStringLiteral("The folder and file information saved in the Settings file is invalid because it was "
+                           "saved on a different platform.\nWould you like to edit them or close the Settings file?"),
+            QStringLiteral("Edit Settings"), QStringLiteral("Close File"), QString());
+        if (answer != UserPrompts::kActionButton) {
             CloseCurrentBook();
             pView.RemoveBook(pView.SelectedBook());
         }
@@ -553,7 +538,7 @@ bool ProjectCore::YieldNow()
 
 QString ProjectCore::AskPageName(const QString& kind)
 {
-    return pView.AskItemName(kind + QStringLiteral(" name?"), QString(), QStringLiteral("\"/:"));
+    return pPrompts->GlossaryAsk(kind + QStringLiteral(" name?"), QString(), QStringLiteral("\"/:"), 0);
 }
 
 FolderRefPtr ProjectCore::MakeRefForNewItem(const QString& name, const FolderRefPtr& parent, bool isChapter)
@@ -702,7 +687,7 @@ void ProjectCore::RenameItem()
         pPrompts->myAlert(QStringLiteral("There is a problem reading the folder index."), true);
         return;
     }
-    const QString answer = pView.AskItemName(QStringLiteral("Item name?"), node->name, QStringLiteral(":/."));
+    const QString answer = pPrompts->GlossaryAsk(QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
     if (answer.isEmpty())
         return;
     const std::shared_ptr<BookSettings> book = CurrentBook();

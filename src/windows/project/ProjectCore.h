@@ -69,11 +69,6 @@ public:
     // The clipboard's cut tree item.
     virtual void PutCut(qint32 id) = 0;
     virtual std::optional<qint32> CutOnClipboard() const = 0;
-
-    // The name of a new or renamed item, its glossary words expanded; empty when cancelled.
-    virtual QString AskItemName(const QString& prompt, const QString& value, const QString& refused) = 0;
-    // The question when a book's settings were saved on another platform: true to edit them.
-    virtual bool AskEditInvalidSettings() = 0;
 };
 
 class ProjectCore final {

@@ -6,8 +6,6 @@
 #include "model/LibraryStore.h"
 #include "model/ProjectLoading.h"
 #include "platform/Preferences.h"
-#include "ui/AlertAskConfirmMethods.h"
-#include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
@@ -41,13 +39,6 @@
 
 namespace {
 
-// The glossary that names typed in the tree expand from; empty before the libraries are read.
-const LibraryStore::EntryDict& Glossary(const std::shared_ptr<const LibraryStore>& library)
-{
-    static const LibraryStore::EntryDict kNone;
-    return library ? library->GlossaryDict : kNone;
-}
-
 const QString kTitle = QStringLiteral("Quillory");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
 // Where the books list starts in the window; the stored splitter position is its bottom edge.
@@ -61,11 +52,11 @@ constexpr int kNameColumn = 0;
 
 } // namespace
 
-winMain::winMain(AppHost& host, QWidget* parent)
+winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
     : WinCheckWin(QStringLiteral("winMain"), parent)
     , pHost(host)
-    , pPrompts(std::make_unique<DialogPrompts>())
-    , pEditors(*pPrompts, host)
+    , pPrompts(prompts)
+    , pEditors(prompts, host)
     , pPageList(std::make_unique<HierList>(&pContext))
 {
     ProjectLoading::ConnectPageList(pContext, *pPageList);
@@ -74,8 +65,8 @@ winMain::winMain(AppHost& host, QWidget* parent)
     resize(712, 596);
     setMinimumSize(500, 400);
     BuildControls();
-    pCore = std::make_unique<ProjectCore>(pContext, *pPageList, *pPrompts, *this, pEditors, pHost, pHost);
-    pBuild = std::make_unique<BuildRunner>(*pPrompts, *pProgress);
+    pCore = std::make_unique<ProjectCore>(pContext, *pPageList, pPrompts, *this, pEditors, pHost, pHost);
+    pBuild = std::make_unique<BuildRunner>(pPrompts, *pProgress);
     pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, pHost);
     BindMenuHandlers();
     ConnectControls();
@@ -299,10 +290,10 @@ void winMain::ExportFolder(bool quiet)
     }
     const std::shared_ptr<BookSettings> book = CurrentBook();
     if (book == nullptr || !HasBook()) {
-        pPrompts->myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
+        pPrompts.myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
         return;
     }
-    if (Building() || !BuildRunner::SaveDirtyEditors(pEditors.DirtySaves(), *pPrompts))
+    if (Building() || !BuildRunner::SaveDirtyEditors(pEditors.DirtySaves(), pPrompts))
         return;
     const std::shared_ptr<const LibraryStore> library = pHost.Library();
     BuildBookParams params;
@@ -373,7 +364,7 @@ bool winMain::CancelClose()
     if (pHost.HasQuitInited())
         return false;
     if (!pHost.IsQuitting() && !pQuitConfirmed
-        && !AlertAskConfirmMethods::MyConfirm(QStringLiteral("Quit?"),
+        && !pPrompts.MyConfirmExplained(QStringLiteral("Quit?"),
             QStringLiteral("Closing the winMain window quits Quillory. Would you like to quit now?"), false))
         return true;
     if (Building()) {
@@ -580,19 +571,4 @@ std::optional<qint32> winMain::CutOnClipboard() const
     if (clip == nullptr || !clip->hasFormat(QLatin1String(PageDragData::kCutType)))
         return std::nullopt;
     return PageDragData::ParseCutData(clip->data(QLatin1String(PageDragData::kCutType)));
-}
-
-QString winMain::AskItemName(const QString& prompt, const QString& value, const QString& refused)
-{
-    return AlertAskConfirmMethods::GlossaryAsk(Glossary(pHost.Library()), prompt, value, refused, 0);
-}
-
-bool winMain::AskEditInvalidSettings()
-{
-    return Globals::Alert(Globals::AlertTypes::Caution, QStringLiteral("Invalid File/Folder Settings"),
-               QStringLiteral("The folder and file information saved in the Settings file is invalid because it was "
-                              "saved on a different platform.\nWould you like to edit them or close the Settings "
-                              "file?"),
-               QStringLiteral("Edit Settings"), QStringLiteral("Close File"), QString(), this)
-        == 1;
 }

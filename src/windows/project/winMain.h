@@ -31,7 +31,6 @@ class HCMenu;
 class HierList;
 class PageEditorWindow;
 class ObjectDragger;
-class DialogPrompts;
 class PageListContainer;
 class ProgressDisplay;
 class QLabel;
@@ -49,7 +48,7 @@ class winMain final : public WinCheckWin,
                       public ProjectView {
     Q_OBJECT
 public:
-    explicit winMain(AppHost& host, QWidget* parent = nullptr);
+    winMain(AppHost& host, UserPrompts& prompts, QWidget* parent = nullptr);
     ~winMain() override;
 
     // The window's logic: books, the page tree and its commands.
@@ -150,8 +149,6 @@ public:
     void CloseWhileBuilding() override;
     void PutCut(qint32 id) override;
     std::optional<qint32> CutOnClipboard() const override;
-    QString AskItemName(const QString& prompt, const QString& value, const QString& refused) override;
-    bool AskEditInvalidSettings() override;
 
 protected:
     void Open() override;
@@ -175,7 +172,7 @@ private:
     void HandleTextBtnAction(const QString& caption);
 
     AppHost& pHost;
-    std::unique_ptr<DialogPrompts> pPrompts;
+    UserPrompts& pPrompts;
     PageEditorList pEditors;
     ModelContext pContext;
     // The selected book's page tree; shown once the page side of the window exists.
