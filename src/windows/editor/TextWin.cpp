@@ -520,7 +520,7 @@ void TextWin::changeEvent(QEvent* event)
 bool TextWin::ConfirmSave()
 {
     const QString message
-        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201C' + u'?';
+        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201D' + u'?';
     EditorState& state = pCore->state;
     switch (pServices.prompts->AskSaveChanges(message)) {
     case UserPrompts::SaveChoice::Save:
