@@ -12,8 +12,6 @@
 
 namespace {
 
-PromptAnswerer* gAnswerer = nullptr;
-
 QMessageBox::Icon IconFor(Globals::AlertTypes type)
 {
     switch (type) {
@@ -31,10 +29,11 @@ QMessageBox::Icon IconFor(Globals::AlertTypes type)
     return QMessageBox::NoIcon;
 }
 
-// Shows the prompt in a message box; the first button is the default, the second the escape.
-// A button whose caption is empty stays hidden. The position of the button pressed in
-// prompt.buttons; -1 for none.
-int ShowDialog(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
+// Shows a message box with the buttons of the captions, the first the default, the second the
+// escape; a button whose caption is empty stays hidden. The position of the button pressed in
+// captions; -1 for none.
+int ShowDialog(const QString& message, const QString& explanation, const QStringList& captions, QMessageBox::Icon icon,
+    QWidget* parent)
 {
     QMessageBox box(parent);
     // Over a window the question blocks that window alone.
@@ -42,16 +41,16 @@ int ShowDialog(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
         box.setWindowModality(Qt::WindowModal);
     box.setIcon(icon);
     box.setWindowTitle(QCoreApplication::applicationName());
-    box.setText(prompt.message);
-    box.setInformativeText(prompt.explanation);
-    std::vector<QAbstractButton*> buttons(size_t(prompt.buttons.size()), nullptr);
-    for (qsizetype i = 0; i < prompt.buttons.size(); ++i) {
-        if (prompt.buttons.at(i).isEmpty())
+    box.setText(message);
+    box.setInformativeText(explanation);
+    std::vector<QAbstractButton*> buttons(size_t(captions.size()), nullptr);
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (captions.at(i).isEmpty())
             continue;
         const auto role = i == 0 ? QMessageBox::AcceptRole
             : i == 1             ? QMessageBox::RejectRole
                                  : QMessageBox::DestructiveRole;
-        buttons.at(size_t(i)) = box.addButton(prompt.buttons.at(i), role);
+        buttons.at(size_t(i)) = box.addButton(captions.at(i), role);
     }
     if (!buttons.empty() && buttons.front() != nullptr)
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
@@ -65,46 +64,31 @@ int ShowDialog(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
     return -1;
 }
 
-int Ask(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
+const QStringList kYesNo { QStringLiteral("Yes"), QStringLiteral("&No") };
+
+void LimitAndCenter(Asker& asker, const QString& refused, qint32 maxLength, QWidget* parent)
 {
-    if (prompt.beep)
-        QApplication::beep();
-    if (gAnswerer != nullptr)
-        return gAnswerer->Answer(prompt);
-    return ShowDialog(prompt, icon, parent);
+    asker.SetDontAllow(refused);
+    asker.SetLimitText(maxLength);
+    AlertAskConfirmMethods::CenterInWindow(parent, &asker);
 }
 
 } // namespace
-
-PromptAnswerer* SetPromptAnswerer(PromptAnswerer* answerer)
-{
-    PromptAnswerer* previous = gAnswerer;
-    gAnswerer = answerer;
-    return previous;
-}
-
-PromptAnswerer* CurrentPromptAnswerer() { return gAnswerer; }
 
 namespace AlertAskConfirmMethods {
 
 void myAlert(const QString& message, bool beep)
 {
-    Prompt prompt;
-    prompt.message = message;
-    prompt.buttons = QStringList { QStringLiteral("OK") };
-    prompt.beep = beep;
-    Ask(prompt, QMessageBox::NoIcon, nullptr);
+    if (beep)
+        QApplication::beep();
+    ShowDialog(message, QString(), QStringList { QStringLiteral("OK") }, QMessageBox::NoIcon, nullptr);
 }
 
 bool MyConfirm(const QString& message, const QString& explanation, bool beep, QWidget* parent)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::Confirm;
-    prompt.message = message;
-    prompt.explanation = explanation;
-    prompt.buttons = QStringList { QStringLiteral("Yes"), QStringLiteral("&No") };
-    prompt.beep = beep;
-    return Ask(prompt, QMessageBox::Question, parent) == 0;
+    if (beep)
+        QApplication::beep();
+    return ShowDialog(message, explanation, kYesNo, QMessageBox::Question, parent) == 0;
 }
 
 bool MyConfirm(const QString& message, bool beep) { return MyConfirm(message, beep, nullptr, false); }
@@ -113,18 +97,9 @@ bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom)
 {
     if (beep)
         QApplication::beep();
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::Confirm;
-    prompt.message = message;
-    prompt.buttons = QStringList { QStringLiteral("Yes"), QStringLiteral("&No") };
-    if (gAnswerer != nullptr)
-        return gAnswerer->Answer(prompt) == 0;
-    if (!custom) {
-        // This form shows its one text as the explanation, under an empty message.
-        prompt.explanation = prompt.message;
-        prompt.message.clear();
-        return ShowDialog(prompt, QMessageBox::Question, parent) == 0;
-    }
+    // This form shows its one text as the explanation, under an empty message.
+    if (!custom)
+        return ShowDialog(QString(), message, kYesNo, QMessageBox::Question, parent) == 0;
     if (parent != nullptr) {
         ConfirmDlgSheet sheet(parent);
         return sheet.init(message, true) == ConfirmDlgSheet::kYes;
@@ -135,12 +110,6 @@ bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom)
 
 int ChooseFromList(const QString& prompt, const QStringList& items)
 {
-    Prompt question;
-    question.kind = Prompt::Kind::ChooseFromList;
-    question.message = prompt;
-    question.buttons = items;
-    if (gAnswerer != nullptr)
-        return gAnswerer->Answer(question);
     bool ok = false;
     const QString chosen
         = QInputDialog::getItem(nullptr, QCoreApplication::applicationName(), prompt, items, 0, false, &ok);
@@ -149,36 +118,12 @@ int ChooseFromList(const QString& prompt, const QStringList& items)
 
 QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)
 {
-    Prompt question;
-    question.kind = Prompt::Kind::ChooseSaveFile;
-    question.message = prompt;
-    question.buttons = QStringList { suggestedName };
-    if (gAnswerer != nullptr)
-        return gAnswerer->AnswerSaveFile(question);
     return QFileDialog::getSaveFileName(nullptr, prompt, suggestedName);
-}
-
-static Prompt TextPrompt(const QString& prompt, const QString& defaultText)
-{
-    Prompt question;
-    question.kind = Prompt::Kind::Text;
-    question.message = prompt;
-    question.defaultText = defaultText;
-    return question;
-}
-
-static void LimitAndCenter(Asker& asker, const QString& refused, qint32 maxLength, QWidget* parent)
-{
-    asker.SetDontAllow(refused);
-    asker.SetLimitText(maxLength);
-    CenterInWindow(parent, &asker);
 }
 
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
     bool /*unused*/, QWidget* parent)
 {
-    if (gAnswerer != nullptr)
-        return gAnswerer->AnswerText(TextPrompt(prompt, defaultText));
     Asker asker(parent);
     LimitAndCenter(asker, refused, maxLength, parent);
     return asker.init(defaultText, prompt, false);
@@ -187,8 +132,6 @@ QString ask(const QString& prompt, const QString& defaultText, const QString& re
 QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prompt, const QString& defaultText,
     const QString& refused, qint32 maxLength, QWidget* parent)
 {
-    if (gAnswerer != nullptr)
-        return gAnswerer->AnswerText(TextPrompt(prompt, defaultText));
     Asker asker(parent);
     LimitAndCenter(asker, refused, maxLength, parent);
     return asker.GlossaryInit(defaultText, prompt, glossary);
@@ -210,20 +153,14 @@ namespace Globals {
 int Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
     const QString& cancel, const QString& alternate, QWidget* parent)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::Buttons;
-    prompt.message = message;
-    prompt.explanation = explanation;
     // An action button without a caption would be a blank button that still answers.
-    prompt.buttons = QStringList { action.isEmpty() ? QStringLiteral("OK") : action, cancel, alternate };
-    const int chosen = Ask(prompt, IconFor(type), parent);
+    const QStringList captions { action.isEmpty() ? QStringLiteral("OK") : action, cancel, alternate };
+    const int chosen = ShowDialog(message, explanation, captions, IconFor(type), parent);
     return chosen < 0 ? 0 : chosen + 1;
 }
 
 QString AskID(const QString& prompt, const QString& defaultText)
 {
-    if (gAnswerer != nullptr)
-        return gAnswerer->AnswerText(AlertAskConfirmMethods::TextPrompt(prompt, defaultText));
     Asker asker;
     asker.SetFilter(QStringLiteral("0123456789-"));
     return asker.init(defaultText, prompt, false);

@@ -1,8 +1,7 @@
 #pragma once
 
-// The one way to tell the user something or ask yes or no. Each call is modal and returns the
-// answer. Questions meet a person through one seam: dialogs by default, an answerer installed by
-// tests otherwise.
+// The dialogs that tell the user something or ask yes or no. Each call is modal and returns the
+// answer. Only DialogPrompts calls them; everything else asks through UserPrompts.
 
 #include "foundation/UserPrompts.h"
 #include "model/LibraryStore.h"
@@ -11,37 +10,6 @@
 #include <QStringList>
 
 class QWidget;
-
-// One question as it would be shown.
-struct Prompt {
-    enum class Kind { Alert, Confirm, Buttons, ChooseFromList, ChooseSaveFile, Text };
-    Kind kind = Kind::Alert;
-    QString message;
-    QString explanation;
-    // The captions of the buttons, the action button first; the items of a list to choose from;
-    // the suggested name of a file to save.
-    QStringList buttons;
-    bool beep = false;
-    // The text a one-line question starts with.
-    QString defaultText;
-};
-
-class PromptAnswerer {
-public:
-    virtual ~PromptAnswerer() = default;
-    // The position of the chosen button in prompt.buttons; -1 when no button was chosen.
-    virtual int Answer(const Prompt& prompt) = 0;
-    // The path chosen for a file to save; empty for a cancel.
-    virtual QString AnswerSaveFile(const Prompt& /*prompt*/) { return {}; }
-    // The text entered for a one-line question; empty for a cancel.
-    virtual QString AnswerText(const Prompt& /*prompt*/) { return {}; }
-};
-
-// Installs the answerer that receives every question; null restores the dialogs. Returns the
-// answerer it replaced.
-PromptAnswerer* SetPromptAnswerer(PromptAnswerer* answerer);
-// The answerer installed; null while the dialogs answer.
-PromptAnswerer* CurrentPromptAnswerer();
 
 namespace AlertAskConfirmMethods {
 

@@ -5,7 +5,6 @@
 #include "ui/dialogs/SaveConfirm.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 DialogPrompts::DialogPrompts(LibrarySource library)
     : pLibrary(std::move(library))
@@ -69,17 +68,8 @@ QString DialogPrompts::ChooseSaveFile(const QString& prompt, const QString& sugg
 
 QString DialogPrompts::DataIndexSearchInit(const QStringList& files)
 {
-    if (CurrentPromptAnswerer() == nullptr) {
-        LoadSetWin chooser;
-        return chooser.DataIndexSearchInit(files);
-    }
-    // An installed answerer sees the question as a choice from the list of names.
-    QStringList names;
-    for (const QString& file : files)
-        names.append(QFileInfo(file).fileName());
-    const int chosen
-        = AlertAskConfirmMethods::ChooseFromList(QStringLiteral("Choose the index file of this book:"), names);
-    return chosen >= 0 && chosen < files.size() ? files.at(chosen) : QString();
+    LoadSetWin chooser;
+    return chooser.DataIndexSearchInit(files);
 }
 
 void DialogPrompts::Beep() { QApplication::beep(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The core's questions answered by the application's dialogs (or by the answerer that tests
-// install in their place).
+// The core's questions answered by the application's dialogs. Tests answer with their own
+// prompts instead.
 
 #include "foundation/UserPrompts.h"
 #include "model/LibraryStore.h"

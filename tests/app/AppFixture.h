@@ -11,7 +11,6 @@
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
-#include "ui/AlertAskConfirmMethods.h"
 #include "windows/project/winMain.h"
 
 #include <QDir>
@@ -25,66 +24,16 @@
 #include <functional>
 #include <memory>
 
-// Hands the questions that still reach the static dialog helpers to the test's prompts, so
-// that every question of the application lands in one record, in order.
-class StaticPromptsBridge final : public PromptAnswerer {
-public:
-    explicit StaticPromptsBridge(UserPrompts& prompts)
-        : pPrompts(prompts)
-    {
-    }
-    int Answer(const Prompt& prompt) override
-    {
-        switch (prompt.kind) {
-        case Prompt::Kind::Alert:
-            pPrompts.myAlert(prompt.message, prompt.beep);
-            return 0;
-        case Prompt::Kind::Confirm: {
-            const bool yes = prompt.explanation.isEmpty()
-                ? pPrompts.MyConfirm(prompt.message, prompt.beep)
-                : pPrompts.MyConfirmExplained(prompt.message, prompt.explanation, prompt.beep);
-            return yes ? 0 : 1;
-        }
-        case Prompt::Kind::Buttons:
-            return pPrompts.Alert(UserPrompts::AlertTypes::None, prompt.message, prompt.explanation,
-                       prompt.buttons.value(0), prompt.buttons.value(1), prompt.buttons.value(2))
-                - 1;
-        case Prompt::Kind::ChooseFromList:
-            return pPrompts.ChooseFromList(prompt.message, prompt.buttons);
-        case Prompt::Kind::ChooseSaveFile:
-        case Prompt::Kind::Text:
-            break;
-        }
-        return -1;
-    }
-    QString AnswerSaveFile(const Prompt& prompt) override
-    {
-        return pPrompts.ChooseSaveFile(prompt.message, prompt.buttons.value(0));
-    }
-    QString AnswerText(const Prompt& prompt) override
-    {
-        return pPrompts.ask(prompt.message, prompt.defaultText, QString(), 0);
-    }
-
-private:
-    UserPrompts& pPrompts;
-};
-
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousAnswerer = SetPromptAnswerer(&bridge);
         // Each test starts with no preferences and no support folder.
         qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath(QStringLiteral("data")).toUtf8());
         book = MakeBook(QStringLiteral("Test Book"));
     }
-    void TearDown() override
-    {
-        StopApp();
-        SetPromptAnswerer(previousAnswerer);
-    }
+    void TearDown() override { StopApp(); }
 
     // One node of a test book's tree.
     struct TreeRow {
@@ -190,8 +139,6 @@ protected:
     QTemporaryDir dir;
     // The application's prompts: every question it asks is answered and recorded here.
     TestPrompts appPrompts;
-    StaticPromptsBridge bridge { appPrompts };
-    PromptAnswerer* previousAnswerer = nullptr;
     QString book;
     std::unique_ptr<Application> app;
     inline static int argc = 1;
