@@ -9,6 +9,22 @@ bash "$here/scripts/install-deps.sh"
 find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format-14 --dry-run -Werror
 
+# Layering and naming rules, checked before the build. Each rule shows the offending lines with
+# their files, and fails the run.
+broken=0
+refuse() { # refuse WHAT LINES
+  if [ -n "$2" ]; then
+    printf '%s:\n%s\n' "$1" "${2//$here\//}" >&2
+    broken=1
+  fi
+}
+# Questions go through UserPrompts; only its dialogs in src/ui (and their tests) call the static helpers.
+refuse "AlertAskConfirmMethods is called outside src/ui" "$(
+  grep -rn 'AlertAskConfirmMethods::' "$here/src" "$here/tests" "$here/bench" "$here/fuzz" --include='*.cpp' --include='*.h' |
+    grep -vE "^$here/(src|tests)/ui/" || true
+)"
+[ "$broken" = 0 ] || exit 1
+
 bash "$here/scripts/build.sh"
 
 # Each fuzz target briefly over its corpus, when clang and its fuzzer runtime are installed.
