@@ -52,6 +52,7 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
     resize(820, 640);
     AutoSizePosition = true;
     pView = new QWebEngineView(this);
+    pView->setAccessibleName(QStringLiteral("Help Page"));
     pView->setPage(new HelpPage(bookFolder, pView));
     setCentralWidget(pView);
 
@@ -66,9 +67,8 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
     connect(contents, &QAction::triggered, this,
         [this] { ShowPage(QUrl::fromLocalFile(QDir(pBookFolder).filePath(AppHelp::kContentsPage))); });
 
-    connect(pView, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Quillory Help") : QStringLiteral("Quillory Help - ") + title);
-    });
+    connect(
+        pView, &QWebEngineView::titleChanged, this, [this](const QString& title) { setWindowTitle(TitleFor(title)); });
     connect(pView, &QWebEngineView::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             if (status != QWebEnginePage::NormalTerminationStatus)
@@ -85,6 +85,15 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
         close();
         return true;
     });
+}
+
+QString HelpWin::TitleFor(const QString& pageTitle)
+{
+    const QString title = QStringLiteral("Quillory Help");
+    // The book's front page bears the window's own name.
+    if (pageTitle.isEmpty() || pageTitle.compare(title, Qt::CaseInsensitive) == 0)
+        return title;
+    return title + QStringLiteral(" - ") + pageTitle;
 }
 
 void HelpWin::ShowPage(const QUrl& url)

@@ -22,6 +22,8 @@ public:
     QUrl RequestedPage() const { return pRequested; }
 
     QWebEngineView* view() const { return pView; }
+    // The window's title while it shows a page of that title.
+    static QString TitleFor(const QString& pageTitle);
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;

@@ -172,6 +172,18 @@ TEST_F(HelpTest, HelpRequestsOpenTheBookAtThePageAndAnchor)
     EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("Unable to locate the help files.") });
 }
 
+TEST(HelpWin, TheTitleNamesThePageUnlessThePageIsTheBooksFront)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Using libraries", "Quillory Help - Using libraries" },
+        { "Quillory Help", "Quillory Help" },
+        { "quillory help", "Quillory Help" },
+        { "", "Quillory Help" },
+    };
+    for (const auto& [page, title] : cases)
+        EXPECT_EQ(HelpWin::TitleFor(QString::fromUtf8(page)), QString::fromUtf8(title)) << page;
+}
+
 // The window itself, as far as the web engine runs here.
 TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
 {
@@ -203,6 +215,7 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
     EXPECT_EQ(app->HelpWindow, help);
     EXPECT_TRUE(loaded.wait(10000));
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Quillory Help"), 5000);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Quillory Help")) << "the front page's title is the window's";
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->page()->scrollPosition().y(), 0.0, 5000);
     SavePicture(help, QStringLiteral("HelpWin"));
 
