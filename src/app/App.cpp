@@ -12,6 +12,7 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "ui/AccessibleApplication.h"
 #include "ui/AlertAskConfirmMethods.h"
 #include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"
@@ -106,6 +107,7 @@ App::App(int& argc, char** argv, AppOptions options)
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
     SetAppHost(this);
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
+    AccessibleApplication::Install();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
     // A logout ends the program: prepare the quit first.

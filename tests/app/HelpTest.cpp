@@ -7,6 +7,7 @@
 #include "app/HelpWin.h"
 #include "platform/FilesAndFolders.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
 #include <QRegularExpression>
@@ -206,6 +207,16 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
     EXPECT_EQ(help->view()->url().fragment(), QStringLiteral("palette"));
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Using libraries"), 5000);
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Quillory Help - Using libraries"));
+    // A screen reader finds the help window among the application's windows, and no window that
+    // never shows.
+    QStringList windows;
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    for (int index = 0; index < application->childCount(); ++index)
+        windows.append(application->child(index)->text(QAccessible::Name));
+    EXPECT_TRUE(windows.contains(help->windowTitle())) << windows.join(u'|').toStdString();
+    EXPECT_FALSE(windows.contains(QStringLiteral("Offscreen"))) << windows.join(u'|').toStdString();
+    EXPECT_EQ(application->indexOfChild(QAccessible::queryAccessibleInterface(help)), windows.indexOf(help->windowTitle()));
     // The page is scrolled to its anchor.
     QTRY_VERIFY_WITH_TIMEOUT(help->view()->page()->scrollPosition().y() > 0, 5000);
     SavePicture(help, QStringLiteral("HelpWin-anchor"));
