@@ -216,7 +216,8 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
         windows.append(application->child(index)->text(QAccessible::Name));
     EXPECT_TRUE(windows.contains(help->windowTitle())) << windows.join(u'|').toStdString();
     EXPECT_FALSE(windows.contains(QStringLiteral("Offscreen"))) << windows.join(u'|').toStdString();
-    EXPECT_EQ(application->indexOfChild(QAccessible::queryAccessibleInterface(help)), windows.indexOf(help->windowTitle()));
+    EXPECT_EQ(
+        application->indexOfChild(QAccessible::queryAccessibleInterface(help)), windows.indexOf(help->windowTitle()));
     // The page is scrolled to its anchor.
     QTRY_VERIFY_WITH_TIMEOUT(help->view()->page()->scrollPosition().y() > 0, 5000);
     SavePicture(help, QStringLiteral("HelpWin-anchor"));

@@ -169,6 +169,8 @@ protected:
         cont.setParent(&window);
         layout->addWidget(&cont);
         layout->addWidget(after);
+        QWidget::setTabOrder(before, cont.view());
+        QWidget::setTabOrder(cont.view(), after);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
