@@ -7,6 +7,7 @@
 #include "ui/WindowMenuBar.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QToolBar>
@@ -53,6 +54,8 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
     AutoSizePosition = true;
     pView = new QWebEngineView(this);
     pView->setAccessibleName(QStringLiteral("Help Page"));
+    // The page is drawn, and takes the focus, in a child the view makes as it loads.
+    pView->installEventFilter(this);
     pView->setPage(new HelpPage(bookFolder, pView));
     setCentralWidget(pView);
 
@@ -94,6 +97,15 @@ QString HelpWin::TitleFor(const QString& pageTitle)
     if (pageTitle.isEmpty() || pageTitle.compare(title, Qt::CaseInsensitive) == 0)
         return title;
     return title + QStringLiteral(" - ") + pageTitle;
+}
+
+bool HelpWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pView && event->type() == QEvent::ChildPolished) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->setAccessibleName(pView->accessibleName());
+    }
+    return WinCheckWin::eventFilter(watched, event);
 }
 
 void HelpWin::ShowPage(const QUrl& url)

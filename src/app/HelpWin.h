@@ -32,6 +32,9 @@ Q_SIGNALS:
     // The viewer gave up on the page and handed it to the browser.
     void FellBack(const QUrl& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FallBack();
 

@@ -220,6 +220,7 @@ TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
         now += gap;
         Command(editor, "EditRedo");
         EXPECT_EQ(text(), QStringLiteral("Kept Two"));
+        editor->IsDirty(false);
         CloseEditor(editor, 100002);
     }
 }
@@ -893,9 +894,15 @@ TEST_F(TextWinTest, ShiftF10OpensTheEditorsContextualMenu)
     TextWin* editor = OpenFromTree(100002);
     ASSERT_NE(editor, nullptr);
     Type(editor, QStringLiteral("some text"));
-    MenuAnswer answer(QStringLiteral("Copy"));
+    QStringList captions;
+    const HCMenu::Tracker previous = HCMenu::SetTracker([&captions](QMenu& menu, const QPoint&, QAction*) {
+        for (const QAction* item : menu.actions())
+            captions.append(item->text().remove(u'&'));
+        return static_cast<QAction*>(nullptr);
+    });
     QTest::keyClick(editor->ef(), Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(answer.found) << "the editor's menu opened";
+    HCMenu::SetTracker(previous);
+    EXPECT_TRUE(captions.contains(QStringLiteral("Insert Image"))) << captions.join(u'|').toStdString();
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("some text"));
     editor->IsDirty(false);
 }
