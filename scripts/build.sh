@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds Quillory into build/ (or $QUILLORY_BUILD_DIR).
+# Configures and builds Quillory into build/ (or $QUILLORY_BUILD_DIR). QUILLORY_BUILD_TARGETS, when
+# set, names the targets to build instead of everything.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORY_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" --parallel
+if [ -n "${QUILLORY_BUILD_TARGETS:-}" ]; then
+    # shellcheck disable=SC2086 # the names are separated by blanks
+    cmake --build "$build" --parallel --target $QUILLORY_BUILD_TARGETS
+else
+    cmake --build "$build" --parallel
+fi

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds Quillory. With a display (DISPLAY or WAYLAND_DISPLAY set) it
-# copies the sample book into the build folder and starts the application on the copy, so that
-# nothing the application writes reaches examples/. Without one it builds the sample book into a
-# web site with quillory-build, in build/sample-site (or $QUILLORY_BUILD_DIR/sample-site).
+# Installs what is missing and builds the application and its tools (scripts/test.sh builds the
+# tests). With a display (DISPLAY or WAYLAND_DISPLAY set) it starts the application on a copy of
+# the sample book in the build folder, so that nothing the application writes reaches examples/;
+# the copy is made once and kept, with the writer's changes, for the next run. Without a display
+# it builds the sample book into a web site with quillory-build, in build/sample-site (or
+# $QUILLORY_BUILD_DIR/sample-site).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLORY_BUILD_DIR:-$here/build}"
 bash "$here/scripts/install-deps.sh"
-bash "$here/scripts/build.sh"
+QUILLORY_BUILD_TARGETS="quillory quillory-build quillory-make-book quillory-outline-book resources help_books" \
+    bash "$here/scripts/build.sh"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     copy="$build/sample-book"
-    rm -rf "$copy"
-    cp -r "$here/examples/sample-book" "$copy"
-    echo "Starting Quillory on a copy of the sample book in $copy"
+    if [ -e "$copy" ]; then
+        echo "Using the copy of the sample book in $copy (delete it to start again from examples/)"
+    else
+        cp -r "$here/examples/sample-book" "$copy"
+        echo "Copied the sample book to $copy"
+    fi
+    # The book builds into the folder beside it; Export needs the folder to be there.
+    mkdir -p "$copy-site"
+    echo "Starting Quillory on $copy; Export builds it into $copy-site"
     exec "$build/bin/quillory" "$copy/Quillory Sample Book.zo5i"
 fi
 

@@ -12,8 +12,11 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "ui/AccessibleApplication.h"
+#include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
+#include "ui/MenuRefresher.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
@@ -105,6 +108,9 @@ App::App(int& argc, char** argv, AppOptions options)
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
     SetAppHost(this);
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
+    AccessibleApplication::Install();
+    installEventFilter(new ContextMenuKey(this));
+    installEventFilter(new MenuRefresher(this));
     // A logout ends the program: prepare the quit first.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!RunQuit())

@@ -7,6 +7,7 @@
 #include "ui/WindowMenuBar.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QToolBar>
@@ -52,6 +53,9 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
     resize(820, 640);
     AutoSizePosition = true;
     pView = new QWebEngineView(this);
+    pView->setAccessibleName(QStringLiteral("Help Page"));
+    // The page is drawn, and takes the focus, in a child the view makes as it loads.
+    pView->installEventFilter(this);
     pView->setPage(new HelpPage(bookFolder, pView));
     setCentralWidget(pView);
 
@@ -66,9 +70,8 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
     connect(contents, &QAction::triggered, this,
         [this] { ShowPage(QUrl::fromLocalFile(QDir(pBookFolder).filePath(AppHelp::kContentsPage))); });
 
-    connect(pView, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Quillory Help") : QStringLiteral("Quillory Help - ") + title);
-    });
+    connect(
+        pView, &QWebEngineView::titleChanged, this, [this](const QString& title) { setWindowTitle(TitleFor(title)); });
     connect(pView, &QWebEngineView::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             if (status != QWebEnginePage::NormalTerminationStatus)
@@ -85,6 +88,24 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
         close();
         return true;
     });
+}
+
+QString HelpWin::TitleFor(const QString& pageTitle)
+{
+    const QString title = QStringLiteral("Quillory Help");
+    // The book's front page bears the window's own name.
+    if (pageTitle.isEmpty() || pageTitle.compare(title, Qt::CaseInsensitive) == 0)
+        return title;
+    return title + QStringLiteral(" - ") + pageTitle;
+}
+
+bool HelpWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pView && event->type() == QEvent::ChildPolished) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->setAccessibleName(pView->accessibleName());
+    }
+    return WinCheckWin::eventFilter(watched, event);
 }
 
 void HelpWin::ShowPage(const QUrl& url)

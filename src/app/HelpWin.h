@@ -22,6 +22,8 @@ public:
     QUrl RequestedPage() const { return pRequested; }
 
     QWebEngineView* view() const { return pView; }
+    // The window's title while it shows a page of that title.
+    static QString TitleFor(const QString& pageTitle);
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -29,6 +31,9 @@ public:
 Q_SIGNALS:
     // The viewer gave up on the page and handed it to the browser.
     void FellBack(const QUrl& url);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FallBack();

@@ -13,6 +13,31 @@ WinCheckWin::WinCheckWin(const QString& className, QWidget* parent)
     : QMainWindow(parent)
     , pClassName(className)
 {
+    // A screen taken away or rearranged can leave the window where it cannot be reached.
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        WatchScreen(screen);
+        ScreensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &WinCheckWin::ScreensChanged);
+}
+
+void WinCheckWin::WatchScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this, &WinCheckWin::ScreensChanged, Qt::UniqueConnection);
+}
+
+void WinCheckWin::ScreensChanged()
+{
+    // The screen list settles once the change has been handled.
+    QTimer::singleShot(0, this, [this] {
+        if (!pOpened || !isVisible() || isMinimized())
+            return;
+        const QRect kept = KeptOnScreens(geometry());
+        if (kept != geometry())
+            setGeometry(kept);
+    });
 }
 
 void WinCheckWin::setVisible(bool visible)

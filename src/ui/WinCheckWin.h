@@ -1,9 +1,12 @@
 #pragma once
 
-// The base of the program's windows: it keeps a window on the screens and, when the window asks
-// for it, remembers its bounds between runs under the window's class name.
+// The base of the program's windows: it keeps a window on the screens, as it opens and when the
+// screens change, and, when the window asks for it, remembers its bounds between runs under the
+// window's class name.
 
 #include <QMainWindow>
+
+class QScreen;
 
 class WinCheckWin : public QMainWindow {
     Q_OBJECT
@@ -32,6 +35,9 @@ private:
     bool RestoreBounds();
     void StoreBounds();
     QRect KeptOnScreens(const QRect& rect) const;
+    void WatchScreen(QScreen* screen);
+    // Brings the open window back onto the screens after they changed.
+    void ScreensChanged();
 
     QString pClassName;
     bool pOpened = false;

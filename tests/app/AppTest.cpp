@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "TestSupport.h"
 
 #include "app/AboutWin.h"
 #include "app/SingleInstance.h"
@@ -163,6 +164,25 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
         << appPrompts.asked.join(u'|').toStdString();
     EXPECT_EQ(appPrompts.asked.last(), QStringLiteral("Export complete"));
     EXPECT_FALSE(Main().findChild<QProgressBar*>(QStringLiteral("pbar"))->isVisible());
+}
+
+// The sample book as scripts/run.sh sets it up: copied, with the folder beside the copy that its
+// settings name as the destination. Export builds it there as it is.
+TEST_F(AppTest, TheSampleBookExportsIntoTheFolderBesideItsCopy)
+{
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample-book"));
+    ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), copy));
+    const QString site = copy + QStringLiteral("-site");
+    ASSERT_TRUE(QDir().mkpath(site));
+    StartApp({ QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")) });
+    ASSERT_TRUE(Main().HasBook()) << answerer.asked.join(u'|').toStdString();
+    EXPECT_EQ(Main().CurrentBook()->DestFolder(), site);
+
+    app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Main().Building(); }, 30000));
+    EXPECT_TRUE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("QuillorySampleBook.html"))))
+        << answerer.asked.join(u'|').toStdString();
+    EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
 }
 
 TEST_F(AppTest, DroppingSettingsFilesOpensTheFirst)

@@ -7,6 +7,7 @@
 #include "app/HelpWin.h"
 #include "platform/FilesAndFolders.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
 #include <QRegularExpression>
@@ -172,6 +173,18 @@ TEST_F(HelpTest, HelpRequestsOpenTheBookAtThePageAndAnchor)
     EXPECT_EQ(appPrompts.asked, QStringList { QStringLiteral("Unable to locate the help files.") });
 }
 
+TEST(HelpWin, TheTitleNamesThePageUnlessThePageIsTheBooksFront)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Using libraries", "Quillory Help - Using libraries" },
+        { "Quillory Help", "Quillory Help" },
+        { "quillory help", "Quillory Help" },
+        { "", "Quillory Help" },
+    };
+    for (const auto& [page, title] : cases)
+        EXPECT_EQ(HelpWin::TitleFor(QString::fromUtf8(page)), QString::fromUtf8(title)) << page;
+}
+
 // The window itself, as far as the web engine runs here.
 TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
 {
@@ -194,6 +207,17 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
     EXPECT_EQ(help->view()->url().fragment(), QStringLiteral("palette"));
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Using libraries"), 5000);
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Quillory Help - Using libraries"));
+    // A screen reader finds the help window among the application's windows, and no window that
+    // never shows.
+    QStringList windows;
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    for (int index = 0; index < application->childCount(); ++index)
+        windows.append(application->child(index)->text(QAccessible::Name));
+    EXPECT_TRUE(windows.contains(help->windowTitle())) << windows.join(u'|').toStdString();
+    EXPECT_FALSE(windows.contains(QStringLiteral("Offscreen"))) << windows.join(u'|').toStdString();
+    EXPECT_EQ(
+        application->indexOfChild(QAccessible::queryAccessibleInterface(help)), windows.indexOf(help->windowTitle()));
     // The page is scrolled to its anchor.
     QTRY_VERIFY_WITH_TIMEOUT(help->view()->page()->scrollPosition().y() > 0, 5000);
     SavePicture(help, QStringLiteral("HelpWin-anchor"));
@@ -203,6 +227,7 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
     EXPECT_EQ(app->HelpWindow, help);
     EXPECT_TRUE(loaded.wait(10000));
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Quillory Help"), 5000);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Quillory Help")) << "the front page's title is the window's";
     QTRY_COMPARE_WITH_TIMEOUT(help->view()->page()->scrollPosition().y(), 0.0, 5000);
     SavePicture(help, QStringLiteral("HelpWin"));
 

@@ -184,6 +184,46 @@ TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
 }
 
+// Type, Undo, type again, Undo, Redo, with the steps 0 ms, 100 ms and 1 s apart.
+TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
+{
+    for (const qint64 gap : { 0, 6, 60 }) {
+        SCOPED_TRACE(gap);
+        TextWin* editor = OpenFromTree(100002);
+        ASSERT_NE(editor, nullptr);
+        qint64 now = 0;
+        editor->SetTickSource([&now] { return now; });
+        const auto text = [editor] { return editor->Core().context.area.Text(); };
+        const auto redoEnabled = [editor] {
+            WindowMenuBar::Of(editor)->Refresh();
+            return WindowMenuBar::Of(editor)->Action(QStringLiteral("EditRedo"))->isEnabled();
+        };
+
+        Type(editor, QStringLiteral("Kept"));
+        now += 600;
+        Type(editor, QStringLiteral(" Oops"));
+        now += gap;
+        Command(editor, "EditUndo");
+        ASSERT_EQ(text(), QStringLiteral("Kept"));
+        now += gap;
+        Type(editor, QStringLiteral(" Two"));
+        EXPECT_EQ(text(), QStringLiteral("Kept Two"));
+        EXPECT_FALSE(redoEnabled()) << "a redo would bring back \" Oops\" over \" Two\"";
+        Command(editor, "EditRedo");
+        Command(editor, "EditRedo");
+        EXPECT_EQ(text(), QStringLiteral("Kept Two"));
+
+        now += gap;
+        Command(editor, "EditUndo");
+        EXPECT_EQ(text(), QStringLiteral("Kept")) << "only the typing after the undo goes";
+        now += gap;
+        Command(editor, "EditRedo");
+        EXPECT_EQ(text(), QStringLiteral("Kept Two"));
+        editor->IsDirty(false);
+        CloseEditor(editor, 100002);
+    }
+}
+
 TEST_F(TextWinTest, CopyAndPasteBetweenEditorsKeepsTheLink)
 {
     TextWin* one = OpenFromTree(100001);
@@ -842,4 +882,41 @@ TEST_F(TextWinTest, CloseAllIsOnWhileAnEditorIsOpen)
     ASSERT_NE(editor, nullptr);
     WindowMenuBar::Of(editor)->Refresh();
     EXPECT_TRUE(WindowMenuBar::Of(editor)->Action(QStringLiteral("FileCloseAll"))->isEnabled());
+}
+
+TEST_F(TextWinTest, ShiftF10OpensTheEditorsContextualMenu)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("some text"));
+    QStringList captions;
+    const HCMenu::Tracker previous = HCMenu::SetTracker([&captions](QMenu& menu, const QPoint&, QAction*) {
+        for (const QAction* item : menu.actions())
+            captions.append(item->text().remove(u'&'));
+        return static_cast<QAction*>(nullptr);
+    });
+    QTest::keyClick(editor->ef(), Qt::Key_F10, Qt::ShiftModifier);
+    HCMenu::SetTracker(previous);
+    EXPECT_TRUE(captions.contains(QStringLiteral("Insert Image"))) << captions.join(u'|').toStdString();
+    EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("some text"));
+    editor->IsDirty(false);
+}
+
+// A screen reader reads the items without opening the menu: they follow the editor as it
+// changes.
+TEST_F(TextWinTest, TheEditMenuFollowsTheEditorWithoutBeingOpened)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+    QAction* undo = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditUndo"));
+    QAction* cut = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditCut"));
+    Type(editor, QStringLiteral("hello"));
+    QTRY_VERIFY(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Typing"));
+    QTRY_VERIFY(!cut->isEnabled());
+    QTest::keyClick(editor->ef(), Qt::Key_Left, Qt::ShiftModifier);
+    QTRY_VERIFY(cut->isEnabled());
+    editor->IsDirty(false);
 }

@@ -118,7 +118,7 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     ASSERT_TRUE(book->Read(context));
     EXPECT_EQ(book->Target(), QStringLiteral("Web Browser"));
     EXPECT_EQ(book->SrcFolder(), canonical);
-    EXPECT_EQ(book->DestFolder(), canonical + QStringLiteral("/output"));
+    EXPECT_EQ(book->DestFolder(), canonical + QStringLiteral("-site")) << "the site goes beside the book";
     EXPECT_EQ(book->ImageFolder, canonical + QStringLiteral("/images"));
     EXPECT_TRUE(book->DBFile().startsWith(canonical + u'/'));
 
@@ -358,7 +358,8 @@ TEST(BookGenerator, ThirtyPageBookOpensThroughTheModel)
     BookFeatures features;
     ExpectBookOpens(folder, 4, 30, &features);
     ExpectEveryFeature(features);
-    EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("book/output"))).isDir());
+    EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("book-site"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("book/output"))));
 }
 
 TEST(BookGenerator, DefaultChaptersGrowWithTheBook)
@@ -441,8 +442,8 @@ TEST(SampleBook, OpensThroughTheModelAndShowsEveryFeature)
         ASSERT_TRUE(
             TestSupport::WriteFile(copy + u'/' + QDir(sample).relativeFilePath(path), TestSupport::ReadFile(path)));
     }
-    // An empty folder does not travel with the files; the book's output folder is one.
-    QDir().mkpath(copy + QStringLiteral("/output"));
+    // The book's site folder lies beside it and does not travel with it.
+    QDir().mkpath(copy + QStringLiteral("-site"));
 
     BookFeatures features;
     ExpectBookOpens(copy, 3, 10, &features);

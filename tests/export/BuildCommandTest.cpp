@@ -536,7 +536,7 @@ TEST_F(BuildCommandTest, SampleBookBuilds)
     QString messages;
     EXPECT_TRUE(XMLLintAccepts(home, true, &messages)) << messages.toStdString();
     // The repository's copy is only read.
-    EXPECT_TRUE(QDir(QDir(sample).filePath(QStringLiteral("output"))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(sample) + QStringLiteral("-site")));
 }
 
 } // namespace

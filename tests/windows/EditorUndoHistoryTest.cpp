@@ -81,7 +81,7 @@ TEST_F(EditorUndoHistoryTest, ListsHoldEighteenOldestDropped)
     EXPECT_EQ(history.UndoMenuText(), QStringLiteral("Undo"));
 }
 
-TEST_F(EditorUndoHistoryTest, NewActionKeepsRedoAndRedoRecordsUnderItsName)
+TEST_F(EditorUndoHistoryTest, RedoRecordsUnderItsNameAndANewActionEmptiesRedo)
 {
     f.SetText(QStringLiteral("one"));
     history.FieldModified(QStringLiteral("Cut"));
@@ -89,13 +89,40 @@ TEST_F(EditorUndoHistoryTest, NewActionKeepsRedoAndRedoRecordsUnderItsName)
     f.area.SetSelText(QStringLiteral("two"));
     history.EditUndo();
     EXPECT_EQ(f.area.Text(), QStringLiteral("one"));
-    history.FieldModified(QStringLiteral("Text Change"));
-    EXPECT_TRUE(history.CanRedo()) << "a new action leaves the redo list alone";
     history.EditRedo();
     EXPECT_EQ(f.area.Text(), QStringLiteral("two"));
     EXPECT_EQ(history.UndoMenuText(), QStringLiteral("Undo Cut"));
     history.EditUndo();
     EXPECT_EQ(f.area.Text(), QStringLiteral("one"));
+
+    history.FieldModified(QStringLiteral("Text Change"));
+    EXPECT_FALSE(history.CanRedo()) << "a redo now would drop the new change";
+    EXPECT_EQ(history.RedoMenuText(), QStringLiteral("Redo"));
+    history.EditUndo();
+    history.ApplyLinkUndo(LinkRef(QStringLiteral("12"), QStringLiteral("one"), 1, 3, QString(), false));
+    EXPECT_FALSE(history.CanRedo()) << "a new link too";
+}
+
+TEST_F(EditorUndoHistoryTest, KeysRightAfterAnUndoOrRedoStartANewRun)
+{
+    f.SetText(QStringLiteral("Kept"), 4);
+    Type(QStringLiteral("!"), 100);
+    history.EditUndo();
+    ASSERT_EQ(f.area.Text(), QStringLiteral("Kept"));
+    f.area.Select(4, 0);
+    Type(QStringLiteral("?"), 0);
+    ASSERT_TRUE(history.CanUndo()) << "the key after the undo recorded its own step";
+    EXPECT_FALSE(history.CanRedo());
+    history.EditUndo();
+    EXPECT_EQ(f.area.Text(), QStringLiteral("Kept"));
+
+    history.EditRedo();
+    EXPECT_EQ(f.area.Text(), QStringLiteral("Kept?"));
+    f.area.Select(5, 0);
+    Type(QStringLiteral("."), 0);
+    EXPECT_EQ(history.Undos().size(), 2) << "the key after the redo too";
+    history.EditUndo();
+    EXPECT_EQ(f.area.Text(), QStringLiteral("Kept?"));
 }
 
 TEST_F(EditorUndoHistoryTest, UndoInitEmptiesUndosOnly)

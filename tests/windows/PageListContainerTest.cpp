@@ -5,10 +5,16 @@
 #include "PageTreeNodes.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
+#include "ui/ContextMenuKey.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +156,85 @@ TEST_F(PageListContainerTest, AReorderingDropMovesTheRowUnderItsNewParent)
     EXPECT_FALSE(a->HasKey(100001));
     EXPECT_EQ(list.Cell(cont.ListIndex(), 0), QStringLiteral("a1"));
     EXPECT_EQ(list.RowIndent(cont.ListIndex()), list.RowIndent(list.FindRowByID(100005)));
+}
+
+// The tree in a window between two fields, as a keyboard user meets it.
+class PageListKeyboardTest : public PageListContainerTest {
+protected:
+    void SetUp() override
+    {
+        PageListContainerTest::SetUp();
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        cont.setParent(&window);
+        layout->addWidget(&cont);
+        layout->addWidget(after);
+        QWidget::setTabOrder(before, cont.view());
+        QWidget::setTabOrder(cont.view(), after);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        cont.view()->setFocus();
+        ASSERT_TRUE(cont.view()->hasFocus());
+    }
+    void TearDown() override { cont.setParent(nullptr); }
+
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    QLineEdit* after = new QLineEdit(&window);
+};
+
+TEST_F(PageListKeyboardTest, TabAndShiftTabLeaveTheTree)
+{
+    cont.SetListIndex(1);
+    QTest::keyClick(cont.view(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    cont.view()->setFocus();
+    QTest::keyClick(cont.view(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+    EXPECT_EQ(cont.ListIndex(), 1) << "leaving moves no row";
+}
+
+TEST_F(PageListKeyboardTest, ArrowsHomeAndEndMoveAmongTheRows)
+{
+    // index, A, C, D
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    const Step steps[] = {
+        { Qt::Key_Down, Qt::NoModifier, 2 },
+        { Qt::Key_End, Qt::NoModifier, 3 },
+        { Qt::Key_Up, Qt::NoModifier, 2 },
+        { Qt::Key_Home, Qt::NoModifier, 0 },
+        { Qt::Key_End, Qt::ControlModifier, 3 },
+        { Qt::Key_Home, Qt::ControlModifier, 0 },
+    };
+    cont.SetListIndex(1);
+    QSignalSpy changes(&cont, &PageListContainer::Change);
+    for (const Step& step : steps) {
+        QTest::keyClick(cont.view(), step.key, step.modifiers);
+        EXPECT_EQ(cont.ListIndex(), step.row) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    EXPECT_EQ(changes.size(), 6) << "each move is a new selection, as a click is";
+}
+
+TEST_F(PageListKeyboardTest, ShiftF10OpensTheContextualMenu)
+{
+    ContextMenuKey key;
+    qApp->installEventFilter(&key);
+    int menus = 0;
+    cont.ShowContextualMenu = [&menus](HCMenu&) {
+        ++menus;
+        return false;
+    };
+    cont.SetListIndex(2);
+    QTest::keyClick(cont.view(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(menus, 1);
+    QTest::keyClick(cont.view(), Qt::Key_F10);
+    EXPECT_EQ(menus, 1) << "F10 alone is no menu key";
+    qApp->removeEventFilter(&key);
 }
 
 } // namespace

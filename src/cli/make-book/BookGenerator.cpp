@@ -551,12 +551,12 @@ bool FolderIsEmpty(const QString& folder)
 
 } // namespace
 
-void SetBookSettings(BookSettings& book, const QString& folder, const QString& title)
+void SetBookSettings(BookSettings& book, const QString& folder, const QString& title, const QString& destFolder)
 {
     book.Title(title);
     book.Target(kWebTarget);
     book.SrcFolder(folder);
-    book.DestFolder(QDir(folder).filePath(QStringLiteral("output")));
+    book.DestFolder(destFolder);
     book.ImageFolder = QDir(folder).filePath(QStringLiteral("images"));
     book.TextEncoding = QStringLiteral("utf8");
     book.Font(QStringLiteral("Helvetica, Arial, sans-serif"));
@@ -622,6 +622,8 @@ int DefaultChapterCount(int pages)
     return qMax(1, int(std::lround(std::sqrt(double(pages)))));
 }
 
+QString SiteFolderFor(const QString& folder) { return QDir::cleanPath(folder) + QStringLiteral("-site"); }
+
 QString PlaceholderLibraryName() { return QStringLiteral("ZOV Placeholders.xml"); }
 
 bool Generate(const BookOptions& options, BookReport* report, QString* error)
@@ -643,7 +645,8 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
     if (!FolderIsEmpty(folder))
         return Fail(error, QStringLiteral("The folder is not empty: ") + folder, ui);
     const QString imagesFolder = QDir(folder).filePath(QStringLiteral("images"));
-    if (!QDir().mkpath(imagesFolder) || !QDir().mkpath(QDir(folder).filePath(QStringLiteral("output"))))
+    const QString siteFolder = SiteFolderFor(folder);
+    if (!QDir().mkpath(imagesFolder) || !QDir().mkpath(siteFolder))
         return Fail(error, QStringLiteral("Couldn't create the book folders in ") + folder, ui);
 
     const QString settingsFile = SafeFiles::SafeChildPath(folder, options.title + QStringLiteral(".zo5i"));
@@ -651,7 +654,7 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
         return Fail(error, QStringLiteral("The title can't name a settings file: ") + options.title, ui);
 
     auto book = std::make_shared<BookSettings>(settingsFile);
-    SetBookSettings(*book, folder, options.title);
+    SetBookSettings(*book, folder, options.title, siteFolder);
     book->initDBFileName();
     const QString dbFile = book->GetDBFile();
     if (dbFile.isEmpty())

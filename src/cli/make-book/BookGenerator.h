@@ -53,10 +53,14 @@ public:
     QStringList messages;
 };
 
-// A book of the web target in the folder: the source and images folders in it, the output in its
-// "output" folder, and every setting that a new book would take from the preferences fixed, so
-// that the book does not depend on who writes it.
-void SetBookSettings(BookSettings& book, const QString& folder, const QString& title);
+// A book of the web target in the folder: the source and images folders in it, the output in
+// destFolder, and every setting that a new book would take from the preferences fixed, so that
+// the book does not depend on who writes it.
+void SetBookSettings(BookSettings& book, const QString& folder, const QString& title, const QString& destFolder);
+
+// Where a generated book builds: a folder beside the book's, named after it with "-site", so that
+// the build never lands in the book's own folder.
+QString SiteFolderFor(const QString& folder);
 
 // The chapters a book of that many pages gets when none are asked for.
 int DefaultChapterCount(int pages);

@@ -17,7 +17,8 @@ namespace {
 void Usage(QTextStream& err)
 {
     err << "usage: quillory-make-book DIR --pages N [--chapters C] [--seed S] [--title T]\n"
-           "  Writes a complete help book into DIR, which must be empty or missing.\n"
+           "  Writes a complete help book into DIR, which must be empty or missing. The book\n"
+           "  builds into DIR-site, beside it.\n"
            "  --pages N     pages besides the index page and the chapter pages (at least 1)\n"
            "  --chapters C  chapters holding the pages (default: about the square root of N)\n"
            "  --seed S      the book's seed; the same seed gives the same book (default 1)\n"

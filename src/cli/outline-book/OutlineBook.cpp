@@ -346,7 +346,7 @@ bool Generate(const QString& sourceFolder, const QString& bookFolder, Result* re
                                   : message + QStringLiteral(" (") + ui.messages.join(QStringLiteral("; ")) + u')');
     };
     auto book = std::make_shared<BookSettings>(settingsFile);
-    BookGenerator::SetBookSettings(*book, folder, title);
+    BookGenerator::SetBookSettings(*book, folder, title, QDir(folder).filePath(QStringLiteral("output")));
     book->initDBFileName();
     book->DBFile(book->GetDBFile());
     ModelContext context;

@@ -5,7 +5,7 @@ LockingDisclosureArrow::LockingDisclosureArrow(QWidget* parent)
 {
     setCheckable(true);
     setAutoRaise(true);
-    setAccessibleName(QStringLiteral("Disclosure triangle"));
+    setAccessibleName(QStringLiteral("Expand or Collapse"));
     ShowState(false);
     connect(this, &QToolButton::toggled, this, [this](bool open) {
         ShowState(open);

@@ -111,6 +111,8 @@ void Asker::SetMeantAsFileName(bool asFileName) { pRules.asFileName = asFileName
 QString Asker::Run(const QString& defaultText, const QString& prompt, UndoableEditfield* field)
 {
     pST->setText(prompt);
+    // The prompt names the field for screen readers.
+    pST->setBuddy(field);
     field->setText(defaultText);
     field->setFocus();
     field->selectAll();

@@ -18,12 +18,14 @@ void EditorUndoHistory::Append(QList<EditorUndoEntry>& list, EditorUndoEntry ent
 void EditorUndoHistory::FieldModified(const QString& actionName)
 {
     pType = actionName;
+    pRedos.clear();
     Append(pUndos, EditorUndoEntry { actionName, pArea.RTFData(), std::nullopt });
 }
 
 void EditorUndoHistory::ApplyLinkUndo(const LinkRef& link)
 {
     pType = QStringLiteral("Add Link");
+    pRedos.clear();
     Append(pUndos, EditorUndoEntry { pType, pArea.RTFData(), link });
 }
 
@@ -34,7 +36,7 @@ void EditorUndoHistory::KeyTyped(int keyCode)
     if (keyCode != 8 && keyCode != 13 && keyCode <= 31)
         return;
     const qint64 now = pTicks();
-    if (now - gLastTimeTyped > kTypingGap)
+    if (!gLastTimeTyped || now - *gLastTimeTyped > kTypingGap)
         FieldModified(QStringLiteral("Typing"));
     gLastTimeTyped = now;
 }
@@ -70,6 +72,7 @@ bool EditorUndoHistory::EditUndo()
     if (pUndos.isEmpty())
         return true;
     const EditorUndoEntry entry = pUndos.takeLast();
+    gLastTimeTyped.reset();
     ApplyUA(entry);
     Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::nullopt });
     if (!pUndos.isEmpty())
@@ -82,6 +85,7 @@ bool EditorUndoHistory::EditRedo()
     if (pRedos.isEmpty())
         return true;
     const EditorUndoEntry entry = pRedos.takeLast();
+    gLastTimeTyped.reset();
     ApplyUA(entry);
     Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::nullopt });
     pType = pUndos.last().Type;

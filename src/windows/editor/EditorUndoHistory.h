@@ -1,10 +1,10 @@
 #pragma once
 
 // The page editor's undo and redo history: whole-text snapshots as stored page RTF, at most 18
-// on each list, typing grouped into runs. A new action leaves the redo list alone. Commands that
-// insert images, anchors, placeholders or web links, the CSS quick styles of the strip, "Default
-// style" and the size steps record nothing; the window simply does not call FieldModified for
-// them.
+// on each list, typing grouped into runs. A new action empties the redo list, so a redo never
+// brings back text over what was typed after the undo. Commands that insert images, anchors,
+// placeholders or web links, the CSS quick styles of the strip, "Default style" and the size
+// steps record nothing; the window simply does not call FieldModified for them.
 
 #include "model/LinkRef.h"
 #include "model/PageStore.h"
@@ -43,7 +43,7 @@ public:
 
     void SetEvents(Events events) { pEvents = std::move(events); }
 
-    // Records the text as it stands under the action's name.
+    // Records the text as it stands under the action's name and empties the redo list.
     void FieldModified(const QString& actionName);
     // Records "Add Link" right after the link was made.
     void ApplyLinkUndo(const LinkRef& link);
@@ -51,7 +51,7 @@ public:
     void UndoInit();
     // The typing rule for a key the area is about to apply: Backspace, Return and printable
     // keys (Delete included) record "Typing" when more than kTypingGap ticks passed since the
-    // last such key.
+    // last such key, or when an undo or redo came in between.
     void KeyTyped(int keyCode);
 
     // The Edit menu's Undo and Redo; both always report the command handled.
@@ -74,7 +74,9 @@ private:
     EditorTextArea& pArea;
     std::function<qint64()> pTicks;
     Events pEvents;
-    qint64 gLastTimeTyped = 0;
+    // None until the first key, and again after an undo or redo, which end the typing run: keys
+    // typed right after them would otherwise join the run the undo took back.
+    std::optional<qint64> gLastTimeTyped;
     QString pType;
     QString pContent; // the text replaced by the last restore
     QList<EditorUndoEntry> pUndos;

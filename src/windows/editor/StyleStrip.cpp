@@ -37,6 +37,8 @@ StyleStrip::StyleStrip(QWidget* parent)
     pSize->setAccessibleName(QStringLiteral("Size"));
     pSize->setEditable(true);
     pSize->setInsertPolicy(QComboBox::NoInsert);
+    // The edit field takes the focus and is read on its own.
+    pSize->lineEdit()->setAccessibleName(QStringLiteral("Size"));
     pSize->setValidator(new QIntValidator(1, 999, pSize));
     for (const char* size : { "7", "8", "9", "10", "11", "12", "13", "14", "16", "18", "24", "36", "48", "72" })
         pSize->addItem(QString::fromLatin1(size));

@@ -17,7 +17,6 @@
 #include "ui/SpellHighlighter.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
-#include "ui/fields/Ticks.h"
 #include "widgets/StyledTextFormat.h"
 #include "windows/editor/TextWinEditField.h"
 
@@ -73,8 +72,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
-    pCore
-        = std::make_unique<PageEditorCore>(*pArea, *pServices.prompts, *pStrips, *pServices.clips, Ticks::SystemTicks);
+    pCore = std::make_unique<PageEditorCore>(
+        *pArea, *pServices.prompts, *pStrips, *pServices.clips, [this] { return pTicks(); });
     pCore->init(pServices.glossary);
     pCore->SetLibrary(pServices.library, pServices.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;

@@ -10,6 +10,7 @@
 #include "ui/PageEditorWindow.h"
 #include "ui/PageMetaDataHost.h"
 #include "ui/WinCheckWin.h"
+#include "ui/fields/Ticks.h"
 #include "windows/editor/LinkStrip.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
@@ -87,6 +88,8 @@ public:
     StyleStrip* StyleCont() const { return pStyleCont; }
     LinkStrip* linkCont() const { return pLinkCont; }
     PageEditorCore& Core() { return *pCore; }
+    // The clock of typing runs and double clicks; tests set their own.
+    void SetTickSource(Ticks::Source source) { pTicks = std::move(source); }
 
     // PageEditorWindow
     QWidget* EditorWidget() override { return pEf != nullptr && !pLoadFailed ? this : nullptr; }
@@ -151,6 +154,7 @@ private:
     static constexpr int kSizeItems = 13;
 
     TextWinServices pServices;
+    Ticks::Source pTicks = Ticks::SystemTicks;
     // The window title without the modified mark's placeholder.
     QString pTitle = QStringLiteral("Untitled");
     FolderRefPtr pSourceRef;

@@ -18,6 +18,7 @@
 TextWinEditField::TextWinEditField(QWidget* parent)
     : QTextEdit(parent)
 {
+    setAccessibleName(QStringLiteral("Page Text"));
     setUndoRedoEnabled(false);
     setTabChangesFocus(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

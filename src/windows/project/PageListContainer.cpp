@@ -23,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIndentStep = 16;
@@ -128,6 +130,8 @@ PageListView::PageListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the tree; the arrow keys move within it.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -152,6 +156,18 @@ bool PageListView::OnTriangle(const QPoint& point) const
         return false;
     const int indent = index.data(ListBoxItemModel::IndentRole).toInt();
     return TriangleRect(visualRect(index), indent).contains(point);
+}
+
+QModelIndex PageListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and last row, with or without Ctrl.
+    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    const int column = std::max(currentIndex().column(), 0);
+    if (action == MoveHome && rows > 0)
+        return model()->index(0, column);
+    if (action == MoveEnd && rows > 0)
+        return model()->index(rows - 1, column);
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void PageListView::keyPressEvent(QKeyEvent* event)
@@ -287,6 +303,7 @@ void PageListContainer::BuildControls()
     pExpandBtn->setFocusPolicy(Qt::NoFocus);
     pExpandBtn->setFixedSize(18, 18);
     pExpandBtn->setToolTip(QStringLiteral("Expands/Collapses all listings"));
+    pExpandBtn->setAccessibleName(QStringLiteral("Expand or Collapse All"));
     pExpandBtn->setEnabled(false);
     top->addWidget(pExpandBtn);
     pCaption = new QLabel(QStringLiteral("Chapters and Pages:"), this);

@@ -1,0 +1,23 @@
+#pragma once
+
+// The application as a screen reader sees it: its windows, without the hidden windows in which Qt
+// Quick widgets (the help window's web view among them) draw. Those never show, yet Qt lists
+// them among the application's windows under the name "Offscreen".
+
+#include <QAccessibleApplication>
+#include <QObjectList>
+
+class AccessibleApplication final : public QAccessibleApplication {
+public:
+    // Must run before anything asks for the application's accessible interface.
+    static void Install();
+
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* child(int index) const override;
+
+private:
+    static QAccessibleInterface* Factory(const QString& className, QObject* object);
+    // The objects that stand for the application's windows.
+    static QObjectList Windows();
+};

@@ -1,0 +1,93 @@
+// Every control that takes the keyboard focus has a name that a screen reader reads: checked in
+// each window the application opens, as it opens it.
+
+#include "AppFixture.h"
+
+#include "app/AboutWin.h"
+#include "app/HelpWin.h"
+#include "model/LibraryStore.h"
+#include "ui/dialogs/Asker.h"
+#include "windows/editor/MetaDataWin.h"
+#include "windows/editor/TextWin.h"
+#include "windows/project/PageListContainer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+// The focusable, shown controls of the window that a screen reader would read without a name.
+QStringList Unnamed(QWidget* window)
+{
+    QStringList unnamed;
+    QList<QWidget*> controls = window->findChildren<QWidget*>();
+    controls.prepend(window);
+    for (QWidget* control : std::as_const(controls)) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || control->isWindow())
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        if (face == nullptr || face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(QString::fromLatin1(control->metaObject()->className()) + u' ' + control->objectName());
+    }
+    return unnamed;
+}
+
+class AccessibleNamesTest : public AppFixture { };
+
+TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
+{
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    EXPECT_EQ(Unnamed(&Main()), QStringList()) << "winMain";
+
+    Main().FindInList(Main().GetRefFromID(100002), false);
+    Main().PageCont()->EditBtn()->click();
+    auto* editor = dynamic_cast<TextWin*>(Main().GetOpenTextWin(100002));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Unnamed(editor), QStringList()) << "TextWin";
+
+    ASSERT_TRUE(app->RouteCommand(editor, QStringLiteral("WindowShowMetaDataPalette"), -1));
+    ASSERT_NE(app->MetaWin, nullptr);
+    EXPECT_EQ(Unnamed(app->MetaWin.data()), QStringList()) << "MetaDataWin";
+    editor->close();
+
+    app->RouteCommand(&Main(), QStringLiteral("HelpAboutQuillory"), -1);
+    AboutWin* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<AboutWin*>(window))
+            about = found;
+    }
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(Unnamed(about), QStringList()) << "AboutWin";
+    about->close();
+
+    // The question of a new page's name.
+    QStringList askerUnnamed;
+    bool asked = false;
+    QTimer::singleShot(0, &Main(), [&] {
+        if (auto* dialog = qobject_cast<Asker*>(QApplication::activeModalWidget())) {
+            asked = true;
+            askerUnnamed = Unnamed(dialog);
+            dialog->reject();
+        }
+    });
+    Asker asker;
+    const LibraryStore::EntryDict glossary;
+    asker.GlossaryInit(QString(), QStringLiteral("Page name?"), glossary);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(askerUnnamed, QStringList()) << "Asker";
+
+    app->ShowAppHelp(QString(), QString(), QString());
+    ASSERT_NE(app->HelpWindow, nullptr);
+    EXPECT_EQ(Unnamed(app->HelpWindow), QStringList()) << "HelpWin";
+}
+
+} // namespace
