@@ -3,6 +3,8 @@
 
 #include "ui/MenuDescription.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -38,6 +40,27 @@ TEST(MenuCommands, EveryNameIsAnItemOfAMenuBar)
         EXPECT_EQ(match.captured(1), u'k' + match.captured(2));
     }
     EXPECT_GT(names, 0);
+}
+
+// Binding, enabling and routing take their names from MenuCommands: a name spelled at the call
+// would escape the check above.
+TEST(MenuCommands, NoCallSpellsACommandName)
+{
+    static const QRegularExpression call(QStringLiteral(
+        R"re((?:\.|->)(?:(?:Bind|Binds|Enable|SetVisible|SetText|RestoreText|SetShortcut|Item|Action|Route)\()re"
+        R"re(|RouteCommand\([^,()"]*,\s*)(?:QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|u)?")re"));
+    QStringList found;
+    QDirIterator it(
+        kSourceDir, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = QDir(kSourceDir).relativeFilePath(it.next());
+        const QStringList lines = ReadSource(relative).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (call.match(lines.at(i)).hasMatch())
+                found.append(relative + u':' + QString::number(i + 1));
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -14,9 +14,11 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/AlertAskConfirmMethods.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
@@ -65,7 +67,6 @@ const LibraryStore::EntryDict& Glossary(const std::shared_ptr<const LibraryStore
 }
 
 const QString kTitle = QStringLiteral("Quillory");
-const QString kLastFileOpened = QStringLiteral("lastfileopened");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
 // Where the books list starts in the window; the stored splitter position is its bottom edge.
 constexpr int kBooksListTop = 44;
@@ -269,21 +270,21 @@ bool winMain::eventFilter(QObject* watched, QEvent* event)
 
 void winMain::BindMenuHandlers()
 {
-    pHandlers.Bind(QStringLiteral("FileExport"), [this] {
+    pHandlers.Bind(MenuCommands::kFileExport, [this] {
         ExportFolder(false);
         return false;
     });
-    pHandlers.Bind(QStringLiteral("BatchSaveAllToRTFFile"), [this] {
+    pHandlers.Bind(MenuCommands::kBatchSaveAllToRTFFile, [this] {
         SaveAllToRTF();
         return true;
     });
-    const auto bind = [this](const char* name, std::function<void()> action) {
-        pHandlers.Bind(QLatin1String(name), [action = std::move(action)] {
+    const auto bind = [this](const QString& name, std::function<void()> action) {
+        pHandlers.Bind(name, [action = std::move(action)] {
             action();
             return true;
         });
     };
-    bind("EditCut", [this] {
+    bind(MenuCommands::kEditCut, [this] {
         if (TreeLocked() || pPageCont->ListIndex() < 0)
             return;
         if (const FolderRefPtr node = pPageCont->RowTag())
@@ -291,16 +292,16 @@ void winMain::BindMenuHandlers()
         else
             QApplication::beep();
     });
-    bind("EditDelete", [this] { DeletePage(pPageCont->ListIndex()); });
-    bind("EditPaste", [this] { HandlePaste(); });
-    bind("NewNewChapterItem", [this] { MakeNewChapter(); });
-    bind("NewNewPageItem", [this] { MakeNewPage(); });
-    bind("ViewCollapseAll", [this] { ExpandAll(false); });
-    bind("ViewExpandAll", [this] { ExpandAll(true); });
+    bind(MenuCommands::kEditDelete, [this] { DeletePage(pPageCont->ListIndex()); });
+    bind(MenuCommands::kEditPaste, [this] { HandlePaste(); });
+    bind(MenuCommands::kNewNewChapterItem, [this] { MakeNewChapter(); });
+    bind(MenuCommands::kNewNewPageItem, [this] { MakeNewPage(); });
+    bind(MenuCommands::kViewCollapseAll, [this] { ExpandAll(false); });
+    bind(MenuCommands::kViewExpandAll, [this] { ExpandAll(true); });
     // The application's items, taken here while the project window is in front.
-    bind("FileSaveAll", [this] { SaveAll(); });
-    bind("FileSaveSettingsAs", [this] { HandleSaveSettingsAs(); });
-    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+    bind(MenuCommands::kFileSaveAll, [this] { SaveAll(); });
+    bind(MenuCommands::kFileSaveSettingsAs, [this] { HandleSaveSettingsAs(); });
+    pHandlers.Bind(MenuCommands::kFileClose, [this] {
         FolderClosing = true;
         if (!CloseSrcFolder(false))
             FolderClosing = false;
@@ -459,7 +460,8 @@ bool winMain::HandleFilesListChange()
     }
     SourceFolder = book->SrcFolder();
     if (!book->File().isEmpty())
-        Preferences::SetStringValue(kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
+        Preferences::SetStringValue(
+            PreferenceKeys::kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
     ShowProxyIcon(book->File());
     const bool selected = pFilesCont->ListIndex() >= 0;
     if (SourceFolder.isEmpty() || !QFileInfo(SourceFolder).isDir()) {
@@ -473,7 +475,7 @@ bool winMain::HandleFilesListChange()
         return true;
     if (!selected) {
         pPageList->DeleteAllRows();
-        Preferences::SetStringValue(kLastFileOpened, QString());
+        Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
         CheckExpandBtn();
         return true;
     }
@@ -637,7 +639,7 @@ bool winMain::CloseSrcFolder(bool keepLastFile)
     if (Building()) {
         // A quit stops the build and comes back once it has ended.
         if (pHost.IsQuitting())
-            pBuild->QuitWhenDone([this] { pHost.RouteCommand(this, QStringLiteral("FileQuit"), -1); });
+            pBuild->QuitWhenDone([this] { pHost.RouteCommand(this, MenuCommands::kFileQuit, -1); });
         return false;
     }
     const int row = pFilesCont->ListIndex();
@@ -649,7 +651,7 @@ bool winMain::CloseSrcFolder(bool keepLastFile)
         SaveFolder();
     SetDirtyFile(false);
     if (!keepLastFile)
-        Preferences::SetStringValue(kLastFileOpened, QString());
+        Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
     FolderClosing = false;
     if (row < pFilesCont->RowCount())
         pFilesCont->RemoveRow(row);
@@ -711,7 +713,7 @@ void winMain::EnableMenuItems(MenuState& state)
     }
     // Items whose commands are not built yet stay as the application sets them.
     for (const auto& [name, enabled] : PageTreeRules::MenuStates(in)) {
-        if (pHandlers.Binds(name) || name == QStringLiteral("FileOpenHelpBook"))
+        if (pHandlers.Binds(name) || name == MenuCommands::kFileOpenHelpBook)
             state.Enable(name, enabled);
     }
 }
