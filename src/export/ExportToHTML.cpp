@@ -225,6 +225,13 @@ bool Build::ConvertPages()
         // Parsed once for the conversion and the image check after it. The reader refuses what
         // is not a plain file, so only a page it could not read is asked whether it is one.
         pCtx.pageFile = ParsedPageFile::Read(source);
+        if (!pCtx.pageFile.repairBackup.isEmpty()) {
+            pRun.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
+                + Utilities::FormatAsInteger(node->id)
+                + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept "
+                                 "as ")
+                + pCtx.pageFile.repairBackup + u'.');
+        }
         if (!pCtx.pageFile.doc && !QFileInfo(source).isFile())
             return;
         // Its text is decoded once too; the converter reads it through pageRTF. A file that did
@@ -354,6 +361,7 @@ ExportToHTMLResult Build::Run()
         Finish();
         return pResult;
     }
+    LogLinksToLeftOutPages(pRun, pOmitted);
 
     const ContentsRun contentsRun { *pParams.model, pRun, pOmitted };
     const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };
