@@ -12,7 +12,6 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
-#include "ui/AlertAskConfirmMethods.h"
 #include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/WindowMenuBar.h"
@@ -95,6 +94,8 @@ QString RecentItemsFile()
 App::App(int& argc, char** argv, AppOptions options)
     : QApplication(argc, argv)
     , pOptions(std::move(options))
+    , pDialogs([this] { return std::shared_ptr<const LibraryStore>(pLibrary); })
+    , pPrompts(pOptions.prompts != nullptr ? *pOptions.prompts : pDialogs)
     , pAppMenuState(MenuDescription::AppMenu())
     , pPreviewMenuState(MenuDescription::PreviewMenu())
     , pLibrary(std::make_shared<LibraryStore>())
@@ -226,7 +227,7 @@ void App::Event_Open()
 void App::_MakeDefaultView()
 {
     if (MainWin == nullptr) {
-        MainWin = new winMain(*this);
+        MainWin = new winMain(*this, pPrompts);
         InstallEditorFactory();
     }
 }
@@ -239,7 +240,7 @@ void App::Startup(bool askTutorial)
     WriteNavBarFile();
     InitHelpIDs();
     Preferences::SetBooleanValue(QStringLiteral("appinited"), true);
-    if (askTutorial && AlertAskConfirmMethods::MyConfirm(QStringLiteral("View Tutorial?"), false))
+    if (askTutorial && pPrompts.MyConfirm(QStringLiteral("View Tutorial?"), false))
         ShowTutorial();
     AppInit();
 }
@@ -266,7 +267,7 @@ void App::TellLibraryProblems()
     pStartupProblems.clear();
     // The quit keeps an unreadable file: it is set aside before a new one is written.
     for (const LibraryStore::ReadProblem& problem : pLibrary->Problems())
-        AlertAskConfirmMethods::myAlert(QStringLiteral("The library file \"") + problem.fileName
+        pPrompts.myAlert(QStringLiteral("The library file \"") + problem.fileName
                 + QStringLiteral("\" could not be read, and its items are not available: ") + problem.reason,
             true);
 }
@@ -274,7 +275,7 @@ void App::TellLibraryProblems()
 void App::WriteLibraries() const
 {
     for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(Globals::GetLibraryFilesFolder()))
-        AlertAskConfirmMethods::myAlert(problem.message, false);
+        pPrompts.myAlert(problem.message, false);
 }
 
 void App::OpenDocumentWindow()
@@ -378,7 +379,7 @@ void App::Event_UnhandledException(const QString& type, const QString& what)
     QString text = type + QStringLiteral(" occurred in App.UnhandledException");
     if (!what.isEmpty())
         text += QStringLiteral(".  ") + what;
-    AlertAskConfirmMethods::myAlert(text, true);
+    pPrompts.myAlert(text, true);
 }
 
 bool App::notify(QObject* receiver, QEvent* event)
@@ -475,8 +476,7 @@ void App::OpenRecentItem(const QString& file)
 {
     _MakeDefaultView();
     if (!QFileInfo(file).isFile()) {
-        AlertAskConfirmMethods::myAlert(
-            QStringLiteral("There was a problem reading the Help Book settings file."), true);
+        pPrompts.myAlert(QStringLiteral("There was a problem reading the Help Book settings file."), true);
         return;
     }
     MainWin->HandleOpenFile(file, false);
@@ -580,7 +580,7 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
     const QString book = resources.isEmpty() ? QString() : QDir(resources).filePath(AppHelp::kHelpBookFolder);
     const QUrl url = AppHelp::HelpPageUrl(book, target, pHelpAnchors);
     if (url.isEmpty()) {
-        AlertAskConfirmMethods::myAlert(QStringLiteral("Unable to locate the help files."), true);
+        pPrompts.myAlert(QStringLiteral("Unable to locate the help files."), true);
         return;
     }
     if (!pOptions.helpViewer
@@ -614,7 +614,7 @@ void App::ShowTutorial()
     const QString folder = QDir(resources).filePath(QStringLiteral("Quillory 5.0 Tutorial"));
     const QString file = QDir(folder).filePath(QStringLiteral("ZOV5Tutorial.html"));
     if (resources.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(file).isFile()) {
-        AlertAskConfirmMethods::myAlert(QStringLiteral("Can't access the Tutorial folder."), true);
+        pPrompts.myAlert(QStringLiteral("Can't access the Tutorial folder."), true);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));

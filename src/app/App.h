@@ -38,6 +38,8 @@ struct AppOptions {
     bool helpViewer = true;
     // The update engine, not owned; without one no update check is made.
     UpdaterEngine* updater = nullptr;
+    // The prompts that answer the application's questions, not owned; without them, the dialogs.
+    UserPrompts* prompts = nullptr;
 };
 
 class App final : public QApplication, public AppHost {
@@ -139,7 +141,9 @@ private:
     bool RunQuit();
 
     AppOptions pOptions;
-    mutable DialogPrompts pPrompts;
+    DialogPrompts pDialogs;
+    // Every window made here asks through these.
+    UserPrompts& pPrompts;
     MenuState pAppMenuState;
     MenuState pPreviewMenuState;
     MenuHandlerTable pHandlers;

@@ -16,37 +16,15 @@
 void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
     lastAlert = message;
-    inner.myAlert(message, beep);
+    Inner().myAlert(message, beep);
 }
 
 bool ExportRecordingPrompts::MyConfirm(const QString& message, bool beep)
 {
-    const bool yes = inner.MyConfirm(message, beep);
+    const bool yes = Inner().MyConfirm(message, beep);
     declined = declined || !yes;
     return yes;
 }
-
-bool ExportRecordingPrompts::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
-{
-    return inner.MyConfirmExplained(message, explanation, beep);
-}
-
-qint32 ExportRecordingPrompts::ChooseFromList(const QString& prompt, const QStringList& items)
-{
-    return inner.ChooseFromList(prompt, items);
-}
-
-QString ExportRecordingPrompts::ChooseSaveFile(const QString& prompt, const QString& suggestedName)
-{
-    return inner.ChooseSaveFile(prompt, suggestedName);
-}
-
-QString ExportRecordingPrompts::DataIndexSearchInit(const QStringList& files)
-{
-    return inner.DataIndexSearchInit(files);
-}
-
-void ExportRecordingPrompts::Beep() { inner.Beep(); }
 
 ExportDestinationOverride::ExportDestinationOverride(BookSettings& book, const QString& destination)
     : pBook(book)

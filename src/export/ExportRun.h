@@ -6,6 +6,7 @@
 
 #include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
+#include "foundation/ForwardingPrompts.h"
 
 namespace HTMLUtils {
 class RunState;
@@ -13,21 +14,15 @@ class RunState;
 
 // Passes everything on to the caller's prompts, remembering the last alert (the reason a step
 // stopped the build) and whether the user said No.
-class ExportRecordingPrompts final : public UserPrompts {
+class ExportRecordingPrompts final : public ForwardingPrompts {
 public:
     explicit ExportRecordingPrompts(UserPrompts& wrapped)
-        : inner(wrapped)
+        : ForwardingPrompts(wrapped)
     {
     }
     void myAlert(const QString& message, bool beep) override;
     bool MyConfirm(const QString& message, bool beep) override;
-    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override;
-    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override;
-    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override;
-    QString DataIndexSearchInit(const QStringList& files) override;
-    void Beep() override;
 
-    UserPrompts& inner;
     QString lastAlert;
     bool declined = false;
 };

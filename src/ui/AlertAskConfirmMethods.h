@@ -4,6 +4,7 @@
 // answer. Questions meet a person through one seam: dialogs by default, an answerer installed by
 // tests otherwise.
 
+#include "foundation/UserPrompts.h"
 #include "model/LibraryStore.h"
 
 #include <QString>
@@ -71,7 +72,7 @@ void CenterInWindow(QWidget* parent, QWidget* child);
 namespace Globals {
 
 // The icon of an alert.
-enum class AlertTypes { Stop = 0, Note = 1, Caution = 2, None = 3, Question = 4 };
+using AlertTypes = UserPrompts::AlertTypes;
 
 // An alert with up to three buttons; an empty caption hides the cancel or alternate button.
 // 1 for the action button, 2 for cancel, 3 for the alternate button, 0 for none.

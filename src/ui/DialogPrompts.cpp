@@ -2,9 +2,15 @@
 
 #include "ui/AlertAskConfirmMethods.h"
 #include "ui/dialogs/LoadSetWin.h"
+#include "ui/dialogs/SaveConfirm.h"
 
 #include <QApplication>
 #include <QFileInfo>
+
+DialogPrompts::DialogPrompts(LibrarySource library)
+    : pLibrary(std::move(library))
+{
+}
 
 void DialogPrompts::myAlert(const QString& message, bool beep) { AlertAskConfirmMethods::myAlert(message, beep); }
 
@@ -16,6 +22,39 @@ bool DialogPrompts::MyConfirm(const QString& message, bool beep)
 bool DialogPrompts::MyConfirmExplained(const QString& message, const QString& explanation, bool beep)
 {
     return AlertAskConfirmMethods::MyConfirm(message, explanation, beep);
+}
+
+qint32 DialogPrompts::Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
+    const QString& cancel, const QString& alternate)
+{
+    return Globals::Alert(type, message, explanation, action, cancel, alternate, QApplication::activeWindow());
+}
+
+QString DialogPrompts::ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength)
+{
+    return AlertAskConfirmMethods::ask(prompt, defaultText, refused, maxLength);
+}
+
+QString DialogPrompts::GlossaryAsk(
+    const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength)
+{
+    static const LibraryStore::EntryDict kNone;
+    const std::shared_ptr<const LibraryStore> library = pLibrary ? pLibrary() : nullptr;
+    return AlertAskConfirmMethods::GlossaryAsk(
+        library ? library->GlossaryDict : kNone, prompt, defaultText, refused, maxLength);
+}
+
+UserPrompts::SaveChoice DialogPrompts::AskSaveChanges(const QString& message)
+{
+    SaveConfirm dialog(QApplication::activeWindow());
+    switch (dialog.init(message)) {
+    case SaveConfirm::kSave:
+        return SaveChoice::Save;
+    case SaveConfirm::kDontSave:
+        return SaveChoice::DontSave;
+    default:
+        return SaveChoice::Cancel;
+    }
 }
 
 qint32 DialogPrompts::ChooseFromList(const QString& prompt, const QStringList& items)

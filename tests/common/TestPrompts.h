@@ -23,6 +23,13 @@ public:
     QStringList queuedSaveFiles;
     QString saveFileAnswer;
     QString dataIndexAnswer;
+    QList<qint32> queuedButtons;
+    qint32 buttonAnswer = kActionButton;
+    // The texts typed into one-line questions; the empty text is a cancel.
+    QStringList queuedTexts;
+    QString textAnswer;
+    QList<SaveChoice> queuedSaveChoices;
+    SaveChoice saveChoice = SaveChoice::Cancel;
 
     // The record.
     QStringList alerts;
@@ -39,6 +46,23 @@ public:
     // The files each data-index chooser offered.
     QList<QStringList> offeredIndexes;
     int beeps = 0;
+    struct ButtonAlert {
+        AlertTypes type = AlertTypes::None;
+        QString message;
+        QString explanation;
+        // Action, cancel and alternate, as given.
+        QStringList captions;
+    };
+    QList<ButtonAlert> buttonAlerts;
+    struct TextQuestion {
+        QString prompt;
+        QString defaultText;
+        QString refused;
+        qint32 maxLength = 0;
+        bool glossary = false;
+    };
+    QList<TextQuestion> textQuestions;
+    QStringList saveQuestions;
 
     void myAlert(const QString& message, bool beep) override
     {
@@ -49,6 +73,26 @@ public:
     bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
     {
         return Confirm(message, explanation, beep);
+    }
+    qint32 Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
+        const QString& cancel, const QString& alternate) override
+    {
+        buttonAlerts.append({ type, message, explanation, { action, cancel, alternate } });
+        return queuedButtons.isEmpty() ? buttonAnswer : queuedButtons.takeFirst();
+    }
+    QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength) override
+    {
+        return Text({ prompt, defaultText, refused, maxLength, false });
+    }
+    QString GlossaryAsk(
+        const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength) override
+    {
+        return Text({ prompt, defaultText, refused, maxLength, true });
+    }
+    SaveChoice AskSaveChanges(const QString& message) override
+    {
+        saveQuestions.append(message);
+        return queuedSaveChoices.isEmpty() ? saveChoice : queuedSaveChoices.takeFirst();
     }
     qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
     {
@@ -69,6 +113,11 @@ public:
     void Beep() override { ++beeps; }
 
 private:
+    QString Text(const TextQuestion& question)
+    {
+        textQuestions.append(question);
+        return queuedTexts.isEmpty() ? textAnswer : queuedTexts.takeFirst();
+    }
     bool Confirm(const QString& message, const QString& explanation, bool beep)
     {
         questions.append(message);

@@ -95,6 +95,76 @@ TEST(PromptRelay, AWorkersQuestionsAreShownOnTheRelaysThreadAndTheWorkerGetsTheA
     EXPECT_FALSE(relay.Waiting());
 }
 
+// Each kind of question asked by a worker: what it gets when shown, and when refused.
+TEST(PromptRelay, EveryKindOfQuestionReachesTheShowingThreadWhole)
+{
+    using Choice = UserPrompts::SaveChoice;
+    struct Case {
+        const char* name;
+        std::function<QVariant(UserPrompts& prompts)> ask;
+        QVariant shownAnswer;
+        QVariant refusal;
+    };
+    const Case cases[] = {
+        { "Alert",
+            [](UserPrompts& p) {
+                return QVariant(p.Alert(UserPrompts::AlertTypes::Caution, QStringLiteral("Invalid"),
+                    QStringLiteral("Edit or close?"), QStringLiteral("Edit"), QStringLiteral("Close"), QString()));
+            },
+            QVariant(UserPrompts::kCancelButton), QVariant(UserPrompts::kNoButton) },
+        { "ask",
+            [](UserPrompts& p) {
+                return QVariant(p.ask(QStringLiteral("Name?"), QStringLiteral("old"), QStringLiteral(":"), 32));
+            },
+            QVariant(QStringLiteral("typed")), QVariant(QString()) },
+        { "GlossaryAsk",
+            [](UserPrompts& p) {
+                return QVariant(
+                    p.GlossaryAsk(QStringLiteral("Item name?"), QStringLiteral("old"), QStringLiteral(":/."), 0));
+            },
+            QVariant(QStringLiteral("typed")), QVariant(QString()) },
+        { "AskSaveChanges", [](UserPrompts& p) { return QVariant(int(p.AskSaveChanges(QStringLiteral("Save?")))); },
+            QVariant(int(Choice::DontSave)), QVariant(int(Choice::Cancel)) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompts shown;
+        shown.buttonAnswer = UserPrompts::kCancelButton;
+        shown.textAnswer = QStringLiteral("typed");
+        shown.saveChoice = Choice::DontSave;
+        PromptRelay relay(shown);
+        QVariant answer;
+        {
+            Worker worker([&] { answer = c.ask(relay); });
+            ASSERT_TRUE(WaitUntil([&relay] { return relay.Waiting(); }));
+            EXPECT_FALSE(worker.done.load());
+            ASSERT_TRUE(QTest::qWaitFor([&worker] { return worker.done.load(); }, 10000));
+        }
+        EXPECT_EQ(answer, c.shownAnswer);
+        QVariant refused = QStringLiteral("unset");
+        relay.SetRefusing(true);
+        {
+            Worker worker([&] { refused = c.ask(relay); });
+            ASSERT_TRUE(WaitUntil([&worker] { return worker.done.load(); }));
+        }
+        EXPECT_EQ(refused, c.refusal);
+        // What was shown arrived with every argument.
+        EXPECT_EQ(shown.buttonAlerts.size() + shown.textQuestions.size() + shown.saveQuestions.size(), 1);
+        if (!shown.buttonAlerts.isEmpty()) {
+            const TestPrompts::ButtonAlert& alert = shown.buttonAlerts.first();
+            EXPECT_EQ(alert.type, UserPrompts::AlertTypes::Caution);
+            EXPECT_EQ(alert.explanation, QStringLiteral("Edit or close?"));
+            EXPECT_EQ(alert.captions, (QStringList { QStringLiteral("Edit"), QStringLiteral("Close"), QString() }));
+        }
+        if (!shown.textQuestions.isEmpty()) {
+            const TestPrompts::TextQuestion& question = shown.textQuestions.first();
+            EXPECT_EQ(question.defaultText, QStringLiteral("old"));
+            EXPECT_EQ(question.glossary, question.prompt == QStringLiteral("Item name?"));
+            EXPECT_EQ(question.maxLength, question.glossary ? 0 : 32);
+        }
+    }
+}
+
 TEST(PromptRelay, AWaitingQuestionAnsweredNoFromHereIsNeverShown)
 {
     TestPrompts shown;

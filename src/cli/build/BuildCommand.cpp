@@ -23,7 +23,8 @@ const QString kProgram = QStringLiteral("quillory-build");
 
 // The console's answers: alerts go to stderr, the questions are answered by --yes (without it
 // the first question stops the build), and there is no one to choose from a list, a file or a
-// database. Each new progress step is printed once.
+// database, to type a text or to press a button of an alert. Each new progress step is printed
+// once.
 class ConsoleAnswers final : public UserPrompts, public Progress {
 public:
     ConsoleAnswers(QTextStream& err, bool yes)
@@ -41,6 +42,18 @@ public:
     {
         return Answer(message + u' ' + explanation);
     }
+    // Which button means yes is not known here, so --yes does not answer it.
+    qint32 Alert(AlertTypes, const QString& message, const QString& explanation, const QString&, const QString&,
+        const QString&) override
+    {
+        if (refusedQuestion.isEmpty())
+            refusedQuestion = explanation.isEmpty() ? message : message + u' ' + explanation;
+        return kNoButton;
+    }
+    QString ask(const QString&, const QString&, const QString&, qint32) override { return {}; }
+    QString GlossaryAsk(const QString&, const QString&, const QString&, qint32) override { return {}; }
+    // Nothing is closed away unsaved.
+    SaveChoice AskSaveChanges(const QString&) override { return SaveChoice::Cancel; }
     qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
     QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
     QString DataIndexSearchInit(const QStringList&) override { return {}; }

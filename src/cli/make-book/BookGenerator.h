@@ -39,6 +39,13 @@ public:
     void myAlert(const QString& message, bool) override { messages.append(message); }
     bool MyConfirm(const QString&, bool) override { return false; }
     bool MyConfirmExplained(const QString&, const QString&, bool) override { return false; }
+    qint32 Alert(AlertTypes, const QString&, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return kNoButton;
+    }
+    QString ask(const QString&, const QString&, const QString&, qint32) override { return {}; }
+    QString GlossaryAsk(const QString&, const QString&, const QString&, qint32) override { return {}; }
+    SaveChoice AskSaveChanges(const QString&) override { return SaveChoice::Cancel; }
     qint32 ChooseFromList(const QString&, const QStringList&) override { return -1; }
     QString ChooseSaveFile(const QString&, const QString&) override { return {}; }
     QString DataIndexSearchInit(const QStringList&) override { return {}; }

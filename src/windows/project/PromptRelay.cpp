@@ -142,6 +142,40 @@ bool PromptRelay::MyConfirmExplained(const QString& message, const QString& expl
         .toBool();
 }
 
+qint32 PromptRelay::Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
+    const QString& cancel, const QString& alternate)
+{
+    return Relay(
+        [=](UserPrompts& shown) {
+            return QVariant(shown.Alert(type, message, explanation, action, cancel, alternate));
+        },
+        QVariant(kNoButton))
+        .toInt();
+}
+
+QString PromptRelay::ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength)
+{
+    return Relay([=](UserPrompts& shown) { return QVariant(shown.ask(prompt, defaultText, refused, maxLength)); },
+        QVariant(QString()))
+        .toString();
+}
+
+QString PromptRelay::GlossaryAsk(
+    const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength)
+{
+    return Relay(
+        [=](UserPrompts& shown) { return QVariant(shown.GlossaryAsk(prompt, defaultText, refused, maxLength)); },
+        QVariant(QString()))
+        .toString();
+}
+
+UserPrompts::SaveChoice PromptRelay::AskSaveChanges(const QString& message)
+{
+    return SaveChoice(Relay([message](UserPrompts& shown) { return QVariant(int(shown.AskSaveChanges(message))); },
+        QVariant(int(SaveChoice::Cancel)))
+                          .toInt());
+}
+
 qint32 PromptRelay::ChooseFromList(const QString& prompt, const QStringList& items)
 {
     return Relay(

@@ -26,8 +26,8 @@ public:
     ~PromptRelay() override;
     Q_DISABLE_COPY_MOVE(PromptRelay)
 
-    // Answers every question waiting now with No, none chosen, or the empty text, and closes the
-    // dialog that shows one.
+    // Answers every question waiting now with No, none chosen, no button, the empty text or
+    // Cancel, and closes the dialog that shows one.
     void AnswerWaitingNo();
     // While refusing, questions are answered No without being shown and alerts are dropped.
     void SetRefusing(bool refusing);
@@ -38,6 +38,12 @@ public:
     void myAlert(const QString& message, bool beep) override;
     bool MyConfirm(const QString& message, bool beep) override;
     bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override;
+    qint32 Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
+        const QString& cancel, const QString& alternate) override;
+    QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength) override;
+    QString GlossaryAsk(
+        const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength) override;
+    SaveChoice AskSaveChanges(const QString& message) override;
     qint32 ChooseFromList(const QString& prompt, const QStringList& items) override;
     QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override;
     QString DataIndexSearchInit(const QStringList& files) override;

@@ -2,6 +2,7 @@
 
 #include "export/BookBuild.h"
 #include "foundation/BusyScope.h"
+#include "foundation/ForwardingPrompts.h"
 #include "foundation/Utilities.h"
 #include "model/BookDatabaseFile.h"
 #include "model/BookSettings.h"
@@ -16,7 +17,6 @@
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/AlertAskConfirmMethods.h"
-#include "ui/DialogPrompts.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
@@ -97,45 +97,28 @@ QElapsedTimer& Clock()
 
 } // namespace
 
-// The model's questions go to the user's dialogs; the window counts the alerts, so that a failed
-// read the model said nothing about is still told.
-class winMain::Prompts final : public UserPrompts {
+// The model's questions go to the window's prompts; the window counts the alerts, so that a
+// failed read the model said nothing about is still told.
+class winMain::Prompts final : public ForwardingPrompts {
 public:
+    using ForwardingPrompts::ForwardingPrompts;
     void myAlert(const QString& message, bool beep) override
     {
         if (quiet)
             return;
         ++alerts;
-        pDialogs.myAlert(message, beep);
+        ForwardingPrompts::myAlert(message, beep);
     }
-    bool MyConfirm(const QString& message, bool beep) override { return pDialogs.MyConfirm(message, beep); }
-    bool MyConfirmExplained(const QString& message, const QString& explanation, bool beep) override
-    {
-        return pDialogs.MyConfirmExplained(message, explanation, beep);
-    }
-    qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
-    {
-        return pDialogs.ChooseFromList(prompt, items);
-    }
-    QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override
-    {
-        return pDialogs.ChooseSaveFile(prompt, suggestedName);
-    }
-    QString DataIndexSearchInit(const QStringList& files) override { return pDialogs.DataIndexSearchInit(files); }
-    void Beep() override { pDialogs.Beep(); }
 
     int alerts = 0;
     // While set, the model's alerts are dropped: the window tells the failure in its own words.
     bool quiet = false;
-
-private:
-    DialogPrompts pDialogs;
 };
 
-winMain::winMain(AppHost& host, QWidget* parent)
+winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
     : WinCheckWin(QStringLiteral("winMain"), parent)
     , pHost(host)
-    , pPrompts(std::make_unique<Prompts>())
+    , pPrompts(std::make_unique<Prompts>(prompts))
     , pPageList(std::make_unique<HierList>(&pContext))
 {
     pContext.prompts = pPrompts.get();

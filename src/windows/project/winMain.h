@@ -42,7 +42,7 @@ class WindowMenuBar;
 class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow, public Progress {
     Q_OBJECT
 public:
-    explicit winMain(AppHost& host, QWidget* parent = nullptr);
+    winMain(AppHost& host, UserPrompts& prompts, QWidget* parent = nullptr);
     ~winMain() override;
 
     // Opens a book settings file, or selects it when it is listed already; with reload the
