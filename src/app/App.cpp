@@ -263,7 +263,7 @@ void App::AppInit()
 void App::TellLibraryProblems()
 {
     for (const QString& problem : std::as_const(pStartupProblems))
-        AlertAskConfirmMethods::myAlert(problem, true);
+        pPrompts.myAlert(problem, true);
     pStartupProblems.clear();
     // The quit keeps an unreadable file: it is set aside before a new one is written.
     for (const LibraryStore::ReadProblem& problem : pLibrary->Problems())
