@@ -24,6 +24,7 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDateTime>
@@ -404,7 +405,9 @@ ExportToHTMLResult Build::Run()
     Step(kStepStyles);
     if (const QString css = ContentsStyles::RefusedCustomContentsCSS(pBook); !css.isEmpty()) {
         pRun.HTMLErrorLogStr.append(QStringLiteral("The contents style sheet ") + css
-            + QStringLiteral(" is not a .css file; the built-in contents styles were written instead."));
+            + QStringLiteral(" is not a .css file of at most ")
+            + RegularFiles::SizeText(RegularFiles::kMaxStyleSheetBytes)
+            + QStringLiteral("; the built-in contents styles were written instead."));
     }
     if (!ContentsStyles::SaveStylesToCSSFile(pRun, pRoot, pBook, pHasCaptions, pHasNavLinks))
         Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);

@@ -534,9 +534,12 @@ private:
 // its preferences to itself and says why.
 TEST_F(AppTest, APreferencesFileThatIsAFIFOIsPassedOverAndTold)
 {
+    // The store the set-up bound writes itself out when it is let go: let it go first.
+    Preferences::Load(dir.filePath(QStringLiteral("elsewhere.ini")));
     const QString folder = dir.filePath(QStringLiteral("config/org.quillory.Quillory"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString fifo = QDir(folder).filePath(QStringLiteral("org.quillory.Quillory.ini"));
+    QFile::remove(fifo);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     FifoWatchdog watchdog(fifo, std::chrono::seconds(10));
 

@@ -290,6 +290,21 @@ const Cause kCauses[] = {
             t.arguments = { S("--rtf"), t.book->DBFile(), t.settingsFile };
         },
         1, "would replace a file in the book's source folder" },
+    { "contents style sheet of 3 GB, sparse",
+        [](HostileBookTest& t) {
+            const QString css = t.dir.filePath(S("big.css"));
+            ASSERT_TRUE(TestSupport::WriteFile(css, "li { color: red; }"));
+            HostileBookTest::MakeSparse(css, kThreeGB);
+            t.ChangeSettings([&css](BookSettings& b) {
+                b.UseCustomContentsCSS = true;
+                b.CustomContentsCSSFile = css;
+            });
+        },
+        3, "is not a .css file of at most 16 MB", true,
+        [](HostileBookTest& t) {
+            for (const auto& [name, bytes] : Snapshot(t.dest).asKeyValueRange())
+                EXPECT_LT(bytes.size(), 1 << 20) << name.toStdString();
+        } },
     { "index page not in the database",
         [](HostileBookTest& t) {
             t.ChangeSettings([](BookSettings& b) {
