@@ -32,6 +32,8 @@ QMessageBox::Icon IconFor(Globals::AlertTypes type)
 }
 
 // Shows the prompt in a message box; the first button is the default, the second the escape.
+// A button whose caption is empty stays hidden. The position of the button pressed in
+// prompt.buttons; -1 for none.
 int ShowDialog(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
 {
     QMessageBox box(parent);
@@ -42,20 +44,22 @@ int ShowDialog(const Prompt& prompt, QMessageBox::Icon icon, QWidget* parent)
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setText(prompt.message);
     box.setInformativeText(prompt.explanation);
-    std::vector<QAbstractButton*> buttons;
+    std::vector<QAbstractButton*> buttons(size_t(prompt.buttons.size()), nullptr);
     for (qsizetype i = 0; i < prompt.buttons.size(); ++i) {
+        if (prompt.buttons.at(i).isEmpty())
+            continue;
         const auto role = i == 0 ? QMessageBox::AcceptRole
             : i == 1             ? QMessageBox::RejectRole
                                  : QMessageBox::DestructiveRole;
-        buttons.push_back(box.addButton(prompt.buttons.at(i), role));
+        buttons.at(size_t(i)) = box.addButton(prompt.buttons.at(i), role);
     }
-    if (!buttons.empty())
+    if (!buttons.empty() && buttons.front() != nullptr)
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
-    if (buttons.size() > 1)
+    if (buttons.size() > 1 && buttons.at(1) != nullptr)
         box.setEscapeButton(buttons.at(1));
     box.exec();
     for (size_t i = 0; i < buttons.size(); ++i) {
-        if (box.clickedButton() == buttons.at(i))
+        if (buttons.at(i) != nullptr && box.clickedButton() == buttons.at(i))
             return int(i);
     }
     return -1;
@@ -103,20 +107,23 @@ bool MyConfirm(const QString& message, const QString& explanation, bool beep, QW
     return Ask(prompt, QMessageBox::Question, parent) == 0;
 }
 
-bool MyConfirm(const QString& message, bool beep) { return MyConfirm(message, QString(), beep); }
+bool MyConfirm(const QString& message, bool beep) { return MyConfirm(message, beep, nullptr, false); }
 
 bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom)
 {
-    if (!custom)
-        return MyConfirm(message, QString(), beep, parent);
     if (beep)
         QApplication::beep();
-    if (gAnswerer != nullptr) {
-        Prompt prompt;
-        prompt.kind = Prompt::Kind::Confirm;
-        prompt.message = message;
-        prompt.buttons = QStringList { QStringLiteral("Yes"), QStringLiteral("&No") };
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::Confirm;
+    prompt.message = message;
+    prompt.buttons = QStringList { QStringLiteral("Yes"), QStringLiteral("&No") };
+    if (gAnswerer != nullptr)
         return gAnswerer->Answer(prompt) == 0;
+    if (!custom) {
+        // This form shows its one text as the explanation, under an empty message.
+        prompt.explanation = prompt.message;
+        prompt.message.clear();
+        return ShowDialog(prompt, QMessageBox::Question, parent) == 0;
     }
     if (parent != nullptr) {
         ConfirmDlgSheet sheet(parent);
@@ -207,11 +214,8 @@ int Alert(AlertTypes type, const QString& message, const QString& explanation, c
     prompt.kind = Prompt::Kind::Buttons;
     prompt.message = message;
     prompt.explanation = explanation;
-    prompt.buttons.append(action.isEmpty() ? QStringLiteral("OK") : action);
-    if (!cancel.isEmpty() || !alternate.isEmpty())
-        prompt.buttons.append(cancel);
-    if (!alternate.isEmpty())
-        prompt.buttons.append(alternate);
+    // An action button without a caption would be a blank button that still answers.
+    prompt.buttons = QStringList { action.isEmpty() ? QStringLiteral("OK") : action, cancel, alternate };
     const int chosen = Ask(prompt, IconFor(type), parent);
     return chosen < 0 ? 0 : chosen + 1;
 }

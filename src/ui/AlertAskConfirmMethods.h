@@ -48,10 +48,11 @@ namespace AlertAskConfirmMethods {
 void myAlert(const QString& message, bool beep);
 // A "Yes" / "&No" question with an explanation; true for Yes.
 bool MyConfirm(const QString& message, const QString& explanation, bool beep, QWidget* parent = nullptr);
-// The same with the message as its only text.
+// The form below with no parent and custom false.
 bool MyConfirm(const QString& message, bool beep);
 // With custom true, the kit's own Yes/No dialog: window-modal over the parent, answering No by
-// itself after 5000 ms; application-modal without a parent. With custom false, as above.
+// itself after 5000 ms; application-modal without a parent. With custom false, a "Yes" / "&No"
+// question that shows the message as its explanation, under an empty message.
 bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom);
 // One of the items by its index; -1 when none is chosen.
 int ChooseFromList(const QString& prompt, const QStringList& items);
@@ -74,7 +75,8 @@ namespace Globals {
 // The icon of an alert.
 using AlertTypes = UserPrompts::AlertTypes;
 
-// An alert with up to three buttons; an empty caption hides the cancel or alternate button.
+// An alert with up to three buttons; an empty caption hides the cancel or alternate button, and
+// an empty action caption shows "OK".
 // 1 for the action button, 2 for cancel, 3 for the alternate button, 0 for none.
 int Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
     const QString& cancel, const QString& alternate, QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #pragma once
 
-// A running application for one test: its own application object, a book made by the test, an
-// answerer in place of the dialogs, and pictures of windows when QUILLORY_SCREENSHOTS names a
+// A running application for one test: its own application object, a book made by the test, the
+// test's prompts in place of the dialogs, and pictures of windows when QUILLORY_SCREENSHOTS names a
 // folder.
 
+#include "TestPrompts.h"
 #include "app/App.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -24,41 +25,56 @@
 #include <functional>
 #include <memory>
 
-// Answers every question from a script and records it.
-class ScriptedAnswerer final : public PromptAnswerer {
+// Hands the questions that still reach the static dialog helpers to the test's prompts, so
+// that every question of the application lands in one record, in order.
+class StaticPromptsBridge final : public PromptAnswerer {
 public:
+    explicit StaticPromptsBridge(UserPrompts& prompts)
+        : pPrompts(prompts)
+    {
+    }
     int Answer(const Prompt& prompt) override
     {
-        asked.append(prompt.message);
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        return rule ? rule(prompt) : 0;
+        switch (prompt.kind) {
+        case Prompt::Kind::Alert:
+            pPrompts.myAlert(prompt.message, prompt.beep);
+            return 0;
+        case Prompt::Kind::Confirm: {
+            const bool yes = prompt.explanation.isEmpty()
+                ? pPrompts.MyConfirm(prompt.message, prompt.beep)
+                : pPrompts.MyConfirmExplained(prompt.message, prompt.explanation, prompt.beep);
+            return yes ? 0 : 1;
+        }
+        case Prompt::Kind::Buttons:
+            return pPrompts.Alert(UserPrompts::AlertTypes::None, prompt.message, prompt.explanation,
+                       prompt.buttons.value(0), prompt.buttons.value(1), prompt.buttons.value(2))
+                - 1;
+        case Prompt::Kind::ChooseFromList:
+            return pPrompts.ChooseFromList(prompt.message, prompt.buttons);
+        case Prompt::Kind::ChooseSaveFile:
+        case Prompt::Kind::Text:
+            break;
+        }
+        return -1;
     }
-    // The file chosen in every save dialog; empty cancels it.
     QString AnswerSaveFile(const Prompt& prompt) override
     {
-        asked.append(prompt.message);
-        return saveFile;
+        return pPrompts.ChooseSaveFile(prompt.message, prompt.buttons.value(0));
     }
-    QString saveFile;
-    QList<int> answers;
     QString AnswerText(const Prompt& prompt) override
     {
-        asked.append(prompt.message);
-        return texts.isEmpty() ? QString() : texts.takeFirst();
+        return pPrompts.ask(prompt.message, prompt.defaultText, QString(), 0);
     }
-    // The answer once the queued ones are used; the first button without one.
-    std::function<int(const Prompt&)> rule;
-    // The texts typed into one-line questions, in turn; a cancel once they are used.
-    QStringList texts;
-    QStringList asked;
+
+private:
+    UserPrompts& pPrompts;
 };
 
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousAnswerer = SetPromptAnswerer(&answerer);
+        previousAnswerer = SetPromptAnswerer(&bridge);
         // Each test starts with no preferences and no support folder.
         qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath(QStringLiteral("data")).toUtf8());
@@ -133,6 +149,8 @@ protected:
 
     Application& StartApp(const QStringList& files = {}, AppOptions options = NoInstance())
     {
+        if (options.prompts == nullptr)
+            options.prompts = &appPrompts;
         app = std::make_unique<Application>(argc, argv, options);
         QSignalSpy started(app.get(), &App::StartupFinished);
         EXPECT_TRUE(app->Start(files));
@@ -170,7 +188,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScriptedAnswerer answerer;
+    // The application's prompts: every question it asks is answered and recorded here.
+    TestPrompts appPrompts;
+    StaticPromptsBridge bridge { appPrompts };
     PromptAnswerer* previousAnswerer = nullptr;
     QString book;
     std::unique_ptr<Application> app;

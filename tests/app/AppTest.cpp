@@ -63,7 +63,7 @@ TEST_F(AppTest, AFirstStartShowsAnEmptyProjectWindow)
     EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory"));
     EXPECT_FALSE(a.bStartingUp);
     EXPECT_TRUE(Preferences::BooleanValue(QStringLiteral("appinited"), false));
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
 }
 
 TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
@@ -117,7 +117,7 @@ TEST_F(AppTest, ClosingTheBookForgetsItAndADeletedBookOpensNothing)
     StopApp();
     StartApp();
     EXPECT_EQ(Main().filesCont()->RowCount(), 0);
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
 }
 
 TEST_F(AppTest, OpeningTheSameBookTwiceKeepsOneRowAndABadFileIsTold)
@@ -140,7 +140,7 @@ TEST_F(AppTest, OpeningTheSameBookTwiceKeepsOneRowAndABadFileIsTold)
     file.close();
     Main().HandleOpenFile(notSettings, false);
     EXPECT_EQ(
-        answerer.asked, QStringList { QStringLiteral("There was a problem reading the Help Book settings file.") });
+        appPrompts.asked, QStringList { QStringLiteral("There was a problem reading the Help Book settings file.") });
     EXPECT_EQ(Main().filesCont()->RowCount(), 2);
 }
 
@@ -165,7 +165,7 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
         ASSERT_TRUE(settings.Write(context));
     }
     StartApp({ sample });
-    ASSERT_TRUE(Main().HasBook()) << answerer.asked.join(u'|').toStdString();
+    ASSERT_TRUE(Main().HasBook()) << appPrompts.asked.join(u'|').toStdString();
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileExport"))->isEnabled());
@@ -176,8 +176,8 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Main().Building(); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))))
-        << answerer.asked.join(u'|').toStdString();
-    EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
+        << appPrompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(appPrompts.asked.last(), QStringLiteral("Export complete"));
     EXPECT_FALSE(Main().findChild<QProgressBar*>(QStringLiteral("pbar"))->isVisible());
 }
 
@@ -331,9 +331,9 @@ TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
 {
     StartApp({ book });
     // Closing the project window asks first; No keeps everything.
-    answerer.answers = { 1 };
+    appPrompts.queuedConfirms = { false };
     app->QuitApplication();
-    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("Quit?") });
+    EXPECT_EQ(appPrompts.asked, QStringList { QStringLiteral("Quit?") });
     EXPECT_FALSE(app->QuitInited);
     EXPECT_FALSE(app->abort);
     EXPECT_FALSE(app->isQuitting);
@@ -347,7 +347,7 @@ TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
     EXPECT_NE(OpenWindow<AboutWin>(), nullptr);
 
     // Yes closes the book, forgetting it, and the quit goes ahead.
-    answerer.answers = { 0 };
+    appPrompts.queuedConfirms = { true };
     app->QuitApplication();
     EXPECT_TRUE(app->QuitInited);
     EXPECT_EQ(Preferences::StringValue(QStringLiteral("lastfileopened"), QStringLiteral("x")), QString());
@@ -404,8 +404,9 @@ TEST_F(AppTest, ExceptionsReachingTheEventLoopAreToldOnceAndTheProgramGoesOn)
     QEvent second(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&faulty, &first));
     EXPECT_FALSE(QCoreApplication::sendEvent(&faulty, &second));
-    ASSERT_EQ(answerer.asked.size(), 1);
-    EXPECT_TRUE(answerer.asked.first().contains(QStringLiteral("occurred in App.UnhandledException.  broken handler")));
+    ASSERT_EQ(appPrompts.asked.size(), 1);
+    EXPECT_TRUE(
+        appPrompts.asked.first().contains(QStringLiteral("occurred in App.UnhandledException.  broken handler")));
     EXPECT_TRUE(Main().isVisible());
 }
 
@@ -475,15 +476,15 @@ TEST_F(AppTest, TheQuitWritesTheLibrariesAndKeepsAnUnreadableFile)
     file.close();
 
     StartApp();
-    ASSERT_EQ(answerer.asked.size(), 1);
-    EXPECT_TRUE(answerer.asked.at(0).contains(LibraryStore::kCSSDefinitionsFile));
+    ASSERT_EQ(appPrompts.asked.size(), 1);
+    EXPECT_TRUE(appPrompts.asked.at(0).contains(LibraryStore::kCSSDefinitionsFile));
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
     ASSERT_TRUE(app->QuitInited);
 
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
     EXPECT_TRUE(
-        answerer.asked.last().startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
+        appPrompts.asked.last().startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kPlaceholdersFile)));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kQuickStylesFile)));
 }

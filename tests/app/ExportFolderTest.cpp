@@ -66,7 +66,7 @@ protected:
     void StartWithSample()
     {
         StartApp({ sample });
-        ASSERT_TRUE(Main().HasBook()) << answerer.asked.join(u'|').toStdString();
+        ASSERT_TRUE(Main().HasBook()) << appPrompts.asked.join(u'|').toStdString();
     }
 
     bool Built() const { return QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))); }
@@ -98,12 +98,8 @@ TEST_F(ExportFolderTest, ExportReturnsAtOnceAndTheWorkersQuestionIsAnsweredOnThe
     StartWithSample();
     QThread* windowThread = QThread::currentThread();
     QList<QThread*> askedOn;
-    answerer.rule = [&](const Prompt& prompt) {
-        askedOn.append(QThread::currentThread());
-        // Yes to emptying the destination; every message acknowledged.
-        (void)prompt;
-        return 0;
-    };
+    // Yes to emptying the destination; every message acknowledged.
+    appPrompts.onAsk = [&](const QString&) { askedOn.append(QThread::currentThread()); };
     // The event loop runs while the book builds.
     int ticks = 0;
     QTimer ticker;
@@ -114,15 +110,15 @@ TEST_F(ExportFolderTest, ExportReturnsAtOnceAndTheWorkersQuestionIsAnsweredOnThe
     Main().ExportFolder(false);
     // The worker's first question waits for this thread, so the build cannot have ended yet.
     EXPECT_TRUE(Main().Building());
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
     ASSERT_TRUE(WaitForEnd());
 
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(Built());
     EXPECT_FALSE(EarlierKept());
-    ASSERT_GE(answerer.asked.size(), 2);
-    EXPECT_TRUE(IsEmptyingQuestion(answerer.asked.first())) << answerer.asked.first().toStdString();
-    EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
+    ASSERT_GE(appPrompts.asked.size(), 2);
+    EXPECT_TRUE(IsEmptyingQuestion(appPrompts.asked.first())) << appPrompts.asked.first().toStdString();
+    EXPECT_EQ(appPrompts.asked.last(), QStringLiteral("Export complete"));
     for (QThread* thread : askedOn)
         EXPECT_EQ(thread, windowThread);
     ASSERT_EQ(running.size(), 2);
@@ -161,10 +157,8 @@ TEST_F(ExportFolderTest, ProgressArrivesInTheDisplayAndEndsHidden)
         }
     });
     bool stopShown = false;
-    answerer.rule = [&](const Prompt&) {
-        stopShown = stopShown || Main().progressDisplay()->stopButton()->isVisible();
-        return 0;
-    };
+    appPrompts.onAsk
+        = [&](const QString&) { stopShown = stopShown || Main().progressDisplay()->stopButton()->isVisible(); };
     Main().show();
     Main().ExportFolder(false);
     ASSERT_TRUE(WaitForEnd());
@@ -192,8 +186,8 @@ TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
     StartWithSample();
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
     QStringList seenDuring;
-    answerer.rule = [&](const Prompt& prompt) {
-        if (IsEmptyingQuestion(prompt.message)) {
+    appPrompts.onAsk = [&](const QString& message) {
+        if (IsEmptyingQuestion(message)) {
             bar->Refresh();
             for (const char* name : { "FileExport", "FileOpenHelpBook", "FileClose", "BatchSaveAllToRTFFile" }) {
                 if (bar->Action(QString::fromLatin1(name))->isEnabled())
@@ -207,12 +201,11 @@ TEST_F(ExportFolderTest, WhileBuildingTheBookCommandsAreOffAndComeBackAfter)
             Main().ExportFolder(false);
             Main().HandleOpenFile(book, false);
         }
-        return 0;
     };
     Main().ExportFolder(false);
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(seenDuring.isEmpty()) << seenDuring.join(u' ').toStdString();
-    EXPECT_EQ(EmptyingQuestions(answerer.asked), 1);
+    EXPECT_EQ(EmptyingQuestions(appPrompts.asked), 1);
     EXPECT_TRUE(Built());
     EXPECT_EQ(Main().filesCont()->RowCount(), 1);
     bar->Refresh();
@@ -228,7 +221,7 @@ TEST_F(ExportFolderTest, StopAnswersTheWaitingQuestionNoAndBuildsNothing)
     QTest::mouseClick(Main().progressDisplay()->stopButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForEnd());
     // The question was never shown: Stop answered it.
-    EXPECT_EQ(EmptyingQuestions(answerer.asked), 0);
+    EXPECT_EQ(EmptyingQuestions(appPrompts.asked), 0);
     EXPECT_FALSE(Built());
     EXPECT_TRUE(EarlierKept());
     EXPECT_TRUE(Main().filesCont()->isEnabled());
@@ -244,7 +237,7 @@ TEST_F(ExportFolderTest, QuitDuringABuildWaitsForTheWorkerThenQuits)
     EXPECT_FALSE(app->QuitInited);
     EXPECT_TRUE(Main().Building());
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->QuitInited; }, 30000));
-    EXPECT_EQ(EmptyingQuestions(answerer.asked), 0);
+    EXPECT_EQ(EmptyingQuestions(appPrompts.asked), 0);
     EXPECT_TRUE(EarlierKept());
     EXPECT_FALSE(Built());
     // Quit keeps the book for the next start.
@@ -262,7 +255,7 @@ TEST_F(ExportFolderTest, ClosingTheWindowDuringABuildAsksOnceAndQuitsAfterIt)
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->QuitInited; }, 30000));
-    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("Quit?") });
+    EXPECT_EQ(appPrompts.asked, QStringList { QStringLiteral("Quit?") });
     EXPECT_TRUE(EarlierKept());
     EXPECT_TRUE(window == nullptr || !window->isVisible());
 }
@@ -273,7 +266,7 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     StartApp();
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
     // A book whose database is damaged is told when it opens, and no build starts.
     BookSettings settings(book);
     ModelContext context;
@@ -282,19 +275,19 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     Main().HandleOpenFile(book, false);
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
-    EXPECT_TRUE(answerer.asked.contains(QStringLiteral("There was a problem opening the database.")));
+    EXPECT_TRUE(appPrompts.asked.contains(QStringLiteral("There was a problem opening the database.")));
 }
 
 TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
 {
     StartWithSample();
-    answerer.saveFile = QDir(dir.path()).filePath(QStringLiteral("book.rtf"));
+    appPrompts.saveFileAnswer = QDir(dir.path()).filePath(QStringLiteral("book.rtf"));
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("BatchSaveAllToRTFFile"), -1));
     EXPECT_TRUE(Main().Building());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_GT(QFileInfo(answerer.saveFile).size(), 0);
-    EXPECT_EQ(
-        answerer.asked, (QStringList { QStringLiteral("Save RTF as..."), QStringLiteral("Done saving to RTF file.") }));
+    EXPECT_GT(QFileInfo(appPrompts.saveFileAnswer).size(), 0);
+    EXPECT_EQ(appPrompts.asked,
+        (QStringList { QStringLiteral("Save RTF as..."), QStringLiteral("Done saving to RTF file.") }));
 }
 
 TEST_F(ExportFolderTest, TheApplicationGoingAwayDuringABuildStopsTheWorker)

@@ -164,12 +164,12 @@ TEST_F(HelpTest, HelpRequestsOpenTheBookAtThePageAndAnchor)
         return list.join(u'\n').toStdString();
     };
     EXPECT_EQ(texts(catcher.urls), texts(expected));
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
 
     // A page the book does not have.
     app->ShowAppHelp(QStringLiteral("99999999"), QString(), QString());
     EXPECT_EQ(catcher.urls.size(), expected.size());
-    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("Unable to locate the help files.") });
+    EXPECT_EQ(appPrompts.asked, QStringList { QStringLiteral("Unable to locate the help files.") });
 }
 
 // The window itself, as far as the web engine runs here.

@@ -76,7 +76,7 @@ protected:
         AppFixture::SetUp();
         StartApp({ book });
         ASSERT_TRUE(Main().HasBook());
-        answerer.asked.clear();
+        appPrompts.asked.clear();
     }
 
     PageListContainer& Cont() { return *Main().PageCont(); }
@@ -198,9 +198,9 @@ TEST_F(PageTreeTest, NewPageFromTheMenuGoesIntoTheSelectedChapterWithItsFile)
     Select(QStringLiteral("Reference"));
     QTest::keyClick(Cont().view(), Qt::Key_Right);
     Select(QStringLiteral("Getting Started"));
-    answerer.texts = { QStringLiteral("Troubleshooting") };
+    appPrompts.queuedTexts = { QStringLiteral("Troubleshooting") };
     Command("NewNewPageItem");
-    EXPECT_EQ(answerer.asked, Names({ "Page name?" }));
+    EXPECT_EQ(appPrompts.asked, Names({ "Page name?" }));
     EXPECT_EQ(Rows(),
         Names({ "index", "Getting Started", "Install", "Setup", "Troubleshooting", "Reference", "Commands", "About" }));
     EXPECT_EQ(List().Cell(Cont().ListIndex(), 0), QStringLiteral("Troubleshooting"));
@@ -221,7 +221,7 @@ TEST_F(PageTreeTest, NewPageFromTheMenuGoesIntoTheSelectedChapterWithItsFile)
     EXPECT_EQ(QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed(), QStringLiteral("Troubleshooting"));
 
     // A cancelled name makes nothing.
-    answerer.texts.clear();
+    appPrompts.queuedTexts.clear();
     Command("NewNewChapterItem");
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("9"));
 }
@@ -235,9 +235,9 @@ TEST_F(PageTreeTest, ANewPageWhoseFileCannotBeWrittenLeavesNoRowAndNoNode)
     Select(QStringLiteral("Getting Started"));
     QTest::keyClick(Cont().view(), Qt::Key_Right);
     const QStringList before = Rows();
-    answerer.texts = { QStringLiteral("Troubleshooting") };
+    appPrompts.queuedTexts = { QStringLiteral("Troubleshooting") };
     Command("NewNewPageItem");
-    EXPECT_EQ(answerer.asked, Names({ "Page name?", "There was a problem saving the source file for this page." }));
+    EXPECT_EQ(appPrompts.asked, Names({ "Page name?", "There was a problem saving the source file for this page." }));
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("8"));
     EXPECT_EQ(Main().GetRefFromID(100007), nullptr);
@@ -254,7 +254,7 @@ TEST_F(PageTreeTest, ANewEditorThatCannotSaveItsPageIsClosed)
         return static_cast<PageEditorWindow*>(made.data());
     });
     Select(QStringLiteral("About"));
-    answerer.texts = { QStringLiteral("Colophon") };
+    appPrompts.queuedTexts = { QStringLiteral("Colophon") };
     Command("NewNewPageItem");
     // The page itself stays; its editor is gone rather than left hidden.
     EXPECT_TRUE(Rows().contains(QStringLiteral("Colophon")));
@@ -267,7 +267,7 @@ TEST_F(PageTreeTest, ANewEditorThatCannotSaveItsPageIsClosed)
 TEST_F(PageTreeTest, NewChapterOnAPageGoesBesideIt)
 {
     Select(QStringLiteral("About"));
-    answerer.texts = { QStringLiteral("Appendix") };
+    appPrompts.queuedTexts = { QStringLiteral("Appendix") };
     Cont().NewChapterBtn()->click();
     EXPECT_EQ(Sql(QStringLiteral("SELECT ParentID, directory FROM FolderRefs WHERE name = 'Appendix'")),
         QStringLiteral("1|1"));
@@ -278,9 +278,9 @@ TEST_F(PageTreeTest, NewChapterOnAPageGoesBesideIt)
 TEST_F(PageTreeTest, RenameStoresTheNameAndShowsIt)
 {
     Select(QStringLiteral("About"));
-    answerer.texts = { QStringLiteral("About This Book") };
+    appPrompts.queuedTexts = { QStringLiteral("About This Book") };
     Cont().RenameBtn()->click();
-    EXPECT_EQ(answerer.asked, Names({ "Item name?" }));
+    EXPECT_EQ(appPrompts.asked, Names({ "Item name?" }));
     EXPECT_EQ(Rows().last(), QStringLiteral("About This Book"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100006")), QStringLiteral("About This Book"));
 }
@@ -334,11 +334,11 @@ TEST_F(PageTreeTest, ADeletedChapterTakesItsPagesRowsAndFilesToTheTrash)
 {
     ExpandEverything();
     Select(QStringLiteral("Reference"));
-    answerer.answers = { 0, 0 };
+    appPrompts.queuedConfirms = { true, true };
     Command("EditDelete");
-    ASSERT_EQ(answerer.asked.size(), 2);
-    EXPECT_EQ(answerer.asked.at(0), QStringLiteral("Are you sure you want to delete this folder and its contents?"));
-    EXPECT_TRUE(answerer.asked.at(1).startsWith(
+    ASSERT_EQ(appPrompts.asked.size(), 2);
+    EXPECT_EQ(appPrompts.asked.at(0), QStringLiteral("Are you sure you want to delete this folder and its contents?"));
+    EXPECT_TRUE(appPrompts.asked.at(1).startsWith(
         QStringLiteral("Would you like to move the source files for the deleted pages to the trash?")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs WHERE id IN (100003, 100004, 100005)")),
         QStringLiteral("0"));
@@ -363,11 +363,11 @@ TEST_F(PageTreeTest, PageFilesThatCannotGoToTheTrashAreNamedInOneAlert)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Select(QStringLiteral("About"));
-    answerer.answers = { 0, 0 };
+    appPrompts.queuedConfirms = { true, true };
     Command("EditDelete");
-    ASSERT_EQ(answerer.asked.size(), 3);
-    EXPECT_EQ(answerer.asked.at(0), QStringLiteral("Are you sure you want to delete this page?"));
-    EXPECT_EQ(answerer.asked.at(2), QStringLiteral("These page files could not be moved to the Trash:\n100006.xml"));
+    ASSERT_EQ(appPrompts.asked.size(), 3);
+    EXPECT_EQ(appPrompts.asked.at(0), QStringLiteral("Are you sure you want to delete this page?"));
+    EXPECT_EQ(appPrompts.asked.at(2), QStringLiteral("These page files could not be moved to the Trash:\n100006.xml"));
     EXPECT_TRUE(QFileInfo::exists(QDir(Source()).filePath(QStringLiteral("100006.xml"))));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs WHERE id = 100006")), QStringLiteral("0"));
 }
@@ -377,9 +377,9 @@ TEST_F(PageTreeTest, AFailedRemovalOfTheRowsStopsTheDeletion)
     // Another connection takes the table away: the deletion of the rows fails.
     Sql(QStringLiteral("ALTER TABLE FolderRefs RENAME TO Elsewhere"));
     Select(QStringLiteral("Reference"));
-    answerer.answers = { 0, 0 };
+    appPrompts.queuedConfirms = { true, true };
     Command("EditDelete");
-    EXPECT_EQ(answerer.asked,
+    EXPECT_EQ(appPrompts.asked,
         Names({ "Are you sure you want to delete this folder and its contents?",
             "There was a problem deleting database entries." }));
     EXPECT_TRUE(Rows().contains(QStringLiteral("Reference")));
@@ -404,7 +404,7 @@ TEST_F(PageTreeTest, TheCutListKeepsTheLastSixteenActions)
     Select(QStringLiteral("Reference"));
     Command("EditPaste");
     EXPECT_EQ(Sql(QStringLiteral("SELECT ParentID FROM FolderRefs WHERE id = 100001")), QStringLiteral("100000"));
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
 }
 
 TEST_F(PageTreeTest, PasteOfAnIdThatWasNeverCutDoesNothing)
@@ -414,12 +414,12 @@ TEST_F(PageTreeTest, PasteOfAnIdThatWasNeverCutDoesNothing)
     QGuiApplication::clipboard()->setMimeData(data);
     Select(QStringLiteral("About"));
     Command("EditPaste");
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
     EXPECT_EQ(Sql(QStringLiteral("SELECT ParentID FROM FolderRefs WHERE id = 100005")), QStringLiteral("100004"));
     // Without a selected row the paste says where it needs to go.
     Cont().SetListIndex(-1);
     Command("EditPaste");
-    EXPECT_EQ(answerer.asked, Names({ "Select a location to paste to." }));
+    EXPECT_EQ(appPrompts.asked, Names({ "Select a location to paste to." }));
 }
 
 TEST_F(PageTreeTest, AnEditorThatStaysOpenInsideADeletedChapterStopsTheDeletion)
@@ -432,11 +432,11 @@ TEST_F(PageTreeTest, AnEditorThatStaysOpenInsideADeletedChapterStopsTheDeletion)
     Main().EditWinLoc(editor);
     static_cast<FakeEditor*>(editor)->refuseClose = true;
     Select(QStringLiteral("Reference"));
-    answerer.answers = { 0 };
+    appPrompts.queuedConfirms = { true };
     Command("EditDelete");
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("8"));
     EXPECT_TRUE(Rows().contains(QStringLiteral("Open")));
-    EXPECT_EQ(answerer.asked.size(), 1);
+    EXPECT_EQ(appPrompts.asked.size(), 1);
     static_cast<FakeEditor*>(editor)->refuseClose = false;
     delete static_cast<FakeEditor*>(editor);
 }
@@ -445,7 +445,7 @@ TEST_F(PageTreeTest, TheIndexPageIsNeverDeleted)
 {
     Cont().SetListIndex(0);
     Cont().DeleteBtn()->click();
-    EXPECT_EQ(answerer.asked, Names({ "The index page cannot be deleted." }));
+    EXPECT_EQ(appPrompts.asked, Names({ "The index page cannot be deleted." }));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("8"));
 }
 
@@ -511,16 +511,16 @@ TEST_F(PageTreeTest, TheContextualMenuActsOnItsChosenItemAndNothingOnDismissal)
     Select(QStringLiteral("Reference"));
     // Dismissed: nothing happens.
     EXPECT_FALSE(ChooseFromContextualMenu(QString()).isEmpty());
-    EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.isEmpty());
     // The index page offers no conversion.
     Cont().SetListIndex(0);
     const QStringList shown = ChooseFromContextualMenu(QString());
     EXPECT_FALSE(shown.contains(QStringLiteral("Convert to page")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Convert to chapter")));
     Select(QStringLiteral("About"));
-    answerer.texts = { QStringLiteral("Colophon") };
+    appPrompts.queuedTexts = { QStringLiteral("Colophon") };
     ChooseFromContextualMenu(QStringLiteral("Rename item"));
-    EXPECT_EQ(answerer.asked, Names({ "Item name?" }));
+    EXPECT_EQ(appPrompts.asked, Names({ "Item name?" }));
     EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100006")), QStringLiteral("Colophon"));
 }
 
@@ -565,16 +565,16 @@ TEST_F(PageTreeTest, AnEditorWithoutAWindowIsNoEditor)
 TEST_F(PageTreeTest, SaveSettingsAsWritesACopyBesideTheBook)
 {
     const QString copy = QDir(dir.path()).filePath(QStringLiteral("Test Book/Test Book copy.zo5i"));
-    answerer.saveFile = copy;
+    appPrompts.saveFileAnswer = copy;
     Command("FileSaveSettingsAs");
-    EXPECT_EQ(answerer.asked, Names({ "Save settings as..." }));
+    EXPECT_EQ(appPrompts.asked, Names({ "Save settings as..." }));
     EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_TRUE(Main().HasBook());
     // Not over the book's own settings file.
-    answerer.asked.clear();
-    answerer.saveFile = book;
+    appPrompts.asked.clear();
+    appPrompts.saveFileAnswer = book;
     Command("FileSaveSettingsAs");
-    EXPECT_EQ(answerer.asked,
+    EXPECT_EQ(appPrompts.asked,
         Names({ "Save settings as...",
             "You cannot save a copy over the existing source file for the current settings." }));
 }
@@ -587,7 +587,7 @@ TEST_F(PageTreeTest, SettingsWithoutADestinationFolderAreRefusedBeforeTheBookClo
     changed->SrcFolder(dir.path());
     changed->DestFolder(QString());
     Main().HandlewinSettingsSave(changed, false);
-    EXPECT_EQ(answerer.asked,
+    EXPECT_EQ(appPrompts.asked,
         Names({ "There was a problem with the source or destination folder you specified in your book settings." }));
     EXPECT_TRUE(Main().HasBook());
     EXPECT_EQ(Main().filesCont()->RowCount(), 1);
@@ -629,7 +629,7 @@ TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
     file.close();
     StartApp({ damaged });
     // One clear alert, not the tables the database manager could not make nor the settings.
-    EXPECT_EQ(answerer.asked, QStringList { QStringLiteral("There was a problem opening the database.") });
+    EXPECT_EQ(appPrompts.asked, QStringList { QStringLiteral("There was a problem opening the database.") });
     EXPECT_FALSE(Main().HasBook());
     EXPECT_EQ(Main().PageCont()->ListCount(), 0);
     // The damaged file is left as it was.

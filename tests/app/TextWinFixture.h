@@ -19,7 +19,6 @@ protected:
     }
     void TearDown() override
     {
-        TextWin::AskSaveChanges = {};
         for (PageEditorWindow* editor : Main().OpenEditors()) {
             if (auto* win = dynamic_cast<TextWin*>(editor)) {
                 win->IsDirty(false);

@@ -101,11 +101,11 @@ TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(content);
         }
-        answerer.asked.clear();
+        appPrompts.asked.clear();
         EXPECT_EQ(OpenFromTree(100005), nullptr);
         QCoreApplication::processEvents();
         EXPECT_EQ(
-            answerer.asked, QStringList({ QStringLiteral("There was a problem reading the source for this page.") }));
+            appPrompts.asked, QStringList({ QStringLiteral("There was a problem reading the source for this page.") }));
         EXPECT_TRUE(Main().OpenEditors().isEmpty());
         for (const WindowMenuEntry& entry : app->WindowMenuEntries())
             EXPECT_FALSE(entry.text.contains(QStringLiteral("100005"))) << qPrintable(entry.text);
@@ -346,13 +346,13 @@ TEST_F(TextWinLoadSaveTest, TheWindowMenusPreviewAsksItsOwnQuestion)
     QAction* item = WindowMenuBar::Of(editor)->Action(QStringLiteral("WindowHTMLPreview"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
-    answerer.asked.clear();
-    answerer.answers = { 1 };
+    appPrompts.asked.clear();
+    appPrompts.queuedConfirms = { false };
     item->trigger();
-    EXPECT_EQ(answerer.asked, QStringList({ QStringLiteral("Save changes?") }));
+    EXPECT_EQ(appPrompts.asked, QStringList({ QStringLiteral("Save changes?") }));
     EXPECT_TRUE(editor->IsDirty());
 
-    answerer.answers = { 0 };
+    appPrompts.queuedConfirms = { true };
     item->trigger();
     EXPECT_FALSE(editor->IsDirty());
 }

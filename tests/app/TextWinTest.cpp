@@ -17,7 +17,6 @@
 #include "ui/FontFamilies.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
-#include "ui/dialogs/SaveConfirm.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
@@ -280,17 +279,17 @@ TEST_F(TextWinTest, OmitFromContentsSetsThePagesFlagAndMarksItChanged)
 TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
 {
     struct Case {
-        int answer;
+        UserPrompts::SaveChoice answer;
         bool closes;
         bool saved;
     };
     const Case cases[] = {
-        { SaveConfirm::kSave, true, true },
-        { SaveConfirm::kDontSave, true, false },
-        { SaveConfirm::kCancel, false, false },
+        { UserPrompts::SaveChoice::Save, true, true },
+        { UserPrompts::SaveChoice::DontSave, true, false },
+        { UserPrompts::SaveChoice::Cancel, false, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(int(c.answer));
         TextWin* editor = OpenFromTree(100005);
         ASSERT_NE(editor, nullptr);
         QFile file(PageFile(100005));
@@ -298,16 +297,13 @@ TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
         const QByteArray before = file.readAll();
         file.close();
         Type(editor, QStringLiteral("changed"));
-        QStringList asked;
-        TextWin::AskSaveChanges = [&asked, &c](const QString& message) {
-            asked.append(message);
-            return c.answer;
-        };
+        appPrompts.saveQuestions.clear();
+        appPrompts.saveChoice = c.answer;
         const bool closed = editor->CloseMe();
         EXPECT_EQ(closed, c.closes);
-        EXPECT_EQ(asked,
+        EXPECT_EQ(appPrompts.saveQuestions,
             QStringList({ QStringLiteral("Do you want to save changes before closing \u201C100005: "
-                                         "Open\u201C?") }));
+                                         "Open\u201D?") }));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll() != before, c.saved);
         file.close();
@@ -320,7 +316,6 @@ TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
             Type(editor, QStringLiteral("!"));
             EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("changed!changed"));
         }
-        TextWin::AskSaveChanges = {};
     }
 }
 
@@ -332,7 +327,7 @@ TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
     Type(editor.get(), QStringLiteral("unsaved"));
     QDir folder(QDir(dir.path()).filePath(QStringLiteral("Test Book")));
     ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
-    answerer.rule = [](const Prompt&) { return 0; };
+    appPrompts.confirmAnswer = true;
 
     ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
     EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));

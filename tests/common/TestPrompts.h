@@ -31,7 +31,12 @@ public:
     QList<SaveChoice> queuedSaveChoices;
     SaveChoice saveChoice = SaveChoice::Cancel;
 
-    // The record.
+    // Runs as each message is shown or asked, before the answer, on the asking thread: a test
+    // acts in the middle of a question with it.
+    std::function<void(const QString& message)> onAsk;
+
+    // The record. Every message shown or asked, of every kind, in order.
+    QStringList asked;
     QStringList alerts;
     QList<bool> alertBeeps;
     // The Yes/No questions, plain and explained, in order, with their explanations (empty for a
@@ -66,6 +71,7 @@ public:
 
     void myAlert(const QString& message, bool beep) override
     {
+        Record(message);
         alerts.append(message);
         alertBeeps.append(beep);
     }
@@ -77,6 +83,7 @@ public:
     qint32 Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
         const QString& cancel, const QString& alternate) override
     {
+        Record(message);
         buttonAlerts.append({ type, message, explanation, { action, cancel, alternate } });
         return queuedButtons.isEmpty() ? buttonAnswer : queuedButtons.takeFirst();
     }
@@ -91,17 +98,20 @@ public:
     }
     SaveChoice AskSaveChanges(const QString& message) override
     {
+        Record(message);
         saveQuestions.append(message);
         return queuedSaveChoices.isEmpty() ? saveChoice : queuedSaveChoices.takeFirst();
     }
     qint32 ChooseFromList(const QString& prompt, const QStringList& items) override
     {
+        Record(prompt);
         listPrompts.append(prompt);
         listItems.append(items);
         return queuedChoices.isEmpty() ? choiceAnswer : queuedChoices.takeFirst();
     }
     QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override
     {
+        Record(prompt);
         saveDialogs.append(prompt + u'|' + suggestedName);
         return queuedSaveFiles.isEmpty() ? saveFileAnswer : queuedSaveFiles.takeFirst();
     }
@@ -113,13 +123,21 @@ public:
     void Beep() override { ++beeps; }
 
 private:
+    void Record(const QString& message)
+    {
+        asked.append(message);
+        if (onAsk)
+            onAsk(message);
+    }
     QString Text(const TextQuestion& question)
     {
+        Record(question.prompt);
         textQuestions.append(question);
         return queuedTexts.isEmpty() ? textAnswer : queuedTexts.takeFirst();
     }
     bool Confirm(const QString& message, const QString& explanation, bool beep)
     {
+        Record(message);
         questions.append(message);
         explanations.append(explanation);
         questionBeeps.append(beep);

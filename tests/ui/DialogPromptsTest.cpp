@@ -81,6 +81,12 @@ TEST(DialogPrompts, AnAlertShowsOnlyItsCaptionsAndAnswersTheButtonPressed)
         { AlertTypes::Stop, "Edit", "Close", "Later", "Later", QMessageBox::Critical,
             { QStringLiteral("Close"), QStringLiteral("Edit"), QStringLiteral("Later") },
             UserPrompts::kAlternateButton },
+        // A button without a caption stays hidden, and the others keep their answers.
+        { AlertTypes::Note, "Save", "", "Later", "Later", QMessageBox::Information,
+            { QStringLiteral("Later"), QStringLiteral("Save") }, UserPrompts::kAlternateButton },
+        // An empty action caption shows "OK" rather than a blank button.
+        { AlertTypes::Question, "", "", "", "OK", QMessageBox::Question, { QStringLiteral("OK") },
+            UserPrompts::kActionButton },
         { AlertTypes::Question, "Go", "", "", "Go", QMessageBox::Question, { QStringLiteral("Go") },
             UserPrompts::kActionButton },
         { AlertTypes::None, "Go", "", "", "Go", QMessageBox::NoIcon, { QStringLiteral("Go") },
@@ -109,6 +115,47 @@ TEST(DialogPrompts, AnAlertShowsOnlyItsCaptionsAndAnswersTheButtonPressed)
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(message, QStringLiteral("Invalid"));
         EXPECT_EQ(explanation, QStringLiteral("Edit them?"));
+    }
+}
+
+TEST(DialogPrompts, AYesNoQuestionShowsItsOneTextAsTheExplanation)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(DialogPrompts& prompts)> ask;
+        const char* pressed;
+        QString message;
+        QString explanation;
+        bool answer;
+    };
+    const Case cases[] = {
+        { "plain", [](DialogPrompts& p) { return p.MyConfirm(QStringLiteral("Quit?"), false); }, "&No", QString(),
+            QStringLiteral("Quit?"), false },
+        { "plain, Yes", [](DialogPrompts& p) { return p.MyConfirm(QStringLiteral("Quit?"), false); }, "Yes", QString(),
+            QStringLiteral("Quit?"), true },
+        { "explained",
+            [](DialogPrompts& p) {
+                return p.MyConfirmExplained(
+                    QStringLiteral("Move to trash?"), QStringLiteral("It cannot be undone."), false);
+            },
+            "Yes", QStringLiteral("Move to trash?"), QStringLiteral("It cannot be undone."), true },
+    };
+    DialogPrompts prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        QString message = QStringLiteral("unset");
+        QString explanation;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            shown = Captions(box);
+            message = box->text();
+            explanation = box->informativeText();
+            ButtonCaptioned(box, QString::fromUtf8(c.pressed))->click();
+        });
+        EXPECT_EQ(c.ask(prompts), c.answer);
+        EXPECT_EQ(shown, (QStringList { QStringLiteral("&No"), QStringLiteral("Yes") }));
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(explanation, c.explanation);
     }
 }
 

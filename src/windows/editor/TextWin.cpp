@@ -17,7 +17,6 @@
 #include "ui/SpellHighlighter.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
-#include "ui/dialogs/SaveConfirm.h"
 #include "ui/fields/Ticks.h"
 #include "widgets/StyledTextFormat.h"
 #include "windows/editor/TextWinEditField.h"
@@ -521,24 +520,17 @@ void TextWin::changeEvent(QEvent* event)
 bool TextWin::ConfirmSave()
 {
     const QString message
-        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201C' + u'?';
-    int answer = SaveConfirm::kCancel;
-    if (AskSaveChanges) {
-        answer = AskSaveChanges(message);
-    } else {
-        SaveConfirm dialog(this);
-        answer = dialog.init(message);
-    }
+        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201D' + u'?';
     EditorState& state = pCore->state;
-    switch (answer) {
-    case SaveConfirm::kSave:
+    switch (pServices.prompts->AskSaveChanges(message)) {
+    case UserPrompts::SaveChoice::Save:
         state.Ignore = true;
         if (SaveFile())
             return false;
         state.Ignore = false;
         state.isClosing = false;
         return true;
-    case SaveConfirm::kDontSave:
+    case UserPrompts::SaveChoice::DontSave:
         IsDirty(false);
         state.isClosing = true;
         return false;

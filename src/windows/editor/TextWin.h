@@ -69,10 +69,6 @@ class TextWin final : public WinCheckWin,
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextWin)
 public:
-    // The save question before a changed page closes: 0 Save, 1 Don't Save, 2 Cancel. Tests
-    // answer it here; unset, the SaveConfirm dialog asks.
-    static inline std::function<int(const QString& message)> AskSaveChanges;
-
     // No controls are made when the node's page file is missing.
     TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> book, TextWinServices services, QWidget* parent = nullptr);
     ~TextWin() override;
