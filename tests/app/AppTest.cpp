@@ -547,9 +547,9 @@ TEST_F(AppTest, APreferencesFileThatIsAFIFOIsPassedOverAndTold)
     StartApp();
     EXPECT_FALSE(watchdog.Stop());
     EXPECT_TRUE(Main().isVisible());
-    ASSERT_FALSE(answerer.asked.isEmpty());
-    EXPECT_TRUE(answerer.asked.first().contains(QStringLiteral("is not a regular file, so it was not read")))
-        << answerer.asked.first().toStdString();
+    ASSERT_FALSE(appPrompts.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.first().contains(QStringLiteral("is not a regular file, so it was not read")))
+        << appPrompts.asked.first().toStdString();
     Preferences::SetBooleanValue(QStringLiteral("HostileTestKey"), true);
     app->QuitApplication();
     EXPECT_TRUE(app->QuitInited);
@@ -578,7 +578,7 @@ TEST_F(AppTest, ALibraryFileWithUnknownPartsSurvivesTheQuitUnchanged)
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(TestSupport::ReadFile(file), handMade);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("(previous)")), QStringList());
-    EXPECT_TRUE(answerer.asked.isEmpty()) << answerer.asked.join(u'\n').toStdString();
+    EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'\n').toStdString();
 }
 
 // Where the single-instance socket lies: in the user's own private runtime folder, else in a
