@@ -6,6 +6,7 @@
 #include "BookGenerator.h"
 
 #include "BenchHost.h"
+#include "ui/DialogPrompts.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/winMain.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
 
     BenchHost host;
     SetAppHost(&host);
-    winMain window(host);
+    DialogPrompts prompts;
+    winMain window(host, prompts);
     window.HandleOpenFile(report.settingsFile, false);
     if (!window.HasBook())
         return Fail("the book did not open");

@@ -5,6 +5,7 @@
 #include "BookGenerator.h"
 
 #include "BenchHost.h"
+#include "ui/DialogPrompts.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
@@ -36,7 +37,8 @@ int main(int argc, char** argv)
 
     BenchHost host;
     SetAppHost(&host);
-    winMain window(host);
+    DialogPrompts prompts;
+    winMain window(host, prompts);
     window.resize(712, 596);
     window.show();
     QApplication::processEvents();

@@ -3,6 +3,9 @@
 // What windows ask of the application. The application implements it and registers itself, so
 // that windows never include the application's headers.
 
+#include "ui/BooksHost.h"
+#include "ui/LibrariesHost.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +13,6 @@
 #include <vector>
 
 struct MenuBarDesc;
-class LibraryStore;
 class MenuState;
 class QWidget;
 
@@ -34,7 +36,7 @@ struct WindowMenuEntry {
     bool dirty = false;
 };
 
-class AppHost {
+class AppHost : public BooksHost, public LibrariesHost {
 public:
     virtual ~AppHost() = default;
 
@@ -43,9 +45,6 @@ public:
     virtual MenuState& StateOf(const MenuBarDesc& bar) = 0;
     virtual void RefreshMenus(QWidget* window, MenuState& state) = 0;
     virtual bool RouteCommand(QWidget* window, const QString& name, int index) = 0;
-    // The recent books, newest first, and opening one of them.
-    virtual QStringList RecentItemsNewestFirst() const = 0;
-    virtual void OpenRecentItem(const QString& file) = 0;
     // The open windows of the Window menu and bringing one to the front.
     virtual std::vector<WindowMenuEntry> WindowMenuEntries() const = 0;
     virtual void ShowWindow(WindowId window) = 0;
@@ -70,12 +69,9 @@ public:
 
     // Closes every page editor; false when one stays open.
     virtual bool CloseAllTextWins() = 0;
-    virtual void AddToRecentItems(const QString& file) = 0;
     virtual void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) = 0;
     // The user's update check (the Help menu's and the preferences window's).
     virtual void HandleCheckForUpdates(bool checkNow) = 0;
-    // The application's libraries, read at start.
-    virtual std::shared_ptr<const LibraryStore> Library() const = 0;
 };
 
 // The application's host; null before the application has registered.

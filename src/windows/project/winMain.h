@@ -10,6 +10,8 @@
 #include "ui/AppHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/WinCheckWin.h"
+#include "windows/project/PageEditorList.h"
+#include "windows/project/ProjectCore.h"
 
 #include <QList>
 #include <QPoint>
@@ -39,20 +41,24 @@ class ShowHelpBtn;
 class StyleDef;
 class WindowMenuBar;
 
-class winMain final : public WinCheckWin, public CommandTarget, public RegisteredWindow, public Progress {
+class winMain final : public WinCheckWin,
+                      public CommandTarget,
+                      public RegisteredWindow,
+                      public Progress,
+                      public ProjectView {
     Q_OBJECT
 public:
     winMain(AppHost& host, UserPrompts& prompts, QWidget* parent = nullptr);
     ~winMain() override;
 
-    // Opens a book settings file, or selects it when it is listed already; with reload the
-    // listed book's settings are replaced and the book is selected again.
-    void HandleOpenFile(const QString& file, bool reload);
-    // Loads the book of the selected row; false when the selection must go back.
-    bool HandleFilesListChange();
+    // The window's logic: books, the page tree and its commands.
+    ProjectCore& Core() { return *pCore; }
+
+    void HandleOpenFile(const QString& file, bool reload) { pCore->HandleOpenFile(file, reload); }
+    bool HandleFilesListChange() { return pCore->HandleFilesListChange(); }
     // Closes the selected book; with keepLastFile the next start reopens it. False when an
-    // editor stayed open.
-    bool CloseSrcFolder(bool keepLastFile);
+    // editor stayed open or a build runs.
+    bool CloseSrcFolder(bool keepLastFile) { return pCore->CloseSrcFolder(keepLastFile); }
     // Asks for a settings file and opens it.
     void OpenFile();
     // Saves the unsaved page editors, then builds the selected book for its target on a worker
@@ -61,17 +67,14 @@ public:
     // Writes the whole book into one RTF file on a worker thread.
     void SaveAllToRTF();
     // Whether a build or an export runs; the commands that change the book are off meanwhile.
-    bool Building() const;
+    bool Building() const override;
     BuildRunner& Builder() const { return *pBuild; }
     ProgressDisplay* progressDisplay() const { return pProgress; }
 
-    std::shared_ptr<BookSettings> CurrentBook() const;
+    std::shared_ptr<BookSettings> CurrentBook() const { return pCore->CurrentBook(); }
     // The quick style applied last in any page editor; Reapply Last QuickStyle applies it again.
     std::shared_ptr<StyleDef> LastStyle;
-    bool HasBook() const;
-    QString SelectedFileListing() const;
-    // A book's row text: the settings file's name, then its source folder or that it is missing.
-    static QString BookFileListing(const BookSettings& book);
+    bool HasBook() const { return pCore->HasBook(); }
 
     FilesListContainer* filesCont() const { return pFilesCont; }
     PageListContainer* PageCont() const { return pPageCont; }
@@ -80,83 +83,37 @@ public:
     ModelContext& Context() { return pContext; }
     WindowId Id() const { return pId; }
 
-    // --- The open book's tree ---
-
-    // Opens the book's index database, repairs its index page and loads its tree.
-    bool OpenSourceFolderFiles(BookSettings* book);
-    // The root of the tree shown (the index page); null without a book.
-    FolderRefPtr BookRef() const;
-    // The root and every chapter, read afresh from the database, depth first.
-    QList<FolderRefPtr> ChapterRefs();
-    FolderRefPtr GetRefFromID(qint32 id) const;
-    // Marking the book changed saves its tree at once; a saved tree stamps the book's last update.
-    bool DirtyFile() const { return pDirtyFile; }
-    void SetDirtyFile(bool value);
-    // Saves the tree shown; answers whether it was written.
-    bool SaveFolder();
-    // Saves every page editor with unsaved changes, then the tree.
-    void SaveAll();
-
-    // --- Settings files ---
-
-    // Writes a copy of the selected book's settings under a chosen name and loads its tree.
-    void HandleSaveSettingsAs();
-    // After the settings window saved a book: closes the shown book when its source folder
-    // changed, makes missing folders and opens the book's database. The flag has no effect.
-    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag);
-
-    // --- Commands on the tree ---
-
-    void MakeNewPage();
-    void MakeNewChapter();
-    void RenameItem();
-    void DeletePage(int row);
-    void HandleCut(const FolderRefPtr& node);
-    void HandlePaste();
-    void ConvertSelected(bool toChapter);
-    void ExpandAll(bool value);
-    void ClearAllChecks();
-    // Selects a node's row, expanding the chapters above it; the flag has no effect.
-    void FindInList(const FolderRefPtr& node, bool flag);
-    void CheckExpandBtn();
-    QString AskPageName(const QString& kind);
-    void ShowItemInfo();
-    void HandlePageListChange(int row);
-    // The contextual menu of the tree and its commands, by caption (case ignored).
-    bool BuildContextualMenu(HCMenu& menu);
-    bool HandleContextualMenuAction(const QString& caption);
-    bool HandleKeyDownInList(const QString& key);
-    bool HandleCellClicked(int row, int column, bool value);
+    FolderRefPtr BookRef() const { return pCore->BookRef(); }
+    FolderRefPtr GetRefFromID(qint32 id) const { return pCore->GetRefFromID(id); }
+    bool DirtyFile() const { return pCore->DirtyFile(); }
+    void SetDirtyFile(bool value) { pCore->SetDirtyFile(value); }
+    bool SaveFolder() { return pCore->SaveFolder(); }
+    void SaveAll() { pCore->SaveAll(); }
+    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag)
+    {
+        pCore->HandlewinSettingsSave(book, flag);
+    }
+    void ExpandAll(bool value) { pCore->ExpandAll(value); }
+    void FindInList(const FolderRefPtr& node, bool flag) { pCore->FindInList(node, flag); }
+    bool HandleContextualMenuAction(const QString& caption) { return pCore->HandleContextualMenuAction(caption); }
     // Fills a dragged row's page link; false refuses the drag.
     bool HandleDragRow(QMimeData& data, int row);
-    void HandleTextBtnAction(const QString& caption);
 
     // --- Page editors ---
 
-    // Makes a page editor for a node; until the page editor exists, none is made.
-    using EditorFactory
-        = std::function<PageEditorWindow*(const FolderRefPtr& node, std::shared_ptr<BookSettings> book)>;
-    void SetEditorFactory(EditorFactory factory) { pEditorFactory = std::move(factory); }
+    // Installs the maker of page editors; until then a page opens no window.
+    void SetEditorFactory(PageEditorList::EditorFactory factory) { pEditors.SetEditorFactory(std::move(factory)); }
     // The editor open on the page (ids compared), else a new one; null without a window.
-    PageEditorWindow* EditText(const FolderRefPtr& node);
-    PageEditorWindow* EditText(qint32 id);
-    PageEditorWindow* GetOpenTextWin(qint32 id) const;
-    PageEditorWindow* GetTopTextWin() const;
-    QList<PageEditorWindow*> OpenEditors() const;
+    PageEditorWindow* EditText(const FolderRefPtr& node) { return pEditors.OpenPage(node, CurrentBook()); }
+    PageEditorWindow* GetOpenTextWin(qint32 id) const { return pEditors.GetOpenTextWin(id); }
+    QList<PageEditorWindow*> OpenEditors() const { return pEditors.OpenEditors(); }
     // Where a new editor goes; none for the first one.
-    std::optional<QPoint> EditWinLoc(PageEditorWindow* editor);
-    PageEditorWindow* FrontWindow() const;
-    void SetFrontWindow(PageEditorWindow* editor);
-    void ClearTextWinRef(PageEditorWindow* editor);
-    bool CheckForOpenTextWins();
+    std::optional<QPoint> EditWinLoc(PageEditorWindow* editor) { return pEditors.EditWinLoc(editor); }
+    PageEditorWindow* FrontWindow() const { return pEditors.FrontEditor(); }
+    void SetFrontWindow(PageEditorWindow* editor) { pEditors.SetFrontWindow(editor); }
+    void ClearTextWinRef(PageEditorWindow* editor) { pEditors.ClearTextWinRef(editor); }
     // Set by a page editor as it opens or comes to the front.
     bool Editing = false;
-
-    // The selected book's source folder; empty when none.
-    QString SourceFolder;
-    bool QuitInited = false;
-    bool FolderClosing = false;
-    bool Ignore = false;
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -166,6 +123,33 @@ public:
     QWidget* Widget() override { return this; }
     QString WindowMenuText() const override;
 
+    // ProjectView
+    int BookCount() const override;
+    int SelectedBook() const override;
+    void SelectBook(int row) override;
+    std::shared_ptr<BookSettings> BookAt(int row) const override;
+    void SetBookAt(int row, std::shared_ptr<BookSettings> book) override;
+    QString BookFileAt(int row) const override;
+    void AddBook(const QString& text, std::shared_ptr<BookSettings> book, const QString& file) override;
+    void RemoveBook(int row) override;
+    void SetBookText(int row, const QString& text) override;
+    void ShowSelection() override;
+    void ShowExpandArrow(bool enabled, bool allOpen) override;
+    bool ExpandArrowOpen() const override;
+    void TurnExpandArrow(bool open) override;
+    void ShowItemInfo(const QString& text) override;
+    void FocusPageTree() override;
+    void EnableButton(Button button, bool enabled) override;
+    void ShowTitle(const QString& title) override;
+    void ShowBookFile(const QString& file) override;
+    void ShowModified(bool modified) override;
+    void BringToFront() override;
+    void ShowEditor(PageEditorWindow* editor) override;
+    void Paint() override;
+    void CloseWhileBuilding() override;
+    void PutCut(qint32 id) override;
+    std::optional<qint32> CutOnClipboard() const override;
+
 protected:
     void Open() override;
     void closeEvent(QCloseEvent* event) override;
@@ -173,8 +157,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Prompts;
-
     void BuildControls();
     // Binds the splitter once it opens, with the books list as high as it was left.
     void DraggerOpen();
@@ -182,52 +164,22 @@ private:
     void PlacePanes();
     void BindMenuHandlers();
     void ConnectControls();
-    bool CancelClose();
-    void CloseCurrentBook();
-    void ShowProxyIcon(const QString& file);
-    void SetTitle(const QString& title);
-    void HandleListChange(int previousRow);
-    void SetBookButtons(bool enabled);
-    // The saves of the page editors with unsaved changes, front window first.
-    std::vector<std::function<bool()>> DirtyEditorSaves() const;
-    void SetBuilding(bool building);
     void ConnectPageCont();
-    void OpenSelectedPage();
-    bool CloseEditorsOf(const QList<FolderRefPtr>& nodes);
-    void ReloadTree();
-    void AppendUndo(const FolderRefPtr& node, const QString& type);
-    FolderRefPtr MakeRefForNewItem(const QString& name, const FolderRefPtr& parent, bool isChapter);
-    PageEditorWindow* NewTextWin(const FolderRefPtr& node, bool save);
-    // Shows a new page or chapter: its parent's count, the item's info and its editor.
-    void ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* editor);
-    void ShowEditor(PageEditorWindow* editor);
-    void ExpandRowsFrom(int first);
-    void CollapseRowsDownTo(int last);
-    // While held, rows opened or closed leave the arrow alone; the last release checks it once
-    // when a row moved meanwhile, or when any release asked for it.
-    void RowExpansionChanged();
-    void HoldArrowCheck();
-    void ReleaseArrowCheck(bool check);
-    // Lets the window paint during a long walk, a few times a second.
-    void YieldNow();
-    bool TreeLocked() const;
-
-    struct EditorEntry {
-        QPointer<QWidget> widget;
-        PageEditorWindow* editor = nullptr;
-    };
-    struct UndoEntry {
-        FolderRefPtr node;
-        QString type;
-    };
+    bool CancelClose();
+    void SetBuilding(bool building);
+    bool HandleKeyDownInList(const QString& key);
+    bool BuildContextualMenu(HCMenu& menu);
+    void HandleTextBtnAction(const QString& caption);
 
     AppHost& pHost;
-    std::unique_ptr<Prompts> pPrompts;
+    UserPrompts& pPrompts;
+    PageEditorList pEditors;
     ModelContext pContext;
     // The selected book's page tree; shown once the page side of the window exists.
     std::unique_ptr<HierList> pPageList;
-    // After the context and tree a job reads, so that it goes first: a running job is stopped and
-    // waited for when the window goes.
+    std::unique_ptr<ProjectCore> pCore;
+    // After the context, tree and core a job reads, so that it goes first: a running job is
+    // stopped and waited for when the window goes.
     std::unique_ptr<BuildRunner> pBuild;
     // What was enabled before a job turned it off.
     std::vector<std::pair<QWidget*, bool>> pEnabledBeforeBuild;
@@ -235,19 +187,6 @@ private:
     bool pQuitConfirmed = false;
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
-    QString CurrentSource;
-    qint32 indexID = 0;
-    QString DataFile;
-    bool InvalidIndexWarned = false;
-    bool pDirtyFile = false;
-    bool pWalking = false;
-    int pArrowCheckHolds = 0;
-    bool pArrowCheckDue = false;
-    qint64 pLastYield = 0;
-    QList<UndoEntry> Undos;
-    QList<EditorEntry> EditWins;
-    QList<QPointer<QWidget>> pFrontWindow;
-    EditorFactory pEditorFactory;
 
     FilesListContainer* pFilesCont = nullptr;
     PageListContainer* pPageCont = nullptr;

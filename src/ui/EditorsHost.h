@@ -1,0 +1,30 @@
+#pragma once
+
+// The open page editors, as the windows that act on pages reach them: opening a page, the editor
+// in front, closing one or all of them.
+
+#include "model/FolderRef.h"
+
+#include <QList>
+
+#include <memory>
+
+class BookSettings;
+class PageEditorWindow;
+
+class EditorsHost {
+public:
+    virtual ~EditorsHost() = default;
+
+    // The editor open on the page (ids compared), else a new one, not yet shown; null when none
+    // could be made.
+    virtual PageEditorWindow* OpenPage(const FolderRefPtr& node, std::shared_ptr<BookSettings> book) = 0;
+    // The last editor brought forward that is still open; null when none is.
+    virtual PageEditorWindow* FrontEditor() const = 0;
+    // The open editors, in the order they opened.
+    virtual QList<PageEditorWindow*> OpenEditors() const = 0;
+    // Closes one editor, which may ask to save; false when it stayed open.
+    virtual bool CloseEditor(PageEditorWindow* editor) = 0;
+    // Closes every editor; false when one stays open.
+    virtual bool CloseAllTextWins() = 0;
+};

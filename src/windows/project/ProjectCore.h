@@ -1,0 +1,228 @@
+#pragma once
+
+// The project window's logic without a display: opening, switching and closing books, the
+// commands on the page tree, the tree's unsaved state, and which commands are on. It works on
+// the window's model context and page list, asks through the user prompts, and shows what
+// changed through a small view that the window implements.
+
+#include "foundation/UserPrompts.h"
+#include "model/FolderRef.h"
+#include "windows/project/PageTreeRules.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class BookSettings;
+class BooksHost;
+class EditorsHost;
+class HierList;
+class LibrariesHost;
+class PageEditorWindow;
+struct ModelContext;
+
+// What the core shows and reads of the window.
+class ProjectView {
+public:
+    enum class Button { Close, Export, NewChapter, NewPage, Edit, Delete, Rename };
+
+    virtual ~ProjectView() = default;
+
+    // The books list: one row per open book. Selecting a row tells the core of the change as a
+    // click does, before it returns.
+    virtual int BookCount() const = 0;
+    virtual int SelectedBook() const = 0;
+    virtual void SelectBook(int row) = 0;
+    virtual std::shared_ptr<BookSettings> BookAt(int row) const = 0;
+    virtual void SetBookAt(int row, std::shared_ptr<BookSettings> book) = 0;
+    virtual QString BookFileAt(int row) const = 0;
+    virtual void AddBook(const QString& text, std::shared_ptr<BookSettings> book, const QString& file) = 0;
+    virtual void RemoveBook(int row) = 0;
+    virtual void SetBookText(int row, const QString& text) = 0;
+
+    // The page tree shows the page list's rows; these show what the list does not hold.
+    virtual void ShowSelection() = 0;
+    virtual void ShowExpandArrow(bool enabled, bool allOpen) = 0;
+    virtual bool ExpandArrowOpen() const = 0;
+    // Turns the arrow as a click does, which opens or closes every row.
+    virtual void TurnExpandArrow(bool open) = 0;
+    virtual void ShowItemInfo(const QString& text) = 0;
+    virtual void FocusPageTree() = 0;
+    virtual void EnableButton(Button button, bool enabled) = 0;
+
+    // The window.
+    virtual void ShowTitle(const QString& title) = 0;
+    virtual void ShowBookFile(const QString& file) = 0;
+    virtual void ShowModified(bool modified) = 0;
+    virtual void BringToFront() = 0;
+    virtual void ShowEditor(PageEditorWindow* editor) = 0;
+    // Lets the window paint during a long walk; the core may be gone when it returns.
+    virtual void Paint() = 0;
+    // A build or an export runs.
+    virtual bool Building() const = 0;
+    // A book was to close while a build runs; it stays open.
+    virtual void CloseWhileBuilding() = 0;
+
+    // The clipboard's cut tree item.
+    virtual void PutCut(qint32 id) = 0;
+    virtual std::optional<qint32> CutOnClipboard() const = 0;
+};
+
+class ProjectCore final {
+public:
+    ProjectCore(ModelContext& context, HierList& list, UserPrompts& prompts, ProjectView& view, EditorsHost& editors,
+        BooksHost& books, LibrariesHost& libraries);
+    ~ProjectCore();
+    ProjectCore(const ProjectCore&) = delete;
+    ProjectCore& operator=(const ProjectCore&) = delete;
+
+    // A book's row text: the settings file's name, then its source folder or that it is missing.
+    static QString BookFileListing(const BookSettings& book);
+
+    // --- Books ---
+
+    // Opens a book settings file, or selects it when it is listed already; with reload the
+    // listed book's settings are replaced and the book is selected again.
+    void HandleOpenFile(const QString& file, bool reload);
+    // The books list's selection moved away from the row.
+    void HandleListChange(int previousRow);
+    // Loads the book of the selected row; false when the selection must go back.
+    bool HandleFilesListChange();
+    // Closes the selected book; with keepLastFile the next start reopens it. False when an
+    // editor stayed open or a build runs.
+    bool CloseSrcFolder(bool keepLastFile);
+    // Close as the window's button and menu item ask it.
+    void CloseSelectedBook();
+    // Opens the book's index database, repairs its index page and loads its tree.
+    bool OpenSourceFolderFiles(BookSettings* book);
+    // Writes a copy of the selected book's settings under a chosen name and loads its tree.
+    void HandleSaveSettingsAs();
+    // After the settings window saved a book: closes the shown book when its source folder
+    // changed, makes missing folders and opens the book's database. The flag has no effect.
+    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag);
+    // Asks before the settings window shows, then closes every editor.
+    bool CheckForOpenTextWins();
+
+    std::shared_ptr<BookSettings> CurrentBook() const;
+    bool HasBook() const;
+    FolderRefPtr BookRef() const;
+    FolderRefPtr GetRefFromID(qint32 id) const;
+    // The window quits: nothing opens a book any more.
+    void SetQuitInited() { QuitInited = true; }
+
+    // --- The tree's unsaved state ---
+
+    // Marking the book changed saves its tree at once; a saved tree stamps the book's last update.
+    bool DirtyFile() const { return pDirtyFile; }
+    void SetDirtyFile(bool value);
+    // Saves the tree shown; answers whether it was written.
+    bool SaveFolder();
+    // Saves every page editor with unsaved changes, then the tree.
+    void SaveAll();
+
+    // --- Commands on the tree ---
+
+    void MakeNewPage();
+    void MakeNewChapter();
+    void RenameItem();
+    void DeletePage(int row);
+    // Delete from a button or the contextual menu, which refuses the index page.
+    void DeleteSelected();
+    void CutSelected();
+    void HandleCut(const FolderRefPtr& node);
+    void HandlePaste();
+    void ConvertSelected(bool toChapter);
+    void ClearAllChecks();
+    // A click in a cell; true when it was the check column's.
+    bool HandleCellClicked(int row, int column, bool value);
+    // Selects a node's row, expanding the chapters above it; the flag has no effect.
+    void FindInList(const FolderRefPtr& node, bool flag);
+    // Opens the selected page in its editor.
+    void OpenSelectedPage();
+    // Shows a new page editor, or none when it could not save its new page.
+    PageEditorWindow* NewTextWin(const FolderRefPtr& node, bool save);
+
+    // --- Expanding ---
+
+    void ExpandAll(bool value);
+    // The arrow was turned: every row opens, or every row below the root closes.
+    void ExpandButtonChange(bool open);
+    // The left and right arrow keys on the selected row; with all, every row.
+    void CollapseKey(bool all);
+    void ExpandKey(bool all);
+    void RowExpansionChanged();
+    void CheckExpandBtn();
+
+    // --- Enabling ---
+
+    // The selected page row changed.
+    void HandlePageListChange();
+    // The project window's menu rules, read from the core's state.
+    PageTreeRules::MenuInputs MenuInputs(bool booksListHasFocus) const;
+    // The contextual menu of the tree: captions ("-" a separator) and whether each is on.
+    QList<std::pair<QString, bool>> ContextualMenu();
+    // A contextual menu command by caption (case ignored); false when it is none of them.
+    bool HandleContextualMenuAction(const QString& caption);
+    // A build runs or an export reads the tree: nothing may change it.
+    bool TreeLocked() const;
+
+    int SelectedRow() const;
+
+private:
+    class Prompts;
+    struct UndoEntry {
+        FolderRefPtr node;
+        QString type;
+    };
+
+    void CloseCurrentBook();
+    void ShowProxyIcon(const QString& file);
+    void EnableBookButtons(bool enabled);
+    void SelectRow(int row);
+    // The selected row's node; with no row selected, the first row is selected and its node given.
+    FolderRefPtr SelectedNode();
+    FolderRefPtr RowNode(int row);
+    void ShowItemInfo();
+    QString AskPageName(const QString& kind);
+    FolderRefPtr MakeRefForNewItem(const QString& name, const FolderRefPtr& parent, bool isChapter);
+    void ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* editor);
+    PageEditorWindow* GetOpenTextWin(qint32 id) const;
+    bool CloseEditorsOf(const QList<FolderRefPtr>& nodes);
+    void AppendUndo(const FolderRefPtr& node, const QString& type);
+    void ReloadTree();
+    void ExpandRowsFrom(int first);
+    void CollapseRowsDownTo(int last);
+    void HoldArrowCheck();
+    void ReleaseArrowCheck(bool check);
+    // Lets the window paint a few times a second; false when the core went meanwhile.
+    bool YieldNow();
+
+    ModelContext& pContext;
+    HierList& pList;
+    std::unique_ptr<Prompts> pPrompts;
+    ProjectView& pView;
+    EditorsHost& pEditors;
+    BooksHost& pBooks;
+    LibrariesHost& pLibraries;
+    // Lives as long as the core: a walk that lets the window paint checks it afterwards.
+    std::shared_ptr<int> pAlive = std::make_shared<int>(0);
+
+    // The selected book's source folder; empty when none.
+    QString SourceFolder;
+    QString CurrentSource;
+    QString DataFile;
+    qint32 indexID = 0;
+    bool QuitInited = false;
+    bool FolderClosing = false;
+    bool Ignore = false;
+    bool InvalidIndexWarned = false;
+    bool pDirtyFile = false;
+    bool pWalking = false;
+    int pArrowCheckHolds = 0;
+    bool pArrowCheckDue = false;
+    qint64 pLastYield = 0;
+    QList<UndoEntry> Undos;
+};

@@ -1,0 +1,902 @@
+// The project window's logic on a small book, without a window: the order of what happens when
+// books open, switch and close, the commands on the page tree checked in the book's database and
+// files, and what the menus and the contextual menu offer.
+
+#include "windows/project/ProjectCore.h"
+#include "FixtureBook.h"
+#include "TestPrompts.h"
+#include "foundation/BusyScope.h"
+#include "foundation/Utilities.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
+#include "model/HierList.h"
+#include "model/LibraryStore.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "model/ProjectLoading.h"
+#include "platform/Database.h"
+#include "platform/Preferences.h"
+#include "ui/BooksHost.h"
+#include "ui/EditorsHost.h"
+#include "ui/LibrariesHost.h"
+#include "ui/PageEditorWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// A page editor without a window.
+class FakeEditor final : public PageEditorWindow {
+public:
+    explicit FakeEditor(FolderRefPtr page)
+        : pPage(std::move(page))
+    {
+    }
+    QWidget* EditorWidget() override { return nullptr; }
+    FolderRefPtr SourceRef() const override { return pPage; }
+    bool IsDirty() const override { return dirty; }
+    bool SaveFile() override
+    {
+        ++saves;
+        if (failSave)
+            return false;
+        dirty = false;
+        return true;
+    }
+    void SetTitle(const FolderRef& node) override { title = node.name; }
+
+    bool dirty = false;
+    bool failSave = false;
+    bool refuseClose = false;
+    int saves = 0;
+    QString title;
+
+private:
+    FolderRefPtr pPage;
+};
+
+// Everything the core shows or asks, in one log, in order.
+using Log = QStringList;
+
+// A log as one text, which a failure prints readably.
+std::string Lines(const QStringList& log) { return log.join(S(" | ")).toStdString(); }
+
+class FakeEditors final : public EditorsHost {
+public:
+    explicit FakeEditors(Log& log)
+        : pLog(log)
+    {
+    }
+    PageEditorWindow* OpenPage(const FolderRefPtr& node, std::shared_ptr<BookSettings> /*book*/) override
+    {
+        for (const auto& editor : editors) {
+            if (editor->SourceRef()->id == node->id)
+                return editor.get();
+        }
+        pLog.append(S("open editor ") + QString::number(node->id));
+        editors.push_back(std::make_unique<FakeEditor>(node));
+        editors.back()->failSave = failNewSaves;
+        return editors.back().get();
+    }
+    PageEditorWindow* FrontEditor() const override { return editors.empty() ? nullptr : editors.back().get(); }
+    QList<PageEditorWindow*> OpenEditors() const override
+    {
+        QList<PageEditorWindow*> open;
+        for (const auto& editor : editors)
+            open.append(editor.get());
+        return open;
+    }
+    bool CloseEditor(PageEditorWindow* editor) override
+    {
+        for (auto it = editors.begin(); it != editors.end(); ++it) {
+            if (it->get() != editor)
+                continue;
+            if ((*it)->refuseClose)
+                return false;
+            pLog.append(S("close editor ") + QString::number(editor->SourceRef()->id));
+            editors.erase(it);
+            return true;
+        }
+        return true;
+    }
+    bool CloseAllTextWins() override
+    {
+        pLog.append(S("close all editors"));
+        while (!editors.empty()) {
+            if (!CloseEditor(editors.back().get()))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<std::unique_ptr<FakeEditor>> editors;
+    bool failNewSaves = false;
+
+private:
+    Log& pLog;
+};
+
+class FakeHosts final : public BooksHost, public LibrariesHost {
+public:
+    explicit FakeHosts(Log& log)
+        : pLog(log)
+    {
+    }
+    QStringList RecentItemsNewestFirst() const override { return {}; }
+    void OpenRecentItem(const QString& /*file*/) override { }
+    void AddToRecentItems(const QString& file) override { pLog.append(S("recent ") + QFileInfo(file).fileName()); }
+    std::shared_ptr<const LibraryStore> Library() const override { return library; }
+
+    std::shared_ptr<LibraryStore> library = std::make_shared<LibraryStore>();
+
+private:
+    Log& pLog;
+};
+
+// The books list as the window's list behaves: selecting or removing the selected row tells the
+// core of the change before it returns.
+class FakeView final : public ProjectView {
+public:
+    explicit FakeView(Log& log)
+        : pLog(log)
+    {
+    }
+    ProjectCore* core = nullptr;
+
+    int BookCount() const override { return int(rows.size()); }
+    int SelectedBook() const override { return selected; }
+    void SelectBook(int row) override
+    {
+        pLog.append(S("select book ") + QString::number(row));
+        selected = row >= 0 && row < BookCount() ? row : -1;
+        Changed();
+    }
+    std::shared_ptr<BookSettings> BookAt(int row) const override
+    {
+        return row >= 0 && row < BookCount() ? rows[size_t(row)].book : nullptr;
+    }
+    void SetBookAt(int row, std::shared_ptr<BookSettings> book) override { rows[size_t(row)].book = std::move(book); }
+    QString BookFileAt(int row) const override
+    {
+        return row >= 0 && row < BookCount() ? rows[size_t(row)].file : QString();
+    }
+    void AddBook(const QString& text, std::shared_ptr<BookSettings> book, const QString& file) override
+    {
+        pLog.append(S("add book ") + QFileInfo(file).fileName());
+        rows.push_back({ text, std::move(book), file });
+    }
+    void RemoveBook(int row) override
+    {
+        pLog.append(S("remove book ") + QString::number(row));
+        if (row == selected) {
+            selected = -1;
+            Changed();
+        }
+        rows.erase(rows.begin() + row);
+        if (selected > row)
+            --selected;
+        last = selected;
+    }
+    void SetBookText(int row, const QString& text) override { rows[size_t(row)].text = text; }
+
+    void ShowSelection() override { }
+    void ShowExpandArrow(bool enabled, bool open) override
+    {
+        arrowEnabled = enabled;
+        arrowOpen = open;
+    }
+    bool ExpandArrowOpen() const override { return arrowOpen; }
+    void TurnExpandArrow(bool open) override
+    {
+        arrowOpen = open;
+        core->ExpandButtonChange(open);
+    }
+    void ShowItemInfo(const QString& text) override { info = text; }
+    void FocusPageTree() override { }
+    void EnableButton(Button button, bool enabled) override { buttons[int(button)] = enabled; }
+    void ShowTitle(const QString& text) override { title = text; }
+    void ShowBookFile(const QString& /*file*/) override { }
+    void ShowModified(bool value) override { modified = value; }
+    void BringToFront() override { pLog.append(S("front")); }
+    void ShowEditor(PageEditorWindow* editor) override
+    {
+        pLog.append(S("show editor ") + QString::number(editor->SourceRef()->id));
+    }
+    void Paint() override { }
+    bool Building() const override { return building; }
+    void CloseWhileBuilding() override { pLog.append(S("close refused: building")); }
+    void PutCut(qint32 id) override { clipboard = id; }
+    std::optional<qint32> CutOnClipboard() const override { return clipboard; }
+
+    struct Row {
+        QString text;
+        std::shared_ptr<BookSettings> book;
+        QString file;
+    };
+    std::vector<Row> rows;
+    int selected = -1;
+    int last = -1;
+    bool arrowEnabled = false;
+    bool arrowOpen = false;
+    QString info;
+    QString title;
+    bool modified = false;
+    bool building = false;
+    bool buttons[7] = {};
+    std::optional<qint32> clipboard;
+
+private:
+    void Changed()
+    {
+        if (last != selected)
+            core->HandleListChange(last);
+        last = selected;
+    }
+
+    Log& pLog;
+};
+
+// The tree of every test book, below its index page 1.
+const FixtureBook::Row kTree[] = {
+    { 100000, 1, "Getting Started", true },
+    { 100001, 100000, "Install", false },
+    { 100002, 100000, "Setup", false },
+    { 100003, 1, "Reference", true },
+    { 100004, 100003, "Commands", true },
+    { 100005, 100004, "Open", false },
+    { 100006, 1, "About", false },
+};
+
+class ProjectCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProjectLoading::ConnectPageList(context, list);
+        view.core = &core;
+        first = MakeBook(S("First"));
+        second = MakeBook(S("Second"));
+    }
+
+    // A settings file with its source folder, index database and page files, written as the
+    // application writes them.
+    QString MakeBook(const QString& name)
+    {
+        QDir root(dir.path());
+        root.mkpath(name + S("/source"));
+        root.mkpath(name + S("/images"));
+        const QString file = root.filePath(name + u'/' + name + S(".zo5i"));
+        const QString source = root.filePath(name + S("/source"));
+        BookSettings settings(file);
+        settings.SrcFolder(source);
+        settings.ImageFolder = root.filePath(name + S("/images"));
+        settings.Title(name);
+        settings.IndexFileID = 1;
+        settings.IndexFileName = S("index");
+        settings.initDBFileName();
+        settings.DBFile(settings.GetDBFile());
+        ModelContext model;
+        EXPECT_TRUE(DBManager::OpenDatabase(&settings, model));
+        FolderRef index(0, settings.IndexFileName, 0);
+        index.isIndex = true;
+        index.directory = true;
+        EXPECT_EQ(index.Save(&settings, 1), 1);
+        WritePage(source, 1);
+        qint32 sort = 0;
+        for (const FixtureBook::Row& row : kTree) {
+            FixtureBook::SaveRow(settings, row, sort);
+            WritePage(source, row.id);
+        }
+        EXPECT_TRUE(settings.Write(model));
+        return file;
+    }
+
+    static void WritePage(const QString& source, qint32 id)
+    {
+        const auto doc = PageDocument::NewPageDocument(QString(), QString::number(id), 0);
+        EXPECT_TRUE(PageDocument::Write(FixtureBook::PageFile(source, id), doc.get()));
+    }
+
+    void OpenFirst()
+    {
+        core.HandleOpenFile(first, false);
+        ASSERT_TRUE(core.HasBook());
+        log.clear();
+    }
+
+    int Row(qint32 id) const { return list.FindRowByID(id); }
+
+    void Select(qint32 id)
+    {
+        const int row = Row(id);
+        ASSERT_GE(row, 0) << id;
+        list.SetListIndex(row);
+    }
+
+    void ExpandAllRows()
+    {
+        for (int row = 0; row < list.ListCount(); ++row)
+            list.SetExpanded(row, true);
+    }
+
+    // The tree as stored in the database: each row's parent, by name.
+    QStringList StoredParents()
+    {
+        QList<FolderRefPtr> nodes;
+        core.BookRef()->HierarchyRefs(nodes);
+        QStringList parents;
+        for (const FolderRefPtr& node : nodes) {
+            const FolderRefPtr parent = core.GetRefFromID(node->parent);
+            parents.append(node->name + S(" < ") + (parent ? parent->name : S("-")));
+        }
+        return parents;
+    }
+
+    qint64 CountRows(const QString& table, qint32 pageID)
+    {
+        Database* db = core.CurrentBook()->DB();
+        const auto rows = db->SQLSelect(S("SELECT COUNT(*) FROM ") + table + S(" WHERE PageID = ?"), { pageID });
+        return rows == nullptr || rows->AtEnd() ? -1 : rows->IntegerField(1);
+    }
+
+    QString SourceFile(qint32 id) const { return FixtureBook::PageFile(core.CurrentBook()->SrcFolder(), id); }
+
+    QTemporaryDir dir;
+    Log log;
+    ModelContext context;
+    HierList list { &context };
+    TestPrompts prompts;
+    FakeView view { log };
+    FakeEditors editors { log };
+    FakeHosts hosts { log };
+    ProjectCore core { context, list, prompts, view, editors, hosts, hosts };
+    QString first;
+    QString second;
+};
+
+// --- Books: what happens, in order ---
+
+TEST_F(ProjectCoreTest, OpeningABookClosesTheEditorsThenLoadsItsTree)
+{
+    core.HandleOpenFile(first, false);
+
+    // Selecting the new row loads the book, and the opening loads it once more.
+    EXPECT_EQ(Lines(log),
+        Lines({ S("close all editors"), S("add book First.zo5i"), S("select book 0"), S("close all editors"),
+            S("close all editors"), S("recent First.zo5i") }));
+    ASSERT_TRUE(core.HasBook());
+    EXPECT_EQ(core.CurrentBook()->Title(), S("First"));
+    EXPECT_EQ(view.title, S("Quillory - First"));
+    EXPECT_EQ(list.ListIndex(), 0);
+    EXPECT_EQ(list.RowTag(0)->id, 1);
+    EXPECT_TRUE(view.arrowEnabled);
+    EXPECT_TRUE(view.buttons[int(ProjectView::Button::Close)]);
+    EXPECT_TRUE(view.buttons[int(ProjectView::Button::NewPage)]);
+    EXPECT_FALSE(Preferences::StringValue(S("lastfileopened"), QString()).isEmpty());
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'\n').toStdString();
+}
+
+TEST_F(ProjectCoreTest, OpeningAListedBookOnlySelectsIt)
+{
+    core.HandleOpenFile(first, false);
+    core.HandleOpenFile(second, false);
+    log.clear();
+
+    core.HandleOpenFile(first, false);
+
+    EXPECT_EQ(Lines(log), Lines({ S("select book 0"), S("close all editors") }));
+    EXPECT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(core.CurrentBook()->Title(), S("First"));
+}
+
+// Opening, switching and closing with an editor open or a changed tree: the tree of the book
+// left behind is saved before its editors close, and an editor that stays open keeps the book.
+TEST_F(ProjectCoreTest, SwitchingAndClosingKeepTheirOrder)
+{
+    struct Case {
+        const char* name;
+        bool refuseClose;
+        int action; // 0 switch to the first book, 1 close the selected book
+        QStringList log;
+        const char* titleAfter;
+    };
+    const Case cases[] = {
+        { "switch", false, 0, { S("select book 0"), S("close all editors"), S("close editor 100001") }, "First" },
+        { "switch refused by an editor", true, 0, { S("select book 0"), S("close all editors"), S("select book 1") },
+            "Second" },
+        { "close", false, 1,
+            { S("close all editors"), S("close editor 100001"), S("remove book 1"), S("close all editors") }, nullptr },
+        { "close refused by an editor", true, 1, { S("close all editors") }, "Second" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.rows.clear();
+        view.selected = view.last = -1;
+        core.HandleOpenFile(first, false);
+        core.HandleOpenFile(second, false);
+        ASSERT_EQ(core.CurrentBook()->Title(), S("Second"));
+        FakeEditor* editor = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100001), nullptr));
+        editor->refuseClose = c.refuseClose;
+        log.clear();
+
+        if (c.action == 0)
+            view.SelectBook(0);
+        else
+            core.CloseSelectedBook();
+
+        EXPECT_EQ(Lines(log), Lines(c.log));
+        if (c.titleAfter != nullptr) {
+            ASSERT_TRUE(core.CurrentBook());
+            EXPECT_EQ(core.CurrentBook()->Title(), S(c.titleAfter));
+            EXPECT_TRUE(core.HasBook());
+        } else {
+            EXPECT_FALSE(core.HasBook());
+            EXPECT_EQ(view.rows.size(), 1u);
+            EXPECT_TRUE(Preferences::StringValue(S("lastfileopened"), QString()).isEmpty());
+        }
+        editor->refuseClose = false;
+        editors.editors.clear();
+    }
+}
+
+TEST_F(ProjectCoreTest, ClosingSavesTheChangedTreeOfTheBook)
+{
+    OpenFirst();
+    const QString source = core.CurrentBook()->SrcFolder();
+    // A change of the tree that is not stored yet.
+    core.BookRef()->FindChildByID(100006)->checked = true;
+
+    ASSERT_TRUE(core.CloseSrcFolder(false));
+
+    EXPECT_FALSE(view.modified);
+    EXPECT_FALSE(core.HasBook());
+    // Read back from the database, the check mark is there.
+    core.HandleOpenFile(first, false);
+    ASSERT_TRUE(core.HasBook());
+    EXPECT_TRUE(core.GetRefFromID(100006)->checked);
+    EXPECT_EQ(core.CurrentBook()->SrcFolder(), source);
+}
+
+TEST_F(ProjectCoreTest, NothingOpensOrClosesWhileABuildRuns)
+{
+    OpenFirst();
+    view.building = true;
+
+    core.HandleOpenFile(second, false);
+    EXPECT_FALSE(core.CloseSrcFolder(false));
+
+    EXPECT_EQ(Lines(log), Lines({ S("close refused: building") }));
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(view.rows.size(), 1u);
+    EXPECT_TRUE(core.HasBook());
+}
+
+TEST_F(ProjectCoreTest, ABadSettingsFileIsToldOnceAndListsNothing)
+{
+    const QString bad = QDir(dir.path()).filePath(S("bad.zo5i"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a settings file");
+    }
+    core.HandleOpenFile(bad, false);
+    core.HandleOpenFile(QDir(dir.path()).filePath(S("missing.zo5i")), false);
+
+    EXPECT_EQ(prompts.alerts.size(), 1) << prompts.alerts.join(u'\n').toStdString();
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_FALSE(core.HasBook());
+}
+
+TEST_F(ProjectCoreTest, SettingsSavedOnAnotherPlatformAreEditedOrClosed)
+{
+    // The settings file names the platform it was saved on.
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("\"mac\""));
+    text.replace("\"mac\"", "\"win\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    struct Case {
+        qint32 answer;
+        size_t rowsAfter;
+    };
+    for (const Case c : { Case { UserPrompts::kActionButton, 1u }, Case { UserPrompts::kCancelButton, 0u } }) {
+        SCOPED_TRACE(c.answer);
+        view.rows.clear();
+        view.selected = view.last = -1;
+        prompts.queuedButtons = { c.answer };
+
+        core.HandleOpenFile(first, false);
+
+        ASSERT_FALSE(prompts.buttonAlerts.isEmpty());
+        EXPECT_EQ(prompts.buttonAlerts.last().message, S("Invalid File/Folder Settings"));
+        EXPECT_EQ(prompts.buttonAlerts.last().captions.mid(0, 2), QStringList({ S("Edit Settings"), S("Close File") }));
+        EXPECT_EQ(view.rows.size(), c.rowsAfter);
+        EXPECT_FALSE(core.HasBook());
+    }
+}
+
+// --- Commands on the tree ---
+
+TEST_F(ProjectCoreTest, ANewPageGoesUnderTheSelectedChapterOrBesideTheSelectedPage)
+{
+    struct Case {
+        qint32 selected; // 0: no row selected
+        qint32 parent;
+    };
+    const Case cases[]
+        = { { 0, 1 }, { 1, 1 }, { 100000, 100000 }, { 100002, 100000 }, { 100006, 1 }, { 100005, 100004 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        OpenFirst();
+        ExpandAllRows();
+        if (c.selected != 0)
+            Select(c.selected);
+        else
+            list.SetListIndex(-1);
+        prompts.queuedTexts = { S("Fresh") };
+
+        core.MakeNewPage();
+
+        const int row = list.ListIndex();
+        ASSERT_GE(row, 0);
+        const FolderRefPtr made = list.RowTag(row);
+        EXPECT_EQ(made->name, S("Fresh"));
+        EXPECT_FALSE(made->directory);
+        EXPECT_EQ(made->parent, c.parent);
+        EXPECT_TRUE(QFileInfo::exists(SourceFile(made->id)));
+        ASSERT_FALSE(prompts.textQuestions.isEmpty());
+        EXPECT_EQ(prompts.textQuestions.last().prompt, S("Page name?"));
+        EXPECT_TRUE(prompts.textQuestions.last().glossary);
+        EXPECT_EQ(log,
+            QStringList(
+                { S("open editor ") + QString::number(made->id), S("show editor ") + QString::number(made->id) }));
+        EXPECT_EQ(editors.editors.back()->saves, 1);
+        EXPECT_EQ(view.info, S("Item ID: ") + Utilities::FormatAsInteger(made->id));
+        ASSERT_TRUE(core.CloseSrcFolder(false));
+        editors.editors.clear();
+    }
+}
+
+TEST_F(ProjectCoreTest, ANewChapterGoesBesideTheSelectedRow)
+{
+    OpenFirst();
+    ExpandAllRows();
+    Select(100005);
+    prompts.queuedTexts = { S("Part") };
+
+    core.MakeNewChapter();
+
+    const FolderRefPtr made = list.RowTag(list.ListIndex());
+    EXPECT_EQ(made->name, S("Part"));
+    EXPECT_TRUE(made->directory);
+    EXPECT_EQ(made->parent, 100004);
+    ASSERT_EQ(prompts.textQuestions.size(), 1);
+    EXPECT_EQ(prompts.textQuestions.first().prompt, S("Chapter name?"));
+}
+
+TEST_F(ProjectCoreTest, NewItemsAreRefusedOrUndone)
+{
+    // Cancelling the name makes nothing; a new page whose editor cannot save it is not shown.
+    OpenFirst();
+    const int rows = list.ListCount();
+    core.MakeNewPage();
+    EXPECT_EQ(list.ListCount(), rows);
+    EXPECT_TRUE(editors.editors.empty());
+
+    editors.failNewSaves = true;
+    prompts.queuedTexts = { S("Unsaved") };
+    core.MakeNewPage();
+    EXPECT_EQ(log.mid(log.size() - 2),
+        QStringList({ S("open editor ") + QString::number(list.RowTag(list.ListIndex())->id),
+            S("close editor ") + QString::number(list.RowTag(list.ListIndex())->id) }));
+    EXPECT_FALSE(log.join(u'\n').contains(S("show editor")));
+
+    // While a build runs nothing is asked.
+    const auto asked = prompts.textQuestions.size();
+    view.building = true;
+    core.MakeNewPage();
+    core.MakeNewChapter();
+    EXPECT_EQ(prompts.textQuestions.size(), asked);
+}
+
+TEST_F(ProjectCoreTest, RenameStoresTheNameAndRetitlesTheOpenEditor)
+{
+    OpenFirst();
+    ExpandAllRows();
+    Select(100002);
+    auto* editor = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100002), nullptr));
+    prompts.queuedTexts = { S("Set-up") };
+
+    core.RenameItem();
+
+    ASSERT_EQ(prompts.textQuestions.size(), 1);
+    EXPECT_EQ(prompts.textQuestions.first().prompt, S("Item name?"));
+    EXPECT_EQ(prompts.textQuestions.first().defaultText, S("Setup"));
+    EXPECT_EQ(editor->title, S("Set-up"));
+    EXPECT_EQ(list.Cell(Row(100002), 0), S("Set-up"));
+    EXPECT_FALSE(view.modified);
+    FolderRef stored(context, 100002);
+    EXPECT_EQ(stored.name, S("Set-up"));
+}
+
+TEST_F(ProjectCoreTest, RenamingTheIndexPageRenamesItInTheSettingsFile)
+{
+    OpenFirst();
+    Select(1);
+    prompts.queuedTexts = { S("Home") };
+
+    core.RenameItem();
+
+    BookSettings reread(first);
+    ModelContext model;
+    ASSERT_TRUE(reread.Read(model));
+    EXPECT_EQ(reread.IndexFileName, S("Home"));
+}
+
+TEST_F(ProjectCoreTest, CutAndPasteMovesAPageIntoAChapter)
+{
+    OpenFirst();
+    ExpandAllRows();
+    Select(100006);
+    core.CutSelected();
+    EXPECT_EQ(Row(100006), -1);
+    ASSERT_EQ(view.clipboard, 100006);
+
+    Select(100004);
+    core.HandlePaste();
+
+    ASSERT_GE(list.ListIndex(), 0);
+    EXPECT_EQ(list.RowTag(list.ListIndex())->id, 100006);
+    EXPECT_TRUE(StoredParents().contains(S("About < Commands")));
+    // The move is in the database: a fresh read finds it there.
+    ASSERT_TRUE(core.CloseSrcFolder(false));
+    core.HandleOpenFile(first, false);
+    EXPECT_EQ(core.GetRefFromID(100006)->parent, 100004);
+}
+
+TEST_F(ProjectCoreTest, PasteNeedsACutOfItsOwnAndASelection)
+{
+    OpenFirst();
+    ExpandAllRows();
+    // A cut the tree never made is no paste.
+    view.clipboard = 100006;
+    Select(100004);
+    core.HandlePaste();
+    EXPECT_EQ(core.GetRefFromID(100006)->parent, 1);
+
+    list.SetListIndex(-1);
+    core.HandlePaste();
+    EXPECT_EQ(prompts.alerts, QStringList({ S("Select a location to paste to.") }));
+}
+
+TEST_F(ProjectCoreTest, ConvertTurnsAPageIntoAChapterAndBack)
+{
+    OpenFirst();
+    ExpandAllRows();
+    Select(100006);
+    core.ConvertSelected(true);
+    EXPECT_TRUE(core.GetRefFromID(100006)->directory);
+    EXPECT_TRUE(list.RowIsFolder(Row(100006)));
+
+    Select(100006);
+    core.ConvertSelected(false);
+    EXPECT_FALSE(core.GetRefFromID(100006)->directory);
+    FolderRef stored(context, 100006);
+    EXPECT_FALSE(stored.directory);
+}
+
+TEST_F(ProjectCoreTest, DeletingAChapterTakesItsPagesLinksAnchorsAndFiles)
+{
+    struct Case {
+        const char* name;
+        bool confirm;
+        bool trash;
+    };
+    const Case cases[] = { { "kept", false, false }, { "rows only", true, false }, { "rows and files", true, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = MakeBook(S(c.name));
+        core.HandleOpenFile(book, false);
+        ASSERT_TRUE(core.HasBook());
+        Database* db = core.CurrentBook()->DB();
+        ASSERT_TRUE(db->SQLExecute(S("INSERT INTO LinksTable (PageID) VALUES (100005)")));
+        ASSERT_TRUE(db->SQLExecute(S("INSERT INTO AnchorsTable (PageID) VALUES (100005)")));
+        ExpandAllRows();
+        auto* editor = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100005), nullptr));
+        ASSERT_NE(editor, nullptr);
+        prompts.queuedConfirms = { c.confirm, c.trash };
+        log.clear();
+
+        core.DeletePage(Row(100003));
+
+        const bool gone = c.confirm;
+        EXPECT_EQ(Row(100003) < 0, gone);
+        EXPECT_EQ(Row(100004) < 0, gone);
+        EXPECT_EQ(CountRows(S("LinksTable"), 100005), gone ? 0 : 1);
+        EXPECT_EQ(CountRows(S("AnchorsTable"), 100005), gone ? 0 : 1);
+        EXPECT_EQ(log.contains(S("close editor 100005")), gone);
+        EXPECT_EQ(QFileInfo::exists(SourceFile(100005)), !c.trash);
+        EXPECT_EQ(QFileInfo::exists(SourceFile(100004)), !c.trash);
+        EXPECT_TRUE(QFileInfo::exists(SourceFile(100006)));
+        if (gone) {
+            EXPECT_EQ(list.ListIndex(), 0);
+        }
+        editors.editors.clear();
+        ASSERT_TRUE(core.CloseSrcFolder(false));
+    }
+}
+
+TEST_F(ProjectCoreTest, DeletingIsRefusedForTheIndexAndWhileAnEditorStaysOpen)
+{
+    OpenFirst();
+    ExpandAllRows();
+    list.SetListIndex(0);
+    core.DeleteSelected();
+    EXPECT_EQ(prompts.alerts, QStringList({ S("The index page cannot be deleted.") }));
+
+    auto* editor = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100006), nullptr));
+    editor->refuseClose = true;
+    core.DeletePage(Row(100006));
+    EXPECT_GE(Row(100006), 0);
+    FolderRef stored(context, 100006);
+    EXPECT_EQ(stored.name, S("About"));
+    editor->refuseClose = false;
+}
+
+TEST_F(ProjectCoreTest, CheckMarksAreSavedAndClearedTogether)
+{
+    OpenFirst();
+    ExpandAllRows();
+    EXPECT_FALSE(core.HandleCellClicked(Row(100002), 0, true));
+    EXPECT_TRUE(core.HandleCellClicked(Row(100002), 2, true));
+    EXPECT_TRUE(core.HandleCellClicked(Row(100006), 2, true));
+    EXPECT_TRUE(core.GetRefFromID(100002)->checked);
+    EXPECT_TRUE(list.CellCheck(Row(100006), 2));
+    EXPECT_FALSE(view.modified);
+    EXPECT_TRUE(FolderRef(context, 100002).checked);
+
+    core.ClearAllChecks();
+
+    EXPECT_FALSE(core.GetRefFromID(100002)->checked);
+    EXPECT_FALSE(list.CellCheck(Row(100006), 2));
+    EXPECT_FALSE(FolderRef(context, 100006).checked);
+}
+
+TEST_F(ProjectCoreTest, ASavedTreeStampsTheBooksLastUpdate)
+{
+    OpenFirst();
+    Database* db = core.CurrentBook()->DB();
+    ASSERT_TRUE(db->SQLExecute(S("DELETE FROM FileInfoTable")));
+    ASSERT_TRUE(db->SQLExecute(S("INSERT INTO FileInfoTable (Version, LastUpdate) VALUES (1, '2000-01-01 00:00:00')")));
+
+    ASSERT_TRUE(core.SaveFolder());
+
+    const auto rows = db->SQLSelect(S("SELECT LastUpdate FROM FileInfoTable"));
+    ASSERT_TRUE(rows != nullptr && !rows->AtEnd());
+    EXPECT_NE(rows->TextField(1), S("2000-01-01 00:00:00"));
+}
+
+TEST_F(ProjectCoreTest, SaveAllSavesTheChangedEditorsAndTellsAFailure)
+{
+    OpenFirst();
+    auto* changed = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100001), nullptr));
+    auto* clean = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100002), nullptr));
+    changed->dirty = true;
+
+    core.SaveAll();
+    EXPECT_EQ(changed->saves, 1);
+    EXPECT_EQ(clean->saves, 0);
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+
+    changed->dirty = true;
+    changed->failSave = true;
+    core.SaveAll();
+    EXPECT_EQ(prompts.alerts, QStringList({ S("Not everything could be saved.") }));
+}
+
+TEST_F(ProjectCoreTest, FindInListOpensTheChaptersAboveAPage)
+{
+    OpenFirst();
+    ASSERT_EQ(Row(100005), -1);
+
+    core.FindInList(core.GetRefFromID(100005), false);
+
+    ASSERT_GE(Row(100005), 0);
+    EXPECT_EQ(list.ListIndex(), Row(100005));
+    EXPECT_EQ(Lines(log), Lines({ S("front") }));
+
+    core.FindInList(core.GetRefFromID(1), false);
+    EXPECT_EQ(list.ListIndex(), 0);
+    core.FindInList(nullptr, false);
+    EXPECT_EQ(prompts.beeps, 1);
+}
+
+TEST_F(ProjectCoreTest, TheArrowFollowsTheRows)
+{
+    OpenFirst();
+    EXPECT_FALSE(view.arrowOpen);
+    core.ExpandAll(true);
+    EXPECT_TRUE(view.arrowOpen);
+    EXPECT_GE(Row(100005), 0);
+    core.ExpandAll(false);
+    EXPECT_FALSE(view.arrowOpen);
+    EXPECT_EQ(Row(100001), -1);
+
+    // Nothing walks the rows while a build runs.
+    view.building = true;
+    core.ExpandKey(true);
+    EXPECT_EQ(Row(100001), -1);
+}
+
+TEST_F(ProjectCoreTest, BusyWorkLocksTheTree)
+{
+    OpenFirst();
+    ExpandAllRows();
+    Select(100006);
+    {
+        const BusyScope busy;
+        EXPECT_TRUE(core.TreeLocked());
+        core.CutSelected();
+        core.DeletePage(Row(100006));
+        EXPECT_TRUE(core.HandleCellClicked(Row(100006), 2, true));
+    }
+    EXPECT_GE(Row(100006), 0);
+    EXPECT_FALSE(core.GetRefFromID(100006)->checked);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(ProjectCoreTest, TheContextualMenuFollowsTheSelectedRow)
+{
+    OpenFirst();
+    ExpandAllRows();
+    const auto captions = [this] {
+        QStringList names;
+        for (const auto& [caption, enabled] : core.ContextualMenu())
+            names.append(enabled ? caption : caption + S(" (off)"));
+        return names;
+    };
+    Select(100006);
+    EXPECT_EQ(captions(),
+        QStringList({ S("New Page"), S("New Chapter"), S("Delete Item"), S("Rename item"), S("-"),
+            S("Convert to chapter"), S("-"), S("Show HTML preview"), S("Clear all checks") }));
+    Select(100000);
+    EXPECT_FALSE(captions().join(u',').contains(S("Convert")));
+    view.building = true;
+    EXPECT_EQ(captions().first(), S("New Page (off)"));
+    EXPECT_TRUE(captions().contains(S("Show HTML preview")));
+
+    EXPECT_FALSE(core.HandleContextualMenuAction(S("Unknown")));
+    EXPECT_TRUE(core.HandleContextualMenuAction(S("show html preview")));
+    EXPECT_EQ(prompts.beeps, 1);
+}
+
+TEST_F(ProjectCoreTest, TheMenusReadTheCoresState)
+{
+    PageTreeRules::MenuInputs none = core.MenuInputs(false);
+    EXPECT_FALSE(none.bookRowSelected);
+    EXPECT_FALSE(none.hasBook);
+    OpenFirst();
+    PageTreeRules::MenuInputs in = core.MenuInputs(true);
+    EXPECT_TRUE(in.booksListHasFocus);
+    EXPECT_TRUE(in.bookRowSelected);
+    EXPECT_TRUE(in.hasBook);
+    EXPECT_TRUE(in.hasTitle);
+    EXPECT_EQ(in.pageListIndex, 0);
+    EXPECT_EQ(in.pageRowCount, list.ListCount());
+}
+
+} // namespace
