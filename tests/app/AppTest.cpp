@@ -192,14 +192,14 @@ TEST_F(AppTest, TheSampleBookExportsIntoTheFolderBesideItsCopy)
     const QString site = copy + QStringLiteral("-site");
     ASSERT_TRUE(QDir().mkpath(site));
     StartApp({ QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")) });
-    ASSERT_TRUE(Main().HasBook()) << answerer.asked.join(u'|').toStdString();
+    ASSERT_TRUE(Main().HasBook()) << appPrompts.asked.join(u'|').toStdString();
     EXPECT_EQ(Main().CurrentBook()->DestFolder(), site);
 
     app->RouteCommand(&Main(), QStringLiteral("FileExport"), -1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Main().Building(); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("QuillorySampleBook.html"))))
-        << answerer.asked.join(u'|').toStdString();
-    EXPECT_EQ(answerer.asked.last(), QStringLiteral("Export complete"));
+        << appPrompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(appPrompts.asked.last(), QStringLiteral("Export complete"));
 }
 
 TEST_F(AppTest, DroppingSettingsFilesOpensTheFirst)
