@@ -11,38 +11,12 @@
 void App::InstallEditorFactory()
 {
     MainWin->SetEditorFactory([this](const FolderRefPtr& node, std::shared_ptr<BookSettings> book) {
-        TextWinServices services;
+        TextWinHosts services;
         services.model = &MainWin->Context();
         services.prompts = &pPrompts;
         services.clips = &pClips;
         services.host = this;
-        QPointer<winMain> main = MainWin;
-        services.EditWinLoc
-            = [main](PageEditorWindow* editor) { return main != nullptr ? main->EditWinLoc(editor) : std::nullopt; };
-        services.SetFrontWindow = [main](PageEditorWindow* editor) {
-            if (main != nullptr) {
-                main->SetFrontWindow(editor);
-                main->Editing = true;
-            }
-        };
-        services.ClearTextWinRef = [main](PageEditorWindow* editor) {
-            if (main != nullptr)
-                main->ClearTextWinRef(editor);
-        };
-        services.FindInList = [main](const FolderRefPtr& page) {
-            if (main != nullptr)
-                main->FindInList(page, false);
-        };
-        services.SaveAll = [main] {
-            if (main != nullptr)
-                main->SaveAll();
-        };
-        services.DirtyFile = [main] {
-            if (main != nullptr)
-                main->SetDirtyFile(true);
-        };
-        services.HasBookRoot = [main] { return main != nullptr && main->BookRef() != nullptr; };
-        services.SaveFolder = [main] { return main != nullptr && main->SaveFolder(); };
+        services.project = MainWin;
         services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
         std::shared_ptr<LibraryStore> library = pLibrary;
         services.library = library.get();

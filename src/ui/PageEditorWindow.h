@@ -18,4 +18,6 @@ public:
     virtual bool SaveFile() = 0;
     // Shows the node's name in the title.
     virtual void SetTitle(const FolderRef& node) = 0;
+    // The project window is going: the editor no longer calls it.
+    virtual void DetachProject() { }
 };

@@ -46,7 +46,7 @@ protected:
     // An editor of the app's book, with prompts the test reads.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
     {
-        TextWinServices services = ServicesWith(prompts);
+        TextWinHosts services = ServicesWith(prompts);
         auto editor = std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services);
         editor->init();
         return editor;
@@ -842,4 +842,26 @@ TEST_F(TextWinTest, CloseAllIsOnWhileAnEditorIsOpen)
     ASSERT_NE(editor, nullptr);
     WindowMenuBar::Of(editor)->Refresh();
     EXPECT_TRUE(WindowMenuBar::Of(editor)->Action(QStringLiteral("FileCloseAll"))->isEnabled());
+}
+
+TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
+{
+    TestPrompts prompts;
+    auto* window = new winMain(*app, prompts);
+    TextWinHosts hosts = ServicesWith(prompts);
+    hosts.project = window;
+    auto editor = std::make_unique<TextWin>(Main().GetRefFromID(100001), Main().CurrentBook(), hosts);
+    ASSERT_TRUE(editor->init());
+    ASSERT_EQ(window->OpenEditors().size(), 1);
+    delete window;
+
+    // Each of these would reach the window: the tree's row, the saves, the front and the list.
+    EXPECT_TRUE(editor->MenuHandlers()->Run(QStringLiteral("EditFindPageInList"), -1));
+    EXPECT_TRUE(editor->MenuHandlers()->Run(QStringLiteral("FileSaveAll"), -1));
+    editor->IsDirty(true);
+    EXPECT_TRUE(editor->SaveFile());
+    editor->activateWindow();
+    editor->close();
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+    EXPECT_TRUE(prompts.saveQuestions.isEmpty());
 }
