@@ -47,7 +47,8 @@ bool App::CloseAllTextWins()
         return true;
     const QList<PageEditorWindow*> editors = MainWin->OpenEditors();
     for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
-        if (auto* editor = dynamic_cast<TextWin*>(*it); editor != nullptr && !editor->CloseMe())
+        QWidget* widget = (*it)->EditorWidget();
+        if (widget != nullptr && !widget->close())
             return false;
     }
     return true;
@@ -75,8 +76,9 @@ bool App::_WindowShowMetaDataPalette_Action()
     MetaWin->show();
     pAppMenuState.SetText(item, QStringLiteral("Hide Keyword Palette"));
     if (MainWin != nullptr) {
-        if (auto* editor = dynamic_cast<TextWin*>(MainWin->FrontWindow()))
-            MetaWin->init(editor);
+        PageEditorWindow* editor = MainWin->FrontWindow();
+        if (PageMetaDataHost* page = editor != nullptr ? editor->MetaHost() : nullptr)
+            MetaWin->init(page);
     }
     return true;
 }

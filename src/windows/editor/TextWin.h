@@ -83,6 +83,7 @@ public:
     FolderRefPtr SourceRef() const override { return pSourceRef; }
     bool SaveFile() override;
     void SetTitle(const FolderRef& node) override;
+    PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
 
     // PageMetaDataHost
