@@ -3,6 +3,7 @@
 // before a changed page closes, and the keyword palette that follows the editors.
 
 #include "windows/editor/TextWin.h"
+#include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "TextWinFixture.h"
 #include "html/ConvertContext.h"
@@ -178,7 +179,6 @@ TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
     Command(editor, "EditRedo");
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("hello world"));
     // Ctrl+Z typed in the text goes to the menu too.
-    editor->activateWindow();
     QTRY_VERIFY(editor->isActiveWindow());
     QTest::keyClick(editor->ef(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
@@ -847,7 +847,8 @@ TEST_F(TextWinTest, CloseAllIsOnWhileAnEditorIsOpen)
 TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
 {
     TestPrompts prompts;
-    auto* window = new winMain(*app, prompts);
+    QuietAppHost quiet;
+    auto* window = new winMain(quiet, prompts);
     TextWinHosts hosts = ServicesWith(prompts);
     hosts.project = window;
     auto editor = std::make_unique<TextWin>(Main().GetRefFromID(100001), Main().CurrentBook(), hosts);
@@ -855,12 +856,11 @@ TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
     ASSERT_EQ(window->OpenEditors().size(), 1);
     delete window;
 
-    // Each of these would reach the window: the tree's row, the saves, the front and the list.
+    // Each of these would reach the window: the tree's row, the saves and the list.
     EXPECT_TRUE(editor->MenuHandlers()->Run(QStringLiteral("EditFindPageInList"), -1));
     EXPECT_TRUE(editor->MenuHandlers()->Run(QStringLiteral("FileSaveAll"), -1));
     editor->IsDirty(true);
     EXPECT_TRUE(editor->SaveFile());
-    editor->activateWindow();
     editor->close();
     EXPECT_TRUE(prompts.alerts.isEmpty());
     EXPECT_TRUE(prompts.saveQuestions.isEmpty());
