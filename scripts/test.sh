@@ -9,6 +9,29 @@ bash "$here/scripts/install-deps.sh"
 find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format-14 --dry-run -Werror
 
+# Layering and naming rules, checked before the build. Each rule shows the offending lines with
+# their files, and fails the run.
+broken=0
+refuse() { # refuse WHAT LINES
+  if [ -n "$2" ]; then
+    printf '%s:\n%s\n' "$1" "${2//$here\//}" >&2
+    broken=1
+  fi
+}
+# An area of src/windows reaches another only through the host interfaces in src/ui.
+refuse "A window area includes a header of another area" "$(
+  for area in "$here"/src/windows/*/; do
+    grep -rnE '#include "(windows/|\.\./)' "$area" | grep -vF "#include \"windows/$(basename "$area")/" || true
+  done
+)"
+# Menu commands are named through src/ui/MenuCommands.h; captions and accessible names may spell one.
+refuse "A menu command name is spelled outside src/ui/MenuCommands.h and the menu description" "$(
+  grep -oE '(Item|Menu|Separator|ArrayItem)\("[A-Za-z0-9]+"' "$here/src/ui/MenuDescription.cpp" | sed 's/^[A-Za-z]*(//' |
+    sort -u | grep -rnF -f - "$here/src" --include='*.cpp' --include='*.h' |
+    grep -vE "^$here/src/ui/(MenuCommands\.h|MenuDescription\.cpp):" | grep -vE '(setAccessibleName|setText|addItem)\(' || true
+)"
+[ "$broken" = 0 ] || exit 1
+
 bash "$here/scripts/build.sh"
 
 # Each fuzz target briefly over its corpus, when clang and its fuzzer runtime are installed.

@@ -3,6 +3,7 @@
 #include "app/AppVersion.h"
 #include "app/SplashPicture.h"
 #include "ui/AppHost.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -42,11 +43,11 @@ AboutWin::AboutWin(QWidget* parent)
     st->setText(Globals::LongVersion() + u'\n' + QStringLiteral("Free software: see the licence that comes with it."));
     if (AppHost* host = App())
         new WindowMenuBar(MenuDescription::AppMenu(), this, *host);
-    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+    pHandlers.Bind(MenuCommands::kFileClose, [this] {
         close();
         return false;
     });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void AboutWin::EnableMenuItems(MenuState& state) { state.Enable(QStringLiteral("FileClose"), true); }
+void AboutWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }

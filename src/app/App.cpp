@@ -10,9 +10,11 @@
 #include "app/UpdateCheck.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/DialogPrompts.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/project/PageListContainer.h"
@@ -146,45 +148,45 @@ bool App::Start(const QStringList& files)
 
 void App::_ApplicationAddMenuHandlers()
 {
-    pHandlers.Bind(QStringLiteral("FileCloseAll"), [this] {
+    pHandlers.Bind(MenuCommands::kFileCloseAll, [this] {
         CloseAllTextWins();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("FileOpenHelpBook"), [this] {
+    pHandlers.Bind(MenuCommands::kFileOpenHelpBook, [this] {
         if (MainWin != nullptr)
             MainWin->OpenFile();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
-    pHandlers.Bind(QStringLiteral("WindowShowMetaDataPalette"), [this] { return _WindowShowMetaDataPalette_Action(); });
-    pHandlers.Bind(QStringLiteral("HelpAboutQuillory"), [] {
+    pHandlers.Bind(MenuCommands::kFileQuit, [this] { return _FileQuit_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [] {
         auto* about = new AboutWin;
         about->show();
         return false;
     });
-    pHandlers.Bind(QStringLiteral("HelpEmailSupport"), [this] {
+    pHandlers.Bind(MenuCommands::kHelpEmailSupport, [this] {
         SendFeedback();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("HelpRevealPreferencesFile"), [this] {
+    pHandlers.Bind(MenuCommands::kHelpRevealPreferencesFile, [this] {
         RevealSupportFolderItem(QStringLiteral("Reveal Preferences File"));
         return true;
     });
-    pHandlers.Bind(QStringLiteral("HelpRevealSupportFolder"), [this] {
+    pHandlers.Bind(MenuCommands::kHelpRevealSupportFolder, [this] {
         RevealSupportFolderItem(QStringLiteral("Reveal Support Folder"));
         return true;
     });
-    pHandlers.Bind(QStringLiteral("HelpQuilloryHelp"), [this] {
+    pHandlers.Bind(MenuCommands::kHelpQuilloryHelp, [this] {
         ShowAppHelp({}, {}, {});
         return true;
     });
-    pHandlers.Bind(QStringLiteral("HelpQuilloryTutorial"), [this] {
+    pHandlers.Bind(MenuCommands::kHelpQuilloryTutorial, [this] {
         ShowTutorial();
         return true;
     });
     // Check for Update stays off until there is an engine to check with.
     if (pOptions.updater != nullptr) {
-        pHandlers.Bind(QStringLiteral("HelpCheckforUpdate"), [this] {
+        pHandlers.Bind(MenuCommands::kHelpCheckforUpdate, [this] {
             HandleCheckForUpdates(true);
             return true;
         });
@@ -203,9 +205,9 @@ void App::Event_Open()
     WinDict = std::make_unique<WindowRegistry>();
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
     ReadRecentItems();
-    pAppMenuState.SetShortcut(QStringLiteral("EditPreferences"), QKeySequence(QStringLiteral("Ctrl+,")));
+    pAppMenuState.SetShortcut(MenuCommands::kEditPreferences, QKeySequence(QStringLiteral("Ctrl+,")));
     // The Font menu lists the installed fonts as it opens; its template stays hidden.
-    pAppMenuState.SetVisible(QStringLiteral("FontName"), false);
+    pAppMenuState.SetVisible(MenuCommands::kFontName, false);
     CheckTimer = new QTimer(this);
     CheckTimer->setSingleShot(true);
     CheckTimer->setInterval(pOptions.launchDelay);
@@ -227,11 +229,11 @@ void App::_MakeDefaultView()
 void App::Startup(bool askTutorial)
 {
     StartingUpGuard guard(bStartingUp);
-    pAppMenuState.SetShortcut(QStringLiteral("ViewCollapseAll"), QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
-    pAppMenuState.SetShortcut(QStringLiteral("ViewExpandAll"), QKeySequence(QStringLiteral("Ctrl+Shift+Down")));
+    pAppMenuState.SetShortcut(MenuCommands::kViewCollapseAll, QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
+    pAppMenuState.SetShortcut(MenuCommands::kViewExpandAll, QKeySequence(QStringLiteral("Ctrl+Shift+Down")));
     WriteNavBarFile();
     InitHelpIDs();
-    Preferences::SetBooleanValue(QStringLiteral("appinited"), true);
+    Preferences::SetBooleanValue(PreferenceKeys::kAppInited, true);
     if (askTutorial && pPrompts.MyConfirm(QStringLiteral("View Tutorial?"), false))
         ShowTutorial();
     AppInit();
@@ -271,7 +273,7 @@ void App::OpenDocumentWindow()
 {
     _MakeDefaultView();
     const QByteArray data
-        = QByteArray::fromBase64(Preferences::StringValue(QStringLiteral("lastfileopened"), QString()).toLatin1());
+        = QByteArray::fromBase64(Preferences::StringValue(PreferenceKeys::kLastFileOpened, QString()).toLatin1());
     const bool optionHeld = queryKeyboardModifiers().testFlag(Qt::AltModifier);
     if (!data.isEmpty() && !optionHeld) {
         const QString file = SaveInfo::Resolve(data);
@@ -307,8 +309,8 @@ bool App::Event_CancelClose()
     if (bStartingUp)
         return true;
     // No palette exists yet, so none is to come back at the next start.
-    Preferences::SetBooleanValue(QStringLiteral("ShowLibraryPalette"), false);
-    Preferences::SetBooleanValue(QStringLiteral("showcolorpalette"), false);
+    Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, false);
+    Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, false);
     bool refused = false;
     if (!abort) {
         for (QWidget* window : topLevelWidgets()) {
@@ -442,8 +444,8 @@ void App::RefreshMenus(QWidget* window, MenuState& state)
     const CommandRouter router = RouterFor(window);
     state.ResetEnabling([&router](const QString& name) { return router.Binds(name); });
     // The focused control names the step to undo or redo; without one the items read as described.
-    state.RestoreText(QStringLiteral("EditUndo"));
-    state.RestoreText(QStringLiteral("EditRedo"));
+    state.RestoreText(MenuCommands::kEditUndo);
+    state.RestoreText(MenuCommands::kEditRedo);
     AppMenuRules::Apply(pAppMenuState, &pPreviewMenuState, Facts());
     if (QuitInited)
         return;

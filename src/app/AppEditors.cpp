@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
+#include "ui/MenuCommands.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
 #include "windows/project/winMain.h"
@@ -64,7 +65,7 @@ GlossaryExpansion::Lookup App::GlossaryLookup() const
 
 bool App::_WindowShowMetaDataPalette_Action()
 {
-    const QString item = QStringLiteral("WindowShowMetaDataPalette");
+    const QString item = MenuCommands::kWindowShowMetaDataPalette;
     if (MetaWin != nullptr) {
         MetaWin->close();
         pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette"));

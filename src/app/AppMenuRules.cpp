@@ -1,5 +1,6 @@
 #include "app/AppMenuRules.h"
 
+#include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 
 namespace AppMenuRules {
@@ -8,35 +9,35 @@ void Apply(MenuState& appMenu, MenuState* previewMenu, const AppMenuFacts& facts
 {
     if (facts.quitInited)
         return;
-    appMenu.SetVisible(QStringLiteral("UntitledSeparator6"), false);
-    appMenu.SetVisible(QStringLiteral("HelpRevealPreferencesFile"), facts.controlAndOptionHeld);
+    appMenu.SetVisible(MenuCommands::kUntitledSeparator6, false);
+    appMenu.SetVisible(MenuCommands::kHelpRevealPreferencesFile, facts.controlAndOptionHeld);
     if (previewMenu != nullptr)
-        previewMenu->SetVisible(QStringLiteral("HelpRevealPreferencesFile"), facts.controlAndOptionHeld);
+        previewMenu->SetVisible(MenuCommands::kHelpRevealPreferencesFile, facts.controlAndOptionHeld);
 
     bool loaded = false;
     if (facts.hasMainWin) {
-        appMenu.Enable(QStringLiteral("FileBatch"), facts.pageRowCount > 0);
+        appMenu.Enable(MenuCommands::kFileBatch, facts.pageRowCount > 0);
         loaded = facts.bookLoaded;
     }
-    appMenu.Enable(QStringLiteral("FileSaveSettingsAs"), loaded);
+    appMenu.Enable(MenuCommands::kFileSaveSettingsAs, loaded);
     // One unsaved editor is already worth saving.
-    appMenu.Enable(QStringLiteral("FileSaveAll"), facts.dirtyEditorCount >= 1);
-    appMenu.Enable(QStringLiteral("FileCreateContentsList"), loaded);
-    appMenu.Enable(QStringLiteral("FileCreateAnchorsList"), loaded);
-    appMenu.Enable(QStringLiteral("FileCloseAll"), facts.hasFrontEditor);
-    appMenu.Enable(QStringLiteral("EditCopyPageTitle"), facts.pageSelectedRow >= 0);
+    appMenu.Enable(MenuCommands::kFileSaveAll, facts.dirtyEditorCount >= 1);
+    appMenu.Enable(MenuCommands::kFileCreateContentsList, loaded);
+    appMenu.Enable(MenuCommands::kFileCreateAnchorsList, loaded);
+    appMenu.Enable(MenuCommands::kFileCloseAll, facts.hasFrontEditor);
+    appMenu.Enable(MenuCommands::kEditCopyPageTitle, facts.pageSelectedRow >= 0);
 
-    appMenu.SetText(QStringLiteral("WindowShowLinksWindow"),
+    appMenu.SetText(MenuCommands::kWindowShowLinksWindow,
         facts.linksWinOpen ? QStringLiteral("Hide Links Window") : QStringLiteral("Show Links Window"));
-    appMenu.Enable(QStringLiteral("WindowShowLinksWindow"), loaded);
-    appMenu.SetText(QStringLiteral("WindowShowTools"),
+    appMenu.Enable(MenuCommands::kWindowShowLinksWindow, loaded);
+    appMenu.SetText(MenuCommands::kWindowShowTools,
         facts.toolsPaletteOpen ? QStringLiteral("Hide Library Palette") : QStringLiteral("Show Library Palette"));
-    appMenu.Enable(QStringLiteral("WindowShowTools"), loaded);
-    appMenu.Enable(QStringLiteral("WindowShowMetaDataPalette"), loaded);
-    appMenu.Enable(QStringLiteral("WindowHTMLPreview"), loaded);
-    appMenu.SetText(QStringLiteral("WindowShowColorPalette"),
+    appMenu.Enable(MenuCommands::kWindowShowTools, loaded);
+    appMenu.Enable(MenuCommands::kWindowShowMetaDataPalette, loaded);
+    appMenu.Enable(MenuCommands::kWindowHTMLPreview, loaded);
+    appMenu.SetText(MenuCommands::kWindowShowColorPalette,
         facts.colorPaletteOpen ? QStringLiteral("Hide Color Palette") : QStringLiteral("Show Color Palette"));
-    appMenu.SetText(QStringLiteral("WindowShowAnchorsWindow"),
+    appMenu.SetText(MenuCommands::kWindowShowAnchorsWindow,
         facts.anchorsWinOpen ? QStringLiteral("Hide Anchors Window") : QStringLiteral("Show Anchors Window"));
 }
 

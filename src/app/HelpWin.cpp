@@ -2,6 +2,7 @@
 
 #include "app/AppHelp.h"
 #include "ui/AppHost.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -81,7 +82,7 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
 
     if (AppHost* host = App())
         new WindowMenuBar(MenuDescription::AppMenu(), this, *host);
-    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+    pHandlers.Bind(MenuCommands::kFileClose, [this] {
         close();
         return true;
     });
@@ -93,7 +94,7 @@ void HelpWin::ShowPage(const QUrl& url)
     pView->load(url);
 }
 
-void HelpWin::EnableMenuItems(MenuState& state) { state.Enable(QStringLiteral("FileClose"), true); }
+void HelpWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
 
 void HelpWin::FallBack()
 {

@@ -87,19 +87,19 @@ QString WithoutBlanks(const QString& text)
 
 } // namespace
 
-QString GetBundleContentsFolder(const BookSettings& book)
+QString GetBundleContentsFolder(const BookSettings& book, const QString& destination)
 {
-    if (book.DestFolder().isEmpty() || book.Title().isEmpty())
+    if (destination.isEmpty() || book.Title().isEmpty())
         return {};
-    const QString bundle = AssuredChild(book.DestFolder(), book.Title() + QStringLiteral(".help"));
+    const QString bundle = AssuredChild(destination, book.Title() + QStringLiteral(".help"));
     return AssuredChild(bundle, QStringLiteral("Contents"));
 }
 
-QString GetBundleBaseLanguageFolder(const BookSettings& book)
+QString GetBundleBaseLanguageFolder(const BookSettings& book, const QString& destination)
 {
-    if (book.DestFolder().isEmpty() || book.baselanguage.isEmpty())
+    if (destination.isEmpty() || book.baselanguage.isEmpty())
         return {};
-    const QString resources = AssuredChild(GetBundleContentsFolder(book), QStringLiteral("Resources"));
+    const QString resources = AssuredChild(GetBundleContentsFolder(book, destination), QStringLiteral("Resources"));
     return AssuredChild(resources, book.baselanguage + QStringLiteral(".lproj"));
 }
 
@@ -202,12 +202,13 @@ bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, cons
     return !target.isEmpty() && ExportFolders::CopyFileReplacing(icon, target);
 }
 
-HelpIndexTarget HelpIndexLocation(const BookSettings& book, const QString& bundleLanguageFolder)
+HelpIndexTarget HelpIndexLocation(
+    const BookSettings& book, const QString& destination, const QString& bundleLanguageFolder)
 {
     if (ExportFolders::IsAppleBundleBuild(book) && !bundleLanguageFolder.isEmpty())
         return { SafeFiles::SafeChildPath(bundleLanguageFolder, HelpIndexFileName(book)), bundleLanguageFolder };
-    const QString dest = QDir::cleanPath(book.DestFolder());
-    if (book.DestFolder().isEmpty())
+    const QString dest = QDir::cleanPath(destination);
+    if (destination.isEmpty())
         return {};
     const QString name = QFileInfo(dest).fileName() + QStringLiteral(".helpindex");
     return { SafeFiles::SafeChildPath(dest, name), dest };

@@ -13,12 +13,12 @@ class BookSettings;
 
 namespace AppleHelpBundle {
 
-// The bundle's "Contents" folder inside the destination, made when missing; empty when the
-// book has no destination or title, or the folder cannot be had.
-QString GetBundleContentsFolder(const BookSettings& book);
+// The bundle's "Contents" folder inside the build's destination, made when missing; empty when
+// there is no destination or the book no title, or the folder cannot be had.
+QString GetBundleContentsFolder(const BookSettings& book, const QString& destination);
 // The bundle's "<baselanguage>.lproj" folder (with "Resources" above it), made when missing;
 // empty without a base language or when it cannot be had.
-QString GetBundleBaseLanguageFolder(const BookSettings& book);
+QString GetBundleBaseLanguageFolder(const BookSettings& book, const QString& destination);
 
 // The bundle identifier: ".help" appended unless it already ends so (ignoring case).
 QString BundleIdentifier(const QString& identifier);
@@ -52,7 +52,8 @@ struct HelpIndexTarget {
     QString indexFile;
     QString folder;
 };
-HelpIndexTarget HelpIndexLocation(const BookSettings& book, const QString& bundleLanguageFolder);
+HelpIndexTarget HelpIndexLocation(
+    const BookSettings& book, const QString& destination, const QString& bundleLanguageFolder);
 
 // The indexer's arguments, one list entry each, never joined into a command line.
 QStringList HelpIndexerArguments(const BookSettings& book, const HelpIndexTarget& target);

@@ -13,6 +13,11 @@
 
 #include <QFileInfo>
 
+QString ContentsRun::Destination(const BookSettings& book) const
+{
+    return destination.isEmpty() ? book.DestFolder() : destination;
+}
+
 namespace ContentsList {
 
 namespace {
@@ -69,7 +74,7 @@ bool HasPageFile(const ContentsRun& in, const FolderRef& node)
 QString SaveHTMLGetContentsText(
     const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible, bool isInline)
 {
-    if (root == nullptr || book == nullptr || book->DestFolder().isEmpty())
+    if (root == nullptr || book == nullptr || in.Destination(*book).isEmpty())
         return {};
     if (book->CollapsedIndex || collapsible)
         return CollapsibleContents::SaveCollapsibleHTMLContents(in, root, book, isInline);

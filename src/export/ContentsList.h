@@ -27,6 +27,10 @@ struct ContentsRun {
     HTMLUtils::RunState& run;
     // Ids of the pages the build has left out so far; they are not listed, nor anything below.
     const OmittedPages& omitted;
+    // The folder the build writes into; empty: the book's destination folder.
+    QString destination {};
+
+    QString Destination(const BookSettings& book) const;
 };
 
 namespace ContentsList {

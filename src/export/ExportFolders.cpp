@@ -109,13 +109,13 @@ bool IsAppleBundleBuild(const BookSettings& book)
     return book.isAppleBundle && Text::Equals(book.Target(), kAppleTarget);
 }
 
-bool CheckExportFolders(const BookSettings& book, UserPrompts& prompts)
+bool CheckExportFolders(const BookSettings& book, const QString& destination, UserPrompts& prompts)
 {
     if (book.SrcFolder().isEmpty() || !QFileInfo(book.SrcFolder()).isDir()) {
         prompts.myAlert(QStringLiteral("There is a problem accessing the source folder."), true);
         return false;
     }
-    if (book.DestFolder().isEmpty() || !QFileInfo(book.DestFolder()).isDir()) {
+    if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
         prompts.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
         return false;
     }
@@ -201,7 +201,7 @@ QString EmptyingQuestion(const QString& folder, qsizetype toTrash)
 
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, DestinationEmptying& emptying)
 {
-    const QString dest = book.DestFolder();
+    const QString dest = emptying.destination.isEmpty() ? book.DestFolder() : emptying.destination;
     const QString folder = emptying.folder.isEmpty() ? dest : emptying.folder;
     if (!DeleteDestFolderCheck(folder, book.SrcFolder(), book.File(), book.ImageFolder, prompts))
         return false;
@@ -342,10 +342,10 @@ QString CreateTargetSubFolder(
     return child;
 }
 
-std::optional<ExportOutputFolders> ChooseOutputRoot(
-    const BookSettings& book, UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder)
+std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, const QString& destination,
+    UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder)
 {
-    const QString dest = book.DestFolder();
+    const QString& dest = destination;
     if (IsAppleBundleBuild(book)) {
         if (!bundleLanguageFolder.isEmpty() && QFileInfo(bundleLanguageFolder).isDir()) {
             // The language folder lies in the bundle's Resources folder, where shared images go.

@@ -33,7 +33,7 @@ bool IsAppleBundleBuild(const BookSettings& book);
 
 // The source folder must exist, and the destination must exist and be a folder; otherwise the
 // matching alert is shown and the result is false.
-bool CheckExportFolders(const BookSettings& book, UserPrompts& prompts);
+bool CheckExportFolders(const BookSettings& book, const QString& destination, UserPrompts& prompts);
 
 // Whether the destination may be emptied. Refused, with an alert, when the destination is,
 // holds or lies inside the source folder or the images folder, is or holds the settings file's
@@ -44,7 +44,9 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
 // The emptying of a build's output folder, and what the build keeps of it to record afterwards
 // what it wrote.
 struct DestinationEmptying {
-    // The folder emptied; empty: the book's destination.
+    // The build's destination; empty: the book's destination folder.
+    QString destination;
+    // The folder emptied; empty: the destination.
     QString folder;
     // Files of an earlier build outside the rules of CleanFolderContents, removed with them.
     QStringList alsoRemoved;
@@ -106,8 +108,8 @@ QString CreateTargetSubFolder(
 // build, bundleLanguageFolder is the language folder the bundle step made (empty when it could
 // not be had, and the output then goes into the destination). Nothing when a sub-folder could
 // not be made (the alert has been shown).
-std::optional<ExportOutputFolders> ChooseOutputRoot(
-    const BookSettings& book, UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder = {});
+std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, const QString& destination,
+    UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder = {});
 
 // Copies a file or a folder tree into destination (made when missing), under newName when it is
 // not empty, else under its own name. Hidden items and links are skipped; folder items are

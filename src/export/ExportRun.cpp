@@ -20,19 +20,12 @@ bool ExportRecordingPrompts::MyConfirm(const QString& message, bool beep)
     return yes;
 }
 
-ExportDestinationOverride::ExportDestinationOverride(BookSettings& book, const QString& destination)
-    : pBook(book)
-    , pSaved(book.DestFolder())
-    , pActive(!destination.isEmpty())
+ExportRun::ExportRun(const ExportToHTMLParams& params)
+    : pParams(params)
+    , pDest(params.destination.isEmpty() ? params.book->DestFolder() : params.destination)
+    , pUI(*params.prompts)
+    , pProgress(*params.progress)
 {
-    if (pActive)
-        book.DestFolder(destination);
-}
-
-ExportDestinationOverride::~ExportDestinationOverride()
-{
-    if (pActive)
-        pBook.DestFolder(pSaved);
 }
 
 bool ExportRun::Cancelled()
@@ -87,18 +80,19 @@ void ExportRun::Fail(const QString& message, bool alert)
     pResult.failures.append(message);
 }
 
-bool ExportRun::EmptyOutput(BookSettings& book, const QString& folder, const QStringList& alsoRemoved)
+bool ExportRun::EmptyOutput(const BookSettings& book, const QString& folder, const QStringList& alsoRemoved)
 {
     pEmptying = ExportFolders::DestinationEmptying();
+    pEmptying.destination = pDest;
     pEmptying.folder = folder;
     pEmptying.alsoRemoved = alsoRemoved;
     return ExportFolders::EmptyDestination(book, pUI, pEmptying);
 }
 
-void ExportRun::KeepBuildRecord(const BookSettings& book)
+void ExportRun::KeepBuildRecord()
 {
     if (pEmptying.emptied)
-        BuildRecord::SaveAfterBuild(book.DestFolder(), pEmptying.before, pEmptying.previous);
+        BuildRecord::SaveAfterBuild(pDest, pEmptying.before, pEmptying.previous);
 }
 
 void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted)

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the HTML and the CHM build drivers share: the caller's prompts with the last alert
-// remembered, the progress display, the destination override, and the bookkeeping of steps,
-// cancelling, stops and failed steps in the result.
+// remembered, the progress display, the destination, and the bookkeeping of steps, cancelling,
+// stops and failed steps in the result.
 
 #include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
@@ -27,34 +27,15 @@ public:
     bool declined = false;
 };
 
-// Builds into another folder than the book names, and gives the book its own back afterwards.
-class ExportDestinationOverride {
-public:
-    ExportDestinationOverride(BookSettings& book, const QString& destination);
-    ~ExportDestinationOverride();
-    ExportDestinationOverride(const ExportDestinationOverride&) = delete;
-    ExportDestinationOverride& operator=(const ExportDestinationOverride&) = delete;
-
-private:
-    BookSettings& pBook;
-    QString pSaved;
-    bool pActive;
-};
-
-// One build's parameters, prompts, progress and result; params.prompts and params.progress must
-// be set.
+// One build's parameters, destination, prompts, progress and result; params.book, params.prompts
+// and params.progress must be set.
 class ExportRun {
 public:
-    explicit ExportRun(const ExportToHTMLParams& params)
-        : pParams(params)
-        , pUI(*params.prompts)
-        , pProgress(*params.progress)
-    {
-    }
+    explicit ExportRun(const ExportToHTMLParams& params);
 
     // Once the build is over, whatever its outcome, records the files it wrote into the
     // destination, so that the next build deletes those and nothing else.
-    void KeepBuildRecord(const BookSettings& book);
+    void KeepBuildRecord();
 
 protected:
     // True, with the result set to cancelled, once the caller asked to stop.
@@ -76,9 +57,12 @@ protected:
     static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted);
 
     // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs.
-    bool EmptyOutput(BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
+    bool EmptyOutput(const BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
 
     const ExportToHTMLParams& pParams;
+    // Read once: the book's settings may change while the build runs, and are never written
+    // for it.
+    const QString pDest;
     ExportRecordingPrompts pUI;
     ExportFolders::DestinationEmptying pEmptying;
     Progress& pProgress;

@@ -69,7 +69,7 @@ bool Build::Check()
         StopWithAlert(QStringLiteral("There is a problem accessing the Help System folder."));
         return false;
     }
-    if (!IsFolder(pBook.DestFolder())) {
+    if (!IsFolder(pDest)) {
         StopWithAlert(QStringLiteral("You did not select a valid destination folder."));
         return false;
     }
@@ -79,7 +79,7 @@ bool Build::Check()
 bool Build::PrepareOutput()
 {
     Step(ExportToHTML::kStepOutput);
-    pOutput = pBook.DestFolder();
+    pOutput = pDest;
     if (pBook.exportForLocalization) {
         pOutput = ExportFolders::CreateTargetSubFolder(pBook.baselanguage, pOutput, pUI, pProgress);
         if (pOutput.isEmpty()) {
@@ -226,10 +226,9 @@ ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTab
         loaded = MSLocaleTable::Load(Globals::ResourcesFolder());
         locales = &loaded;
     }
-    ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params, *locales);
     const ExportToCHMResult result = build.Run();
-    build.KeepBuildRecord(*params.book);
+    build.KeepBuildRecord();
     return result;
 }
 

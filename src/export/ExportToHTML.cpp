@@ -157,7 +157,7 @@ bool Build::Check()
         StopWithAlert(kNoContentIndex);
         return false;
     }
-    if (!ExportFolders::CheckExportFolders(pBook, pUI)) {
+    if (!ExportFolders::CheckExportFolders(pBook, pDest, pUI)) {
         Stop();
         return false;
     }
@@ -172,12 +172,12 @@ bool Build::PrepareOutput()
 {
     Step(kStepOutput);
     if (ExportFolders::IsAppleBundleBuild(pBook)) {
-        const QString contents = AppleHelpBundle::GetBundleContentsFolder(pBook);
+        const QString contents = AppleHelpBundle::GetBundleContentsFolder(pBook, pDest);
         if (contents.isEmpty())
-            Fail(QStringLiteral("Couldn't create the help book bundle in ") + pBook.DestFolder() + u'.', false);
+            Fail(QStringLiteral("Couldn't create the help book bundle in ") + pDest + u'.', false);
         else if (!AppleHelpBundle::SaveBundleInfoPlistFile(pBook, contents))
             Fail(QStringLiteral("Couldn't write the file Info.plist in ") + contents + u'.', false);
-        pBundleLanguage = AppleHelpBundle::GetBundleBaseLanguageFolder(pBook);
+        pBundleLanguage = AppleHelpBundle::GetBundleBaseLanguageFolder(pBook, pDest);
         if (!pBundleLanguage.isEmpty())
             pStringsFailed = !AppleHelpBundle::SaveBundleStringsFile(pBook, pBundleLanguage);
         else if (!pBook.baselanguage.isEmpty())
@@ -186,7 +186,7 @@ bool Build::PrepareOutput()
                 false);
     }
     const std::optional<ExportOutputFolders> folders
-        = ExportFolders::ChooseOutputRoot(pBook, pUI, pProgress, pBundleLanguage);
+        = ExportFolders::ChooseOutputRoot(pBook, pDest, pUI, pProgress, pBundleLanguage);
     if (!folders) {
         Stop();
         return false;
@@ -203,7 +203,7 @@ bool Build::ConvertPages()
     Step(kStepPages);
     QList<FolderRefPtr> nodes;
     pTree->HierarchyRefs(nodes);
-    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted };
+    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
     const QString contentsMarker = PageRendering::kContentsPlaceholder;
     QString htmlFolder;
     bool htmlFolderFailed = false;
@@ -332,7 +332,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
 
     Step(kStepEmpty);
-    if (!EmptyOutput(pBook, pBook.DestFolder())) {
+    if (!EmptyOutput(pBook, pDest)) {
         if (pUI.declined) {
             pResult.status = Status::Declined;
             pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
@@ -355,7 +355,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
     }
 
-    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted };
+    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
     const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };
     if (pBook.UseFrames) {
         Step(kStepFrames);
@@ -420,9 +420,9 @@ ExportToHTMLResult Build::Run()
     pRun.hasExtras = false;
 
     Step(kStepPermissions);
-    if (!ExportFolders::SetExecutePermissions(pBook.DestFolder())) {
-        const QString line = QStringLiteral("Couldn't make everything in ") + pBook.DestFolder()
-            + QStringLiteral(" readable by everyone.");
+    if (!ExportFolders::SetExecutePermissions(pDest)) {
+        const QString line
+            = QStringLiteral("Couldn't make everything in ") + pDest + QStringLiteral(" readable by everyone.");
         pRun.HTMLErrorLogStr.append(line);
         pResult.failures.append(line);
     }
@@ -435,7 +435,7 @@ ExportToHTMLResult Build::Run()
         Step(kStepIndexer);
         pProgress.ShowProgress(QString::fromUtf16(kStepIndexer), 0, 0, QString());
         const AppleHelpBundle::HelpIndexerResult indexer
-            = AppleHelpBundle::RunHelpIndexer(pBook, AppleHelpBundle::HelpIndexLocation(pBook, pBundleLanguage));
+            = AppleHelpBundle::RunHelpIndexer(pBook, AppleHelpBundle::HelpIndexLocation(pBook, pDest, pBundleLanguage));
         pProgress.EndProgress();
         pResult.helpIndexMade = indexer.succeeded;
         if (!indexer.output.isEmpty()) {
@@ -479,10 +479,9 @@ ExportToHTMLResult ExportToHTML(const ExportToHTMLParams& params)
         result.reason = QStringLiteral("There is no book to build.");
         return result;
     }
-    ExportDestinationOverride destination(*params.book, params.destination);
     Build build(params);
     const ExportToHTMLResult result = build.Run();
-    build.KeepBuildRecord(*params.book);
+    build.KeepBuildRecord();
     return result;
 }
 

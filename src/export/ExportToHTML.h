@@ -38,8 +38,8 @@ struct ExportToHTMLParams {
     UserPrompts* prompts = nullptr;
     // The progress display; must be set.
     Progress* progress = nullptr;
-    // When not empty, the build writes here instead of the book's destination folder (the book's
-    // setting is put back afterwards).
+    // When not empty, the build writes here instead of the book's destination folder, which it
+    // leaves as it is.
     QString destination;
     // The application's libraries the pages use; null counts as empty.
     const Placeholders::Dict* placeholders = nullptr;

@@ -146,12 +146,12 @@ QString SaveHTMLGetIndexText(const BookSettings* book, const IndexPageConverter&
 bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible,
     const QString& outputFolder, const IndexPageConverter& convert)
 {
-    if (root == nullptr || book == nullptr || book->DestFolder().isEmpty())
+    if (root == nullptr || book == nullptr || in.Destination(*book).isEmpty())
         return false;
     HTMLUtils::RunState& run = in.run;
     if (book->UseFrames && !run.PreviewMode)
         return true;
-    const QString folder = outputFolder.isEmpty() ? book->DestFolder() : outputFolder;
+    const QString folder = outputFolder.isEmpty() ? in.Destination(*book) : outputFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     if (IndexFile(in.context).isEmpty())

@@ -1,6 +1,7 @@
 #include "html/HTMLUtils.h"
 
 #include "html/BookStyleSheet.h"
+#include "model/PageMarkup.h"
 
 #include "foundation/BusyScope.h"
 #include "foundation/StringUtils.h"
@@ -298,10 +299,6 @@ namespace Placeholders {
 
 namespace {
 
-const QString kOpen = QStringLiteral("[[placeholder");
-const QString kClose = QStringLiteral("[[/placeholder]]");
-constexpr int kOpenTagLength = 15; // "[[placeholder]]"
-
 RTFHelpers::PlaceholderLookup LookupIn(const Dict* placeholders)
 {
     return [placeholders](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
@@ -359,15 +356,16 @@ QString ExpandNamePlaceholders(const QString& name, const Dict* placeholders)
 QString ExtractPlaceholderNameAndStyle(
     const QString& text, qint32& start, qint32& endAt, QString& name, const Dict* placeholders)
 {
-    start = Text::InStr(qMax(1, start), text, kOpen);
+    start = Text::InStr(qMax(1, start), text, PageMarkup::kPlaceholderStart);
     if (start == 0) {
         endAt = 0;
         return text;
     }
-    endAt = Text::InStr(start, text, kClose);
+    endAt = Text::InStr(start, text, PageMarkup::kPlaceholderClose);
     if (endAt == 0)
         return text;
-    const QString candidate = Text::Mid(text, start + kOpenTagLength, endAt - start - kOpenTagLength);
+    const int openTagLength = int(PageMarkup::kPlaceholderOpen.size());
+    const QString candidate = Text::Mid(text, start + openTagLength, endAt - start - openTagLength);
     if (!candidate.isEmpty() && placeholders != nullptr && placeholders->HasKey(candidate)) {
         name = candidate;
         const std::shared_ptr<GlossaryEntry> entry = placeholders->Value(candidate);
@@ -447,7 +445,7 @@ QString ExpandXMLPlaceholders(
             if (close == 0 || d == 0 || d < close)
                 return result;
             const int nameStart = d + 9;
-            const int f = Text::InStr(nameStart, result, QStringLiteral("]]"));
+            const int f = Text::InStr(nameStart, result, PageMarkup::kTagEnd);
             if (f == 0)
                 return result;
             const QString name = Text::Mid(result, nameStart, f - nameStart);

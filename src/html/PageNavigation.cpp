@@ -6,6 +6,7 @@
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
+#include "model/PageMarkup.h"
 #include "platform/HtmlEntities.h"
 
 namespace PageNavigation {
@@ -103,7 +104,7 @@ QString GetPageNavPrintLinks(
         const FolderRefPtr parent = page.parent == 0 ? nullptr : context->RefDict.Value(page.parent);
         if (Readable(run, parent) && !parent->isIndex) {
             QString name = parent->name;
-            if (context->expandPlaceholders && Text::Contains(name, QStringLiteral("[[placeholder")))
+            if (context->expandPlaceholders && Text::Contains(name, PageMarkup::kPlaceholderStart))
                 name = context->expandPlaceholders(name, book);
             const QString text = UpText(book, name);
             if (!text.isEmpty())

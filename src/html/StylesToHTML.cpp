@@ -92,7 +92,7 @@ void StylesToHTML::ZOVSetLinkDict(const LinkDict* links)
     if (links == nullptr)
         return;
     for (const auto& [key, value] : *links) {
-        if (!Text::Contains(key, QStringLiteral("[[placeholder"))) {
+        if (!Text::Contains(key, PageMarkup::kPlaceholderStart)) {
             pLinkDict->SetValue(key, value);
             continue;
         }
@@ -136,12 +136,12 @@ void StylesToHTML::InitParse()
     }
 
     // The three markers open with "[[", which has no case: one plain search rules them out.
-    if (Text::ContainsExact(text, u"[[")) {
-        if (Text::Contains(text, QStringLiteral("[[style")))
+    if (Text::ContainsExact(text, PageMarkup::kTagStart)) {
+        if (Text::Contains(text, PageMarkup::kQuickStyleStart))
             text = ZOVConvertQuickStyles(text, book, pCtx);
-        if (Text::Contains(text, QStringLiteral("[[CSSQuickStyle name=")))
+        if (Text::Contains(text, PageMarkup::kCSSQuickStyleStart))
             text = ZOVConvertCSSStyles(text, pCtx);
-        if (Text::Contains(text, QStringLiteral("[[anchor name=")))
+        if (Text::Contains(text, PageMarkup::kAnchorStart))
             text = ZOVConvertAnchors(text);
     }
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))

@@ -29,9 +29,6 @@
 
 namespace {
 
-const QString kImageLink = QStringLiteral("[[IMAGELINK]]");
-const QString kImageLinkEnd = QStringLiteral("[[/IMAGELINK]]");
-
 // A text rewritten from left to right in which a replacement may hand part of itself back to
 // be scanned again. What lies before the scan point is moved to the finished part once, and
 // text handed back is written into the already-read room of the buffer, so a pass costs time in
@@ -131,15 +128,15 @@ std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at)
     if (equals == 0)
         return std::nullopt;
     NamedMarker marker;
-    marker.openEnd = text.Find(equals + 2, QStringLiteral("]]"));
+    marker.openEnd = text.Find(equals + 2, PageMarkup::kTagEnd);
     if (marker.openEnd == 0 || marker.openEnd < equals + 4)
         return std::nullopt;
     marker.name = text.Mid(equals + 2, marker.openEnd - equals - 3);
-    const int closeTag = text.Find(marker.openEnd + 2, QStringLiteral("[[/"));
+    const int closeTag = text.Find(marker.openEnd + 2, PageMarkup::kClosingTagStart);
     if (closeTag == 0)
         return std::nullopt;
     marker.inner = text.Mid(marker.openEnd + 2, closeTag - marker.openEnd - 2);
-    marker.closeEnd = text.Find(closeTag + 2, QStringLiteral("]]"));
+    marker.closeEnd = text.Find(closeTag + 2, PageMarkup::kTagEnd);
     if (marker.closeEnd == 0)
         return std::nullopt;
     return marker;
@@ -192,7 +189,7 @@ bool IsNavigationPlaceholder(const QString& name)
 
 QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* book, const ConvertContext& ctx)
 {
-    static const QString kMarker = QStringLiteral("[[style");
+    static const QString kMarker = PageMarkup::kQuickStyleStart;
     TextRewriter text(HtmlEntities::DecodingFromHTML(input));
     QStringList rules;
     int k = text.Find(1, kMarker);
@@ -232,7 +229,7 @@ QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* 
 
 QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertContext& ctx)
 {
-    static const QString kMarker = QStringLiteral("[[CSSQuickStyle name=");
+    static const QString kMarker = PageMarkup::kCSSQuickStyleStart;
     TextRewriter text(HtmlEntities::DecodingFromHTML(input));
     QStringList rules;
     int u = text.Find(1, kMarker);
@@ -247,17 +244,17 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
         const int z = text.Find(x - 1, QStringLiteral("type="));
         if (z == 0)
             break;
-        const int i = text.Find(z, QStringLiteral("]]"));
+        const int i = text.Find(z, PageMarkup::kTagEnd);
         if (i == 0)
             break;
         QString type = text.Mid(z + 6, i - z - 7);
         if (type.trimmed().isEmpty())
             type = QStringLiteral("span");
-        const int a = text.Find(i + 2, QStringLiteral("[[/"));
+        const int a = text.Find(i + 2, PageMarkup::kClosingTagStart);
         if (a == 0)
             break;
         const QString inner = text.Mid(i + 2, a - i - 2);
-        const int d = text.Find(a + 2, QStringLiteral("]]"));
+        const int d = text.Find(a + 2, PageMarkup::kTagEnd);
         if (d == 0)
             break;
 
@@ -281,7 +278,7 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
 
 QString StylesToHTML::ZOVConvertAnchors(const QString& input)
 {
-    static const QString kMarker = QStringLiteral("[[anchor name=");
+    static const QString kMarker = PageMarkup::kAnchorStart;
     // HTML Help's compiler and XHTML find an anchor by its id; an id the page already has (in its
     // raw HTML, or from an earlier anchor of the same name) is not given a second time.
     static const QRegularExpression kId(
@@ -538,16 +535,16 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
     imageContext.expandPlaceholders = [this](const QString& text) { return ExpandPlainPlaceholders(text); };
 
     TextRewriter text(html);
-    int p = text.Find(1, kImageLink);
+    int p = text.Find(1, PageMarkup::kImageLinkOpen);
     while (p >= 1 && p < text.Length()) {
         BusyScope::Yield();
-        const int next = text.Find(p + int(kImageLink.size()), kImageLink);
-        const int close = text.Find(p, kImageLinkEnd);
+        const int next = text.Find(p + int(PageMarkup::kImageLinkOpen.size()), PageMarkup::kImageLinkOpen);
+        const int close = text.Find(p, PageMarkup::kImageLinkClose);
         if (close == 0 || (next != 0 && next < close)) {
             p = next;
             continue;
         }
-        const int end = close + int(kImageLinkEnd.size());
+        const int end = close + int(PageMarkup::kImageLinkClose.size());
         const QString marker = text.Mid(p, end - p);
 
         // The page file is read once per call, not once per tag.
@@ -578,7 +575,7 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
         Run().AddImage(std::make_shared<ImageRef>(image));
         const QString imageHTML = image.ToHTML(imageContext);
         text.Replace(p, end - p, imageHTML + image.CaptionHTML(imageContext), p + int(imageHTML.size()));
-        p = text.Find(p + int(imageHTML.size()), kImageLink);
+        p = text.Find(p + int(imageHTML.size()), PageMarkup::kImageLinkOpen);
     }
     return text.Result();
 }
@@ -587,19 +584,19 @@ QString StylesToHTML::RemoveImageLinks(const QString& html) const
 {
     QString out;
     int copied = 1;
-    int p = Text::InStr(html, kImageLink);
+    int p = Text::InStr(html, PageMarkup::kImageLinkOpen);
     while (p >= 1 && p < html.size()) {
         BusyScope::Yield();
-        const int next = Text::InStr(p + int(kImageLink.size()), html, kImageLink);
-        const int close = Text::InStr(p, html, kImageLinkEnd);
+        const int next = Text::InStr(p + int(PageMarkup::kImageLinkOpen.size()), html, PageMarkup::kImageLinkOpen);
+        const int close = Text::InStr(p, html, PageMarkup::kImageLinkClose);
         if (close == 0 || (next != 0 && next < close)) {
             p = next;
             continue;
         }
         out += QStringView(html).mid(copied - 1, p - copied);
         out += u' ';
-        copied = close + int(kImageLinkEnd.size());
-        p = Text::InStr(copied, html, kImageLink);
+        copied = close + int(PageMarkup::kImageLinkClose.size());
+        p = Text::InStr(copied, html, PageMarkup::kImageLinkOpen);
     }
     out += QStringView(html).mid(copied - 1);
     return out;

@@ -1,6 +1,7 @@
 // The page converter's document assembly: the body it parsed, wrapped into a whole page.
 
 #include "html/StylesToHTML.h"
+#include "model/PageMarkup.h"
 
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
@@ -55,7 +56,7 @@ QString StylesToHTML::HTML(bool fullPage)
 
     text += QStringLiteral("</body>") + kEOL + QStringLiteral("</html>");
 
-    if (Text::Contains(text, QStringLiteral("[[IMAGELINK]]")))
+    if (Text::Contains(text, PageMarkup::kImageLinkOpen))
         text = fullPage ? ConvertImageLinks(text) : RemoveImageLinks(text);
 
     if (fullPage && Text::Contains(text, QStringLiteral("<a href=\"[")))

@@ -254,7 +254,7 @@ void StylesToHTML::AddText(QStringView text)
             && (StartsWithAny(text, { u"<div", u"<span", u"<!--" }) || EndsWithAny(text, { u"/div>", u"</span>" })
                 || ContainsTagAny(text, { u"<tr>", u"</tr>", u"<table", u"</table>", u"<td", u"</td>", u"<img src=" })
                 || StartsWithAny(trimmed, { u"<ul>", u"<ol>", u"<li>" })))
-        || StartsWithAny(trimmed, { u"[[IMAGELINK]]" });
+        || Text::StartsWith(trimmed, PageMarkup::kImageLinkOpen);
     if (hasMarkup && ContainsTagAny(text, { u"</style>", u"</span>", u"</div>" }))
         InStyleBlock = false;
     AddHTML(text, isHTML);
@@ -288,12 +288,12 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
     QStringView text = input;
     QString converted;
     // Both markers open with "[[", which has no case: one plain search rules them out.
-    if (HasChar(text, u'[') && Text::ContainsExact(text, u"[[")) {
-        if (Text::Contains(text, u"[[style")) {
+    if (HasChar(text, u'[') && Text::ContainsExact(text, PageMarkup::kTagStart)) {
+        if (Text::Contains(text, PageMarkup::kQuickStyleStart)) {
             converted = ZOVConvertQuickStyles(text.toString(), book, pCtx);
             text = converted;
         }
-        if (Text::Contains(text, u"[[CSSQuickStyle name=")) {
+        if (Text::Contains(text, PageMarkup::kCSSQuickStyleStart)) {
             converted = ZOVConvertCSSStyles(text.toString(), pCtx);
             text = converted;
         }

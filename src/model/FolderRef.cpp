@@ -5,6 +5,7 @@
 #include "model/DBManager.h"
 #include "model/ModelContext.h"
 #include "model/PageIds.h"
+#include "model/PageMarkup.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -175,7 +176,7 @@ qint32 FolderRef::TotalCount(qint32 start) const
 
 QString FolderRef::DisplayName(const ModelContext& context) const
 {
-    if (context.CurrentBook && context.expandPlaceholders && Text::Contains(name, QStringLiteral("[[placeholder")))
+    if (context.CurrentBook && context.expandPlaceholders && Text::Contains(name, PageMarkup::kPlaceholderStart))
         return context.expandPlaceholders(name, *context.CurrentBook);
     return name;
 }

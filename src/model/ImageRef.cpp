@@ -11,15 +11,13 @@
 
 namespace {
 
-const QString kOpenMarker = QStringLiteral("[[IMAGELINK]]");
-const QString kCloseMarker = QStringLiteral("[[/IMAGELINK]]");
-
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QByteArray ToUtf8(const QString& text) { return text.toUtf8(); }
 
 QString StripMarkers(const QString& tagText)
 {
-    return Text::ReplaceFirst(Text::ReplaceFirst(tagText, kOpenMarker, QString()), kCloseMarker, QString());
+    return Text::ReplaceFirst(
+        Text::ReplaceFirst(tagText, PageMarkup::kImageLinkOpen, QString()), PageMarkup::kImageLinkClose, QString());
 }
 
 // The long form has no quoting of its own: a ";" or "=" would end a value and a line end would
@@ -214,13 +212,13 @@ void ImageRef::SaveXML(pugi::xml_node node) const
 
 QString ImageRef::TextWinRef() const
 {
-    return kOpenMarker + QStringLiteral("src=") + ImageName + QStringLiteral("; ") + QStringLiteral("id=")
-        + Globals::Enquote(Utilities::FormatAsInteger(id)) + kCloseMarker;
+    return PageMarkup::kImageLinkOpen + QStringLiteral("src=") + ImageName + QStringLiteral("; ")
+        + QStringLiteral("id=") + Globals::Enquote(Utilities::FormatAsInteger(id)) + PageMarkup::kImageLinkClose;
 }
 
 QString ImageRef::ToString() const
 {
-    QString text = kOpenMarker + QStringLiteral("src=") + ImageName + QStringLiteral("; ");
+    QString text = PageMarkup::kImageLinkOpen + QStringLiteral("src=") + ImageName + QStringLiteral("; ");
     text += Piece(QStringLiteral("alt"), EscapeLongFormValue(Alt));
     text += Piece(QStringLiteral("caption"), EscapeLongFormValue(Caption));
     if (Width > 0)
@@ -235,7 +233,7 @@ QString ImageRef::ToString() const
     text += Piece(
         QStringLiteral("inlocalfldr"), Utilities::FormatAsInteger(Utilities::BoolToNum(inLanguageImageFolder)));
     text += Piece(QStringLiteral("id"), Utilities::FormatAsInteger(id));
-    return text + kCloseMarker;
+    return text + PageMarkup::kImageLinkClose;
 }
 
 QString ImageRef::ToHTML(const ImageHTMLContext& context) const

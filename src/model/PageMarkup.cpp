@@ -17,13 +17,13 @@ QString OpenKeyword(Kind kind)
 {
     switch (kind) {
     case Kind::QuickStyle:
-        return QStringLiteral("[[style");
+        return kQuickStyleStart;
     case Kind::CSSQuickStyle:
-        return QStringLiteral("[[CSSQuickStyle name=");
+        return kCSSQuickStyleStart;
     case Kind::Anchor:
-        return QStringLiteral("[[anchor name=");
+        return kAnchorStart;
     case Kind::Placeholder:
-        return QStringLiteral("[[placeholder]]");
+        return kPlaceholderOpen;
     }
     return {};
 }
@@ -48,7 +48,7 @@ QString QuickStyleOpenTag(const QString& styleName)
 {
     return QStringLiteral("[[style=\"") + styleName + QStringLiteral("\"]]");
 }
-QString QuickStyleCloseTag() { return QStringLiteral("[[/style]]"); }
+QString QuickStyleCloseTag() { return kQuickStyleClose; }
 
 QString CSSQuickStyleOpenTag(const QString& className, const QString& type)
 {
@@ -56,29 +56,23 @@ QString CSSQuickStyleOpenTag(const QString& className, const QString& type)
     return QStringLiteral("[[CSSQuickStyle name=\"") + className + QStringLiteral("\" type=\"") + written
         + QStringLiteral("\"]]");
 }
-QString CSSQuickStyleCloseTag() { return QStringLiteral("[[/CSSQuickStyle]]"); }
+QString CSSQuickStyleCloseTag() { return kCSSQuickStyleClose; }
 
 QString AnchorOpenTag(const QString& anchorName)
 {
     return QStringLiteral("[[anchor name=\"") + anchorName + QStringLiteral("\"]]");
 }
-QString AnchorCloseTag() { return QStringLiteral("[[/anchor]]"); }
+QString AnchorCloseTag() { return kAnchorClose; }
 
 QString PlaceholderTag(const QString& placeholderName)
 {
-    return QStringLiteral("[[placeholder]]") + placeholderName + QStringLiteral("[[/placeholder]]");
+    return kPlaceholderOpen + placeholderName + kPlaceholderClose;
 }
 
-QString TranslationOpenTag(int number)
-{
-    return QStringLiteral("[[str-") + QString::number(number) + QStringLiteral("]]");
-}
-QString TranslationCloseTag(int number)
-{
-    return QStringLiteral("[[/str-") + QString::number(number) + QStringLiteral("]]");
-}
-QString ZOVHTMLOpenTag() { return QStringLiteral("<ZOVHTML>"); }
-QString ZOVHTMLCloseTag() { return QStringLiteral("</ZOVHTML>"); }
+QString TranslationOpenTag(int number) { return kTranslationStart + QString::number(number) + kTagEnd; }
+QString TranslationCloseTag(int number) { return kTranslationCloseStart + QString::number(number) + kTagEnd; }
+QString ZOVHTMLOpenTag() { return kZOVHTMLOpen; }
+QString ZOVHTMLCloseTag() { return kZOVHTMLClose; }
 QString ImageFolderToken() { return QStringLiteral("[IMAGEFOLDER]"); }
 
 // ---- Reading paired tags ---------------------------------------------------------------------
@@ -111,7 +105,7 @@ std::optional<Construct> FindConstruct(const QString& text, Kind kind, int from)
     switch (kind) {
     case Kind::QuickStyle:
     case Kind::Anchor: {
-        const auto value = ReadQuotedValue(text, start, QStringLiteral("]]"));
+        const auto value = ReadQuotedValue(text, start, kTagEnd);
         if (!value)
             return std::nullopt;
         c.name = value->value;
@@ -124,7 +118,7 @@ std::optional<Construct> FindConstruct(const QString& text, Kind kind, int from)
             return std::nullopt;
         c.name = value->value;
         const int typeKey = Text::InStr(value->terminatorPos, text, QStringLiteral("type="));
-        const int tagEnd = Text::InStr(value->terminatorPos, text, QStringLiteral("]]"));
+        const int tagEnd = Text::InStr(value->terminatorPos, text, kTagEnd);
         if (typeKey == 0 || tagEnd == 0)
             return std::nullopt;
         const int typeStart = typeKey + 6;
@@ -137,7 +131,7 @@ std::optional<Construct> FindConstruct(const QString& text, Kind kind, int from)
     case Kind::Placeholder: {
         c.innerStart = start + int(keyword.size());
         // The name runs up to the next tag, whatever it is.
-        const int next = Text::InStr(c.innerStart, text, QStringLiteral("[["));
+        const int next = Text::InStr(c.innerStart, text, kTagStart);
         if (next == 0)
             return std::nullopt;
         c.name = Text::Mid(text, c.innerStart, next - c.innerStart);
@@ -145,10 +139,10 @@ std::optional<Construct> FindConstruct(const QString& text, Kind kind, int from)
     }
     }
 
-    c.closeStart = Text::InStr(c.innerStart, text, QStringLiteral("[[/"));
+    c.closeStart = Text::InStr(c.innerStart, text, kClosingTagStart);
     if (c.closeStart == 0)
         return std::nullopt;
-    const int closeEnd = Text::InStr(c.closeStart + 3, text, QStringLiteral("]]"));
+    const int closeEnd = Text::InStr(c.closeStart + 3, text, kTagEnd);
     if (closeEnd == 0)
         return std::nullopt;
     c.end = closeEnd + 2;
@@ -257,10 +251,10 @@ QString RemoveTranslationTags(const QString& text)
 int NextTranslationNumber(const QString& text)
 {
     int largest = 0;
-    const QString open = QStringLiteral("[[str-");
+    const QString open = kTranslationStart;
     for (int at = Text::InStr(text, open); at != 0; at = Text::InStr(at + 1, text, open)) {
         const int digits = at + int(open.size());
-        const int close = Text::InStr(digits, text, QStringLiteral("]]"));
+        const int close = Text::InStr(digits, text, kTagEnd);
         if (close == 0)
             continue;
         largest = std::max(largest, Utilities::IntegerVal(Text::Mid(text, digits, close - digits)));
@@ -273,11 +267,10 @@ bool SelectionInTranslationTag(const QString& text, int selStart, int selLength)
 {
     QList<int> opens;
     QList<int> closes;
-    for (int at = Text::InStr(text, QStringLiteral("[[str-")); at != 0;
-         at = Text::InStr(at + 1, text, QStringLiteral("[[str-")))
+    for (int at = Text::InStr(text, kTranslationStart); at != 0; at = Text::InStr(at + 1, text, kTranslationStart))
         opens.append(at);
-    for (int at = Text::InStr(text, QStringLiteral("[[/str-")); at != 0;
-         at = Text::InStr(at + 1, text, QStringLiteral("[[/str-")))
+    for (int at = Text::InStr(text, kTranslationCloseStart); at != 0;
+         at = Text::InStr(at + 1, text, kTranslationCloseStart))
         closes.append(at);
     const int selEnd = selStart + std::max(selLength, 0);
     for (qsizetype i = 0; i < std::min(opens.size(), closes.size()); ++i) {
@@ -402,8 +395,8 @@ QList<PageReference> FindPageReferences(const QString& text)
 QString MaskTagBrackets(const QString& text)
 {
     QString result = text;
-    result.replace(QStringLiteral("[["), QStringLiteral("||"));
-    result.replace(QStringLiteral("]]"), QStringLiteral("||"));
+    result.replace(kTagStart, QStringLiteral("||"));
+    result.replace(kTagEnd, QStringLiteral("||"));
     return result;
 }
 

@@ -15,6 +15,31 @@
 
 namespace PageMarkup {
 
+// ---- Tag texts -------------------------------------------------------------------------------
+
+// Every piece of tag text that code looks for or writes; readers compare ignoring letter case.
+inline const QString kTagStart = QStringLiteral("[[");
+inline const QString kTagEnd = QStringLiteral("]]");
+inline const QString kClosingTagStart = QStringLiteral("[[/");
+inline const QString kQuickStyleStart = QStringLiteral("[[style");
+inline const QString kQuickStyleClose = QStringLiteral("[[/style]]");
+inline const QString kCSSQuickStyleKeyword = QStringLiteral("CSSQuickStyle");
+inline const QString kCSSQuickStyleStart = QStringLiteral("[[CSSQuickStyle name=");
+inline const QString kCSSQuickStyleClose = QStringLiteral("[[/CSSQuickStyle]]");
+inline const QString kAnchorStart = QStringLiteral("[[anchor name=");
+inline const QString kAnchorClose = QStringLiteral("[[/anchor]]");
+// The opening tag is written bare; readers also take it with text before its "]]".
+inline const QString kPlaceholderStart = QStringLiteral("[[placeholder");
+inline const QString kPlaceholderOpen = QStringLiteral("[[placeholder]]");
+inline const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
+inline const QString kImageLinkOpen = QStringLiteral("[[IMAGELINK]]");
+inline const QString kImageLinkClose = QStringLiteral("[[/IMAGELINK]]");
+// Followed by the tag's number and "]]".
+inline const QString kTranslationStart = QStringLiteral("[[str-");
+inline const QString kTranslationCloseStart = QStringLiteral("[[/str-");
+inline const QString kZOVHTMLOpen = QStringLiteral("<ZOVHTML>");
+inline const QString kZOVHTMLClose = QStringLiteral("</ZOVHTML>");
+
 // ---- Writing tags ----------------------------------------------------------------------------
 
 QString QuickStyleOpenTag(const QString& styleName);

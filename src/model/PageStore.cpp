@@ -17,9 +17,6 @@ namespace PageStore {
 
 namespace {
 
-const QString kImageOpen = QStringLiteral("[[IMAGELINK]]");
-const QString kImageClose = QStringLiteral("[[/IMAGELINK]]");
-
 Database* ConnectedDB(const BookSettings* book)
 {
     if (book == nullptr || book->DB() == nullptr || !book->DB()->IsConnected())
@@ -39,8 +36,9 @@ QString PlainTextOf(const QString& rtf, const PageEditorHooks& hooks)
 QStringList ImageTags(const QString& text)
 {
     QStringList tags;
-    for (const PageMarkup::TagPair& pair : PageMarkup::PairTags(text, kImageOpen, kImageClose)) {
-        const int length = pair.closeStart + int(kImageClose.size()) - pair.openStart;
+    for (const PageMarkup::TagPair& pair :
+        PageMarkup::PairTags(text, PageMarkup::kImageLinkOpen, PageMarkup::kImageLinkClose)) {
+        const int length = pair.closeStart + int(PageMarkup::kImageLinkClose.size()) - pair.openStart;
         tags.append(HtmlEntities::DecodingFromHTML(Text::Mid(text, pair.openStart, length)));
     }
     return tags;

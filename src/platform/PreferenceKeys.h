@@ -56,6 +56,14 @@ inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
 
+// The application's own state: the book to reopen at start, the first start done, the palettes
+// shown, and whether the library palette leaves out the default items.
+inline const QString kLastFileOpened = QStringLiteral("lastfileopened");
+inline const QString kAppInited = QStringLiteral("appinited");
+inline const QString kShowLibraryPalette = QStringLiteral("ShowLibraryPalette");
+inline const QString kShowColorPalette = QStringLiteral("showcolorpalette");
+inline const QString kHideLibraryDefaultItems = QStringLiteral("HideLibraryDefaultItems");
+
 // Troubleshooting.
 inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
 inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");

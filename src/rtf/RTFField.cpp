@@ -1,6 +1,7 @@
 #include "rtf/RTFField.h"
 
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 #include "rtf/RTFHelpers.h"
 
 namespace {
@@ -40,8 +41,8 @@ void RTFField::InitParse()
 
     // The editor's marker brackets must not look like markers to CompleteTags; same length, so
     // positions do not move.
-    rtfText.replace(QStringLiteral("[["), QStringLiteral("||"));
-    rtfText.replace(QStringLiteral("]]"), QStringLiteral("||"));
+    rtfText.replace(PageMarkup::kTagStart, QStringLiteral("||"));
+    rtfText.replace(PageMarkup::kTagEnd, QStringLiteral("||"));
 
     // An escaped backslash is set aside before escapes are decoded: "\\u233 " is the text
     // "\u233 ", not an escape.
@@ -128,11 +129,11 @@ void RTFField::CompleteTags(QStringList& pieces) const
     const qsizetype count = pieces.size();
     QList<qsizetype> nextClose(count + 1, -1);
     for (qsizetype i = count - 1; i >= 0; --i)
-        nextClose[i] = pieces[i].contains(QStringLiteral("[[/")) ? i : nextClose[i + 1];
+        nextClose[i] = pieces[i].contains(PageMarkup::kClosingTagStart) ? i : nextClose[i + 1];
 
     for (qsizetype i = 0; i < count; ++i) {
         const QString& piece = pieces[i];
-        if (!piece.contains(QStringLiteral("[[")) || piece.contains(QStringLiteral("[[/")))
+        if (!piece.contains(PageMarkup::kTagStart) || piece.contains(PageMarkup::kClosingTagStart))
             continue;
         const qsizetype k = nextClose[i + 1];
         if (k < 0)

@@ -2,6 +2,7 @@
 
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 
 #include <QStringTokenizer>
 #include <QStringView>
@@ -439,9 +440,6 @@ QString PlaceholderToRTF(const PlaceholderText& entry)
 
 namespace {
 
-const QString kPlaceholderOpen = QStringLiteral("[[placeholder");
-const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
-
 // What every level of an expansion shares.
 struct NestedExpansion {
     const PlaceholderResolver& resolve;
@@ -468,34 +466,34 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
     // The text inserted at the deepest level is not expanded.
     if (level >= kMaxPlaceholderDepth)
         return text;
-    const int closeLength = int(kPlaceholderClose.size());
+    const int closeLength = int(PageMarkup::kPlaceholderClose.size());
     QString out;
     int copied = 1;
-    int pos = Text::InStr(text, kPlaceholderOpen);
+    int pos = Text::InStr(text, PageMarkup::kPlaceholderStart);
     // The first close at or after pos; kept while pos moves towards it.
     int close = 0;
     while (pos >= 1 && pos < text.size()) {
         BusyScope::Yield();
         if (close < pos)
-            close = Text::InStr(pos, text, kPlaceholderClose);
+            close = Text::InStr(pos, text, PageMarkup::kPlaceholderClose);
         // No close further on: no later tag can be expanded either.
         if (close == 0)
             break;
-        const int next = InStrBefore(pos + 1, text, kPlaceholderOpen, close);
+        const int next = InStrBefore(pos + 1, text, PageMarkup::kPlaceholderStart, close);
         if (next > 0) {
             pos = next;
             continue;
         }
-        const int openEnd = Text::InStr(pos, text, QStringLiteral("]]"));
+        const int openEnd = Text::InStr(pos, text, PageMarkup::kTagEnd);
         if (openEnd == 0 || openEnd > close) {
-            pos = Text::InStr(pos + 1, text, kPlaceholderOpen);
+            pos = Text::InStr(pos + 1, text, PageMarkup::kPlaceholderStart);
             continue;
         }
         const QString name = Text::Mid(text, openEnd + 2, close - openEnd - 2);
         const std::optional<QString> replacement = e.resolve(name);
         const int tagEnd = close + closeLength;
         if (!replacement) {
-            pos = Text::InStr(tagEnd, text, kPlaceholderOpen);
+            pos = Text::InStr(tagEnd, text, PageMarkup::kPlaceholderStart);
             continue;
         }
         if (!e.room.Take(replacement->size()))
@@ -507,7 +505,7 @@ QString ExpandNestedTags(const QString& text, int level, const NestedExpansion& 
             break;
         // From the end of the tag: a tag that follows it, or follows an empty replacement, is
         // found too.
-        pos = Text::InStr(copied, text, kPlaceholderOpen);
+        pos = Text::InStr(copied, text, PageMarkup::kPlaceholderStart);
     }
     out += QStringView(text).mid(copied - 1);
     return out;

@@ -7,6 +7,7 @@
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/PageFiles.h"
+#include "model/PageMarkup.h"
 #include "platform/Database.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -142,13 +143,13 @@ void RTFTransformer::ExpandLinks()
 
 QString RTFTransformer::RemoveAnchor(const QString& text)
 {
-    static const QString kOpen = QStringLiteral("[[anchor name=");
+    static const QString kOpen = PageMarkup::kAnchorStart;
     QString result = text;
-    result.replace(QStringLiteral("[[/anchor]]"), QString(), Qt::CaseSensitive);
+    result.replace(PageMarkup::kAnchorClose, QString(), Qt::CaseSensitive);
     int p = Text::InStr(result, kOpen);
     while (p > 0) {
         BusyScope::Yield();
-        const int e = Text::InStr(p, result, QStringLiteral("]]"));
+        const int e = Text::InStr(p, result, PageMarkup::kTagEnd);
         const int n = Text::InStr(p + 1, result, kOpen);
         if (e > 0 && (n == 0 || n > e)) {
             result = StringUtils::ReplaceRange(result, p, e + 2 - p, QString());
@@ -162,8 +163,8 @@ QString RTFTransformer::RemoveAnchor(const QString& text)
 
 QString RTFTransformer::StripImageLinks(const QString& text)
 {
-    static const QString kOpen = QStringLiteral("[[IMAGELINK]]");
-    static const QString kClose = QStringLiteral("[[/IMAGELINK]]");
+    static const QString kOpen = PageMarkup::kImageLinkOpen;
+    static const QString kClose = PageMarkup::kImageLinkClose;
     QString result = text;
     int p = Text::InStr(result, kOpen);
     while (p > 0) {
@@ -190,13 +191,13 @@ QString RTFTransformer::StripImageLinks(const QString& text)
 
 QString RTFTransformer::ConvertQuickStyles(const QString& text)
 {
-    static const QString kOpen = QStringLiteral("[[style");
-    static const QString kClose = QStringLiteral("[[/style]]");
+    static const QString kOpen = PageMarkup::kQuickStyleStart;
+    static const QString kClose = PageMarkup::kQuickStyleClose;
     QString result = text;
     int p = Text::InStr(result, kOpen);
     while (p > 0) {
         BusyScope::Yield();
-        const int o = Text::InStr(p, result, QStringLiteral("]]"));
+        const int o = Text::InStr(p, result, PageMarkup::kTagEnd);
         const int c = o > 0 ? Text::InStr(o, result, kClose) : 0;
         const int n = Text::InStr(p + 1, result, kOpen);
         if (o > 0 && c > 0 && (n == 0 || n > c)) {
@@ -288,8 +289,8 @@ QString RTFTransformer::HTMLToText(const QString& text)
 
 QString RTFTransformer::StripTranslationTags(const QString& text)
 {
-    if (!text.contains(QStringLiteral("[[str-"), Qt::CaseInsensitive)
-        && !text.contains(QStringLiteral("[[/str-"), Qt::CaseInsensitive))
+    if (!text.contains(PageMarkup::kTranslationStart, Qt::CaseInsensitive)
+        && !text.contains(PageMarkup::kTranslationCloseStart, Qt::CaseInsensitive))
         return text;
     static const QRegularExpression kTag(
         QStringLiteral("\\[\\[/?str-[0-9]+\\]\\]"), QRegularExpression::CaseInsensitiveOption);

@@ -11,10 +11,10 @@ namespace {
 // The closing tag of a tag whose inner text is markup as well; empty for other tags.
 QString PairedCloseTag(QStringView tag)
 {
-    if (tag.startsWith(u"[[IMAGELINK]]"))
-        return QStringLiteral("[[/IMAGELINK]]");
-    if (tag.startsWith(u"[[placeholder]]"))
-        return QStringLiteral("[[/placeholder]]");
+    if (tag.startsWith(PageMarkup::kImageLinkOpen))
+        return PageMarkup::kImageLinkClose;
+    if (tag.startsWith(PageMarkup::kPlaceholderOpen))
+        return PageMarkup::kPlaceholderClose;
     return QString();
 }
 
@@ -45,7 +45,7 @@ QList<Range> SkippedRuns(const QString& text, bool* inRawHTML)
             // A tag still being typed runs to the end of the paragraph. An image's settings and
             // a placeholder's name stand between their two tags and are markup too.
             const QString pairClose = PairedCloseTag(QStringView(text).mid(at));
-            const int closeAt = text.indexOf(pairClose.isEmpty() ? QStringLiteral("]]") : pairClose, at + 2);
+            const int closeAt = text.indexOf(pairClose.isEmpty() ? PageMarkup::kTagEnd : pairClose, at + 2);
             const int closeLength = pairClose.isEmpty() ? 2 : int(pairClose.size());
             const int end = closeAt < 0 ? int(text.size()) : closeAt + closeLength;
             skipped.append({ at, end - at });
@@ -57,7 +57,8 @@ QList<Range> SkippedRuns(const QString& text, bool* inRawHTML)
             continue;
         }
         int end = at;
-        while (end < text.size() && !text.at(end).isSpace() && !QStringView(text).mid(end).startsWith(u"[["))
+        while (end < text.size() && !text.at(end).isSpace()
+            && !QStringView(text).mid(end).startsWith(PageMarkup::kTagStart))
             ++end;
         const QStringView run = QStringView(text).mid(at, end - at);
         if (run.contains(u"://") || run.contains(u'@') || run.startsWith(u"www.", Qt::CaseInsensitive))

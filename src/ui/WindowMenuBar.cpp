@@ -3,6 +3,7 @@
 #include "ui/AppHost.h"
 #include "ui/FontFamilies.h"
 #include "ui/LiteralMenuText.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/ResourcePictures.h"
@@ -15,14 +16,10 @@
 
 namespace {
 
-const QString kOpenRecent = QStringLiteral("FileOpenRecent");
-const QString kFontMenu = QStringLiteral("FontMenu");
-const QString kFontName = QStringLiteral("FontName");
-
 bool IsWindowMenu(const QString& name)
 {
-    return MenuDescription::Key(name) == MenuDescription::Key(QStringLiteral("WindowMenu"))
-        || MenuDescription::Key(name) == MenuDescription::Key(QStringLiteral("PrevWindowMenu"));
+    return MenuDescription::Key(name) == MenuDescription::Key(MenuCommands::kWindowMenu)
+        || MenuDescription::Key(name) == MenuDescription::Key(MenuCommands::kPrevWindowMenu);
 }
 
 } // namespace
@@ -45,7 +42,7 @@ WindowMenuBar::WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, AppHos
             Refresh();
             if (IsWindowMenu(name))
                 FillWindowItems(menu);
-            if (MenuDescription::Key(name) == MenuDescription::Key(kFontMenu))
+            if (MenuDescription::Key(name) == MenuDescription::Key(MenuCommands::kFontMenu))
                 FillFonts(menu);
         });
     }
@@ -81,7 +78,7 @@ void WindowMenuBar::AddItems(QMenu* menu, const std::vector<MenuItemDesc>& items
             pMenus.insert(MenuDescription::Key(desc.name), submenu);
             pActions.insert(ActionKey(desc.name, desc.index), submenu->menuAction());
             AddItems(submenu, desc.children);
-            if (MenuDescription::Key(desc.name) == MenuDescription::Key(kOpenRecent))
+            if (MenuDescription::Key(desc.name) == MenuDescription::Key(MenuCommands::kFileOpenRecent))
                 connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { FillOpenRecent(submenu); });
             continue;
         }
@@ -161,9 +158,10 @@ void WindowMenuBar::FillFonts(QMenu* menu)
     int index = 1;
     for (const QString& family : FontFamilies::Installed()) {
         QAction* item = menu->addAction(family);
-        pActions.insert(ActionKey(kFontName, index), item);
+        pActions.insert(ActionKey(MenuCommands::kFontName, index), item);
         pFontItems.append(item);
-        connect(item, &QAction::triggered, this, [this, at = index] { pHost.RouteCommand(pWindow, kFontName, at); });
+        connect(item, &QAction::triggered, this,
+            [this, at = index] { pHost.RouteCommand(pWindow, MenuCommands::kFontName, at); });
         ++index;
     }
     ApplyFontState();

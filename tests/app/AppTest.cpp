@@ -5,6 +5,7 @@
 #include "app/SplashWin.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -46,7 +47,7 @@ TEST_F(AppTest, AFirstStartShowsAnEmptyProjectWindow)
     EXPECT_EQ(Main().filesCont()->RowCount(), 0);
     EXPECT_EQ(Main().WindowMenuText(), QStringLiteral("Quillory"));
     EXPECT_FALSE(a.bStartingUp);
-    EXPECT_TRUE(Preferences::BooleanValue(QStringLiteral("appinited"), false));
+    EXPECT_TRUE(Preferences::BooleanValue(PreferenceKeys::kAppInited, false));
     EXPECT_TRUE(appPrompts.asked.isEmpty());
 }
 
@@ -92,10 +93,10 @@ TEST_F(AppTest, ClosingTheBookForgetsItAndADeletedBookOpensNothing)
     Main().filesCont()->list()->setFocus();
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("fileclose"), -1));
     EXPECT_EQ(Main().filesCont()->RowCount(), 0);
-    EXPECT_EQ(Preferences::StringValue(QStringLiteral("lastfileopened"), QStringLiteral("x")), QString());
+    EXPECT_EQ(Preferences::StringValue(PreferenceKeys::kLastFileOpened, QStringLiteral("x")), QString());
 
     // A deleted book named in the preference gives an empty window and no message.
-    Preferences::SetStringValue(QStringLiteral("lastfileopened"), QString::fromLatin1(book.toUtf8().toBase64()));
+    Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString::fromLatin1(book.toUtf8().toBase64()));
     Preferences::Save();
     QFile::remove(book);
     StopApp();
@@ -334,7 +335,7 @@ TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
     appPrompts.queuedConfirms = { true };
     app->QuitApplication();
     EXPECT_TRUE(app->QuitInited);
-    EXPECT_EQ(Preferences::StringValue(QStringLiteral("lastfileopened"), QStringLiteral("x")), QString());
+    EXPECT_EQ(Preferences::StringValue(PreferenceKeys::kLastFileOpened, QStringLiteral("x")), QString());
 }
 
 TEST_F(AppTest, AQuitDuringStartUpIsRefused)

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "TestSupport.h"
+#include "platform/PreferenceKeys.h"
 
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -241,7 +242,7 @@ TEST_F(ExportFolderTest, QuitDuringABuildWaitsForTheWorkerThenQuits)
     EXPECT_TRUE(EarlierKept());
     EXPECT_FALSE(Built());
     // Quit keeps the book for the next start.
-    EXPECT_FALSE(Preferences::StringValue(QStringLiteral("lastfileopened"), QString()).isEmpty());
+    EXPECT_FALSE(Preferences::StringValue(PreferenceKeys::kLastFileOpened, QString()).isEmpty());
 }
 
 TEST_F(ExportFolderTest, ClosingTheWindowDuringABuildAsksOnceAndQuitsAfterIt)

@@ -94,6 +94,55 @@ TEST_F(BookBuildTest, AnUnknownTargetIsRefused)
     EXPECT_TRUE(BuildInto(S("web browser"), folder).Succeeded());
 }
 
+// The destination a build is given travels with the build. No step reads the book's own setting
+// or writes the given one into it, even for a moment: a settings window may edit the book while
+// the build runs. A book with no destination of its own builds all the same.
+TEST_F(BookBuildTest, AGivenDestinationLeavesTheBookAlone)
+{
+    struct Case {
+        const QString& target;
+        bool bundle;
+        bool bookHasDestination;
+        const char* written;
+    };
+    const Case cases[] = {
+        { kWebTarget, false, true, "index.html" },
+        { kWebTarget, false, false, "index.html" },
+        { kAppleTarget, true, true, "My Guide.help/Contents/Info.plist" },
+        { kAppleTarget, true, false, "My Guide.help/Contents/Resources/English.lproj/index.html" },
+        { kCHMTarget, false, true, "contents.hhc" },
+        { kCHMTarget, false, false, "html/index.htm" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString() + (c.bookHasDestination ? " own" : " none"));
+        const QString own = c.bookHasDestination ? dest : QString();
+        book->DestFolder(own);
+        book->Target(c.target);
+        book->isAppleBundle = c.bundle;
+        const QString folder = dir.filePath(QStringLiteral("given-") + QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList seen;
+        BuildBookParams params;
+        params.book = book.get();
+        params.model = &model;
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.library = &library;
+        params.destination = folder;
+        params.quiet = true;
+        params.onStep = [&](const QString&) { seen.append(book->DestFolder()); };
+
+        const ExportToHTMLResult result = BookBuild::BuildBook(params);
+        ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString() << result.failures.join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(S(c.written))).isFile());
+        EXPECT_TRUE(QDir(dest).isEmpty());
+        EXPECT_EQ(book->DestFolder(), own);
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen, QStringList(seen.size(), own));
+    }
+}
+
 // A tree loaded without its index page is not built, though its pages hang under the index id.
 TEST_F(BookBuildTest, ATreeWithoutItsIndexPageIsRefused)
 {

@@ -72,14 +72,14 @@ protected:
 TEST_F(BookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
 {
     TestPrompts ui;
-    EXPECT_TRUE(ExportFolders::CheckExportFolders(book, ui));
+    EXPECT_TRUE(ExportFolders::CheckExportFolders(book, book.DestFolder(), ui));
     EXPECT_TRUE(ui.alerts.isEmpty());
 
     book.DestFolder(settingsFile); // a file, not a folder
-    EXPECT_FALSE(ExportFolders::CheckExportFolders(book, ui));
+    EXPECT_FALSE(ExportFolders::CheckExportFolders(book, book.DestFolder(), ui));
     book.DestFolder(dest);
     book.SrcFolder(bookFolder + QStringLiteral("/Gone"));
-    EXPECT_FALSE(ExportFolders::CheckExportFolders(book, ui));
+    EXPECT_FALSE(ExportFolders::CheckExportFolders(book, book.DestFolder(), ui));
     EXPECT_EQ(ui.alerts,
         QStringList({ QStringLiteral("You did not select a valid destination folder."),
             QStringLiteral("There is a problem accessing the source folder.") }));
@@ -419,7 +419,7 @@ TEST_F(BookFolders, OutputRootForEachLayout)
 {
     TestPrompts ui;
     TestProgress progress;
-    auto plain = ExportFolders::ChooseOutputRoot(book, ui, progress);
+    auto plain = ExportFolders::ChooseOutputRoot(book, dest, ui, progress);
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->root, dest);
     EXPECT_EQ(plain->imagesRoot, dest);
@@ -427,7 +427,7 @@ TEST_F(BookFolders, OutputRootForEachLayout)
     book.exportForLocalization = true;
     book.baselanguage = QStringLiteral("English");
     book.Title(QStringLiteral("My Book"));
-    auto localised = ExportFolders::ChooseOutputRoot(book, ui, progress);
+    auto localised = ExportFolders::ChooseOutputRoot(book, dest, ui, progress);
     ASSERT_TRUE(localised.has_value());
     EXPECT_EQ(localised->root, dest + QStringLiteral("/English/My Book"));
     EXPECT_EQ(localised->imagesRoot, localised->root);
@@ -438,11 +438,12 @@ TEST_F(BookFolders, OutputRootForEachLayout)
     book.isAppleBundle = true;
     const QString resources = dest + QStringLiteral("/My Book.help/Contents/Resources");
     ASSERT_TRUE(QDir().mkpath(resources + QStringLiteral("/English.lproj")));
-    auto bundle = ExportFolders::ChooseOutputRoot(book, ui, progress, resources + QStringLiteral("/English.lproj"));
+    auto bundle
+        = ExportFolders::ChooseOutputRoot(book, dest, ui, progress, resources + QStringLiteral("/English.lproj"));
     ASSERT_TRUE(bundle.has_value());
     EXPECT_EQ(bundle->root, resources + QStringLiteral("/English.lproj"));
     EXPECT_EQ(bundle->imagesRoot, resources);
-    auto noLanguage = ExportFolders::ChooseOutputRoot(book, ui, progress, QString());
+    auto noLanguage = ExportFolders::ChooseOutputRoot(book, dest, ui, progress, QString());
     ASSERT_TRUE(noLanguage.has_value());
     EXPECT_EQ(noLanguage->root, dest);
     EXPECT_TRUE(ui.alerts.isEmpty());
@@ -455,7 +456,7 @@ TEST_F(BookFolders, LocalisedOutputRefusesATitleThatLeavesTheFolder)
     book.exportForLocalization = true;
     book.baselanguage = QStringLiteral("English");
     book.Title(QStringLiteral("../../Book"));
-    EXPECT_FALSE(ExportFolders::ChooseOutputRoot(book, ui, progress).has_value());
+    EXPECT_FALSE(ExportFolders::ChooseOutputRoot(book, dest, ui, progress).has_value());
     EXPECT_EQ(ui.alerts.size(), 1);
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("English/")));
 }

@@ -1,5 +1,7 @@
 #include "ui/fields/KeyCodes.h"
 
+#include "ui/MenuCommands.h"
+
 #include <QKeyEvent>
 
 namespace KeyCodes {
@@ -59,17 +61,17 @@ int Code(const QString& key) { return key.isEmpty() ? 0 : key.front().unicode();
 QString EditCommandFor(const QKeyEvent& event)
 {
     if (event.matches(QKeySequence::Undo))
-        return QStringLiteral("EditUndo");
+        return MenuCommands::kEditUndo;
     if (event.matches(QKeySequence::Redo))
-        return QStringLiteral("EditRedo");
+        return MenuCommands::kEditRedo;
     if (event.matches(QKeySequence::Cut))
-        return QStringLiteral("EditCut");
+        return MenuCommands::kEditCut;
     if (event.matches(QKeySequence::Copy))
-        return QStringLiteral("EditCopy");
+        return MenuCommands::kEditCopy;
     if (event.matches(QKeySequence::Paste))
-        return QStringLiteral("EditPaste");
+        return MenuCommands::kEditPaste;
     if (event.matches(QKeySequence::SelectAll))
-        return QStringLiteral("EditSelectAll");
+        return MenuCommands::kEditSelectAll;
     return {};
 }
 

@@ -30,8 +30,8 @@ QString KeyString(const QKeyEvent& event);
 // The character code of a key string; 0 for an empty one.
 int Code(const QString& key);
 
-// The Edit command a key stands for on this desktop ("EditUndo", "EditRedo", "EditCut",
-// "EditCopy", "EditPaste", "EditSelectAll"); empty for other keys.
+// The Edit command a key stands for on this desktop (undo, redo, cut, copy, paste or select
+// all, by its MenuCommands name); empty for other keys.
 QString EditCommandFor(const QKeyEvent& event);
 
 } // namespace KeyCodes

@@ -1,5 +1,6 @@
 #include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 
+#include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/PlaceholderTags.h"
@@ -22,35 +23,35 @@ PlaceholderAwareGlossaryTextArea::PlaceholderAwareGlossaryTextArea(QWidget* pare
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] { SelectPlaceholderTag(); });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { SelectPlaceholderTag(); });
 
-    pHandlers.Bind(QStringLiteral("EditUndo"), [this] {
+    pHandlers.Bind(MenuCommands::kEditUndo, [this] {
         if (isReadOnly() || !document()->isUndoAvailable())
             return false;
         undo();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("EditRedo"), [this] {
+    pHandlers.Bind(MenuCommands::kEditRedo, [this] {
         if (isReadOnly() || !document()->isRedoAvailable())
             return false;
         redo();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("EditCut"), [this] {
+    pHandlers.Bind(MenuCommands::kEditCut, [this] {
         if (isReadOnly())
             return false;
         cut();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("EditCopy"), [this] {
+    pHandlers.Bind(MenuCommands::kEditCopy, [this] {
         copy();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("EditPaste"), [this] {
+    pHandlers.Bind(MenuCommands::kEditPaste, [this] {
         if (isReadOnly())
             return false;
         paste();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("EditSelectAll"), [this] {
+    pHandlers.Bind(MenuCommands::kEditSelectAll, [this] {
         selectAll();
         return true;
     });
@@ -60,12 +61,12 @@ void PlaceholderAwareGlossaryTextArea::EnableMenuItems(MenuState& state)
 {
     const bool editable = !isReadOnly();
     const bool selected = textCursor().hasSelection();
-    state.Enable(QStringLiteral("EditUndo"), editable && document()->isUndoAvailable());
-    state.Enable(QStringLiteral("EditRedo"), editable && document()->isRedoAvailable());
-    state.Enable(QStringLiteral("EditCut"), editable && selected);
-    state.Enable(QStringLiteral("EditCopy"), selected);
-    state.Enable(QStringLiteral("EditPaste"), editable);
-    state.Enable(QStringLiteral("EditSelectAll"), !document()->isEmpty());
+    state.Enable(MenuCommands::kEditUndo, editable && document()->isUndoAvailable());
+    state.Enable(MenuCommands::kEditRedo, editable && document()->isRedoAvailable());
+    state.Enable(MenuCommands::kEditCut, editable && selected);
+    state.Enable(MenuCommands::kEditCopy, selected);
+    state.Enable(MenuCommands::kEditPaste, editable);
+    state.Enable(MenuCommands::kEditSelectAll, !document()->isEmpty());
 }
 
 void PlaceholderAwareGlossaryTextArea::keyPressEvent(QKeyEvent* event)

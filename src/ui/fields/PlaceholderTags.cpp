@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "model/GlossaryEntry.h"
+#include "model/PageMarkup.h"
 #include "ui/fields/KeyCodes.h"
 
 #include <algorithm>
@@ -10,19 +11,17 @@
 namespace PlaceholderTags {
 
 namespace {
-const QString kOpening = QStringLiteral("[[placeholder");
-const QString kClosing = QStringLiteral("[[/placeholder]]");
 } // namespace
 
 std::optional<Span> TagAtCaret(const QString& text, int caret)
 {
     QList<int> positions;
-    Globals::BuildTagArray(text, kOpening, positions);
+    Globals::BuildTagArray(text, PageMarkup::kPlaceholderStart, positions);
     for (const int position : positions) {
-        const int closing = Text::InStr(position, text, kClosing);
+        const int closing = Text::InStr(position, text, PageMarkup::kPlaceholderClose);
         if (closing == 0)
             continue;
-        const Span tag { position - 1, closing - 1 + int(kClosing.size()) };
+        const Span tag { position - 1, closing - 1 + int(PageMarkup::kPlaceholderClose.size()) };
         if (tag.start < caret && caret <= tag.end)
             return tag;
     }

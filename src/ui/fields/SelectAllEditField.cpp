@@ -1,5 +1,6 @@
 #include "ui/fields/SelectAllEditField.h"
 
+#include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/SystemBeep.h"
@@ -9,7 +10,7 @@
 SelectAllEditField::SelectAllEditField(QWidget* parent)
     : UndoableEditfield(parent)
 {
-    pHandlers.Bind(QStringLiteral("EditSelectAll"), [this] {
+    pHandlers.Bind(MenuCommands::kEditSelectAll, [this] {
         SelectAll();
         // The window and the application see the command as well.
         return false;
@@ -28,7 +29,7 @@ void SelectAllEditField::SelectAll() { setSelection(0, int(text().size())); }
 void SelectAllEditField::EnableMenuItems(MenuState& state)
 {
     // The base raises the holder's hook last; Select All must be on before it.
-    state.Enable(QStringLiteral("EditSelectAll"), true);
+    state.Enable(MenuCommands::kEditSelectAll, true);
     UndoableEditfield::EnableMenuItems(state);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/fields/UndoableEditfield.h"
 
 #include "ui/AppHost.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/SystemBeep.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-const QString kEditUndo = QStringLiteral("EditUndo");
-const QString kEditRedo = QStringLiteral("EditRedo");
-const QString kEditCut = QStringLiteral("EditCut");
-const QString kEditCopy = QStringLiteral("EditCopy");
-const QString kEditPaste = QStringLiteral("EditPaste");
-const QString kEditClear = QStringLiteral("EditClear");
-const QString kEditSelectAll = QStringLiteral("EditSelectAll");
-
 // QLineEdit's own limit, which leaves any name a dialog asks for whole.
 constexpr int kNoLimit = 32767;
 
@@ -36,12 +29,12 @@ UndoableEditfield::UndoableEditfield(QWidget* parent)
     , pLengthLimit(kNoLimit)
 {
     QLineEdit::setMaxLength(kNoLimit);
-    pHandlers.Bind(kEditUndo, [this] { return EditUndo(); });
-    pHandlers.Bind(kEditRedo, [this] { return EditRedo(); });
-    pHandlers.Bind(kEditCut, [this] { return EditCut(); });
-    pHandlers.Bind(kEditCopy, [this] { return EditCopy(); });
-    pHandlers.Bind(kEditPaste, [this] { return EditPaste(); });
-    pHandlers.Bind(kEditClear, [this] { return EditClear(); });
+    pHandlers.Bind(MenuCommands::kEditUndo, [this] { return EditUndo(); });
+    pHandlers.Bind(MenuCommands::kEditRedo, [this] { return EditRedo(); });
+    pHandlers.Bind(MenuCommands::kEditCut, [this] { return EditCut(); });
+    pHandlers.Bind(MenuCommands::kEditCopy, [this] { return EditCopy(); });
+    pHandlers.Bind(MenuCommands::kEditPaste, [this] { return EditPaste(); });
+    pHandlers.Bind(MenuCommands::kEditClear, [this] { return EditClear(); });
 }
 
 void UndoableEditfield::FieldModified(const QString& actionName)
@@ -64,18 +57,18 @@ bool UndoableEditfield::RunEditCommand(const QString& name)
 
 void UndoableEditfield::EnableMenuItems(MenuState& state)
 {
-    state.Enable(kEditRedo, !pLists.Redos().empty());
-    state.Enable(kEditUndo, !pLists.Undos().empty());
-    state.SetText(kEditUndo, pLists.UndoItemText());
-    state.SetText(kEditRedo, pLists.RedoItemText());
+    state.Enable(MenuCommands::kEditRedo, !pLists.Redos().empty());
+    state.Enable(MenuCommands::kEditUndo, !pLists.Undos().empty());
+    state.SetText(MenuCommands::kEditUndo, pLists.UndoItemText());
+    state.SetText(MenuCommands::kEditRedo, pLists.RedoItemText());
     // The rest is what any text field offers.
     const bool selected = hasSelectedText();
-    state.Enable(kEditCut, selected && !isReadOnly());
-    state.Enable(kEditClear, selected && !isReadOnly());
-    state.Enable(kEditCopy, selected);
+    state.Enable(MenuCommands::kEditCut, selected && !isReadOnly());
+    state.Enable(MenuCommands::kEditClear, selected && !isReadOnly());
+    state.Enable(MenuCommands::kEditCopy, selected);
     // Reading another program's clipboard at every refresh could stall the keyboard; an empty
     // paste changes nothing.
-    state.Enable(kEditPaste, !isReadOnly());
+    state.Enable(MenuCommands::kEditPaste, !isReadOnly());
     if (OnEnableMenuItems)
         OnEnableMenuItems(state);
 }
@@ -295,18 +288,18 @@ void UndoableEditfield::ShowEditMenu(const QPoint& globalPos)
     };
     const bool editable = !isReadOnly();
     const bool selected = hasSelectedText();
-    add(pLists.UndoItemText(), kEditUndo, editable && !pLists.Undos().empty());
-    add(pLists.RedoItemText(), kEditRedo, editable && !pLists.Redos().empty());
+    add(pLists.UndoItemText(), MenuCommands::kEditUndo, editable && !pLists.Undos().empty());
+    add(pLists.RedoItemText(), MenuCommands::kEditRedo, editable && !pLists.Redos().empty());
     menu.addSeparator();
-    add(QStringLiteral("Cut"), kEditCut, editable && selected);
-    add(QStringLiteral("Copy"), kEditCopy, selected);
-    add(QStringLiteral("Paste"), kEditPaste, editable && !QGuiApplication::clipboard()->text().isEmpty());
-    add(QStringLiteral("Delete"), kEditClear, editable && selected);
+    add(QStringLiteral("Cut"), MenuCommands::kEditCut, editable && selected);
+    add(QStringLiteral("Copy"), MenuCommands::kEditCopy, selected);
+    add(QStringLiteral("Paste"), MenuCommands::kEditPaste, editable && !QGuiApplication::clipboard()->text().isEmpty());
+    add(QStringLiteral("Delete"), MenuCommands::kEditClear, editable && selected);
     menu.addSeparator();
     QAction* selectAllItem = menu.addAction(QStringLiteral("Select All"));
     selectAllItem->setEnabled(!text().isEmpty());
     connect(selectAllItem, &QAction::triggered, this, [this] {
-        if (!pHandlers.Run(kEditSelectAll, -1))
+        if (!pHandlers.Run(MenuCommands::kEditSelectAll, -1))
             selectAll();
     });
     menu.exec(globalPos);

@@ -2,6 +2,7 @@
 
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "ui/controls/HCMenu.h"
 
@@ -24,7 +25,7 @@ void CSSQuickStyles::ApplyCSSQuickStyle(const QString& name)
     }
     QString selected = area.SelText();
     // Quick styles are not nested.
-    if (state.InStyle || Text::Contains(selected, u"[[CSSQuickStyle")) {
+    if (state.InStyle || Text::Contains(selected, QString(PageMarkup::kTagStart + PageMarkup::kCSSQuickStyleKeyword))) {
         pContext.Beep();
         return;
     }
@@ -42,8 +43,7 @@ void CSSQuickStyles::ApplyCSSQuickStyle(const QString& name)
     if (state.isCustomHTML) {
         replacement = HTMLElement(type, name, selected);
     } else {
-        replacement = QStringLiteral("[[CSSQuickStyle name=\"") + name + QStringLiteral("\" type=\"") + type
-            + QStringLiteral("\"]]") + selected + QStringLiteral("[[/CSSQuickStyle]]");
+        replacement = PageMarkup::CSSQuickStyleOpenTag(name, type) + selected + PageMarkup::kCSSQuickStyleClose;
         state.InStyle = true;
     }
     {

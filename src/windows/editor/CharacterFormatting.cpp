@@ -2,6 +2,7 @@
 
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void CharacterFormatting::ApplyTextStyling(const QString& key, const QVariant& v
         } else if (k == u"textalign") {
             area.SetSelAlignment(value.toInt() + 1);
             const QString selected = area.SelText();
-            ImageRef* image = Text::Contains(selected, u"[[IMAGELINK]]")
+            ImageRef* image = Text::Contains(selected, PageMarkup::kImageLinkOpen)
                 ? state.imageDict.Find(ImageRef::TagId(selected))
                 : nullptr;
             if (image) {

@@ -1,6 +1,7 @@
 #include "windows/editor/EditCommands.h"
 
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 
 #include <QFileInfo>
 
@@ -44,8 +45,8 @@ bool EditCommands::EditDelete()
                 pContext.hooks.DeleteImage(image->ImageName, image->isQTMovie);
             DeleteSelection();
         }
-    } else if (state.InStyle || Text::StartsWith(selected, u"[[CSSQuickStyle name=")
-        || Text::Equals(selected, QStringLiteral("[[/CSSQuickStyle]]"))) {
+    } else if (state.InStyle || Text::StartsWith(selected, PageMarkup::kCSSQuickStyleStart)
+        || Text::Equals(selected, PageMarkup::kCSSQuickStyleClose)) {
         if (state.isInTranslationTag)
             pContext.Beep();
         else

@@ -4,6 +4,7 @@
 #include "foundation/Utilities.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
+#include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/CSSQuickStyles.h"
@@ -70,7 +71,8 @@ std::shared_ptr<HCMenu> EditorContextMenu::BuildMenu(const ContextMenuInputs& in
             items.push_back(Item(QStringLiteral("Remove Translation Tag")));
         else
             items.push_back(Item(QStringLiteral("Add translation tag"),
-                !Text::Contains(selected, u"[[str-") && !Text::Contains(selected, u"[[/str-")));
+                !Text::Contains(selected, PageMarkup::kTranslationStart)
+                    && !Text::Contains(selected, PageMarkup::kTranslationCloseStart)));
     }
 
     if (freeText && length > 0) {

@@ -1,6 +1,7 @@
 #include "windows/editor/MarkupGuards.h"
 
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ bool IsDoubleBracket(const QString& text, int offset)
     if (offset < 0 || offset + 2 > text.size())
         return false;
     const QStringView pair = QStringView(text).mid(offset, 2);
-    return pair == u"[[" || pair == u"]]";
+    return pair == PageMarkup::kTagStart || pair == PageMarkup::kTagEnd;
 }
 
 } // namespace
@@ -47,8 +48,9 @@ bool MarkupGuards::ef_Keydown(const QString& key, bool commandDown)
         }
         if (!pContext.OptionKey()) {
             const QString selected = area.SelText();
-            if (IsDoubleBracket(area.Text(), area.SelStart() - 2) || Text::Contains(selected, u"[[/str-")
-                || Text::Contains(selected, u"[[str-")) {
+            if (IsDoubleBracket(area.Text(), area.SelStart() - 2)
+                || Text::Contains(selected, PageMarkup::kTranslationCloseStart)
+                || Text::Contains(selected, PageMarkup::kTranslationStart)) {
                 pContext.Beep();
                 return true;
             }
@@ -86,9 +88,9 @@ int MarkupGuards::TypingBlockCheck(const QString& key)
 
     if (state.WithinTag) {
         const QString selected = area.SelText();
-        if (code == 13 && pContext.OptionKey() && selected.contains(u"]]")) {
+        if (code == 13 && pContext.OptionKey() && selected.contains(PageMarkup::kTagEnd)) {
             IgnoreScope ignore(state);
-            area.Select(selected.contains(u"\"]]") ? caret : caret + length, 0);
+            area.Select(selected.contains(QString(u'"' + PageMarkup::kTagEnd)) ? caret : caret + length, 0);
             return -1;
         }
         if (code == 8 || code == 127) {
@@ -207,13 +209,13 @@ void MarkupGuards::TagCheck()
     state.inAnchor = false;
     state.inPlaceholder = false;
     const int p = pContext.area.SelStart() + 1;
-    if (TagCheckLoop(QStringLiteral("[[style"), QStringLiteral("[[/style]]"), p)
-        || TagCheckLoop(QStringLiteral("[[CSSQuickStyle name="), QStringLiteral("[[/CSSQuickStyle]]"), p))
+    if (TagCheckLoop(PageMarkup::kQuickStyleStart, PageMarkup::kQuickStyleClose, p)
+        || TagCheckLoop(PageMarkup::kCSSQuickStyleStart, PageMarkup::kCSSQuickStyleClose, p))
         state.InStyle = true;
-    else if (TagCheckLoop(QStringLiteral("[[IMAGELINK]]"), QStringLiteral("[[/IMAGELINK]]"), p))
+    else if (TagCheckLoop(PageMarkup::kImageLinkOpen, PageMarkup::kImageLinkClose, p))
         state.InImage = true;
-    else if (TagCheckLoop(QStringLiteral("[[placeholder"), QStringLiteral("[[/placeholder]]"), p))
+    else if (TagCheckLoop(PageMarkup::kPlaceholderStart, PageMarkup::kPlaceholderClose, p))
         state.inPlaceholder = true;
-    else if (TagCheckLoop(QStringLiteral("[[anchor name="), QStringLiteral("[[/anchor]]"), p))
+    else if (TagCheckLoop(PageMarkup::kAnchorStart, PageMarkup::kAnchorClose, p))
         state.inAnchor = true;
 }

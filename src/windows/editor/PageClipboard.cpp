@@ -1,11 +1,9 @@
 #include "windows/editor/PageClipboard.h"
 
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 
 namespace {
-
-const QString kImageOpen = QStringLiteral("[[IMAGELINK]]");
-const QString kImageClose = QStringLiteral("[[/IMAGELINK]]");
 
 QString PlainForOtherPrograms(QString text)
 {
@@ -26,19 +24,19 @@ QString PageClipboard::LinkData() const
 QString PageClipboard::ImageData() const
 {
     const QString selected = pContext.area.SelText();
-    if (!Text::Contains(selected, kImageOpen) || !Text::Contains(selected, kImageClose))
+    if (!Text::Contains(selected, PageMarkup::kImageLinkOpen) || !Text::Contains(selected, PageMarkup::kImageLinkClose))
         return QString();
     QStringList records;
-    int p = Text::InStr(selected, kImageOpen);
+    int p = Text::InStr(selected, PageMarkup::kImageLinkOpen);
     while (p >= 1 && p < selected.size()) {
-        const int q = Text::InStr(p, selected, kImageClose);
+        const int q = Text::InStr(p, selected, PageMarkup::kImageLinkClose);
         if (q == 0)
             break;
-        const QString tag = selected.mid(p - 1, q + int(kImageClose.size()) - p);
+        const QString tag = selected.mid(p - 1, q + int(PageMarkup::kImageLinkClose.size()) - p);
         const qint32 id = ImageRef::TagId(tag);
         if (const ImageRef* image = pContext.state.imageDict.Find(id))
             records.append(image->ToString());
-        p = Text::InStr(p + 1, selected, kImageOpen);
+        p = Text::InStr(p + 1, selected, PageMarkup::kImageLinkOpen);
     }
     return records.join(kEndOfLine);
 }

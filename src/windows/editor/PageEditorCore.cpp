@@ -2,6 +2,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
+#include "model/PageMarkup.h"
 #include "model/StyleDef.h"
 
 #include <cstdlib>
@@ -176,8 +177,9 @@ EditorMenuState PageEditorCore::MenuState(bool lastStyle)
 {
     EditorMenuState menu;
     menu.deleteEnabled = state.InImage || state.InStyle || state.inPlaceholder || state.isInTranslationTag;
-    menu.deleteText = state.InStyle && context.area.SelText().startsWith(u"[[") ? QStringLiteral("Remove QuickStyle")
-                                                                                : QStringLiteral("Delete");
+    menu.deleteText = state.InStyle && context.area.SelText().startsWith(PageMarkup::kTagStart)
+        ? QStringLiteral("Remove QuickStyle")
+        : QStringLiteral("Delete");
     menu.reapplyLastQuickStyleEnabled = lastStyle;
     const auto style = context.area.SelStyle();
     menu.checkedSize = Utilities::FormatAsInteger(style.halfPoints / 2);

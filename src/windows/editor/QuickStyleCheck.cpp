@@ -2,6 +2,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "foundation/UserPrompts.h"
+#include "model/PageMarkup.h"
 #include "model/PageStore.h"
 #include "model/StyleDef.h"
 #include "widgets/RTFReader.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-const QString kOpener = QStringLiteral("[[style=");
-const QString kCloser = QStringLiteral("[[/style]]");
+const QString kOpener = PageMarkup::kQuickStyleStart + u'=';
 
 // The formats of a style in a page: the base font or size where the style says so. A style
 // without a font or size of its own leaves the text's.
@@ -58,7 +58,7 @@ QuickStyleCheck::MissingStyles QuickStyleCheck::CheckStyles(
     while (u > 0 && u < length) {
         // The character after the opener is taken to be the opening double quote unchecked.
         const int nameStart = u + 9;
-        const int c = Text::InStr(nameStart, text, kCloser);
+        const int c = Text::InStr(nameStart, text, PageMarkup::kQuickStyleClose);
         const int q = Text::InStr(nameStart, text, QStringLiteral("\""));
         if (q == 0 || c == 0 || c < q) {
             u = Text::InStr(u + 1, text, kOpener);

@@ -2,6 +2,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "model/LibraryStore.h"
+#include "model/PageMarkup.h"
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "ui/controls/HCMenu.h"
@@ -32,7 +33,7 @@ void HandleCCMenuQuickStyleItems(
 {
     auto submenu = std::make_shared<HCMenu>();
     submenu->FontSize = 11;
-    if (InStyle || Text::Contains(selectedText, u"CSSQuickStyle]]"))
+    if (InStyle || Text::Contains(selectedText, QString(PageMarkup::kCSSQuickStyleKeyword + PageMarkup::kTagEnd)))
         submenu->Items.push_back(std::make_shared<ConItem>(kRemoveItem));
 
     QStringList styleNames;

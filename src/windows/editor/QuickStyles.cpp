@@ -2,14 +2,10 @@
 
 #include "foundation/TextHelpers.h"
 #include "model/LibraryStore.h"
+#include "model/PageMarkup.h"
 #include "windows/editor/PlainStyle.h"
 
 namespace {
-
-const QString kStyleOpen = QStringLiteral("[[style");
-const QString kStyleClose = QStringLiteral("[[/style]]");
-const QString kCSSOpen = QStringLiteral("[[CSSQuickStyle name=");
-const QString kCSSClose = QStringLiteral("[[/CSSQuickStyle]]");
 
 } // namespace
 
@@ -57,7 +53,7 @@ void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool For
     }
     if (state.InStyle) {
         pTags.SelectEntireStyleTag();
-        if (Text::StartsWith(area.SelText(), kCSSOpen)) {
+        if (Text::StartsWith(area.SelText(), PageMarkup::kCSSQuickStyleStart)) {
             // A quick style is not put inside a CSS quick style.
             IgnoreScope ignore(state);
             area.Select(rememberedStart, int(rememberedText.size()));
@@ -75,7 +71,7 @@ void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool For
     const QString text = state.InStyle ? GetTextFromStyleChunk(area.SelText()) : area.SelText();
     QString newText = text;
     if (!FormatOnly) {
-        newText = QStringLiteral("[[style=\"") + style->StyleName + QStringLiteral("\"]]") + text + kStyleClose;
+        newText = PageMarkup::QuickStyleOpenTag(style->StyleName) + text + PageMarkup::kQuickStyleClose;
         state.InStyle = true;
     }
     {
@@ -93,10 +89,10 @@ void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool For
 QString QuickStyles::GetTextFromStyleChunk(const QString& chunk)
 {
     const bool css = Text::Contains(chunk, u"CSSQuickStyle");
-    const QString& opener = css ? kCSSOpen : kStyleOpen;
-    const QString& closer = css ? kCSSClose : kStyleClose;
+    const QString& opener = css ? PageMarkup::kCSSQuickStyleStart : PageMarkup::kQuickStyleStart;
+    const QString& closer = css ? PageMarkup::kCSSQuickStyleClose : PageMarkup::kQuickStyleClose;
     const int open = Text::InStr(chunk, opener);
-    const int end = Text::InStr(open + 1, chunk, QStringLiteral("]]"));
+    const int end = Text::InStr(open + 1, chunk, PageMarkup::kTagEnd);
     if (end == 0)
         return chunk;
     return Text::ReplaceFirst(chunk.mid(end + 1), closer, QString());
@@ -130,12 +126,12 @@ void QuickStyles::MakeDefaultStyle()
     QList<Chunk> chunks;
     int pos = 1;
     while (pos > 0 && pos < int(s.size())) {
-        pos = Text::InStr(pos, s, kStyleOpen);
+        pos = Text::InStr(pos, s, PageMarkup::kQuickStyleStart);
         if (pos == 0)
             break;
-        const int c = Text::InStr(pos, s, kStyleClose);
+        const int c = Text::InStr(pos, s, PageMarkup::kQuickStyleClose);
         if (c > 0)
-            chunks.append({ w + pos - 1, c + int(kStyleClose.size()) - pos });
+            chunks.append({ w + pos - 1, c + int(PageMarkup::kQuickStyleClose.size()) - pos });
         ++pos;
     }
 
@@ -149,7 +145,8 @@ void QuickStyles::MakeDefaultStyle()
             continue;
         area.Select(chunk.start, chunk.length);
         const QString chunkText = area.SelText();
-        if (!Text::StartsWith(chunkText, kStyleOpen) || !Text::EndsWith(chunkText, kStyleClose))
+        if (!Text::StartsWith(chunkText, PageMarkup::kQuickStyleStart)
+            || !Text::EndsWith(chunkText, PageMarkup::kQuickStyleClose))
             continue;
         const QString inner = GetTextFromStyleChunk(chunkText);
         area.SetSelText(inner);

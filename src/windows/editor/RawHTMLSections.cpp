@@ -1,12 +1,10 @@
 #include "windows/editor/RawHTMLSections.h"
 
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 #include "windows/editor/PlainStyle.h"
 
 namespace {
-
-const QString kOpen = QStringLiteral("<ZOVHTML>");
-const QString kClose = QStringLiteral("</ZOVHTML>");
 
 } // namespace
 
@@ -17,13 +15,13 @@ void RawHTMLSections::ParseFieldForZOVTags(bool force)
         return;
     state.ZOVSections.clear();
     const QString text = pContext.area.Text();
-    int u = Text::InStr(text, kOpen);
+    int u = Text::InStr(text, PageMarkup::kZOVHTMLOpen);
     while (u > 0) {
-        const int w = Text::InStr(u, text, kClose);
+        const int w = Text::InStr(u, text, PageMarkup::kZOVHTMLClose);
         if (w == 0)
             break;
         state.ZOVSections.append(ZOVSection { u, w - u });
-        u = Text::InStr(w, text, kOpen);
+        u = Text::InStr(w, text, PageMarkup::kZOVHTMLOpen);
     }
 }
 
@@ -47,18 +45,18 @@ bool RawHTMLSections::PreprocessZOVHTML(EditorTextArea& area)
     const int selStart = area.SelStart();
     const int selLength = area.SelLength();
     const QString text = area.Text();
-    int f = Text::InStr(text, kOpen);
+    int f = Text::InStr(text, PageMarkup::kZOVHTMLOpen);
     while (f >= 1) {
-        const int l = Text::InStr(f, text, kClose);
-        const int o = Text::InStr(f + 1, text, kOpen);
+        const int l = Text::InStr(f, text, PageMarkup::kZOVHTMLClose);
+        const int o = Text::InStr(f + 1, text, PageMarkup::kZOVHTMLOpen);
         if (l == 0 || (o > 0 && o < l)) {
             area.Select(f - 1, 0);
             pContext.prompts.myAlert(QString::fromLatin1(kSaveAlert), true);
             return false;
         }
-        area.Select(f - 1, l + int(kClose.size()) - f);
+        area.Select(f - 1, l + int(PageMarkup::kZOVHTMLClose.size()) - f);
         PlainStyle::SetSelectionAsPlainText(area, pContext.state, true);
-        f = Text::InStr(l + int(kClose.size()), text, kOpen);
+        f = Text::InStr(l + int(PageMarkup::kZOVHTMLClose.size()), text, PageMarkup::kZOVHTMLOpen);
     }
     area.Select(selStart, selLength);
     return true;

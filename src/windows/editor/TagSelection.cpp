@@ -2,20 +2,12 @@
 
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
 
 namespace {
 
-const QString kImageOpen = QStringLiteral("[[IMAGELINK]]");
-const QString kImageClose = QStringLiteral("[[/IMAGELINK]]");
-const QString kPlaceholderOpen = QStringLiteral("[[placeholder");
-const QString kPlaceholderClose = QStringLiteral("[[/placeholder]]");
-const QString kAnchorOpen = QStringLiteral("[[anchor name=");
-const QString kAnchorClose = QStringLiteral("[[/anchor]]");
-const QString kStyleOpen = QStringLiteral("[[style");
-const QString kStyleClose = QStringLiteral("[[/style]]");
-const QString kCSSOpen = QStringLiteral("[[CSSQuickStyle name=");
-const QString kCSSClose = QStringLiteral("[[/CSSQuickStyle]]");
-const QString kTagEnd = QStringLiteral("]]");
+// Closing translation tags are looked for without the "-" after "str".
+const QString kClosingTranslation = PageMarkup::kTranslationCloseStart.chopped(1);
 
 QList<int> Positions(const QString& text, const QString& tag)
 {
@@ -58,7 +50,8 @@ bool TagSelection::SelectImageTag()
     state.InImage = false;
     int start = 0;
     int length = 0;
-    if (!FindPair(pContext.area.Text(), pContext.area.SelStart(), kImageOpen, kImageClose, start, length))
+    if (!FindPair(pContext.area.Text(), pContext.area.SelStart(), PageMarkup::kImageLinkOpen,
+            PageMarkup::kImageLinkClose, start, length))
         return false;
     SelectQuietly(start, length);
     state.InImage = true;
@@ -74,7 +67,8 @@ bool TagSelection::SelectPlaceholderTag()
     state.inPlaceholder = false;
     int start = 0;
     int length = 0;
-    if (!FindPair(pContext.area.Text(), pContext.area.SelStart(), kPlaceholderOpen, kPlaceholderClose, start, length))
+    if (!FindPair(pContext.area.Text(), pContext.area.SelStart(), PageMarkup::kPlaceholderStart,
+            PageMarkup::kPlaceholderClose, start, length))
         return false;
     state.inPlaceholder = true;
     SelectQuietly(start, length);
@@ -90,19 +84,19 @@ bool TagSelection::SelectAnchorTag()
     state.inAnchor = false;
     const QString text = pContext.area.Text();
     const int caret = pContext.area.SelStart();
-    const QList<int> opens = Positions(text, kAnchorOpen);
-    const QList<int> closes = Positions(text, kAnchorClose);
+    const QList<int> opens = Positions(text, PageMarkup::kAnchorStart);
+    const QList<int> closes = Positions(text, PageMarkup::kAnchorClose);
     for (int rank = 0; rank < opens.size(); ++rank) {
         int start = -1;
         int length = 0;
         const int p = opens.at(rank);
-        const int e = Text::InStr(p, text, kTagEnd);
+        const int e = Text::InStr(p, text, PageMarkup::kTagEnd);
         if (p <= caret && e > 0 && caret < e) {
             start = p - 1;
             length = e - p + 2;
         } else if (rank < closes.size()) {
             const int h = closes.at(rank);
-            const int k = Text::InStr(h, text, kTagEnd);
+            const int k = Text::InStr(h, text, PageMarkup::kTagEnd);
             if (h <= caret && k > 0 && caret < k) {
                 start = h - 1;
                 length = k - h + 2;
@@ -126,8 +120,8 @@ void TagSelection::SelectTranslationTag(bool closing)
     state.isInTranslationTag = false;
     const QString text = pContext.area.Text();
     const int caret = pContext.area.SelStart();
-    for (const int p : Positions(text, closing ? QStringLiteral("[[/str") : QStringLiteral("[[str-"))) {
-        const int e = Text::InStr(p, text, kTagEnd);
+    for (const int p : Positions(text, closing ? kClosingTranslation : PageMarkup::kTranslationStart)) {
+        const int e = Text::InStr(p, text, PageMarkup::kTagEnd);
         if (p <= caret && e > 0 && caret <= e) {
             SelectQuietly(p - 1, e - p + 2);
             state.isInTranslationTag = true;
@@ -141,8 +135,9 @@ void TagSelection::BuildStyleOpenArray(QList<int>& positions, bool closing) cons
     if (pContext.state.Ignore)
         return;
     const QString text = pContext.area.Text();
-    Globals::BuildTagArray(text, closing ? kStyleClose : kStyleOpen, positions);
-    Globals::BuildTagArray(text, closing ? kCSSClose : kCSSOpen, positions);
+    Globals::BuildTagArray(text, closing ? PageMarkup::kQuickStyleClose : PageMarkup::kQuickStyleStart, positions);
+    Globals::BuildTagArray(
+        text, closing ? PageMarkup::kCSSQuickStyleClose : PageMarkup::kCSSQuickStyleStart, positions);
 }
 
 bool TagSelection::SelectOpenStyleTag()
@@ -163,7 +158,7 @@ bool TagSelection::SelectStyleTagAtCaret(bool closing)
     const QString text = pContext.area.Text();
     const int caret = pContext.area.SelStart();
     for (const int p : positions) {
-        const int e = Text::InStr(p, text, kTagEnd);
+        const int e = Text::InStr(p, text, PageMarkup::kTagEnd);
         if (e > 0 && p <= caret && caret <= e) {
             SelectQuietly(p - 1, e - p + 2);
             state.InStyle = true;
@@ -185,8 +180,10 @@ bool TagSelection::SelectEntireStyleTag()
     QList<int> positions;
     BuildStyleOpenArray(positions, false);
     for (const int p : positions) {
-        const bool css = text.mid(p - 1, kCSSOpen.size()).compare(kCSSOpen, Qt::CaseInsensitive) == 0;
-        const QString& close = css ? kCSSClose : kStyleClose;
+        const bool css = text.mid(p - 1, PageMarkup::kCSSQuickStyleStart.size())
+                             .compare(PageMarkup::kCSSQuickStyleStart, Qt::CaseInsensitive)
+            == 0;
+        const QString& close = css ? PageMarkup::kCSSQuickStyleClose : PageMarkup::kQuickStyleClose;
         const int c = Text::InStr(p, text, close);
         if (c > 0 && p <= caret + 1 && caret < c) {
             SelectQuietly(p - 1, c + int(close.size()) - p);
@@ -206,7 +203,8 @@ void TagSelection::WithinQuickStyleTagsCheck()
         return;
     int start = 0;
     int length = 0;
-    state.InStyle = FindPair(pContext.area.Text(), pContext.area.SelStart(), kStyleOpen, kStyleClose, start, length);
+    state.InStyle = FindPair(pContext.area.Text(), pContext.area.SelStart(), PageMarkup::kQuickStyleStart,
+        PageMarkup::kQuickStyleClose, start, length);
 }
 
 void TagSelection::WithinCSSTagsCheck()
@@ -217,14 +215,15 @@ void TagSelection::WithinCSSTagsCheck()
     int start = 0;
     int length = 0;
     // A caret just after the closing CSS tag still counts as within it.
-    state.InStyle = FindPair(pContext.area.Text(), pContext.area.SelStart(), kCSSOpen, kCSSClose, start, length, 1);
+    state.InStyle = FindPair(pContext.area.Text(), pContext.area.SelStart(), PageMarkup::kCSSQuickStyleStart,
+        PageMarkup::kCSSQuickStyleClose, start, length, 1);
 }
 
 void TagSelection::WithinStyleTagsCheck()
 {
     const QString text = pContext.area.Text();
-    const bool named = Text::Contains(text, kStyleOpen);
-    const bool css = Text::Contains(text, kCSSOpen);
+    const bool named = Text::Contains(text, PageMarkup::kQuickStyleStart);
+    const bool css = Text::Contains(text, PageMarkup::kCSSQuickStyleStart);
     if (named) {
         WithinQuickStyleTagsCheck();
         if (css && !pContext.state.InStyle)

@@ -12,6 +12,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/SpellHighlighter.h"
@@ -216,53 +217,52 @@ void TextWin::ConnectControls()
 void TextWin::AddMenuHandlers()
 {
     MenuHandlerTable& field = pEf->Handlers();
-    field.Bind(QStringLiteral("EditUndo"), [this] { return pCore->EditUndo(); });
-    field.Bind(QStringLiteral("EditRedo"), [this] { return pCore->EditRedo(); });
-    field.Bind(QStringLiteral("EditCut"), [this] { return Copy(true); });
-    field.Bind(QStringLiteral("EditCopy"), [this] { return Copy(false); });
-    field.Bind(QStringLiteral("EditPaste"), [this] { return PasteFromClipboard(); });
-    field.Bind(QStringLiteral("EditClear"), [this] { return pCore->EditClear(); });
+    field.Bind(MenuCommands::kEditUndo, [this] { return pCore->EditUndo(); });
+    field.Bind(MenuCommands::kEditRedo, [this] { return pCore->EditRedo(); });
+    field.Bind(MenuCommands::kEditCut, [this] { return Copy(true); });
+    field.Bind(MenuCommands::kEditCopy, [this] { return Copy(false); });
+    field.Bind(MenuCommands::kEditPaste, [this] { return PasteFromClipboard(); });
+    field.Bind(MenuCommands::kEditClear, [this] { return pCore->EditClear(); });
 
     PageEditorCore& core = *pCore;
-    pHandlers.Bind(QStringLiteral("FileClose"), [this] {
+    pHandlers.Bind(MenuCommands::kFileClose, [this] {
         CloseMe();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("FileSave"), [this] { return FileSave(); });
-    pHandlers.Bind(QStringLiteral("FileSaveAll"), [this] {
+    pHandlers.Bind(MenuCommands::kFileSave, [this] { return FileSave(); });
+    pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
         if (pHosts.project != nullptr)
             pHosts.project->SaveAll();
         else
             FileSave();
         return true;
     });
-    pHandlers.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences(); });
-    pHandlers.Bind(QStringLiteral("FileSaveAsHTML"), [this] { return FileSaveAsHTML(); });
-    pHandlers.Bind(QStringLiteral("FileSaveAsRTF"), [this] { return FileSaveAsRTF(); });
-    pHandlers.Bind(QStringLiteral("EditSelectAll"), [&core] { return core.EditSelectAll(); });
-    pHandlers.Bind(QStringLiteral("EditDelete"), [&core] { return core.EditDelete(); });
-    pHandlers.Bind(QStringLiteral("EditReapplyLastQuickStyle"), [&core] { return core.EditReapplyLastQuickStyle(); });
-    pHandlers.Bind(QStringLiteral("StylePlain"), [&core] { return core.StylePlain(); });
-    pHandlers.Bind(QStringLiteral("EditFindPageInList"), [this] {
+    pHandlers.Bind(MenuCommands::kEditPreferences, [this] { return EditPreferences(); });
+    pHandlers.Bind(MenuCommands::kFileSaveAsHTML, [this] { return FileSaveAsHTML(); });
+    pHandlers.Bind(MenuCommands::kFileSaveAsRTF, [this] { return FileSaveAsRTF(); });
+    pHandlers.Bind(MenuCommands::kEditSelectAll, [&core] { return core.EditSelectAll(); });
+    pHandlers.Bind(MenuCommands::kEditDelete, [&core] { return core.EditDelete(); });
+    pHandlers.Bind(MenuCommands::kEditReapplyLastQuickStyle, [&core] { return core.EditReapplyLastQuickStyle(); });
+    pHandlers.Bind(MenuCommands::kStylePlain, [&core] { return core.StylePlain(); });
+    pHandlers.Bind(MenuCommands::kEditFindPageInList, [this] {
         if (pHosts.project != nullptr)
             pHosts.project->FindInList(pSourceRef);
         return true;
     });
-    pHandlers.Bind(QStringLiteral("StyleBold"), [&core] { return core.formatting.StyleBold(); });
-    pHandlers.Bind(QStringLiteral("StyleItalic"), [&core] { return core.formatting.StyleItalic(); });
-    pHandlers.Bind(QStringLiteral("StyleUnderline"), [&core] { return core.formatting.StyleUnderline(); });
-    pHandlers.Bind(QStringLiteral("SizeLarger"), [this, &core] { return core.formatting.SizeLarger(pEf->hasFocus()); });
-    pHandlers.Bind(
-        QStringLiteral("SizeSmaller"), [this, &core] { return core.formatting.SizeSmaller(pEf->hasFocus()); });
-    pHandlers.Bind(QStringLiteral("WindowHTMLPreview"), [this] { return _WindowHTMLPreview_Action(); });
-    pHandlers.Bind(QStringLiteral("Size"), [this, &core](int index) {
+    pHandlers.Bind(MenuCommands::kStyleBold, [&core] { return core.formatting.StyleBold(); });
+    pHandlers.Bind(MenuCommands::kStyleItalic, [&core] { return core.formatting.StyleItalic(); });
+    pHandlers.Bind(MenuCommands::kStyleUnderline, [&core] { return core.formatting.StyleUnderline(); });
+    pHandlers.Bind(MenuCommands::kSizeLarger, [this, &core] { return core.formatting.SizeLarger(pEf->hasFocus()); });
+    pHandlers.Bind(MenuCommands::kSizeSmaller, [this, &core] { return core.formatting.SizeSmaller(pEf->hasFocus()); });
+    pHandlers.Bind(MenuCommands::kWindowHTMLPreview, [this] { return _WindowHTMLPreview_Action(); });
+    pHandlers.Bind(MenuCommands::kSize, [this, &core](int index) {
         const int points = SizeCaption(index).toInt();
         if (points > 0)
             core.formatting.StyleCont_SizeChanged(points);
         return true;
     });
-    pHandlers.Bind(QStringLiteral("FontName"), [this, &core](int index) {
-        const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(QStringLiteral("FontName"), index) : nullptr;
+    pHandlers.Bind(MenuCommands::kFontName, [this, &core](int index) {
+        const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(MenuCommands::kFontName, index) : nullptr;
         if (item == nullptr)
             return true;
         const QString family = item->text();
@@ -270,14 +270,14 @@ void TextWin::AddMenuHandlers()
         core.formatting.StyleCont_FontChanged(family);
         return true;
     });
-    pHandlers.Bind(QStringLiteral("AlignmentLeft"), [&core] { return core.formatting.Alignment(0); });
-    pHandlers.Bind(QStringLiteral("AlignmentCenter"), [&core] { return core.formatting.Alignment(1); });
-    pHandlers.Bind(QStringLiteral("AlignmentRight"), [&core] { return core.formatting.Alignment(2); });
+    pHandlers.Bind(MenuCommands::kAlignmentLeft, [&core] { return core.formatting.Alignment(0); });
+    pHandlers.Bind(MenuCommands::kAlignmentCenter, [&core] { return core.formatting.Alignment(1); });
+    pHandlers.Bind(MenuCommands::kAlignmentRight, [&core] { return core.formatting.Alignment(2); });
 }
 
 QString TextWin::SizeCaption(int index) const
 {
-    const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(QStringLiteral("Size"), index) : nullptr;
+    const QAction* item = pMenuBar != nullptr ? pMenuBar->Action(MenuCommands::kSize, index) : nullptr;
     return item != nullptr ? item->text().remove(u'&') : QString();
 }
 
@@ -287,38 +287,39 @@ void TextWin::EnableMenuItems(MenuState& state)
         return;
     const EditorMenuState menu = pCore->MenuState(pCore->quickStyles.LastStyle() != nullptr);
     const bool hasSelection = pCore->context.area.SelLength() > 0;
-    state.Enable(QStringLiteral("FileClose"), true);
-    state.Enable(QStringLiteral("FileSave"), IsDirty());
-    state.Enable(QStringLiteral("EditUndo"), menu.undoEnabled);
-    state.SetText(QStringLiteral("EditUndo"), menu.undoText);
-    state.Enable(QStringLiteral("EditRedo"), menu.redoEnabled);
-    state.SetText(QStringLiteral("EditRedo"), menu.redoText);
-    state.Enable(QStringLiteral("EditCut"), hasSelection);
-    state.Enable(QStringLiteral("EditCopy"), hasSelection);
+    state.Enable(MenuCommands::kFileClose, true);
+    state.Enable(MenuCommands::kFileSave, IsDirty());
+    state.Enable(MenuCommands::kEditUndo, menu.undoEnabled);
+    state.SetText(MenuCommands::kEditUndo, menu.undoText);
+    state.Enable(MenuCommands::kEditRedo, menu.redoEnabled);
+    state.SetText(MenuCommands::kEditRedo, menu.redoText);
+    state.Enable(MenuCommands::kEditCut, hasSelection);
+    state.Enable(MenuCommands::kEditCopy, hasSelection);
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    state.Enable(QStringLiteral("EditPaste"), clip != nullptr && clip->hasText());
-    state.Enable(QStringLiteral("EditSelectAll"), true);
-    state.Enable(QStringLiteral("EditFindPageInList"), true);
-    for (const char* name : { "StylePlain", "StyleBold", "StyleItalic", "StyleUnderline" })
-        state.Enable(QString::fromLatin1(name), true);
+    state.Enable(MenuCommands::kEditPaste, clip != nullptr && clip->hasText());
+    state.Enable(MenuCommands::kEditSelectAll, true);
+    state.Enable(MenuCommands::kEditFindPageInList, true);
+    for (const QString& name : { MenuCommands::kStylePlain, MenuCommands::kStyleBold, MenuCommands::kStyleItalic,
+             MenuCommands::kStyleUnderline })
+        state.Enable(name, true);
     for (int index = 0; index < kSizeItems; ++index) {
-        if (MenuItemState* size = state.Item(QStringLiteral("Size"), index)) {
+        if (MenuItemState* size = state.Item(MenuCommands::kSize, index)) {
             size->enabled = true;
             size->checked = SizeCaption(index) == menu.checkedSize;
         }
     }
     state.SetFonts(true, SelectionTracking::FontNameFromSelFontName(pCore->context.area.SelStyle().font));
-    if (MenuItemState* plain = state.Item(QStringLiteral("StylePlain")))
+    if (MenuItemState* plain = state.Item(MenuCommands::kStylePlain))
         plain->checked = menu.plain;
-    state.Enable(QStringLiteral("EditDelete"), menu.deleteEnabled);
-    state.Enable(QStringLiteral("EditReapplyLastQuickStyle"), menu.reapplyLastQuickStyleEnabled);
-    state.SetText(QStringLiteral("EditDelete"), menu.deleteText);
-    state.SetText(QStringLiteral("FileSave"), QStringLiteral("Save"));
-    if (MenuItemState* bold = state.Item(QStringLiteral("StyleBold")))
+    state.Enable(MenuCommands::kEditDelete, menu.deleteEnabled);
+    state.Enable(MenuCommands::kEditReapplyLastQuickStyle, menu.reapplyLastQuickStyleEnabled);
+    state.SetText(MenuCommands::kEditDelete, menu.deleteText);
+    state.SetText(MenuCommands::kFileSave, QStringLiteral("Save"));
+    if (MenuItemState* bold = state.Item(MenuCommands::kStyleBold))
         bold->checked = menu.bold;
-    if (MenuItemState* italic = state.Item(QStringLiteral("StyleItalic")))
+    if (MenuItemState* italic = state.Item(MenuCommands::kStyleItalic))
         italic->checked = menu.italic;
-    if (MenuItemState* underline = state.Item(QStringLiteral("StyleUnderline")))
+    if (MenuItemState* underline = state.Item(MenuCommands::kStyleUnderline))
         underline->checked = menu.underline;
 }
 
@@ -627,7 +628,7 @@ void TextWin::ContextualClick(const QPoint& global, bool fromField)
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     inputs.clipboardHasText = mime != nullptr && mime->hasText();
     inputs.helpViewerBook = Text::Equals(book->Target(), kAppleTarget);
-    inputs.hideLibraryDefaultItems = Preferences::BooleanValue(QStringLiteral("HideLibraryDefaultItems"), false);
+    inputs.hideLibraryDefaultItems = Preferences::BooleanValue(PreferenceKeys::kHideLibraryDefaultItems, false);
     pCore->HandleEditFieldContextualClick(
         inputs, [this, global](HCMenu& menu) { return menu.Open(global.x(), global.y(), this); });
 }

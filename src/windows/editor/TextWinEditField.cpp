@@ -1,5 +1,7 @@
 #include "windows/editor/TextWinEditField.h"
 
+#include "ui/MenuCommands.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -83,18 +85,18 @@ bool TextWinEditField::IsWordOrLineDelete(const QKeyEvent& event)
 QString TextWinEditField::ClipboardCommand(const QKeyEvent& event)
 {
     if (event.matches(QKeySequence::Cut))
-        return QStringLiteral("EditCut");
+        return MenuCommands::kEditCut;
     if (event.matches(QKeySequence::Copy))
-        return QStringLiteral("EditCopy");
+        return MenuCommands::kEditCopy;
     if (event.matches(QKeySequence::Paste))
-        return QStringLiteral("EditPaste");
+        return MenuCommands::kEditPaste;
     return QString();
 }
 
 void TextWinEditField::RunClipboardCommand(const QString& name)
 {
     // As the Edit menu enables them: Cut and Copy need a selection, Paste something to paste.
-    if (name == u"EditPaste") {
+    if (name == MenuCommands::kEditPaste) {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
         if (mime == nullptr || !canInsertFromMimeData(mime))
             return;

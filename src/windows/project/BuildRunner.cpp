@@ -4,6 +4,7 @@
 #include "foundation/Progress.h"
 #include "model/ModelContext.h"
 #include "platform/FilesAndFolders.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "windows/project/PromptRelay.h"
 
@@ -42,7 +43,7 @@ void DisableItems(MenuState& state, const std::vector<MenuItemDesc>& items)
             continue;
         }
         MenuItemState* itemState = state.Item(item.name, item.index);
-        if (itemState != nullptr && item.name.compare(u"FileQuit", Qt::CaseInsensitive) != 0)
+        if (itemState != nullptr && item.name.compare(MenuCommands::kFileQuit, Qt::CaseInsensitive) != 0)
             itemState->enabled = false;
     }
 }
@@ -223,7 +224,7 @@ bool BuildRunner::SaveDirtyEditors(const std::vector<std::function<bool()>>& sav
 void BuildRunner::EnableMenuItemsWhileRunning(MenuState& state)
 {
     for (const MenuItemDesc& menu : state.Bar().menus) {
-        if (menu.name.compare(u"HelpMenu", Qt::CaseInsensitive) != 0)
+        if (menu.name.compare(MenuCommands::kHelpMenu, Qt::CaseInsensitive) != 0)
             DisableItems(state, menu.children);
     }
 }

@@ -1,5 +1,7 @@
 #include "windows/project/PageTreeRules.h"
 
+#include "ui/MenuCommands.h"
+
 #include <algorithm>
 
 namespace PageTreeRules {
@@ -86,27 +88,27 @@ QList<std::pair<QString, bool>> MenuStates(const MenuInputs& in)
         return states;
     const bool pageRowPastIndex = in.pageListIndex > 0;
     const bool changeable = !in.building;
-    states.append({ QStringLiteral("FileOpenHelpBook"), true });
-    states.append({ QStringLiteral("FileClose"), in.booksListHasFocus && in.bookRowSelected && changeable });
-    states.append({ QStringLiteral("FileImportXMLFolder"), in.pageRowCount > 0 && changeable });
-    states.append({ QStringLiteral("FileImportXMLPage"), in.pageRowCount > 0 && changeable });
-    states.append({ QStringLiteral("FileCreateAnchorsList"), in.bookRowSelected });
-    states.append({ QStringLiteral("FileTranslation"), in.bookRowSelected && changeable });
-    states.append({ QStringLiteral("FileEditHelpBookSettings"), in.bookRowSelected && changeable });
-    states.append({ QStringLiteral("EditCopy"), pageRowPastIndex });
-    states.append({ QStringLiteral("EditCut"), pageRowPastIndex && changeable });
-    states.append({ QStringLiteral("EditPaste"), pageRowPastIndex && changeable });
-    states.append({ QStringLiteral("EditDelete"), pageRowPastIndex && changeable });
-    states.append({ QStringLiteral("NewNewChapterItem"), in.hasBook && changeable });
-    states.append({ QStringLiteral("NewNewPageItem"), in.hasBook && changeable });
-    states.append({ QStringLiteral("FileExport"), in.hasBook && changeable });
-    states.append({ QStringLiteral("EditFind"), in.hasBook });
-    states.append({ QStringLiteral("EditFindAgain"), in.findRequestHeld });
-    states.append({ QStringLiteral("WindowShowAnchorsWindow"), in.hasBook });
-    states.append({ QStringLiteral("EditCopyInfoplistKeys"),
+    states.append({ MenuCommands::kFileOpenHelpBook, true });
+    states.append({ MenuCommands::kFileClose, in.booksListHasFocus && in.bookRowSelected && changeable });
+    states.append({ MenuCommands::kFileImportXMLFolder, in.pageRowCount > 0 && changeable });
+    states.append({ MenuCommands::kFileImportXMLPage, in.pageRowCount > 0 && changeable });
+    states.append({ MenuCommands::kFileCreateAnchorsList, in.bookRowSelected });
+    states.append({ MenuCommands::kFileTranslation, in.bookRowSelected && changeable });
+    states.append({ MenuCommands::kFileEditHelpBookSettings, in.bookRowSelected && changeable });
+    states.append({ MenuCommands::kEditCopy, pageRowPastIndex });
+    states.append({ MenuCommands::kEditCut, pageRowPastIndex && changeable });
+    states.append({ MenuCommands::kEditPaste, pageRowPastIndex && changeable });
+    states.append({ MenuCommands::kEditDelete, pageRowPastIndex && changeable });
+    states.append({ MenuCommands::kNewNewChapterItem, in.hasBook && changeable });
+    states.append({ MenuCommands::kNewNewPageItem, in.hasBook && changeable });
+    states.append({ MenuCommands::kFileExport, in.hasBook && changeable });
+    states.append({ MenuCommands::kEditFind, in.hasBook });
+    states.append({ MenuCommands::kEditFindAgain, in.findRequestHeld });
+    states.append({ MenuCommands::kWindowShowAnchorsWindow, in.hasBook });
+    states.append({ MenuCommands::kEditCopyInfoplistKeys,
         in.appleHelpTarget && !in.appleBundle && in.hasTitle && in.hasDestFolder });
-    states.append({ QStringLiteral("ViewExpandAll"), in.pageRowCount > 0 && changeable });
-    states.append({ QStringLiteral("ViewCollapseAll"), in.pageRowCount > 0 && changeable });
+    states.append({ MenuCommands::kViewExpandAll, in.pageRowCount > 0 && changeable });
+    states.append({ MenuCommands::kViewCollapseAll, in.pageRowCount > 0 && changeable });
     return states;
 }
 

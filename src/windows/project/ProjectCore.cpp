@@ -16,6 +16,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
 #include "ui/BooksHost.h"
@@ -32,7 +33,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Quillory");
-const QString kLastFileOpened = QStringLiteral("lastfileopened");
 constexpr int kCheckColumn = 2;
 constexpr int kCountColumn = 1;
 constexpr int kNameColumn = 0;
@@ -219,7 +219,8 @@ bool ProjectCore::HandleFilesListChange()
     }
     SourceFolder = book->SrcFolder();
     if (!book->File().isEmpty())
-        Preferences::SetStringValue(kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
+        Preferences::SetStringValue(
+            PreferenceKeys::kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
     ShowProxyIcon(book->File());
     const bool selected = pView.SelectedBook() >= 0;
     if (SourceFolder.isEmpty() || !QFileInfo(SourceFolder).isDir()) {
@@ -233,7 +234,7 @@ bool ProjectCore::HandleFilesListChange()
         return true;
     if (!selected) {
         pList.DeleteAllRows();
-        Preferences::SetStringValue(kLastFileOpened, QString());
+        Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
         CheckExpandBtn();
         return true;
     }
@@ -326,7 +327,7 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
         SaveFolder();
     SetDirtyFile(false);
     if (!keepLastFile)
-        Preferences::SetStringValue(kLastFileOpened, QString());
+        Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
     FolderClosing = false;
     if (row < pView.BookCount())
         pView.RemoveBook(row);

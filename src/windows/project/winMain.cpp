@@ -6,6 +6,7 @@
 #include "model/LibraryStore.h"
 #include "model/ProjectLoading.h"
 #include "platform/Preferences.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
@@ -215,32 +216,32 @@ bool winMain::eventFilter(QObject* watched, QEvent* event)
 
 void winMain::BindMenuHandlers()
 {
-    pHandlers.Bind(QStringLiteral("FileExport"), [this] {
+    pHandlers.Bind(MenuCommands::kFileExport, [this] {
         ExportFolder(false);
         return false;
     });
-    pHandlers.Bind(QStringLiteral("BatchSaveAllToRTFFile"), [this] {
+    pHandlers.Bind(MenuCommands::kBatchSaveAllToRTFFile, [this] {
         SaveAllToRTF();
         return true;
     });
-    const auto bind = [this](const char* name, std::function<void()> action) {
-        pHandlers.Bind(QLatin1String(name), [action = std::move(action)] {
+    const auto bind = [this](const QString& name, std::function<void()> action) {
+        pHandlers.Bind(name, [action = std::move(action)] {
             action();
             return true;
         });
     };
     ProjectCore& core = *pCore;
-    bind("EditCut", [&core] { core.CutSelected(); });
-    bind("EditDelete", [&core] { core.DeletePage(core.SelectedRow()); });
-    bind("EditPaste", [&core] { core.HandlePaste(); });
-    bind("NewNewChapterItem", [&core] { core.MakeNewChapter(); });
-    bind("NewNewPageItem", [&core] { core.MakeNewPage(); });
-    bind("ViewCollapseAll", [&core] { core.ExpandAll(false); });
-    bind("ViewExpandAll", [&core] { core.ExpandAll(true); });
+    bind(MenuCommands::kEditCut, [&core] { core.CutSelected(); });
+    bind(MenuCommands::kEditDelete, [&core] { core.DeletePage(core.SelectedRow()); });
+    bind(MenuCommands::kEditPaste, [&core] { core.HandlePaste(); });
+    bind(MenuCommands::kNewNewChapterItem, [&core] { core.MakeNewChapter(); });
+    bind(MenuCommands::kNewNewPageItem, [&core] { core.MakeNewPage(); });
+    bind(MenuCommands::kViewCollapseAll, [&core] { core.ExpandAll(false); });
+    bind(MenuCommands::kViewExpandAll, [&core] { core.ExpandAll(true); });
     // The application's items, taken here while the project window is in front.
-    bind("FileSaveAll", [&core] { core.SaveAll(); });
-    bind("FileSaveSettingsAs", [&core] { core.HandleSaveSettingsAs(); });
-    bind("FileClose", [&core] { core.CloseSelectedBook(); });
+    bind(MenuCommands::kFileSaveAll, [&core] { core.SaveAll(); });
+    bind(MenuCommands::kFileSaveSettingsAs, [&core] { core.HandleSaveSettingsAs(); });
+    bind(MenuCommands::kFileClose, [&core] { core.CloseSelectedBook(); });
 }
 
 void winMain::ConnectControls()
@@ -362,7 +363,7 @@ void winMain::EnableMenuItems(MenuState& state)
     const PageTreeRules::MenuInputs in = pCore->MenuInputs(focusWidget() == pFilesCont->list());
     // Items whose commands are not built yet stay as the application sets them.
     for (const auto& [name, enabled] : PageTreeRules::MenuStates(in)) {
-        if (pHandlers.Binds(name) || name == QStringLiteral("FileOpenHelpBook"))
+        if (pHandlers.Binds(name) || name == MenuCommands::kFileOpenHelpBook)
             state.Enable(name, enabled);
     }
 }
@@ -563,7 +564,7 @@ void winMain::CloseWhileBuilding()
 {
     // A quit stops the build and comes back once it has ended.
     if (pHost.IsQuitting())
-        pBuild->QuitWhenDone([this] { pHost.RouteCommand(this, QStringLiteral("FileQuit"), -1); });
+        pBuild->QuitWhenDone([this] { pHost.RouteCommand(this, MenuCommands::kFileQuit, -1); });
 }
 
 void winMain::PutCut(qint32 id)
