@@ -16,6 +16,7 @@
 #include "model/PageStore.h"
 #include "model/StyleDef.h"
 #include "ui/FontFamilies.h"
+#include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/MetaDataWin.h"
@@ -857,8 +858,8 @@ TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
     delete window;
 
     // Each of these would reach the window: the tree's row, the saves and the list.
-    EXPECT_TRUE(editor->MenuHandlers()->Run(QStringLiteral("EditFindPageInList"), -1));
-    EXPECT_TRUE(editor->MenuHandlers()->Run(QStringLiteral("FileSaveAll"), -1));
+    EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kEditFindPageInList, -1));
+    EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kFileSaveAll, -1));
     editor->IsDirty(true);
     EXPECT_TRUE(editor->SaveFile());
     editor->close();
