@@ -91,8 +91,8 @@ protected:
 
     // The project window's tree saves, without entering the test's editors in its list.
     struct TreeOnly final : ProjectHost {
-        explicit TreeOnly(TextWinLoadSaveTest& test)
-            : test(test)
+        explicit TreeOnly(TextWinLoadSaveTest& owner)
+            : test(owner)
         {
         }
         std::optional<QPoint> EditorOpened(PageEditorWindow*) override { return std::nullopt; }

@@ -848,7 +848,10 @@ TEST_F(TextWinTest, CloseAllIsOnWhileAnEditorIsOpen)
 TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
 {
     TestPrompts prompts;
-    QuietAppHost quiet;
+    struct Quiet final : QuietAppHost {
+        MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
+        MenuState state { MenuDescription::AppMenu() };
+    } quiet;
     auto* window = new winMain(quiet, prompts);
     TextWinHosts hosts = ServicesWith(prompts);
     hosts.project = window;
