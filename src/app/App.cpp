@@ -131,18 +131,24 @@ App::~App()
 
 bool App::Start(const QStringList& files)
 {
+    const QString name = pOptions.instanceName.isEmpty() ? SingleInstance::DefaultName() : pOptions.instanceName;
     if (pOptions.singleInstance) {
-        const QString name = pOptions.instanceName.isEmpty() ? SingleInstance::DefaultName() : pOptions.instanceName;
         pInstance = new SingleInstance(name, this);
         if (pInstance->HandOver(files, 1000))
             return false;
-        if (!pInstance->Listen())
-            qCWarning(lcApp) << "Another instance holds" << name << "; running on our own";
-        connect(pInstance, &SingleInstance::FilesReceived, this, &App::OpenDocuments);
+        if (!pInstance->Refusal().isEmpty())
+            pStartupProblems.append(pInstance->Refusal());
     }
     pStartupFiles = files;
     _ApplicationAddMenuHandlers();
     Event_Open();
+    // Only now can a later launch's books be taken: until the preferences are read and the
+    // project window exists, they would wait on a start-up that may never end.
+    if (pInstance != nullptr) {
+        if (!pInstance->Listen())
+            qCWarning(lcApp) << "Another instance holds" << name << "; running on our own";
+        connect(pInstance, &SingleInstance::FilesReceived, this, &App::OpenDocuments);
+    }
     return true;
 }
 
@@ -200,6 +206,8 @@ void App::Event_Open()
     setQuitOnLastWindowClosed(false);
     bStartingUp = true;
     Preferences::Load();
+    if (const QString problem = Preferences::LoadProblem(); !problem.isEmpty())
+        pStartupProblems.append(problem);
     if (pOptions.showSplash)
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
@@ -254,8 +262,11 @@ void App::AppInit()
     Q_EMIT StartupFinished();
 }
 
-void App::TellLibraryProblems() const
+void App::TellLibraryProblems()
 {
+    for (const QString& problem : std::as_const(pStartupProblems))
+        pPrompts.myAlert(problem, true);
+    pStartupProblems.clear();
     // The quit keeps an unreadable file: it is set aside before a new one is written.
     for (const LibraryStore::ReadProblem& problem : pLibrary->Problems())
         pPrompts.myAlert(QStringLiteral("The library file \"") + problem.fileName

@@ -136,7 +136,7 @@ private:
     void RevealSupportFolderItem(const QString& which) const;
     void SendFeedback() const;
     void OpenDocuments(const QStringList& files);
-    void TellLibraryProblems() const;
+    void TellLibraryProblems();
     void WriteLibraries() const;
     bool RunQuit();
 
@@ -153,6 +153,9 @@ private:
     std::shared_ptr<LibraryStore> pLibrary;
     QTimer* CheckTimer = nullptr;
     SingleInstance* pInstance = nullptr;
+    // Told once the project window shows: a preferences file that was not read, a socket of
+    // another user's.
+    QStringList pStartupProblems;
     QStringList pStartupFiles;
     bool pQuitRunning = false;
     bool bAppCrashed = false;

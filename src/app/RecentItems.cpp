@@ -2,6 +2,7 @@
 
 #include "platform/FilesAndFolders.h"
 #include "platform/HtmlEntities.h"
+#include "platform/RegularFiles.h"
 #include "platform/SaveInfo.h"
 #include "platform/XMLFiles.h"
 
@@ -20,11 +21,12 @@ QStringList RecentItems::NewestFirst() const
 
 void RecentItems::Read(const QString& file)
 {
-    if (!QFileInfo(file).isFile())
+    QByteArray bytes;
+    if (RegularFiles::Read(file, bytes, RegularFiles::kMaxListFileBytes) != RegularFiles::ReadResult::Ok)
         return;
     pItems.clear();
     pugi::xml_document document;
-    if (!document.load_file(QFile::encodeName(file).constData()))
+    if (!document.load_buffer(bytes.constData(), std::size_t(bytes.size())))
         return;
     const pugi::xml_node root = document.first_child();
     for (const pugi::xml_node& entry : root.children()) {

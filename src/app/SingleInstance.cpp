@@ -1,9 +1,37 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A folder only the user can use: theirs, not a link, and closed to everyone else.
+bool IsPrivateFolder(const QString& folder)
+{
+    struct stat st { };
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// The user id of the process at the other end of a connected local socket; -1 when unknown.
+qint64 PeerUser(const QLocalSocket& socket)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    const auto fd = int(socket.socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return -1;
+    return qint64(credentials.uid);
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent)
@@ -13,18 +41,29 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
 
 QString SingleInstance::DefaultName()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = QDir::home().dirName();
-    return QStringLiteral("quillory-") + user;
+    const QString name = QStringLiteral("quillory-instance");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsPrivateFolder(runtime))
+        return QDir(runtime).filePath(name);
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("quillory-") + QString::number(::getuid()));
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return IsPrivateFolder(own) ? QDir(own).filePath(name) : QString();
 }
 
 bool SingleInstance::HandOver(const QStringList& files, int timeoutMs)
 {
+    pRefusal.clear();
     QLocalSocket socket;
     socket.connectToServer(pName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // Another user's server would learn which books this user opens.
+    if (PeerUser(socket) != qint64(::getuid())) {
+        pRefusal = QStringLiteral("The single-instance socket ") + pName
+            + QStringLiteral(" belongs to another user; Quillory runs on its own and sent it nothing.");
+        socket.abort();
+        return false;
+    }
     QByteArray message;
     for (const QString& file : files)
         message += QFileInfo(file).absoluteFilePath().toUtf8() + '\n';

@@ -18,11 +18,16 @@ public:
     static constexpr qsizetype kMaxFiles = 256;
 
     explicit SingleInstance(QString name, QObject* parent = nullptr);
-    // The socket name of the user's instance.
+    // The socket of the user's instance: in $XDG_RUNTIME_DIR when that is the user's own private
+    // folder, otherwise in a folder of the user's own (mode 0700) in the temporary folder, so that
+    // no other user can take the name first. Empty when no such folder can be had.
     static QString DefaultName();
 
-    // Sends the files (made absolute) to a running instance; true when one took them.
+    // Sends the files (made absolute) to a running instance; true when one took them. Nothing is
+    // sent to a server of another user: Refusal() then says so.
     bool HandOver(const QStringList& files, int timeoutMs = 3000);
+    // Why the last HandOver sent nothing to the server it reached; empty otherwise.
+    const QString& Refusal() const { return pRefusal; }
     // Becomes the running instance; false when the name cannot be taken.
     bool Listen();
 
@@ -37,5 +42,6 @@ private:
     void Receive(QLocalSocket* socket);
 
     QString pName;
+    QString pRefusal;
     QLocalServer* pServer = nullptr;
 };

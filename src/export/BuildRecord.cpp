@@ -1,6 +1,7 @@
 #include "export/BuildRecord.h"
 
 #include "platform/FilesAndFolders.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QCryptographicHash>
@@ -67,8 +68,10 @@ BuildRecord BuildRecord::Load(const QString& destination)
 {
     BuildRecord record;
     record.pRoot = Canonical(destination);
-    QFile file(RecordFile(destination));
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString recordFile = RecordFile(destination);
+    QFile file;
+    if (RegularFiles::Check(recordFile, RegularFiles::kMaxBuildRecordBytes) != RegularFiles::ReadResult::Ok
+        || !RegularFiles::Open(file, recordFile))
         return record;
     if (file.readLine() != kHeader || QFile::decodeName(file.readLine().chopped(1)) != record.pRoot)
         return record;

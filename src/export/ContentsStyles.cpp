@@ -63,7 +63,8 @@ QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible)
 
 bool IsStyleSheetFile(const QString& path)
 {
-    return QFileInfo(path).suffix().compare(u"css", Qt::CaseInsensitive) == 0 && RegularFiles::IsRegular(path);
+    return QFileInfo(path).suffix().compare(u"css", Qt::CaseInsensitive) == 0
+        && RegularFiles::Check(path, RegularFiles::kMaxStyleSheetBytes) == RegularFiles::ReadResult::Ok;
 }
 
 QString RefusedCustomContentsCSS(const BookSettings& book)

@@ -23,12 +23,13 @@ inline constexpr char16_t kStylesFile[] = u"styles.css";
 // a line end. Pass the collapsible flag given to SaveHTMLGetContentsText for the same contents.
 QString SaveHTMLContentsStyles(const BookSettings& book, bool collapsible);
 
-// Whether the path names a regular file with the suffix ".css": the only kind of file a book's
-// own contents style sheet may name, since the build publishes it.
+// Whether the path names a regular file with the suffix ".css", of at most
+// RegularFiles::kMaxStyleSheetBytes: the only kind of file a book's own contents style sheet may
+// name, since the build publishes it.
 bool IsStyleSheetFile(const QString& path);
 
 // The book's own contents style sheet when it is switched on but names some other kind of file,
-// or none; empty when it is off or usable.
+// none, or one larger than RegularFiles::kMaxStyleSheetBytes; empty when it is off or usable.
 QString RefusedCustomContentsCSS(const BookSettings& book);
 
 // Writes cssText as fileName (one plain name) into folder, which must exist. For

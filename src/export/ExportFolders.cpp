@@ -223,13 +223,14 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
     emptying.emptied = true;
     // Only now that the writer agreed: the translation run's folder is theirs until then.
     if (hasLeftover)
-        RemoveOrTrash(leftover, previous);
-    CleanFolderContents(folder, false, removeInvisible, previous);
+        emptying.problem = RemoveOrTrash(leftover, previous);
+    if (emptying.problem.isEmpty())
+        emptying.problem = CleanFolderContents(folder, false, removeInvisible, previous);
     for (const QString& file : emptying.alsoRemoved) {
-        if (ItemExists(file))
-            RemoveOrTrash(file, previous);
+        if (emptying.problem.isEmpty() && ItemExists(file))
+            emptying.problem = RemoveOrTrash(file, previous);
     }
-    return true;
+    return emptying.problem.isEmpty();
 }
 
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts)
@@ -238,12 +239,18 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts)
     return EmptyDestination(book, prompts, emptying);
 }
 
-void RemoveOrTrash(const QString& item, const BuildRecord& record)
+QString RemoveOrTrash(const QString& item, const BuildRecord& record)
 {
-    if (record.Holds(item))
+    if (record.Holds(item)) {
         QFile::remove(item);
-    else
-        Globals::MoveToTrash(item);
+        return {};
+    }
+    QString reason;
+    if (Globals::MoveToTrash(item, &reason))
+        return {};
+    return QStringLiteral("Quillory could not move \"") + QDir::toNativeSeparators(item)
+        + QStringLiteral("\" to the Trash: ") + reason
+        + QStringLiteral(". The build stopped before writing, so that nothing of yours is overwritten.");
 }
 
 namespace {
@@ -272,21 +279,26 @@ void VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleI
 
 } // namespace
 
-void CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)
+QString CleanFolderContents(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)
 {
-    VisitRemovable(folder, removeAll, removeInvisibleItems, [&record](const QString& path, bool isFolder) {
+    QString problem;
+    VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &problem](const QString& path, bool isFolder) {
+        if (!problem.isEmpty())
+            return;
         // Only an emptied folder goes: a folder that still holds something the build did not
         // write is kept with it.
         if (isFolder)
             QDir().rmdir(path);
         else
-            RemoveOrTrash(path, record);
+            problem = RemoveOrTrash(path, record);
     });
+    return problem;
 }
 
-void CleanFolderContents(const QString& folder, bool removeAll)
+QString CleanFolderContents(const QString& folder, bool removeAll)
 {
-    CleanFolderContents(folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
+    return CleanFolderContents(
+        folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
 }
 
 qsizetype CountFilesToTrash(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)
@@ -470,7 +482,8 @@ QByteArray ToSafeEndings(const QByteArray& text)
 bool ConvertToSafeEndings(const QString& file)
 {
     QByteArray bytes;
-    if (file.isEmpty() || RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
+    if (file.isEmpty()
+        || RegularFiles::Read(file, bytes, RegularFiles::kMaxPageFileBytes) != RegularFiles::ReadResult::Ok)
         return false;
     const QDateTime modified = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
     const QByteArray converted = ToSafeEndings(bytes);

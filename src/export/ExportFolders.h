@@ -52,6 +52,8 @@ struct DestinationEmptying {
     QStringList alsoRemoved;
     // Set when the folder was emptied: its files just before, and the last build's record.
     bool emptied = false;
+    // Why the build must stop though the writer agreed: a file that could not reach the Trash.
+    QString problem;
     BuildRecord before;
     BuildRecord previous;
 };
@@ -65,7 +67,9 @@ QString RefusedDestination(const QString& folder);
 // The check above, the user's consent, the cleaning of the folder and the removal of a
 // left-over translation folder in the destination. Files the last build wrote are deleted;
 // anything else that goes is moved to the Trash, and the question names the folder and how many
-// files that will be. False when the build must stop.
+// files that will be. False when the build must stop: emptying.problem then says why, unless the
+// check or the question stopped it. The emptying stops at the first file that cannot reach the
+// Trash, so that the build never writes over it.
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, DestinationEmptying& emptying);
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts);
 
@@ -78,18 +82,20 @@ QString EmptyingQuestion(const QString& folder, qsizetype toTrash);
 // stays. A "Preview" folder is not entered. Dot-named items are left alone unless
 // removeInvisibleItems is set, and then they are judged by the same rules. removeAll removes
 // everything below the folder but what a "Preview" folder holds. A file the record holds is
-// deleted; any other is moved to the Trash, and stays when it cannot be. Links are removed as
-// links, never followed.
-void CleanFolderContents(
+// deleted; any other is moved to the Trash. Links are removed as links, never followed. The
+// cleaning stops at the first file that cannot reach the Trash, which stays; the result then
+// names it and says why (RemoveOrTrash), and is empty otherwise.
+QString CleanFolderContents(
     const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());
 // As above, with removeInvisibleItems read from the preference "RemoveInvisibleItems".
-void CleanFolderContents(const QString& folder, bool removeAll);
+QString CleanFolderContents(const QString& folder, bool removeAll);
 // How many files CleanFolderContents would move to the Trash.
 qsizetype CountFilesToTrash(
     const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());
 
 // Deletes the file when the record holds it, else moves it (or the folder, whole) to the Trash.
-void RemoveOrTrash(const QString& item, const BuildRecord& record);
+// The empty text, or a message naming the item that could not reach the Trash and why.
+QString RemoveOrTrash(const QString& item, const BuildRecord& record);
 
 // Removes the temporary files an interrupted build's writes left in root, root/html and
 // imagesRoot/images (SafeFiles::RemoveWriteTemporaries): nothing else, and no link is followed.

@@ -5,7 +5,13 @@
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
+#include "model/ProjectLoading.h"
+#include "platform/Database.h"
 #include "platform/RegularFiles.h"
+
+#include <QHash>
+
+#include <limits>
 
 void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
@@ -86,7 +92,12 @@ bool ExportRun::EmptyOutput(const BookSettings& book, const QString& folder, con
     pEmptying.destination = pDest;
     pEmptying.folder = folder;
     pEmptying.alsoRemoved = alsoRemoved;
-    return ExportFolders::EmptyDestination(book, pUI, pEmptying);
+    if (ExportFolders::EmptyDestination(book, pUI, pEmptying))
+        return true;
+    // Told here so that the stop's reason (the last alert) names the file.
+    if (!pEmptying.problem.isEmpty())
+        pUI.myAlert(pEmptying.problem, true);
+    return false;
 }
 
 void ExportRun::KeepBuildRecord()
@@ -107,13 +118,55 @@ void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& 
             continue;
         const QString source = node->SourceFile(*pParams.model);
         // Page files are never read through a link, so a link counts as unreadable too.
-        if (!source.isEmpty() && RegularFiles::IsRegular(source, RegularFiles::Links::Refuse))
+        const RegularFiles::ReadResult state = source.isEmpty()
+            ? RegularFiles::ReadResult::Missing
+            : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+        if (state == RegularFiles::ReadResult::Ok)
             continue;
         run.UnreadablePages.insert(node->id);
         omitted.append(node->id);
+        const QString why = state == RegularFiles::ReadResult::TooLarge
+            ? QStringLiteral(" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxPageFileBytes)
+            : QStringLiteral(" is missing or is not a regular file");
         run.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
-            + Utilities::FormatAsInteger(node->id)
-            + QStringLiteral(") is missing or is not a regular file; the page was left out."));
+            + Utilities::FormatAsInteger(node->id) + u')' + why + QStringLiteral("; the page was left out."));
+    }
+}
+
+void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted)
+{
+    if (pParams.model == nullptr || !pParams.model->BookRef)
+        return;
+    Database* db = ProjectLoading::GetDB(*pParams.model);
+    if (db == nullptr || !db->IsConnected())
+        return;
+    QList<FolderRefPtr> nodes;
+    pParams.model->BookRef->HierarchyRefs(nodes);
+    QHash<qint32, QString> built;
+    for (const FolderRefPtr& node : std::as_const(nodes)) {
+        if (node && !run.UnreadablePages.contains(node->id))
+            built.insert(node->id, node->name);
+    }
+    const auto rows = db->SQLSelect(QStringLiteral(
+        "SELECT PageID, LinkID FROM LinksTable WHERE ifnull(isWebLink, 0) <> 1 AND ifnull(isAHVLink, 0) <> 1 "
+        "AND ifnull(ExternalBook, '') = '' ORDER BY PageID, id"));
+    if (!rows)
+        return;
+    for (; !rows->AtEnd(); rows->MoveNext()) {
+        const qint64 page = rows->IntegerField(QStringLiteral("PageID"));
+        const QString linkID = rows->TextField(QStringLiteral("LinkID")).trimmed();
+        bool isNumber = false;
+        const qint64 target = linkID.toLongLong(&isNumber);
+        // Links to the index page lead to the home page.
+        if (!isNumber || target < HTMLUtils::kFirstPageID
+            || (target <= std::numeric_limits<qint32>::max() && built.contains(qint32(target))))
+            continue;
+        if (page > std::numeric_limits<qint32>::max() || !built.contains(qint32(page))
+            || omitted.contains(qint32(page)))
+            continue;
+        run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(page)) + QStringLiteral("\" (")
+            + QString::number(page) + QStringLiteral(") links to page ") + QString::number(target)
+            + QStringLiteral(", which was left out of the build; the link leads nowhere."));
     }
 }
 

@@ -53,6 +53,9 @@ protected:
     // regular file gets a line in the run's error log and joins the omitted pages, so that the
     // contents leave it out, and the run's unreadable pages, so that no neighbour link leads to it.
     void LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted);
+    // After the pages are converted: each link of a written page to a page the build left out
+    // (unreadable, or a row outside the tree) gets a line in the run's error log naming both.
+    void LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted);
     // The pages the target left out, without the unreadable ones.
     static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted);
 

@@ -158,6 +158,7 @@ ExportToCHMResult Build::Run()
         Finish();
         return pResult;
     }
+    LogLinksToLeftOutPages(pRun, pOmitted);
     if (!contentsWritten) {
         StopWithAlert(QStringLiteral("There was a problem saving content files."));
         pProgress.EndProgress();

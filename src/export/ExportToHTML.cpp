@@ -24,6 +24,7 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDateTime>
@@ -225,6 +226,13 @@ bool Build::ConvertPages()
         // Parsed once for the conversion and the image check after it. The reader refuses what
         // is not a plain file, so only a page it could not read is asked whether it is one.
         pCtx.pageFile = ParsedPageFile::Read(source);
+        if (!pCtx.pageFile.repairBackup.isEmpty()) {
+            pRun.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
+                + Utilities::FormatAsInteger(node->id)
+                + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept "
+                                 "as ")
+                + pCtx.pageFile.repairBackup + u'.');
+        }
         if (!pCtx.pageFile.doc && !QFileInfo(source).isFile())
             return;
         // Its text is decoded once too; the converter reads it through pageRTF. A file that did
@@ -354,6 +362,7 @@ ExportToHTMLResult Build::Run()
         Finish();
         return pResult;
     }
+    LogLinksToLeftOutPages(pRun, pOmitted);
 
     const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
     const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };
@@ -396,7 +405,9 @@ ExportToHTMLResult Build::Run()
     Step(kStepStyles);
     if (const QString css = ContentsStyles::RefusedCustomContentsCSS(pBook); !css.isEmpty()) {
         pRun.HTMLErrorLogStr.append(QStringLiteral("The contents style sheet ") + css
-            + QStringLiteral(" is not a .css file; the built-in contents styles were written instead."));
+            + QStringLiteral(" is not a .css file of at most ")
+            + RegularFiles::SizeText(RegularFiles::kMaxStyleSheetBytes)
+            + QStringLiteral("; the built-in contents styles were written instead."));
     }
     if (!ContentsStyles::SaveStylesToCSSFile(pRun, pRoot, pBook, pHasCaptions, pHasNavLinks))
         Fail(QStringLiteral("There was a problem writing the \"styles.css\" file to your Help folder."), true);

@@ -30,7 +30,8 @@ MSLocaleTable MSLocaleTable::Load(const QString& resourcesFolder)
     if (resourcesFolder.isEmpty())
         return {};
     QByteArray bytes;
-    if (RegularFiles::Read(QDir(resourcesFolder).filePath(QString::fromUtf16(kResourceName)), bytes)
+    if (RegularFiles::Read(
+            QDir(resourcesFolder).filePath(QString::fromUtf16(kResourceName)), bytes, RegularFiles::kMaxListFileBytes)
         != RegularFiles::ReadResult::Ok)
         return {};
     return FromText(QString::fromUtf8(bytes));

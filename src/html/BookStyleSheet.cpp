@@ -146,13 +146,14 @@ QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSe
     }
 
     // A CSS definition's text opens with its own name, a quick style's with " {": without that
-    // leading name both become ".name {...}".
+    // leading name both become ".name {...}". The key is the name made a class name ("Big Red"
+    // is "Big_Red"), which keeps its length.
     for (const auto& [name, declarations] : *run.StylesDict) {
         BusyScope::Yield();
         if (name.isEmpty())
             continue;
         QString rest = declarations;
-        if (Text::StartsWith(rest, name))
+        if (Text::Equals(StyleText::ClassName(rest.left(name.size())), name))
             rest.remove(0, name.size());
         if (!rest.isEmpty())
             text += u'.' + name + rest + kEOL;
@@ -233,7 +234,8 @@ QString NavBarCSS()
     if (resources.isEmpty())
         return {};
     QByteArray bytes;
-    if (RegularFiles::Read(QDir(resources).filePath(QStringLiteral("NavBar.css")), bytes)
+    if (RegularFiles::Read(
+            QDir(resources).filePath(QStringLiteral("NavBar.css")), bytes, RegularFiles::kMaxStyleSheetBytes)
         != RegularFiles::ReadResult::Ok)
         return {};
     return QString::fromUtf8(bytes);
@@ -248,8 +250,9 @@ void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const
         text = defaultText;
     } else {
         QByteArray bytes;
-        text = RegularFiles::Read(userFile, bytes) == RegularFiles::ReadResult::Ok ? QString::fromUtf8(bytes)
-                                                                                   : defaultText;
+        text = RegularFiles::Read(userFile, bytes, RegularFiles::kMaxStyleSheetBytes) == RegularFiles::ReadResult::Ok
+            ? QString::fromUtf8(bytes)
+            : defaultText;
     }
     if (text.isEmpty())
         text = defaultText;

@@ -3,7 +3,13 @@
 #include "model/FolderRef.h"
 #include "model/PageFiles.h"
 
-ParsedPageFile ParsedPageFile::Read(const QString& file) { return { file, PageFiles::GetXMLDocForFile(file) }; }
+ParsedPageFile ParsedPageFile::Read(const QString& file)
+{
+    ParsedPageFile read;
+    read.file = file;
+    read.doc = PageFiles::GetXMLDocForFile(file, &read.repairBackup);
+    return read;
+}
 
 std::shared_ptr<const pugi::xml_document> ParsedPageFile::For(const ModelContext& model, const FolderRef* ref) const
 {

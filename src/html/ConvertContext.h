@@ -31,6 +31,8 @@ struct ParsedPageFile {
     QString file;
     // Null when the file did not parse; the readers then read it themselves, as without one.
     std::shared_ptr<const pugi::xml_document> doc;
+    // Where the read's repair kept the file's original; empty when the file was not repaired.
+    QString repairBackup;
 
     // The page file read now (PageFiles::GetXMLDocForFile, with its repair).
     static ParsedPageFile Read(const QString& file);

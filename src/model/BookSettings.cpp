@@ -269,7 +269,7 @@ std::optional<QStringList> BookSettings::ReadKeywordExclusionList() const
     if (file.isEmpty() || !QFileInfo::exists(file))
         return QStringList();
     QByteArray bytes;
-    switch (RegularFiles::Read(file, bytes)) {
+    switch (RegularFiles::Read(file, bytes, RegularFiles::kMaxListFileBytes)) {
     case RegularFiles::ReadResult::Ok:
         break;
     case RegularFiles::ReadResult::Missing:

@@ -570,19 +570,22 @@ struct BookSettingsFile {
 
     // The document of a settings file. Bytes that XML forbids are dropped in memory for a second
     // try; the file itself is never rewritten by reading it.
-    static bool Parse(const QString& file, pugi::xml_document& document)
+    static RegularFiles::ReadResult Parse(const QString& file, pugi::xml_document& document)
     {
         QByteArray bytes;
-        if (RegularFiles::Read(file, bytes) != RegularFiles::ReadResult::Ok)
-            return false;
+        const RegularFiles::ReadResult read = RegularFiles::Read(file, bytes, RegularFiles::kMaxSettingsFileBytes);
+        if (read != RegularFiles::ReadResult::Ok)
+            return read;
         if (document.load_buffer(bytes.constData(), size_t(bytes.size())))
-            return true;
+            return read;
         const qsizetype before = bytes.size();
         bytes.removeIf([](char c) {
             const auto u = static_cast<unsigned char>(c);
             return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
         });
-        return bytes.size() != before && document.load_buffer(bytes.constData(), size_t(bytes.size()));
+        return bytes.size() != before && document.load_buffer(bytes.constData(), size_t(bytes.size()))
+            ? read
+            : RegularFiles::ReadResult::ReadError;
     }
 };
 
@@ -592,7 +595,14 @@ bool BookSettings::Read(const ModelContext& context)
         return false;
 
     pugi::xml_document document;
-    if (!BookSettingsFile::Parse(pFile, document)) {
+    const RegularFiles::ReadResult read = BookSettingsFile::Parse(pFile, document);
+    if (read == RegularFiles::ReadResult::TooLarge) {
+        context.Alert(QStringLiteral("The Help Book settings file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxSettingsFileBytes)
+            + QStringLiteral(", so it was not read."));
+        return false;
+    }
+    if (read != RegularFiles::ReadResult::Ok) {
         context.Alert(QStringLiteral("There was a problem reading the Help Book settings file."));
         return false;
     }

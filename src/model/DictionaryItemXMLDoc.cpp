@@ -7,11 +7,14 @@
 #include "model/UserDefCSS.h"
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
+#include "platform/SafeFiles.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sstream>
 
 namespace {
 
@@ -140,7 +143,7 @@ void DictionaryItemXMLDoc::Read()
         return;
     }
     QByteArray bytes;
-    const RegularFiles::ReadResult read = RegularFiles::Read(pFile, bytes);
+    const RegularFiles::ReadResult read = RegularFiles::Read(pFile, bytes, RegularFiles::kMaxLibraryFileBytes);
     if (read == RegularFiles::ReadResult::Missing) {
         pStatus = ReadStatus::Missing;
         return;
@@ -150,6 +153,9 @@ void DictionaryItemXMLDoc::Read()
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
             + (read == RegularFiles::ReadResult::NotRegular
                     ? QStringLiteral("\" is not a regular file, so it was not read.")
+                    : read == RegularFiles::ReadResult::TooLarge
+                    ? QStringLiteral("\" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxLibraryFileBytes)
+                        + QStringLiteral(", so it was not read.")
                     : QStringLiteral("\" could not be opened."));
         return;
     }
@@ -211,6 +217,117 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         return false;
 
     pugi::xml_document document;
+    if (!BuildDocument(values, document))
+        return false;
+    const pugi::xml_node root = document.document_element();
+
+    QString aside;
+    QString previous;
+    if (FileHoldsUnreadableContent()) {
+        if (!root.first_child()) {
+            pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+                + QStringLiteral("\" could not be read, so it was not replaced by an empty library.");
+            return false;
+        }
+        aside = SetUnreadableFileAside();
+        if (aside.isEmpty()) {
+            pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+                + QStringLiteral("\" could not be read and could not be kept under another name, so it was not "
+                                 "replaced.");
+            return false;
+        }
+    } else {
+        switch (CompareWithFile(Serialized(document))) {
+        case FileState::Same:
+            // Nothing changed: the file stays as it is, with whatever the reader passed over.
+            return true;
+        case FileState::HoldsMore:
+            previous = KeepPreviousFile();
+            if (previous.isEmpty()) {
+                pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+                    + QStringLiteral(
+                        "\" holds parts Quillory does not read, and no copy of it could be kept, so it was "
+                        "not replaced.");
+                return false;
+            }
+            break;
+        case FileState::Differs:
+            break;
+        }
+    }
+    if (!Globals::WriteXML(pFile, &document)) {
+        // The unreadable file goes back where it was rather than leave no library at all.
+        if (!aside.isEmpty() && !QFileInfo::exists(pFile))
+            QFile::rename(aside, pFile);
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be written.");
+        return false;
+    }
+    if (!aside.isEmpty()) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be read. It was kept as \"") + QFileInfo(aside).fileName()
+            + QStringLiteral("\" and the library was saved in a new file.");
+    } else if (!previous.isEmpty()) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" held parts Quillory does not read. The file as it was is kept as \"")
+            + QFileInfo(previous).fileName() + QStringLiteral("\".");
+    }
+    return true;
+}
+
+QByteArray DictionaryItemXMLDoc::Serialized(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    const std::string text = out.str();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+DictionaryItemXMLDoc::FileState DictionaryItemXMLDoc::CompareWithFile(const QByteArray& wanted) const
+{
+    QByteArray bytes;
+    if (RegularFiles::Read(pFile, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok
+        || bytes.isEmpty())
+        return FileState::Differs;
+    // Everything the file holds, comments and instructions included, against what its items
+    // alone give.
+    pugi::xml_document whole;
+    if (!whole.load_buffer(bytes.constData(), std::size_t(bytes.size()),
+            kParseOptions | pugi::parse_comments | pugi::parse_pi, pugi::encoding_auto))
+        return FileState::Differs;
+    QList<ItemPtr> understood;
+    for (pugi::xml_node element = whole.document_element().first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element)
+            continue;
+        if (ItemPtr item = ReadItem(element))
+            understood.append(item);
+    }
+    pugi::xml_document rebuilt;
+    if (!BuildDocument(understood, rebuilt))
+        return FileState::Differs;
+    const QByteArray known = Serialized(rebuilt);
+    if (known == wanted)
+        return FileState::Same;
+    return Serialized(whole) != known ? FileState::HoldsMore : FileState::Differs;
+}
+
+QString DictionaryItemXMLDoc::KeepPreviousFile() const
+{
+    const QFileInfo info(pFile);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString kept = info.dir().filePath(info.completeBaseName() + QStringLiteral(" (previous)") + suffix);
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n) {
+        kept = info.dir().filePath(
+            info.completeBaseName() + QStringLiteral(" (previous ") + QString::number(n) + u')' + suffix);
+    }
+    QByteArray bytes;
+    if (RegularFiles::Read(pFile, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok)
+        return {};
+    return SafeFiles::AtomicWrite(kept, bytes) ? kept : QString();
+}
+
+bool DictionaryItemXMLDoc::BuildDocument(const QList<ItemPtr>& values, pugi::xml_document& document) const
+{
     pugi::xml_node root = document.append_child("root");
     if (!root)
         return false;
@@ -258,34 +375,6 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         }
     }
 
-    QString aside;
-    if (FileHoldsUnreadableContent()) {
-        if (!root.first_child()) {
-            pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-                + QStringLiteral("\" could not be read, so it was not replaced by an empty library.");
-            return false;
-        }
-        aside = SetUnreadableFileAside();
-        if (aside.isEmpty()) {
-            pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-                + QStringLiteral("\" could not be read and could not be kept under another name, so it was not "
-                                 "replaced.");
-            return false;
-        }
-    }
-    if (!Globals::WriteXML(pFile, &document)) {
-        // The unreadable file goes back where it was rather than leave no library at all.
-        if (!aside.isEmpty() && !QFileInfo::exists(pFile))
-            QFile::rename(aside, pFile);
-        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" could not be written.");
-        return false;
-    }
-    if (!aside.isEmpty()) {
-        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" could not be read. It was kept as \"") + QFileInfo(aside).fileName()
-            + QStringLiteral("\" and the library was saved in a new file.");
-    }
     return true;
 }
 
@@ -311,7 +400,7 @@ bool DictionaryItemXMLDoc::FileHoldsUnreadableContent() const
     if (!info.exists() || (info.isFile() && info.size() == 0))
         return false;
     QByteArray bytes;
-    if (RegularFiles::Read(pFile, bytes) != RegularFiles::ReadResult::Ok)
+    if (RegularFiles::Read(pFile, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok)
         return true;
     pugi::xml_document probe;
     return !probe.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);

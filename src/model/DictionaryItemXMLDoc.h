@@ -69,7 +69,10 @@ public:
     void Read();
 
     // Writes the dictionary's values, in its order, as a new file of the bound kind, atomically:
-    // on failure the old file stays as it was. Null values and values of another type are
+    // on failure the old file stays as it was. A file that already gives exactly these items is
+    // not written. One that holds more than its items (comments, unknown elements or attributes,
+    // entries the reader passes over) is first copied to "<name> (previous).xml" (numbered when
+    // taken), and Problem says so. Null values and values of another type are
     // skipped; the keys are not written (each item carries its own). False without a file or
     // dictionary, and when the file could not be written. A file on disk that cannot be read is
     // never overwritten: with no item to write it is left as it is and the write fails; else it
@@ -104,7 +107,20 @@ public:
     QList<ItemPtr> items;
 
 private:
+    // How the file on disk stands to a new text for it.
+    enum class FileState {
+        Same, // the file gives exactly the new text: nothing to write
+        HoldsMore, // the file holds what the reader passes over (comments, unknown parts)
+        Differs,
+    };
+
     ItemPtr ReadItem(const pugi::xml_node& element) const;
+    // The root element with one child per value of the bound kind.
+    bool BuildDocument(const QList<ItemPtr>& values, pugi::xml_document& document) const;
+    static QByteArray Serialized(const pugi::xml_document& document);
+    FileState CompareWithFile(const QByteArray& wanted) const;
+    // Copies the file to a free "<name> (previous)" name beside it; that path, or empty.
+    QString KeepPreviousFile() const;
     // True when the file on disk holds something that could not be read and would be lost.
     bool FileHoldsUnreadableContent() const;
     // Renames the file to a free "<name> (unreadable)" name beside it; that path, or empty when

@@ -51,6 +51,13 @@ QString FolderRef::RowSkippedMessage(const RecordSet& record)
         + QStringLiteral("\") was skipped: page ids must lie between 1 and ") + QString::number(kMaxID) + u'.';
 }
 
+QString FolderRef::NoParentMessage(const RecordSet& record)
+{
+    return QStringLiteral("The page tree row with id ") + QString::number(record.IntegerField(QStringLiteral("id")))
+        + QStringLiteral(" (\"") + record.TextField(QStringLiteral("name"))
+        + QStringLiteral("\") was skipped: it has no parent id.");
+}
+
 FolderRef::FolderRef(const ModelContext& context, qint32 rowID)
 {
     Database* db = GetDB(context);

@@ -41,6 +41,8 @@ public:
     static bool RowFits(const RecordSet& record);
     // The line that reports a row RowFits refuses.
     static QString RowSkippedMessage(const RecordSet& record);
+    // The same for a row without a parent id (NULL), which no tree can hold.
+    static QString NoParentMessage(const RecordSet& record);
 
     bool checked = false;
     bool directory = false;

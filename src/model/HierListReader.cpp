@@ -161,6 +161,11 @@ FolderRefPtr HierListReader::LoadHierarchy()
         ++pRowsRead;
     }
     rs.reset();
+    rs = db->SQLSelect(
+        QStringLiteral("SELECT * FROM FolderRefs WHERE ParentID IS NULL AND ifnull(isIndex, 0) <> 1 ORDER BY id"));
+    for (; rs && !rs->AtEnd(); rs->MoveNext())
+        pProblems.append(FolderRef::NoParentMessage(*rs));
+    rs.reset();
     // Siblings keep the order the rows were written in (their ids), whichever index the query
     // ran through.
     std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.second < b.second; });

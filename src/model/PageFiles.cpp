@@ -57,11 +57,13 @@ enum class ReadResult { Ok, Missing, ReadError, NotWellFormed };
 // that neither a read nor a repair reaches a file outside the book's folders.
 ReadResult ReadPlainFile(const QString& file, QByteArray& bytes)
 {
-    switch (RegularFiles::Read(file, bytes, RegularFiles::Links::Refuse)) {
+    switch (RegularFiles::Read(file, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)) {
     case RegularFiles::ReadResult::Ok:
         return ReadResult::Ok;
     case RegularFiles::ReadResult::Missing:
     case RegularFiles::ReadResult::NotRegular:
+    // Left out like a missing page; a repair never copies it.
+    case RegularFiles::ReadResult::TooLarge:
         return ReadResult::Missing;
     case RegularFiles::ReadResult::ReadError:
         break;
@@ -85,7 +87,7 @@ ReadResult ParseFile(const QString& file, pugi::xml_document& doc)
 
 } // namespace
 
-std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file)
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, QString* repairBackup)
 {
     bool repaired = false;
     for (;;) {
@@ -98,7 +100,7 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file)
             return nullptr;
         case ReadResult::NotWellFormed:
             // One repair per read: a file that still does not parse afterwards gives up.
-            if (repaired || !RepairFile(file))
+            if (repaired || !RepairFile(file, repairBackup))
                 return nullptr;
             repaired = true;
             break;
@@ -168,7 +170,7 @@ QString RepairBackupPath(const QString& file)
     return candidate;
 }
 
-bool RepairFile(const QString& file)
+bool RepairFile(const QString& file, QString* backup)
 {
     QByteArray original;
     if (ReadPlainFile(file, original) != ReadResult::Ok)
@@ -186,12 +188,15 @@ bool RepairFile(const QString& file)
         return false;
 
     // The original is kept first, so that a failed rewrite never loses the only copy.
-    if (!SafeFiles::AtomicWrite(RepairBackupPath(file), original))
+    const QString kept = RepairBackupPath(file);
+    if (!SafeFiles::AtomicWrite(kept, original))
         return false;
     // Asked again just before the write, which would follow a link put in the file's place.
-    if (!RegularFiles::IsRegular(file, RegularFiles::Links::Refuse))
+    if (!RegularFiles::IsRegular(file, RegularFiles::Links::Refuse) || !SafeFiles::AtomicWrite(file, repaired))
         return false;
-    return SafeFiles::AtomicWrite(file, repaired);
+    if (backup != nullptr)
+        *backup = kept;
+    return true;
 }
 
 } // namespace PageFiles

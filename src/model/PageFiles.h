@@ -15,8 +15,10 @@ struct ModelContext;
 namespace PageFiles {
 
 // The parsed document; null when the file is missing or does not parse even after a repair. A
-// file that is a link, a FIFO or anything else but a regular file counts as missing.
-std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file);
+// file that is a link, a FIFO or anything else but a regular file counts as missing, and so does
+// one larger than RegularFiles::kMaxPageFileBytes. When the file was repaired, repairBackup (if
+// given) receives where its original was kept, so that the caller can tell the user.
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, QString* repairBackup = nullptr);
 // The parsed page file of the node (FolderRef::SourceFile); null when there is none.
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
 
@@ -34,8 +36,8 @@ QString GetPageRootAttribute(const QString& file, const QString& name);
 // return) and rewrites the file atomically, first keeping the unrepaired original beside it as
 // "<name>.orig" (or the next free "<name>.orig-N"). False when there is nothing to remove or a
 // write failed; the file is then unchanged. A link or other item that is not a regular file is
-// never repaired.
-bool RepairFile(const QString& file);
+// never repaired. On success backup (if given) receives the original's path.
+bool RepairFile(const QString& file, QString* backup = nullptr);
 
 // The path under which RepairFile keeps a file's original: the first free one.
 QString RepairBackupPath(const QString& file);

@@ -188,21 +188,24 @@ void CreatePublicFolder(const QString& folder)
 
 bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
-bool MoveToTrash(const QString& item)
+bool MoveToTrash(const QString& item, QString* reason)
 {
-    if (item.isEmpty())
+    const auto fail = [reason](const QString& why) {
+        if (reason != nullptr)
+            *reason = why;
         return false;
-    if (!ItemExists(item))
-        return false;
+    };
+    if (item.isEmpty() || !ItemExists(item))
+        return fail(QStringLiteral("it is not there"));
     const QFileInfo itemInfo(item);
     const QString absolute = QDir::cleanPath(itemInfo.absoluteFilePath());
     const TrashPlace place = TrashFor(absolute);
     if (place.folder.isEmpty())
-        return false;
+        return fail(QStringLiteral("the Trash folder could not be made"));
     const QString files = place.folder + QStringLiteral("/files");
     const QString info = place.folder + QStringLiteral("/info");
     if (!QDir().mkpath(files) || !QDir().mkpath(info))
-        return false;
+        return fail(QStringLiteral("the Trash folder ") + place.folder + QStringLiteral(" could not be made"));
 
     const QString name = itemInfo.fileName();
     QString freeName = name;
@@ -217,7 +220,7 @@ bool MoveToTrash(const QString& item)
         + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
     const QString infoFile = info + u'/' + freeName + QStringLiteral(".trashinfo");
     if (!SafeFiles::AtomicWrite(infoFile, trashInfo))
-        return false;
+        return fail(QStringLiteral("the Trash folder ") + place.folder + QStringLiteral(" cannot be written"));
 
     const QString target = files + u'/' + freeName;
     if (QDir().rename(absolute, target))
@@ -228,7 +231,7 @@ bool MoveToTrash(const QString& item)
         return true;
     RemoveItem(target);
     QFile::remove(infoFile);
-    return false;
+    return fail(QStringLiteral("it could be neither moved nor copied into the Trash folder ") + place.folder);
 }
 
 void RevealFolder(const QString& item)

@@ -24,7 +24,8 @@ void CreatePublicFolder(const QString& folder);
 // Moves the item into the Trash under a free name (name, name1, name2, ...); true when moved.
 // An item on another volume than the home Trash goes to that volume's own Trash (.Trash/<uid> or
 // .Trash-<uid> at its top folder), so that it is not copied across; a link goes as a link.
-bool MoveToTrash(const QString& item);
+// When it cannot be moved, reason (if given) says why.
+bool MoveToTrash(const QString& item, QString* reason = nullptr);
 // Whether something takes the name: also a link whose target is gone.
 bool ItemExists(const QString& path);
 void RevealFolder(const QString& item);

@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "foundation/Utilities.h"
+#include "platform/RegularFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <cmath>
@@ -24,6 +26,9 @@ namespace {
 // written so far.
 std::mutex gMutex; // guards everything below; every public function holds it throughout
 std::unique_ptr<QSettings> gStore;
+// Holds the stand-in store when the preferences file cannot be read.
+std::unique_ptr<QTemporaryDir> gStandIn;
+QString gLoadProblem;
 bool gReleaseRegistered = false;
 
 QString BundleIdentifier() { return QStringView(kBundleIdentifier).toString(); }
@@ -34,13 +39,43 @@ void ReleaseStore()
 {
     std::lock_guard lock(gMutex);
     gStore.reset();
+    gStandIn.reset();
+}
+
+// Why the file cannot serve as the store, or the empty text. Only a regular file of a sane size
+// is read: the store's reader waits forever on a FIFO and takes a sparse file whole.
+QString StoreFileProblem(const QString& storeFile)
+{
+    switch (RegularFiles::Check(storeFile, RegularFiles::kMaxPreferencesFileBytes)) {
+    case RegularFiles::ReadResult::Ok:
+    case RegularFiles::ReadResult::Missing:
+        return {};
+    case RegularFiles::ReadResult::TooLarge:
+        return QStringLiteral("is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxPreferencesFileBytes);
+    case RegularFiles::ReadResult::NotRegular:
+        return QStringLiteral("is not a regular file");
+    case RegularFiles::ReadResult::ReadError:
+        break;
+    }
+    return QStringLiteral("cannot be read");
 }
 
 // Binds the store to a file. Caller holds gMutex.
 void BindLocked(const QString& storeFile)
 {
     gStore.reset(); // the old store writes what it still holds
-    auto store = std::make_unique<QSettings>(storeFile, QSettings::IniFormat);
+    gStandIn.reset();
+    gLoadProblem.clear();
+    QString file = storeFile;
+    if (const QString problem = StoreFileProblem(storeFile); !problem.isEmpty()) {
+        // The file is left as it is; this run keeps its preferences in a file of its own that
+        // goes when the run ends.
+        gLoadProblem = QStringLiteral("The preferences file \"") + storeFile + QStringLiteral("\" ") + problem
+            + QStringLiteral(", so it was not read. Preferences are not kept after this run.");
+        gStandIn = std::make_unique<QTemporaryDir>();
+        file = gStandIn->filePath(FileName());
+    }
+    auto store = std::make_unique<QSettings>(file, QSettings::IniFormat);
     // QSettings posts itself an event to write to disk later; that event would run on the
     // object's thread, outside gMutex. An object with no thread gets no events, so every use of
     // the store goes through the functions below under gMutex, it is written by Save and when it
@@ -215,6 +250,13 @@ void Load(const QString& storeFile)
 {
     std::lock_guard lock(gMutex);
     BindLocked(storeFile);
+}
+
+QString LoadProblem()
+{
+    std::lock_guard lock(gMutex);
+    StoreLocked();
+    return gLoadProblem;
 }
 
 void Save()

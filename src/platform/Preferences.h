@@ -25,6 +25,9 @@ struct WindowBounds {
 // before Load binds the file GetPreferenceFile names.
 void Load();
 void Load(const QString& storeFile);
+// Why the preferences file was not read (it is no regular file, or too large), binding the store
+// first; the empty text when it was read or is still to be made.
+QString LoadProblem();
 // Writes the store to disk.
 void Save();
 

@@ -44,7 +44,7 @@ int OpenRegular(const QString& path, Links links, ReadResult& result, struct sta
 
 } // namespace
 
-ReadResult Read(const QString& path, QByteArray& bytes, Links links)
+ReadResult Read(const QString& path, QByteArray& bytes, qint64 maxBytes, Links links)
 {
     bytes.clear();
     ReadResult result = ReadResult::Missing;
@@ -52,6 +52,10 @@ ReadResult Read(const QString& path, QByteArray& bytes, Links links)
     const int fd = OpenRegular(path, links, result, st);
     if (fd < 0)
         return result;
+    if (qint64(st.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
     if (quint64(st.st_size) >= quint64(std::numeric_limits<qsizetype>::max() / 2)) {
         // More than a byte array can hold.
         ::close(fd);
@@ -63,7 +67,7 @@ ReadResult Read(const QString& path, QByteArray& bytes, Links links)
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+            bytes.resize(qsizetype(qMin(qint64(bytes.size()) * 2, maxBytes + 1)));
         const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
@@ -74,10 +78,35 @@ ReadResult Read(const QString& path, QByteArray& bytes, Links links)
         if (n == 0)
             break;
         filled += n;
+        // A file that grew while it was read is held to the same bound.
+        if (filled > maxBytes) {
+            result = ReadResult::TooLarge;
+            break;
+        }
     }
     ::close(fd);
     bytes.resize(result == ReadResult::Ok ? filled : 0);
     return result;
+}
+
+ReadResult Check(const QString& path, qint64 maxBytes, Links links)
+{
+    if (path.isEmpty())
+        return ReadResult::Missing;
+    struct stat st { };
+    const QByteArray native = QFile::encodeName(path);
+    const int found = links == Links::Refuse ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st);
+    if (found != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::ReadError;
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::NotRegular;
+    return qint64(st.st_size) > maxBytes ? ReadResult::TooLarge : ReadResult::Ok;
+}
+
+QString SizeText(qint64 bytes)
+{
+    return bytes % kMB == 0 ? QString::number(bytes / kMB) + QStringLiteral(" MB")
+                            : QString::number(bytes) + QStringLiteral(" bytes");
 }
 
 bool Open(QFile& file, const QString& path, Links links)

@@ -30,8 +30,10 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// The random part of a temporary file's name: a fixed width, so that the name is told apart from
-// a user's own hidden file such as ".notes.json".
+// A temporary file's name: our prefix, the target's name, a dot and a random part of a fixed
+// width. A user's hidden file such as ".env.example" could end like one, so only the prefix
+// tells ours apart.
+constexpr QStringView kTemporaryPrefix = u".quillory-tmp-";
 constexpr int kTemporarySuffixLength = 7;
 
 QString TemporarySuffix()
@@ -39,21 +41,21 @@ QString TemporarySuffix()
     return QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(kTemporarySuffixLength, u'0');
 }
 
-// A temporary file beside the target, renamed over it; no sync.
-bool WriteDeferred(const QString& path, const QByteArray& bytes)
+// A temporary file beside the target, renamed over it; synced only when asked.
+bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = false)
 {
     const QFileInfo target(path);
     const QByteArray final = QFile::encodeName(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = u'.' + target.fileName() + u'.' + TemporarySuffix();
+        const QString name = kTemporaryPrefix + target.fileName() + u'.' + TemporarySuffix();
         const QByteArray temp = QFile::encodeName(target.dir().filePath(name));
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        const bool written = WriteAll(fd, bytes);
+        const bool written = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
         const bool closed = ::close(fd) == 0;
         if (written && closed && ::rename(temp.constData(), final.constData()) == 0)
             return true;
@@ -130,7 +132,8 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
 bool IsWriteTemporaryName(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (!fileName.startsWith(u'.') || dot < 2 || fileName.size() - dot - 1 != kTemporarySuffixLength)
+    if (!fileName.startsWith(kTemporaryPrefix) || dot <= kTemporaryPrefix.size()
+        || fileName.size() - dot - 1 != kTemporarySuffixLength)
         return false;
     for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
         const QChar c = fileName.at(i);
@@ -168,6 +171,54 @@ int RemoveWriteTemporaries(const QString& folder)
     }
     ::closedir(dir);
     return removed;
+}
+
+QString ResolvedPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    // Links may name links; the kernel gives up after 40 as well.
+    constexpr int kMaxLinks = 40;
+    const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
+    QStringList pending = absolute.split(u'/', Qt::SkipEmptyParts);
+    // What is resolved so far, without links; empty for the top folder.
+    QString done;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            done.truncate(qMax<qsizetype>(0, done.lastIndexOf(u'/')));
+            continue;
+        }
+        const QString next = done + u'/' + part;
+        const QByteArray native = QFile::encodeName(next);
+        struct stat st { };
+        if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks)
+                return {};
+            QByteArray target(qMax<qsizetype>(qsizetype(st.st_size), 255) + 1, Qt::Uninitialized);
+            const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+            if (n < 0 || n >= target.size())
+                return {};
+            target.truncate(qsizetype(n));
+            const QString text = QFile::decodeName(target);
+            if (text.startsWith(u'/'))
+                done.clear();
+            pending = text.split(u'/', Qt::SkipEmptyParts) + pending;
+            continue;
+        }
+        done = next;
+    }
+    return done.isEmpty() ? QStringLiteral("/") : done;
+}
+
+bool AtomicWriteResolved(const QString& resolvedPath, const QByteArray& bytes)
+{
+    if (resolvedPath.isEmpty() || QFileInfo(resolvedPath).isDir())
+        return false;
+    return WriteDeferred(resolvedPath, bytes, true);
 }
 
 QString SafeChildPath(const QString& folder, const QString& name)

@@ -17,6 +17,15 @@ enum class Sync { ToDisk, Deferred };
 // left as it was and the result is false.
 bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync = Sync::ToDisk);
 
+// The path with every link in it replaced by its final target and "." and ".." taken away, also
+// where the target or the folders below some point do not exist yet: the place a write to the
+// path would reach. Empty when the links go round in a loop.
+QString ResolvedPath(const QString& path);
+
+// AtomicWrite to a path ResolvedPath gave, synced to the disk. The rename that ends the write
+// replaces whatever took the path meanwhile, a link included, and never writes through it.
+bool AtomicWriteResolved(const QString& resolvedPath, const QByteArray& bytes);
+
 // The path of the child called name inside folder, or the empty text when name is not one plain
 // path component (empty, ".", "..", a separator or NUL) or the result would lie outside folder.
 QString SafeChildPath(const QString& folder, const QString& name);
@@ -26,7 +35,7 @@ QString SafeChildPath(const QString& folder, const QString& name);
 bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArray& bytes, Sync sync = Sync::ToDisk);
 
 // Whether a file name is that of a temporary file a deferred AtomicWrite makes beside its
-// target: ".<name>.", then seven characters of 0-9 and a-z.
+// target: ".quillory-tmp-<name>.", then seven characters of 0-9 and a-z.
 bool IsWriteTemporaryName(const QString& fileName);
 
 // Removes from the folder the temporary files an interrupted write left (IsWriteTemporaryName):

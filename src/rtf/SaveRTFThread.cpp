@@ -184,29 +184,12 @@ const QString SaveRTFThread::kWriteFailedMessage
 
 namespace {
 
-// The path with links and ".." resolved, also for a file or folders that do not exist yet: the
-// nearest existing folder above is resolved and the rest appended.
-QString ResolvedPath(const QString& path)
-{
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString rest;
-    while (!QFileInfo::exists(existing)) {
-        const QString up = QFileInfo(existing).absolutePath();
-        if (up == existing)
-            break;
-        rest = u'/' + QFileInfo(existing).fileName() + rest;
-        existing = up;
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return (canonical == u"/" ? QString() : canonical) + rest;
-}
-
 bool IsInside(const QString& path, const QString& folder)
 {
     if (folder.isEmpty())
         return false;
-    const QString resolved = ResolvedPath(folder);
-    return path == resolved || path.startsWith(resolved + u'/');
+    const QString resolved = SafeFiles::ResolvedPath(folder);
+    return path == resolved || (resolved == u"/" ? path.startsWith(u'/') : path.startsWith(resolved + u'/'));
 }
 
 } // namespace
@@ -215,7 +198,11 @@ QString RTFOutputRefusal(const QString& path, const BookSettings& book)
 {
     if (path.isEmpty())
         return {};
-    const QString target = ResolvedPath(path);
+    // Where the write would land, through every link, whether it exists yet or not.
+    const QString target = SafeFiles::ResolvedPath(path);
+    if (target.isEmpty())
+        return QStringLiteral("The RTF file ") + path
+            + QStringLiteral(" cannot be written: its links go round in a loop. Choose another file.");
     const auto refusal = [&path](const QString& what) -> QString {
         return QStringLiteral("The RTF file ") + path + QStringLiteral(" would replace ") + what
             + QStringLiteral("; choose a file outside the book's folders.");
@@ -224,9 +211,9 @@ QString RTFOutputRefusal(const QString& path, const BookSettings& book)
         return refusal(QStringLiteral("a file in the book's source folder"));
     if (IsInside(target, book.ImageFolder))
         return refusal(QStringLiteral("a file in the book's images folder"));
-    if (!book.File().isEmpty() && target == ResolvedPath(book.File()))
+    if (!book.File().isEmpty() && target == SafeFiles::ResolvedPath(book.File()))
         return refusal(QStringLiteral("the book's settings file"));
-    if (!book.DBFile().isEmpty() && target == ResolvedPath(book.DBFile()))
+    if (!book.DBFile().isEmpty() && target == SafeFiles::ResolvedPath(book.DBFile()))
         return refusal(QStringLiteral("the book's database"));
     return {};
 }
@@ -234,6 +221,7 @@ QString RTFOutputRefusal(const QString& path, const BookSettings& book)
 SaveRTFThread::SaveRTFThread(QString outputFile, RTFExportSnapshot snapshot)
     : pOutputFile(std::move(outputFile))
     , pSnapshot(std::move(snapshot))
+    , pTarget(SafeFiles::ResolvedPath(pOutputFile))
 {
     if (pSnapshot.book)
         pRefusal = RTFOutputRefusal(pOutputFile, *pSnapshot.book);
@@ -254,7 +242,7 @@ SaveRTFResult SaveRTFThread::RunReporting(Progress* progress)
     result.pagesWritten = pPagesWritten;
     if (!text) {
         result.cancelled = true;
-    } else if (SafeFiles::AtomicWrite(pOutputFile, RTFBytes(*text))) {
+    } else if (SafeFiles::AtomicWriteResolved(pTarget, RTFBytes(*text))) {
         result.ok = true;
         result.message = kDoneMessage;
     } else {
@@ -410,7 +398,7 @@ std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host, UserPrompts&
         }
     }
     // An existing file is replaced only when the new one is complete, so it is not deleted here.
-    if (!CanCreate(path)) {
+    if (!CanCreate(SafeFiles::ResolvedPath(path))) {
         prompts.myAlert(kCannotCreate, true);
         return nullptr;
     }
@@ -459,7 +447,7 @@ bool SaveAsRTF(const SaveAsRTFRequest& request, UserPrompts& prompts)
             return false;
         }
     }
-    if (!SafeFiles::AtomicWrite(path, RTFBytes(rtf))) {
+    if (!SafeFiles::AtomicWriteResolved(SafeFiles::ResolvedPath(path), RTFBytes(rtf))) {
         prompts.myAlert(kPageCannotCreate, true);
         return false;
     }

@@ -130,6 +130,8 @@ private:
 
     QString pOutputFile;
     RTFExportSnapshot pSnapshot;
+    // Where the file is written: the output file through its links, as the refusal judged it.
+    QString pTarget;
     // Taken on the thread that owns the book, like the snapshot.
     QString pRefusal;
     Progress* pProgress = nullptr;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "TestSupport.h"
 #include "app/AboutWin.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
@@ -24,7 +25,22 @@
 #include <QTableView>
 #include <QThread>
 
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -472,6 +488,211 @@ TEST_F(AppTest, TheQuitWritesTheLibrariesAndKeepsAnUnreadableFile)
         appPrompts.asked.last().startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kPlaceholdersFile)));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kQuickStylesFile)));
+}
+
+} // namespace
+
+namespace {
+
+// Opens the FIFO for writing once, after the time: a reader blocked on it then goes on, so that a
+// test of a hang ends and fails rather than hang itself.
+class FifoWatchdog {
+public:
+    FifoWatchdog(QString fifo, std::chrono::seconds after)
+        : pThread([this, fifo = std::move(fifo), after] {
+            std::unique_lock lock(pMutex);
+            if (pDone.wait_for(lock, after, [this] { return pStopped; }))
+                return;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            pFired = fd >= 0;
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~FifoWatchdog() { Stop(); }
+    // True when a reader had to be set free.
+    bool Stop()
+    {
+        {
+            std::lock_guard lock(pMutex);
+            pStopped = true;
+        }
+        pDone.notify_all();
+        if (pThread.joinable())
+            pThread.join();
+        return pFired;
+    }
+
+private:
+    std::mutex pMutex;
+    std::condition_variable pDone;
+    bool pStopped = false;
+    bool pFired = false;
+    std::thread pThread;
+};
+
+// A FIFO in place of the preferences file neither blocks the start nor is replaced: the run keeps
+// its preferences to itself and says why.
+TEST_F(AppTest, APreferencesFileThatIsAFIFOIsPassedOverAndTold)
+{
+    // The store the set-up bound writes itself out when it is let go: let it go first.
+    Preferences::Load(dir.filePath(QStringLiteral("elsewhere.ini")));
+    const QString folder = dir.filePath(QStringLiteral("config/org.quillory.Quillory"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = QDir(folder).filePath(QStringLiteral("org.quillory.Quillory.ini"));
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoWatchdog watchdog(fifo, std::chrono::seconds(10));
+
+    StartApp();
+    EXPECT_FALSE(watchdog.Stop());
+    EXPECT_TRUE(Main().isVisible());
+    ASSERT_FALSE(appPrompts.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.first().contains(QStringLiteral("is not a regular file, so it was not read")))
+        << appPrompts.asked.first().toStdString();
+    Preferences::SetBooleanValue(QStringLiteral("HostileTestKey"), true);
+    app->QuitApplication();
+    EXPECT_TRUE(app->QuitInited);
+    struct stat st { };
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A library file with parts the reader passes over is left exactly as it was by a quit that
+// changed none of its items.
+TEST_F(AppTest, ALibraryFileWithUnknownPartsSurvivesTheQuitUnchanged)
+{
+    const QString folder = Globals::GetLibraryFilesFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString file = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QByteArray handMade = "<?xml version=\"1.0\"?>\n<!-- kept by hand -->\n<root>\n"
+                                "\t<glossaryentry abbrev=\"Product\" fullText=\"Quillory\" note=\"mine\" />\n"
+                                "\t<glossaryentry abbrev=\"\" fullText=\"\" />\n\t<group name=\"later\" />\n</root>\n";
+    ASSERT_TRUE(TestSupport::WriteFile(file, handMade));
+
+    StartApp();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
+    ASSERT_TRUE(app->QuitInited);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(TestSupport::ReadFile(file), handMade);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("(previous)")), QStringList());
+    EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'\n').toStdString();
+}
+
+// Where the single-instance socket lies: in the user's own private runtime folder, else in a
+// private folder of the user's own, never where another user can take the name first.
+TEST(SingleInstance, TheSocketLiesInAPrivateFolderOfTheUsers)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString privateRuntime = QDir(tmp.path()).filePath(QStringLiteral("runtime"));
+    const QString sharedRuntime = QDir(tmp.path()).filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(privateRuntime));
+    ASSERT_TRUE(QDir().mkpath(sharedRuntime));
+    ASSERT_EQ(::chmod(QFile::encodeName(privateRuntime).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(sharedRuntime).constData(), 0777), 0);
+    const QString temp = QDir(tmp.path()).filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QString own = QDir(temp).filePath(QStringLiteral("quillory-") + QString::number(::getuid()));
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
+    const struct {
+        const char* name;
+        QString runtime;
+        QString folder;
+    } cases[] = {
+        { "private runtime folder", privateRuntime, privateRuntime },
+        { "runtime folder open to all", sharedRuntime, own },
+        { "no runtime folder", QString(), own },
+    };
+    for (const auto& c : cases) {
+        if (c.runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", c.runtime.toUtf8());
+        const QString name = SingleInstance::DefaultName();
+        EXPECT_EQ(QFileInfo(name).absolutePath(), c.folder) << c.name;
+        struct stat st { };
+        ASSERT_EQ(::lstat(QFile::encodeName(c.folder).constData(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << c.name;
+    }
+    // A folder of that name that is not private is not used.
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    EXPECT_EQ(SingleInstance::DefaultName(), QString());
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (savedRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", savedTemp);
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+}
+
+// A server that another user listens on under the name learns nothing: not even the name of the
+// book, and the launch goes on as the first instance.
+TEST(SingleInstance, AServerOfAnotherUserIsSentNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "listening as another user needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        GTEST_SKIP() << "there is no user \"nobody\" to listen as";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(QDir(tmp.path()).filePath(QStringLiteral("squatted")));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+
+    int ready[2];
+    int received[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(received), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only plain system calls from here on.
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (server < 0 || ::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(server, 1) != 0)
+            ::_exit(3);
+        (void)!::write(ready[1], "r", 1);
+        ::alarm(20);
+        const int connection = ::accept(server, nullptr, nullptr);
+        char buffer[4096];
+        qint64 total = 0;
+        for (ssize_t n; connection >= 0 && (n = ::read(connection, buffer, sizeof buffer)) > 0;)
+            total += n;
+        (void)!::write(received[1], &total, sizeof total);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(received[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the other user's server did not start";
+
+    SingleInstance later(QFile::decodeName(path));
+    EXPECT_FALSE(later.HandOver({ QStringLiteral("/secret/book.zo5i") }, 3000));
+    EXPECT_TRUE(later.Refusal().contains(QStringLiteral("belongs to another user"))) << later.Refusal().toStdString();
+    qint64 total = -1;
+    EXPECT_EQ(::read(received[0], &total, sizeof total), ssize_t(sizeof total));
+    EXPECT_EQ(total, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(ready[0]);
+    ::close(received[0]);
 }
 
 } // namespace

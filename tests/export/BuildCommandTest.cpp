@@ -264,20 +264,23 @@ TEST_F(BuildCommandTest, TemporariesOfAnInterruptedBuildAreRemoved)
     const QDir built(out);
     const QString outside = dir.filePath(S("outside.html"));
     ASSERT_TRUE(TestSupport::WriteFile(outside, "theirs"));
-    const QStringList leftovers
-        = { S(".index.html.0a1b2c3"), S("html/.100001.html.zzzzzzz"), S("images/.pic.png.1234567") };
+    const QStringList leftovers = { S(".quillory-tmp-index.html.0a1b2c3"), S("html/.quillory-tmp-100001.html.zzzzzzz"),
+        S("images/.quillory-tmp-pic.png.1234567") };
     for (const QString& file : leftovers)
         ASSERT_TRUE(TestSupport::WriteFile(built.filePath(file), "cut"));
-    ASSERT_TRUE(TestSupport::WriteFile(built.filePath(S(".notes.json")), "mine"));
-    ASSERT_TRUE(TestSupport::WriteFile(built.filePath(S("html/.notes.json")), "mine"));
-    ASSERT_TRUE(QFile::link(outside, built.filePath(S("images/.link.png.7654321"))));
+    // The user's, some named as an older build named its temporaries.
+    const QStringList mine = { S(".notes.json"), S("html/.notes.json"), S(".env.example"), S("html/.htaccess.default"),
+        S("images/.logo.png.1234567") };
+    for (const QString& file : mine)
+        ASSERT_TRUE(TestSupport::WriteFile(built.filePath(file), "mine"));
+    ASSERT_TRUE(QFile::link(outside, built.filePath(S("images/.quillory-tmp-link.png.7654321"))));
 
     const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
     for (const QString& file : leftovers)
         EXPECT_FALSE(QFileInfo::exists(built.filePath(file))) << file.toStdString();
-    EXPECT_EQ(TestSupport::ReadFile(built.filePath(S(".notes.json"))), "mine");
-    EXPECT_EQ(TestSupport::ReadFile(built.filePath(S("html/.notes.json"))), "mine");
+    for (const QString& file : mine)
+        EXPECT_EQ(TestSupport::ReadFile(built.filePath(file)), "mine") << file.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(outside), "theirs");
     EXPECT_TRUE(QFileInfo(built.filePath(S("html/100001.html"))).isFile());
 }

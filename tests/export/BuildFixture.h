@@ -52,14 +52,23 @@ inline QByteArray TinyPNG()
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
 }
 
-// Every file below the folder by its path relative to it, with its bytes.
+// The file's bytes; for a file of more than 64 MB (a sparse one a test made) only its size.
+inline QByteArray Contents(const QString& path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size > (qint64(64) << 20))
+        return "a file of " + QByteArray::number(size) + " bytes";
+    return TestSupport::ReadFile(path);
+}
+
+// Every file below the folder by its path relative to it, with its bytes (Contents).
 inline QMap<QString, QByteArray> Snapshot(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), TestSupport::ReadFile(path));
+        files.insert(QDir(folder).relativeFilePath(path), Contents(path));
     }
     return files;
 }

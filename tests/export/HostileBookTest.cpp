@@ -38,6 +38,8 @@ struct Cause {
     bool heavy = false;
     // Further checks of the outcome.
     std::function<void(HostileBookTest&)> check = {};
+    // The one page file of the source folder the build may repair, keeping its original beside it.
+    const char* repairedPage = nullptr;
 };
 
 // The most address space a build may take: the book that reached 5 GB must stay far below it.
@@ -54,6 +56,8 @@ public:
         if (!QFileInfo(program).isExecutable())
             GTEST_SKIP() << "quillory-build is not built";
         dataHome = dir.filePath(S("data-home"));
+        configHome = dir.filePath(S("config-home"));
+        ASSERT_TRUE(QDir().mkpath(PreferencesFolder()));
         libraryFolder = QDir(dataHome).filePath(
             QString::fromUtf16(Preferences::kBundleIdentifier) + QStringLiteral("/Library Files"));
         ASSERT_TRUE(QDir().mkpath(libraryFolder));
@@ -94,6 +98,7 @@ public:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(S("XDG_DATA_HOME"), dataHome);
+        environment.insert(S("XDG_CONFIG_HOME"), configHome);
         process.setProcessEnvironment(environment);
         process.setChildProcessModifier([] {
             const rlimit limit { kMemoryLimit, kMemoryLimit };
@@ -115,7 +120,8 @@ public:
         QMap<QString, QByteArray> files = Snapshot(dir.path());
         for (auto it = files.begin(); it != files.end();) {
             const QString path = dir.filePath(it.key());
-            if (path.startsWith(destination + u'/') || path.startsWith(dataHome + u'/'))
+            if (path.startsWith(destination + u'/') || path.startsWith(dataHome + u'/')
+                || path.startsWith(configHome + u'/'))
                 it = files.erase(it);
             else
                 ++it;
@@ -123,10 +129,32 @@ public:
         return files;
     }
 
+    QString PreferencesFolder() const
+    {
+        return QDir(configHome).filePath(QString::fromUtf16(Preferences::kBundleIdentifier));
+    }
+
     QString TrashFile(const QString& name) const { return dataHome + S("/Trash/files/") + name; }
+
+    // The file as it was left: where it was, or else in the Trash.
+    QByteArray InPlaceOrTrash(const QString& relative) const
+    {
+        return QFileInfo::exists(Out(relative)) ? TestSupport::ReadFile(Out(relative))
+                                                : TestSupport::ReadFile(TrashFile(QFileInfo(relative).fileName()));
+    }
+
+    // Makes the file a sparse one of the size: nothing on the disk, all of it to a reader.
+    static void MakeSparse(const QString& file, qint64 size)
+    {
+        QFile sparse(file);
+        ASSERT_TRUE(sparse.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(sparse.resize(size));
+    }
 
     QString program;
     QString dataHome;
+    // The tool's preferences live here, not in the user's own.
+    QString configHome;
     QString libraryFolder;
     QStringList arguments;
     // Where the build writes: the fixture's destination unless a cause points it elsewhere.
@@ -137,6 +165,8 @@ public:
 };
 
 const char* const kScript = "</style><script>alert(1)</script>";
+constexpr qint64 kThreeGB = qint64(3) << 30;
+const char* const kUserDotFiles[] = { ".env.example", ".notes.journal", "html/.htaccess.default" };
 
 const Cause kCauses[] = {
     { "clean", [](HostileBookTest&) {}, 0, "pages written: 5", false,
@@ -260,6 +290,21 @@ const Cause kCauses[] = {
             t.arguments = { S("--rtf"), t.book->DBFile(), t.settingsFile };
         },
         1, "would replace a file in the book's source folder" },
+    { "contents style sheet of 3 GB, sparse",
+        [](HostileBookTest& t) {
+            const QString css = t.dir.filePath(S("big.css"));
+            ASSERT_TRUE(TestSupport::WriteFile(css, "li { color: red; }"));
+            HostileBookTest::MakeSparse(css, kThreeGB);
+            t.ChangeSettings([&css](BookSettings& b) {
+                b.UseCustomContentsCSS = true;
+                b.CustomContentsCSSFile = css;
+            });
+        },
+        3, "is not a .css file of at most 16 MB", true,
+        [](HostileBookTest& t) {
+            for (const auto& [name, bytes] : Snapshot(t.dest).asKeyValueRange())
+                EXPECT_LT(bytes.size(), 1 << 20) << name.toStdString();
+        } },
     { "index page not in the database",
         [](HostileBookTest& t) {
             t.ChangeSettings([](BookSettings& b) {
@@ -283,9 +328,137 @@ const Cause kCauses[] = {
                 EXPECT_FALSE(bytes.contains("root:"));
         } },
     { "temporaries of an interrupted build",
-        [](HostileBookTest& t) { ASSERT_TRUE(TestSupport::WriteFile(t.Out(S("html/.100001.html.0a1b2c3")), "cut")); },
+        [](HostileBookTest& t) {
+            ASSERT_TRUE(TestSupport::WriteFile(t.Out(S("html/.quillory-tmp-100001.html.0a1b2c3")), "cut"));
+        },
         0, "pages written: 5", false,
-        [](HostileBookTest& t) { EXPECT_FALSE(QFileInfo::exists(t.Out(S("html/.100001.html.0a1b2c3")))); } },
+        [](HostileBookTest& t) {
+            EXPECT_FALSE(QFileInfo::exists(t.Out(S("html/.quillory-tmp-100001.html.0a1b2c3"))));
+        } },
+    { "preferences file a FIFO",
+        [](HostileBookTest& t) {
+            const QString fifo
+                = QDir(t.PreferencesFolder()).filePath(QString::fromUtf16(Preferences::kBundleIdentifier) + S(".ini"));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        },
+        0, "is not a regular file, so it was not read", true,
+        [](HostileBookTest& t) {
+            struct stat st { };
+            const QString fifo
+                = QDir(t.PreferencesFolder()).filePath(QString::fromUtf16(Preferences::kBundleIdentifier) + S(".ini"));
+            ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        } },
+    { "built page edited by hand, the Trash unusable",
+        [](HostileBookTest& t) {
+            ASSERT_TRUE(TestSupport::WriteFile(t.Out(S("html/100001.html")), "edited by hand"));
+            // No Trash folder can be made where a file takes its name.
+            ASSERT_TRUE(TestSupport::WriteFile(t.dataHome + S("/Trash"), "in the way"));
+        },
+        1, "to the Trash: the Trash folder could not be made", false,
+        [](HostileBookTest& t) {
+            EXPECT_TRUE(t.output.contains(S("html/100001.html")) || t.output.contains(S(kUserFile)))
+                << t.output.toStdString();
+            EXPECT_EQ(TestSupport::ReadFile(t.Out(S("html/100001.html"))), "edited by hand");
+            EXPECT_EQ(TestSupport::ReadFile(t.Out(S(kUserFile))), "mine");
+            EXPECT_FALSE(QFileInfo::exists(t.Out(S("index.html"))));
+        } },
+    { "hidden files of the user's beside the output",
+        [](HostileBookTest& t) {
+            for (const char* file : kUserDotFiles)
+                ASSERT_TRUE(TestSupport::WriteFile(t.Out(S(file)), "mine"));
+        },
+        0, "pages written: 5", false,
+        [](HostileBookTest& t) {
+            for (const char* file : kUserDotFiles)
+                EXPECT_EQ(t.InPlaceOrTrash(S(file)), "mine") << file;
+        } },
+    { "page file of 3 GB, sparse",
+        [](HostileBookTest& t) { HostileBookTest::MakeSparse(t.PageFile(100004), kThreeGB); }, 3,
+        "(100004) is larger than 64 MB; the page was left out", true,
+        [](HostileBookTest& t) {
+            EXPECT_FALSE(QFileInfo::exists(t.Out(S("html/100004.html"))));
+            EXPECT_FALSE(t.ReadOut(S("index.html")).contains(S("100004.html")));
+        } },
+    { "settings file of 3 GB, sparse",
+        [](HostileBookTest& t) { HostileBookTest::MakeSparse(t.settingsFile, kThreeGB); }, 1,
+        "is larger than 16 MB, so it was not read", true },
+    { "library file of 3 GB, sparse",
+        [](HostileBookTest& t) {
+            const QString file = QDir(t.libraryFolder).filePath(LibraryStore::kQuickStylesFile);
+            ASSERT_TRUE(TestSupport::WriteFile(file, "<root/>"));
+            HostileBookTest::MakeSparse(file, kThreeGB);
+        },
+        0, "is larger than 64 MB, so it was not read", true },
+    { "RTF file through a dangling link into the book",
+        [](HostileBookTest& t) {
+            const QString link = t.dir.filePath(S("x.rtf"));
+            ASSERT_TRUE(QFile::link(QDir(t.src).filePath(S("new.rtf")), link));
+            t.arguments = { S("--rtf"), link, t.settingsFile };
+        },
+        1, "would replace a file in the book's source folder", false,
+        [](HostileBookTest& t) { EXPECT_FALSE(QFileInfo::exists(QDir(t.src).filePath(S("new.rtf")))); } },
+    { "RTF file through a link to a link into the book",
+        [](HostileBookTest& t) {
+            const QString hop = t.dir.filePath(S("hop"));
+            ASSERT_TRUE(QFile::link(t.src, hop));
+            const QString link = t.dir.filePath(S("y.rtf"));
+            ASSERT_TRUE(QFile::link(S("hop/../hop/new.rtf"), link));
+            t.arguments = { S("--rtf"), link, t.settingsFile };
+        },
+        1, "would replace a file in the book's source folder", false,
+        [](HostileBookTest& t) { EXPECT_FALSE(QFileInfo::exists(QDir(t.src).filePath(S("new.rtf")))); } },
+    { "CSS definition whose name has a blank",
+        [](HostileBookTest& t) {
+            auto big = std::make_shared<UserDefCSS>(S("Big Red"));
+            big->AddAttributeValue(S("color"), S("red"));
+            t.WriteLibrary(DictionaryItemXMLDoc::kCSSDefinitions, LibraryStore::kCSSDefinitionsFile, { big });
+            t.WritePage(100004, S("[[CSSQuickStyle name=\"Big Red\" type=\"span\"]]loud[[/CSSQuickStyle]]"));
+        },
+        0, "pages written: 5", false,
+        [](HostileBookTest& t) {
+            EXPECT_TRUE(t.ReadOut(S("html/100004.html")).contains(S("class=\"Big_Red\"")));
+            const QString css = t.ReadOut(S("styles.css"));
+            EXPECT_TRUE(css.contains(QRegularExpression(S("(^|\\n)\\.Big_Red \\{")))) << css.toStdString();
+            EXPECT_FALSE(css.contains(S("Big Red"))) << css.toStdString();
+        } },
+    { "linked page's file missing", [](HostileBookTest& t) { ASSERT_TRUE(QFile::remove(t.PageFile(100002))); }, 3,
+        "\"First Steps\" (100001) links to page 100002, which was left out" },
+    { "linked page without a parent",
+        [](HostileBookTest& t) {
+            ASSERT_TRUE(t.book->DB()->SQLExecute(S("UPDATE FolderRefs SET ParentID = NULL WHERE id = 100002")));
+        },
+        3, "\"First Steps\" (100001) links to page 100002, which was left out", false,
+        [](HostileBookTest& t) {
+            EXPECT_TRUE(t.output.contains(S("The page tree row with id 100002 (\"Details & More\") was skipped")))
+                << t.output.toStdString();
+        } },
+    { "linked page its own parent",
+        [](HostileBookTest& t) {
+            ASSERT_TRUE(t.book->DB()->SQLExecute(S("UPDATE FolderRefs SET ParentID = 100002 WHERE id = 100002")));
+        },
+        3, "\"First Steps\" (100001) links to page 100002, which was left out" },
+    { "page file holding a NUL byte",
+        [](HostileBookTest& t) {
+            QByteArray bytes = TestSupport::ReadFile(t.PageFile(100004));
+            bytes.insert(bytes.indexOf("About"), '\0');
+            ASSERT_TRUE(TestSupport::WriteFile(t.PageFile(100004), bytes));
+        },
+        3, "\"About\" (100004) held bytes that XML forbids", false,
+        [](HostileBookTest& t) {
+            EXPECT_TRUE(t.output.contains(t.PageFile(100004) + S(".orig"))) << t.output.toStdString();
+            EXPECT_TRUE(t.ReadOut(S("html/100004.html")).contains(S("About this guide.")));
+        },
+        "100004.xml" },
+    { "page file that is not XML",
+        [](HostileBookTest& t) {
+            ASSERT_TRUE(TestSupport::WriteFile(t.PageFile(100004), QByteArray("GIF89a\x01\x02 not a page", 21)));
+        },
+        3, "\"About\" (100004) held bytes that XML forbids", false,
+        [](HostileBookTest& t) {
+            EXPECT_TRUE(t.output.contains(t.PageFile(100004) + S(".orig"))) << t.output.toStdString();
+        },
+        "100004.xml" },
 };
 
 TEST_P(HostileBookTest, IsToldAndHurtsNothing)
@@ -295,18 +468,34 @@ TEST_P(HostileBookTest, IsToldAndHurtsNothing)
     ASSERT_NO_FATAL_FAILURE(cause.spoil(*this));
     book->DB()->Close();
 
-    const QMap<QString, QByteArray> sourceBefore = Snapshot(src);
+    QMap<QString, QByteArray> sourceBefore = Snapshot(src);
     const QMap<QString, QByteArray> imagesBefore = Snapshot(images);
-    const QByteArray settingsBefore = TestSupport::ReadFile(settingsFile);
-    const QMap<QString, QByteArray> outsideBefore = Outside();
+    const QByteArray settingsBefore = Contents(settingsFile);
+    QMap<QString, QByteArray> outsideBefore = Outside();
 
     Run();
 
     EXPECT_EQ(exitCode, cause.exitCode) << output.toStdString();
     EXPECT_TRUE(output.contains(S(cause.message))) << output.toStdString();
+    if (cause.repairedPage != nullptr) {
+        // The repair takes out the bytes XML forbids and keeps the original beside the page.
+        const auto repair = [](QMap<QString, QByteArray>& files, const QString& page) {
+            const QByteArray original = files.value(page);
+            QByteArray repaired;
+            for (const char c : original) {
+                const auto u = static_cast<unsigned char>(c);
+                if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r')
+                    repaired += c;
+            }
+            files.insert(page, repaired);
+            files.insert(page + S(".orig"), original);
+        };
+        repair(sourceBefore, S(cause.repairedPage));
+        repair(outsideBefore, QDir(dir.path()).relativeFilePath(QDir(src).filePath(S(cause.repairedPage))));
+    }
     EXPECT_EQ(Snapshot(src), sourceBefore);
     EXPECT_EQ(Snapshot(images), imagesBefore);
-    EXPECT_EQ(TestSupport::ReadFile(settingsFile), settingsBefore);
+    EXPECT_EQ(Contents(settingsFile), settingsBefore);
     EXPECT_EQ(Outside(), outsideBefore);
     // The user's page is where it was or in the Trash, whole.
     const QByteArray userFile = QFileInfo::exists(Out(S(kUserFile))) ? TestSupport::ReadFile(Out(S(kUserFile)))

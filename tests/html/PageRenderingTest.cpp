@@ -626,7 +626,7 @@ TEST_F(PageRenderingTest, HandedDownPageFileIsUsedOnlyForItsOwnFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctx.pageFile = { c.file, c.doc };
+        ctx.pageFile = { c.file, c.doc, {} };
         run.BookInit();
         const QString html = Flat(Convert(100001));
         const QString word = S(c.expected);

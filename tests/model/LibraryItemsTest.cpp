@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using TestSupport::DataPath;
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
@@ -868,4 +870,67 @@ TEST_F(LibraryFilesTest, FailedWritesAreReportedAndChangeNothing)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.xml")));
     EXPECT_FALSE(DictionaryItemXMLDoc(PathOf("taken.xml"), QStringLiteral("Glossary")).Write(&dict));
     EXPECT_TRUE(QFileInfo(PathOf("taken.xml")).isDir());
+}
+
+namespace {
+
+qint64 InodeOf(const QString& file)
+{
+    struct stat st { };
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+} // namespace
+
+// A library file is written only when its items changed, and a file holding more than its items
+// (a comment, an unknown element or attribute, an entry the reader passes over) is kept beside
+// the new one when they did.
+TEST_F(LibraryFilesTest, AFileIsRewrittenOnlyWhenItsItemsChangedAndKeptWhenItHeldMore)
+{
+    const QByteArray ours
+        = "<?xml version=\"1.0\"?>\n<root>\n\t<glossaryentry abbrev=\"qh\" fullText=\"Quillory\" />\n</root>\n";
+    const QByteArray handMade = "<?xml version=\"1.0\"?>\n<!-- kept by hand -->\n<root>\n"
+                                "\t<glossaryentry abbrev=\"qh\" fullText=\"Quillory\" note=\"mine\" />\n"
+                                "\t<glossaryentry abbrev=\"\" fullText=\"\" />\n\t<group name=\"later\" />\n</root>\n";
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool change;
+        bool written;
+        bool kept;
+    } cases[] = {
+        { "our file, same items", ours, false, false, false },
+        { "our file, changed items", ours, true, true, false },
+        { "hand-made file, same items", handMade, false, false, false },
+        { "hand-made file, changed items", handMade, true, true, true },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("ZOV Placeholders.xml"));
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.file));
+        DictionaryItemXMLDoc reader(file, QStringLiteral("Placeholder"));
+        reader.Read();
+        ASSERT_EQ(reader.items.size(), 1) << c.name;
+        GlossaryDict dict;
+        dict.SetValue(QStringLiteral("qh"), Entry(QStringLiteral("qh"), QStringLiteral("Quillory")));
+        if (c.change)
+            dict.SetValue(QStringLiteral("new"), Entry(QStringLiteral("new"), QStringLiteral("entry")));
+        const qint64 inode = InodeOf(file);
+
+        DictionaryItemXMLDoc writer(file, QStringLiteral("Placeholder"));
+        ASSERT_TRUE(writer.Write(&dict)) << c.name;
+        EXPECT_EQ(InodeOf(file) != inode, c.written) << c.name;
+        EXPECT_EQ(ReadFile(file) == c.file, !c.written) << c.name;
+        DictionaryItemXMLDoc reread(file, QStringLiteral("Placeholder"));
+        reread.Read();
+        EXPECT_EQ(reread.items.size(), c.change ? 2 : 1) << c.name;
+        const QString previous = QDir(folder.path()).filePath(QStringLiteral("ZOV Placeholders (previous).xml"));
+        EXPECT_EQ(QFileInfo::exists(previous), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(ReadFile(previous), c.file);
+            EXPECT_TRUE(writer.Problem().contains(QStringLiteral("\"ZOV Placeholders (previous).xml\""))) << c.name;
+        } else {
+            EXPECT_TRUE(writer.Problem().isEmpty()) << c.name;
+        }
+    }
 }

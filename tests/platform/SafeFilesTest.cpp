@@ -102,17 +102,22 @@ TEST(SafeFiles, WriteTemporaryNames)
         const char* name;
         bool temporary;
     } cases[] = {
-        { ".index.html.0a1b2c3", true },
-        { ".pic.png.zzzzzzz", true },
-        { ".a.0000000", true },
-        { ".notes.json", false }, // a user's hidden file: the suffix is too short
-        { ".index.html.0a1b2c", false },
-        { ".index.html.0a1b2c3d", false },
-        { ".index.html.0A1B2C3", false },
-        { ".index.html.0a1-2c3", false },
-        { "index.html.0a1b2c3", false }, // not hidden
-        { "..0a1b2c3", false }, // no name of a target
-        { ".0a1b2c3", false },
+        { ".quillory-tmp-index.html.0a1b2c3", true },
+        { ".quillory-tmp-pic.png.zzzzzzz", true },
+        { ".quillory-tmp-a.0000000", true },
+        // A user's hidden files, some ending like a temporary without our prefix.
+        { ".notes.json", false },
+        { ".env.example", false },
+        { ".notes.journal", false },
+        { ".htaccess.default", false },
+        { ".index.html.0a1b2c3", false },
+        { ".quillory-tmp-index.html.0a1b2c", false },
+        { ".quillory-tmp-index.html.0a1b2c3d", false },
+        { ".quillory-tmp-index.html.0A1B2C3", false },
+        { ".quillory-tmp-index.html.0a1-2c3", false },
+        { "quillory-tmp-index.html.0a1b2c3", false }, // not hidden
+        { ".quillory-tmp-.0a1b2c3", false }, // no name of a target
+        { ".quillory-tmp-0a1b2c3", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(SafeFiles::IsWriteTemporaryName(S(c.name)), c.temporary) << c.name;
@@ -125,20 +130,22 @@ TEST(SafeFiles, RemoveWriteTemporariesTakesOnlyLeftOverFiles)
     QTemporaryDir dir;
     QTemporaryDir outside;
     const QDir folder(dir.path());
-    const QString target = QDir(outside.path()).filePath(S(".page.html.1234567"));
+    const QString target = QDir(outside.path()).filePath(S(".quillory-tmp-page.html.1234567"));
     ASSERT_TRUE(TestSupport::WriteFile(target, "theirs"));
-    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".index.html.0a1b2c3")), "cut"));
-    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".style.css.zzzzzzz")), "cut"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".quillory-tmp-index.html.0a1b2c3")), "cut"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".quillory-tmp-style.css.zzzzzzz")), "cut"));
     ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".notes.json")), "mine"));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S(".env.example")), "mine"));
     ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(S("index.html.0a1b2c3")), "mine"));
-    ASSERT_TRUE(QFile::link(target, folder.filePath(S(".link.html.7654321"))));
-    ASSERT_TRUE(folder.mkdir(S(".folder.html.1111111")));
+    ASSERT_TRUE(QFile::link(target, folder.filePath(S(".quillory-tmp-link.html.7654321"))));
+    ASSERT_TRUE(folder.mkdir(S(".quillory-tmp-folder.html.1111111")));
 
     EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(dir.path()), 2);
     QStringList left = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
     EXPECT_EQ(left,
-        QStringList({ S(".folder.html.1111111"), S(".link.html.7654321"), S(".notes.json"), S("index.html.0a1b2c3") }));
+        QStringList({ S(".env.example"), S(".notes.json"), S(".quillory-tmp-folder.html.1111111"),
+            S(".quillory-tmp-link.html.7654321"), S("index.html.0a1b2c3") }));
     EXPECT_EQ(TestSupport::ReadFile(target), "theirs");
 
     const QString linkedFolder = folder.filePath(S("linked"));
@@ -147,6 +154,62 @@ TEST(SafeFiles, RemoveWriteTemporariesTakesOnlyLeftOverFiles)
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(QString()), 0);
     EXPECT_EQ(SafeFiles::RemoveWriteTemporaries(folder.filePath(S("missing"))), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every link on the way is followed to its final target, whether that exists or not, so that a
+// check of the path judges the place a write would reach.
+TEST(SafeFiles, ResolvedPathFollowsEveryLinkExistingOrNot)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // The temporary folder may itself lie below a link.
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+    const QDir dir(base);
+    ASSERT_TRUE(dir.mkpath(S("book/pages")));
+    ASSERT_TRUE(QFile::link(dir.filePath(S("book/new.rtf")), dir.filePath(S("dangling"))));
+    ASSERT_TRUE(QFile::link(S("book"), dir.filePath(S("relative"))));
+    ASSERT_TRUE(QFile::link(S("relative/pages/../none.rtf"), dir.filePath(S("chain"))));
+    ASSERT_TRUE(QFile::link(S("loop-b"), dir.filePath(S("loop-a"))));
+    ASSERT_TRUE(QFile::link(S("loop-a"), dir.filePath(S("loop-b"))));
+
+    const struct {
+        const char* path;
+        const char* resolved; // below the folder; nullptr: no path
+    } cases[] = {
+        { "dangling", "book/new.rtf" },
+        { "relative/pages/x.rtf", "book/pages/x.rtf" },
+        { "relative/missing/deeper/x.rtf", "book/missing/deeper/x.rtf" },
+        { "chain", "book/none.rtf" },
+        { "book/./pages/../new.rtf", "book/new.rtf" },
+        { "loop-a", nullptr },
+        { "loop-b/x.rtf", nullptr },
+    };
+    for (const auto& c : cases) {
+        const QString expected = c.resolved == nullptr ? QString() : dir.filePath(S(c.resolved));
+        EXPECT_EQ(SafeFiles::ResolvedPath(dir.filePath(S(c.path))), expected) << c.path;
+    }
+}
+
+// The write lands on the resolved path and replaces a link put there since, never writing
+// through it.
+TEST(SafeFiles, AtomicWriteResolvedReplacesALinkRatherThanFollowIt)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir dir(tmp.path());
+    const QString victim = dir.filePath(S("victim.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(victim, "theirs"));
+    const QString target = dir.filePath(S("out.rtf"));
+    ASSERT_TRUE(QFile::link(victim, target));
+    ASSERT_TRUE(SafeFiles::AtomicWriteResolved(target, "mine"));
+    EXPECT_EQ(TestSupport::ReadFile(victim), "theirs");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(TestSupport::ReadFile(target), "mine");
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }
 
 } // namespace

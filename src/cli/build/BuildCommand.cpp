@@ -7,6 +7,7 @@
 #include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
+#include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
 
 #include <QDir>
@@ -219,6 +220,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         out << Usage();
         return kExitOK;
     }
+    if (const QString problem = Preferences::LoadProblem(); !problem.isEmpty())
+        err << kProgram << ": " << problem << Qt::endl;
 
     const QFileInfo bookInfo(options.bookFile);
     if (!bookInfo.isFile())
