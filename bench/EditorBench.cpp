@@ -72,7 +72,7 @@ int main(int argc, char** argv)
 
     BookGenerator::CollectingPrompts prompts;
     PageClips clips;
-    TextWinServices services;
+    TextWinHosts services;
     services.model = &window.Context();
     services.prompts = &prompts;
     services.clips = &clips;

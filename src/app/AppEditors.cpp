@@ -12,38 +12,12 @@
 void App::InstallEditorFactory()
 {
     MainWin->SetEditorFactory([this](const FolderRefPtr& node, std::shared_ptr<BookSettings> book) {
-        TextWinServices services;
+        TextWinHosts services;
         services.model = &MainWin->Context();
         services.prompts = &pPrompts;
         services.clips = &pClips;
         services.host = this;
-        QPointer<winMain> main = MainWin;
-        services.EditWinLoc
-            = [main](PageEditorWindow* editor) { return main != nullptr ? main->EditWinLoc(editor) : std::nullopt; };
-        services.SetFrontWindow = [main](PageEditorWindow* editor) {
-            if (main != nullptr) {
-                main->SetFrontWindow(editor);
-                main->Editing = true;
-            }
-        };
-        services.ClearTextWinRef = [main](PageEditorWindow* editor) {
-            if (main != nullptr)
-                main->ClearTextWinRef(editor);
-        };
-        services.FindInList = [main](const FolderRefPtr& page) {
-            if (main != nullptr)
-                main->FindInList(page, false);
-        };
-        services.SaveAll = [main] {
-            if (main != nullptr)
-                main->SaveAll();
-        };
-        services.DirtyFile = [main] {
-            if (main != nullptr)
-                main->SetDirtyFile(true);
-        };
-        services.HasBookRoot = [main] { return main != nullptr && main->BookRef() != nullptr; };
-        services.SaveFolder = [main] { return main != nullptr && main->SaveFolder(); };
+        services.project = MainWin;
         services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
         std::shared_ptr<LibraryStore> library = pLibrary;
         services.library = library.get();
@@ -74,7 +48,8 @@ bool App::CloseAllTextWins()
         return true;
     const QList<PageEditorWindow*> editors = MainWin->OpenEditors();
     for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
-        if (auto* editor = dynamic_cast<TextWin*>(*it); editor != nullptr && !editor->CloseMe())
+        QWidget* widget = (*it)->EditorWidget();
+        if (widget != nullptr && !widget->close())
             return false;
     }
     return true;
@@ -102,8 +77,9 @@ bool App::_WindowShowMetaDataPalette_Action()
     MetaWin->show();
     pAppMenuState.SetText(item, QStringLiteral("Hide Keyword Palette"));
     if (MainWin != nullptr) {
-        if (auto* editor = dynamic_cast<TextWin*>(MainWin->FrontWindow()))
-            MetaWin->init(editor);
+        PageEditorWindow* editor = MainWin->FrontWindow();
+        if (PageMetaDataHost* page = editor != nullptr ? editor->MetaHost() : nullptr)
+            MetaWin->init(page);
     }
     return true;
 }

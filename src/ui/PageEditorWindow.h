@@ -5,6 +5,7 @@
 
 #include "model/FolderRef.h"
 
+class PageMetaDataHost;
 class QWidget;
 
 class PageEditorWindow {
@@ -18,4 +19,8 @@ public:
     virtual bool SaveFile() = 0;
     // Shows the node's name in the title.
     virtual void SetTitle(const FolderRef& node) = 0;
+    // What the keyword palette shows and edits of the editor's page; null when it has none.
+    virtual PageMetaDataHost* MetaHost() { return nullptr; }
+    // The project window is going: the editor no longer calls it.
+    virtual void DetachProject() { }
 };

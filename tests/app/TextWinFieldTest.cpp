@@ -36,7 +36,7 @@ protected:
     // A shown editor of the app's book, with prompts the test reads.
     TextWin* Open(qint32 id)
     {
-        TextWinServices services = ServicesWith(prompts);
+        TextWinHosts services = ServicesWith(prompts);
         editors.push_back(std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services));
         TextWin* editor = editors.back().get();
         editor->init();

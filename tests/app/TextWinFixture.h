@@ -29,9 +29,9 @@ protected:
     }
 
     // What an editor made by the test needs: the app's book and the test's prompts.
-    TextWinServices ServicesWith(UserPrompts& prompts)
+    TextWinHosts ServicesWith(UserPrompts& prompts)
     {
-        TextWinServices services;
+        TextWinHosts services;
         services.model = &Main().Context();
         services.prompts = &prompts;
         services.clips = &clips;

@@ -34,10 +34,8 @@ protected:
     // binds it; the previews asked for are recorded.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
     {
-        TextWinServices services = ServicesWith(prompts);
-        services.DirtyFile = [this] { Main().SetDirtyFile(true); };
-        services.HasBookRoot = [this] { return Main().BookRef() != nullptr; };
-        services.SaveFolder = [this] { return Main().SaveFolder(); };
+        TextWinHosts services = ServicesWith(prompts);
+        services.project = &tree;
         services.ShowHTMLPreview = [this](const FolderRefPtr& node, bool force) {
             previews.append({ node->id, force });
         };
@@ -90,6 +88,24 @@ protected:
         bool operator==(const Preview&) const = default;
     };
     QList<Preview> previews;
+
+    // The project window's tree saves, without entering the test's editors in its list.
+    struct TreeOnly final : ProjectHost {
+        explicit TreeOnly(TextWinLoadSaveTest& owner)
+            : test(owner)
+        {
+        }
+        std::optional<QPoint> EditorOpened(PageEditorWindow*) override { return std::nullopt; }
+        void EditorActivated(PageEditorWindow*) override { }
+        void EditorClosed(PageEditorWindow*) override { }
+        void FindInList(const FolderRefPtr&) override { }
+        void SaveAll() override { }
+        void TreeChanged() override { test.Main().SetDirtyFile(true); }
+        bool HasBookRoot() const override { return test.Main().BookRef() != nullptr; }
+        bool SaveTree() override { return test.Main().SaveFolder(); }
+        TextWinLoadSaveTest& test;
+    };
+    TreeOnly tree { *this };
 };
 
 TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)

@@ -3,6 +3,7 @@
 // before a changed page closes, and the keyword palette that follows the editors.
 
 #include "windows/editor/TextWin.h"
+#include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "TextWinFixture.h"
 #include "html/ConvertContext.h"
@@ -15,6 +16,7 @@
 #include "model/PageStore.h"
 #include "model/StyleDef.h"
 #include "ui/FontFamilies.h"
+#include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/MetaDataWin.h"
@@ -46,7 +48,7 @@ protected:
     // An editor of the app's book, with prompts the test reads.
     std::unique_ptr<TextWin> OpenWithPrompts(qint32 id, TestPrompts& prompts)
     {
-        TextWinServices services = ServicesWith(prompts);
+        TextWinHosts services = ServicesWith(prompts);
         auto editor = std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services);
         editor->init();
         return editor;
@@ -178,7 +180,6 @@ TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
     Command(editor, "EditRedo");
     EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("hello world"));
     // Ctrl+Z typed in the text goes to the menu too.
-    editor->activateWindow();
     QTRY_VERIFY(editor->isActiveWindow());
     QTest::keyClick(editor->ef(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
@@ -919,4 +920,29 @@ TEST_F(TextWinTest, TheEditMenuFollowsTheEditorWithoutBeingOpened)
     QTest::keyClick(editor->ef(), Qt::Key_Left, Qt::ShiftModifier);
     QTRY_VERIFY(cut->isEnabled());
     editor->IsDirty(false);
+}
+
+TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
+{
+    TestPrompts prompts;
+    struct Quiet final : QuietAppHost {
+        MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
+        MenuState state { MenuDescription::AppMenu() };
+    } quiet;
+    auto* window = new winMain(quiet, prompts);
+    TextWinHosts hosts = ServicesWith(prompts);
+    hosts.project = window;
+    auto editor = std::make_unique<TextWin>(Main().GetRefFromID(100001), Main().CurrentBook(), hosts);
+    ASSERT_TRUE(editor->init());
+    ASSERT_EQ(window->OpenEditors().size(), 1);
+    delete window;
+
+    // Each of these would reach the window: the tree's row, the saves and the list.
+    EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kEditFindPageInList, -1));
+    EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kFileSaveAll, -1));
+    editor->IsDirty(true);
+    EXPECT_TRUE(editor->SaveFile());
+    editor->close();
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+    EXPECT_TRUE(prompts.saveQuestions.isEmpty());
 }

@@ -60,7 +60,7 @@ protected:
 
         library.PlaceholderDict.SetValue(
             S("Product"), std::make_shared<GlossaryEntry>(S("Product"), S("Zephyrine Toolkit")));
-        TextWinServices services;
+        TextWinHosts services;
         services.model = &model;
         services.prompts = &prompts;
         services.clips = &clips;

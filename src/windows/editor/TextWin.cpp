@@ -58,25 +58,25 @@ QIcon Magglass()
 
 } // namespace
 
-TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextWinServices services, QWidget* parent)
+TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextWinHosts hosts, QWidget* parent)
     : WinCheckWin(QStringLiteral("TextWin"), parent)
-    , pServices(std::move(services))
+    , pHosts(std::move(hosts))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
     resize(600, 450);
     setMinimumSize(560, 300);
-    if (!pageBook || !ref || pServices.model == nullptr || pServices.prompts == nullptr || pServices.clips == nullptr
-        || !QFileInfo::exists(ref->SourceFile(*pServices.model)))
+    if (!pageBook || !ref || pHosts.model == nullptr || pHosts.prompts == nullptr || pHosts.clips == nullptr
+        || !QFileInfo::exists(ref->SourceFile(*pHosts.model)))
         return;
     book = std::move(pageBook);
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
     pCore = std::make_unique<PageEditorCore>(
-        *pArea, *pServices.prompts, *pStrips, *pServices.clips, [this] { return pTicks(); });
-    pCore->init(pServices.glossary);
-    pCore->SetLibrary(pServices.library, pServices.lastStyle);
+        *pArea, *pHosts.prompts, *pStrips, *pHosts.clips, [this] { return pTicks(); });
+    pCore->init(pHosts.glossary);
+    pCore->SetLibrary(pHosts.library, pHosts.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
     hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
@@ -92,16 +92,16 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
         if (!QFileInfo(path).isFile())
             return;
         const QString kind = isMovie ? QStringLiteral("QuickTime") : QStringLiteral("image");
-        if (!pServices.prompts->MyConfirmExplained(QStringLiteral("Move to trash?"),
+        if (!pHosts.prompts->MyConfirmExplained(QStringLiteral("Move to trash?"),
                 QStringLiteral("Would you like Quillory to move the ") + kind + QStringLiteral(" file to the Trash?"),
                 false))
             return;
         QFile::moveToTrash(path);
     };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
-    if (pServices.host != nullptr) {
-        pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pServices.host);
-        pId = pServices.host->RegisterWindow(this, true);
+    if (pHosts.host != nullptr) {
+        pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.host);
+        pId = pHosts.host->RegisterWindow(this, true);
     }
     AddMenuHandlers();
     ConnectControls();
@@ -110,8 +110,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
 
 TextWin::~TextWin()
 {
-    if (pServices.host != nullptr && pId != 0)
-        pServices.host->UnregisterWindow(pId);
+    if (pHosts.host != nullptr && pId != 0)
+        pHosts.host->UnregisterWindow(pId);
 }
 
 void TextWin::BuildControls()
@@ -208,8 +208,8 @@ void TextWin::ConnectControls()
         IsDirty(true);
     });
     connect(pSpotter, &QToolButton::clicked, this, [this] {
-        if (pServices.FindInList)
-            pServices.FindInList(pSourceRef);
+        if (pHosts.project != nullptr)
+            pHosts.project->FindInList(pSourceRef);
     });
     connect(pHTMLPreviewBtn, &QPushButton::clicked, this, [this] { ShowHTMLPreview(pCore->context.OptionKey()); });
 }
@@ -231,8 +231,8 @@ void TextWin::AddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kFileSave, [this] { return FileSave(); });
     pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
-        if (pServices.SaveAll)
-            pServices.SaveAll();
+        if (pHosts.project != nullptr)
+            pHosts.project->SaveAll();
         else
             FileSave();
         return true;
@@ -245,8 +245,8 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(MenuCommands::kEditReapplyLastQuickStyle, [&core] { return core.EditReapplyLastQuickStyle(); });
     pHandlers.Bind(MenuCommands::kStylePlain, [&core] { return core.StylePlain(); });
     pHandlers.Bind(MenuCommands::kEditFindPageInList, [this] {
-        if (pServices.FindInList)
-            pServices.FindInList(pSourceRef);
+        if (pHosts.project != nullptr)
+            pHosts.project->FindInList(pSourceRef);
         return true;
     });
     pHandlers.Bind(MenuCommands::kStyleBold, [&core] { return core.formatting.StyleBold(); });
@@ -329,11 +329,10 @@ void TextWin::OpenEditor()
     pData.PageLinks = LinkDict();
     pCore->state.PageLinks = LinkDict();
     pData.MetaData = MetaDataInfo();
-    if (pServices.SetFrontWindow)
-        pServices.SetFrontWindow(this);
-    // Asking for the place also enters the editor in the project window's list.
-    if (pServices.EditWinLoc)
-        pLoc = pServices.EditWinLoc(this);
+    if (pHosts.project != nullptr) {
+        pHosts.project->EditorActivated(this);
+        pLoc = pHosts.project->EditorOpened(this);
+    }
 }
 
 void TextWin::Open()
@@ -346,7 +345,7 @@ PageEditorHooks TextWin::Hooks()
 {
     PageEditorHooks hooks;
     hooks.folders = PageStore::FolderStateOf(Model());
-    hooks.checkStyles = pServices.checkStyles;
+    hooks.checkStyles = pHosts.checkStyles;
     hooks.preprocessZOVHTML = [this](PageData& page) {
         const int top = pEf->verticalScrollBar()->value();
         const int left = pEf->horizontalScrollBar()->value();
@@ -386,7 +385,7 @@ bool TextWin::init()
     pData.SourceRef = pSourceRef;
     pData.book = book.get();
     if (const std::optional<QString> problem = ReadPage()) {
-        pServices.prompts->myAlert(*problem, true);
+        pHosts.prompts->myAlert(*problem, true);
         // Never shown and never saved: the unreadable file stays as it is.
         pLoadFailed = true;
         pCore->state.Ignore = true;
@@ -419,8 +418,8 @@ bool TextWin::init()
     SetTitle(*pSourceRef);
     pCore->history.UndoInit();
     IsDirty(false);
-    if (pServices.host != nullptr)
-        pServices.host->AddToWindowMenu(pId);
+    if (pHosts.host != nullptr)
+        pHosts.host->AddToWindowMenu(pId);
     return true;
 }
 
@@ -443,8 +442,8 @@ bool TextWin::SaveFile()
     if (!PageStore::SaveFile(pData, Model(), Hooks()))
         return false;
     IsDirty(false);
-    if (pServices.DirtyFile)
-        pServices.DirtyFile();
+    if (pHosts.project != nullptr)
+        pHosts.project->TreeChanged();
     return true;
 }
 
@@ -486,25 +485,25 @@ QString TextWin::RenderPageForKeywords(BookSettings& target)
 {
     HTMLUtils::RunState run;
     run.BeginPreview(PageRendering::SingleSaveSuffix(target));
-    const ConvertContext ctx = PagePreview::PageContext(run, Model(), pServices.library);
+    const ConvertContext ctx = PagePreview::PageContext(run, Model(), pHosts.library);
     return PageRendering::GetPreviewOrSingleSaveHTML(
         target, pSourceRef, false, ctx, PagePreview::Contents(Model(), run));
 }
 
 void TextWin::ShowMeta()
 {
-    if (!pServices.MetaWin)
+    if (!pHosts.MetaWin)
         return;
-    if (PageMetaDataPalette* palette = pServices.MetaWin())
+    if (PageMetaDataPalette* palette = pHosts.MetaWin())
         palette->init(this);
 }
 
 void TextWin::Activate()
 {
-    if (pServices.SetFrontWindow)
-        pServices.SetFrontWindow(this);
-    if (pServices.host != nullptr && pId != 0)
-        pServices.host->WindowActivated(pId);
+    if (pHosts.project != nullptr)
+        pHosts.project->EditorActivated(this);
+    if (pHosts.host != nullptr && pId != 0)
+        pHosts.host->WindowActivated(pId);
     if (pEf != nullptr)
         pEf->setFocus();
     ShowMeta();
@@ -522,7 +521,7 @@ bool TextWin::ConfirmSave()
     const QString message
         = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201D' + u'?';
     EditorState& state = pCore->state;
-    switch (pServices.prompts->AskSaveChanges(message)) {
+    switch (pHosts.prompts->AskSaveChanges(message)) {
     case UserPrompts::SaveChoice::Save:
         state.Ignore = true;
         if (SaveFile())
@@ -561,12 +560,12 @@ void TextWin::closeEvent(QCloseEvent* event)
     if (pClosed)
         return;
     pClosed = true;
-    if (pServices.host != nullptr && pId != 0)
-        pServices.host->RemoveFromWindowMenu(pId);
-    if (pServices.ClearTextWinRef)
-        pServices.ClearTextWinRef(this);
-    if (pServices.MetaWin) {
-        if (PageMetaDataPalette* palette = pServices.MetaWin())
+    if (pHosts.host != nullptr && pId != 0)
+        pHosts.host->RemoveFromWindowMenu(pId);
+    if (pHosts.project != nullptr)
+        pHosts.project->EditorClosed(this);
+    if (pHosts.MetaWin) {
+        if (PageMetaDataPalette* palette = pHosts.MetaWin())
             palette->HandleTextWinClosing(this);
     }
 }
@@ -575,7 +574,7 @@ bool TextWin::FileSave()
 {
     pCore->sections.ParseFieldForZOVTags(true);
     if (!SaveFile())
-        pServices.prompts->myAlert(QStringLiteral("There was a problem saving your changes."), true);
+        pHosts.prompts->myAlert(QStringLiteral("There was a problem saving your changes."), true);
     return true;
 }
 
@@ -583,8 +582,8 @@ bool TextWin::EditPreferences()
 {
     if (!IsDirty())
         return false;
-    pServices.prompts->Beep();
-    if (!pServices.prompts->MyConfirmExplained(QStringLiteral("Save changes?"),
+    pHosts.prompts->Beep();
+    if (!pHosts.prompts->MyConfirmExplained(QStringLiteral("Save changes?"),
             QStringLiteral("Changes to this file need to be saved before Preferences can be changed. Would you "
                            "like to save changes now?"),
             false))
@@ -598,7 +597,7 @@ bool TextWin::FileSaveAsHTML()
 {
     HTMLUtils::RunState run;
     run.BeginPreview(PageRendering::SingleSaveSuffix(*book));
-    const ConvertContext ctx = PagePreview::PageContext(run, Model(), pServices.library);
+    const ConvertContext ctx = PagePreview::PageContext(run, Model(), pHosts.library);
     PageRendering::SaveAsHTML(pSourceRef, IsDirty(), ctx, PagePreview::Contents(Model(), run));
     return true;
 }
@@ -611,7 +610,7 @@ bool TextWin::FileSaveAsRTF()
     request.book = book.get();
     request.pageTitle = PageTitle;
     request.isDirty = IsDirty();
-    SaveAsRTF(request, *pServices.prompts);
+    SaveAsRTF(request, *pHosts.prompts);
     return true;
 }
 
@@ -657,7 +656,7 @@ bool TextWin::eventFilter(QObject* watched, QEvent* event)
 
 bool TextWin::PrepareHTMLPreview(const QString& question)
 {
-    UserPrompts& prompts = *pServices.prompts;
+    UserPrompts& prompts = *pHosts.prompts;
     if (IsDirty()) {
         const bool save = Preferences::BooleanValue(PreferenceKeys::kAutosaveForPreview, false)
             || prompts.MyConfirmExplained(question,
@@ -670,22 +669,22 @@ bool TextWin::PrepareHTMLPreview(const QString& question)
             return false;
         }
     }
-    if (!pServices.HasBookRoot || !pServices.HasBookRoot() || !pSourceRef) {
+    if (pHosts.project == nullptr || !pHosts.project->HasBookRoot() || !pSourceRef) {
         prompts.Beep();
         return false;
     }
-    return pServices.SaveFolder && pServices.SaveFolder();
+    return pHosts.project != nullptr && pHosts.project->SaveTree();
 }
 
 void TextWin::ShowHTMLPreview(bool force)
 {
-    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pServices.ShowHTMLPreview)
-        pServices.ShowHTMLPreview(pSourceRef, force);
+    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pHosts.ShowHTMLPreview)
+        pHosts.ShowHTMLPreview(pSourceRef, force);
 }
 
 bool TextWin::_WindowHTMLPreview_Action()
 {
-    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pServices.ShowHTMLPreview)
-        pServices.ShowHTMLPreview(pSourceRef, false);
+    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pHosts.ShowHTMLPreview)
+        pHosts.ShowHTMLPreview(pSourceRef, false);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "ui/CommandRouter.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/PageMetaDataHost.h"
+#include "ui/ProjectHost.h"
 #include "ui/WinCheckWin.h"
 #include "ui/fields/Ticks.h"
 #include "windows/editor/LinkStrip.h"
@@ -32,24 +33,13 @@ class StyleDef;
 class WindowMenuBar;
 struct ModelContext;
 
-// What an editor needs of the application and the project window; each may be left empty.
-struct TextWinServices {
+// The hosts an editor is made with; each may be left empty.
+struct TextWinHosts {
     ModelContext* model = nullptr;
     UserPrompts* prompts = nullptr;
     PageClips* clips = nullptr;
     AppHost* host = nullptr;
-    std::function<std::optional<QPoint>(PageEditorWindow* editor)> EditWinLoc;
-    std::function<void(PageEditorWindow* editor)> SetFrontWindow;
-    std::function<void(PageEditorWindow* editor)> ClearTextWinRef;
-    std::function<void(const FolderRefPtr& node)> FindInList;
-    // Saves every changed editor, then the page tree.
-    std::function<void()> SaveAll;
-    // Marks the book changed after a page was saved, which saves the page tree at once.
-    std::function<void()> DirtyFile;
-    // A book is open: the project window shows a page tree with its root.
-    std::function<bool()> HasBookRoot;
-    // Saves the page tree and the book's document fonts; false when the tree was not saved.
-    std::function<bool()> SaveFolder;
+    ProjectHost* project = nullptr;
     // Builds the page's preview when it is out of date (always with force) and shows it.
     std::function<void(const FolderRefPtr& node, bool force)> ShowHTMLPreview;
     // The open keyword palette; null when none is open.
@@ -71,7 +61,7 @@ class TextWin final : public WinCheckWin,
     Q_DISABLE_COPY_MOVE(TextWin)
 public:
     // No controls are made when the node's page file is missing.
-    TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> book, TextWinServices services, QWidget* parent = nullptr);
+    TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> book, TextWinHosts hosts, QWidget* parent = nullptr);
     ~TextWin() override;
 
     std::shared_ptr<BookSettings> book;
@@ -96,6 +86,8 @@ public:
     FolderRefPtr SourceRef() const override { return pSourceRef; }
     bool SaveFile() override;
     void SetTitle(const FolderRef& node) override;
+    PageMetaDataHost* MetaHost() override { return this; }
+    void DetachProject() override { pHosts.project = nullptr; }
 
     // PageMetaDataHost
     MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
@@ -133,7 +125,7 @@ private:
     bool ConfirmSave();
     void Activate();
     PageEditorHooks Hooks();
-    ModelContext& Model() const { return *pServices.model; }
+    ModelContext& Model() const { return *pHosts.model; }
 
     bool FileSave();
     // The preview's first steps: the page saved (asking with question unless the preferences
@@ -153,7 +145,7 @@ private:
     QString SizeCaption(int index) const;
     static constexpr int kSizeItems = 13;
 
-    TextWinServices pServices;
+    TextWinHosts pHosts;
     Ticks::Source pTicks = Ticks::SystemTicks;
     // The window title without the modified mark's placeholder.
     QString pTitle = QStringLiteral("Untitled");

@@ -126,6 +126,14 @@ void PageEditorList::ClearTextWinRef(PageEditorWindow* editor)
     }
 }
 
+void PageEditorList::DetachProject()
+{
+    for (const EditorEntry& entry : EditWins) {
+        if (entry.widget != nullptr)
+            entry.editor->DetachProject();
+    }
+}
+
 std::vector<std::function<bool()>> PageEditorList::DirtySaves() const
 {
     // Front window first (the last one brought forward), then the rest in the order they opened.

@@ -38,6 +38,8 @@ public:
     std::optional<QPoint> EditWinLoc(PageEditorWindow* editor);
     void SetFrontWindow(PageEditorWindow* editor);
     void ClearTextWinRef(PageEditorWindow* editor);
+    // Tells every open editor that the project window goes.
+    void DetachProject();
     // The saves of the editors with unsaved changes, front window first.
     std::vector<std::function<bool()>> DirtySaves() const;
     // Shows the editor's window in front.

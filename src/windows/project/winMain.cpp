@@ -88,11 +88,19 @@ winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
 
 winMain::~winMain()
 {
+    // Editors outlive the window as the application quits; they stop calling it.
+    pEditors.DetachProject();
     // The panel shows the page list; it goes before the list does.
     delete pPageCont;
     pPageCont = nullptr;
     if (pId != 0)
         pHost.UnregisterWindow(pId);
+}
+
+void winMain::EditorActivated(PageEditorWindow* editor)
+{
+    pEditors.SetFrontWindow(editor);
+    Editing = true;
 }
 
 void winMain::BuildControls()

@@ -9,6 +9,7 @@
 #include "model/ModelContext.h"
 #include "ui/AppHost.h"
 #include "ui/CommandRouter.h"
+#include "ui/ProjectHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/project/PageEditorList.h"
 #include "windows/project/ProjectCore.h"
@@ -45,7 +46,8 @@ class winMain final : public WinCheckWin,
                       public CommandTarget,
                       public RegisteredWindow,
                       public Progress,
-                      public ProjectView {
+                      public ProjectView,
+                      public ProjectHost {
     Q_OBJECT
 public:
     winMain(AppHost& host, UserPrompts& prompts, QWidget* parent = nullptr);
@@ -88,7 +90,7 @@ public:
     bool DirtyFile() const { return pCore->DirtyFile(); }
     void SetDirtyFile(bool value) { pCore->SetDirtyFile(value); }
     bool SaveFolder() { return pCore->SaveFolder(); }
-    void SaveAll() { pCore->SaveAll(); }
+    void SaveAll() override { pCore->SaveAll(); }
     void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag)
     {
         pCore->HandlewinSettingsSave(book, flag);
@@ -114,6 +116,15 @@ public:
     void ClearTextWinRef(PageEditorWindow* editor) { pEditors.ClearTextWinRef(editor); }
     // Set by a page editor as it opens or comes to the front.
     bool Editing = false;
+
+    // ProjectHost
+    std::optional<QPoint> EditorOpened(PageEditorWindow* editor) override { return pEditors.EditWinLoc(editor); }
+    void EditorActivated(PageEditorWindow* editor) override;
+    void EditorClosed(PageEditorWindow* editor) override { pEditors.ClearTextWinRef(editor); }
+    void FindInList(const FolderRefPtr& node) override { pCore->FindInList(node, false); }
+    void TreeChanged() override { pCore->SetDirtyFile(true); }
+    bool HasBookRoot() const override { return pCore->BookRef() != nullptr; }
+    bool SaveTree() override { return pCore->SaveFolder(); }
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;

@@ -1,0 +1,34 @@
+#pragma once
+
+// What a page editor needs of the project window: its place in the list of open editors, the
+// page's row in the tree, and the saves of the tree and of every changed editor.
+
+#include "model/FolderRef.h"
+
+#include <QPoint>
+
+#include <optional>
+
+class PageEditorWindow;
+
+class ProjectHost {
+public:
+    virtual ~ProjectHost() = default;
+
+    // Enters a new editor in the list; where its window goes, one step from the last one, or none
+    // for the first.
+    virtual std::optional<QPoint> EditorOpened(PageEditorWindow* editor) = 0;
+    // The editor came to the front.
+    virtual void EditorActivated(PageEditorWindow* editor) = 0;
+    virtual void EditorClosed(PageEditorWindow* editor) = 0;
+    // Selects the page's row in the tree.
+    virtual void FindInList(const FolderRefPtr& node) = 0;
+    // Saves every changed editor, then the page tree.
+    virtual void SaveAll() = 0;
+    // A page was saved: marks the book changed, which saves the page tree at once.
+    virtual void TreeChanged() = 0;
+    // A book is open: the tree shows its root.
+    virtual bool HasBookRoot() const = 0;
+    // Saves the page tree and the book's document fonts; false when the tree was not saved.
+    virtual bool SaveTree() = 0;
+};
