@@ -12,10 +12,10 @@ FontAndSizeCC::FontAndSizeCC(DocumentFontsHost* fonts, QWidget* parent)
     , pFonts(fonts)
 {
     pFont = new FontPopupMenu(this);
-    pFont->setObjectName(QStringLiteral("FontMenu"));
+    pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setMinimumContentsLength(18);
     pSize = new SizePopupMenu(this);
-    pSize->setObjectName(QStringLiteral("SizeMenu"));
+    pSize->setObjectName(QStringLiteral("SizePop"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 6, 20, 6);
     layout->setSpacing(12);

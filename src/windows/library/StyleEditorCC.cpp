@@ -41,7 +41,7 @@ StyleEditorCC::StyleEditorCC(StyleEditorHosts hosts, QWidget* parent)
 {
     setObjectName(QStringLiteral("StyleEditorCC"));
     pFont = new FontPopupMenu(this);
-    pFont->setObjectName(QStringLiteral("FontMenu"));
+    pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setToolTip(QStringLiteral("Set text font"));
     pFont->setFont(FontFamilies::SmallSystem());
     pFont->setMinimumContentsLength(16);
