@@ -23,6 +23,7 @@
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
 #include "ui/WindowMenuBar.h"
+#include "windows/library/ColorPaletteWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
