@@ -177,8 +177,10 @@ void TextWin::ConnectControls()
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
     CharacterFormatting& formatting = core.formatting;
-    connect(pStyleCont, &StyleStrip::FontChanged, this,
-        [&formatting](const QString& name) { formatting.StyleCont_FontChanged(name); });
+    connect(pStyleCont, &StyleStrip::FontChanged, this, [this, &formatting](const QString& name) {
+        formatting.StyleCont_FontChanged(name);
+        AddDocumentFont(name);
+    });
     connect(pStyleCont, &StyleStrip::SizeChanged, this,
         [&formatting](qint32 size) { formatting.StyleCont_SizeChanged(size); });
     connect(pStyleCont, &StyleStrip::ColorChanged, this,
@@ -401,6 +403,7 @@ bool TextWin::init()
         state.BaseFont = pData.BaseFont;
     if (pData.BaseSize > 0)
         state.BaseSize = pData.BaseSize;
+    pStyleCont->InitFonts(state.BaseFont, pHosts.model != nullptr ? pHosts.model->DocumentFonts : QStringList());
     {
         const IgnoreScope ignore(state);
         pArea->SetRTFData(pData.rtf);
@@ -422,6 +425,20 @@ bool TextWin::init()
     if (pHosts.host != nullptr)
         pHosts.host->AddToWindowMenu(pId);
     return true;
+}
+
+void TextWin::AddDocumentFont(const QString& name)
+{
+    ModelContext* model = pHosts.model;
+    const QString stored = QString(name).remove(u'"');
+    if (model == nullptr || stored.isEmpty() || model->DocumentFonts.contains(stored, Qt::CaseInsensitive))
+        return;
+    model->DocumentFonts.append(stored);
+    // The new font joins the others above the line, still selected.
+    pStyleCont->InitFonts(name, model->DocumentFonts);
+    // Marking the book changed saves its font table with the page tree.
+    if (pHosts.project != nullptr)
+        pHosts.project->TreeChanged();
 }
 
 std::shared_ptr<StyleDef> TextWin::GetCurrentStyle()

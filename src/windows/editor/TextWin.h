@@ -89,6 +89,8 @@ public:
     PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
     std::shared_ptr<StyleDef> GetCurrentStyle() override;
+    // A font the writer chose in the strip joins the book's document fonts.
+    void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;
 
     // PageMetaDataHost
