@@ -2,6 +2,7 @@
 
 #include "foundation/Constants.h"
 #include "ui/FontFamilies.h"
+#include "ui/controls/StyleButtons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -199,13 +200,7 @@ void StyleStrip::BuildColorMenu()
     for (const Color color : Constants::gColors) {
         if (color == Color(0xFFFFFF))
             continue;
-        QPixmap chip(16, 16);
-        chip.fill(QColor(QRgb(color.rgb)));
-        QPainter frame(&chip);
-        frame.setPen(Qt::black);
-        frame.drawRect(0, 0, 15, 15);
-        frame.end();
-        QAction* item = pColorMenu->addAction(QIcon(chip), QString());
+        QAction* item = pColorMenu->addAction(StyleButtons::MakeColorMenuIcon(color), QString());
         const QString name = QColor(QRgb(color.rgb)).name().toUpper();
         item->setToolTip(name);
         item->setStatusTip(name);
