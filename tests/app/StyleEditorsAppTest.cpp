@@ -4,6 +4,8 @@
 
 #include "TextWinFixture.h"
 #include "foundation/Constants.h"
+#include "model/LibraryStore.h"
+#include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/MenuCommands.h"
@@ -122,6 +124,32 @@ TEST_F(StyleEditorsAppTest, StoredSystemFontNamesSurviveASave)
     EXPECT_EQ(reread.SelStyle().font, QStringLiteral("System"));
     // Shown in the desktop's font, still named as stored.
     EXPECT_EQ(again->StyleCont()->FontPop()->currentText(), QStringLiteral("System"));
+}
+
+TEST_F(StyleEditorsAppTest, AnEditedQuickStyleRestylesTheOpenPageWithoutChangingIt)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("before [[style=\"Warn\"]]careful[[/style]]"));
+    auto style = std::make_shared<StyleDef>(QString(), 12);
+    style->StyleName = QStringLiteral("Warn");
+    style->UseBaseFont = true;
+    auto library = std::const_pointer_cast<LibraryStore>(app->Library());
+    library->SetQuickStyle(style->StyleName, style);
+    editor->IsDirty(false);
+
+    style->Bold = true;
+    style->FontColor = Color(0xFF0000);
+    editor->UpdateStyles();
+    const QString text = area.Text();
+    const int at = int(text.indexOf(QStringLiteral("careful")));
+    ASSERT_GE(at, 0);
+    area.Select(at, 7);
+    EXPECT_TRUE(area.SelStyle().bold);
+    EXPECT_EQ(area.SelStyle().color, Color(0xFF0000));
+    EXPECT_FALSE(editor->IsDirty());
+    library->RemoveQuickStyle(style->StyleName);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "html/PageRendering.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
+#include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/StyleDef.h"
@@ -20,6 +21,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "widgets/StyledTextFormat.h"
+#include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWinEditField.h"
 
 #include <QAction>
@@ -425,6 +427,26 @@ bool TextWin::init()
     if (pHosts.host != nullptr)
         pHosts.host->AddToWindowMenu(pId);
     return true;
+}
+
+void TextWin::UpdateStyles()
+{
+    LibraryStore* library = pHosts.library;
+    if (!pCore || pEf == nullptr || pLoadFailed || library == nullptr)
+        return;
+    QuickStyleCheck::Library access;
+    access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
+    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+        library->SetQuickStyle(name, style);
+    };
+    const IgnoreScope ignore(pCore->state);
+    QuickStyleCheck(access, nullptr).UpdateStyles(*pEf->document(), { pCore->state.BaseFont, pCore->state.BaseSize });
+}
+
+void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+{
+    if (pCore && style)
+        pCore->ApplyStyle(style, FormatOnly);
 }
 
 void TextWin::AddDocumentFont(const QString& name)
