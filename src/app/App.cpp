@@ -8,6 +8,8 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
+#include "foundation/Constants.h"
+#include "model/ColorsFile.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
@@ -17,10 +19,12 @@
 #include "ui/AccessibleApplication.h"
 #include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"
+#include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
 #include "ui/WindowMenuBar.h"
+#include "windows/library/ColorPaletteWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
@@ -112,6 +116,7 @@ App::App(int& argc, char** argv, AppOptions options)
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
     AccessibleApplication::Install();
+    FontFamilies::InstallSubstitutions();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
     // The end of a desktop session is a quit.
@@ -186,6 +191,7 @@ void App::_ApplicationAddMenuHandlers()
         return true;
     });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
     pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [this] {
         auto* about = new AboutWin(*this);
         about->show();
@@ -232,7 +238,9 @@ void App::Event_Open()
     if (pOptions.showSplash)
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
+    Constants::InitColors();
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
+    ColorsFile::ReadColors(LibraryStore::ExistingLibraryFolder(), Constants::gColors);
     ReadRecentItems();
     pAppMenuState.SetShortcut(MenuCommands::kEditPreferences, QKeySequence(QStringLiteral("Ctrl+,")));
     // The Font menu lists the installed fonts as it opens; its template stays hidden.
@@ -276,6 +284,8 @@ void App::AppInit()
         pOptions.updater->Init(
             UpdateCheck::AppcastURL(), Preferences::BooleanValue(UpdateCheck::kCheckUpdateAtStartup, false));
     TellLibraryProblems();
+    if (Preferences::BooleanValue(PreferenceKeys::kShowColorPalette, false) && ColorPalette == nullptr)
+        _WindowShowColorPalette_Action();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
     OpenDocuments(pStartupFiles);
@@ -295,10 +305,15 @@ void App::TellLibraryProblems()
             true);
 }
 
+void App::StampStyleSave() { pLibrary->StampStyleSave(); }
+
 void App::WriteLibraries() const
 {
-    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(Globals::GetLibraryFilesFolder()))
+    const QString folder = Globals::GetLibraryFilesFolder();
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(folder))
         pPrompts.myAlert(problem.message, false);
+    if (const QString problem = ColorsFile::WriteColors(folder, Constants::gColors); !problem.isEmpty())
+        pPrompts.myAlert(problem, false);
 }
 
 void App::OpenDocumentWindow()
@@ -340,15 +355,17 @@ bool App::Event_CancelClose()
 {
     if (bStartingUp)
         return true;
-    // No palette exists yet, so none is to come back at the next start.
+    // No library palette exists yet, so none is to come back at the next start.
     Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, false);
-    Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, false);
+    // The colour palette comes back when it is open now; closing it below does not change that.
+    const bool colorPaletteOpen = ColorPalette != nullptr;
     bool refused = false;
     if (!abort) {
         for (QWidget* window : topLevelWidgets()) {
             if (window->isVisible() && !window->close())
                 refused = true;
         }
+        Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, colorPaletteOpen);
         if (!isQuitting)
             SaveRecentItems();
         WriteLibraries();
@@ -486,6 +503,7 @@ AppMenuFacts App::Facts() const
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
+    facts.colorPaletteOpen = ColorPalette != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;
 }

@@ -87,6 +87,8 @@ public:
     PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
     void ShowBookLocked(bool locked) override;
+    std::shared_ptr<StyleDef> GetCurrentStyle() override;
+    bool ColorSelection(Color color) override;
 
     // PageMetaDataHost
     MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
