@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The find-in-list button's magnifying glass, drawn so that it needs no icon theme.
@@ -78,7 +80,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pArea = std::make_unique<TextEditTextArea>(pEf);
     pCore = std::make_unique<PageEditorCore>(
         *pArea, *pHosts.prompts, *pStrips, *pHosts.clips, [this] { return pTicks(); });
-    pCore->init(pHosts.glossary);
+    if (PageEditorHost* host = pHosts.editor)
+        pCore->init([host](const QString& abbreviation) { return host->GlossaryEntryFor(abbreviation); });
     pCore->SetLibrary(pHosts.library, pHosts.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
@@ -102,9 +105,10 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
         QFile::moveToTrash(path);
     };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
-    if (pHosts.host != nullptr) {
-        pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.host);
-        pId = pHosts.host->RegisterWindow(this, true);
+    if (pHosts.menus != nullptr) {
+        if (pHosts.books != nullptr)
+            pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.menus, *pHosts.books);
+        pId = pHosts.menus->RegisterWindow(this, true);
     }
     AddMenuHandlers();
     ConnectControls();
@@ -113,8 +117,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
 
 TextWin::~TextWin()
 {
-    if (pHosts.host != nullptr && pId != 0)
-        pHosts.host->UnregisterWindow(pId);
+    if (pHosts.menus != nullptr && pId != 0)
+        pHosts.menus->UnregisterWindow(pId);
 }
 
 void TextWin::BuildControls()
@@ -236,7 +240,9 @@ void TextWin::AddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kFileSave, [this] { return FileSave(); });
     pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
-        if (pHosts.project != nullptr)
+        if (BookLocked())
+            pHosts.prompts->Beep();
+        else if (pHosts.project != nullptr)
             pHosts.project->SaveAll();
         else
             FileSave();
@@ -326,6 +332,19 @@ void TextWin::EnableMenuItems(MenuState& state)
         italic->checked = menu.italic;
     if (MenuItemState* underline = state.Item(MenuCommands::kStyleUnderline))
         underline->checked = menu.underline;
+    if (BookLocked()) {
+        for (const QString& name :
+            { MenuCommands::kFileSave, MenuCommands::kFileSaveAll, MenuCommands::kWindowHTMLPreview })
+            state.Enable(name, false);
+    }
+}
+
+void TextWin::ShowBookLocked(bool locked)
+{
+    if (pDontIndexCB != nullptr)
+        pDontIndexCB->setEnabled(!locked);
+    if (pHTMLPreviewBtn != nullptr)
+        pHTMLPreviewBtn->setEnabled(!locked);
 }
 
 void TextWin::OpenEditor()
@@ -350,7 +369,8 @@ PageEditorHooks TextWin::Hooks()
 {
     PageEditorHooks hooks;
     hooks.folders = PageStore::FolderStateOf(Model());
-    hooks.checkStyles = pHosts.checkStyles;
+    if (PageEditorHost* host = pHosts.editor)
+        hooks.checkStyles = [host](PageData& page) { host->CheckStyles(page); };
     hooks.preprocessZOVHTML = [this](PageData& page) {
         const int top = pEf->verticalScrollBar()->value();
         const int left = pEf->horizontalScrollBar()->value();
@@ -389,6 +409,8 @@ bool TextWin::init()
         return false;
     pData.SourceRef = pSourceRef;
     pData.book = book.get();
+    // The text area's own font, before the page's looks: new pages name it as their text font.
+    Model().baseFont = pEf->font().family();
     if (const std::optional<QString> problem = ReadPage()) {
         pHosts.prompts->myAlert(*problem, true);
         // Never shown and never saved: the unreadable file stays as it is.
@@ -422,10 +444,14 @@ bool TextWin::init()
         pDontIndexCB->setChecked(pSourceRef->dontIndex);
     }
     SetTitle(*pSourceRef);
+    ShowBookLocked(BookLocked());
     pCore->history.UndoInit();
     IsDirty(false);
-    if (pHosts.host != nullptr)
-        pHosts.host->AddToWindowMenu(pId);
+    if (pHosts.menus != nullptr) {
+        pHosts.menus->AddToWindowMenu(pId);
+        // A loaded page's editor is the front editor; one that could not load its page never is.
+        pHosts.menus->WindowActivated(pId);
+    }
     return true;
 }
 
@@ -485,6 +511,10 @@ bool TextWin::SaveFile()
         return false;
     if (!IsDirty())
         return true;
+    if (BookLocked()) {
+        pHosts.prompts->Beep();
+        return false;
+    }
     pData.rtf = pArea->RTFData();
     pData.plainText = pArea->Text();
     pData.paragraphAlignments.clear();
@@ -526,6 +556,7 @@ void TextWin::SetTitle(const FolderRef& node)
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
     pTitle = title;
+    pMenuText = node.isIndex ? name : QStringLiteral("ID ") + title;
     setWindowTitle(title + QStringLiteral("[*]"));
     ShowMeta();
 }
@@ -548,9 +579,7 @@ QString TextWin::RenderPageForKeywords(BookSettings& target)
 
 void TextWin::ShowMeta()
 {
-    if (!pHosts.MetaWin)
-        return;
-    if (PageMetaDataPalette* palette = pHosts.MetaWin())
+    if (PageMetaDataPalette* palette = pHosts.editor != nullptr ? pHosts.editor->KeywordPalette() : nullptr)
         palette->init(this);
 }
 
@@ -558,8 +587,8 @@ void TextWin::Activate()
 {
     if (pHosts.project != nullptr)
         pHosts.project->EditorActivated(this);
-    if (pHosts.host != nullptr && pId != 0)
-        pHosts.host->WindowActivated(pId);
+    if (pHosts.menus != nullptr && pId != 0)
+        pHosts.menus->WindowActivated(pId);
     if (pEf != nullptr)
         pEf->setFocus();
     ShowMeta();
@@ -616,14 +645,11 @@ void TextWin::closeEvent(QCloseEvent* event)
     if (pClosed)
         return;
     pClosed = true;
-    if (pHosts.host != nullptr && pId != 0)
-        pHosts.host->RemoveFromWindowMenu(pId);
-    if (pHosts.project != nullptr)
-        pHosts.project->EditorClosed(this);
-    if (pHosts.MetaWin) {
-        if (PageMetaDataPalette* palette = pHosts.MetaWin())
-            palette->HandleTextWinClosing(this);
-    }
+    // A closed editor leaves the registry at once, before the window is deleted.
+    if (pHosts.menus != nullptr && pId != 0)
+        pHosts.menus->UnregisterWindow(std::exchange(pId, 0));
+    if (PageMetaDataPalette* palette = pHosts.editor != nullptr ? pHosts.editor->KeywordPalette() : nullptr)
+        palette->HandleTextWinClosing(this);
 }
 
 bool TextWin::FileSave()
@@ -734,13 +760,13 @@ bool TextWin::PrepareHTMLPreview(const QString& question)
 
 void TextWin::ShowHTMLPreview(bool force)
 {
-    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pHosts.ShowHTMLPreview)
-        pHosts.ShowHTMLPreview(pSourceRef, force);
+    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pHosts.editor != nullptr)
+        pHosts.editor->ShowHTMLPreview(pSourceRef, force);
 }
 
 bool TextWin::_WindowHTMLPreview_Action()
 {
-    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pHosts.ShowHTMLPreview)
-        pHosts.ShowHTMLPreview(pSourceRef, false);
+    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pHosts.editor != nullptr)
+        pHosts.editor->ShowHTMLPreview(pSourceRef, false);
     return true;
 }
