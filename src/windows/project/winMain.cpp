@@ -1,6 +1,7 @@
 #include "windows/project/winMain.h"
 
 #include "export/BookBuild.h"
+#include "export/ExportFolders.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
@@ -304,6 +305,8 @@ void winMain::ExportFolder(bool quiet)
     }
     if (Building() || !BuildRunner::SaveDirtyEditors(pEditors.DirtySaves(), pPrompts))
         return;
+    // Looked for now, not when the book opened: the folder may have been made since, or is made now.
+    ExportFolders::PrepareDestination(*book);
     const std::shared_ptr<const LibraryStore> library = pHost.Library();
     BuildBookParams params;
     params.book = book.get();
