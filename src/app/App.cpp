@@ -8,6 +8,8 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
+#include "foundation/Constants.h"
+#include "model/ColorsFile.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
@@ -16,10 +18,12 @@
 #include "ui/AccessibleApplication.h"
 #include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"
+#include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
 #include "ui/WindowMenuBar.h"
+#include "windows/library/ColorPaletteWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
@@ -111,6 +115,7 @@ App::App(int& argc, char** argv, AppOptions options)
     SetAppHost(this);
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
     AccessibleApplication::Install();
+    FontFamilies::InstallSubstitutions();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
     // A logout ends the program: prepare the quit first.
@@ -171,6 +176,7 @@ void App::_ApplicationAddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kFileQuit, [this] { return _FileQuit_Action(); });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
     pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [] {
         auto* about = new AboutWin;
         about->show();
@@ -217,7 +223,9 @@ void App::Event_Open()
     if (pOptions.showSplash)
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
+    Constants::InitColors();
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
+    ColorsFile::ReadColors(LibraryStore::ExistingLibraryFolder(), Constants::gColors);
     ReadRecentItems();
     pAppMenuState.SetShortcut(MenuCommands::kEditPreferences, QKeySequence(QStringLiteral("Ctrl+,")));
     // The Font menu lists the installed fonts as it opens; its template stays hidden.
@@ -261,6 +269,8 @@ void App::AppInit()
         pOptions.updater->Init(
             UpdateCheck::AppcastURL(), Preferences::BooleanValue(UpdateCheck::kCheckUpdateAtStartup, false));
     TellLibraryProblems();
+    if (Preferences::BooleanValue(PreferenceKeys::kShowColorPalette, false) && ColorPalette == nullptr)
+        _WindowShowColorPalette_Action();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
     OpenDocuments(pStartupFiles);
@@ -280,10 +290,15 @@ void App::TellLibraryProblems()
             true);
 }
 
+void App::StampStyleSave() { pLibrary->StampStyleSave(); }
+
 void App::WriteLibraries() const
 {
-    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(Globals::GetLibraryFilesFolder()))
+    const QString folder = Globals::GetLibraryFilesFolder();
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(folder))
         pPrompts.myAlert(problem.message, false);
+    if (const QString problem = ColorsFile::WriteColors(folder, Constants::gColors); !problem.isEmpty())
+        pPrompts.myAlert(problem, false);
 }
 
 void App::OpenDocumentWindow()
@@ -325,15 +340,17 @@ bool App::Event_CancelClose()
 {
     if (bStartingUp)
         return true;
-    // No palette exists yet, so none is to come back at the next start.
+    // No library palette exists yet, so none is to come back at the next start.
     Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, false);
-    Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, false);
+    // The colour palette comes back when it is open now; closing it below does not change that.
+    const bool colorPaletteOpen = ColorPalette != nullptr;
     bool refused = false;
     if (!abort) {
         for (QWidget* window : topLevelWidgets()) {
             if (window->isVisible() && !window->close())
                 refused = true;
         }
+        Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, colorPaletteOpen);
         if (!isQuitting)
             SaveRecentItems();
         WriteLibraries();
@@ -452,6 +469,7 @@ AppMenuFacts App::Facts() const
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
+    facts.colorPaletteOpen = ColorPalette != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;
 }

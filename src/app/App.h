@@ -8,9 +8,12 @@
 #include "app/WindowRegistry.h"
 #include "foundation/OrderedDict.h"
 #include "ui/AppHost.h"
+#include "ui/ColorPaletteHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
+#include "ui/DocumentFontsHost.h"
 #include "ui/MenuState.h"
+#include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
 
@@ -19,6 +22,7 @@
 
 #include <memory>
 
+class ColorPaletteWin;
 class HelpWin;
 class LibraryStore;
 class QTimer;
@@ -42,7 +46,11 @@ struct AppOptions {
     UserPrompts* prompts = nullptr;
 };
 
-class App final : public QApplication, public AppHost {
+class App final : public QApplication,
+                  public AppHost,
+                  public StyleTargetHost,
+                  public ColorPaletteHost,
+                  public DocumentFontsHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -83,6 +91,8 @@ public:
     QPointer<HelpWin> HelpWindow;
     // The keyword palette while it is open.
     QPointer<MetaDataWin> MetaWin;
+    // The floating colour palette while it is open.
+    QPointer<ColorPaletteWin> ColorPalette;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -109,7 +119,16 @@ public:
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
+    void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
+
+    // The style editors' and the colour palette's hosts.
+    bool HasPageEditor() const override;
+    std::shared_ptr<StyleDef> FrontSelectionStyle() override;
+    bool ColorFrontSelection(Color color) override;
+    void ReloadColorPalette() override;
+    QStringList DocumentFonts() const override;
+    void AddDocumentFont(const QString& name) override;
 
 Q_SIGNALS:
     // The deferred start-up has finished.
@@ -124,6 +143,7 @@ private:
     // Page editors: the project window's factory and the keyword palette that follows them.
     void InstallEditorFactory();
     bool _WindowShowMetaDataPalette_Action();
+    bool _WindowShowColorPalette_Action();
     // The application's glossary, as the editors and the keyword palette look keys up in it.
     GlossaryExpansion::Lookup GlossaryLookup() const;
     std::vector<CommandTarget*> TargetsFor(QWidget* window) const;

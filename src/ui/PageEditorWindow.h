@@ -3,9 +3,13 @@
 // What the project window needs of a page editor: its page, its unsaved state, its save and its
 // window. Page editors implement it; the windows that act on pages reach editors through it.
 
+#include "foundation/Color.h"
 #include "model/FolderRef.h"
 
+#include <memory>
+
 class PageMetaDataHost;
+class StyleDef;
 class QWidget;
 
 class PageEditorWindow {
@@ -23,4 +27,8 @@ public:
     virtual PageMetaDataHost* MetaHost() { return nullptr; }
     // The project window is going: the editor no longer calls it.
     virtual void DetachProject() { }
+    // A new style describing the selection's looks; null when the editor has no text.
+    virtual std::shared_ptr<StyleDef> GetCurrentStyle() { return nullptr; }
+    // Colours the selection as one step to undo; false when nothing was coloured.
+    virtual bool ColorSelection(Color /*color*/) { return false; }
 };

@@ -9,6 +9,7 @@
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
+#include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
@@ -420,6 +421,22 @@ bool TextWin::init()
     IsDirty(false);
     if (pHosts.host != nullptr)
         pHosts.host->AddToWindowMenu(pId);
+    return true;
+}
+
+std::shared_ptr<StyleDef> TextWin::GetCurrentStyle()
+{
+    if (!pCore || pEf == nullptr || pLoadFailed)
+        return nullptr;
+    return std::make_shared<StyleDef>(pCore->formatting.GetCurrentStyle());
+}
+
+bool TextWin::ColorSelection(Color color)
+{
+    if (!pCore || pEf == nullptr || pLoadFailed)
+        return false;
+    // As the strip's own colour choice: one snapshot, then the colour.
+    pCore->formatting.StyleCont_ColorChanged(color);
     return true;
 }
 

@@ -88,6 +88,8 @@ public:
     void SetTitle(const FolderRef& node) override;
     PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
+    std::shared_ptr<StyleDef> GetCurrentStyle() override;
+    bool ColorSelection(Color color) override;
 
     // PageMetaDataHost
     MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
