@@ -10,6 +10,7 @@
 #include "app/UpdateCheck.h"
 #include "foundation/Constants.h"
 #include "model/ColorsFile.h"
+#include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
@@ -27,6 +28,7 @@
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -112,17 +114,17 @@ App::App(int& argc, char** argv, AppOptions options)
     setApplicationName(QStringLiteral("Quillory"));
     setOrganizationDomain(QStringLiteral("quillory.org"));
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
-    SetAppHost(this);
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
     AccessibleApplication::Install();
     FontFamilies::InstallSubstitutions();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
-    // A logout ends the program: prepare the quit first.
+    // The end of a desktop session is a quit.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!RunQuit())
+        if (!CommitData())
             manager.cancel();
     });
+    connect(this, &QGuiApplication::saveStateRequest, this, [] { Preferences::Save(); });
 }
 
 App::~App()
@@ -137,7 +139,6 @@ App::~App()
     }
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
-    SetAppHost(nullptr);
 }
 
 bool App::Start(const QStringList& files)
@@ -175,10 +176,24 @@ void App::_ApplicationAddMenuHandlers()
         return true;
     });
     pHandlers.Bind(MenuCommands::kFileQuit, [this] { return _FileQuit_Action(); });
+    pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
+        if (MainWin != nullptr)
+            MainWin->SaveAll();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kFileSaveSettingsAs, [this] {
+        if (MainWin != nullptr)
+            MainWin->Core().HandleSaveSettingsAs();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kEditCopyPageTitle, [this] {
+        _EditCopyPageTitle_Action();
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
     pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
-    pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [] {
-        auto* about = new AboutWin;
+    pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [this] {
+        auto* about = new AboutWin(*this);
         about->show();
         return false;
     });
@@ -381,19 +396,37 @@ bool App::RunQuit()
 
 void App::QuitApplication() { RunQuit(); }
 
+void App::_EditCopyPageTitle_Action() const
+{
+    // The selected row's first column: the page's or chapter's display name.
+    const HierList* list = MainWin != nullptr ? MainWin->PageList() : nullptr;
+    if (list != nullptr && list->ListIndex() >= 0)
+        clipboard()->setText(list->Cell(list->ListIndex(), 0));
+}
+
 bool App::_FileQuit_Action()
+{
+    QuitKeepingLastFile();
+    return true;
+}
+
+bool App::QuitKeepingLastFile()
 {
     const bool wasQuitting = isQuitting;
     isQuitting = true;
     // The book stays named in "lastfileopened", so the next start reopens it.
     if (HasMainWin() && !MainWin->CloseSrcFolder(true)) {
         isQuitting = wasQuitting;
-        return true;
+        return false;
     }
-    if (!RunQuit())
+    if (!RunQuit()) {
         isQuitting = wasQuitting;
+        return false;
+    }
     return true;
 }
+
+bool App::CommitData() { return QuitKeepingLastFile(); }
 
 void App::Event_UnhandledException(const QString& type, const QString& what)
 {
@@ -464,6 +497,7 @@ AppMenuFacts App::Facts() const
     facts.controlAndOptionHeld = keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier);
     facts.hasMainWin = MainWin != nullptr;
     facts.bookLoaded = MainWin != nullptr && MainWin->HasBook();
+    facts.building = MainWin != nullptr && MainWin->Building();
     if (MainWin != nullptr) {
         facts.pageRowCount = MainWin->PageCont()->ListCount();
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();
@@ -616,7 +650,7 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
         return;
     }
     if (HelpWindow == nullptr)
-        HelpWindow = new HelpWin(book);
+        HelpWindow = new HelpWin(book, *this);
     HelpWindow->ShowPage(url);
     HelpWindow->show();
     HelpWindow->raise();

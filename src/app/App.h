@@ -13,6 +13,7 @@
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/MenuState.h"
+#include "ui/PageEditorHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
@@ -48,6 +49,7 @@ struct AppOptions {
 
 class App final : public QApplication,
                   public AppHost,
+                  public PageEditorHost,
                   public StyleTargetHost,
                   public ColorPaletteHost,
                   public DocumentFontsHost {
@@ -75,6 +77,11 @@ public:
     void Event_Close();
     void Event_UnhandledException(const QString& type, const QString& what);
     bool _FileQuit_Action();
+    // The end of the desktop session: the quit of File > Quit, which asks no "Quit?" and keeps
+    // the open book for the next start. False when it was refused.
+    bool CommitData();
+    // Copies the display name of the project window's selected page row; nothing without one.
+    void _EditCopyPageTitle_Action() const;
 
     void ShowTutorial();
     QString GetHelpID(const QString& title) const;
@@ -115,12 +122,30 @@ public:
     void SetAbort() override { abort = true; }
     void SetMainWin(QWidget* window) override;
     void QuitApplication() override;
-    bool CloseAllTextWins() override;
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
     void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
+
+    // EditorsHost, over the registry of open windows.
+    PageEditorWindow* OpenPage(const FolderRefPtr& node, std::shared_ptr<BookSettings> book) override;
+    PageEditorWindow* FrontEditor() const override;
+    QList<PageEditorWindow*> OpenEditors() const override;
+    QList<PageEditorWindow*> EditorsFrontToBack() const override;
+    bool CloseEditor(PageEditorWindow* editor) override;
+    bool CloseAllTextWins() override;
+    // Makes a page editor for a node, not yet shown; null when it could not be made.
+    using EditorFactory
+        = std::function<PageEditorWindow*(const FolderRefPtr& node, std::shared_ptr<BookSettings> book)>;
+    // Replaces the maker of page editors; without one a page opens no window.
+    void SetEditorFactory(EditorFactory factory) { pEditorFactory = std::move(factory); }
+
+    // PageEditorHost.
+    PageMetaDataPalette* KeywordPalette() const override { return MetaWin.data(); }
+    void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
+    const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
+    void CheckStyles(PageData& page) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;
@@ -140,7 +165,7 @@ Q_SIGNALS:
 private:
     void _ApplicationAddMenuHandlers();
     void _MakeDefaultView();
-    // Page editors: the project window's factory and the keyword palette that follows them.
+    // Page editors: their maker and the keyword palette that follows them.
     void InstallEditorFactory();
     bool _WindowShowMetaDataPalette_Action();
     bool _WindowShowColorPalette_Action();
@@ -159,6 +184,8 @@ private:
     void TellLibraryProblems();
     void WriteLibraries() const;
     bool RunQuit();
+    // File > Quit: false when the quit was refused.
+    bool QuitKeepingLastFile();
 
     AppOptions pOptions;
     DialogPrompts pDialogs;
@@ -180,8 +207,8 @@ private:
     bool pQuitRunning = false;
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
+    EditorFactory pEditorFactory;
 };
 
-// The class shares its name with the windows' accessor App(), which hides it where both are
-// seen; such code names the class Application.
+// Tests name the class Application, where the name App may mean other things.
 using Application = class App;

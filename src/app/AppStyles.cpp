@@ -9,17 +9,17 @@
 #include "windows/library/ColorPaletteWin.h"
 #include "windows/project/winMain.h"
 
-bool App::HasPageEditor() const { return MainWin != nullptr && MainWin->FrontWindow() != nullptr; }
+bool App::HasPageEditor() const { return FrontEditor() != nullptr; }
 
 std::shared_ptr<StyleDef> App::FrontSelectionStyle()
 {
-    PageEditorWindow* editor = MainWin != nullptr ? MainWin->FrontWindow() : nullptr;
+    PageEditorWindow* editor = FrontEditor();
     return editor != nullptr ? editor->GetCurrentStyle() : nullptr;
 }
 
 bool App::ColorFrontSelection(Color color)
 {
-    PageEditorWindow* editor = MainWin != nullptr ? MainWin->FrontWindow() : nullptr;
+    PageEditorWindow* editor = FrontEditor();
     return editor != nullptr && editor->ColorSelection(color);
 }
 

@@ -25,6 +25,8 @@ public:
     virtual void SetTitle(const FolderRef& node) = 0;
     // What the keyword palette shows and edits of the editor's page; null when it has none.
     virtual PageMetaDataHost* MetaHost() { return nullptr; }
+    // A build started (true) or ended: the editor's controls that write the book follow it.
+    virtual void ShowBookLocked(bool /*locked*/) { }
     // The project window is going: the editor no longer calls it.
     virtual void DetachProject() { }
     // A new style describing the selection's looks; null when the editor has no text.

@@ -104,6 +104,12 @@ public:
             open.append(editor.get());
         return open;
     }
+    QList<PageEditorWindow*> EditorsFrontToBack() const override
+    {
+        QList<PageEditorWindow*> open = OpenEditors();
+        std::reverse(open.begin(), open.end());
+        return open;
+    }
     bool CloseEditor(PageEditorWindow* editor) override
     {
         for (auto it = editors.begin(); it != editors.end(); ++it) {
@@ -1052,6 +1058,24 @@ TEST_F(ProjectCoreTest, ClosingOrSwitchingAnUnsavedTreeAsksFirst)
             ASSERT_TRUE(core.HandleCellClicked(Row(100006), 2, false));
         }
     }
+}
+
+TEST_F(ProjectCoreTest, WhileABuildRunsSaveAllAndSaveSettingsAsWriteNothing)
+{
+    OpenFirst();
+    auto* changed = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100001), nullptr));
+    changed->dirty = true;
+    view.building = true;
+    const int beeps = prompts.beeps;
+
+    core.SaveAll();
+    core.HandleSaveSettingsAs();
+
+    EXPECT_EQ(changed->saves, 0);
+    EXPECT_TRUE(changed->IsDirty());
+    EXPECT_EQ(prompts.beeps, beeps + 2);
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+    EXPECT_TRUE(prompts.saveDialogs.isEmpty());
 }
 
 TEST_F(ProjectCoreTest, FindInListOpensTheChaptersAboveAPage)

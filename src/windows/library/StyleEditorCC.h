@@ -15,6 +15,7 @@ class ColorPaletteHost;
 class ColorRect;
 class DocumentFontsHost;
 class FontPopupMenu;
+class MenusHost;
 class QToolButton;
 class SizePopupMenu;
 class StyleDef;
@@ -23,10 +24,11 @@ class UserPrompts;
 
 struct StyleEditorHosts {
     UserPrompts& prompts;
-    // Each may be null: no document fonts, no camera, no palette to repaint.
+    // Each may be null: no document fonts, no camera, no palette to repaint, no help.
     DocumentFontsHost* fonts = nullptr;
     StyleTargetHost* target = nullptr;
     ColorPaletteHost* palette = nullptr;
+    MenusHost* help = nullptr;
 };
 
 class StyleEditorCC : public QWidget {

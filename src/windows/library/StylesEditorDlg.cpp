@@ -44,7 +44,7 @@ StylesEditorDlg::StylesEditorDlg(StyleEditorHosts hosts, LibrariesHost& librarie
     pUseBaseSize->setFont(FontFamilies::SmallSystem());
     btns = new OKCancelCC(this);
     btns->EnableOKBtn(true);
-    auto* help = new ShowHelpBtn(this);
+    auto* help = new ShowHelpBtn(hosts.help, this);
     help->setObjectName(QStringLiteral("HelpBtn"));
 
     auto* checks = new QHBoxLayout;

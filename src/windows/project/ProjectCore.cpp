@@ -446,7 +446,7 @@ void ProjectCore::EnableBookButtons(bool enabled)
 
 void ProjectCore::HandleSaveSettingsAs()
 {
-    if (pView.SelectedBook() < 0) {
+    if (pView.SelectedBook() < 0 || TreeLocked()) {
         pPrompts->Beep();
         return;
     }
@@ -594,6 +594,11 @@ QString ProjectCore::UnsavedTreeQuestion(const QString& action) const
 
 void ProjectCore::SaveAll()
 {
+    // A build reads the pages and the tree: nothing writes them meanwhile.
+    if (TreeLocked()) {
+        pPrompts->Beep();
+        return;
+    }
     // A page that cannot be written is told by its editor, and the tree by SaveFolder.
     // A save may run the event loop: an editor that closed meanwhile is passed over.
     for (PageEditorWindow* editor : pEditors.OpenEditors()) {
