@@ -2,6 +2,7 @@
 
 #include "model/DictionaryItemXMLDoc.h"
 #include "model/GlossaryEntry.h"
+#include "model/LibraryBuiltIns.h"
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "platform/FilesAndFolders.h"
@@ -21,16 +22,21 @@ QString LibraryStore::ExistingLibraryFolder()
 
 void LibraryStore::ReadLibraryFolder(const QString& folder)
 {
-    if (folder.isEmpty())
-        return;
-    const QDir dir(folder);
-    ReadGlossaryFile(dir.filePath(kGlossaryFile));
-    ReadPlaceholdersFile(dir.filePath(kPlaceholdersFile));
-    ReadCSSFile(dir.filePath(kCSSDefinitionsFile));
-    QString styles = dir.filePath(kQuickStylesFile);
-    if (!QFileInfo::exists(styles))
-        styles = dir.filePath(kLegacyQuickStylesFile);
-    ReadStylesFile(styles);
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        ReadGlossaryFile(dir.filePath(kGlossaryFile));
+        QString styles = dir.filePath(kQuickStylesFile);
+        if (!QFileInfo::exists(styles))
+            styles = dir.filePath(kLegacyQuickStylesFile);
+        ReadStylesFile(styles);
+        ReadPlaceholdersFile(dir.filePath(kPlaceholdersFile));
+        ReadCSSFile(dir.filePath(kCSSDefinitionsFile));
+        ReadHTMLSnippetsFile(dir.filePath(kHTMLSnippetsFile));
+    }
+    // A library file that is missing or damaged still leaves the built-ins in place.
+    AddBuiltInPlaceholders();
+    AddDefaultCSSStyles();
+    AddDefaultHTMLSnippets();
     if (!NamedStyleDict.ValidKey(kDefaultStyleName))
         CreateDefaultStyle();
 }
@@ -52,38 +58,103 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString
         if (!message.isEmpty())
             problems.append({ QFileInfo(file).fileName(), message });
     };
+    write(dir.filePath(kGlossaryFile), DictionaryItemXMLDoc::kGlossary,
+        QStringLiteral("There is a problem saving the Glossary"), &GlossaryDict);
     write(dir.filePath(kQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle,
         QStringLiteral("There is a problem saving the QuickStyles"), &NamedStyleDict);
     write(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder,
         QStringLiteral("There is a problem saving the Placeholders file"), &PlaceholderDict);
     write(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions,
         QStringLiteral("There is a problem saving the user-defined CSS styles."), &CSSDict);
+    write(dir.filePath(kHTMLSnippetsFile), DictionaryItemXMLDoc::kHTMLSnippets,
+        QStringLiteral("There is a problem saving the HTML snippets file."), &HTMLEntriesDict);
     return problems;
 }
 
-void LibraryStore::ReadGlossaryFile(const QString& file)
+bool LibraryStore::ReadGlossaryFile(const QString& file)
 {
-    ReadFile<GlossaryEntry>(file, DictionaryItemXMLDoc::kGlossary,
-        [this](const std::shared_ptr<GlossaryEntry>& entry) { GlossaryDict.SetValue(entry->KeyName(), entry); });
+    return ReadEntries(file, DictionaryItemXMLDoc::kGlossary, GlossaryDict, true);
 }
 
-void LibraryStore::ReadPlaceholdersFile(const QString& file)
+bool LibraryStore::ReadPlaceholdersFile(const QString& file)
 {
-    ReadFile<GlossaryEntry>(file, DictionaryItemXMLDoc::kPlaceholder,
-        [this](const std::shared_ptr<GlossaryEntry>& entry) { PlaceholderDict.SetValue(entry->KeyName(), entry); });
+    if (!ReadEntries(file, DictionaryItemXMLDoc::kPlaceholder, PlaceholderDict, false))
+        return false;
+    AddBuiltInPlaceholders();
+    return true;
 }
 
-void LibraryStore::ReadCSSFile(const QString& file)
+bool LibraryStore::ReadHTMLSnippetsFile(const QString& file)
 {
-    ReadFile<UserDefCSS>(file, DictionaryItemXMLDoc::kCSSDefinitions,
-        [this](const std::shared_ptr<UserDefCSS>& definition) { CSSDict.SetValue(definition->KeyName(), definition); });
+    return ReadEntries(file, DictionaryItemXMLDoc::kHTMLSnippets, HTMLEntriesDict, false);
 }
 
-void LibraryStore::ReadStylesFile(const QString& file)
+bool LibraryStore::ReadCSSFile(const QString& file)
 {
-    ReadFile<StyleDef>(file, DictionaryItemXMLDoc::kQuickStyle,
-        [this](const std::shared_ptr<StyleDef>& style) { SetQuickStyle(style->KeyName(), style); });
+    QList<std::shared_ptr<UserDefCSS>> definitions;
+    if (!ReadItems(file, DictionaryItemXMLDoc::kCSSDefinitions, definitions))
+        return false;
+    for (const auto& definition : std::as_const(definitions)) {
+        if (!definition->KeyName().isEmpty())
+            CSSDict.SetValue(definition->KeyName(), definition);
+    }
+    AddDefaultCSSStyles();
+    return true;
 }
+
+bool LibraryStore::ReadStylesFile(const QString& file)
+{
+    QList<std::shared_ptr<StyleDef>> styles;
+    if (!ReadItems(file, DictionaryItemXMLDoc::kQuickStyle, styles))
+        return false;
+    for (const auto& style : std::as_const(styles)) {
+        if (!style->StyleName.isEmpty())
+            SetQuickStyle(style->StyleName, style);
+    }
+    return true;
+}
+
+void LibraryStore::AddBuiltInPlaceholders()
+{
+    for (const QString& name : LibraryBuiltIns::PlaceholderNames())
+        PlaceholderDict.SetValue(name, std::make_shared<GlossaryEntry>(name, QString()));
+}
+
+void LibraryStore::AddDefaultCSSStyles()
+{
+    for (const QString& name : LibraryBuiltIns::CSSNames()) {
+        if (!CSSDict.HasKey(name))
+            LoadDefaultCSSDefinition(name);
+    }
+}
+
+void LibraryStore::AddDefaultHTMLSnippets()
+{
+    for (const QString& name : LibraryBuiltIns::SnippetNames()) {
+        if (!HTMLEntriesDict.HasKey(name))
+            LoadDefaultHTMLSnippet(name);
+    }
+}
+
+bool LibraryStore::LoadDefaultCSSDefinition(const QString& name)
+{
+    const auto definition = LibraryBuiltIns::MakeCSSDefinition(name);
+    if (!definition)
+        return false;
+    CSSDict.SetValue(definition->KeyName(), definition);
+    return true;
+}
+
+bool LibraryStore::LoadDefaultHTMLSnippet(const QString& name)
+{
+    const auto snippet = LibraryBuiltIns::MakeSnippet(name);
+    if (!snippet)
+        return false;
+    HTMLEntriesDict.SetValue(snippet->KeyName(), snippet);
+    return true;
+}
+
+CSSImport::Result LibraryStore::ParseCSSFileText(const QString& text) { return CSSImport::ParseCSSText(text, CSSDict); }
 
 void LibraryStore::CreateDefaultStyle()
 {
@@ -102,15 +173,34 @@ void LibraryStore::SetQuickStyle(const QString& name, const std::shared_ptr<Styl
     NamedStyleDict.Set(name, style);
 }
 
-template <typename Item, typename Store>
-void LibraryStore::ReadFile(const QString& file, const QString& kind, Store store)
+template <typename Item>
+bool LibraryStore::ReadItems(const QString& file, const QString& kind, QList<std::shared_ptr<Item>>& items)
 {
     DictionaryItemXMLDoc doc(file, kind);
     doc.Read();
-    if (!doc.isValid && doc.Status() != DictionaryItemXMLDoc::ReadStatus::Missing && !doc.Problem().isEmpty())
-        pProblems.append({ QFileInfo(file).fileName(), doc.Problem() });
-    for (const auto& item : doc.items) {
-        if (auto typed = std::dynamic_pointer_cast<Item>(item))
-            store(typed);
+    if (!doc.isValid) {
+        if (doc.Status() != DictionaryItemXMLDoc::ReadStatus::Missing && !doc.Problem().isEmpty())
+            pProblems.append({ QFileInfo(file).fileName(), doc.Problem() });
+        return false;
     }
+    for (const auto& item : std::as_const(doc.items)) {
+        if (auto typed = std::dynamic_pointer_cast<Item>(item))
+            items.append(typed);
+    }
+    return true;
+}
+
+bool LibraryStore::ReadEntries(const QString& file, const QString& kind, EntryDict& dictionary, bool keepFirst)
+{
+    QList<std::shared_ptr<GlossaryEntry>> entries;
+    if (!ReadItems(file, kind, entries))
+        return false;
+    dictionary.Clear();
+    for (const auto& entry : std::as_const(entries)) {
+        const QString key = entry->KeyName();
+        if (key.isEmpty() || (keepFirst && dictionary.HasKey(key)))
+            continue;
+        dictionary.SetValue(key, entry);
+    }
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The application's libraries of placeholders, CSS definitions and quick styles, read from the
-// library files of a folder. The application holds one for the whole run; a build without a
+// The application's libraries of glossary entries, placeholders, HTML snippets, CSS definitions
+// and quick styles, read from the library files of a folder. The application holds one for the whole run; a build without a
 // window reads one for itself. Reading never writes, renames or makes anything in the folder.
 //
 // A library file that was never saved leaves its library empty. One that exists but cannot be
@@ -9,6 +9,7 @@
 
 #include "foundation/OpaqueDictionary.h"
 #include "foundation/OrderedDict.h"
+#include "model/CSSImport.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,7 @@ public:
     static inline const QString kPlaceholdersFile = QStringLiteral("ZOV Placeholders.xml");
     static inline const QString kCSSDefinitionsFile = QStringLiteral("ZOV CSS Definitions.xml");
     static inline const QString kQuickStylesFile = QStringLiteral("ZOV QuickStyles.xml");
+    static inline const QString kHTMLSnippetsFile = QStringLiteral("ZOV HTML Snippets.xml");
     // The quick styles file of earlier versions, read when the current one is missing.
     static inline const QString kLegacyQuickStylesFile = QStringLiteral("ZOV Named Styles.xml");
     // The quick style made from the preferences rather than stored.
@@ -45,17 +47,38 @@ public:
     // The support folder's "Library Files" when it exists, without making it; empty otherwise.
     static QString ExistingLibraryFolder();
 
-    // Reads the glossary, the placeholders, the CSS definitions and the quick styles (the legacy file when the
-    // current one is missing) from the folder, then adds "Default style" unless the quick styles
-    // brought one. An empty folder name reads nothing and adds nothing.
+    // Reads the glossary, the quick styles (the legacy file when the current one is missing), the
+    // placeholders, the CSS definitions and the HTML snippets from the folder, then adds the
+    // built-in items that are missing and "Default style" unless the quick styles brought one.
+    // Built-ins come whether or not the folder and its files exist; an empty folder name reads
+    // no file.
     void ReadLibraryFolder(const QString& folder);
 
-    // Each reader adds the file's items of its kind under their keys; a later item replaces an
-    // earlier one of the same key. A missing file adds nothing.
-    void ReadGlossaryFile(const QString& file);
-    void ReadPlaceholdersFile(const QString& file);
-    void ReadCSSFile(const QString& file);
-    void ReadStylesFile(const QString& file);
+    // The readers of one library file, also used for set files. The glossary, placeholder and
+    // snippet readers replace their library's contents with the file's in place, so holders of
+    // the library see the new items; the quick-style and CSS readers add to theirs. Within a file
+    // the glossary keeps the first entry of a key, the others the last item. The placeholder
+    // reader puts the built-in placeholders back over the file's, and the CSS reader adds the
+    // missing built-in definitions. Items without a key are passed over. A file that is missing or cannot be read changes nothing; false then.
+    bool ReadGlossaryFile(const QString& file);
+    bool ReadPlaceholdersFile(const QString& file);
+    bool ReadHTMLSnippetsFile(const QString& file);
+    bool ReadCSSFile(const QString& file);
+    bool ReadStylesFile(const QString& file);
+
+    // The built-in placeholders, each replacing one of its name.
+    void AddBuiltInPlaceholders();
+    // Each built-in CSS definition or HTML snippet that the library lacks, in table order;
+    // existing items of those names are left as they are.
+    void AddDefaultCSSStyles();
+    void AddDefaultHTMLSnippets();
+    // Puts the built-in item of the name back in its built-in form, replacing the library's;
+    // false for a name that is not built in.
+    bool LoadDefaultCSSDefinition(const QString& name);
+    bool LoadDefaultHTMLSnippet(const QString& name);
+
+    // Adds the rules of a style sheet or HTML page to the CSS definitions; see CSSImport.
+    CSSImport::Result ParseCSSFileText(const QString& text);
 
     // "Default style": the font of "defaultTextFont" and the size of "defaultTextSize", both
     // marked as the base ones. Replaces an earlier one.
@@ -64,6 +87,7 @@ public:
     // The libraries, changed in place by their users.
     EntryDict GlossaryDict;
     EntryDict PlaceholderDict;
+    EntryDict HTMLEntriesDict;
     DefinitionDict CSSDict;
 
     qint32 QuickStyleCount() const { return qint32(NamedStyleDict.Count()); }
@@ -74,6 +98,8 @@ public:
     void SetQuickStyle(const QString& name, const std::shared_ptr<StyleDef>& style);
     // False when there was no quick style of the name.
     bool RemoveQuickStyle(const QString& name) { return NamedStyleDict.Remove(name); }
+    // Empties the quick styles, "Default style" included.
+    void ResetNamedStyleDict() { NamedStyleDict.Clear(); }
 
     // The moment (seconds since the epoch) of the last accepted change to a library item; a page
     // preview older than it is made again. 0 until the first change.
@@ -88,8 +114,8 @@ public:
         QString message;
     };
 
-    // Writes the quick styles (without "Default style"), the placeholders and the CSS
-    // definitions into the folder, each whether or not it changed; a failure does not stop the
+    // Writes the glossary, the quick styles (without "Default style"), the placeholders, the CSS
+    // definitions and the HTML snippets into the folder, each whether or not it changed; a failure does not stop the
     // next. A file that could not be read is never lost: it is set aside under another name, or
     // left as it is when there is nothing to write in its place. An empty folder name writes
     // nothing.
@@ -99,7 +125,13 @@ public:
     const QList<ReadProblem>& Problems() const { return pProblems; }
 
 private:
-    template <typename Item, typename Store> void ReadFile(const QString& file, const QString& kind, Store store);
+    // Reads the file's items of the type; false, with the store untouched, when the file is
+    // missing or could not be read.
+    template <typename Item>
+    bool ReadItems(const QString& file, const QString& kind, QList<std::shared_ptr<Item>>& items);
+    // Replaces the dictionary's contents with the file's entries; keepFirst keeps the first
+    // entry of a key instead of the last.
+    bool ReadEntries(const QString& file, const QString& kind, EntryDict& dictionary, bool keepFirst);
 
     // Reached only through the quick-style calls.
     OpaqueDictionary<std::shared_ptr<StyleDef>> NamedStyleDict;

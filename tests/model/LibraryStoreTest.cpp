@@ -1,9 +1,10 @@
 // The library store: what it reads from a library folder, the legacy quick-styles file, the
-// built-in "Default style", and library files that are missing or cannot be read.
+// built-in items and "Default style", and library files that are missing or cannot be read.
 
 #include "model/LibraryStore.h"
 #include "model/DictionaryItemXMLDoc.h"
 #include "model/GlossaryEntry.h"
+#include "model/LibraryBuiltIns.h"
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
@@ -11,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,6 +21,10 @@
 namespace {
 
 using ItemList = QList<DictionaryItemXMLDoc::ItemPtr>;
+
+constexpr int kBuiltInPlaceholders = 8;
+constexpr int kBuiltInCSS = 12;
+constexpr int kBuiltInSnippets = 6;
 
 std::shared_ptr<GlossaryEntry> Entry(const char* key, const char* text)
 {
@@ -78,10 +84,11 @@ TEST_F(LibraryStoreTest, ReadsEveryKindFromTheFolder)
     EXPECT_TRUE(store.Problems().isEmpty());
     ASSERT_EQ(store.GlossaryDict.Count(), 1);
     EXPECT_EQ(store.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("Quillory Help"));
-    ASSERT_EQ(store.PlaceholderDict.Count(), 2);
+    // The file's two names, then the built-ins.
+    ASSERT_EQ(store.PlaceholderDict.Count(), 2 + kBuiltInPlaceholders);
     EXPECT_EQ(store.PlaceholderDict.Value(QStringLiteral("PRODUCT"))->FullText(), QStringLiteral("Later wins"));
     EXPECT_EQ(store.PlaceholderDict.Value(QStringLiteral("Version"))->FullText(), QStringLiteral("1.0"));
-    ASSERT_EQ(store.CSSDict.Count(), 2);
+    ASSERT_EQ(store.CSSDict.Count(), 2 + kBuiltInCSS);
     EXPECT_EQ(store.CSSDict.Value(QStringLiteral("tip"))->Value(QStringLiteral("color")), QStringLiteral("green"));
     // The two styles of the file and "Default style".
     EXPECT_EQ(store.QuickStyleCount(), 3);
@@ -97,8 +104,6 @@ TEST_F(LibraryStoreTest, DefaultStyleComesFromThePreferences)
 
     store.ReadLibraryFolder(folder);
 
-    EXPECT_TRUE(store.PlaceholderDict.IsEmpty());
-    EXPECT_TRUE(store.CSSDict.IsEmpty());
     ASSERT_EQ(store.QuickStyleCount(), 1);
     const auto standard = store.GetQuickStyle(QStringLiteral("Default style"));
     ASSERT_TRUE(standard);
@@ -168,8 +173,8 @@ TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
     ASSERT_EQ(store.Problems().size(), 1);
     EXPECT_EQ(store.Problems().at(0).fileName, LibraryStore::kCSSDefinitionsFile);
     EXPECT_FALSE(store.Problems().at(0).reason.isEmpty());
-    EXPECT_TRUE(store.CSSDict.IsEmpty());
-    EXPECT_EQ(store.PlaceholderDict.Count(), 1);
+    EXPECT_EQ(store.CSSDict.Keys(), LibraryBuiltIns::CSSNames());
+    EXPECT_EQ(store.PlaceholderDict.Count(), 1 + kBuiltInPlaceholders);
     EXPECT_EQ(store.QuickStyleCount(), 2);
 }
 
@@ -181,24 +186,30 @@ TEST_F(LibraryStoreTest, WritingTheFolderGivesBackWhatWasRead)
     store.ReadLibraryFolder(folder);
     store.PlaceholderDict.SetValue(QStringLiteral("Version"), Entry("Version", "5.0"));
     store.CSSDict.SetValue(QStringLiteral("note"), Definition("note", "red"));
+    store.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    store.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside></aside>"));
 
     EXPECT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
 
     LibraryStore next;
     next.ReadLibraryFolder(folder);
     EXPECT_TRUE(next.Problems().isEmpty());
-    EXPECT_EQ(next.PlaceholderDict.Keys(), QStringList({ QStringLiteral("Product"), QStringLiteral("Version") }));
+    // Built-in placeholders have no text to store; they come back after the file's.
+    EXPECT_EQ(next.PlaceholderDict.Keys(),
+        QStringList({ QStringLiteral("Product"), QStringLiteral("Version") }) + LibraryBuiltIns::PlaceholderNames());
+    EXPECT_EQ(next.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("Quillory"));
+    EXPECT_EQ(next.HTMLEntriesDict.Keys(), store.HTMLEntriesDict.Keys());
     EXPECT_EQ(next.CSSDict.Value(QStringLiteral("note"))->Value(QStringLiteral("color")), QStringLiteral("red"));
     EXPECT_EQ(next.QuickStyleCount(), 2);
     DictionaryItemXMLDoc styles(
         QDir(folder).filePath(LibraryStore::kQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle);
     styles.Read();
     EXPECT_EQ(styles.items.size(), 1);
-    // A store that read nothing writes empty files, so the next start finds them.
+    // A store that read nothing writes all five files, so the next start finds them.
     const QString fresh = dir.filePath(QStringLiteral("fresh"));
     ASSERT_TRUE(QDir().mkpath(fresh));
     EXPECT_TRUE(LibraryStore().WriteLibraryFolder(fresh).isEmpty());
-    EXPECT_EQ(QDir(fresh).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(fresh).entryList(QDir::Files).size(), 5);
     EXPECT_TRUE(LibraryStore().WriteLibraryFolder(QString()).isEmpty());
 }
 
@@ -207,55 +218,154 @@ TEST_F(LibraryStoreTest, WritingTheFolderGivesBackWhatWasRead)
 TEST_F(LibraryStoreTest, AnUnreadableFileIsKeptWhenTheFolderIsWritten)
 {
     const QByteArray damaged = "<root><item>";
-    ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile), damaged));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kGlossaryFile), damaged));
     ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile), damaged));
     store.ReadLibraryFolder(folder);
     ASSERT_EQ(store.Problems().size(), 2);
-    // The user adds a placeholder; the CSS definitions stay empty.
+    // The user adds a placeholder; the glossary stays empty.
     store.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
 
     const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
 
     ASSERT_EQ(problems.size(), 2);
-    EXPECT_EQ(problems.at(0).fileName, LibraryStore::kPlaceholdersFile);
-    EXPECT_EQ(problems.at(1).fileName, LibraryStore::kCSSDefinitionsFile);
-    EXPECT_TRUE(
-        problems.at(1).message.startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
+    EXPECT_EQ(problems.at(0).fileName, LibraryStore::kGlossaryFile);
+    EXPECT_EQ(problems.at(1).fileName, LibraryStore::kPlaceholdersFile);
+    EXPECT_TRUE(problems.at(0).message.startsWith(QStringLiteral("There is a problem saving the Glossary")));
     // Nothing to write in its place: the damaged file stays as it was.
-    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile)), damaged);
+    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kGlossaryFile)), damaged);
     // Something to write: the damaged file is set aside, the new one written.
     const QStringList aside = QDir(folder).entryList({ QStringLiteral("ZOV Placeholders*unreadable*") }, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(aside.at(0))), damaged);
-    EXPECT_FALSE(problems.at(0).message.isEmpty());
+    EXPECT_FALSE(problems.at(1).message.isEmpty());
     LibraryStore next;
     next.ReadPlaceholdersFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile));
-    EXPECT_EQ(next.PlaceholderDict.Count(), 1);
+    EXPECT_EQ(next.PlaceholderDict.Count(), 1 + kBuiltInPlaceholders);
 }
 
-TEST_F(LibraryStoreTest, NoFolderReadsNothing)
+// A first start, or one whose folder is gone, still has every built-in item.
+TEST_F(LibraryStoreTest, NoFolderGivesTheBuiltIns)
 {
-    store.ReadLibraryFolder(QString());
-    EXPECT_TRUE(store.PlaceholderDict.IsEmpty());
-    EXPECT_EQ(store.QuickStyleCount(), 0);
-
-    store.ReadLibraryFolder(dir.filePath(QStringLiteral("nowhere")));
-    EXPECT_TRUE(store.Problems().isEmpty());
-    EXPECT_TRUE(store.PlaceholderDict.IsEmpty());
-    EXPECT_TRUE(store.CSSDict.IsEmpty());
+    for (const QString& name : { QString(), dir.filePath(QStringLiteral("nowhere")) }) {
+        LibraryStore fresh;
+        fresh.ReadLibraryFolder(name);
+        EXPECT_TRUE(fresh.Problems().isEmpty());
+        EXPECT_TRUE(fresh.GlossaryDict.IsEmpty());
+        EXPECT_EQ(fresh.PlaceholderDict.Keys(), LibraryBuiltIns::PlaceholderNames());
+        EXPECT_EQ(fresh.CSSDict.Keys(), LibraryBuiltIns::CSSNames());
+        EXPECT_EQ(fresh.HTMLEntriesDict.Keys(), LibraryBuiltIns::SnippetNames());
+        EXPECT_EQ(fresh.QuickStyleCount(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
 }
 
-TEST_F(LibraryStoreTest, ReadersAddToWhatTheStoreHolds)
+// The rule for a key met twice in a file, and what a file read does to the library it reads into.
+TEST_F(LibraryStoreTest, ReaderRulesPerKind)
 {
-    Write(QStringLiteral("a.xml"), DictionaryItemXMLDoc::kPlaceholder, { Entry("One", "1"), Entry("Two", "2") });
-    Write(QStringLiteral("b.xml"), DictionaryItemXMLDoc::kPlaceholder, { Entry("Two", "two"), Entry("Three", "3") });
+    struct Case {
+        const char* kind;
+        bool (LibraryStore::*read)(const QString&);
+        LibraryStore::EntryDict LibraryStore::*dictionary;
+        const char* kept;
+        int builtIns;
+    };
+    const Case cases[] = {
+        { "Glossary", &LibraryStore::ReadGlossaryFile, &LibraryStore::GlossaryDict, "first", 0 },
+        { "Placeholder", &LibraryStore::ReadPlaceholdersFile, &LibraryStore::PlaceholderDict, "second",
+            kBuiltInPlaceholders },
+        { "HTML Snippets", &LibraryStore::ReadHTMLSnippetsFile, &LibraryStore::HTMLEntriesDict, "second", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString file = QDir(folder).filePath(QStringLiteral("set.xml"));
+        Write(QStringLiteral("set.xml"), QString::fromUtf8(c.kind),
+            { Entry("Key", "first"), Entry("Other", "x"), Entry("KEY", "second") });
+        LibraryStore fresh;
+        auto& dictionary = fresh.*c.dictionary;
+        dictionary.SetValue(QStringLiteral("Old"), Entry("Old", "gone"));
 
-    store.ReadPlaceholdersFile(QDir(folder).filePath(QStringLiteral("a.xml")));
-    store.ReadPlaceholdersFile(QDir(folder).filePath(QStringLiteral("b.xml")));
+        EXPECT_TRUE((fresh.*c.read)(file));
 
-    EXPECT_EQ(store.PlaceholderDict.Keys(),
-        QStringList({ QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") }));
-    EXPECT_EQ(store.PlaceholderDict.Value(QStringLiteral("Two"))->FullText(), QStringLiteral("two"));
+        // The set replaces the library's contents in place.
+        EXPECT_FALSE(dictionary.HasKey(QStringLiteral("Old")));
+        EXPECT_EQ(dictionary.Count(), 2 + c.builtIns);
+        EXPECT_EQ(dictionary.Value(QStringLiteral("key"))->FullText(), QString::fromUtf8(c.kept));
+        // A damaged or missing file leaves the library as it was.
+        ASSERT_TRUE(TestSupport::WriteFile(file, "<root><item>"));
+        EXPECT_FALSE((fresh.*c.read)(file));
+        EXPECT_FALSE((fresh.*c.read)(dir.filePath(QStringLiteral("missing.xml"))));
+        EXPECT_EQ(dictionary.Count(), 2 + c.builtIns);
+    }
+}
+
+// A placeholder file cannot change what a built-in placeholder does.
+TEST_F(LibraryStoreTest, BuiltInPlaceholdersOverTheFile)
+{
+    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder,
+        { Entry("ZOV-Next-Page-Link", "a text"), Entry("Product", "Quillory") });
+
+    store.ReadLibraryFolder(folder);
+
+    EXPECT_EQ(store.PlaceholderDict.Count(), 1 + kBuiltInPlaceholders);
+    EXPECT_TRUE(store.PlaceholderDict.Value(QStringLiteral("ZOV-Next-Page-Link"))->FullText().isEmpty());
+}
+
+// The CSS and quick-style readers add to their library; an edited built-in keeps its edits
+// until it is restored.
+TEST_F(LibraryStoreTest, CSSReaderAddsAndKeepsEditedBuiltIns)
+{
+    Write(LibraryStore::kCSSDefinitionsFile, DictionaryItemXMLDoc::kCSSDefinitions,
+        { Definition("zovshadowbox", "blue"), Definition("note", "red") });
+    store.CSSDict.SetValue(QStringLiteral("kept"), Definition("kept", "green"));
+
+    store.ReadLibraryFolder(folder);
+
+    EXPECT_EQ(store.CSSDict.Count(), 2 + kBuiltInCSS);
+    EXPECT_TRUE(store.CSSDict.HasKey(QStringLiteral("kept")));
+    const auto edited = store.CSSDict.Value(QStringLiteral("zovshadowbox"));
+    EXPECT_EQ(edited->Count(), 1);
+    EXPECT_FALSE(edited->DefaultStyle);
+
+    EXPECT_TRUE(store.LoadDefaultCSSDefinition(QStringLiteral("ZOVSHADOWBOX")));
+    const auto restored = store.CSSDict.Value(QStringLiteral("zovshadowbox"));
+    EXPECT_TRUE(restored->DefaultStyle);
+    EXPECT_EQ(restored->Keys(),
+        QStringList({ QStringLiteral("padding"), QStringLiteral("text-align"), QStringLiteral("background-color"),
+            QStringLiteral("border"), QStringLiteral("-webkit-border-radius"), QStringLiteral("-moz-border-radius"),
+            QStringLiteral("-webkit-box-shadow"), QStringLiteral("-moz-box-shadow") }));
+    EXPECT_EQ(restored->Value(QStringLiteral("border")), QStringLiteral("1px solid #d7d7d7"));
+    EXPECT_FALSE(store.LoadDefaultCSSDefinition(QStringLiteral("note")));
+    EXPECT_EQ(store.CSSDict.Value(QStringLiteral("note"))->Value(QStringLiteral("color")), QStringLiteral("red"));
+}
+
+TEST_F(LibraryStoreTest, BuiltInSnippets)
+{
+    store.ReadLibraryFolder(folder);
+    EXPECT_EQ(store.HTMLEntriesDict.Count(), kBuiltInSnippets);
+    const auto text = [this](const char* name) {
+        return store.HTMLEntriesDict.Value(QString::fromUtf8(name))->FullText();
+    };
+    EXPECT_EQ(text("Span"), QStringLiteral("<span class=\"\"> </span>"));
+    EXPECT_EQ(text("Unordered list"), QStringLiteral("<ul>\r  <li> \r  <li> \r</ul>"));
+    EXPECT_EQ(text("Div"), QStringLiteral("<div>\r\r</div>"));
+    EXPECT_EQ(text("Table"),
+        QStringLiteral("<table>\r  <tr>\r    <td></td>\r    <td></td>\r  </tr>\r  <tr>\r    <td></td>\r"
+                       "    <td></td>\r  </tr>\r</table>"));
+    const QString home = text("Apple-style home");
+    EXPECT_FALSE(home.contains(u'\n'));
+    EXPECT_TRUE(home.endsWith(u'\r'));
+    // The home page is written with the built-in definitions only.
+    static const QRegularExpression classes(QStringLiteral("class=\"([^\"]*)\""));
+    for (auto match = classes.globalMatch(home); match.hasNext();)
+        EXPECT_TRUE(LibraryBuiltIns::IsBuiltInCSSName(match.next().captured(1)));
+
+    // A user's edit stays; a restore brings the built-in text back.
+    store.HTMLEntriesDict.SetValue(QStringLiteral("span"), Entry("Span", "mine"));
+    store.AddDefaultHTMLSnippets();
+    EXPECT_EQ(text("Span"), QStringLiteral("mine"));
+    EXPECT_TRUE(store.LoadDefaultHTMLSnippet(QStringLiteral("span")));
+    EXPECT_EQ(text("Span"), QStringLiteral("<span class=\"\"> </span>"));
+    EXPECT_FALSE(store.LoadDefaultHTMLSnippet(QStringLiteral("Aside")));
 }
 
 // The application's own "Library Files" is found only when it exists, and never made.
