@@ -101,9 +101,9 @@ Result ParseCSSText(const QString& text, OrderedDict<QString, std::shared_ptr<Us
         const QString name = DefinitionName(selector);
         if (name.isEmpty())
             continue;
-        const bool reserved = std::any_of(LibraryBuiltIns::ReservedCSSNames().cbegin(),
-            LibraryBuiltIns::ReservedCSSNames().cend(),
-            [&name](const QString& reservedName) { return Text::Equals(reservedName, name); });
+        const bool reserved
+            = std::any_of(LibraryBuiltIns::ReservedCSSNames().cbegin(), LibraryBuiltIns::ReservedCSSNames().cend(),
+                [&name](const QString& reservedName) { return Text::Equals(reservedName, name); });
         if (reserved)
             continue;
         if (LibraryItemNames::IsRefused(name)) {

@@ -106,8 +106,8 @@ namespace LibraryBuiltIns {
 
 const QStringList& PlaceholderNames()
 {
-    static const QStringList names { QStringLiteral("ZOV-Image-Folder-Placeholder"), QStringLiteral("ZOV-Omit-From-AHV"),
-        QStringLiteral("ZOV-Omit-From-CHM"), QStringLiteral("ZOV-Omit-From-Web"),
+    static const QStringList names { QStringLiteral("ZOV-Image-Folder-Placeholder"),
+        QStringLiteral("ZOV-Omit-From-AHV"), QStringLiteral("ZOV-Omit-From-CHM"), QStringLiteral("ZOV-Omit-From-Web"),
         QStringLiteral("ZOV-Previous-Page-Link"), QStringLiteral("ZOV-Next-Page-Link"),
         QStringLiteral("ZOV-Print-Page-Link"), QStringLiteral("ZOV-Up-To-Chapter-Link") };
     return names;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The application's libraries of glossary entries, placeholders, HTML snippets, CSS definitions
-// and quick styles, read from the library files of a folder. The application holds one for the whole run; a build without a
-// window reads one for itself. Reading never writes, renames or makes anything in the folder.
+// and quick styles, read from the library files of a folder. The application holds one for the whole run; a build
+// without a window reads one for itself. Reading never writes, renames or makes anything in the folder.
 //
 // A library file that was never saved leaves its library empty. One that exists but cannot be
 // read leaves it as it was, and its problem is kept for the caller to tell.
@@ -59,7 +59,8 @@ public:
     // the library see the new items; the quick-style and CSS readers add to theirs. Within a file
     // the glossary keeps the first entry of a key, the others the last item. The placeholder
     // reader puts the built-in placeholders back over the file's, and the CSS reader adds the
-    // missing built-in definitions. Items without a key are passed over. A file that is missing or cannot be read changes nothing; false then.
+    // missing built-in definitions. Items without a key are passed over. A file that is missing or cannot be read
+    // changes nothing; false then.
     bool ReadGlossaryFile(const QString& file);
     bool ReadPlaceholdersFile(const QString& file);
     bool ReadHTMLSnippetsFile(const QString& file);

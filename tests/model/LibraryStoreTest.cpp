@@ -342,9 +342,8 @@ TEST_F(LibraryStoreTest, BuiltInSnippets)
 {
     store.ReadLibraryFolder(folder);
     EXPECT_EQ(store.HTMLEntriesDict.Count(), kBuiltInSnippets);
-    const auto text = [this](const char* name) {
-        return store.HTMLEntriesDict.Value(QString::fromUtf8(name))->FullText();
-    };
+    const auto text
+        = [this](const char* name) { return store.HTMLEntriesDict.Value(QString::fromUtf8(name))->FullText(); };
     EXPECT_EQ(text("Span"), QStringLiteral("<span class=\"\"> </span>"));
     EXPECT_EQ(text("Unordered list"), QStringLiteral("<ul>\r  <li> \r  <li> \r</ul>"));
     EXPECT_EQ(text("Div"), QStringLiteral("<div>\r\r</div>"));

@@ -1,0 +1,137 @@
+#include "model/LibrarySets.h"
+
+#include "foundation/OrderedDict.h"
+#include "foundation/TextHelpers.h"
+#include "model/DictionaryItemXMLDoc.h"
+#include "model/GlossaryEntry.h"
+#include "model/LibraryItemNames.h"
+#include "model/LibraryStore.h"
+#include "model/StyleDef.h"
+#include "model/UserDefCSS.h"
+#include "platform/SafeFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr QStringView kSetExtension = u".xml";
+
+// The glossary, placeholder or snippet library of the kind; null for another kind.
+template <typename Library> auto* EntriesOf(Library& library, const QString& kind)
+{
+    using Dict = decltype(&library.GlossaryDict);
+    if (Text::Equals(kind, LibrarySets::kGlossary))
+        return &library.GlossaryDict;
+    if (Text::Equals(kind, LibrarySets::kPlaceholder))
+        return &library.PlaceholderDict;
+    if (Text::Equals(kind, LibrarySets::kHTMLSnippets))
+        return &library.HTMLEntriesDict;
+    return Dict(nullptr);
+}
+
+} // namespace
+
+namespace LibrarySets {
+
+QString SetFolderName(const QString& kind)
+{
+    if (Text::Equals(kind, kGlossary))
+        return QStringLiteral("Glossary Sets");
+    if (Text::Equals(kind, kPlaceholder))
+        return QStringLiteral("Placeholder Sets");
+    if (Text::Equals(kind, kQuickStyle))
+        return QStringLiteral("Quick Style Sets");
+    if (Text::Equals(kind, kHTMLSnippets))
+        return QStringLiteral("HTML Sets");
+    if (Text::Equals(kind, kCSSDefinitions))
+        return QStringLiteral("CSS Sets");
+    return QString();
+}
+
+QString GetSetFolder(const QString& libraryFolder, const QString& kind)
+{
+    const QString name = SetFolderName(kind);
+    if (name.isEmpty() || libraryFolder.isEmpty() || !QFileInfo(libraryFolder).isDir())
+        return QString();
+    const QString folder = QDir(libraryFolder).filePath(name);
+    return QDir().mkpath(folder) && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString SetFilePath(const QString& setFolder, const QString& name)
+{
+    if (setFolder.isEmpty() || name.trimmed().isEmpty() || LibraryItemNames::IsRefused(name))
+        return QString();
+    return SafeFiles::SafeChildPath(setFolder, name + kSetExtension);
+}
+
+QString SetName(const QString& file)
+{
+    QString name = QFileInfo(file).fileName();
+    if (name.endsWith(kSetExtension, Qt::CaseInsensitive))
+        name.chop(kSetExtension.size());
+    return name;
+}
+
+bool WriteSetFile(const LibraryStore& library, const QString& kind, const QStringList& keys, const QString& file)
+{
+    if (file.isEmpty() || SetFolderName(kind).isEmpty())
+        return false;
+    OrderedDict<QString, DictionaryItemXMLDoc::ItemPtr> items;
+    for (const QString& key : keys) {
+        DictionaryItemXMLDoc::ItemPtr item;
+        if (Text::Equals(kind, kQuickStyle))
+            item = library.GetQuickStyle(key);
+        else if (Text::Equals(kind, kCSSDefinitions))
+            item = library.CSSDict.HasKey(key) ? library.CSSDict.Value(key) : nullptr;
+        else if (const auto* entries = EntriesOf(library, kind); entries && entries->HasKey(key))
+            item = entries->Value(key);
+        if (item)
+            items.SetValue(item->KeyName(), item);
+    }
+    DictionaryItemXMLDoc doc(file, kind);
+    return doc.WriteItems(items.Values());
+}
+
+bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file)
+{
+    if (SetFolderName(kind).isEmpty())
+        return false;
+    DictionaryItemXMLDoc doc(file, kind);
+    if (!file.isEmpty()) {
+        doc.Read();
+        if (!doc.isValid)
+            return false;
+    }
+    if (Text::Equals(kind, kQuickStyle)) {
+        library.ResetNamedStyleDict();
+        for (const auto& item : std::as_const(doc.items)) {
+            if (auto style = std::dynamic_pointer_cast<StyleDef>(item); style && !style->StyleName.isEmpty())
+                library.SetQuickStyle(style->StyleName, style);
+        }
+        return true;
+    }
+    if (Text::Equals(kind, kCSSDefinitions)) {
+        library.CSSDict.Clear();
+        for (const auto& item : std::as_const(doc.items)) {
+            if (auto definition = std::dynamic_pointer_cast<UserDefCSS>(item);
+                definition && !definition->KeyName().isEmpty())
+                library.CSSDict.SetValue(definition->KeyName(), definition);
+        }
+        return true;
+    }
+    LibraryStore::EntryDict& entries = *EntriesOf(library, kind);
+    const bool keepFirst = Text::Equals(kind, kGlossary);
+    entries.Clear();
+    for (const auto& item : std::as_const(doc.items)) {
+        auto entry = std::dynamic_pointer_cast<GlossaryEntry>(item);
+        if (!entry || entry->KeyName().isEmpty() || (keepFirst && entries.HasKey(entry->KeyName())))
+            continue;
+        entries.SetValue(entry->KeyName(), entry);
+    }
+    if (Text::Equals(kind, kPlaceholder))
+        library.AddBuiltInPlaceholders();
+    return true;
+}
+
+} // namespace LibrarySets
