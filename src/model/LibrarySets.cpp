@@ -84,8 +84,11 @@ bool WriteSetFile(const LibraryStore& library, const QString& kind, const QStrin
             item = library.GetQuickStyle(key);
         else if (Text::Equals(kind, kCSSDefinitions))
             item = library.CSSDict.HasKey(key) ? library.CSSDict.Value(key) : nullptr;
-        else if (const auto* entries = EntriesOf(library, kind); entries && entries->HasKey(key))
-            item = entries->Value(key);
+        else if (const auto* entries = EntriesOf(library, kind); entries && entries->HasKey(key)) {
+            // The built-in placeholders come back with every placeholder set that is read.
+            if (!LibraryStore::IsBuiltInPlaceholder(entries->Value(key)))
+                item = entries->Value(key);
+        }
         if (item)
             items.SetValue(item->KeyName(), item);
     }

@@ -58,17 +58,29 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString
         if (!message.isEmpty())
             problems.append({ QFileInfo(file).fileName(), message });
     };
+    // The built-in placeholders have no text to keep and come back at every start; written, they
+    // would be passed over on reading and make the file look as if it held more than its items.
+    EntryDict storedPlaceholders;
+    for (const auto& [name, entry] : PlaceholderDict) {
+        if (!IsBuiltInPlaceholder(entry))
+            storedPlaceholders.SetValue(name, entry);
+    }
     write(dir.filePath(kGlossaryFile), DictionaryItemXMLDoc::kGlossary,
         QStringLiteral("There is a problem saving the Glossary"), &GlossaryDict);
     write(dir.filePath(kQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle,
         QStringLiteral("There is a problem saving the QuickStyles"), &NamedStyleDict);
     write(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder,
-        QStringLiteral("There is a problem saving the Placeholders file"), &PlaceholderDict);
+        QStringLiteral("There is a problem saving the Placeholders file"), &storedPlaceholders);
     write(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions,
         QStringLiteral("There is a problem saving the user-defined CSS styles."), &CSSDict);
     write(dir.filePath(kHTMLSnippetsFile), DictionaryItemXMLDoc::kHTMLSnippets,
         QStringLiteral("There is a problem saving the HTML snippets file."), &HTMLEntriesDict);
     return problems;
+}
+
+bool LibraryStore::IsBuiltInPlaceholder(const std::shared_ptr<GlossaryEntry>& entry)
+{
+    return entry && entry->FullText().isEmpty() && LibraryBuiltIns::PlaceholderNames().contains(entry->KeyName());
 }
 
 bool LibraryStore::ReadGlossaryFile(const QString& file)

@@ -67,6 +67,8 @@ public:
     bool ReadCSSFile(const QString& file);
     bool ReadStylesFile(const QString& file);
 
+    // Whether the entry is a built-in placeholder as the store adds it: never written to a file.
+    static bool IsBuiltInPlaceholder(const std::shared_ptr<GlossaryEntry>& entry);
     // The built-in placeholders, each replacing one of its name.
     void AddBuiltInPlaceholders();
     // Each built-in CSS definition or HTML snippet that the library lacks, in table order;

@@ -529,23 +529,22 @@ TEST_F(AppTest, TheQuitWritesTheLibrariesAndKeepsAnUnreadableFile)
 {
     const QString folder = Globals::GetLibraryFilesFolder();
     ASSERT_FALSE(folder.isEmpty());
-    const QString css = QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile);
+    const QString glossary = QDir(folder).filePath(LibraryStore::kGlossaryFile);
     const QByteArray damaged = "<root><item>";
-    QFile file(css);
+    QFile file(glossary);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(damaged);
     file.close();
 
     StartApp();
     ASSERT_EQ(appPrompts.asked.size(), 1);
-    EXPECT_TRUE(appPrompts.asked.at(0).contains(LibraryStore::kCSSDefinitionsFile));
+    EXPECT_TRUE(appPrompts.asked.at(0).contains(LibraryStore::kGlossaryFile));
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1));
     ASSERT_TRUE(app->QuitInited);
 
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
-    EXPECT_TRUE(
-        appPrompts.asked.last().startsWith(QStringLiteral("There is a problem saving the user-defined CSS styles.")));
+    EXPECT_TRUE(appPrompts.asked.last().startsWith(QStringLiteral("There is a problem saving the Glossary")));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kPlaceholdersFile)));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(LibraryStore::kQuickStylesFile)));
 }

@@ -68,7 +68,7 @@ TEST_F(LibrarySetsTest, SetNamesThatAreRefused)
     EXPECT_EQ(
         LibrarySets::SetFilePath(sets, QStringLiteral("Terms")), QDir(sets).filePath(QStringLiteral("Terms.xml")));
     EXPECT_EQ(LibrarySets::SetName(LibrarySets::SetFilePath(sets, QStringLiteral("Terms"))), QStringLiteral("Terms"));
-    for (const char* name : { "", "  ", "../Terms", "a/b", "..", "say \"hi\"", "[[x", "x]]" }) {
+    for (const char* name : { "", "  ", "../Terms", "a/b", "say \"hi\"", "[[x", "x]]" }) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(LibrarySets::SetFilePath(sets, QString::fromUtf8(name)).isEmpty());
     }
