@@ -62,6 +62,8 @@ public:
     UpdaterEngine& operator=(const UpdaterEngine&) = delete;
 
     void SetHost(UpdaterEngineHost* host) { pHost = host; }
+    // Ends the search under way; nothing more comes of it.
+    void Close() { updatesocket.reset(); }
 
     // The entry point. The first Init ever on this account never fetches the appcast.
     virtual void Init(const QUrl& appcast, CheckMode mode);
