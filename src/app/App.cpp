@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
+#include "foundation/UnhandledExceptions.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
@@ -124,6 +125,8 @@ App::App(int& argc, char** argv, AppOptions options)
 {
     if (pOptions.updater != nullptr)
         pOptions.updater->SetHost(pUpdates.get());
+    UnhandledExceptions::SetHandler(
+        [this](const std::exception_ptr& exception) { Event_UnhandledException(exception); });
     setApplicationName(QStringLiteral("Quillory"));
     setOrganizationDomain(QStringLiteral("quillory.org"));
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
@@ -151,6 +154,7 @@ App::~App()
     }
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    UnhandledExceptions::SetHandler({});
     if (pOptions.updater != nullptr) {
         pOptions.updater->Close();
         pOptions.updater->SetHost(nullptr);

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "app/AppUpdates.h"
+#include "foundation/UnhandledExceptions.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "update/DownloadCheck.h"
@@ -91,6 +92,7 @@ TEST_F(UpdateAndBugReportTest, CheckForUpdateOffersInstallsAndQuits)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("An Update was found: 99.0"));
     window->Download().SetPublicKey(TestSigningKey::Shared().PublicKeyPem());
+    window->Download().SetFolder(QDir(dir.path()).filePath(QStringLiteral("updates")));
     QTest::mouseClick(window->InstallButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([this] { return !opened.isEmpty(); }));
     EXPECT_EQ(TestSupport::ReadFile(opened.first()), body);
@@ -160,11 +162,11 @@ TEST_F(UpdateAndBugReportTest, AWorkersExceptionIsReportedOnTheMainThread)
 {
     StartApp();
     appPrompts.buttonAnswer = UserPrompts::kActionButton;
-    std::thread worker([this] {
+    std::thread worker([] {
         try {
             throw std::bad_cast();
         } catch (...) {
-            app->Event_UnhandledException(std::current_exception());
+            UnhandledExceptions::Forward(std::current_exception());
         }
     });
     worker.join();
