@@ -97,6 +97,12 @@ public:
             open.append(editor.get());
         return open;
     }
+    QList<PageEditorWindow*> EditorsFrontToBack() const override
+    {
+        QList<PageEditorWindow*> open = OpenEditors();
+        std::reverse(open.begin(), open.end());
+        return open;
+    }
     bool CloseEditor(PageEditorWindow* editor) override
     {
         for (auto it = editors.begin(); it != editors.end(); ++it) {
@@ -806,6 +812,24 @@ TEST_F(ProjectCoreTest, SaveAllSavesTheChangedEditorsAndTellsAFailure)
     changed->failSave = true;
     core.SaveAll();
     EXPECT_EQ(prompts.alerts, QStringList({ S("Not everything could be saved.") }));
+}
+
+TEST_F(ProjectCoreTest, WhileABuildRunsSaveAllAndSaveSettingsAsWriteNothing)
+{
+    OpenFirst();
+    auto* changed = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100001), nullptr));
+    changed->dirty = true;
+    view.building = true;
+    const int beeps = prompts.beeps;
+
+    core.SaveAll();
+    core.HandleSaveSettingsAs();
+
+    EXPECT_EQ(changed->saves, 0);
+    EXPECT_TRUE(changed->IsDirty());
+    EXPECT_EQ(prompts.beeps, beeps + 2);
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+    EXPECT_TRUE(prompts.saveDialogs.isEmpty());
 }
 
 TEST_F(ProjectCoreTest, FindInListOpensTheChaptersAboveAPage)

@@ -367,7 +367,7 @@ void ProjectCore::EnableBookButtons(bool enabled)
 
 void ProjectCore::HandleSaveSettingsAs()
 {
-    if (pView.SelectedBook() < 0) {
+    if (pView.SelectedBook() < 0 || TreeLocked()) {
         pPrompts->Beep();
         return;
     }
@@ -470,6 +470,11 @@ bool ProjectCore::SaveFolder()
 
 void ProjectCore::SaveAll()
 {
+    // A build reads the pages and the tree: nothing writes them meanwhile.
+    if (TreeLocked()) {
+        pPrompts->Beep();
+        return;
+    }
     bool failed = false;
     // A save may run the event loop: an editor that closed meanwhile is passed over.
     for (PageEditorWindow* editor : pEditors.OpenEditors()) {

@@ -120,7 +120,7 @@ public:
     void SetDirtyFile(bool value);
     // Saves the tree shown; answers whether it was written.
     bool SaveFolder();
-    // Saves every page editor with unsaved changes, then the tree.
+    // Saves every page editor with unsaved changes, then the tree; nothing while a build runs.
     void SaveAll();
 
     // --- Commands on the tree ---
