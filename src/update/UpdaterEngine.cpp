@@ -127,13 +127,6 @@ void UpdaterEngine::SearchUpdate(bool manual)
     updatesocket->SetMaxBytes(kMaxFeedBytes);
     updatesocket->SetTimeout(kTimeoutMilliseconds);
     SetSocketProxy(*updatesocket, url);
-    // Through a proxy the proxy resolves the name.
-    if (updatesocket->Proxy().type() == QNetworkProxy::NoProxy && !HasInternetConnection()) {
-        updatesocket.reset();
-        if (manual)
-            Tell(kNoInternetConnection());
-        return;
-    }
     // Queued, so that what the page leads to (a message, another search) runs after the socket's
     // own handling is done.
     QObject::connect(
@@ -150,7 +143,20 @@ void UpdaterEngine::SearchUpdate(bool manual)
                 Tell(kFailedToFindUpdate());
         },
         Qt::QueuedConnection);
-    updatesocket->Get(url);
+    // Through a proxy the proxy resolves the name. The look-up runs beside the event loop, so
+    // that a slow name server holds nothing up; a later search drops it with its socket.
+    if (updatesocket->Proxy().type() != QNetworkProxy::NoProxy) {
+        updatesocket->Get(url);
+        return;
+    }
+    QHostInfo::lookupHost(url.host(), updatesocket.get(), [this, url](const QHostInfo& info) {
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+            if (pManually)
+                Tell(kNoInternetConnection());
+            return;
+        }
+        updatesocket->Get(url);
+    });
 }
 
 void UpdaterEngine::GotXML(int httpStatus, const QByteArray& content)
@@ -292,13 +298,6 @@ qint32 UpdaterEngine::LeadingNumber(const QString& text)
     for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
         value = std::min<qint64>(value * 10 + (text.at(i).unicode() - u'0'), std::numeric_limits<qint32>::max());
     return qint32(negative ? -value : value);
-}
-
-bool UpdaterEngine::HasInternetConnection() const
-{
-    // The host part may carry a port or a user, which never resolves: look up the host alone.
-    const QHostInfo info = QHostInfo::fromName(QUrl(URL).host());
-    return info.error() == QHostInfo::NoError && !info.addresses().isEmpty();
 }
 
 void UpdaterEngine::Tell(const QString& message) const

@@ -67,7 +67,8 @@ public:
 
     // The entry point. The first Init ever on this account never fetches the appcast.
     virtual void Init(const QUrl& appcast, CheckMode mode);
-    // The own-feed search: the request returns at once, the page comes through the event loop.
+    // The own-feed search: it returns at once; the look-up of the appcast's host (the host alone,
+    // without a port) and then the page come through the event loop.
     void SearchUpdate(bool manual);
     // The mode a page is read in; SearchUpdate sets it.
     void SetManually(bool manual) { pManually = manual; }
@@ -105,7 +106,6 @@ public:
     static QString kYouhavethecurrentversion();
 
 private:
-    bool HasInternetConnection() const;
     void Tell(const QString& message) const;
     // The manual search's answer when the walk found nothing to offer.
     void TellNothingOffered() const;
