@@ -116,7 +116,7 @@ TEST_F(UpdateWindowTest, InstallDownloadsChecksHandsOverAndAsksToQuit)
             return window->findChild<QWebEngineView*>() == nullptr
                 || window->findChild<QWebEngineView*>()->title() == QStringLiteral("Quillory 6.0");
         },
-        5000);
+        3000);
     SavePicture(window, QStringLiteral("UpdateWindow"));
 
     QTest::mouseClick(window->InstallButton(), Qt::LeftButton);

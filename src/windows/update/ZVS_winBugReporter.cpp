@@ -2,6 +2,7 @@
 
 #include "foundation/UserPrompts.h"
 #include "platform/FilesAndFolders.h"
+#include "ui/SpellHighlighter.h"
 #include "update/BugReportMail.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ ZVS_winBugReporter::ZVS_winBugReporter(UserPrompts& prompts, QWidget* parent)
     stNote->setFont(small);
     userDescription = new QPlainTextEdit(this);
     userDescription->setTabChangesFocus(true);
+    new SpellHighlighter(userDescription->document());
     userDescription->setAccessibleName(stNote->text());
     userDescription->setMinimumHeight(114);
     stReport = new QLabel(QStringLiteral("The report, as it will be mailed:"), this);
