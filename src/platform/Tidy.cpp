@@ -7,12 +7,35 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <mutex>
 
 namespace Tidy {
+
+namespace {
+
+// libtidy keeps one tag table for the whole process and rewrites it at the start of every
+// parse: the HTML5 parsers and content models first, then, once it has read a doctype that is
+// not HTML5 (ours is HTML 4.01), the HTML4 ones. Parsing, repairing and writing all read that
+// table, so a document that is between its parse and its save must not meet another one's parse.
+std::mutex& TagTableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
 
 struct Document::Impl {
     TidyDoc doc = nullptr;
     TidyBuffer errors;
+    // Held by every call that reads the table, from the parse until the document is written.
+    std::unique_lock<std::mutex> tagTable;
+
+    void LockTagTable()
+    {
+        if (!tagTable.owns_lock())
+            tagTable = std::unique_lock(TagTableMutex());
+    }
 };
 
 Document::Document()
@@ -27,6 +50,9 @@ Document::Document()
 
 Document::~Document()
 {
+    // Releasing frees the nodes and the document's own tag hash, never the shared table.
+    if (d->tagTable.owns_lock())
+        d->tagTable.unlock();
     tidyRelease(d->doc);
     tidyBufFree(&d->errors);
     delete d;
@@ -81,6 +107,7 @@ int Document::ParseString(const QString& html)
     TidyBuffer input;
     tidyBufInit(&input);
     tidyBufAttach(&input, reinterpret_cast<byte*>(bytes.data()), uint(bytes.size()));
+    d->LockTagTable();
     const int result = tidyParseBuffer(d->doc, &input);
     tidyBufDetach(&input);
     Note(result);
@@ -89,6 +116,7 @@ int Document::ParseString(const QString& html)
 
 int Document::CleanAndRepair()
 {
+    d->LockTagTable();
     const int result = tidyCleanAndRepair(d->doc);
     Note(result);
     return result;
@@ -98,7 +126,10 @@ QByteArray Document::Save(int* result)
 {
     TidyBuffer output;
     tidyBufInit(&output);
+    d->LockTagTable();
     const int status = tidySaveBuffer(d->doc, &output);
+    if (d->tagTable.owns_lock())
+        d->tagTable.unlock();
     Note(status);
     if (result != nullptr)
         *result = status;
@@ -141,6 +172,7 @@ void CollectTexts(TidyDoc doc, TidyNode node, QStringList& texts)
 QStringList Document::BodyTexts() const
 {
     QStringList texts;
+    d->LockTagTable();
     TidyNode body = tidyGetBody(d->doc);
     if (body != nullptr)
         CollectTexts(d->doc, tidyGetChild(body), texts);
