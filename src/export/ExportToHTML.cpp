@@ -290,8 +290,8 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
     if (page.pageFile.doc)
         ctx.pageRTF = [rtf](const FolderRef&) { return rtf; };
     ctx.imageFiles = &page.imageFiles;
-    page.html = pParams.convert ? pParams.convert(node, pBook, ctx)
-                                : PageRendering::ConvertToHTML(node, pBook, true, ctx);
+    page.html
+        = pParams.convert ? pParams.convert(node, pBook, ctx) : PageRendering::ConvertToHTML(node, pBook, true, ctx);
     if (page.html.isEmpty())
         return;
     // A page that shows the contents list gets it when it takes its place: the list leaves out
@@ -300,7 +300,8 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
         return;
     page.imageNames = ExportImages::FindImageNames(page.html);
     if (!again)
-        page.missingImages = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+        page.missingImages
+            = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
     page.bytes = HTMLUtils::PageBytes(page.html, pBook);
     const QString folder = FolderForWorkers();
     if (!folder.isEmpty()) {
@@ -374,8 +375,7 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
         QString html = page->html;
         if (html.isEmpty())
             continue;
-        const bool contents
-            = pBook.DesignatedContentsPage && Text::Contains(html, PageRendering::kContentsPlaceholder);
+        const bool contents = pBook.DesignatedContentsPage && Text::Contains(html, PageRendering::kContentsPlaceholder);
         if (contents) {
             html = Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
                 ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
@@ -410,8 +410,8 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
         const bool written = !page->temporary.isEmpty()
             ? SafeFiles::CommitTemporary(page->temporary, pHtmlFolder, name)
             : SafeFiles::AtomicWriteChild(pHtmlFolder, name,
-                  contents || page->bytes.isEmpty() ? HTMLUtils::PageBytes(html, pBook) : page->bytes,
-                  SafeFiles::Sync::Deferred);
+                contents || page->bytes.isEmpty() ? HTMLUtils::PageBytes(html, pBook) : page->bytes,
+                SafeFiles::Sync::Deferred);
         if (written) {
             if (contents)
                 ExportImages::GetExportFileImages(html, pImages);

@@ -43,12 +43,14 @@ public:
             if (n % 17 == 0) {
                 chapter = id++;
                 names.push_back("Chapter " + QByteArray::number(chapter));
-                ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(*book, { chapter, 1, names.back().constData(), true }, sort));
+                ASSERT_NO_FATAL_FAILURE(
+                    FixtureBook::SaveRow(*book, { chapter, 1, names.back().constData(), true }, sort));
                 WritePage(chapter, S("Chapter text."));
             }
             const qint32 page = id++;
             names.push_back("Page " + QByteArray::number(page));
-            ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(*book, { page, chapter, names.back().constData(), false }, sort));
+            ASSERT_NO_FATAL_FAILURE(
+                FixtureBook::SaveRow(*book, { page, chapter, names.back().constData(), false }, sort));
             ImageDict pictures;
             if (n == 41) {
                 ImageRef picture;
@@ -67,8 +69,9 @@ public:
         const int colour = n % 10 == 0 ? 1000 + n : (n % 4) * 60;
         QString text = S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;"
                          "\\red")
-            + QString::number(colour % 256) + S("\\green") + QString::number(colour / 256) + S("\\blue7;}\\f0\\fs24 Page ")
-            + QString::number(n) + S(" \\cf2 in colour\\cf0  and \\b bold\\b0 .\\par ");
+            + QString::number(colour % 256) + S("\\green") + QString::number(colour / 256)
+            + S("\\blue7;}\\f0\\fs24 Page ") + QString::number(n)
+            + S(" \\cf2 in colour\\cf0  and \\b bold\\b0 .\\par ");
         if (n % 7 == 3)
             text += S("<ZOVHTML><p><b>unclosed <i>tags</p></ZOVHTML>");
         if (n == 41)
