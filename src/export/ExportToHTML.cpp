@@ -302,6 +302,10 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
     if (!again)
         page.missingImages
             = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+    // The parsed file is the biggest part of a page waiting to be put in place; a page with the
+    // contents list keeps it for the image check made then.
+    page.pageFile = {};
+    page.rtf.clear();
     page.bytes = HTMLUtils::PageBytes(page.html, pBook);
     const QString folder = FolderForWorkers();
     if (!folder.isEmpty()) {
@@ -363,9 +367,15 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
             pRun.HTMLErrorLogStr.append(page->readLine);
         if (!page->converted)
             continue;
-        // Rendered ahead of pages that changed the classes it uses: made again here, in its place.
+        // Rendered ahead of pages that changed the classes it uses: made again here, in its place,
+        // from its file read again (the first read's repair is told already).
         if (!buildRun.TakeClasses(*page->run)) {
             SafeFiles::DiscardTemporary(page->temporary);
+            page = std::make_unique<Page>();
+            ReadPage(node, *page);
+            page->readLine.clear();
+            if (!page->converted)
+                continue;
             RenderPage(node, *page, buildRun, again);
             buildRun.TakeClasses(*page->run);
         }

@@ -24,8 +24,12 @@ ThreadDatabase::ThreadDatabase(const BookSettings& book)
 {
     const Database* shared = book.DB();
     d->file = shared != nullptr ? shared->ConnectedFile() : QString();
-    if (!d->file.isEmpty() && d->db.Connect(d->file, false))
+    if (!d->file.isEmpty() && d->db.Connect(d->file, false)) {
+        // A page reads a few rows; the file's pages stay in the system's cache, and a cache of
+        // the default size on every worker's connection would add megabytes to a build.
+        d->db.SQLExecute(QStringLiteral("PRAGMA cache_size = -256"));
         d->snapshot.emplace(d->db);
+    }
     d->previous = std::exchange(tCurrent, this);
 }
 

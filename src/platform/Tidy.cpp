@@ -16,10 +16,11 @@ namespace {
 // libtidy keeps one tag table for the whole process and rewrites it at the start of every
 // parse: the HTML5 parsers and content models first, then, once it has read a doctype that is
 // not HTML5 (ours is HTML 4.01), the HTML4 ones. Parsing, repairing and writing all read that
-// table, so a document that is between its parse and its save must not meet another one's parse.
-std::mutex& TagTableMutex()
+// table, so a document that is between its parse and its save must not meet another thread's
+// parse. Documents of one thread may overlap as they always could: the lock is recursive.
+std::recursive_mutex& TagTableMutex()
 {
-    static std::mutex mutex;
+    static std::recursive_mutex mutex;
     return mutex;
 }
 
@@ -29,7 +30,7 @@ struct Document::Impl {
     TidyDoc doc = nullptr;
     TidyBuffer errors;
     // Held by every call that reads the table, from the parse until the document is written.
-    std::unique_lock<std::mutex> tagTable;
+    std::unique_lock<std::recursive_mutex> tagTable;
 
     void LockTagTable()
     {
