@@ -27,7 +27,7 @@ QLabel* SmallLabel(QWidget* parent, const QRect& bounds, Qt::Alignment alignment
 
 } // namespace
 
-AboutWin::AboutWin(QWidget* parent)
+AboutWin::AboutWin(AppHost& host, QWidget* parent)
     : WinCheckWin(QStringLiteral("AboutWin"), parent)
 {
     setObjectName(QStringLiteral("AboutWin"));
@@ -41,8 +41,7 @@ AboutWin::AboutWin(QWidget* parent)
     vst->setText(QStringLiteral("v. ") + Globals::VersionString());
     st = SmallLabel(picture, QRect(6, 256, 387, 25), Qt::AlignCenter);
     st->setText(Globals::LongVersion() + u'\n' + QStringLiteral("Free software: see the licence that comes with it."));
-    if (AppHost* host = App())
-        new WindowMenuBar(MenuDescription::AppMenu(), this, *host);
+    new WindowMenuBar(MenuDescription::AppMenu(), this, host, host);
     pHandlers.Bind(MenuCommands::kFileClose, [this] {
         close();
         return false;

@@ -6,12 +6,13 @@
 #include "ui/CommandRouter.h"
 #include "ui/WinCheckWin.h"
 
+class AppHost;
 class QLabel;
 
 class AboutWin final : public WinCheckWin, public CommandTarget {
     Q_OBJECT
 public:
-    explicit AboutWin(QWidget* parent = nullptr);
+    explicit AboutWin(AppHost& host, QWidget* parent = nullptr);
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;

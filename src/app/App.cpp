@@ -8,6 +8,9 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
+#include "foundation/Constants.h"
+#include "model/ColorsFile.h"
+#include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
@@ -16,13 +19,16 @@
 #include "ui/AccessibleApplication.h"
 #include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"
+#include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
 #include "ui/WindowMenuBar.h"
+#include "windows/library/ColorPaletteWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -108,16 +114,17 @@ App::App(int& argc, char** argv, AppOptions options)
     setApplicationName(QStringLiteral("Quillory"));
     setOrganizationDomain(QStringLiteral("quillory.org"));
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
-    SetAppHost(this);
     setWindowIcon(QIcon(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("picAppIcon.png"))));
     AccessibleApplication::Install();
+    FontFamilies::InstallSubstitutions();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
-    // A logout ends the program: prepare the quit first.
+    // The end of a desktop session is a quit.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!RunQuit())
+        if (!CommitData())
             manager.cancel();
     });
+    connect(this, &QGuiApplication::saveStateRequest, this, [] { Preferences::Save(); });
 }
 
 App::~App()
@@ -132,7 +139,6 @@ App::~App()
     }
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
-    SetAppHost(nullptr);
 }
 
 bool App::Start(const QStringList& files)
@@ -170,9 +176,24 @@ void App::_ApplicationAddMenuHandlers()
         return true;
     });
     pHandlers.Bind(MenuCommands::kFileQuit, [this] { return _FileQuit_Action(); });
+    pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
+        if (MainWin != nullptr)
+            MainWin->SaveAll();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kFileSaveSettingsAs, [this] {
+        if (MainWin != nullptr)
+            MainWin->Core().HandleSaveSettingsAs();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kEditCopyPageTitle, [this] {
+        _EditCopyPageTitle_Action();
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
-    pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [] {
-        auto* about = new AboutWin;
+    pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [this] {
+        auto* about = new AboutWin(*this);
         about->show();
         return false;
     });
@@ -217,7 +238,9 @@ void App::Event_Open()
     if (pOptions.showSplash)
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
+    Constants::InitColors();
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
+    ColorsFile::ReadColors(LibraryStore::ExistingLibraryFolder(), Constants::gColors);
     ReadRecentItems();
     pAppMenuState.SetShortcut(MenuCommands::kEditPreferences, QKeySequence(QStringLiteral("Ctrl+,")));
     // The Font menu lists the installed fonts as it opens; its template stays hidden.
@@ -261,6 +284,8 @@ void App::AppInit()
         pOptions.updater->Init(
             UpdateCheck::AppcastURL(), Preferences::BooleanValue(UpdateCheck::kCheckUpdateAtStartup, false));
     TellLibraryProblems();
+    if (Preferences::BooleanValue(PreferenceKeys::kShowColorPalette, false) && ColorPalette == nullptr)
+        _WindowShowColorPalette_Action();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
     OpenDocuments(pStartupFiles);
@@ -280,10 +305,15 @@ void App::TellLibraryProblems()
             true);
 }
 
+void App::StampStyleSave() { pLibrary->StampStyleSave(); }
+
 void App::WriteLibraries() const
 {
-    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(Globals::GetLibraryFilesFolder()))
+    const QString folder = Globals::GetLibraryFilesFolder();
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(folder))
         pPrompts.myAlert(problem.message, false);
+    if (const QString problem = ColorsFile::WriteColors(folder, Constants::gColors); !problem.isEmpty())
+        pPrompts.myAlert(problem, false);
 }
 
 void App::OpenDocumentWindow()
@@ -325,15 +355,17 @@ bool App::Event_CancelClose()
 {
     if (bStartingUp)
         return true;
-    // No palette exists yet, so none is to come back at the next start.
+    // No library palette exists yet, so none is to come back at the next start.
     Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, false);
-    Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, false);
+    // The colour palette comes back when it is open now; closing it below does not change that.
+    const bool colorPaletteOpen = ColorPalette != nullptr;
     bool refused = false;
     if (!abort) {
         for (QWidget* window : topLevelWidgets()) {
             if (window->isVisible() && !window->close())
                 refused = true;
         }
+        Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, colorPaletteOpen);
         if (!isQuitting)
             SaveRecentItems();
         WriteLibraries();
@@ -364,19 +396,37 @@ bool App::RunQuit()
 
 void App::QuitApplication() { RunQuit(); }
 
+void App::_EditCopyPageTitle_Action() const
+{
+    // The selected row's first column: the page's or chapter's display name.
+    const HierList* list = MainWin != nullptr ? MainWin->PageList() : nullptr;
+    if (list != nullptr && list->ListIndex() >= 0)
+        clipboard()->setText(list->Cell(list->ListIndex(), 0));
+}
+
 bool App::_FileQuit_Action()
+{
+    QuitKeepingLastFile();
+    return true;
+}
+
+bool App::QuitKeepingLastFile()
 {
     const bool wasQuitting = isQuitting;
     isQuitting = true;
     // The book stays named in "lastfileopened", so the next start reopens it.
     if (HasMainWin() && !MainWin->CloseSrcFolder(true)) {
         isQuitting = wasQuitting;
-        return true;
+        return false;
     }
-    if (!RunQuit())
+    if (!RunQuit()) {
         isQuitting = wasQuitting;
+        return false;
+    }
     return true;
 }
+
+bool App::CommitData() { return QuitKeepingLastFile(); }
 
 void App::Event_UnhandledException(const QString& type, const QString& what)
 {
@@ -447,11 +497,13 @@ AppMenuFacts App::Facts() const
     facts.controlAndOptionHeld = keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier);
     facts.hasMainWin = MainWin != nullptr;
     facts.bookLoaded = MainWin != nullptr && MainWin->HasBook();
+    facts.building = MainWin != nullptr && MainWin->Building();
     if (MainWin != nullptr) {
         facts.pageRowCount = MainWin->PageCont()->ListCount();
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
+    facts.colorPaletteOpen = ColorPalette != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;
 }
@@ -598,7 +650,7 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
         return;
     }
     if (HelpWindow == nullptr)
-        HelpWindow = new HelpWin(book);
+        HelpWindow = new HelpWin(book, *this);
     HelpWindow->ShowPage(url);
     HelpWindow->show();
     HelpWindow->raise();

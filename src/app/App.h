@@ -8,9 +8,13 @@
 #include "app/WindowRegistry.h"
 #include "foundation/OrderedDict.h"
 #include "ui/AppHost.h"
+#include "ui/ColorPaletteHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
+#include "ui/DocumentFontsHost.h"
 #include "ui/MenuState.h"
+#include "ui/PageEditorHost.h"
+#include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
 
@@ -19,6 +23,7 @@
 
 #include <memory>
 
+class ColorPaletteWin;
 class HelpWin;
 class LibraryStore;
 class QTimer;
@@ -42,7 +47,12 @@ struct AppOptions {
     UserPrompts* prompts = nullptr;
 };
 
-class App final : public QApplication, public AppHost {
+class App final : public QApplication,
+                  public AppHost,
+                  public PageEditorHost,
+                  public StyleTargetHost,
+                  public ColorPaletteHost,
+                  public DocumentFontsHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -67,6 +77,11 @@ public:
     void Event_Close();
     void Event_UnhandledException(const QString& type, const QString& what);
     bool _FileQuit_Action();
+    // The end of the desktop session: the quit of File > Quit, which asks no "Quit?" and keeps
+    // the open book for the next start. False when it was refused.
+    bool CommitData();
+    // Copies the display name of the project window's selected page row; nothing without one.
+    void _EditCopyPageTitle_Action() const;
 
     void ShowTutorial();
     QString GetHelpID(const QString& title) const;
@@ -83,6 +98,8 @@ public:
     QPointer<HelpWin> HelpWindow;
     // The keyword palette while it is open.
     QPointer<MetaDataWin> MetaWin;
+    // The floating colour palette while it is open.
+    QPointer<ColorPaletteWin> ColorPalette;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -105,11 +122,38 @@ public:
     void SetAbort() override { abort = true; }
     void SetMainWin(QWidget* window) override;
     void QuitApplication() override;
-    bool CloseAllTextWins() override;
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
+    void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
+
+    // EditorsHost, over the registry of open windows.
+    PageEditorWindow* OpenPage(const FolderRefPtr& node, std::shared_ptr<BookSettings> book) override;
+    PageEditorWindow* FrontEditor() const override;
+    QList<PageEditorWindow*> OpenEditors() const override;
+    QList<PageEditorWindow*> EditorsFrontToBack() const override;
+    bool CloseEditor(PageEditorWindow* editor) override;
+    bool CloseAllTextWins() override;
+    // Makes a page editor for a node, not yet shown; null when it could not be made.
+    using EditorFactory
+        = std::function<PageEditorWindow*(const FolderRefPtr& node, std::shared_ptr<BookSettings> book)>;
+    // Replaces the maker of page editors; without one a page opens no window.
+    void SetEditorFactory(EditorFactory factory) { pEditorFactory = std::move(factory); }
+
+    // PageEditorHost.
+    PageMetaDataPalette* KeywordPalette() const override { return MetaWin.data(); }
+    void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
+    const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
+    void CheckStyles(PageData& page) override;
+
+    // The style editors' and the colour palette's hosts.
+    bool HasPageEditor() const override;
+    std::shared_ptr<StyleDef> FrontSelectionStyle() override;
+    bool ColorFrontSelection(Color color) override;
+    void ReloadColorPalette() override;
+    QStringList DocumentFonts() const override;
+    void AddDocumentFont(const QString& name) override;
 
 Q_SIGNALS:
     // The deferred start-up has finished.
@@ -121,9 +165,10 @@ Q_SIGNALS:
 private:
     void _ApplicationAddMenuHandlers();
     void _MakeDefaultView();
-    // Page editors: the project window's factory and the keyword palette that follows them.
+    // Page editors: their maker and the keyword palette that follows them.
     void InstallEditorFactory();
     bool _WindowShowMetaDataPalette_Action();
+    bool _WindowShowColorPalette_Action();
     // The application's glossary, as the editors and the keyword palette look keys up in it.
     GlossaryExpansion::Lookup GlossaryLookup() const;
     std::vector<CommandTarget*> TargetsFor(QWidget* window) const;
@@ -139,6 +184,8 @@ private:
     void TellLibraryProblems();
     void WriteLibraries() const;
     bool RunQuit();
+    // File > Quit: false when the quit was refused.
+    bool QuitKeepingLastFile();
 
     AppOptions pOptions;
     DialogPrompts pDialogs;
@@ -160,8 +207,8 @@ private:
     bool pQuitRunning = false;
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
+    EditorFactory pEditorFactory;
 };
 
-// The class shares its name with the windows' accessor App(), which hides it where both are
-// seen; such code names the class Application.
+// Tests name the class Application, where the name App may mean other things.
 using Application = class App;

@@ -1,66 +1,134 @@
-// The application's side of the page editors: the project window's editor factory, closing
-// every editor, and the keyword palette that follows the front editor.
+// The application's side of the page editors: making them, the registry's view of them, closing
+// them, and the keyword palette that follows the front editor.
 
 #include "app/App.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
 #include "ui/MenuCommands.h"
+#include "ui/PageEditorWindow.h"
+#include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
 #include "windows/project/winMain.h"
 
 void App::InstallEditorFactory()
 {
-    MainWin->SetEditorFactory([this](const FolderRefPtr& node, std::shared_ptr<BookSettings> book) {
-        TextWinHosts services;
-        services.model = &MainWin->Context();
-        services.prompts = &pPrompts;
-        services.clips = &pClips;
-        services.host = this;
-        services.project = MainWin;
-        services.MetaWin = [this]() -> PageMetaDataPalette* { return MetaWin.data(); };
-        std::shared_ptr<LibraryStore> library = pLibrary;
-        services.library = library.get();
-        services.lastStyle = &MainWin->LastStyle;
-        services.glossary = GlossaryLookup();
-        services.checkStyles = [library, this](PageData& page) {
-            QuickStyleCheck::Library access;
-            access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
-            access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
-                library->SetQuickStyle(name, style);
-            };
-            QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
-        };
-        auto* editor = new TextWin(node, std::move(book), std::move(services));
+    pEditorFactory = [this](const FolderRefPtr& node, std::shared_ptr<BookSettings> book) -> PageEditorWindow* {
+        if (MainWin == nullptr)
+            return nullptr;
+        TextWinHosts hosts;
+        hosts.model = &MainWin->Context();
+        hosts.prompts = &pPrompts;
+        hosts.clips = &pClips;
+        hosts.menus = this;
+        hosts.books = this;
+        hosts.project = MainWin;
+        hosts.editor = this;
+        hosts.library = pLibrary.get();
+        hosts.lastStyle = &MainWin->LastStyle;
+        auto* editor = new TextWin(node, std::move(book), std::move(hosts));
         if (editor->EditorWidget() == nullptr) {
             delete editor;
-            return static_cast<PageEditorWindow*>(nullptr);
+            return nullptr;
         }
-        // A page that could not be loaded has closed its editor; the project window drops it.
+        // A page that could not be loaded has closed its editor, which is then dropped.
         editor->init();
-        return static_cast<PageEditorWindow*>(editor);
-    });
+        return editor;
+    };
+}
+
+PageEditorWindow* App::OpenPage(const FolderRefPtr& node, std::shared_ptr<BookSettings> book)
+{
+    if (!node)
+        return nullptr;
+    for (PageEditorWindow* open : OpenEditors()) {
+        const FolderRefPtr page = open->SourceRef();
+        if (page && page->id == node->id)
+            return open;
+    }
+    // Until a page editor is installed, a page opens no window.
+    if (!pEditorFactory)
+        return nullptr;
+    PageEditorWindow* editor = pEditorFactory(node, std::move(book));
+    if (editor == nullptr) {
+        pPrompts.myAlert(QStringLiteral("There is a problem displaying this page."), true);
+        return nullptr;
+    }
+    if (editor->EditorWidget() == nullptr) {
+        delete editor;
+        return nullptr;
+    }
+    return editor;
+}
+
+QList<PageEditorWindow*> App::OpenEditors() const
+{
+    QList<PageEditorWindow*> editors;
+    if (WinDict != nullptr) {
+        for (PageEditorWindow* editor : WinDict->Editors()) {
+            if (editor->EditorWidget() != nullptr)
+                editors.append(editor);
+        }
+    }
+    return editors;
+}
+
+QList<PageEditorWindow*> App::EditorsFrontToBack() const
+{
+    QList<PageEditorWindow*> editors;
+    if (WinDict != nullptr) {
+        for (PageEditorWindow* editor : WinDict->EditorsFrontToBack()) {
+            if (editor->EditorWidget() != nullptr)
+                editors.append(editor);
+        }
+    }
+    return editors;
+}
+
+PageEditorWindow* App::FrontEditor() const
+{
+    PageEditorWindow* editor = WinDict != nullptr ? WinDict->FrontEditor() : nullptr;
+    return editor != nullptr && editor->EditorWidget() != nullptr ? editor : nullptr;
+}
+
+bool App::CloseEditor(PageEditorWindow* editor)
+{
+    QWidget* widget = editor != nullptr ? editor->EditorWidget() : nullptr;
+    return widget == nullptr || widget->close();
 }
 
 bool App::CloseAllTextWins()
 {
-    if (MainWin == nullptr)
-        return true;
-    const QList<PageEditorWindow*> editors = MainWin->OpenEditors();
+    const QList<PageEditorWindow*> editors = OpenEditors();
     for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
-        QWidget* widget = (*it)->EditorWidget();
-        if (widget != nullptr && !widget->close())
+        if (OpenEditors().contains(*it) && !CloseEditor(*it))
             return false;
     }
     return true;
 }
 
+const GlossaryEntry* App::GlossaryEntryFor(const QString& abbreviation) const
+{
+    return pLibrary->GlossaryDict.HasKey(abbreviation) ? pLibrary->GlossaryDict.Value(abbreviation).get() : nullptr;
+}
+
+void App::CheckStyles(PageData& page)
+{
+    QuickStyleCheck::Library access;
+    std::shared_ptr<LibraryStore> library = pLibrary;
+    access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
+    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+        library->SetQuickStyle(name, style);
+    };
+    QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
+}
+
+// The HTML preview window is not built yet: a preview shows nothing.
+void App::ShowHTMLPreview(const FolderRefPtr& /*node*/, bool /*force*/) { }
+
 GlossaryExpansion::Lookup App::GlossaryLookup() const
 {
-    std::shared_ptr<LibraryStore> library = pLibrary;
-    return [library](const QString& abbreviation) -> const GlossaryEntry* {
-        return library->GlossaryDict.HasKey(abbreviation) ? library->GlossaryDict.Value(abbreviation).get() : nullptr;
-    };
+    return [this](const QString& abbreviation) { return GlossaryEntryFor(abbreviation); };
 }
 
 bool App::_WindowShowMetaDataPalette_Action()
@@ -71,15 +139,14 @@ bool App::_WindowShowMetaDataPalette_Action()
         pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette"));
         return true;
     }
-    MetaWin = new MetaDataWin(pPrompts, GetHelpID(QStringLiteral("Adding keywords for indexing")), GlossaryLookup());
+    MetaWin
+        = new MetaDataWin(pPrompts, GetHelpID(QStringLiteral("Adding keywords for indexing")), GlossaryLookup(), this);
+    MetaWin->DescFld->SetPlaceholders(&pLibrary->PlaceholderDict);
     connect(MetaWin, &MetaDataWin::Closed, this,
         [this, item] { pAppMenuState.SetText(item, QStringLiteral("Show Keyword Palette")); });
     MetaWin->show();
     pAppMenuState.SetText(item, QStringLiteral("Hide Keyword Palette"));
-    if (MainWin != nullptr) {
-        PageEditorWindow* editor = MainWin->FrontWindow();
-        if (PageMetaDataHost* page = editor != nullptr ? editor->MetaHost() : nullptr)
-            MetaWin->init(page);
-    }
+    if (PageMetaDataHost* page = FrontEditor() != nullptr ? FrontEditor()->MetaHost() : nullptr)
+        MetaWin->init(page);
     return true;
 }

@@ -19,9 +19,9 @@ void Apply(MenuState& appMenu, MenuState* previewMenu, const AppMenuFacts& facts
         appMenu.Enable(MenuCommands::kFileBatch, facts.pageRowCount > 0);
         loaded = facts.bookLoaded;
     }
-    appMenu.Enable(MenuCommands::kFileSaveSettingsAs, loaded);
+    appMenu.Enable(MenuCommands::kFileSaveSettingsAs, loaded && !facts.building);
     // One unsaved editor is already worth saving.
-    appMenu.Enable(MenuCommands::kFileSaveAll, facts.dirtyEditorCount >= 1);
+    appMenu.Enable(MenuCommands::kFileSaveAll, facts.dirtyEditorCount >= 1 && !facts.building);
     appMenu.Enable(MenuCommands::kFileCreateContentsList, loaded);
     appMenu.Enable(MenuCommands::kFileCreateAnchorsList, loaded);
     appMenu.Enable(MenuCommands::kFileCloseAll, facts.hasFrontEditor);

@@ -14,6 +14,8 @@ struct AppMenuFacts {
     int pageRowCount = 0;
     int pageSelectedRow = -1;
     bool bookLoaded = false;
+    // A build reads the book: the commands that write it are off.
+    bool building = false;
     // Open page editors with unsaved changes.
     int dirtyEditorCount = 0;
     bool hasFrontEditor = false;

@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
+HelpWin::HelpWin(const QString& bookFolder, AppHost& host, QWidget* parent)
     : WinCheckWin(QStringLiteral("HelpWin"), parent)
     , pBookFolder(bookFolder)
 {
@@ -83,8 +83,7 @@ HelpWin::HelpWin(const QString& bookFolder, QWidget* parent)
             FallBack();
     });
 
-    if (AppHost* host = App())
-        new WindowMenuBar(MenuDescription::AppMenu(), this, *host);
+    new WindowMenuBar(MenuDescription::AppMenu(), this, host, host);
     pHandlers.Bind(MenuCommands::kFileClose, [this] {
         close();
         return true;

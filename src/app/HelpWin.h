@@ -10,12 +10,13 @@
 
 #include <QUrl>
 
+class AppHost;
 class QWebEngineView;
 
 class HelpWin final : public WinCheckWin, public CommandTarget {
     Q_OBJECT
 public:
-    explicit HelpWin(const QString& bookFolder, QWidget* parent = nullptr);
+    HelpWin(const QString& bookFolder, AppHost& host, QWidget* parent = nullptr);
 
     // Shows the page (a file URL inside the book, with its anchor as the fragment).
     void ShowPage(const QUrl& url);

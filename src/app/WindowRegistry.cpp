@@ -15,6 +15,8 @@ void WindowRegistry::Unregister(WindowId id)
     std::erase_if(pEntries, [id](const Entry& e) { return e.id == id; });
     std::erase(pActivation, id);
     std::erase_if(pMenuItems, [id](const WindowMenuEntry& e) { return e.window == id; });
+    if (pFrontEditor == id)
+        pFrontEditor = 0;
 }
 
 const WindowRegistry::Entry* WindowRegistry::EntryOf(WindowId id) const
@@ -40,10 +42,39 @@ WindowId WindowRegistry::IdOf(const QWidget* widget) const
 
 void WindowRegistry::Activated(WindowId id)
 {
-    if (EntryOf(id) == nullptr)
+    const Entry* entry = EntryOf(id);
+    if (entry == nullptr)
         return;
     std::erase(pActivation, id);
     pActivation.push_back(id);
+    if (entry->window->AsPageEditor() != nullptr)
+        pFrontEditor = id;
+}
+
+std::vector<PageEditorWindow*> WindowRegistry::Editors() const
+{
+    std::vector<PageEditorWindow*> editors;
+    for (const Entry& entry : pEntries) {
+        if (PageEditorWindow* editor = entry.window->AsPageEditor())
+            editors.push_back(editor);
+    }
+    return editors;
+}
+
+std::vector<PageEditorWindow*> WindowRegistry::EditorsFrontToBack() const
+{
+    std::vector<PageEditorWindow*> editors;
+    for (auto id = pActivation.crbegin(); id != pActivation.crend(); ++id) {
+        if (PageEditorWindow* editor = Find(*id)->AsPageEditor())
+            editors.push_back(editor);
+    }
+    return editors;
+}
+
+PageEditorWindow* WindowRegistry::FrontEditor() const
+{
+    RegisteredWindow* window = Find(pFrontEditor);
+    return window != nullptr ? window->AsPageEditor() : nullptr;
 }
 
 int WindowRegistry::DirtyCount() const

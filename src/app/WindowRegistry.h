@@ -23,6 +23,14 @@ public:
     // Registered windows, the most recently activated last.
     std::vector<WindowId> ActivationOrder() const { return pActivation; }
 
+    // The page editors, in the order they were registered.
+    std::vector<PageEditorWindow*> Editors() const;
+    // The page editors, the most recently activated first.
+    std::vector<PageEditorWindow*> EditorsFrontToBack() const;
+    // The editor activated last, while it is open: once it closes there is none until another
+    // editor is activated.
+    PageEditorWindow* FrontEditor() const;
+
     // Page editors in the open-window dictionary with unsaved changes.
     int DirtyCount() const;
 
@@ -45,4 +53,5 @@ private:
     std::vector<Entry> pEntries;
     std::vector<WindowId> pActivation;
     std::vector<WindowMenuEntry> pMenuItems;
+    WindowId pFrontEditor = 0;
 };

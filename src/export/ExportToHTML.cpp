@@ -271,7 +271,7 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     page.converted = true;
     // Its text is decoded once too; the converter reads it through pageRTF. A file that did not
     // parse is left to the converter, which reads it again.
-    page.rtf = PageFiles::PageRTFFromDoc(page.pageFile.doc.get());
+    page.rtf = PageFiles::PageRTFToConvert(page.pageFile.doc.get());
 }
 
 void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const

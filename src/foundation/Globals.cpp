@@ -1,5 +1,7 @@
 #include "foundation/Globals.h"
 
+#include "foundation/UserPrompts.h"
+
 namespace Globals {
 
 QString Enquote(const QString& text) { return u'"' + text + u'"'; }
@@ -23,6 +25,29 @@ QString ColorToHexString(Color color)
         text[2 + 2 * i] = QChar(kDigits[parts[i] & 0xF]);
     }
     return text;
+}
+
+bool CheckAgainstLinkColor(Color color, UserPrompts& prompts)
+{
+    if (!(color == LinkColor()))
+        return true;
+    prompts.myAlert(
+        QStringLiteral("Your color choice cannot be implemented because it is the same as your link color."), true);
+    return false;
+}
+
+bool CheckLinkColorEdit(Color color, const QList<Color>& palette, UserPrompts& prompts)
+{
+    // Entry 0 is black, the plain text colour, and is never compared.
+    for (qsizetype index = 1; index < palette.size() && index <= 15; ++index) {
+        if (palette[index] == color) {
+            prompts.myAlert(
+                QStringLiteral("The color you picked for your link color matches one of your pre-defined colors."),
+                true);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString WinHex(qint32 value) { return QStringLiteral("0x") + QString::number(quint32(value), 16).toUpper(); }

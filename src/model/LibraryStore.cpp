@@ -8,6 +8,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -93,6 +94,8 @@ void LibraryStore::CreateDefaultStyle()
     style->UseBaseSize = true;
     SetQuickStyle(kDefaultStyleName, style);
 }
+
+void LibraryStore::StampStyleSave() { LastStyleSave = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
 void LibraryStore::SetQuickStyle(const QString& name, const std::shared_ptr<StyleDef>& style)
 {

@@ -72,6 +72,14 @@ public:
     // The quick style of the name; null when there is none.
     std::shared_ptr<StyleDef> GetQuickStyle(const QString& name) const { return NamedStyleDict.Get(name); }
     void SetQuickStyle(const QString& name, const std::shared_ptr<StyleDef>& style);
+    // False when there was no quick style of the name.
+    bool RemoveQuickStyle(const QString& name) { return NamedStyleDict.Remove(name); }
+
+    // The moment (seconds since the epoch) of the last accepted change to a library item; a page
+    // preview older than it is made again. 0 until the first change.
+    double LastStyleSave = 0;
+    // Stamps LastStyleSave with the present moment.
+    void StampStyleSave();
 
     // What writing a library file has to tell the user: why it failed, or where an unreadable
     // file it replaced was kept.

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -38,7 +39,8 @@ public:
 
 class ListBoxModel {
 public:
-    enum class CellType { Default, Normal, CheckBox };
+    // TextField cells are edited in place.
+    enum class CellType { Default, Normal, CheckBox, TextField };
 
     ListBoxModel() = default;
     virtual ~ListBoxModel();
@@ -54,6 +56,8 @@ public:
     int ColumnCount() const { return pColumnCount; }
     void SetColumnCount(int count);
     QString ColumnWidths;
+    // The heading row's texts by column; none shows no headings.
+    QStringList Headings;
     CellType ColumnType(int column) const;
     void SetColumnType(int column, CellType type);
 

@@ -1,5 +1,6 @@
 #include "rtf/RTFField.h"
 
+#include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "model/PageMarkup.h"
 #include "rtf/RTFHelpers.h"
@@ -9,7 +10,7 @@ namespace {
 // Stands in for an escaped backslash while the text is split at backslashes.
 constexpr QChar kBackslashMark(u'\x08');
 
-constexpr Color kLinkColor(0x0000FF);
+constexpr Color kLinkColor = Globals::LinkColor();
 
 bool Begins(const QString& piece, const QString& word) { return Text::StartsWith(piece, word); }
 

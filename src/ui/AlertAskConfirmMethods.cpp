@@ -129,12 +129,12 @@ QString ask(const QString& prompt, const QString& defaultText, const QString& re
     return asker.init(defaultText, prompt, false);
 }
 
-QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prompt, const QString& defaultText,
-    const QString& refused, qint32 maxLength, QWidget* parent)
+QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const LibraryStore::EntryDict* placeholders,
+    const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength, QWidget* parent)
 {
     Asker asker(parent);
     LimitAndCenter(asker, refused, maxLength, parent);
-    return asker.GlossaryInit(defaultText, prompt, glossary);
+    return asker.GlossaryInit(defaultText, prompt, glossary, placeholders);
 }
 
 void CenterInWindow(QWidget* parent, QWidget* child)

@@ -30,9 +30,10 @@ QString ChooseSaveFile(const QString& prompt, const QString& suggestedName);
 // refused, and so is one past maxLength (0 for no limit). The flag is accepted and ignored.
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
     bool unused = false, QWidget* parent = nullptr);
-// As ask, in a field that expands the glossary's abbreviations.
-QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const QString& prompt, const QString& defaultText,
-    const QString& refused, qint32 maxLength, QWidget* parent = nullptr);
+// As ask, in a field that expands the glossary's abbreviations and offers the placeholders.
+QString GlossaryAsk(const LibraryStore::EntryDict& glossary, const LibraryStore::EntryDict* placeholders,
+    const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
+    QWidget* parent = nullptr);
 // Moves the child so that it is centred on the parent; nothing when either is null.
 void CenterInWindow(QWidget* parent, QWidget* child);
 

@@ -39,8 +39,8 @@ QString DialogPrompts::GlossaryAsk(
 {
     static const LibraryStore::EntryDict kNone;
     const std::shared_ptr<const LibraryStore> library = pLibrary ? pLibrary() : nullptr;
-    return AlertAskConfirmMethods::GlossaryAsk(
-        library ? library->GlossaryDict : kNone, prompt, defaultText, refused, maxLength);
+    return AlertAskConfirmMethods::GlossaryAsk(library ? library->GlossaryDict : kNone,
+        library ? &library->PlaceholderDict : nullptr, prompt, defaultText, refused, maxLength);
 }
 
 UserPrompts::SaveChoice DialogPrompts::AskSaveChanges(const QString& message)

@@ -12,4 +12,6 @@ public:
 
     // The libraries read at start; null before they are read.
     virtual std::shared_ptr<const LibraryStore> Library() const = 0;
+    // A library item was accepted: page previews made before now are made again.
+    virtual void StampStyleSave() { }
 };

@@ -42,6 +42,7 @@ QVariant ListBoxItemModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return pList->Cell(row, column);
     case Qt::CheckStateRole:
         if (!IsCheckBox(column))
@@ -78,6 +79,11 @@ bool ListBoxItemModel::setData(const QModelIndex& index, const QVariant& value, 
             return false;
         pList->SetExpanded(row, value.toBool());
         return true;
+    case Qt::EditRole:
+        if (pList->ColumnType(index.column()) != ListBoxModel::CellType::TextField)
+            return false;
+        pList->SetCell(row, index.column(), value.toString());
+        return true;
     default:
         return false;
     }
@@ -90,7 +96,17 @@ Qt::ItemFlags ListBoxItemModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (IsCheckBox(index.column()))
         flags |= Qt::ItemIsUserCheckable;
+    if (pList->ColumnType(index.column()) == ListBoxModel::CellType::TextField)
+        flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+QVariant ListBoxItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && pList != nullptr
+        && section < pList->Headings.size())
+        return pList->Headings.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 void ListBoxItemModel::RowsAboutToBeInserted(int first, int count)

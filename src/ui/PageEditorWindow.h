@@ -3,9 +3,13 @@
 // What the project window needs of a page editor: its page, its unsaved state, its save and its
 // window. Page editors implement it; the windows that act on pages reach editors through it.
 
+#include "foundation/Color.h"
 #include "model/FolderRef.h"
 
+#include <memory>
+
 class PageMetaDataHost;
+class StyleDef;
 class QWidget;
 
 class PageEditorWindow {
@@ -21,6 +25,12 @@ public:
     virtual void SetTitle(const FolderRef& node) = 0;
     // What the keyword palette shows and edits of the editor's page; null when it has none.
     virtual PageMetaDataHost* MetaHost() { return nullptr; }
+    // A build started (true) or ended: the editor's controls that write the book follow it.
+    virtual void ShowBookLocked(bool /*locked*/) { }
     // The project window is going: the editor no longer calls it.
     virtual void DetachProject() { }
+    // A new style describing the selection's looks; null when the editor has no text.
+    virtual std::shared_ptr<StyleDef> GetCurrentStyle() { return nullptr; }
+    // Colours the selection as one step to undo; false when nothing was coloured.
+    virtual bool ColorSelection(Color /*color*/) { return false; }
 };

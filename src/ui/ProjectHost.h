@@ -1,7 +1,7 @@
 #pragma once
 
-// What a page editor needs of the project window: its place in the list of open editors, the
-// page's row in the tree, and the saves of the tree and of every changed editor.
+// What a page editor needs of the project window: where a new editor goes, the page's row in the
+// tree, and the saves of the tree and of every changed editor.
 
 #include "model/FolderRef.h"
 
@@ -15,12 +15,11 @@ class ProjectHost {
 public:
     virtual ~ProjectHost() = default;
 
-    // Enters a new editor in the list; where its window goes, one step from the last one, or none
-    // for the first.
+    // Where a new editor's window goes, one step from the editor opened before it, or none for
+    // the first.
     virtual std::optional<QPoint> EditorOpened(PageEditorWindow* editor) = 0;
-    // The editor came to the front.
+    // The editor opened or came to the front.
     virtual void EditorActivated(PageEditorWindow* editor) = 0;
-    virtual void EditorClosed(PageEditorWindow* editor) = 0;
     // Selects the page's row in the tree.
     virtual void FindInList(const FolderRefPtr& node) = 0;
     // Saves every changed editor, then the page tree.
@@ -29,6 +28,8 @@ public:
     virtual void TreeChanged() = 0;
     // A book is open: the tree shows its root.
     virtual bool HasBookRoot() const = 0;
+    // A build reads the book's pages and tree: nothing may write them.
+    virtual bool BookLocked() const = 0;
     // Saves the page tree and the book's document fonts; false when the tree was not saved.
     virtual bool SaveTree() = 0;
 };

@@ -1,11 +1,12 @@
 #include "ui/WindowMenuBar.h"
 
-#include "ui/AppHost.h"
+#include "ui/BooksHost.h"
 #include "ui/FontFamilies.h"
 #include "ui/LiteralMenuText.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/MenusHost.h"
 #include "ui/ResourcePictures.h"
 
 #include <QAction>
@@ -24,10 +25,11 @@ bool IsWindowMenu(const QString& name)
 
 } // namespace
 
-WindowMenuBar::WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, AppHost& host)
+WindowMenuBar::WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, MenusHost& host, BooksHost& books)
     : QObject(window)
     , pWindow(window)
     , pHost(host)
+    , pBooks(books)
     , pState(host.StateOf(bar))
     , pBar(new QMenuBar(window))
 {
@@ -49,6 +51,8 @@ WindowMenuBar::WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, AppHos
     window->setMenuBar(pBar);
     ApplyState();
 }
+
+bool WindowMenuBar::Route(const QString& name, int index) { return pHost.RouteCommand(pWindow, name, index); }
 
 WindowMenuBar* WindowMenuBar::Of(const QWidget* window)
 {
@@ -129,10 +133,10 @@ QMenu* WindowMenuBar::Menu(const QString& name) const { return pMenus.value(Menu
 void WindowMenuBar::FillOpenRecent(QMenu* menu)
 {
     menu->clear();
-    for (const QString& file : pHost.RecentItemsNewestFirst()) {
+    for (const QString& file : pBooks.RecentItemsNewestFirst()) {
         QAction* item = menu->addAction(LiteralMenuText(QFileInfo(file).fileName()));
         item->setToolTip(file);
-        connect(item, &QAction::triggered, this, [this, file] { pHost.OpenRecentItem(file); });
+        connect(item, &QAction::triggered, this, [this, file] { pBooks.OpenRecentItem(file); });
     }
 }
 

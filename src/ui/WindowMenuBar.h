@@ -9,7 +9,8 @@
 #include <QObject>
 #include <QString>
 
-class AppHost;
+class BooksHost;
+class MenusHost;
 class MenuState;
 class QAction;
 class QMainWindow;
@@ -21,13 +22,15 @@ struct MenuItemDesc;
 class WindowMenuBar final : public QObject {
     Q_OBJECT
 public:
-    WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, AppHost& host);
+    WindowMenuBar(const MenuBarDesc& bar, QMainWindow* window, MenusHost& host, BooksHost& books);
 
     // The bar object of a window; null when it has none.
     static WindowMenuBar* Of(const QWidget* window);
 
     // Refreshes the shared state for this window and applies it to the actions.
     void Refresh();
+    // Runs a command as its item would, from the window's focused control on.
+    bool Route(const QString& name, int index);
     // The action of an item; null when the bar has none.
     QAction* Action(const QString& name, int index = -1) const;
     QMenu* Menu(const QString& name) const;
@@ -43,7 +46,8 @@ private:
     static QString ActionKey(const QString& name, int index);
 
     QMainWindow* pWindow;
-    AppHost& pHost;
+    MenusHost& pHost;
+    BooksHost& pBooks;
     MenuState& pState;
     QMenuBar* pBar;
     QHash<QString, QAction*> pActions;

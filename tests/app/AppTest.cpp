@@ -9,9 +9,12 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/SaveInfo.h"
 #include "ui/MenuState.h"
+#include "ui/PageEditorWindow.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/fields/SelectAllEditField.h"
+#include "windows/editor/TextWin.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageListContainer.h"
 
@@ -55,6 +58,13 @@ template <typename W> W* OpenWindow()
 }
 
 using AppTest = AppFixture;
+
+// The book that the next start reopens; empty when none.
+QString LastFileOpened()
+{
+    const QString stored = Preferences::StringValue(PreferenceKeys::kLastFileOpened, QString());
+    return stored.isEmpty() ? QString() : SaveInfo::Resolve(QByteArray::fromBase64(stored.toLatin1()));
+}
 
 TEST_F(AppTest, AFirstStartShowsAnEmptyProjectWindow)
 {
@@ -367,11 +377,41 @@ TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("HelpAboutQuillory"), -1));
     EXPECT_NE(OpenWindow<AboutWin>(), nullptr);
 
-    // Yes closes the book, forgetting it, and the quit goes ahead.
+    // Yes closes the book, which the next start reopens, and the quit goes ahead.
     appPrompts.queuedConfirms = { true };
     app->QuitApplication();
     EXPECT_TRUE(app->QuitInited);
-    EXPECT_EQ(Preferences::StringValue(PreferenceKeys::kLastFileOpened, QStringLiteral("x")), QString());
+    EXPECT_EQ(LastFileOpened(), book);
+}
+
+TEST_F(AppTest, TheEndOfTheDesktopSessionQuitsWithoutAQuestionAndKeepsTheBook)
+{
+    StartApp({ book });
+    appPrompts.asked.clear();
+    EXPECT_TRUE(app->CommitData());
+    EXPECT_TRUE(appPrompts.asked.isEmpty()) << qPrintable(appPrompts.asked.join(u'|'));
+    EXPECT_TRUE(app->QuitInited);
+    EXPECT_EQ(LastFileOpened(), book);
+    StopApp();
+    StartApp();
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+}
+
+TEST_F(AppTest, AnEditorThatKeepsItsChangesRefusesTheEndOfTheSession)
+{
+    StartApp({ book });
+    PageEditorWindow* editor = Main().EditText(Main().GetRefFromID(100006));
+    ASSERT_NE(editor, nullptr);
+    Main().ShowEditor(editor);
+    static_cast<TextWin*>(editor)->IsDirty(true);
+    appPrompts.saveChoice = UserPrompts::SaveChoice::Cancel;
+    EXPECT_FALSE(app->CommitData());
+    EXPECT_FALSE(app->QuitInited);
+    EXPECT_FALSE(app->isQuitting);
+    EXPECT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().OpenEditors().size(), 1);
+    static_cast<TextWin*>(editor)->IsDirty(false);
 }
 
 TEST_F(AppTest, AQuitDuringStartUpIsRefused)

@@ -40,14 +40,21 @@ QStringList Names(std::initializer_list<const char*> names)
     return list;
 }
 
-// A page editor standing in for the real one: a plain window that may refuse to close.
-class FakeEditor final : public QWidget, public PageEditorWindow {
+// A page editor standing in for the real one: a plain window that may refuse to close, in the
+// application's registry while it lives.
+class FakeEditor final : public QWidget, public PageEditorWindow, public RegisteredWindow {
 public:
-    explicit FakeEditor(FolderRefPtr page)
+    FakeEditor(FolderRefPtr page, MenusHost& host)
         : pPage(std::move(page))
+        , pHost(host)
+        , id(host.RegisterWindow(this, true))
     {
         setAttribute(Qt::WA_DeleteOnClose);
     }
+    ~FakeEditor() override { pHost.UnregisterWindow(id); }
+    QWidget* Widget() override { return this; }
+    QString WindowMenuText() const override { return windowTitle(); }
+    PageEditorWindow* AsPageEditor() override { return this; }
     QWidget* EditorWidget() override { return this; }
     FolderRefPtr SourceRef() const override { return pPage; }
     bool IsDirty() const override { return false; }
@@ -67,6 +74,10 @@ protected:
 
 private:
     FolderRefPtr pPage;
+    MenusHost& pHost;
+
+public:
+    const WindowId id;
 };
 
 class PageTreeTest : public AppFixture {
@@ -248,8 +259,8 @@ TEST_F(PageTreeTest, ANewPageWhoseFileCannotBeWrittenLeavesNoRowAndNoNode)
 TEST_F(PageTreeTest, ANewEditorThatCannotSaveItsPageIsClosed)
 {
     QPointer<FakeEditor> made;
-    Main().SetEditorFactory([&made](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
-        made = new FakeEditor(node);
+    app->SetEditorFactory([this, &made](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
+        made = new FakeEditor(node, *app);
         made->failSave = true;
         return static_cast<PageEditorWindow*>(made.data());
     });
@@ -424,8 +435,8 @@ TEST_F(PageTreeTest, PasteOfAnIdThatWasNeverCutDoesNothing)
 
 TEST_F(PageTreeTest, AnEditorThatStaysOpenInsideADeletedChapterStopsTheDeletion)
 {
-    Main().SetEditorFactory(
-        [](const FolderRefPtr& node, std::shared_ptr<BookSettings>) { return new FakeEditor(node); });
+    app->SetEditorFactory(
+        [this](const FolderRefPtr& node, std::shared_ptr<BookSettings>) { return new FakeEditor(node, *app); });
     ExpandEverything();
     PageEditorWindow* editor = Main().EditText(Main().GetRefFromID(100005));
     ASSERT_NE(editor, nullptr);
@@ -454,14 +465,14 @@ TEST_F(PageTreeTest, ADraggedRowCarriesItsPageLinkToTheFrontEditor)
     QMimeData data;
     // Before any editor opened, the drag is refused.
     EXPECT_FALSE(Main().HandleDragRow(data, 3));
-    Main().SetEditorFactory(
-        [](const FolderRefPtr& node, std::shared_ptr<BookSettings>) { return new FakeEditor(node); });
+    app->SetEditorFactory(
+        [this](const FolderRefPtr& node, std::shared_ptr<BookSettings>) { return new FakeEditor(node, *app); });
     PageEditorWindow* editor = Main().EditText(Main().GetRefFromID(100002));
     ASSERT_NE(editor, nullptr);
     // The editor registers as it opens; then the same page gives the same editor.
     EXPECT_FALSE(Main().EditWinLoc(editor).has_value());
     EXPECT_EQ(Main().EditText(std::make_shared<FolderRef>(100002, QStringLiteral("copy"), 0)), editor);
-    Main().SetFrontWindow(editor);
+    app->WindowActivated(static_cast<FakeEditor*>(editor)->id);
     Main().Editing = true;
     Select(QStringLiteral("About"));
     EXPECT_TRUE(Main().HandleDragRow(data, 3));
@@ -538,10 +549,10 @@ TEST_F(PageTreeTest, FindInListExpandsTheChaptersAboveThePage)
 
 TEST_F(PageTreeTest, AnEditorWithoutAWindowIsNoEditor)
 {
-    Main().SetEditorFactory({});
+    app->SetEditorFactory({});
     EXPECT_EQ(Main().EditText(Main().GetRefFromID(100001)), nullptr);
-    Main().SetEditorFactory([](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
-        auto* editor = new FakeEditor(node);
+    app->SetEditorFactory([this](const FolderRefPtr& node, std::shared_ptr<BookSettings>) {
+        auto* editor = new FakeEditor(node, *app);
         // Built without its window, as for a page whose file is missing.
         struct Windowless final : PageEditorWindow {
             explicit Windowless(FakeEditor* e)

@@ -1,7 +1,7 @@
 // The page editor's load and save in a running application: a page that cannot be read, the
 // page tree saved with the page, the raw-HTML sections at load and at save, the quick-style
-// check at load, the preview command's first steps, and the controls that act only where the
-// user is.
+// check at load, the preview command's first steps, the controls that act only where the user
+// is, and the editor while a build reads the book.
 
 #include "TestPrompts.h"
 #include "TextWinFixture.h"
@@ -9,6 +9,9 @@
 #include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "ui/MenuCommands.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/RawHTMLSections.h"
@@ -36,9 +39,7 @@ protected:
     {
         TextWinHosts services = ServicesWith(prompts);
         services.project = &tree;
-        services.ShowHTMLPreview = [this](const FolderRefPtr& node, bool force) {
-            previews.append({ node->id, force });
-        };
+        services.editor = &previewer;
         auto editor = std::make_unique<TextWin>(Main().GetRefFromID(id), Main().CurrentBook(), services);
         EXPECT_TRUE(editor->init());
         return editor;
@@ -97,15 +98,30 @@ protected:
         }
         std::optional<QPoint> EditorOpened(PageEditorWindow*) override { return std::nullopt; }
         void EditorActivated(PageEditorWindow*) override { }
-        void EditorClosed(PageEditorWindow*) override { }
         void FindInList(const FolderRefPtr&) override { }
         void SaveAll() override { }
         void TreeChanged() override { test.Main().SetDirtyFile(true); }
         bool HasBookRoot() const override { return test.Main().BookRef() != nullptr; }
         bool SaveTree() override { return test.Main().SaveFolder(); }
+        bool BookLocked() const override { return locked; }
         TextWinLoadSaveTest& test;
+        bool locked = false;
     };
     TreeOnly tree { *this };
+
+    // Records the previews asked for.
+    struct Previewer final : PageEditorHost {
+        explicit Previewer(QList<Preview>& shown)
+            : previews(shown)
+        {
+        }
+        PageMetaDataPalette* KeywordPalette() const override { return nullptr; }
+        void ShowHTMLPreview(const FolderRefPtr& node, bool force) override { previews.append({ node->id, force }); }
+        const GlossaryEntry* GlossaryEntryFor(const QString&) const override { return nullptr; }
+        void CheckStyles(PageData&) override { }
+        QList<Preview>& previews;
+    };
+    Previewer previewer { previews };
 };
 
 TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
@@ -423,6 +439,38 @@ TEST_F(TextWinLoadSaveTest, TheActionButtonOpensItsMenuOnPressWhereTheMouseIs)
     EXPECT_FALSE(items.contains(QStringLiteral("Cut")));
     EXPECT_FALSE(items.contains(QStringLiteral("Paste")));
     QTest::mouseRelease(button, Qt::LeftButton, {}, where);
+}
+
+TEST_F(TextWinLoadSaveTest, WhileABuildReadsTheBookTheEditorWritesNothing)
+{
+    TestPrompts prompts;
+    tree.locked = true;
+    std::unique_ptr<TextWin> editor = OpenWithPrompts(100005, prompts);
+    const QByteArray before = PageBytes(100005);
+    editor->ef()->insertPlainText(QStringLiteral("More"));
+    ASSERT_TRUE(editor->IsDirty());
+
+    MenuState state(MenuDescription::AppMenu());
+    const QStringList writers
+        = { MenuCommands::kFileSave, MenuCommands::kFileSaveAll, MenuCommands::kWindowHTMLPreview };
+    for (const QString& name : writers)
+        state.Enable(name, true);
+    editor->EnableMenuItems(state);
+    for (const QString& name : writers)
+        EXPECT_FALSE(state.Item(name)->enabled) << qPrintable(name);
+    EXPECT_FALSE(editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"))->isEnabled());
+
+    // Neither Save nor the save of a closing editor writes the page; the text stays.
+    EXPECT_FALSE(editor->SaveFile());
+    prompts.saveChoice = UserPrompts::SaveChoice::Save;
+    EXPECT_FALSE(editor->CloseMe());
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(PageBytes(100005), before);
+
+    // Once the build has ended the page is saved.
+    tree.locked = false;
+    EXPECT_TRUE(editor->SaveFile());
+    EXPECT_TRUE(PageBytes(100005).contains("More"));
 }
 
 } // namespace

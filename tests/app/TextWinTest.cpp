@@ -927,13 +927,16 @@ TEST_F(TextWinTest, AnEditorThatOutlivesItsProjectWindowNoLongerCallsIt)
     TestPrompts prompts;
     struct Quiet final : QuietAppHost {
         MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
+        QList<PageEditorWindow*> OpenEditors() const override { return editors; }
         MenuState state { MenuDescription::AppMenu() };
+        QList<PageEditorWindow*> editors;
     } quiet;
     auto* window = new winMain(quiet, prompts);
     TextWinHosts hosts = ServicesWith(prompts);
     hosts.project = window;
     auto editor = std::make_unique<TextWin>(Main().GetRefFromID(100001), Main().CurrentBook(), hosts);
     ASSERT_TRUE(editor->init());
+    quiet.editors = { editor.get() };
     ASSERT_EQ(window->OpenEditors().size(), 1);
     delete window;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// An application host for tests: it routes nothing, lists no recent items or windows, never quits
-// and shows no help. A test's host derives from it and overrides what the test watches; each one
+// An application host for tests: it routes nothing, lists no recent items, windows or editors,
+// never quits and shows no help. A test's host derives from it and overrides what the test watches; each one
 // says how it keeps menu states.
 
 #include "ui/AppHost.h"
@@ -26,6 +26,14 @@ public:
     void SetAbort() override { }
     void SetMainWin(QWidget* /*window*/) override { }
     void QuitApplication() override { }
+    PageEditorWindow* OpenPage(const FolderRefPtr& /*node*/, std::shared_ptr<BookSettings> /*book*/) override
+    {
+        return nullptr;
+    }
+    PageEditorWindow* FrontEditor() const override { return nullptr; }
+    QList<PageEditorWindow*> OpenEditors() const override { return {}; }
+    QList<PageEditorWindow*> EditorsFrontToBack() const override { return {}; }
+    bool CloseEditor(PageEditorWindow* /*editor*/) override { return true; }
     bool CloseAllTextWins() override { return true; }
     void AddToRecentItems(const QString& /*file*/) override { }
     void ShowAppHelp(const QString& /*pageID*/, const QString& /*anchor*/, const QString& /*third*/) override { }

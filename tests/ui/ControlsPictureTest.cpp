@@ -26,7 +26,7 @@ TEST(Controls, AllControlsShowInsideASmallWindow)
     window.setWindowTitle(QStringLiteral("Controls"));
     window.resize(420, 330);
 
-    auto* help = new ShowHelpBtn(&window);
+    auto* help = new ShowHelpBtn(nullptr, &window);
     help->move(388, 10);
     auto* styles = new MenuBevelButton(&window);
     styles->setText(QStringLiteral("Styles"));

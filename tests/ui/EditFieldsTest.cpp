@@ -273,7 +273,7 @@ TEST_F(EditFieldTest, CtrlZReachesTheFieldThroughTheEditMenu)
 {
     MenuHost host;
     QMainWindow main;
-    WindowMenuBar bar(MenuDescription::AppMenu(), &main, host);
+    WindowMenuBar bar(MenuDescription::AppMenu(), &main, host, host);
     auto* field = new SelectAllEditField(&main);
     field->SetTickSource([this] { return now; });
     main.setCentralWidget(field);

@@ -30,16 +30,13 @@ public:
 
 struct HostScope {
     HelpHost host;
-    AppHost* previous = App();
-    HostScope() { SetAppHost(&host); }
-    ~HostScope() { SetAppHost(previous); }
 };
 
 TEST(ShowHelpBtn, OpensWithItsOwnLookAndPassesTheTopicToTheApplication)
 {
     HostScope scope;
     QWidget window;
-    auto* button = new ShowHelpBtn(&window);
+    auto* button = new ShowHelpBtn(&scope.host, &window);
     button->setGeometry(10, 10, 24, 24);
     button->setText(QStringLiteral("Designed"));
     QObject::connect(button, &ShowHelpBtn::Open, button, [button] {

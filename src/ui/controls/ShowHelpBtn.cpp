@@ -1,9 +1,10 @@
 #include "ui/controls/ShowHelpBtn.h"
 
-#include "ui/AppHost.h"
+#include "ui/MenusHost.h"
 
-ShowHelpBtn::ShowHelpBtn(QWidget* parent)
+ShowHelpBtn::ShowHelpBtn(MenusHost* help, QWidget* parent)
     : QToolButton(parent)
+    , pHelp(help)
 {
     setAccessibleName(QStringLiteral("Help"));
     setToolTip(QStringLiteral("Help"));
@@ -28,6 +29,6 @@ void ShowHelpBtn::setVisible(bool visible)
 
 void ShowHelpBtn::ShowHelp()
 {
-    if (AppHost* host = App())
-        host->ShowAppHelp(HelpID, AnchorName, WinHelp);
+    if (pHelp != nullptr)
+        pHelp->ShowAppHelp(HelpID, AnchorName, WinHelp);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-// The "?" button that opens a topic of the application's own help. Its host only names the
-// topic, in its handler of Open; the click goes to the application itself.
+// The "?" button that opens a topic of the application's own help. Its window only names the
+// topic, in its handler of Open; the click goes to the help host it was made with.
 
 #include <QToolButton>
+
+class MenusHost;
 
 class ShowHelpBtn : public QToolButton {
     Q_OBJECT
 public:
-    explicit ShowHelpBtn(QWidget* parent = nullptr);
+    // Without a host the click shows nothing.
+    explicit ShowHelpBtn(MenusHost* help, QWidget* parent = nullptr);
 
     // A page of the help book; empty or "0" stands for its front page.
     QString HelpID;
@@ -26,5 +29,6 @@ protected:
 private:
     void ShowHelp();
 
+    MenusHost* pHelp;
     bool pOpened = false;
 };

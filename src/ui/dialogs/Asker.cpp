@@ -73,15 +73,18 @@ QString Asker::NumberInit(const QString& defaultText, const QString& prompt)
     return init(defaultText, prompt, false);
 }
 
-QString Asker::GlossaryInit(const QString& defaultText, const QString& prompt, const LibraryStore::EntryDict& glossary)
+QString Asker::GlossaryInit(const QString& defaultText, const QString& prompt, const LibraryStore::EntryDict& glossary,
+    const LibraryStore::EntryDict* placeholders)
 {
     pEf->hide();
     pGlossFld->show();
     pGlossFld->init(&glossary);
+    pGlossFld->SetPlaceholders(placeholders);
     pRules.isURL = false;
     const QString answer = Run(defaultText, prompt, pGlossFld);
-    // The glossary may end with this call; the field must not keep it.
+    // The libraries may end with this call; the field must not keep them.
     pGlossFld->init(static_cast<const LibraryStore::EntryDict*>(nullptr));
+    pGlossFld->SetPlaceholders(nullptr);
     return answer;
 }
 

@@ -26,7 +26,8 @@ public:
     // The plain field, limited to digits and the locale's decimal separator.
     QString NumberInit(const QString& defaultText, const QString& prompt);
     // The glossary field in place of the plain one.
-    QString GlossaryInit(const QString& defaultText, const QString& prompt, const LibraryStore::EntryDict& glossary);
+    QString GlossaryInit(const QString& defaultText, const QString& prompt, const LibraryStore::EntryDict& glossary,
+        const LibraryStore::EntryDict* placeholders = nullptr);
 
     // Field settings, made before an entry point; each applies to this one question.
     void SetDontAllow(const QString& characters);

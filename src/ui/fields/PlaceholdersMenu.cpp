@@ -1,7 +1,6 @@
 #include "ui/fields/PlaceholdersMenu.h"
 
 #include "model/PageMarkup.h"
-#include "ui/AppHost.h"
 #include "ui/controls/ConItem.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/fields/PlaceholderTags.h"
@@ -44,11 +43,6 @@ std::optional<int> RunMenu(const QStringList& items, const QPoint& globalPos, QW
 std::optional<QString> Choose(
     const LibraryStore::EntryDict* placeholders, bool inPlaceholder, const QPoint& globalPos, QWidget* window)
 {
-    std::shared_ptr<const LibraryStore> library;
-    if (placeholders == nullptr && App() != nullptr) {
-        library = App()->Library();
-        placeholders = library != nullptr ? &library->PlaceholderDict : nullptr;
-    }
     const std::optional<QStringList> items = PlaceholderTags::MenuItems(placeholders, inPlaceholder);
     if (!items)
         return std::nullopt;

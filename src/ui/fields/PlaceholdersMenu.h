@@ -14,8 +14,8 @@ class QWidget;
 
 namespace PlaceholdersMenu {
 
-// Shows the menu at the screen position over the window. The library is the application's when
-// none is given. Answers the text to put in place of the selection: a placeholder's tag, or
+// Shows the menu at the screen position over the window, with the library's placeholders (none
+// when none are given). Answers the text to put in place of the selection: a placeholder's tag, or
 // nothing at all (an empty text) to remove the selected tag; no answer when no menu was shown,
 // nothing was chosen, or the chosen name is no longer in the library.
 std::optional<QString> Choose(

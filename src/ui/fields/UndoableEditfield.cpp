@@ -1,8 +1,8 @@
 #include "ui/fields/UndoableEditfield.h"
 
-#include "ui/AppHost.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/SystemBeep.h"
 
@@ -50,8 +50,9 @@ void UndoableEditfield::setMaxLength(int length) { pLengthLimit = length > 0 ? l
 
 bool UndoableEditfield::RunEditCommand(const QString& name)
 {
-    if (AppHost* host = App())
-        return host->RouteCommand(window(), name, -1);
+    // In a window with menus the command goes the way its menu item goes.
+    if (WindowMenuBar* bar = WindowMenuBar::Of(window()))
+        return bar->Route(name, -1);
     return pHandlers.Run(name, -1);
 }
 

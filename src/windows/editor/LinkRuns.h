@@ -4,13 +4,14 @@
 // PageLinks: the parse that binds runs to records and marks runs without one, the lookups of the
 // link under a position, and the link clearing that typing and deleting rely on.
 
+#include "foundation/Globals.h"
 #include "windows/editor/EditorContext.h"
 
 #include <optional>
 
 class LinkRuns {
 public:
-    static constexpr Color kLinkColor = Color(0x0000FF);
+    static constexpr Color kLinkColor = Globals::LinkColor();
 
     explicit LinkRuns(EditorContext& context)
         : pContext(context)

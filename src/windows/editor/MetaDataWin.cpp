@@ -68,7 +68,7 @@ bool PassesUnhandled(const QKeyEvent& key)
 } // namespace
 
 MetaDataWin::MetaDataWin(
-    UserPrompts& prompts, const QString& helpID, GlossaryExpansion::Lookup glossary, QWidget* parent)
+    UserPrompts& prompts, const QString& helpID, GlossaryExpansion::Lookup glossary, MenusHost* help, QWidget* parent)
     : WinCheckWin(QStringLiteral("MetaDataWin"), parent)
     , pPrompts(prompts)
 {
@@ -76,12 +76,12 @@ MetaDataWin::MetaDataWin(
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle);
-    BuildControls(helpID, std::move(glossary));
+    BuildControls(helpID, std::move(glossary), help);
     ConnectControls();
     setFixedSize(277, 323);
 }
 
-void MetaDataWin::BuildControls(const QString& helpID, GlossaryExpansion::Lookup glossary)
+void MetaDataWin::BuildControls(const QString& helpID, GlossaryExpansion::Lookup glossary, MenusHost* help)
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -95,7 +95,7 @@ void MetaDataWin::BuildControls(const QString& helpID, GlossaryExpansion::Lookup
     AutoFillBtn->setToolTip(QStringLiteral("Fill the keywords from the words of the saved page"));
     AutoFillBtn->setGeometry(98, 15, 52, 20);
 
-    HelpBtn = new ShowHelpBtn(central);
+    HelpBtn = new ShowHelpBtn(help, central);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setFocusPolicy(Qt::NoFocus);
     HelpBtn->HelpID = helpID;

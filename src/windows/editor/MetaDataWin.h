@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QInputMethodEvent;
+class MenusHost;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,7 +25,7 @@ public:
     // helpID: the help page of "Adding keywords for indexing"; the beeps go to prompts; glossary
     // keys typed into the description expand.
     explicit MetaDataWin(UserPrompts& prompts, const QString& helpID = {}, GlossaryExpansion::Lookup glossary = {},
-        QWidget* parent = nullptr);
+        MenusHost* help = nullptr, QWidget* parent = nullptr);
 
     void init(PageMetaDataHost* editor) override;
     // Only the closing of the bound editor concerns the palette: its fields go into that editor
@@ -51,7 +52,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildControls(const QString& helpID, GlossaryExpansion::Lookup glossary);
+    void BuildControls(const QString& helpID, GlossaryExpansion::Lookup glossary, MenusHost* help);
     void ConnectControls();
 
     void SetKeyWords();

@@ -7,8 +7,10 @@
 #include "html/PageRendering.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
+#include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
+#include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
@@ -19,6 +21,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "widgets/StyledTextFormat.h"
+#include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWinEditField.h"
 
 #include <QAction>
@@ -39,6 +42,8 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -75,7 +80,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pArea = std::make_unique<TextEditTextArea>(pEf);
     pCore = std::make_unique<PageEditorCore>(
         *pArea, *pHosts.prompts, *pStrips, *pHosts.clips, [this] { return pTicks(); });
-    pCore->init(pHosts.glossary);
+    if (PageEditorHost* host = pHosts.editor)
+        pCore->init([host](const QString& abbreviation) { return host->GlossaryEntryFor(abbreviation); });
     pCore->SetLibrary(pHosts.library, pHosts.lastStyle);
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
@@ -99,9 +105,10 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
         QFile::moveToTrash(path);
     };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
-    if (pHosts.host != nullptr) {
-        pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.host);
-        pId = pHosts.host->RegisterWindow(this, true);
+    if (pHosts.menus != nullptr) {
+        if (pHosts.books != nullptr)
+            pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.menus, *pHosts.books);
+        pId = pHosts.menus->RegisterWindow(this, true);
     }
     AddMenuHandlers();
     ConnectControls();
@@ -110,8 +117,8 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
 
 TextWin::~TextWin()
 {
-    if (pHosts.host != nullptr && pId != 0)
-        pHosts.host->UnregisterWindow(pId);
+    if (pHosts.menus != nullptr && pId != 0)
+        pHosts.menus->UnregisterWindow(pId);
 }
 
 void TextWin::BuildControls()
@@ -176,8 +183,10 @@ void TextWin::ConnectControls()
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
     CharacterFormatting& formatting = core.formatting;
-    connect(pStyleCont, &StyleStrip::FontChanged, this,
-        [&formatting](const QString& name) { formatting.StyleCont_FontChanged(name); });
+    connect(pStyleCont, &StyleStrip::FontChanged, this, [this, &formatting](const QString& name) {
+        formatting.StyleCont_FontChanged(name);
+        AddDocumentFont(name);
+    });
     connect(pStyleCont, &StyleStrip::SizeChanged, this,
         [&formatting](qint32 size) { formatting.StyleCont_SizeChanged(size); });
     connect(pStyleCont, &StyleStrip::ColorChanged, this,
@@ -231,7 +240,9 @@ void TextWin::AddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kFileSave, [this] { return FileSave(); });
     pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
-        if (pHosts.project != nullptr)
+        if (BookLocked())
+            pHosts.prompts->Beep();
+        else if (pHosts.project != nullptr)
             pHosts.project->SaveAll();
         else
             FileSave();
@@ -321,6 +332,19 @@ void TextWin::EnableMenuItems(MenuState& state)
         italic->checked = menu.italic;
     if (MenuItemState* underline = state.Item(MenuCommands::kStyleUnderline))
         underline->checked = menu.underline;
+    if (BookLocked()) {
+        for (const QString& name :
+            { MenuCommands::kFileSave, MenuCommands::kFileSaveAll, MenuCommands::kWindowHTMLPreview })
+            state.Enable(name, false);
+    }
+}
+
+void TextWin::ShowBookLocked(bool locked)
+{
+    if (pDontIndexCB != nullptr)
+        pDontIndexCB->setEnabled(!locked);
+    if (pHTMLPreviewBtn != nullptr)
+        pHTMLPreviewBtn->setEnabled(!locked);
 }
 
 void TextWin::OpenEditor()
@@ -345,7 +369,8 @@ PageEditorHooks TextWin::Hooks()
 {
     PageEditorHooks hooks;
     hooks.folders = PageStore::FolderStateOf(Model());
-    hooks.checkStyles = pHosts.checkStyles;
+    if (PageEditorHost* host = pHosts.editor)
+        hooks.checkStyles = [host](PageData& page) { host->CheckStyles(page); };
     hooks.preprocessZOVHTML = [this](PageData& page) {
         const int top = pEf->verticalScrollBar()->value();
         const int left = pEf->horizontalScrollBar()->value();
@@ -384,6 +409,8 @@ bool TextWin::init()
         return false;
     pData.SourceRef = pSourceRef;
     pData.book = book.get();
+    // The text area's own font, before the page's looks: new pages name it as their text font.
+    Model().baseFont = pEf->font().family();
     if (const std::optional<QString> problem = ReadPage()) {
         pHosts.prompts->myAlert(*problem, true);
         // Never shown and never saved: the unreadable file stays as it is.
@@ -400,6 +427,7 @@ bool TextWin::init()
         state.BaseFont = pData.BaseFont;
     if (pData.BaseSize > 0)
         state.BaseSize = pData.BaseSize;
+    pStyleCont->InitFonts(state.BaseFont, pHosts.model != nullptr ? pHosts.model->DocumentFonts : QStringList());
     {
         const IgnoreScope ignore(state);
         pArea->SetRTFData(pData.rtf);
@@ -416,10 +444,64 @@ bool TextWin::init()
         pDontIndexCB->setChecked(pSourceRef->dontIndex);
     }
     SetTitle(*pSourceRef);
+    ShowBookLocked(BookLocked());
     pCore->history.UndoInit();
     IsDirty(false);
-    if (pHosts.host != nullptr)
-        pHosts.host->AddToWindowMenu(pId);
+    if (pHosts.menus != nullptr) {
+        pHosts.menus->AddToWindowMenu(pId);
+        // A loaded page's editor is the front editor; one that could not load its page never is.
+        pHosts.menus->WindowActivated(pId);
+    }
+    return true;
+}
+
+void TextWin::UpdateStyles()
+{
+    LibraryStore* library = pHosts.library;
+    if (!pCore || pEf == nullptr || pLoadFailed || library == nullptr)
+        return;
+    QuickStyleCheck::Library access;
+    access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
+    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+        library->SetQuickStyle(name, style);
+    };
+    const IgnoreScope ignore(pCore->state);
+    QuickStyleCheck(access, nullptr).UpdateStyles(*pEf->document(), { pCore->state.BaseFont, pCore->state.BaseSize });
+}
+
+void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+{
+    if (pCore && style)
+        pCore->ApplyStyle(style, FormatOnly);
+}
+
+void TextWin::AddDocumentFont(const QString& name)
+{
+    ModelContext* model = pHosts.model;
+    const QString stored = QString(name).remove(u'"');
+    if (model == nullptr || stored.isEmpty() || model->DocumentFonts.contains(stored, Qt::CaseInsensitive))
+        return;
+    model->DocumentFonts.append(stored);
+    // The new font joins the others above the line, still selected.
+    pStyleCont->InitFonts(name, model->DocumentFonts);
+    // Marking the book changed saves its font table with the page tree.
+    if (pHosts.project != nullptr)
+        pHosts.project->TreeChanged();
+}
+
+std::shared_ptr<StyleDef> TextWin::GetCurrentStyle()
+{
+    if (!pCore || pEf == nullptr || pLoadFailed)
+        return nullptr;
+    return std::make_shared<StyleDef>(pCore->formatting.GetCurrentStyle());
+}
+
+bool TextWin::ColorSelection(Color color)
+{
+    if (!pCore || pEf == nullptr || pLoadFailed)
+        return false;
+    // As the strip's own colour choice: one snapshot, then the colour.
+    pCore->formatting.StyleCont_ColorChanged(color);
     return true;
 }
 
@@ -429,6 +511,10 @@ bool TextWin::SaveFile()
         return false;
     if (!IsDirty())
         return true;
+    if (BookLocked()) {
+        pHosts.prompts->Beep();
+        return false;
+    }
     pData.rtf = pArea->RTFData();
     pData.plainText = pArea->Text();
     pData.paragraphAlignments.clear();
@@ -470,6 +556,7 @@ void TextWin::SetTitle(const FolderRef& node)
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
     pTitle = title;
+    pMenuText = node.isIndex ? name : QStringLiteral("ID ") + title;
     setWindowTitle(title + QStringLiteral("[*]"));
     ShowMeta();
 }
@@ -492,9 +579,7 @@ QString TextWin::RenderPageForKeywords(BookSettings& target)
 
 void TextWin::ShowMeta()
 {
-    if (!pHosts.MetaWin)
-        return;
-    if (PageMetaDataPalette* palette = pHosts.MetaWin())
+    if (PageMetaDataPalette* palette = pHosts.editor != nullptr ? pHosts.editor->KeywordPalette() : nullptr)
         palette->init(this);
 }
 
@@ -502,8 +587,8 @@ void TextWin::Activate()
 {
     if (pHosts.project != nullptr)
         pHosts.project->EditorActivated(this);
-    if (pHosts.host != nullptr && pId != 0)
-        pHosts.host->WindowActivated(pId);
+    if (pHosts.menus != nullptr && pId != 0)
+        pHosts.menus->WindowActivated(pId);
     if (pEf != nullptr)
         pEf->setFocus();
     ShowMeta();
@@ -560,14 +645,11 @@ void TextWin::closeEvent(QCloseEvent* event)
     if (pClosed)
         return;
     pClosed = true;
-    if (pHosts.host != nullptr && pId != 0)
-        pHosts.host->RemoveFromWindowMenu(pId);
-    if (pHosts.project != nullptr)
-        pHosts.project->EditorClosed(this);
-    if (pHosts.MetaWin) {
-        if (PageMetaDataPalette* palette = pHosts.MetaWin())
-            palette->HandleTextWinClosing(this);
-    }
+    // A closed editor leaves the registry at once, before the window is deleted.
+    if (pHosts.menus != nullptr && pId != 0)
+        pHosts.menus->UnregisterWindow(std::exchange(pId, 0));
+    if (PageMetaDataPalette* palette = pHosts.editor != nullptr ? pHosts.editor->KeywordPalette() : nullptr)
+        palette->HandleTextWinClosing(this);
 }
 
 bool TextWin::FileSave()
@@ -678,13 +760,13 @@ bool TextWin::PrepareHTMLPreview(const QString& question)
 
 void TextWin::ShowHTMLPreview(bool force)
 {
-    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pHosts.ShowHTMLPreview)
-        pHosts.ShowHTMLPreview(pSourceRef, force);
+    if (PrepareHTMLPreview(QStringLiteral("Save now?")) && pHosts.editor != nullptr)
+        pHosts.editor->ShowHTMLPreview(pSourceRef, force);
 }
 
 bool TextWin::_WindowHTMLPreview_Action()
 {
-    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pHosts.ShowHTMLPreview)
-        pHosts.ShowHTMLPreview(pSourceRef, false);
+    if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pHosts.editor != nullptr)
+        pHosts.editor->ShowHTMLPreview(pSourceRef, false);
     return true;
 }

@@ -5,8 +5,10 @@
 // before a changed page closes, keeps the keyword palette bound and answers its menus.
 
 #include "model/PageStore.h"
-#include "ui/AppHost.h"
+#include "ui/BooksHost.h"
 #include "ui/CommandRouter.h"
+#include "ui/MenusHost.h"
+#include "ui/PageEditorHost.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/PageMetaDataHost.h"
 #include "ui/ProjectHost.h"
@@ -38,18 +40,14 @@ struct TextWinHosts {
     ModelContext* model = nullptr;
     UserPrompts* prompts = nullptr;
     PageClips* clips = nullptr;
-    AppHost* host = nullptr;
+    // The menu bar's (it takes both); without menus the window is in no Window menu.
+    MenusHost* menus = nullptr;
+    BooksHost* books = nullptr;
     ProjectHost* project = nullptr;
-    // Builds the page's preview when it is out of date (always with force) and shows it.
-    std::function<void(const FolderRefPtr& node, bool force)> ShowHTMLPreview;
-    // The open keyword palette; null when none is open.
-    std::function<PageMetaDataPalette*()> MetaWin;
-    PageEditorCore::GlossaryLookup glossary;
+    PageEditorHost* editor = nullptr;
     // The application's libraries and the quick style applied last in any editor.
     LibraryStore* library = nullptr;
     std::shared_ptr<StyleDef>* lastStyle = nullptr;
-    // The page's quick-style check before a save.
-    std::function<void(PageData& page)> checkStyles;
 };
 
 class TextWin final : public WinCheckWin,
@@ -88,6 +86,16 @@ public:
     void SetTitle(const FolderRef& node) override;
     PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
+    void ShowBookLocked(bool locked) override;
+    std::shared_ptr<StyleDef> GetCurrentStyle() override;
+    // A quick style of the library changed: every chunk naming a quick style takes its looks
+    // again. The text, the selection and the changed state stay as they were.
+    void UpdateStyles();
+    // Gives the selection a quick style: its tags and looks, or its looks alone.
+    void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
+    // A font the writer chose in the strip joins the book's document fonts.
+    void AddDocumentFont(const QString& name);
+    bool ColorSelection(Color color) override;
 
     // PageMetaDataHost
     MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
@@ -99,8 +107,9 @@ public:
 
     // RegisteredWindow
     QWidget* Widget() override { return this; }
-    QString WindowMenuText() const override { return pTitle; }
+    QString WindowMenuText() const override { return pMenuText; }
     bool IsDirtyEditor() const override { return IsDirty(); }
+    PageEditorWindow* AsPageEditor() override { return this; }
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -128,6 +137,8 @@ private:
     ModelContext& Model() const { return *pHosts.model; }
 
     bool FileSave();
+    // A build reads the book: the page is not written.
+    bool BookLocked() const { return pHosts.project != nullptr && pHosts.project->BookLocked(); }
     // The preview's first steps: the page saved (asking with question unless the preferences
     // say to save), a book open, a page node and the page tree saved. False stops the preview.
     bool PrepareHTMLPreview(const QString& question);
@@ -149,6 +160,8 @@ private:
     Ticks::Source pTicks = Ticks::SystemTicks;
     // The window title without the modified mark's placeholder.
     QString pTitle = QStringLiteral("Untitled");
+    // The Window menu's text: "ID 42: Name", the name alone for the index page.
+    QString pMenuText = pTitle;
     FolderRefPtr pSourceRef;
     PageData pData;
     TextWinEditField* pEf = nullptr;

@@ -1,7 +1,6 @@
 #include "windows/project/PageListContainer.h"
 
 #include "model/HierList.h"
-#include "ui/AppHost.h"
 #include "ui/ListBoxItemModel.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
@@ -540,9 +539,7 @@ void PageListContainer::ShowMenuAt(const QPoint& position)
     if (chosen == nullptr)
         return;
     if (chosen->SelectedItem < 0) {
-        // The help item: the front page of the application's help.
-        if (AppHost* host = App())
-            host->ShowAppHelp(QStringLiteral("0"), {}, {});
+        Q_EMIT HelpChosen();
         return;
     }
     if (HandleContextualMenuAction)

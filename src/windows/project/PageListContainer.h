@@ -123,6 +123,8 @@ Q_SIGNALS:
     void ExpandButtonChange(bool value);
     void ExpandRow(int row);
     void CollapseRow(int row);
+    // The contextual menu's help item was chosen.
+    void HelpChosen();
 
 private:
     void BuildControls();

@@ -1,6 +1,8 @@
 #include "windows/project/winMain.h"
 
 #include "export/BookBuild.h"
+#include "export/ExportCounters.h"
+#include "export/ExportFolders.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
@@ -33,6 +35,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,7 +60,6 @@ winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
     : WinCheckWin(QStringLiteral("winMain"), parent)
     , pHost(host)
     , pPrompts(prompts)
-    , pEditors(prompts, host)
     , pPageList(std::make_unique<HierList>(&pContext))
 {
     ProjectLoading::ConnectPageList(pContext, *pPageList);
@@ -66,9 +68,9 @@ winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
     resize(712, 596);
     setMinimumSize(500, 400);
     BuildControls();
-    pCore = std::make_unique<ProjectCore>(pContext, *pPageList, pPrompts, *this, pEditors, pHost, pHost);
+    pCore = std::make_unique<ProjectCore>(pContext, *pPageList, pPrompts, *this, pHost, pHost, pHost);
     pBuild = std::make_unique<BuildRunner>(pPrompts, *pProgress);
-    pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, pHost);
+    pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, pHost, pHost);
     BindMenuHandlers();
     ConnectControls();
     ConnectPageCont();
@@ -89,7 +91,8 @@ winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
 winMain::~winMain()
 {
     // Editors outlive the window as the application quits; they stop calling it.
-    pEditors.DetachProject();
+    for (PageEditorWindow* editor : pHost.OpenEditors())
+        editor->DetachProject();
     // The panel shows the page list; it goes before the list does.
     delete pPageCont;
     pPageCont = nullptr;
@@ -97,10 +100,36 @@ winMain::~winMain()
         pHost.UnregisterWindow(pId);
 }
 
-void winMain::EditorActivated(PageEditorWindow* editor)
+PageEditorWindow* winMain::GetOpenTextWin(qint32 id) const
 {
-    pEditors.SetFrontWindow(editor);
-    Editing = true;
+    for (PageEditorWindow* editor : pHost.OpenEditors()) {
+        const FolderRefPtr page = editor->SourceRef();
+        if (page && page->id == id)
+            return editor;
+    }
+    return nullptr;
+}
+
+PageEditorWindow* winMain::GetTopTextWin() const
+{
+    const QList<PageEditorWindow*> editors = pHost.EditorsFrontToBack();
+    return editors.isEmpty() ? nullptr : editors.first();
+}
+
+std::optional<QPoint> winMain::EditWinLoc(PageEditorWindow* editor)
+{
+    QWidget* widget = editor != nullptr ? editor->EditorWidget() : nullptr;
+    if (widget == nullptr)
+        return std::nullopt;
+    // The anchor of the cascade: the editor that opened last before this one and is still open.
+    const QList<PageEditorWindow*> editors = pHost.OpenEditors();
+    const qsizetype at = editors.indexOf(editor);
+    QWidget* previous = at > 0 ? editors.at(at - 1)->EditorWidget() : nullptr;
+    if (previous == nullptr)
+        return std::nullopt;
+    QScreen* screen = widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return PageTreeRules::CascadePosition(previous->frameGeometry(), widget->frameGeometry().size(), available);
 }
 
 void winMain::BuildControls()
@@ -128,7 +157,7 @@ void winMain::BuildControls()
     pExportBtn = button(QStringLiteral("Export"), QStringLiteral("Export Help Book contents to HTML"), false);
     pSettingsBtn = button(QStringLiteral("Settings"), QStringLiteral("Edit Settings for current Help Book"), false);
     buttons->addStretch();
-    pHelpBtn = new ShowHelpBtn(central);
+    pHelpBtn = new ShowHelpBtn(&pHost, central);
     pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setToolTip(QStringLiteral("Quillory Help"));
     pHelpBtn->setAccessibleName(QStringLiteral("Quillory Help"));
@@ -238,10 +267,10 @@ void winMain::BindMenuHandlers()
     bind(MenuCommands::kNewNewPageItem, [&core] { core.MakeNewPage(); });
     bind(MenuCommands::kViewCollapseAll, [&core] { core.ExpandAll(false); });
     bind(MenuCommands::kViewExpandAll, [&core] { core.ExpandAll(true); });
-    // The application's items, taken here while the project window is in front.
-    bind(MenuCommands::kFileSaveAll, [&core] { core.SaveAll(); });
-    bind(MenuCommands::kFileSaveSettingsAs, [&core] { core.HandleSaveSettingsAs(); });
     bind(MenuCommands::kFileClose, [&core] { core.CloseSelectedBook(); });
+    bind(MenuCommands::kEditCopyInfoplistKeys, [&core] {
+        QGuiApplication::clipboard()->setText(ExportCounters::InfoplistKeysText(core.CurrentBook().get()));
+    });
 }
 
 void winMain::ConnectControls()
@@ -271,6 +300,8 @@ void winMain::ConnectPageCont()
     connect(cont, &PageListContainer::ExpandButtonChange, this, [this](bool open) { pCore->ExpandButtonChange(open); });
     connect(cont, &PageListContainer::ExpandRow, this, [this] { pCore->RowExpansionChanged(); });
     connect(cont, &PageListContainer::CollapseRow, this, [this] { pCore->RowExpansionChanged(); });
+    // The help item of the contextual menu: the front page of the application's help.
+    connect(cont, &PageListContainer::HelpChosen, this, [this] { pHost.ShowAppHelp(QStringLiteral("0"), {}, {}); });
     cont->RowsLocked = [this] { return pCore->TreeLocked(); };
     cont->KeyDownInList = [this](const QString& key) { return HandleKeyDownInList(key); };
     cont->CellClicked
@@ -302,8 +333,10 @@ void winMain::ExportFolder(bool quiet)
         pPrompts.myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
         return;
     }
-    if (Building() || !BuildRunner::SaveDirtyEditors(pEditors.DirtySaves(), pPrompts))
+    if (Building() || !BuildRunner::SaveDirtyEditors(DirtySaves(), pPrompts))
         return;
+    // Looked for now, not when the book opened: the folder may have been made since, or is made now.
+    ExportFolders::PrepareDestination(*book);
     const std::shared_ptr<const LibraryStore> library = pHost.Library();
     BuildBookParams params;
     params.book = book.get();
@@ -326,11 +359,26 @@ void winMain::SaveAllToRTF()
     pBuild->StartSaveAllToRTF(pContext, placeholders);
 }
 
+std::vector<std::function<bool()>> winMain::DirtySaves() const
+{
+    std::vector<std::function<bool()>> saves;
+    for (PageEditorWindow* editor : pHost.EditorsFrontToBack()) {
+        // A save may run the event loop: an editor that closed meanwhile is passed over.
+        if (editor->IsDirty())
+            saves.emplace_back(
+                [host = &pHost, editor] { return !host->OpenEditors().contains(editor) || editor->SaveFile(); });
+    }
+    return saves;
+}
+
 bool winMain::Building() const { return pBuild->Running(); }
 
 void winMain::SetBuilding(bool building)
 {
     pProgress->SetStoppable(building);
+    // Every window that writes the book holds off while the build reads it.
+    for (PageEditorWindow* editor : pHost.OpenEditors())
+        editor->ShowBookLocked(building);
     if (building) {
         if (pContext.saveListState)
             pContext.saveListState();
@@ -385,7 +433,8 @@ bool winMain::CancelClose()
         });
         return true;
     }
-    if (!CloseSrcFolder(false))
+    // Closing this window is how the application is quit: the book reopens at the next start.
+    if (!CloseSrcFolder(true))
         return true;
     pCore->SetQuitInited();
     return false;
@@ -556,7 +605,15 @@ void winMain::BringToFront()
     raise();
 }
 
-void winMain::ShowEditor(PageEditorWindow* editor) { PageEditorList::Show(editor); }
+void winMain::ShowEditor(PageEditorWindow* editor)
+{
+    QWidget* widget = editor != nullptr ? editor->EditorWidget() : nullptr;
+    if (widget == nullptr)
+        return;
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
 
 void winMain::Paint() { QCoreApplication::processEvents(); }
 

@@ -11,7 +11,6 @@
 #include "ui/CommandRouter.h"
 #include "ui/ProjectHost.h"
 #include "ui/WinCheckWin.h"
-#include "windows/project/PageEditorList.h"
 #include "windows/project/ProjectCore.h"
 
 #include <QList>
@@ -103,28 +102,27 @@ public:
 
     // --- Page editors ---
 
-    // Installs the maker of page editors; until then a page opens no window.
-    void SetEditorFactory(PageEditorList::EditorFactory factory) { pEditors.SetEditorFactory(std::move(factory)); }
     // The editor open on the page (ids compared), else a new one; null without a window.
-    PageEditorWindow* EditText(const FolderRefPtr& node) { return pEditors.OpenPage(node, CurrentBook()); }
-    PageEditorWindow* GetOpenTextWin(qint32 id) const { return pEditors.GetOpenTextWin(id); }
-    QList<PageEditorWindow*> OpenEditors() const { return pEditors.OpenEditors(); }
-    // Where a new editor goes; none for the first one.
-    std::optional<QPoint> EditWinLoc(PageEditorWindow* editor) { return pEditors.EditWinLoc(editor); }
-    PageEditorWindow* FrontWindow() const { return pEditors.FrontEditor(); }
-    void SetFrontWindow(PageEditorWindow* editor) { pEditors.SetFrontWindow(editor); }
-    void ClearTextWinRef(PageEditorWindow* editor) { pEditors.ClearTextWinRef(editor); }
+    PageEditorWindow* EditText(const FolderRefPtr& node) { return pHost.OpenPage(node, CurrentBook()); }
+    PageEditorWindow* GetOpenTextWin(qint32 id) const;
+    QList<PageEditorWindow*> OpenEditors() const { return pHost.OpenEditors(); }
+    // Where a new editor goes, one step from the editor opened before it; none for the first one.
+    std::optional<QPoint> EditWinLoc(PageEditorWindow* editor);
+    // The editor activated last; null from its closing until another editor is activated.
+    PageEditorWindow* FrontWindow() const { return pHost.FrontEditor(); }
+    // The frontmost open editor; null when none is open.
+    PageEditorWindow* GetTopTextWin() const;
     // Set by a page editor as it opens or comes to the front.
     bool Editing = false;
 
     // ProjectHost
-    std::optional<QPoint> EditorOpened(PageEditorWindow* editor) override { return pEditors.EditWinLoc(editor); }
-    void EditorActivated(PageEditorWindow* editor) override;
-    void EditorClosed(PageEditorWindow* editor) override { pEditors.ClearTextWinRef(editor); }
+    std::optional<QPoint> EditorOpened(PageEditorWindow* editor) override { return EditWinLoc(editor); }
+    void EditorActivated(PageEditorWindow* /*editor*/) override { Editing = true; }
     void FindInList(const FolderRefPtr& node) override { pCore->FindInList(node, false); }
     void TreeChanged() override { pCore->SetDirtyFile(true); }
     bool HasBookRoot() const override { return pCore->BookRef() != nullptr; }
     bool SaveTree() override { return pCore->SaveFolder(); }
+    bool BookLocked() const override { return pCore->TreeLocked(); }
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -178,13 +176,14 @@ private:
     void ConnectPageCont();
     bool CancelClose();
     void SetBuilding(bool building);
+    // The saves of the editors with unsaved changes, the frontmost first.
+    std::vector<std::function<bool()>> DirtySaves() const;
     bool HandleKeyDownInList(const QString& key);
     bool BuildContextualMenu(HCMenu& menu);
     void HandleTextBtnAction(const QString& caption);
 
     AppHost& pHost;
     UserPrompts& pPrompts;
-    PageEditorList pEditors;
     ModelContext pContext;
     // The selected book's page tree; shown once the page side of the window exists.
     std::unique_ptr<HierList> pPageList;

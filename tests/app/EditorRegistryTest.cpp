@@ -1,0 +1,157 @@
+// The application's registry of page editors as the running application keeps it: the Window
+// menu's texts, the front and frontmost editors, the base font that new pages name, the
+// application commands that work from any window, and the editors while a build runs.
+
+#include "TextWinFixture.h"
+#include "export/ExportCounters.h"
+#include "model/BookSettings.h"
+#include "model/HierList.h"
+#include "ui/MenuCommands.h"
+#include "ui/WindowMenuBar.h"
+#include "windows/editor/TextWinEditField.h"
+#include "windows/project/BuildRunner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class EditorRegistryTest : public TextWinFixture {
+protected:
+    QStringList WindowMenuTexts() const
+    {
+        QStringList texts;
+        for (const WindowMenuEntry& entry : app->WindowMenuEntries())
+            texts.append(entry.text);
+        return texts;
+    }
+
+    QByteArray PageBytes(qint32 id) const
+    {
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("Test Book/source/%1.xml").arg(id)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The item's state as the window's menu bar shows it after a refresh.
+    static bool Enabled(QWidget* window, const QString& name)
+    {
+        WindowMenuBar* bar = WindowMenuBar::Of(window);
+        bar->Refresh();
+        return bar->Action(name)->isEnabled();
+    }
+};
+
+TEST_F(EditorRegistryTest, TheWindowMenuNamesAnEditorByPageIdAndTheIndexPageByName)
+{
+    ASSERT_NE(OpenFromTree(100005), nullptr);
+    ASSERT_NE(OpenFromTree(1), nullptr);
+    const QStringList texts = WindowMenuTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("ID 100005: Open"))) << qPrintable(texts.join(u'|'));
+    EXPECT_TRUE(texts.contains(QStringLiteral("index"))) << qPrintable(texts.join(u'|'));
+}
+
+TEST_F(EditorRegistryTest, TheFrontEditorIsNoneOnceItClosesUntilAnotherComesForward)
+{
+    TextWin* first = OpenFromTree(100005);
+    TextWin* second = OpenFromTree(100006);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Main().FrontWindow(), second);
+    EXPECT_EQ(Main().GetTopTextWin(), second);
+    EXPECT_TRUE(Enabled(first, MenuCommands::kFileCloseAll));
+
+    second->close();
+    // Another editor is still open: it is the frontmost, yet none is the front editor.
+    EXPECT_EQ(Main().FrontWindow(), nullptr);
+    EXPECT_EQ(Main().GetTopTextWin(), first);
+    EXPECT_FALSE(Enabled(first, MenuCommands::kFileCloseAll));
+
+    first->activateWindow();
+    QTRY_COMPARE(Main().FrontWindow(), first);
+}
+
+TEST_F(EditorRegistryTest, ANewPageNamesTheEditorsBaseFont)
+{
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    const QString font = editor->ef()->font().family();
+    ASSERT_FALSE(font.isEmpty());
+    CloseEditor(editor, 100005);
+
+    Main().FindInList(Main().GetRefFromID(100006), false);
+    appPrompts.queuedTexts = { QStringLiteral("Colophon") };
+    ASSERT_TRUE(app->RouteCommand(&Main(), MenuCommands::kNewNewPageItem, -1));
+    const FolderRefPtr page = Main().PageList()->RowTag(Main().PageList()->ListIndex());
+    ASSERT_TRUE(page && page->name == QStringLiteral("Colophon"));
+    EXPECT_TRUE(PageBytes(page->id).contains(QStringLiteral("textfont=\"%1\"").arg(font).toUtf8()))
+        << PageBytes(page->id).constData();
+}
+
+TEST_F(EditorRegistryTest, ApplicationCommandsWorkWhicheverWindowIsInFront)
+{
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+
+    // Copy Page Title copies the selected row's name, from the editor too.
+    Main().FindInList(Main().GetRefFromID(100006), false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_TRUE(Enabled(editor, MenuCommands::kEditCopyPageTitle));
+    EXPECT_TRUE(app->RouteCommand(editor, MenuCommands::kEditCopyPageTitle, -1));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("About"));
+
+    // Save Settings As from the editor writes the copy.
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("Test Book/Test Book copy.zo5i"));
+    appPrompts.saveFileAnswer = copy;
+    EXPECT_TRUE(Enabled(editor, MenuCommands::kFileSaveSettingsAs));
+    EXPECT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSaveSettingsAs, -1));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    // Save All from a window that has no Save of its own saves the changed editor.
+    TextWin* changed = OpenFromTree(100002);
+    ASSERT_NE(changed, nullptr);
+    changed->ef()->insertPlainText(QStringLiteral("More"));
+    ASSERT_TRUE(changed->IsDirty());
+    app->RouteCommand(&Main(), MenuCommands::kHelpAboutQuillory, -1);
+    QWidget* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("AboutWin") || window->inherits("AboutWin"))
+            about = window;
+    }
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(app->RouteCommand(about, MenuCommands::kFileSaveAll, -1));
+    EXPECT_FALSE(changed->IsDirty());
+    EXPECT_TRUE(PageBytes(100002).contains("More"));
+    about->close();
+}
+
+TEST_F(EditorRegistryTest, CopyInfoPlistValuesCopiesTheBooksKeys)
+{
+    const std::shared_ptr<BookSettings> settings = Main().CurrentBook();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(Enabled(&Main(), MenuCommands::kEditCopyInfoplistKeys));
+    settings->Target(kAppleTarget);
+    settings->DestFolder(QDir(dir.path()).filePath(QStringLiteral("Test Book/Built Help")));
+    ASSERT_TRUE(Enabled(&Main(), MenuCommands::kEditCopyInfoplistKeys));
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kEditCopyInfoplistKeys, -1));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ExportCounters::InfoplistKeysText(settings.get()));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("<string>Built Help</string>")));
+}
+
+TEST_F(EditorRegistryTest, ABuildTurnsOffTheEditorsControlsThatWriteTheBook)
+{
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    auto* omit = editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"));
+    ASSERT_NE(omit, nullptr);
+    ASSERT_TRUE(omit->isEnabled());
+    Q_EMIT Main().Builder().RunningChanged(true);
+    EXPECT_FALSE(omit->isEnabled());
+    Q_EMIT Main().Builder().RunningChanged(false);
+    EXPECT_TRUE(omit->isEnabled());
+}
+
+} // namespace
