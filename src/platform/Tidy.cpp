@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <clocale>
 #include <iconv.h>
 #include <mutex>
 
@@ -42,6 +43,15 @@ struct Document::Impl {
 Document::Document()
     : d(new Impl)
 {
+    // Until a language is chosen, every new document sets the process's locale from the
+    // environment and looks its language up again: writes to state the whole process shares.
+    // Chosen once, as the first document would have chosen it, no document writes it again.
+    static std::once_flag language;
+    std::call_once(language, [] {
+        const char* locale = setlocale(LC_ALL, "");
+        if (locale == nullptr || !tidySetLanguage(locale))
+            tidySetLanguage("en");
+    });
     d->doc = tidyCreate();
     tidyBufInit(&d->errors);
     tidySetErrorBuffer(d->doc, &d->errors);
