@@ -457,7 +457,7 @@ TEST_F(ProjectCoreTest, SwitchingAndClosingKeepTheirOrder)
             EXPECT_EQ(view.rows.size(), 1u);
             EXPECT_TRUE(Preferences::StringValue(S("lastfileopened"), QString()).isEmpty());
         }
-        editor->refuseClose = false;
+        // The editor is gone when the action closed it; the rest close with the list.
         editors.editors.clear();
     }
 }
