@@ -4,10 +4,10 @@
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
 #include "rtf/ZOVFindXMLParser.h"
+#include "ui/FindMatching.h"
 #include "windows/editor/DocumentTextArea.h"
+#include "windows/editor/EditorFind.h"
 #include "windows/find/BookFind.h"
-#include "windows/find/EditorFind.h"
-#include "windows/find/FindMatching.h"
 
 #include <QTemporaryDir>
 #include <QTextDocument>

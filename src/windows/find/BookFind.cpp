@@ -4,8 +4,8 @@
 #include "foundation/TextHelpers.h"
 #include "model/ModelContext.h"
 #include "rtf/ZOVFindXMLParser.h"
-#include "windows/find/FindHandler.h"
-#include "windows/find/FindMatching.h"
+#include "ui/FindHandler.h"
+#include "ui/FindMatching.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "windows/find/FindMatching.h"
+#include "ui/FindMatching.h"
 
 #include "foundation/TextHelpers.h"
-#include "windows/find/FindHandler.h"
+#include "ui/FindHandler.h"
 
 namespace FindMatching {
 

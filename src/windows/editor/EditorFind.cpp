@@ -1,9 +1,9 @@
-#include "windows/find/EditorFind.h"
+#include "windows/editor/EditorFind.h"
 
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
+#include "ui/FindMatching.h"
 #include "windows/editor/EditorTextArea.h"
-#include "windows/find/FindMatching.h"
 
 EditorFind::EditorFind(EditorTextArea& area, EditorFindView& view)
     : pArea(area)

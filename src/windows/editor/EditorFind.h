@@ -3,7 +3,7 @@
 // The page editor's find commands over its text area: Find Again, a current-window search, the
 // n-th hit a book search counted, and selecting a given text. They only search and select.
 
-#include "windows/find/FindHandler.h"
+#include "ui/FindHandler.h"
 
 class EditorTextArea;
 
