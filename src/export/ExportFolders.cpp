@@ -214,9 +214,13 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
         toTrash += CountFilesToTrash(leftover, true, true, previous);
     else if (hasLeftover)
         toTrash += previous.Holds(leftover) ? 0 : 1;
-    for (const QString& file : emptying.alsoRemoved)
+    bool anythingGoes = hasLeftover || HasRemovable(folder, removeInvisible);
+    for (const QString& file : emptying.alsoRemoved) {
         toTrash += ItemExists(file) && !previous.Holds(file) ? 1 : 0;
-    if (!prompts.MyConfirm(EmptyingQuestion(folder, toTrash), false))
+        anythingGoes = anythingGoes || ItemExists(file);
+    }
+    // A new or empty folder has nothing to lose: there is nothing to ask.
+    if (anythingGoes && !prompts.MyConfirm(EmptyingQuestion(folder, toTrash), false))
         return false;
     emptying.before = BuildRecord::Snapshot(dest);
     emptying.previous = previous;
@@ -299,6 +303,40 @@ QString CleanFolderContents(const QString& folder, bool removeAll)
 {
     return CleanFolderContents(
         folder, removeAll, Preferences::BooleanValue(PreferenceKeys::kRemoveInvisibleItems, false));
+}
+
+bool HasRemovable(const QString& folder, bool removeInvisibleItems)
+{
+    bool found = false;
+    // A folder that still holds what stays is not removed, so only an empty one counts.
+    VisitRemovable(folder, false, removeInvisibleItems,
+        [&found](const QString& path, bool isFolder) { found = found || !isFolder || Children(path).isEmpty(); });
+    return found;
+}
+
+QString PrepareDestination(BookSettings& book)
+{
+    const QString set = book.DestFolder();
+    if (!set.isEmpty() && QFileInfo(set).isDir())
+        return set;
+    if (set.isEmpty() && book.FindAgain(BookSettings::Folder::Destination))
+        return book.DestFolder();
+    QStringList wanted;
+    if (!set.isEmpty()) {
+        wanted.append(set);
+    } else {
+        const BookSettings::FolderTried tried = book.Tried(BookSettings::Folder::Destination);
+        wanted = { tried.relative, tried.absolute };
+    }
+    for (const QString& folder : std::as_const(wanted)) {
+        if (folder.isEmpty() || !QFileInfo(QFileInfo(folder).absolutePath()).isDir()
+            || !RefusedDestination(folder).isEmpty() || !QDir().mkdir(folder))
+            continue;
+        if (set.isEmpty())
+            book.FindAgain(BookSettings::Folder::Destination);
+        return folder;
+    }
+    return {};
 }
 
 qsizetype CountFilesToTrash(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)

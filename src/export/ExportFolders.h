@@ -89,6 +89,16 @@ QString CleanFolderContents(
     const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());
 // As above, with removeInvisibleItems read from the preference "RemoveInvisibleItems".
 QString CleanFolderContents(const QString& folder, bool removeAll);
+// Whether CleanFolderContents (without removeAll) would remove anything from the folder.
+bool HasRemovable(const QString& folder, bool removeInvisibleItems);
+
+// The destination folder of a build started now. A folder that was not found when the settings
+// were read is looked for again, since it may have been made since; one that is still missing is
+// made when the folder that would hold it exists and it is not a refused destination, as
+// quillory-build --dest makes its folder. The book's setting then holds it. Empty when there is
+// no destination folder.
+QString PrepareDestination(BookSettings& book);
+
 // How many files CleanFolderContents would move to the Trash.
 qsizetype CountFilesToTrash(
     const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());

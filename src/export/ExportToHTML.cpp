@@ -237,7 +237,7 @@ bool Build::ConvertPages()
             return;
         // Its text is decoded once too; the converter reads it through pageRTF. A file that did
         // not parse is left to the converter, which reads it again.
-        const QString rtf = PageFiles::PageRTFFromDoc(pCtx.pageFile.doc.get());
+        const QString rtf = PageFiles::PageRTFToConvert(pCtx.pageFile.doc.get());
         if (pCtx.pageFile.doc)
             pCtx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
         PageImageFiles imageFiles;

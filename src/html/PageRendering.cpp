@@ -115,7 +115,8 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
             bodySize = Utilities::IntegerVal(QString::fromUtf8(root.attribute("fontsize").value()));
         }
         if (!pageCtx.pageRTF) {
-            const QString rtf = PageFiles::PageRTFFromDoc(doc);
+            // A new page nobody typed in is an empty page, not one whose text was lost.
+            const QString rtf = PageFiles::PageRTFToConvert(doc);
             pageCtx.pageRTF = [rtf](const FolderRef&) { return rtf; };
         }
     }

@@ -217,6 +217,20 @@ public:
     // Names the database after the title when it has no name yet.
     void initDBFileName();
 
+    // The two folder settings that a book cannot be loaded or built without.
+    enum class Folder { Source, Destination };
+    // Where a folder setting was looked for when the settings file was read, and not found: the
+    // absolute path it names and its relative path taken against the settings file's folder
+    // (empty when the setting holds none). Both empty when the folder was found or is not set.
+    struct FolderTried {
+        QString absolute;
+        QString relative;
+    };
+    FolderTried Tried(Folder folder) const;
+    // Looks again for a folder that was not found when the settings file was read (it may have
+    // been made since); true when it is found now, and the setting then holds it.
+    bool FindAgain(Folder folder);
+
 private:
     friend struct BookSettingsFile;
 

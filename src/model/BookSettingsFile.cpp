@@ -639,6 +639,48 @@ bool BookSettings::Read(const ModelContext& context)
     return true;
 }
 
+namespace {
+
+QString FolderAttribute(BookSettings::Folder folder)
+{
+    return folder == BookSettings::Folder::Source ? QStringLiteral("SourceFolder") : QStringLiteral("destfolder");
+}
+
+} // namespace
+
+BookSettings::FolderTried BookSettings::Tried(Folder folder) const
+{
+    const auto unresolved = pUnresolvedLocations.constFind(FolderAttribute(folder));
+    if (unresolved == pUnresolvedLocations.cend())
+        return {};
+    const QByteArray data = FromBase64(unresolved->storedText);
+    const qsizetype lineEnd = data.indexOf('\n');
+    FolderTried tried;
+    tried.absolute = QDir::cleanPath(QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd)));
+    const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    if (!relative.isEmpty() && !pFile.isEmpty())
+        tried.relative = QDir::cleanPath(QDir(QFileInfo(pFile).absolutePath()).absoluteFilePath(relative));
+    if (tried.absolute == u".")
+        tried.absolute.clear();
+    return tried;
+}
+
+bool BookSettings::FindAgain(Folder folder)
+{
+    const QString name = FolderAttribute(folder);
+    const auto unresolved = pUnresolvedLocations.constFind(name);
+    QString& value = folder == Folder::Source ? pSrcFolder : pDestFolder;
+    if (unresolved == pUnresolvedLocations.cend() || value != unresolved->valueAfterRead)
+        return false;
+    bool byName = false;
+    const QString found = ResolveSaveInfo(FromBase64(unresolved->storedText), QFileInfo(pFile).absolutePath(), byName);
+    if (found.isEmpty() || !QFileInfo(found).isDir())
+        return false;
+    value = found;
+    pUnresolvedLocations.erase(unresolved);
+    return true;
+}
+
 bool BookSettings::Write(const ModelContext& context)
 {
     if (pFile.isEmpty())

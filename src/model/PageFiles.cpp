@@ -135,6 +135,18 @@ QString PageRTFFromDoc(const pugi::xml_document* doc)
     return text;
 }
 
+QString PageRTFToConvert(const pugi::xml_document* doc)
+{
+    QString rtf = PageRTFFromDoc(doc);
+    if (!rtf.isEmpty() || doc == nullptr || !doc->first_child())
+        return rtf;
+    // A saved page holds its text in a CDATA section; an element there is a new page's.
+    const pugi::xml_node text = doc->first_child().first_child();
+    if (text.type() == pugi::node_element && QString::fromUtf8(text.text().get()).trimmed().isEmpty())
+        rtf = QStringLiteral("{\\rtf1\\ansi }");
+    return rtf;
+}
+
 QString PageRTFForFile(const QString& file)
 {
     if (file.isEmpty())

@@ -25,6 +25,10 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& co
 // The RTF text a parsed page holds (the root's first child), its character references decoded
 // and every no-break space written back as "&nbsp;"; empty when there is none.
 QString PageRTFFromDoc(const pugi::xml_document* doc);
+// The RTF text to convert a parsed page from: as above, and for a new page, whose text is still
+// the empty "rtfData" element it was made with, the text of an empty page. Empty when the page
+// holds no text at all.
+QString PageRTFToConvert(const pugi::xml_document* doc);
 QString PageRTFForFile(const QString& file);
 QString PageRTFForFolderRef(const ModelContext& context, const FolderRef* ref);
 

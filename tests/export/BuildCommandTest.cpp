@@ -170,6 +170,43 @@ TEST_F(BuildCommandTest, FailuresNameTheirReason)
     EXPECT_TRUE(QFileInfo(PageFile(100001)).isFile());
 }
 
+// A folder the settings name but that is not there is named as it was looked for; a destination
+// not made yet is made when the folder that holds it exists.
+TEST_F(BuildCommandTest, MissingFoldersAreNamedAndANewDestinationIsMade)
+{
+    struct Case {
+        const char* name;
+        const char* source; // relative to the test folder; null for the book's own
+        const char* destination;
+        int exitCode;
+        const char* said; // in stderr, with the test folder's path before it when it starts with "/"
+    };
+    const Case cases[] = {
+        { "source gone", "Gone", "Output", 1, "/Gone" },
+        { "destination not made yet", nullptr, "New site", 0, nullptr },
+        { "destination without its parent", nullptr, "No/Site", 1, "valid destination folder" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book->SrcFolder(c.source != nullptr ? dir.filePath(S(c.source)) : src);
+        const QString destination = dir.filePath(S(c.destination));
+        book->DestFolder(destination);
+        ASSERT_TRUE(book->Write(model));
+
+        const Outcome outcome = Run({ S("--yes"), settingsFile });
+
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.err.contains(S("folder  "))) << outcome.err.toStdString();
+        if (c.said != nullptr) {
+            const QString said = c.said[0] == '/' ? dir.path() + S(c.said) : S(c.said);
+            EXPECT_TRUE(outcome.err.contains(said)) << outcome.err.toStdString();
+        }
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(QFileInfo(QDir(destination).filePath(S("index.html"))).isFile());
+        }
+    }
+}
+
 // The exit code tells a clean build (0) from one with lines in its error log (3) and from a
 // book that is not built at all (1); each says why.
 TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)

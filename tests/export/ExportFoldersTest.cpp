@@ -2,6 +2,7 @@
 #include "TestPrompts.h"
 #include "foundation/BusyScope.h"
 #include "model/BookSettings.h"
+#include "model/ModelContext.h"
 #include "platform/Preferences.h"
 
 #include "TestSupport.h"
@@ -142,6 +143,88 @@ TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("index.html")));
 }
 
+// Nothing is asked of a folder from which nothing would be deleted or moved to the Trash.
+TEST_F(BookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
+{
+    struct Case {
+        const char* name;
+        QStringList files; // "/" at the end: an empty folder
+        bool asked;
+    };
+    const Case cases[] = {
+        { "empty", {}, false },
+        { "only what stays", { QStringLiteral("script.js"), QStringLiteral(".hidden.html") }, false },
+        { "a folder holding what stays", { QStringLiteral("notes/readme.txt") }, false },
+        { "an empty folder", { QStringLiteral("old/") }, true },
+        { "a page", { QStringLiteral("index.html") }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(dest).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dest));
+        for (const QString& file : c.files) {
+            if (file.endsWith(u'/')) {
+                ASSERT_TRUE(QDir().mkpath(dest + u'/' + file));
+            } else {
+                Touch(dest + u'/' + file);
+            }
+        }
+        TestPrompts ui;
+        ui.confirmAnswer = false;
+
+        EXPECT_EQ(ExportFolders::EmptyDestination(book, ui), !c.asked);
+
+        EXPECT_EQ(ui.questions.size(), c.asked ? 1 : 0);
+    }
+}
+
+// A destination that was not there when the settings were read is found again, or made when the
+// folder that would hold it exists.
+TEST_F(BookFolders, ADestinationNotMadeYetIsFoundOrMade)
+{
+    const QString root = QFileInfo(dest).absolutePath();
+    struct Case {
+        const char* name;
+        const char* folder; // below the test's root
+        bool madeBefore; // made after the settings were read, before the build
+        bool viaFile; // the folder was read from the settings file
+        bool result;
+    };
+    const Case cases[] = {
+        { "made since the settings were read", "Site A", true, true, true },
+        { "not made yet", "Site B", false, true, true },
+        { "set, not made yet", "Site C", false, false, true },
+        { "its parent missing too", "No/Site", false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = root + u'/' + QString::fromUtf8(c.folder);
+        BookSettings settings(settingsFile);
+        if (c.viaFile) {
+            book.DestFolder(folder);
+            ASSERT_TRUE(book.Write(ModelContext()));
+            ASSERT_TRUE(settings.Read(ModelContext()));
+            ASSERT_TRUE(settings.DestFolder().isEmpty());
+            EXPECT_EQ(settings.Tried(BookSettings::Folder::Destination).absolute, folder);
+        } else {
+            settings.DestFolder(folder);
+        }
+        if (c.madeBefore) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+
+        const QString prepared = ExportFolders::PrepareDestination(settings);
+
+        EXPECT_EQ(prepared, c.result ? folder : QString());
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.result);
+        EXPECT_EQ(settings.DestFolder(), c.result ? folder : QString());
+        if (c.result) {
+            EXPECT_TRUE(settings.Tried(BookSettings::Folder::Destination).absolute.isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/No")));
+}
+
 TEST_F(BookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
 {
     const QString trash
@@ -150,9 +233,7 @@ TEST_F(BookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
     ExportFolders::DestinationEmptying first;
     TestPrompts ui;
     ASSERT_TRUE(ExportFolders::EmptyDestination(book, ui, first));
-    EXPECT_EQ(ui.questions.last(),
-        QStringLiteral("Quillory needs to delete files and folders in the destination folder \"") + dest
-            + QStringLiteral("\". Do you want to proceed?"));
+    EXPECT_TRUE(ui.questions.isEmpty());
     Touch(dest + QStringLiteral("/index.html"), "built");
     Touch(dest + QStringLiteral("/html/100001.html"), "built");
     Touch(dest + QStringLiteral("/images/pic-record.png"), "built");

@@ -3,7 +3,6 @@
 #include "export/CHMContents.h"
 #include "export/CHMIndex.h"
 #include "export/CHMProject.h"
-#include "export/ExportFolders.h"
 #include "export/MSLocaleTable.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
@@ -266,7 +265,8 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
     EXPECT_TRUE(index.endsWith("</body>\r\n</html>"));
     EXPECT_EQ(result.homePage, Out(QStringLiteral("html/index.htm")));
 
-    EXPECT_EQ(ui.questions, QStringList { ExportFolders::EmptyingQuestion(dest, 0) });
+    // The destination was empty: nothing in it to delete, so nothing was asked.
+    EXPECT_TRUE(ui.questions.isEmpty());
     ASSERT_FALSE(ui.alerts.isEmpty());
     EXPECT_EQ(ui.alerts.last(),
         QStringLiteral(

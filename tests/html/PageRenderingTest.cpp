@@ -275,6 +275,19 @@ TEST_F(PageRenderingTest, PageWithoutTextIsLoggedAndStillADocument)
     EXPECT_TRUE(Convert(100002).contains(S("<title>Second</title>")));
 }
 
+TEST_F(PageRenderingTest, ANewPageNobodyTypedInIsAnEmptyPage)
+{
+    // The file the project window writes for a new page, before its editor first saves it.
+    FolderRef node(100002, S("Fresh"), 1);
+    ASSERT_TRUE(PageDocument::MakeFileForRef(model, &node));
+
+    const QString html = Convert(100002);
+
+    EXPECT_TRUE(run.HTMLErrorLogStr.isEmpty()) << run.HTMLErrorLogStr.join(u'\n').toStdString();
+    EXPECT_TRUE(html.contains(S("<body")));
+    EXPECT_TRUE(html.trimmed().endsWith(S("</html>")));
+}
+
 TEST_F(PageRenderingTest, ConvertsWithoutAProjectWindow)
 {
     // Nothing to read the page from: the page still becomes a document, and the failure is logged.

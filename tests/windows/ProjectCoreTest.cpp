@@ -17,6 +17,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/Preferences.h"
+#include "platform/SaveInfo.h"
 #include "ui/BooksHost.h"
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,8 +51,12 @@ public:
     bool SaveFile() override
     {
         ++saves;
-        if (failSave)
+        if (failSave) {
+            // As the page editor does: it tells its own failure.
+            if (prompts != nullptr)
+                prompts->myAlert(QStringLiteral("There was a problem saving this file."), true);
             return false;
+        }
         dirty = false;
         return true;
     }
@@ -59,6 +65,7 @@ public:
     bool dirty = false;
     bool failSave = false;
     bool refuseClose = false;
+    UserPrompts* prompts = nullptr;
     int saves = 0;
     QString title;
 
@@ -535,6 +542,135 @@ TEST_F(ProjectCoreTest, SettingsSavedOnAnotherPlatformAreEditedOrClosed)
     }
 }
 
+// --- The folder question and the book reopened at the next start ---
+
+// Rewrites the settings of a test book with the change made.
+void ChangeSettings(const QString& file, const std::function<void(BookSettings&)>& change)
+{
+    ModelContext model;
+    BookSettings settings(file);
+    ASSERT_TRUE(settings.Read(model));
+    change(settings);
+    ASSERT_TRUE(settings.Write(model));
+}
+
+// A book whose folders are missing is asked about, naming where each folder was looked for; a
+// destination is asked about only for the target that needs one when the book opens.
+TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
+{
+    const QString book = QFileInfo(first).absolutePath();
+    const QString source = book + S("/source");
+    const QString site = book + S("/site");
+    struct Case {
+        const char* name;
+        bool moveSource;
+        const char* target;
+        bool answer;
+        QString question; // empty: none asked
+        bool loaded;
+    };
+    // The settings file is moved away too, so that the relative form of the source folder, taken
+    // against the settings file's new folder, differs from the absolute one.
+    const QString moved = dir.path() + S("/Moved");
+    const QString sourceSentence = S("Your source folder cannot be located. It was looked for at \"") + source
+        + S("\" and at \"") + moved + S("/source\". ");
+    const Case cases[] = {
+        { "source gone, declined", true, "Web Browser", false,
+            sourceSentence + S("Would you like to change your settings?"), false },
+        { "source gone, accepted", true, "Web Browser", true,
+            sourceSentence + S("Would you like to change your settings?"), false },
+        { "CHM destination gone", false, "CHM (Windows HTML Viewer)", false,
+            S("Your destination folder cannot be found. It was looked for at \"") + site
+                + S("\". Would you like to change your settings?"),
+            true },
+        { "both gone", true, "CHM (Windows HTML Viewer)", false,
+            sourceSentence + S("Your destination folder also cannot be found. It was looked for at \"") + site
+                + S("\" and at \"") + moved + S("/site\". Would you like to change your settings?"),
+            false },
+        { "web destination gone", false, "Web Browser", false, QString(), true },
+    };
+    ASSERT_TRUE(QDir().mkpath(moved));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.rows.clear();
+        view.selected = view.last = -1;
+        prompts.questions.clear();
+        prompts.alerts.clear();
+        prompts.queuedConfirms = { c.answer };
+        ChangeSettings(first, [&](BookSettings& settings) {
+            settings.Target(S(c.target));
+            settings.DestFolder(site);
+        });
+        QString opened = first;
+        if (c.moveSource) {
+            opened = moved + S("/First.zo5i");
+            QFile::remove(opened);
+            ASSERT_TRUE(QFile::copy(first, opened));
+            ASSERT_TRUE(QDir().rename(source, book + S("/gone")));
+        }
+
+        core.HandleOpenFile(opened, false);
+
+        if (c.question.isEmpty()) {
+            EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(prompts.questions, QStringList({ c.question }));
+        }
+        EXPECT_EQ(core.HasBook(), c.loaded);
+        ASSERT_EQ(view.rows.size(), 1u);
+        if (c.answer) {
+            EXPECT_EQ(prompts.alerts,
+                QStringList({ S("The book settings window is not available yet. Change the "
+                                "folders in the settings file \"")
+                    + opened + S("\" and open it again.") }));
+        }
+        if (c.moveSource) {
+            ASSERT_TRUE(QDir().rename(book + S("/gone"), source));
+        }
+    }
+}
+
+// The next start reopens the book that was last loaded, never one that failed to load.
+TEST_F(ProjectCoreTest, TheLastBookIsRecordedOnceItHasLoaded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& source)> spoil;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { "loads", [](const QString&) {}, true },
+        { "damaged database",
+            [](const QString& source) {
+                for (const QString& name : QDir(source).entryList({ S("*.zodb") })) {
+                    QFile file(source + u'/' + name);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    file.write(QByteArray(4096, 'x'));
+                }
+            },
+            false },
+        { "source folder gone", [](const QString& source) { ASSERT_TRUE(QDir(source).removeRecursively()); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.rows.clear();
+        view.selected = view.last = -1;
+        const QString book = MakeBook(S(c.name));
+        c.spoil(QFileInfo(book).absolutePath() + S("/source"));
+        prompts.confirmAnswer = false;
+        Preferences::SetStringValue(S("lastfileopened"), S("earlier"));
+
+        core.HandleOpenFile(book, false);
+
+        const QString recorded = Preferences::StringValue(S("lastfileopened"), QString());
+        if (c.recorded) {
+            EXPECT_EQ(SaveInfo::Resolve(QByteArray::fromBase64(recorded.toLatin1())), book);
+        } else {
+            EXPECT_EQ(recorded, S("earlier"));
+        }
+    }
+}
+
 // --- Commands on the tree ---
 
 TEST_F(ProjectCoreTest, ANewPageGoesUnderTheSelectedChapterOrBesideTheSelectedPage)
@@ -808,10 +944,120 @@ TEST_F(ProjectCoreTest, SaveAllSavesTheChangedEditorsAndTellsAFailure)
     EXPECT_EQ(clean->saves, 0);
     EXPECT_TRUE(prompts.alerts.isEmpty());
 
+    // A page that cannot be written is told once, by its editor; the tree is still saved.
     changed->dirty = true;
     changed->failSave = true;
+    changed->prompts = &prompts;
+    core.BookRef()->FindChildByID(100006)->checked = true;
     core.SaveAll();
-    EXPECT_EQ(prompts.alerts, QStringList({ S("Not everything could be saved.") }));
+    EXPECT_EQ(prompts.alerts, QStringList({ S("There was a problem saving this file.") }));
+    EXPECT_TRUE(FolderRef(context, 100006).checked);
+}
+
+// --- A tree that cannot be saved ---
+
+// The book's database refuses every write until the test lets it write again.
+static void RefuseWrites(ProjectCore& core, bool refuse)
+{
+    ASSERT_TRUE(core.CurrentBook()->DB()->SQLExecute(refuse ? S("PRAGMA query_only = 1") : S("PRAGMA query_only = 0")));
+}
+
+TEST_F(ProjectCoreTest, AFailedTreeSaveIsToldOnceAndKeepsTheBookChanged)
+{
+    OpenFirst();
+    RefuseWrites(core, true);
+
+    // Two check marks: the failure is told at the first, naming the book, and not again.
+    ASSERT_TRUE(core.HandleCellClicked(Row(100006), 2, true));
+    ASSERT_TRUE(core.HandleCellClicked(Row(100000), 2, true));
+
+    ASSERT_EQ(prompts.alerts.size(), 1) << prompts.alerts.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.alerts[0].contains(S("\"First\""))) << prompts.alerts[0].toStdString();
+    EXPECT_TRUE(core.DirtyFile());
+    EXPECT_TRUE(view.modified);
+
+    // Once the database writes again, the next change saves both marks and clears the book.
+    RefuseWrites(core, false);
+    core.SetDirtyFile(true);
+    EXPECT_FALSE(core.DirtyFile());
+    EXPECT_FALSE(view.modified);
+    EXPECT_TRUE(FolderRef(context, 100006).checked);
+    EXPECT_TRUE(FolderRef(context, 100000).checked);
+
+    // A later failure is told again.
+    RefuseWrites(core, true);
+    core.SetDirtyFile(true);
+    EXPECT_EQ(prompts.alerts.size(), 2);
+    RefuseWrites(core, false);
+}
+
+TEST_F(ProjectCoreTest, ConvertingKeepsAChangeTheTreeCouldNotSave)
+{
+    OpenFirst();
+    RefuseWrites(core, true);
+    Select(100006);
+
+    core.ConvertSelected(true);
+
+    // The tree is not read back from the database, which would drop the change.
+    EXPECT_TRUE(core.GetRefFromID(100006)->directory);
+    EXPECT_TRUE(core.DirtyFile());
+    EXPECT_EQ(prompts.alerts.size(), 1);
+    RefuseWrites(core, false);
+    ASSERT_TRUE(core.SaveFolder());
+    EXPECT_TRUE(FolderRef(context, 100006).directory);
+}
+
+// Closing or switching a book whose tree could not be saved asks before the changes go.
+TEST_F(ProjectCoreTest, ClosingOrSwitchingAnUnsavedTreeAsksFirst)
+{
+    struct Case {
+        const char* name;
+        int action; // 0 switch to the first book, 1 close the selected book
+        bool answer;
+        const char* titleAfter; // the selected book's title afterwards, null for none
+    };
+    const Case cases[] = {
+        { "switch, kept", 0, false, "Second" },
+        { "switch, dropped", 0, true, "First" },
+        { "close, kept", 1, false, "Second" },
+        { "close, dropped", 1, true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.rows.clear();
+        view.selected = view.last = -1;
+        core.HandleOpenFile(first, false);
+        core.HandleOpenFile(second, false);
+        ASSERT_EQ(core.CurrentBook()->Title(), S("Second"));
+        RefuseWrites(core, true);
+        ASSERT_TRUE(core.HandleCellClicked(Row(100006), 2, true));
+        prompts.questions.clear();
+        prompts.queuedConfirms = { c.answer };
+
+        if (c.action == 0)
+            view.SelectBook(0);
+        else
+            core.CloseSelectedBook();
+
+        ASSERT_EQ(prompts.questions.size(), 1);
+        EXPECT_TRUE(prompts.questions[0].contains(S("\"Second\""))) << prompts.questions[0].toStdString();
+        if (c.titleAfter == nullptr) {
+            EXPECT_FALSE(core.HasBook());
+            continue;
+        }
+        ASSERT_TRUE(core.CurrentBook());
+        EXPECT_EQ(core.CurrentBook()->Title(), S(c.titleAfter));
+        EXPECT_EQ(core.DirtyFile(), !c.answer);
+        if (!c.answer) {
+            // The change is still there, and is stored once the database writes again.
+            EXPECT_TRUE(core.GetRefFromID(100006)->checked);
+            RefuseWrites(core, false);
+            ASSERT_TRUE(core.SaveFolder());
+            EXPECT_TRUE(FolderRef(context, 100006).checked);
+            ASSERT_TRUE(core.HandleCellClicked(Row(100006), 2, false));
+        }
+    }
 }
 
 TEST_F(ProjectCoreTest, WhileABuildRunsSaveAllAndSaveSettingsAsWriteNothing)

@@ -338,6 +338,7 @@ TEST_F(StyleEditors, ACSSDefinitionIsEditedWithoutTouchingTheOriginalAndBadValue
     window.show();
     ASSERT_EQ(window.Rows().ListCount(), 3);
     EXPECT_EQ(window.Rows().Cell(2, 1), QStringLiteral("float"));
+    window.resize(400, 420);
     EXPECT_TRUE(window.Buttons()->OKBtn()->isEnabled());
 
     window.Rows().SetCell(1, 3, QStringLiteral("2px } body { display: none"));
@@ -352,6 +353,12 @@ TEST_F(StyleEditors, ACSSDefinitionIsEditedWithoutTouchingTheOriginalAndBadValue
     ASSERT_TRUE(window.Result());
     EXPECT_EQ(window.Result()->Value(QStringLiteral("margin")), QStringLiteral("4px"));
     EXPECT_EQ(original->Value(QStringLiteral("margin")), QStringLiteral("2px"));
+
+    // The window opens next time where it was left.
+    const QRect left = window.geometry();
+    CSSDefWin next(prompts, libraries);
+    next.Prepare(nullptr);
+    EXPECT_EQ(next.geometry().size(), left.size());
 
     // Pasted refused characters only: nothing is left of the name.
     CSSDefWin empty(prompts, libraries);

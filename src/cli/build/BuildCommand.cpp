@@ -87,6 +87,21 @@ private:
     QString pLastProgress;
 };
 
+// Where the source folder was looked for: the folder the book holds, or the absolute and the
+// relative form of the folder its settings file names when that was not found.
+QStringList SourceLookedFor(const BookSettings& book)
+{
+    if (!book.SrcFolder().isEmpty())
+        return { book.SrcFolder() };
+    const BookSettings::FolderTried tried = book.Tried(BookSettings::Folder::Source);
+    QStringList places;
+    for (const QString& place : { tried.absolute, tried.relative }) {
+        if (!place.isEmpty() && !places.contains(place))
+            places.append(place);
+    }
+    return places;
+}
+
 int Fail(QTextStream& err, const QString& reason)
 {
     err << kProgram << ": " << reason << Qt::endl;
@@ -244,9 +259,14 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         book->Target(kCHMTarget);
 
     // Checked here, before the database is opened: opening would make a database file in it.
-    if (book->SrcFolder().isEmpty() || !QFileInfo(book->SrcFolder()).isDir())
-        return Fail(
-            err, QStringLiteral("the book's source folder ") + book->SrcFolder() + QStringLiteral(" does not exist."));
+    if (book->SrcFolder().isEmpty() || !QFileInfo(book->SrcFolder()).isDir()) {
+        const QStringList places = SourceLookedFor(*book);
+        if (places.isEmpty())
+            return Fail(err, QStringLiteral("the book's settings file names no source folder."));
+        return Fail(err,
+            QStringLiteral("the book's source folder does not exist; it was looked for at ")
+                + places.join(QStringLiteral(" and at ")) + u'.');
+    }
     if (book->DBFile().isEmpty() || !QFileInfo(book->DBFile()).isFile())
         return Fail(
             err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
@@ -285,6 +305,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
             return Fail(
                 err, QStringLiteral("the destination folder ") + destination + QStringLiteral(" could not be made."));
+    } else {
+        // The book's own destination, as the window's Export does: found again, or made.
+        ExportFolders::PrepareDestination(*book);
     }
 
     BuildBookParams params;

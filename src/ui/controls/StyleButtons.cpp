@@ -1,5 +1,8 @@
 #include "ui/controls/StyleButtons.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 namespace StyleButtons {
 
 QToolButton* Make(int index, QWidget* parent)
@@ -20,6 +23,17 @@ QToolButton* Make(int index, QWidget* parent)
     look.setUnderline(index == 2);
     button->setFont(look);
     return button;
+}
+
+QIcon MakeColorMenuIcon(Color color)
+{
+    QPixmap chip(16, 16);
+    chip.fill(QColor(QRgb(color.rgb)));
+    QPainter frame(&chip);
+    frame.setPen(Qt::black);
+    frame.drawRect(0, 0, 15, 15);
+    frame.end();
+    return QIcon(chip);
 }
 
 } // namespace StyleButtons

@@ -3,6 +3,7 @@
 #include "ui/ColorPaletteHost.h"
 #include "ui/controls/ColorRect.h"
 #include "ui/dialogs/ColorPaletteCanvas.h"
+#include "ui/dialogs/DialogBounds.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,9 +35,16 @@ ColorPickerDlg::ColorPickerDlg(UserPrompts& prompts, ColorPaletteHost* palette, 
 void ColorPickerDlg::init(Color color, ColorSettableControl* control)
 {
     pPalette->init(color);
+    DialogBounds::Restore(this, objectName());
     cntl = control;
     exec();
     cntl = nullptr;
+}
+
+void ColorPickerDlg::done(int result)
+{
+    DialogBounds::Store(this, objectName());
+    ModalTypeWindow::done(result);
 }
 
 void ColorPickerDlg::cPalette_ColorChoice(Color color)

@@ -23,6 +23,8 @@ public:
     void init(Color color, ColorSettableControl* control);
 
     ColorPaletteCanvas* cPalette() const { return pPalette; }
+    // Keeps the dialog's place for its next use.
+    void done(int result) override;
 
 private:
     void cPalette_ColorChoice(Color color);

@@ -1,12 +1,14 @@
 #include "windows/editor/StyleStrip.h"
 
+#include "foundation/Constants.h"
 #include "ui/FontFamilies.h"
+#include "ui/controls/StyleButtons.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -22,14 +24,19 @@ StyleStrip::StyleStrip(QWidget* parent)
     layout->setContentsMargins(9, 3, 9, 3);
     layout->setSpacing(6);
 
-    pFont = new QComboBox(this);
+    pFont = new FontPopupMenu(this);
     pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setAccessibleName(QStringLiteral("Font"));
     pFont->setFocusPolicy(Qt::NoFocus);
-    pFont->addItems(FontFamilies::Installed());
+    pFont->init(QString(), {}, false);
     pFont->setMinimumContentsLength(16);
     pFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(pFont, &QComboBox::activated, this, [this](int index) { Q_EMIT FontChanged(pFont->itemText(index)); });
+    connect(pFont, &QComboBox::activated, this, [this](int index) {
+        if (pFont->Ignore || index < 0
+            || pFont->itemData(index, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
+            return;
+        Q_EMIT FontChanged(pFont->itemText(index));
+    });
     layout->addWidget(pFont, 1);
 
     pSize = new QComboBox(this);
@@ -72,7 +79,12 @@ StyleStrip::StyleStrip(QWidget* parent)
     pColor->setAccessibleName(QStringLiteral("Text Colour"));
     pColor->setToolTip(QStringLiteral("Text Colour"));
     pColor->setFocusPolicy(Qt::NoFocus);
-    connect(pColor, &QToolButton::clicked, this, [this] { ChooseColor(); });
+    pColorMenu = new QMenu(pColor);
+    pColor->setMenu(pColorMenu);
+    pColor->setPopupMode(QToolButton::InstantPopup);
+    // Built afresh each time, so the menu shows the palette as it is now.
+    connect(pColorMenu, &QMenu::aboutToShow, this, [this] { BuildColorMenu(); });
+    BuildColorMenu();
     layout->addWidget(pColor);
     SetColor(Color());
 
@@ -182,11 +194,24 @@ void StyleStrip::PickColor(Color color)
     Q_EMIT ColorChanged(color);
 }
 
-void StyleStrip::ChooseColor()
+void StyleStrip::BuildColorMenu()
 {
-    const QColor chosen = QColorDialog::getColor(QColor(QRgb(pShownColor.rgb)), window());
-    if (chosen.isValid())
-        PickColor(Color(chosen.rgb()));
+    pColorMenu->clear();
+    for (const Color color : Constants::gColors) {
+        if (color == Color(0xFFFFFF))
+            continue;
+        QAction* item = pColorMenu->addAction(StyleButtons::MakeColorMenuIcon(color), QString());
+        const QString name = QColor(QRgb(color.rgb)).name().toUpper();
+        item->setToolTip(name);
+        item->setStatusTip(name);
+        connect(item, &QAction::triggered, this, [this, color] { PickColor(color); });
+    }
+}
+
+void StyleStrip::InitFonts(const QString& name, const QStringList& documentFonts)
+{
+    pMissingFont = false;
+    pFont->init(name, documentFonts, true);
 }
 
 void StyleStrip::SizeEntered()

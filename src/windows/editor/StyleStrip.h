@@ -5,11 +5,13 @@
 // EditorStrips setters; the controls raise the events below only for the user's own changes.
 
 #include "foundation/Color.h"
+#include "ui/controls/FontPopupMenu.h"
 #include "windows/editor/EditorContext.h"
 
 #include <QFrame>
 
 class QComboBox;
+class QMenu;
 class QToolButton;
 
 class StyleStrip : public QFrame, public EditorStrips {
@@ -25,17 +27,23 @@ public:
     void SetStyleButttons(bool bold, bool italic, bool underline) override;
     void SetUserChange() override { UserChange = true; }
 
+    // Fills the font popup: the book's document fonts, a line, the installed fonts; selects the
+    // name. Raises nothing.
+    void InitFonts(const QString& name, const QStringList& documentFonts);
+
     // Set on every text change of the page.
     bool UserChange = false;
 
-    QComboBox* FontPop() const { return pFont; }
+    FontPopupMenu* FontPop() const { return pFont; }
     QComboBox* SizePop() const { return pSize; }
     QComboBox* AlignPop() const { return pAlign; }
     QToolButton* StyleButton(int index) const;
     QToolButton* ColorSwatch() const { return pColor; }
     Color ShownColor() const { return pShownColor; }
-    // The colour picked for the swatch, as the colour chooser hands it over.
+    // The colour picked from the swatch's menu.
     void PickColor(Color color);
+    // The swatch's menu: the shared colours, white ones (empty slots) left out.
+    QMenu* ColorMenu() const { return pColorMenu; }
 
 Q_SIGNALS:
     void FontChanged(const QString& name);
@@ -45,14 +53,15 @@ Q_SIGNALS:
     void AlignChanged(int index);
 
 private:
-    void ChooseColor();
+    void BuildColorMenu();
     void SizeEntered();
     void ShowMissingFont(const QString& name);
 
-    QComboBox* pFont = nullptr;
+    FontPopupMenu* pFont = nullptr;
     QComboBox* pSize = nullptr;
     QToolButton* pButtons[3] = { nullptr, nullptr, nullptr };
     QToolButton* pColor = nullptr;
+    QMenu* pColorMenu = nullptr;
     QComboBox* pAlign = nullptr;
     Color pShownColor;
     // Row 0 holds a stored family that is not installed.

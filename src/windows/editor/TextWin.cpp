@@ -7,6 +7,7 @@
 #include "html/PageRendering.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
+#include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/StyleDef.h"
@@ -20,6 +21,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "widgets/StyledTextFormat.h"
+#include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWinEditField.h"
 
 #include <QAction>
@@ -181,8 +183,10 @@ void TextWin::ConnectControls()
     connect(pEf, &QTextEdit::cursorPositionChanged, this, [&core] { core.tracking.ef_SelChange(); });
     connect(pEf, &QTextEdit::textChanged, this, [&core] { core.tracking.ef_TextChange(); });
     CharacterFormatting& formatting = core.formatting;
-    connect(pStyleCont, &StyleStrip::FontChanged, this,
-        [&formatting](const QString& name) { formatting.StyleCont_FontChanged(name); });
+    connect(pStyleCont, &StyleStrip::FontChanged, this, [this, &formatting](const QString& name) {
+        formatting.StyleCont_FontChanged(name);
+        AddDocumentFont(name);
+    });
     connect(pStyleCont, &StyleStrip::SizeChanged, this,
         [&formatting](qint32 size) { formatting.StyleCont_SizeChanged(size); });
     connect(pStyleCont, &StyleStrip::ColorChanged, this,
@@ -423,6 +427,7 @@ bool TextWin::init()
         state.BaseFont = pData.BaseFont;
     if (pData.BaseSize > 0)
         state.BaseSize = pData.BaseSize;
+    pStyleCont->InitFonts(state.BaseFont, pHosts.model != nullptr ? pHosts.model->DocumentFonts : QStringList());
     {
         const IgnoreScope ignore(state);
         pArea->SetRTFData(pData.rtf);
@@ -448,6 +453,40 @@ bool TextWin::init()
         pHosts.menus->WindowActivated(pId);
     }
     return true;
+}
+
+void TextWin::UpdateStyles()
+{
+    LibraryStore* library = pHosts.library;
+    if (!pCore || pEf == nullptr || pLoadFailed || library == nullptr)
+        return;
+    QuickStyleCheck::Library access;
+    access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
+    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+        library->SetQuickStyle(name, style);
+    };
+    const IgnoreScope ignore(pCore->state);
+    QuickStyleCheck(access, nullptr).UpdateStyles(*pEf->document(), { pCore->state.BaseFont, pCore->state.BaseSize });
+}
+
+void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+{
+    if (pCore && style)
+        pCore->ApplyStyle(style, FormatOnly);
+}
+
+void TextWin::AddDocumentFont(const QString& name)
+{
+    ModelContext* model = pHosts.model;
+    const QString stored = QString(name).remove(u'"');
+    if (model == nullptr || stored.isEmpty() || model->DocumentFonts.contains(stored, Qt::CaseInsensitive))
+        return;
+    model->DocumentFonts.append(stored);
+    // The new font joins the others above the line, still selected.
+    pStyleCont->InitFonts(name, model->DocumentFonts);
+    // Marking the book changed saves its font table with the page tree.
+    if (pHosts.project != nullptr)
+        pHosts.project->TreeChanged();
 }
 
 std::shared_ptr<StyleDef> TextWin::GetCurrentStyle()

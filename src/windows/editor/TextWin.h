@@ -88,6 +88,13 @@ public:
     void DetachProject() override { pHosts.project = nullptr; }
     void ShowBookLocked(bool locked) override;
     std::shared_ptr<StyleDef> GetCurrentStyle() override;
+    // A quick style of the library changed: every chunk naming a quick style takes its looks
+    // again. The text, the selection and the changed state stay as they were.
+    void UpdateStyles();
+    // Gives the selection a quick style: its tags and looks, or its looks alone.
+    void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
+    // A font the writer chose in the strip joins the book's document fonts.
+    void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;
 
     // PageMetaDataHost

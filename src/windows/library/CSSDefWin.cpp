@@ -5,6 +5,7 @@
 #include "model/UserDefCSS.h"
 #include "ui/LibrariesHost.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/dialogs/DialogBounds.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/library/StyleNameRules.h"
 
@@ -200,6 +201,7 @@ CSSDefWin::~CSSDefWin() = default;
 
 void CSSDefWin::Prepare(const std::shared_ptr<UserDefCSS>& definition)
 {
+    DialogBounds::Restore(this, objectName());
     pOriginal = definition;
     if (definition) {
         for (const auto& [property, value] : *definition)
@@ -209,6 +211,12 @@ void CSSDefWin::Prepare(const std::shared_ptr<UserDefCSS>& definition)
     } else {
         pName->setFocus();
     }
+}
+
+void CSSDefWin::done(int result)
+{
+    DialogBounds::Store(this, objectName());
+    ModalTypeWindow::done(result);
 }
 
 std::shared_ptr<UserDefCSS> CSSDefWin::init(const std::shared_ptr<UserDefCSS>& definition)

@@ -55,6 +55,9 @@ public:
     QToolButton* PlusBtn() const { return pPlus; }
     std::shared_ptr<UserDefCSS> Result() const { return pResult; }
 
+    // Keeps the window's bounds for its next use.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -24,6 +24,7 @@
 #include "ui/LibrariesHost.h"
 #include "ui/PageEditorWindow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
@@ -148,6 +149,7 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
             continue;
         if (reload) {
             Ignore = false;
+            SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
             pView.SetBookAt(row, book);
             pView.SelectBook(row);
             HandleFilesListChange();
@@ -165,6 +167,8 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
     }
     if (!pEditors.CloseAllTextWins())
         return;
+    // A book newly opened has its folders checked, whatever was said of the book before.
+    SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
     pView.AddBook(text, book, book->File());
     pView.SelectBook(pView.BookCount() - 1);
     Ignore = false;
@@ -177,9 +181,22 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
 
 void ProjectCore::HandleListChange(int previousRow)
 {
+    // Putting the earlier row back raises the change once more; the earlier book is still loaded.
+    if (pRestoringBook)
+        return;
     // The tree of the book left behind is saved first when a change of it is not yet stored.
-    if (pDirtyFile && BookRef())
-        SaveFolder();
+    if (pDirtyFile && BookRef() && !SaveFolder()
+        && !pPrompts->MyConfirm(UnsavedTreeQuestion(QStringLiteral("Switch books anyway")), true)) {
+        pRestoringBook = true;
+        pView.SelectBook(previousRow);
+        pRestoringBook = false;
+        return;
+    }
+    // Agreed to: what could not be saved is dropped with the earlier book.
+    if (pDirtyFile) {
+        pDirtyFile = false;
+        pView.ShowModified(false);
+    }
     const int selected = pView.SelectedBook();
     if (!HandleFilesListChange()) {
         pView.SelectBook(previousRow);
@@ -217,14 +234,20 @@ bool ProjectCore::HandleFilesListChange()
         }
         return false;
     }
+    // A folder missing when the settings were read may be back by now.
+    book->FindAgain(BookSettings::Folder::Source);
+    book->FindAgain(BookSettings::Folder::Destination);
     SourceFolder = book->SrcFolder();
-    if (!book->File().isEmpty())
-        Preferences::SetStringValue(
-            PreferenceKeys::kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
     ShowProxyIcon(book->File());
     const bool selected = pView.SelectedBook() >= 0;
     if (SourceFolder.isEmpty() || !QFileInfo(SourceFolder).isDir()) {
         pView.EnableButton(ProjectView::Button::Close, selected);
+        // Said once for the selection, and not again by the opening's second run.
+        if (!QuitInited && !Ignore && selected) {
+            Ignore = true;
+            CheckFolderLocations(*book);
+            Ignore = false;
+        }
         return true;
     }
     EnableBookButtons(selected);
@@ -236,8 +259,14 @@ bool ProjectCore::HandleFilesListChange()
         pList.DeleteAllRows();
         Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
         CheckExpandBtn();
+        SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
         return true;
     }
+    Ignore = true;
+    const qint32 folders = CheckFolderLocations(*book);
+    Ignore = false;
+    if (folders != 0)
+        return true;
     pContext.CurrentBook = book;
     pContext.SourceFolder = SourceFolder;
     if (!OpenSourceFolderFiles(book.get())) {
@@ -247,7 +276,55 @@ bool ProjectCore::HandleFilesListChange()
     BookBuild::UseLibraryPlaceholders(pContext, pLibraries.Library());
     pView.ShowTitle(kTitle + QStringLiteral(" - ") + book->Title());
     CheckExpandBtn();
+    SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
+    // Only a book that loaded is reopened at the next start: a damaged one would fail at every start.
+    if (!book->File().isEmpty())
+        Preferences::SetStringValue(
+            PreferenceKeys::kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
     return true;
+}
+
+QString ProjectCore::FolderLookedFor(const BookSettings& book, BookSettings::Folder folder)
+{
+    const QString set = folder == BookSettings::Folder::Source ? book.SrcFolder() : book.DestFolder();
+    QStringList places;
+    if (!set.isEmpty()) {
+        places.append(set);
+    } else {
+        const BookSettings::FolderTried tried = book.Tried(folder);
+        for (const QString& place : { tried.absolute, tried.relative }) {
+            if (!place.isEmpty() && !places.contains(place))
+                places.append(place);
+        }
+    }
+    if (places.isEmpty())
+        return QStringLiteral("The book's settings name no folder. ");
+    return QStringLiteral("It was looked for at \"") + places.join(QStringLiteral("\" and at \""))
+        + QStringLiteral("\". ");
+}
+
+qint32 ProjectCore::CheckFolderLocations(const BookSettings& book)
+{
+    const auto missing = [](const QString& folder) { return folder.isEmpty() || !QFileInfo(folder).isDir(); };
+    const bool sourceMissing = missing(book.SrcFolder());
+    const bool destinationMissing = book.Target().contains(u"html", Qt::CaseInsensitive) && missing(book.DestFolder());
+    QString message;
+    if (sourceMissing && !SourceFolderMissingAlertDisplayed) {
+        message = QStringLiteral("Your source folder cannot be located. ")
+            + FolderLookedFor(book, BookSettings::Folder::Source);
+        SourceFolderMissingAlertDisplayed = true;
+    }
+    if (destinationMissing && !DestFolderMissingAlertDisplayed) {
+        message += QStringLiteral("Your destination folder") + (message.isEmpty() ? QString() : QStringLiteral(" also"))
+            + QStringLiteral(" cannot be found. ") + FolderLookedFor(book, BookSettings::Folder::Destination);
+        DestFolderMissingAlertDisplayed = true;
+    }
+    if (message.isEmpty())
+        return 0;
+    if (!pPrompts->MyConfirm(message + QStringLiteral("Would you like to change your settings?"), true))
+        return -1;
+    EditSettings(0);
+    return 1;
 }
 
 bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
@@ -323,8 +400,9 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
         return true;
     if (!pEditors.CloseAllTextWins())
         return false;
-    if (BookRef())
-        SaveFolder();
+    if (BookRef() && !SaveFolder()
+        && !pPrompts->MyConfirm(UnsavedTreeQuestion(QStringLiteral("Close the book anyway")), true))
+        return false;
     SetDirtyFile(false);
     if (!keepLastFile)
         Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
@@ -343,6 +421,7 @@ void ProjectCore::CloseSelectedBook()
 
 void ProjectCore::CloseCurrentBook()
 {
+    pTreeFailureTold = false;
     SourceFolder.clear();
     pList.SetBook(nullptr);
     pList.topNode = nullptr;
@@ -429,6 +508,22 @@ void ProjectCore::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& boo
     }
 }
 
+void ProjectCore::EditSettings(int /*page*/)
+{
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (book == nullptr) {
+        pPrompts->myAlert(QStringLiteral("There is a problem accessing the settings."), true);
+        return;
+    }
+    if (!CheckForOpenTextWins())
+        return;
+    // Until the book settings window exists, the writer is told where the settings are kept.
+    pPrompts->myAlert(QStringLiteral("The book settings window is not available yet. Change the folders in the "
+                                     "settings file \"")
+            + QDir::toNativeSeparators(book->File()) + QStringLiteral("\" and open it again."),
+        false);
+}
+
 bool ProjectCore::CheckForOpenTextWins()
 {
     if (pEditors.OpenEditors().isEmpty())
@@ -462,10 +557,39 @@ bool ProjectCore::SaveFolder()
 {
     // The tree is written in one transaction; a failure leaves the book marked changed.
     const bool saved = pList.SaveList();
-    if (saved)
+    if (saved) {
+        pTreeFailureTold = false;
         SetDirtyFile(false);
+    } else if (BookRef()) {
+        TreeNotSaved();
+    }
     ProjectLoading::SaveDocumentFonts(pContext);
     return saved;
+}
+
+QString ProjectCore::TreeBookName() const
+{
+    const BookSettings* book = pList.Book() != nullptr ? pList.Book() : CurrentBook().get();
+    return book != nullptr ? book->Title() : QString();
+}
+
+void ProjectCore::TreeNotSaved()
+{
+    // The book stays marked changed, so that the next change, a switch or a close tries again.
+    pDirtyFile = true;
+    pView.ShowModified(true);
+    if (std::exchange(pTreeFailureTold, true))
+        return;
+    pPrompts->myAlert(QStringLiteral("The contents of the book \"") + TreeBookName()
+            + QStringLiteral("\" could not be saved. Its changes are kept in this window and saved again with "
+                             "the next change."),
+        true);
+}
+
+QString ProjectCore::UnsavedTreeQuestion(const QString& action) const
+{
+    return QStringLiteral("The contents of the book \"") + TreeBookName() + QStringLiteral("\" could not be saved. ")
+        + action + QStringLiteral(" and lose its unsaved changes?");
 }
 
 void ProjectCore::SaveAll()
@@ -475,16 +599,13 @@ void ProjectCore::SaveAll()
         pPrompts->Beep();
         return;
     }
-    bool failed = false;
+    // A page that cannot be written is told by its editor, and the tree by SaveFolder.
     // A save may run the event loop: an editor that closed meanwhile is passed over.
     for (PageEditorWindow* editor : pEditors.OpenEditors()) {
-        if (pEditors.OpenEditors().contains(editor) && editor->IsDirty() && !editor->SaveFile())
-            failed = true;
+        if (pEditors.OpenEditors().contains(editor) && editor->IsDirty())
+            editor->SaveFile();
     }
-    if (!SaveFolder() && BookRef())
-        failed = true;
-    if (failed)
-        pPrompts->myAlert(QStringLiteral("Not everything could be saved."), true);
+    SaveFolder();
 }
 
 // --- The selected row ---
@@ -570,8 +691,9 @@ FolderRefPtr ProjectCore::MakeRefForNewItem(const QString& name, const FolderRef
         return nullptr;
     }
     parent->SetValue(node->id, node);
-    pList.SaveList();
-    ReloadTree();
+    // A reload reads the database: a tree that was not saved keeps its changes in memory instead.
+    if (SaveFolder())
+        ReloadTree();
     return node;
 }
 
@@ -829,7 +951,8 @@ void ProjectCore::ConvertSelected(bool toChapter)
     if (!node || TreeLocked())
         return;
     node->directory = toChapter;
-    SaveFolder();
+    if (!SaveFolder())
+        return;
     ReloadTree();
     if (!toChapter)
         SetDirtyFile(true);

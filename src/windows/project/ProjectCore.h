@@ -6,6 +6,7 @@
 // changed through a small view that the window implements.
 
 #include "foundation/UserPrompts.h"
+#include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "windows/project/PageTreeRules.h"
 
@@ -16,7 +17,6 @@
 #include <optional>
 #include <utility>
 
-class BookSettings;
 class BooksHost;
 class EditorsHost;
 class HierList;
@@ -94,6 +94,12 @@ public:
     // Closes the selected book; with keepLastFile the next start reopens it. False when an
     // editor stayed open or a build runs.
     bool CloseSrcFolder(bool keepLastFile);
+    // Asks whether to change the settings of a book whose source folder, or whose destination
+    // folder where its target needs one, is missing: 1 when the user chose to, -1 when not, 0
+    // when nothing was missing or all of it was said since the last book loaded.
+    qint32 CheckFolderLocations(const BookSettings& book);
+    // Where a folder was looked for, as a sentence for the folder question.
+    static QString FolderLookedFor(const BookSettings& book, BookSettings::Folder folder);
     // Close as the window's button and menu item ask it.
     void CloseSelectedBook();
     // Opens the book's index database, repairs its index page and loads its tree.
@@ -103,6 +109,8 @@ public:
     // After the settings window saved a book: closes the shown book when its source folder
     // changed, makes missing folders and opens the book's database. The flag has no effect.
     void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag);
+    // The selected book's settings, at the settings page given.
+    void EditSettings(int page);
     // Asks before the settings window shows, then closes every editor.
     bool CheckForOpenTextWins();
 
@@ -179,6 +187,12 @@ private:
     };
 
     void CloseCurrentBook();
+    // The book whose tree the list shows, by its title.
+    QString TreeBookName() const;
+    // Keeps the book marked changed and tells the failure, once until a save succeeds.
+    void TreeNotSaved();
+    // Whether to drop a tree that could not be saved, for the action named.
+    QString UnsavedTreeQuestion(const QString& action) const;
     void ShowProxyIcon(const QString& file);
     void EnableBookButtons(bool enabled);
     void SelectRow(int row);
@@ -220,6 +234,11 @@ private:
     bool Ignore = false;
     bool InvalidIndexWarned = false;
     bool pDirtyFile = false;
+    bool pTreeFailureTold = false;
+    // The folder question said that the folder is missing; cleared when a book loads or opens.
+    bool SourceFolderMissingAlertDisplayed = false;
+    bool DestFolderMissingAlertDisplayed = false;
+    bool pRestoringBook = false;
     bool pWalking = false;
     int pArrowCheckHolds = 0;
     bool pArrowCheckDue = false;

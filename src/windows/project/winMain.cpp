@@ -2,6 +2,7 @@
 
 #include "export/BookBuild.h"
 #include "export/ExportCounters.h"
+#include "export/ExportFolders.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
@@ -334,6 +335,8 @@ void winMain::ExportFolder(bool quiet)
     }
     if (Building() || !BuildRunner::SaveDirtyEditors(DirtySaves(), pPrompts))
         return;
+    // Looked for now, not when the book opened: the folder may have been made since, or is made now.
+    ExportFolders::PrepareDestination(*book);
     const std::shared_ptr<const LibraryStore> library = pHost.Library();
     BuildBookParams params;
     params.book = book.get();
