@@ -14,6 +14,7 @@
 #include "ui/DocumentFontsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
@@ -30,6 +31,7 @@ class QTimer;
 class SingleInstance;
 class UpdaterEngine;
 class winMain;
+class HTMLPreviewWin;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -52,7 +54,8 @@ class App final : public QApplication,
                   public PageEditorHost,
                   public StyleTargetHost,
                   public ColorPaletteHost,
-                  public DocumentFontsHost {
+                  public DocumentFontsHost,
+                  public PreviewHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -100,6 +103,8 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The HTML preview window while it is open.
+    QPointer<HTMLPreviewWin> PreviewWindow;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -144,6 +149,13 @@ public:
     // PageEditorHost.
     PageMetaDataPalette* KeywordPalette() const override { return MetaWin.data(); }
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
+    // The preview window, made hidden when none is open.
+    HTMLPreviewWin* PreviewWin();
+
+    // PreviewHost.
+    std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
+    QString PreviewFileFor(qint32 id, bool& index) override;
+    bool EditPreviewedPage(qint32 id) override;
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
 

@@ -123,9 +123,6 @@ void App::CheckStyles(PageData& page)
     QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
 }
 
-// The HTML preview window is not built yet: a preview shows nothing.
-void App::ShowHTMLPreview(const FolderRefPtr& /*node*/, bool /*force*/) { }
-
 GlossaryExpansion::Lookup App::GlossaryLookup() const
 {
     return [this](const QString& abbreviation) { return GlossaryEntryFor(abbreviation); };
