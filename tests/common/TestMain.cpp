@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-#if defined(QUILLORY_GUI_TESTS)
+#if defined(QUILLORY_GUI_TESTS) || defined(QUILLORY_NO_TEST_APPLICATION)
     // The web engine needs shared contexts before the application exists, and refuses to run as
     // root inside its sandbox; the application never turns the sandbox off.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
