@@ -4,13 +4,12 @@
 // test's prompts in place of the dialogs, and pictures of windows when QUILLORY_SCREENSHOTS names a
 // folder.
 
+#include "FixtureBook.h"
 #include "TestPrompts.h"
 #include "app/App.h"
 #include "model/BookSettings.h"
-#include "model/DBManager.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
-#include "model/PageDocument.h"
 #include "windows/project/winMain.h"
 
 #include <QDir>
@@ -35,66 +34,9 @@ protected:
     }
     void TearDown() override { StopApp(); }
 
-    // One node of a test book's tree.
-    struct TreeRow {
-        qint32 id;
-        qint32 parent;
-        const char* name;
-        bool directory;
-    };
-    // The tree of every test book, below its index page 1.
-    static constexpr TreeRow kTree[] = {
-        { 100000, 1, "Getting Started", true },
-        { 100001, 100000, "Install", false },
-        { 100002, 100000, "Setup", false },
-        { 100003, 1, "Reference", true },
-        { 100004, 100003, "Commands", true },
-        { 100005, 100004, "Open", false },
-        { 100006, 1, "About", false },
-    };
-
     // A book settings file with its source folder, index database and page files, written as
     // the application writes them.
-    QString MakeBook(const QString& name)
-    {
-        QDir root(dir.path());
-        root.mkpath(name + QStringLiteral("/source"));
-        root.mkpath(name + QStringLiteral("/images"));
-        const QString file = root.filePath(name + QStringLiteral("/") + name + QStringLiteral(".zo5i"));
-        const QString source = root.filePath(name + QStringLiteral("/source"));
-        BookSettings settings(file);
-        settings.SrcFolder(source);
-        settings.ImageFolder = root.filePath(name + QStringLiteral("/images"));
-        settings.Title(name);
-        settings.IndexFileID = 1;
-        settings.IndexFileName = QStringLiteral("index");
-        settings.initDBFileName();
-        settings.DBFile(settings.GetDBFile());
-        ModelContext context;
-        EXPECT_TRUE(DBManager::OpenDatabase(&settings, context));
-        FolderRef index(0, settings.IndexFileName, 0);
-        index.isIndex = true;
-        index.directory = true;
-        EXPECT_EQ(index.Save(&settings, 1), 1);
-        WritePage(source, 1, settings.IndexFileName);
-        qint32 sort = 0;
-        for (const TreeRow& row : kTree) {
-            FolderRef node(0, QString::fromUtf8(row.name), row.parent);
-            node.directory = row.directory;
-            node.sortOrder = ++sort;
-            EXPECT_EQ(node.Save(&settings, row.id), row.id);
-            WritePage(source, row.id, node.name);
-        }
-        EXPECT_TRUE(settings.Write(context));
-        return file;
-    }
-
-    static void WritePage(const QString& source, qint32 id, const QString& title)
-    {
-        const auto doc = PageDocument::NewPageDocument(QString(), title, 0);
-        EXPECT_TRUE(
-            PageDocument::Write(QDir(source).filePath(QString::number(id) + QStringLiteral(".xml")), doc.get()));
-    }
+    QString MakeBook(const QString& name) { return FixtureBook::MakeProjectBook(dir.path(), name); }
 
     Application& StartApp(const QStringList& files = {}, AppOptions options = NoInstance())
     {

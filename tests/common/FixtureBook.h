@@ -1,9 +1,10 @@
 #pragma once
 
-// The pieces the export and HTML test fixtures build their small books from: the settings they
-// share, the index rows stored through FolderRef::Save, the tree read back as the project window
-// reads it, and page file contents. Each fixture keeps its own tree, texts and extra settings,
-// since its tests' expectations depend on them.
+// The pieces the test fixtures build their small books from: the settings they share, the index
+// rows stored through FolderRef::Save, the tree read back as the project window reads it, page
+// file contents, and the whole book that the project window's and the application's tests open.
+// The export and HTML fixtures keep their own tree, texts and extra settings, since their tests'
+// expectations depend on them.
 
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -123,6 +124,54 @@ inline PageFileContent PageContent(qint32 id, const QString& plainText, const QS
     content.plainText = plainText;
     content.rtf = rtf;
     return content;
+}
+
+// A page file as a new page's: no text, titled.
+inline void WriteEmptyPage(const QString& src, qint32 id, const QString& title)
+{
+    const auto doc = PageDocument::NewPageDocument(QString(), title, 0);
+    EXPECT_TRUE(PageDocument::Write(PageFile(src, id), doc.get()));
+}
+
+// The tree of the project window's and the application's test books, below the index page 1.
+inline constexpr Row kProjectTree[] = {
+    { 100000, 1, "Getting Started", true },
+    { 100001, 100000, "Install", false },
+    { 100002, 100000, "Setup", false },
+    { 100003, 1, "Reference", true },
+    { 100004, 100003, "Commands", true },
+    { 100005, 100004, "Open", false },
+    { 100006, 1, "About", false },
+};
+
+// A book in folder as the application writes one: "<name>/<name>.zo5i" beside its "source" and
+// "images" folders, the index database with the index page "index" (id 1) above kProjectTree,
+// and a page file for every node, titled with its name. Answers the settings file.
+inline QString MakeProjectBook(const QString& folder, const QString& name)
+{
+    QDir root(folder);
+    root.mkpath(name + QStringLiteral("/source"));
+    root.mkpath(name + QStringLiteral("/images"));
+    const QString file = root.filePath(name + u'/' + name + QStringLiteral(".zo5i"));
+    const QString source = root.filePath(name + QStringLiteral("/source"));
+    BookSettings settings(file);
+    settings.SrcFolder(source);
+    settings.ImageFolder = root.filePath(name + QStringLiteral("/images"));
+    settings.Title(name);
+    settings.IndexFileID = 1;
+    settings.IndexFileName = QStringLiteral("index");
+    settings.initDBFileName();
+    settings.DBFile(settings.GetDBFile());
+    ModelContext model;
+    OpenWithIndex(settings, model, settings.IndexFileName);
+    WriteEmptyPage(source, 1, settings.IndexFileName);
+    qint32 sort = 0;
+    for (const Row& row : kProjectTree) {
+        SaveRow(settings, row, sort);
+        WriteEmptyPage(source, row.id, QString::fromUtf8(row.name));
+    }
+    EXPECT_TRUE(settings.Write(model));
+    return file;
 }
 
 } // namespace FixtureBook

@@ -260,17 +260,6 @@ private:
     Log& pLog;
 };
 
-// The tree of every test book, below its index page 1.
-const FixtureBook::Row kTree[] = {
-    { 100000, 1, "Getting Started", true },
-    { 100001, 100000, "Install", false },
-    { 100002, 100000, "Setup", false },
-    { 100003, 1, "Reference", true },
-    { 100004, 100003, "Commands", true },
-    { 100005, 100004, "Open", false },
-    { 100006, 1, "About", false },
-};
-
 class ProjectCoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -281,44 +270,7 @@ protected:
         second = MakeBook(S("Second"));
     }
 
-    // A settings file with its source folder, index database and page files, written as the
-    // application writes them.
-    QString MakeBook(const QString& name)
-    {
-        QDir root(dir.path());
-        root.mkpath(name + S("/source"));
-        root.mkpath(name + S("/images"));
-        const QString file = root.filePath(name + u'/' + name + S(".zo5i"));
-        const QString source = root.filePath(name + S("/source"));
-        BookSettings settings(file);
-        settings.SrcFolder(source);
-        settings.ImageFolder = root.filePath(name + S("/images"));
-        settings.Title(name);
-        settings.IndexFileID = 1;
-        settings.IndexFileName = S("index");
-        settings.initDBFileName();
-        settings.DBFile(settings.GetDBFile());
-        ModelContext model;
-        EXPECT_TRUE(DBManager::OpenDatabase(&settings, model));
-        FolderRef index(0, settings.IndexFileName, 0);
-        index.isIndex = true;
-        index.directory = true;
-        EXPECT_EQ(index.Save(&settings, 1), 1);
-        WritePage(source, 1);
-        qint32 sort = 0;
-        for (const FixtureBook::Row& row : kTree) {
-            FixtureBook::SaveRow(settings, row, sort);
-            WritePage(source, row.id);
-        }
-        EXPECT_TRUE(settings.Write(model));
-        return file;
-    }
-
-    static void WritePage(const QString& source, qint32 id)
-    {
-        const auto doc = PageDocument::NewPageDocument(QString(), QString::number(id), 0);
-        EXPECT_TRUE(PageDocument::Write(FixtureBook::PageFile(source, id), doc.get()));
-    }
+    QString MakeBook(const QString& name) const { return FixtureBook::MakeProjectBook(dir.path(), name); }
 
     void OpenFirst()
     {
@@ -457,7 +409,7 @@ TEST_F(ProjectCoreTest, SwitchingAndClosingKeepTheirOrder)
             EXPECT_EQ(view.rows.size(), 1u);
             EXPECT_TRUE(Preferences::StringValue(S("lastfileopened"), QString()).isEmpty());
         }
-        editor->refuseClose = false;
+        // The editor is gone when the action closed it; the rest close with the list.
         editors.editors.clear();
     }
 }

@@ -4,8 +4,10 @@
 #include "foundation/Progress.h"
 #include "model/ModelContext.h"
 #include "platform/FilesAndFolders.h"
+#include "ui/EditorsHost.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
+#include "ui/PageEditorWindow.h"
 #include "windows/project/PromptRelay.h"
 
 #include <QThread>
@@ -219,6 +221,18 @@ bool BuildRunner::SaveDirtyEditors(const std::vector<std::function<bool()>>& sav
         return false;
     }
     return true;
+}
+
+std::vector<std::function<bool()>> BuildRunner::DirtySaves(const EditorsHost& editors)
+{
+    std::vector<std::function<bool()>> saves;
+    for (PageEditorWindow* editor : editors.EditorsFrontToBack()) {
+        // A save may run the event loop: an editor that closed meanwhile is passed over.
+        if (editor->IsDirty())
+            saves.emplace_back(
+                [&editors, editor] { return !editors.OpenEditors().contains(editor) || editor->SaveFile(); });
+    }
+    return saves;
 }
 
 void BuildRunner::EnableMenuItemsWhileRunning(MenuState& state)

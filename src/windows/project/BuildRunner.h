@@ -25,6 +25,7 @@ class MenuState;
 class Progress;
 class PromptRelay;
 class QThread;
+class EditorsHost;
 class UserPrompts;
 struct ModelContext;
 
@@ -60,6 +61,8 @@ public:
     // Before a build: the unsaved page editors' saves. With any, asks whether to save them all;
     // tries every one, and tells a failure. True when the build may go on.
     static bool SaveDirtyEditors(const std::vector<std::function<bool()>>& saves, UserPrompts& prompts);
+    // The saves of the open editors with unsaved changes, the frontmost first.
+    static std::vector<std::function<bool()>> DirtySaves(const EditorsHost& editors);
     // The menus while a job runs: only what leaves the book alone stays on (Quit and Help).
     static void EnableMenuItemsWhileRunning(MenuState& state);
 

@@ -150,6 +150,8 @@ public:
     void FindInList(const FolderRefPtr& node, bool flag);
     // Opens the selected page in its editor.
     void OpenSelectedPage();
+    // The open editor of a page id; null when none is open.
+    PageEditorWindow* GetOpenTextWin(qint32 id) const;
     // Shows a new page editor, or none when it could not save its new page.
     PageEditorWindow* NewTextWin(const FolderRefPtr& node, bool save);
 
@@ -203,7 +205,6 @@ private:
     QString AskPageName(const QString& kind);
     FolderRefPtr MakeRefForNewItem(const QString& name, const FolderRefPtr& parent, bool isChapter);
     void ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* editor);
-    PageEditorWindow* GetOpenTextWin(qint32 id) const;
     bool CloseEditorsOf(const QList<FolderRefPtr>& nodes);
     void AppendUndo(const FolderRefPtr& node, const QString& type);
     void ReloadTree();

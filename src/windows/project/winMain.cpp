@@ -100,16 +100,6 @@ winMain::~winMain()
         pHost.UnregisterWindow(pId);
 }
 
-PageEditorWindow* winMain::GetOpenTextWin(qint32 id) const
-{
-    for (PageEditorWindow* editor : pHost.OpenEditors()) {
-        const FolderRefPtr page = editor->SourceRef();
-        if (page && page->id == id)
-            return editor;
-    }
-    return nullptr;
-}
-
 PageEditorWindow* winMain::GetTopTextWin() const
 {
     const QList<PageEditorWindow*> editors = pHost.EditorsFrontToBack();
@@ -333,7 +323,7 @@ void winMain::ExportFolder(bool quiet)
         pPrompts.myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
         return;
     }
-    if (Building() || !BuildRunner::SaveDirtyEditors(DirtySaves(), pPrompts))
+    if (Building() || !BuildRunner::SaveDirtyEditors(BuildRunner::DirtySaves(pHost), pPrompts))
         return;
     // Looked for now, not when the book opened: the folder may have been made since, or is made now.
     ExportFolders::PrepareDestination(*book);
@@ -357,18 +347,6 @@ void winMain::SaveAllToRTF()
     if (const std::shared_ptr<const LibraryStore> library = pHost.Library())
         placeholders = PlaceholderTableOf(library->PlaceholderDict);
     pBuild->StartSaveAllToRTF(pContext, placeholders);
-}
-
-std::vector<std::function<bool()>> winMain::DirtySaves() const
-{
-    std::vector<std::function<bool()>> saves;
-    for (PageEditorWindow* editor : pHost.EditorsFrontToBack()) {
-        // A save may run the event loop: an editor that closed meanwhile is passed over.
-        if (editor->IsDirty())
-            saves.emplace_back(
-                [host = &pHost, editor] { return !host->OpenEditors().contains(editor) || editor->SaveFile(); });
-    }
-    return saves;
 }
 
 bool winMain::Building() const { return pBuild->Running(); }

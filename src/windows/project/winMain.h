@@ -104,7 +104,7 @@ public:
 
     // The editor open on the page (ids compared), else a new one; null without a window.
     PageEditorWindow* EditText(const FolderRefPtr& node) { return pHost.OpenPage(node, CurrentBook()); }
-    PageEditorWindow* GetOpenTextWin(qint32 id) const;
+    PageEditorWindow* GetOpenTextWin(qint32 id) const { return pCore->GetOpenTextWin(id); }
     QList<PageEditorWindow*> OpenEditors() const { return pHost.OpenEditors(); }
     // Where a new editor goes, one step from the editor opened before it; none for the first one.
     std::optional<QPoint> EditWinLoc(PageEditorWindow* editor);
@@ -176,8 +176,6 @@ private:
     void ConnectPageCont();
     bool CancelClose();
     void SetBuilding(bool building);
-    // The saves of the editors with unsaved changes, the frontmost first.
-    std::vector<std::function<bool()>> DirtySaves() const;
     bool HandleKeyDownInList(const QString& key);
     bool BuildContextualMenu(HCMenu& menu);
     void HandleTextBtnAction(const QString& caption);
