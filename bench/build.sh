@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Whole-build benchmark: generates books of 1,000 and 10,000 pages, builds each for every target
-# with quillory-build on one core, and prints pages per second and peak memory; then times
-# libtidy alone over the same web pages for comparison.
+# with quillory-build on one core (--jobs 1, pinned) and on every core (--jobs = cores), and
+# prints pages per second and peak memory; then builds a Sphinx project of the same pages with
+# sphinx-build, one process and one per core, when sphinx-build is installed; then times libtidy
+# alone over the same web pages for comparison.
 #
 #   bench/build.sh [BUILD_DIR] [WORK_DIR]
 #
 # BUILD_DIR holds bin/quillory-make-book, bin/quillory-build and bin/quillory-tidy-pass
 # (configure with -DQUILLORY_BENCH=ON; default /tmp/build-bench). WORK_DIR keeps the books
 # between runs (default /tmp/quillory-bench). SIZES and TARGETS override the defaults
-# ("1000 10000", "web apple chm"); CPU picks the core (default 0).
+# ("1000 10000", "web apple chm"); CPU picks the core of the one-core builds (default 0);
+# JOBS the workers of the all-core builds (default: the cores); SPHINX=0 skips Sphinx.
 set -euo pipefail
 
 build_dir=${1:-/tmp/build-bench}
@@ -16,6 +19,7 @@ work=${2:-/tmp/quillory-bench}
 sizes=${SIZES:-"1000 10000"}
 targets=${TARGETS:-"web apple chm"}
 cpu=${CPU:-0}
+jobs=${JOBS:-$(nproc)}
 bin=$build_dir/bin
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -35,9 +39,22 @@ command -v taskset >/dev/null || one_core=()
 field() { grep -F "$1" "$2" | head -n1 | sed 's/.*: //'; }
 # "h:mm:ss" or "m:ss.ss" as seconds.
 seconds() { awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.3f", s }' <<<"$1"; }
+# Runs a command under /usr/bin/time -v into the log, its output into the two files; prints
+# "wall cpu peak_MB status".
+timed() {
+  local log=$1 out=$2 err=$3
+  shift 3
+  local status=ok
+  /usr/bin/time -v -o "$log" "$@" >"$out" 2>"$err" || status="exit_$?"
+  local wall cpu_s peak
+  wall=$(seconds "$(field 'Elapsed (wall clock)' "$log")")
+  cpu_s=$(awk -v u="$(field 'User time' "$log")" -v s="$(field 'System time' "$log")" 'BEGIN { printf "%.3f", u + s }')
+  peak=$(awk -v k="$(field 'Maximum resident set size' "$log")" 'BEGIN { printf "%.1f", k / 1024 }')
+  echo "$wall $cpu_s $peak $status"
+}
 
-declare -A web_seconds
-printf '%-7s %-6s %8s %9s %9s %10s %9s\n' pages target wall_s cpu_s pages/s peak_MB status
+declare -A web_seconds web_wall
+printf '%-7s %-6s %5s %8s %9s %9s %10s %9s\n' pages target jobs wall_s cpu_s pages/s peak_MB status
 for size in $sizes; do
   book_dir=$work/book-$size
   if [ ! -f "$book_dir/.complete" ]; then
@@ -47,27 +64,64 @@ for size in $sizes; do
   fi
   settings=$(find "$book_dir" -maxdepth 1 -name '*.zo5i' | head -n1)
   for target in $targets; do
-    out=$work/out-$size-$target
-    rm -rf "$out"
-    log=$work/time-$size-$target.log
-    status=ok
-    "${one_core[@]}" /usr/bin/time -v -o "$log" "$bin/quillory-build" --target "$target" --dest "$out" --yes "$settings" \
-      >"$work/build-$size-$target.out" 2>"$work/build-$size-$target.err" || status="exit $?"
-    wall=$(seconds "$(field 'Elapsed (wall clock)' "$log")")
-    cpu_s=$(awk -v u="$(field 'User time' "$log")" -v s="$(field 'System time' "$log")" 'BEGIN { printf "%.3f", u + s }')
-    peak_mb=$(awk -v k="$(field 'Maximum resident set size' "$log")" 'BEGIN { printf "%.1f", k / 1024 }')
-    written=$(grep -o 'pages written: [0-9]*' "$work/build-$size-$target.out" | grep -o '[0-9]*$' || echo "$size")
-    rate=$(awk -v p="$written" -v w="$wall" 'BEGIN { printf "%.0f", (w > 0 ? p / w : 0) }')
-    printf '%-7s %-6s %8s %9s %9s %10s %9s\n' "$size" "$target" "$wall" "$cpu_s" "$rate" "$peak_mb" "$status"
-    [ "$target" = web ] && web_seconds[$size]=$cpu_s:$written
+    for j in 1 "$jobs"; do
+      out=$work/out-$size-$target-$j
+      rm -rf "$out"
+      pin=()
+      [ "$j" = 1 ] && pin=("${one_core[@]}")
+      name=$size-$target-$j
+      read -r wall cpu_s peak_mb status < <(timed "$work/time-$name.log" "$work/build-$name.out" "$work/build-$name.err" \
+        "${pin[@]}" "$bin/quillory-build" --jobs "$j" --target "$target" --dest "$out" --yes "$settings")
+      written=$(grep -o 'pages written: [0-9]*' "$work/build-$name.out" | grep -o '[0-9]*$' || echo "$size")
+      rate=$(awk -v p="$written" -v w="$wall" 'BEGIN { printf "%.0f", (w > 0 ? p / w : 0) }')
+      printf '%-7s %-6s %5s %8s %9s %9s %10s %9s\n' "$size" "$target" "$j" "$wall" "$cpu_s" "$rate" "$peak_mb" "$status"
+      if [ "$target" = web ]; then
+        web_wall[$size-$j]=$wall
+        [ "$j" = 1 ] && web_seconds[$size]=$cpu_s:$written
+      fi
+    done
+    # Every core must build what one core builds.
+    if [ "$jobs" != 1 ] && ! diff -rq "$work/out-$size-$target-1" "$work/out-$size-$target-$jobs" >/dev/null; then
+      echo "build.sh: the $size-page $target build on $jobs workers differs from the one-core build" >&2
+      exit 1
+    fi
   done
 done
+
+# Sphinx over the same pages: one reStructuredText file per page of the one-core web build (its
+# title and paragraphs), in the book's chapters, each chapter a toctree of its pages.
+if [ "${SPHINX:-1}" != 0 ] && command -v sphinx-build >/dev/null; then
+  echo
+  echo "Sphinx html over the same pages, against the web build (wall seconds):"
+  printf '%-7s %-22s %9s %9s %10s %12s\n' pages build wall_s cpu_s peak_MB vs_quillory
+  for size in $sizes; do
+    project=$work/sphinx-$size
+    if [ ! -f "$project/.complete" ]; then
+      rm -rf "$project"
+      python3 "$here/sphinx_book.py" "$work/out-$size-web-1" "$project"
+      touch "$project/.complete"
+    fi
+    for j in 1 "$jobs"; do
+      rm -rf "$work/sphinx-out-$size-$j"
+      pin=()
+      [ "$j" = 1 ] && pin=("${one_core[@]}")
+      read -r wall cpu_s peak_mb status < <(timed "$work/time-sphinx-$size-$j.log" "$work/sphinx-$size-$j.log" \
+        "$work/sphinx-$size-$j.err" "${pin[@]}" sphinx-build -q -b html -j "$j" "$project" "$work/sphinx-out-$size-$j")
+      for qj in 1 "$jobs"; do
+        q=${web_wall[$size-$qj]:-0}
+        ratio=$(awk -v s="$wall" -v q="$q" 'BEGIN { printf "%.1fx", (q > 0 ? s / q : 0) }')
+        printf '%-7s %-22s %9s %9s %10s %12s\n' "$size" "sphinx -j $j / quillory --jobs $qj" "$wall" "$cpu_s" "$peak_mb" "$ratio"
+      done
+      [ "$status" = ok ] || echo "  sphinx-build: $status (see $work/sphinx-$size-$j.err)"
+    done
+  done
+fi
 
 echo
 echo "libtidy alone over the web build's html/ pages, against the whole web build (CPU time):"
 printf '%-7s %9s %13s %13s %7s\n' pages pages/s tidy_ms/page build_ms/page ratio
 for size in $sizes; do
-  html=$work/out-$size-web/html
+  html=$work/out-$size-web-1/html
   [ -d "$html" ] && [ -n "${web_seconds[$size]:-}" ] || continue
   result=$("${one_core[@]}" "$bin/quillory-tidy-pass" "$html")
   tidy_ms=$(awk '/^ms_per_page/ { print $2 }' <<<"$result")

@@ -2,6 +2,7 @@
 
 #include "export/ExportFolders.h"
 #include "export/ExportToCHM.h"
+#include "export/PagePool.h"
 #include "export/PagePreview.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
@@ -11,6 +12,8 @@
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
 
 namespace BookBuild {
 
@@ -32,6 +35,12 @@ ExportToHTMLResult Refused(const BuildBookParams& params, const QString& reason)
     result.status = ExportToHTMLResult::Status::Stopped;
     result.reason = reason;
     return result;
+}
+
+int JobsFromPreferences()
+{
+    const qint32 jobs = Preferences::IntegerValue(PreferenceKeys::kBuildJobs, 0);
+    return jobs > 0 ? jobs : PageBuild::DefaultJobs();
 }
 
 } // namespace
@@ -71,6 +80,7 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     build.onStep = params.onStep;
     build.showReport = params.showReport;
     build.quiet = params.quiet;
+    build.jobs = params.jobs > 0 ? params.jobs : JobsFromPreferences();
     if (params.book != nullptr && UsesCHMBuild(params.book->Target()))
         return ExportToCHM::ExportToCHM(build);
     return ExportToHTML::ExportToHTML(build);

@@ -4,6 +4,7 @@
 #include "export/CHMProject.h"
 #include "export/ExportFolders.h"
 #include "export/HomePage.h"
+#include "export/PagePool.h"
 #include "export/Windows1252.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Progress.h"
@@ -16,6 +17,7 @@
 #include "html/PageRendering.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
+#include "model/ThreadDatabase.h"
 #include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
 
@@ -144,11 +146,169 @@ QString ContentsFileText(const QString& entries)
 
 QByteArray ContentsFileBytes(const QString& text) { return Windows1252::WithReferences(text); }
 
+// What a page worker made of one chapter or page of the walk.
+struct CHMPage {
+    // Whether the node had a page file, which was converted.
+    bool converted = false;
+    std::unique_ptr<PageBuild::PageRun> run;
+    QString html;
+    QStringList imageNames;
+    // The finished page in the book's encoding, and the temporary file it was written to (the
+    // bytes are then dropped); the temporary is empty when it could not be written.
+    QByteArray bytes;
+    QString temporary;
+};
+
+// The chapters and pages of the walk that SaveCHMFile converts, in the walk's order, as the
+// page workers render them.
+struct CHMPages {
+    CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, QList<FolderRefPtr> walk);
+
+    // Renders a node in a page run of its own; any thread.
+    void Render(const FolderRefPtr& node, CHMPage& page) const;
+
+    CHMRun& in;
+    const QString pageFolder;
+    BookSettings& book;
+    const QList<FolderRefPtr> nodes;
+    qsizetype next = 0;
+    PageBuild::BuildRun buildRun;
+    std::unique_ptr<PageBuild::PagePool<CHMPage>> pool;
+};
+
+namespace {
+
+// The nodes the walk below converts, in its order: a chapter that is not the index page and
+// not left out, and a page with a page file. Nothing converted on the way changes this: a
+// page only ever leaves itself out.
+void WalkOrder(const CHMRun& in, const FolderRefPtr& node, QList<FolderRefPtr>& nodes)
+{
+    if (!node)
+        return;
+    if (!node->isIndex && !IsOmitted(in, node->id))
+        nodes.append(node);
+    for (const FolderRefPtr& child : node->ItemsInOrder()) {
+        if (!child)
+            continue;
+        if (child->directory) {
+            WalkOrder(in, child, nodes);
+        } else {
+            const QString source = child->SourceFile(*in.ctx.model);
+            if (!source.isEmpty() && QFileInfo(source).isFile())
+                nodes.append(child);
+        }
+    }
+}
+
+QString PageName(const FolderRef& node) { return Utilities::FormatAsInteger(node.id) + QStringLiteral(".htm"); }
+
+} // namespace
+
+CHMPages::CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, QList<FolderRefPtr> walk)
+    : in(run)
+    , pageFolder(folder)
+    , book(pagesBook)
+    , nodes(std::move(walk))
+    , buildRun(*run.ctx.run)
+{
+    const auto render = [this](qsizetype index, CHMPage& page) {
+        ThreadDatabase::LetWritersInOnThisThread();
+        Render(nodes.at(index), page);
+    };
+    BookSettings* shared = &book;
+    const auto setup = [shared]() -> std::shared_ptr<void> { return std::make_shared<ThreadDatabase>(*shared); };
+    const auto discard = [](CHMPage& page) { SafeFiles::DiscardTemporary(page.temporary); };
+    pool = std::make_unique<PageBuild::PagePool<CHMPage>>(
+        PageBuild::WorkersFor(in.jobs), nodes.size(), render, setup, discard);
+}
+
+void CHMPages::Render(const FolderRefPtr& node, CHMPage& page) const
+{
+    page = CHMPage();
+    const QString source = node->SourceFile(*in.ctx.model);
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return;
+    page.converted = true;
+    page.run = buildRun.Start();
+    ConvertContext ctx = in.ctx;
+    ctx.run = &page.run->run;
+    ctx.omitArr = &page.run->omitted;
+    // The converter reads the page with its line ends made safe; the book's source stays as it is.
+    QString html = in.convert ? in.convert(node, book, ctx) : PageRendering::ConvertToHTML(node, book, true, ctx);
+    page.html = html;
+    if (html.isEmpty())
+        return;
+    page.imageNames = ExportImages::FindImageNames(html);
+
+    QString subIndex;
+    if (node->directory && book.HasSubIndexLinks)
+        subIndex = PageNavigation::SavePageLinksHTML(page.run->run, *in.ctx.model, node.get());
+    const QString marker = QString::fromUtf16(kSubIndexPlaceholder);
+    if (Text::Contains(html, marker))
+        html = Text::ReplaceFirst(html, marker, subIndex);
+    page.bytes = HTMLUtils::PageBytes(html, book);
+    page.temporary = SafeFiles::WriteTemporaryChild(pageFolder, PageName(*node), page.bytes);
+    if (!page.temporary.isEmpty())
+        page.bytes.clear();
+}
+
+namespace {
+
+// SaveCHMFile with the page the workers rendered: its run goes into the build's in its place.
+bool TakeCHMFile(CHMRun& in, CHMPages& pages, const FolderRefPtr& node, ExportInfo& info)
+{
+    std::unique_ptr<CHMPage> page;
+    if (pages.next < pages.nodes.size() && pages.nodes.at(pages.next) == node) {
+        page = pages.pool->Take(pages.next++);
+    } else {
+        page = std::make_unique<CHMPage>();
+        pages.Render(node, *page);
+    }
+    if (!page->converted)
+        return false;
+    // Rendered ahead of pages that changed the classes it uses: made again here, in its place.
+    if (!pages.buildRun.TakeClasses(*page->run)) {
+        SafeFiles::DiscardTemporary(page->temporary);
+        pages.Render(node, *page);
+        pages.buildRun.TakeClasses(*page->run);
+    }
+    pages.buildRun.TakeRest(*page->run, in.ctx.omitArr);
+    if (page->html.isEmpty()) {
+        // A page left out of this target is no failure.
+        if (!IsOmitted(in, node->id))
+            ++info.Fail;
+        return false;
+    }
+    if (Text::Contains(page->html, QStringLiteral("class=\"zov-caption\"")))
+        ++info.CaptionCount;
+    ExportImages::AddImageNames(page->imageNames, in.images);
+
+    const QString name = PageName(*node);
+    bool written = false;
+    if (!page->temporary.isEmpty()) {
+        written = SafeFiles::CommitTemporary(page->temporary, pages.pageFolder, name);
+    } else {
+        const QString file = SafeFiles::SafeChildPath(pages.pageFolder, name);
+        written = !file.isEmpty() && SafeFiles::AtomicWrite(file, page->bytes, SafeFiles::Sync::Deferred);
+    }
+    if (!written) {
+        in.ctx.run->HTMLErrorLogStr.append(QStringLiteral("Couldn't create file for ") + name);
+        ++info.Fail;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node, ExportInfo& info)
 {
     if (in.ctx.model == nullptr || in.ctx.run == nullptr || !node || !info.bk)
         return false;
+    if (in.pages != nullptr)
+        return TakeCHMFile(in, *in.pages, node, info);
     BookSettings& book = *info.bk;
+
     const QString source = node->SourceFile(*in.ctx.model);
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return false;
@@ -243,7 +403,19 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
     info.FileCount = 1;
     in.progressTotal = info.FileCount + ProgressSteps(*model.BookRef);
 
-    const QString text = ContentsFileText(SaveCHMContentsChapters(in, model.BookRef, files, pageFolder, info));
+    QString entries;
+    {
+        QList<FolderRefPtr> nodes;
+        WalkOrder(in, model.BookRef, nodes);
+        CHMPages pages(in, pageFolder, book, std::move(nodes));
+        in.pages = &pages;
+        entries = SaveCHMContentsChapters(in, model.BookRef, files, pageFolder, info);
+        in.pages = nullptr;
+        // The workers have ended before the book is written.
+        pages.pool.reset();
+        pages.buildRun.NameContentsLink(book);
+    }
+    const QString text = ContentsFileText(entries);
     hasCaption = info.CaptionCount > 0;
     if (written != nullptr)
         *written = files;

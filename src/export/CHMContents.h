@@ -21,6 +21,10 @@ class Progress;
 class UserPrompts;
 struct ConvertContext;
 
+namespace CHMContents {
+struct CHMPages;
+}
+
 // What the contents walk reads and collects besides the book and the tree.
 struct CHMRun {
     // The conversion of one page: the run (CHM mode), the project window (tree, source folder,
@@ -40,6 +44,11 @@ struct CHMRun {
     ExportImageDict images;
     // What ExportInfo::FileCount reaches at the end of the walk; SaveCHMContents sets it.
     qint64 progressTotal = 0;
+    // How many cores SaveCHMContents converts the pages on (ExportToHTMLParams::jobs).
+    int jobs = 1;
+    // The pages SaveCHMContents has the page workers render, which SaveCHMFile takes in the
+    // walk's order; null: SaveCHMFile converts the page itself.
+    CHMContents::CHMPages* pages = nullptr;
 
     bool Cancelled() const { return cancel != nullptr && cancel->load(); }
 };

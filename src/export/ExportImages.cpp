@@ -66,7 +66,12 @@ QStringList FindImageNames(const QString& pageHTML)
 
 void GetExportFileImages(const QString& pageHTML, ExportImageDict& images)
 {
-    for (const QString& name : FindImageNames(pageHTML)) {
+    AddImageNames(FindImageNames(pageHTML), images);
+}
+
+void AddImageNames(const QStringList& names, ExportImageDict& images)
+{
+    for (const QString& name : names) {
         if (images.HasKey(name))
             continue;
         ImageRef image;

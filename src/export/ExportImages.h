@@ -29,6 +29,9 @@ QStringList FindImageNames(const QString& pageHTML);
 
 // Lists every image FindImageNames finds that the list does not hold yet.
 void GetExportFileImages(const QString& pageHTML, ExportImageDict& images);
+// Adds the images of these names (FindImageNames of a page) that the list does not hold yet, in
+// order: GetExportFileImages with the names found beforehand.
+void AddImageNames(const QStringList& names, ExportImageDict& images);
 
 // Copies every listed image from the book's images folder into rootFolder/images, or, for a
 // help-book bundle and an image flagged for the language folder, into

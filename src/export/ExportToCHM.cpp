@@ -150,6 +150,7 @@ ExportToCHMResult Build::Run()
 
     Step(kStepContents);
     CHMRun contents { pCtx, pUI, pProgress, pLocales, pParams.convert, pParams.cancel, {} };
+    contents.jobs = pParams.jobs;
     bool hasCaption = false;
     QStringList files;
     const bool contentsWritten = CHMContents::SaveCHMContents(contents, pPageFolder, pBook, hasCaption, &files);

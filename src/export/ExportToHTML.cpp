@@ -8,6 +8,7 @@
 #include "export/FramesSite.h"
 #include "export/HomePage.h"
 #include "export/IndexPage.h"
+#include "export/PagePool.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
@@ -20,6 +21,7 @@
 #include "model/PageFiles.h"
 #include "model/PageStore.h"
 #include "model/ProjectLoading.h"
+#include "model/ThreadDatabase.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
@@ -31,6 +33,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+
+#include <mutex>
 
 namespace ExportToHTML {
 
@@ -107,9 +111,22 @@ public:
     ExportToHTMLResult Run();
 
 private:
+    struct Page;
+
     bool Check();
     bool PrepareOutput();
     bool ConvertPages();
+    // One pass of the page loop over the nodes at these indexes; false when it was stopped.
+    bool ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again);
+    // Puts the pool's pages in place in the list's order; false when the build was stopped.
+    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes,
+        PageBuild::BuildRun& buildRun, bool again);
+    // What a worker does for a page: reads its file, then renders it in a run of its own.
+    void ReadPage(const FolderRefPtr& node, Page& page) const;
+    void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const;
+    QString PageFileName(const FolderRef& node) const;
+    // The html folder once the build's thread has made it: the workers write their pages there.
+    QString FolderForWorkers() const;
     QString ConvertPage(const FolderRefPtr& page)
     {
         return pParams.convert ? pParams.convert(page, pBook, pCtx)
@@ -141,6 +158,10 @@ private:
     bool pStringsFailed = false;
     bool pHasNavLinks = false;
     bool pHasCaptions = false;
+    QString pHtmlFolder;
+    bool pHtmlFolderFailed = false;
+    mutable std::mutex pFolderMutex;
+    QString pWorkerFolder;
 };
 
 bool Build::Check()
@@ -199,97 +220,220 @@ bool Build::PrepareOutput()
     return true;
 }
 
-bool Build::ConvertPages()
+// What a worker made of one page of the list.
+struct Build::Page {
+    // Whether the page is one the build converts (a node of the tree with a page file).
+    bool reached = false;
+    // Said of the page file before it is converted (its repair).
+    QString readLine;
+    // Whether the page was converted: its file was read, or is at least a file.
+    bool converted = false;
+    ParsedPageFile pageFile;
+    QString rtf;
+    std::unique_ptr<PageBuild::PageRun> run;
+    PageImageFiles imageFiles;
+    QString html;
+    // The page in the book's encoding, and the temporary file it was written to; both empty when
+    // the build's thread writes it (the html folder was not made yet, or the page waits for its
+    // contents list).
+    QByteArray bytes;
+    QString temporary;
+    QStringList missingImages;
+    QStringList imageNames;
+};
+
+QString Build::FolderForWorkers() const
 {
-    Step(kStepPages);
-    QList<FolderRefPtr> nodes;
-    pTree->HierarchyRefs(nodes);
+    std::lock_guard lock(pFolderMutex);
+    return pWorkerFolder;
+}
+
+void Build::ReadPage(const FolderRefPtr& node, Page& page) const
+{
+    // The index page becomes the home page, never a file of its own.
+    if (!node || node->isIndex || pRun.UnreadablePages.contains(node->id))
+        return;
+    const QString source = node->SourceFile(*pParams.model);
+    if (source.isEmpty())
+        return;
+    page.reached = true;
+    // Parsed once for the conversion and the image check after it. The reader refuses what is
+    // not a plain file, so only a page it could not read is asked whether it is one.
+    page.pageFile = ParsedPageFile::Read(source);
+    if (!page.pageFile.repairBackup.isEmpty()) {
+        page.readLine = QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
+            + Utilities::FormatAsInteger(node->id)
+            + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept as ")
+            + page.pageFile.repairBackup + u'.';
+    }
+    if (!page.pageFile.doc && !QFileInfo(source).isFile())
+        return;
+    page.converted = true;
+    // Its text is decoded once too; the converter reads it through pageRTF. A file that did not
+    // parse is left to the converter, which reads it again.
+    page.rtf = PageFiles::PageRTFToConvert(page.pageFile.doc.get());
+}
+
+void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const
+{
+    page.run = buildRun.Start();
+    page.imageFiles = {};
+    page.bytes.clear();
+    page.temporary.clear();
+    page.missingImages.clear();
+    page.imageNames.clear();
+    ConvertContext ctx = pCtx;
+    ctx.run = &page.run->run;
+    ctx.omitArr = &page.run->omitted;
+    ctx.pageFile = page.pageFile;
+    const QString rtf = page.rtf;
+    if (page.pageFile.doc)
+        ctx.pageRTF = [rtf](const FolderRef&) { return rtf; };
+    ctx.imageFiles = &page.imageFiles;
+    page.html
+        = pParams.convert ? pParams.convert(node, pBook, ctx) : PageRendering::ConvertToHTML(node, pBook, true, ctx);
+    if (page.html.isEmpty())
+        return;
+    // A page that shows the contents list gets it when it takes its place: the list leaves out
+    // the pages left out so far.
+    if (pBook.DesignatedContentsPage && Text::Contains(page.html, PageRendering::kContentsPlaceholder))
+        return;
+    page.imageNames = ExportImages::FindImageNames(page.html);
+    if (!again)
+        page.missingImages
+            = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+    // The parsed file is the biggest part of a page waiting to be put in place; a page with the
+    // contents list keeps it for the image check made then.
+    page.pageFile = {};
+    page.rtf.clear();
+    page.bytes = HTMLUtils::PageBytes(page.html, pBook);
+    const QString folder = FolderForWorkers();
+    if (!folder.isEmpty()) {
+        page.temporary = SafeFiles::WriteTemporaryChild(folder, PageFileName(*node), page.bytes);
+        if (!page.temporary.isEmpty())
+            page.bytes.clear();
+    }
+}
+
+QString Build::PageFileName(const FolderRef& node) const
+{
+    return Utilities::FormatAsInteger(node.id) + pRun.HTMLSuffix;
+}
+
+bool Build::ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again)
+{
+    PageBuild::BuildRun buildRun(pRun);
+    const int workers = PageBuild::WorkersFor(pParams.jobs);
+    BookSettings& book = pBook;
+    const auto render = [&](qsizetype k, Page& page) {
+        const FolderRefPtr& node = nodes.at(indexes.at(k));
+        ThreadDatabase::LetWritersInOnThisThread();
+        ReadPage(node, page);
+        if (page.converted)
+            RenderPage(node, page, buildRun, again);
+    };
+    const auto setup = [&book]() -> std::shared_ptr<void> { return std::make_shared<ThreadDatabase>(book); };
+    const auto discard = [](Page& page) { SafeFiles::DiscardTemporary(page.temporary); };
+    bool finished = true;
+    {
+        PageBuild::PagePool<Page> pool(workers, indexes.size(), render, setup, discard);
+        finished = TakePages(pool, nodes, indexes, buildRun, again);
+    }
+    // Named in the book once no worker reads the book any more.
+    buildRun.NameContentsLink(pBook);
+    return finished;
+}
+
+bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes,
+    const QList<qsizetype>& indexes, PageBuild::BuildRun& buildRun, bool again)
+{
     const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
-    const QString contentsMarker = PageRendering::kContentsPlaceholder;
-    QString htmlFolder;
-    bool htmlFolderFailed = false;
-    // Every page reads its links and neighbours; one snapshot spares each query the file locking.
+    // On this thread the pages read through the book's own connection, in one snapshot.
     std::optional<Database::ReadTransaction> snapshot;
-    if (Database* db = ProjectLoading::GetDB(*pParams.model))
+    if (Database* db = ProjectLoading::GetDB(*pParams.model); db != nullptr && !pool.HasWorkers())
         snapshot.emplace(*db);
 
-    const auto convertOne = [&](qsizetype i, bool again) {
+    for (qsizetype k = 0; k < indexes.size(); ++k) {
+        if (Cancelled())
+            return false;
         if (snapshot)
             snapshot->LetWritersIn();
+        const qsizetype i = indexes.at(k);
         const FolderRefPtr& node = nodes.at(i);
-        // The index page becomes the home page, never a file of its own.
-        if (!node || node->isIndex || pRun.UnreadablePages.contains(node->id))
-            return;
-        const QString source = node->SourceFile(*pParams.model);
-        if (source.isEmpty())
-            return;
-        // Parsed once for the conversion and the image check after it. The reader refuses what
-        // is not a plain file, so only a page it could not read is asked whether it is one.
-        pCtx.pageFile = ParsedPageFile::Read(source);
-        if (!pCtx.pageFile.repairBackup.isEmpty()) {
-            pRun.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
-                + Utilities::FormatAsInteger(node->id)
-                + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept "
-                                 "as ")
-                + pCtx.pageFile.repairBackup + u'.');
+        std::unique_ptr<Page> page = pool.Take(k);
+        if (!page->reached)
+            continue;
+        if (!page->readLine.isEmpty())
+            pRun.HTMLErrorLogStr.append(page->readLine);
+        if (!page->converted)
+            continue;
+        // Rendered ahead of pages that changed the classes it uses: made again here, in its place,
+        // from its file read again (the first read's repair is told already).
+        if (!buildRun.TakeClasses(*page->run)) {
+            SafeFiles::DiscardTemporary(page->temporary);
+            page = std::make_unique<Page>();
+            ReadPage(node, *page);
+            page->readLine.clear();
+            if (!page->converted)
+                continue;
+            RenderPage(node, *page, buildRun, again);
+            buildRun.TakeClasses(*page->run);
         }
-        if (!pCtx.pageFile.doc && !QFileInfo(source).isFile())
-            return;
-        // Its text is decoded once too; the converter reads it through pageRTF. A file that did
-        // not parse is left to the converter, which reads it again.
-        const QString rtf = PageFiles::PageRTFToConvert(pCtx.pageFile.doc.get());
-        if (pCtx.pageFile.doc)
-            pCtx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
-        PageImageFiles imageFiles;
-        pCtx.imageFiles = &imageFiles;
         // A page made again keeps the log as the first pass left it.
-        const QStringList log = pRun.HTMLErrorLogStr;
-        const QStringList tidy = pRun.TidyErrors;
-        QString html = ConvertPage(node);
-        if (again) {
-            pRun.HTMLErrorLogStr = log;
-            pRun.TidyErrors = tidy;
-        }
-        pCtx.pageRTF = nullptr;
-        pCtx.imageFiles = nullptr;
+        buildRun.TakeRest(*page->run, &pOmitted, !again);
         MergeRunImages(pRun, pImages);
+        QString html = page->html;
         if (html.isEmpty())
-            return;
-        if (pBook.DesignatedContentsPage && Text::Contains(html, contentsMarker)) {
-            html = Text::ReplaceFirst(html, contentsMarker,
+            continue;
+        const bool contents = pBook.DesignatedContentsPage && Text::Contains(html, PageRendering::kContentsPlaceholder);
+        if (contents) {
+            html = Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
                 ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
         }
         if (!again)
             pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 
-        if (htmlFolder.isEmpty() && !htmlFolderFailed) {
+        if (pHtmlFolder.isEmpty() && !pHtmlFolderFailed) {
             const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
             Globals::GetAssuredFolder(folder);
             if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-                htmlFolderFailed = true;
+                pHtmlFolderFailed = true;
                 Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + pRoot
                         + QStringLiteral("; no page was written."),
                     false);
             } else {
-                htmlFolder = folder;
+                pHtmlFolder = folder;
+                std::lock_guard lock(pFolderMutex);
+                pWorkerFolder = folder;
             }
         }
         // Collected from every converted page, also one that could not be written: the style
         // sheet is for the whole site.
         pHasNavLinks = pHasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
         pHasCaptions = pHasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
-        if (htmlFolder.isEmpty())
-            return;
+        if (pHtmlFolder.isEmpty()) {
+            SafeFiles::DiscardTemporary(page->temporary);
+            continue;
+        }
 
-        const QString name = Utilities::FormatAsInteger(node->id) + pRun.HTMLSuffix;
-        if (SafeFiles::AtomicWriteChild(
-                htmlFolder, name, HTMLUtils::PageBytes(html, pBook), SafeFiles::Sync::Deferred)) {
-            ExportImages::GetExportFileImages(html, pImages);
+        const QString name = PageFileName(*node);
+        const bool written = !page->temporary.isEmpty()
+            ? SafeFiles::CommitTemporary(page->temporary, pHtmlFolder, name)
+            : SafeFiles::AtomicWriteChild(pHtmlFolder, name,
+                contents || page->bytes.isEmpty() ? HTMLUtils::PageBytes(html, pBook) : page->bytes,
+                SafeFiles::Sync::Deferred);
+        if (written) {
+            if (contents)
+                ExportImages::GetExportFileImages(html, pImages);
+            else
+                ExportImages::AddImageNames(page->imageNames, pImages);
             if (again)
-                return;
+                continue;
             ++pResult.pagesWritten;
-            for (const QString& image :
-                MissingImages(*pParams.model, *node, pCtx.folders, pCtx.pageFile, rtf, imageFiles)) {
+            const QStringList missing = contents
+                ? MissingImages(*pParams.model, *node, pCtx.folders, page->pageFile, page->rtf, page->imageFiles)
+                : page->missingImages;
+            for (const QString& image : missing) {
                 pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ")
                     + name + QStringLiteral(" is missing from the book's images folder."));
             }
@@ -298,18 +442,26 @@ bool Build::ConvertPages()
             pRun.HTMLErrorLogStr.append(line);
             pResult.failures.append(line);
         }
-    };
-
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        if (Cancelled())
-            return false;
-        convertOne(i, false);
     }
+    return true;
+}
+
+bool Build::ConvertPages()
+{
+    Step(kStepPages);
+    QList<FolderRefPtr> nodes;
+    pTree->HierarchyRefs(nodes);
+    QList<qsizetype> all;
+    all.reserve(nodes.size());
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        all.append(i);
+    const bool converted = ConvertPass(nodes, all, false);
     // A page converted before its neighbour turned out to be left out links it as next or
     // previous; it is made again, passing over the pages left out.
-    if (!pOmitted.isEmpty()) {
+    if (converted && !pOmitted.isEmpty()) {
         pRun.LeftOut = pOmitted;
         const auto leftOut = [this](const FolderRefPtr& node) { return node && pRun.LeftOut.contains(node->id); };
+        QList<qsizetype> again;
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             if (Cancelled())
                 return false;
@@ -317,11 +469,13 @@ bool Build::ConvertPages()
             if (!node || node->isIndex || leftOut(node))
                 continue;
             if (leftOut(node->NextPage(*pParams.model)) || leftOut(node->PreviousPage(*pParams.model)))
-                convertOne(i, true);
+                again.append(i);
         }
+        if (!ConvertPass(nodes, again, true))
+            return false;
     }
     pCtx.pageFile = {};
-    return true;
+    return converted;
 }
 
 void Build::Finish()

@@ -53,7 +53,10 @@ struct ExportToHTMLParams {
     std::function<void(const QStringList& lines, const QString& title)> showReport;
     // Skips the Tidy report and the closing question.
     bool quiet = false;
-    // The full-page conversion; empty: PageRendering::ConvertToHTML.
+    // How many cores convert the pages: 1 converts them on the build's own thread, more on that
+    // many page workers (PagePool). The output is the same either way.
+    int jobs = 1;
+    // The full-page conversion; empty: PageRendering::ConvertToHTML. Called on the page workers.
     std::function<QString(const FolderRefPtr& page, BookSettings& book, const ConvertContext& ctx)> convert;
 };
 

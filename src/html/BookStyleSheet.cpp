@@ -275,10 +275,12 @@ QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)
 
 namespace {
 
+QString AppendText(HTMLUtils::RunState& run, const QString& text, const QString& name);
+
 // The class for a style whose declaration text is already made.
-QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QString& text)
+QString ClassForText(HTMLUtils::RunState& run, const QString& styleName, const QString& text)
 {
-    if (text.size() <= kMinDeclarationLength && style.StyleName.isEmpty())
+    if (text.size() <= kMinDeclarationLength && styleName.isEmpty())
         return {};
 
     // A class found by its text takes this style's own text: the converter reads it back. Its
@@ -289,17 +291,31 @@ QString ClassForText(HTMLUtils::RunState& run, const StyleDef& style, const QStr
         if (found >= 0 && !run.StylesDict->Key(found).isEmpty()) {
             QString name = run.StylesDict->Key(found);
             if (!name.contains(u' ')) {
-                run.StylesDict->SetValueAt(found, text);
+                if (run.StylesDict->ValueAt(found) != text) {
+                    run.StylesDict->SetValueAt(found, text);
+                    ++run.ClassChanges;
+                }
                 return name;
             }
             name.replace(u' ', u'_');
-            run.StylesDict->SetValue(name, text);
+            if (run.StylesDict->Value(name) != text || !run.StylesDict->HasKey(name)) {
+                run.StylesDict->SetValue(name, text);
+                ++run.ClassChanges;
+            }
             return name;
         }
     }
 
     // A new class: registered under its name as a class name, holding this text already.
-    return AppendStyleToDict(run, text, style.StyleName);
+    return AppendText(run, text, styleName);
+}
+
+// StyleDefToStylesDict once the text is made.
+QString StyleClass(HTMLUtils::RunState& run, const QString& styleName, const QString& text)
+{
+    if (!styleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(styleName))
+        return styleName;
+    return ClassForText(run, styleName, text);
 }
 
 } // namespace
@@ -350,13 +366,58 @@ QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, co
 
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const StyleBase& base)
 {
+    if (run.classJournal != nullptr) {
+        const QString text = StyleDefToText(style, base);
+        const QString answer = StyleClass(run, style.StyleName, text);
+        run.classJournal->Add({ ClassJournal::Kind::Style, style.StyleName, text, answer });
+        return answer;
+    }
     // A named style already registered keeps its class without its text being made.
     if (!style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName))
         return style.StyleName;
-    return ClassForText(run, style, StyleDefToText(style, base));
+    return ClassForText(run, style.StyleName, StyleDefToText(style, base));
 }
 
 QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const QString& name)
+{
+    const QString answer = AppendText(run, text, name);
+    if (run.classJournal != nullptr)
+        run.classJournal->Add({ ClassJournal::Kind::Append, name, text, answer });
+    return answer;
+}
+
+QString ClassDeclarations(HTMLUtils::RunState& run, const QString& className)
+{
+    const QString answer = run.StylesDict && !className.isEmpty() ? run.StylesDict->Value(className) : QString();
+    if (run.classJournal != nullptr)
+        run.classJournal->Add({ ClassJournal::Kind::Read, className, QString(), answer });
+    return answer;
+}
+
+bool ClassJournal::Replay(HTMLUtils::RunState& run) const
+{
+    for (const Use& use : pUses) {
+        QString answer;
+        switch (use.kind) {
+        case Kind::Style:
+            answer = StyleClass(run, use.name, use.text);
+            break;
+        case Kind::Append:
+            answer = AppendText(run, use.text, use.name);
+            break;
+        case Kind::Read:
+            answer = run.StylesDict && !use.name.isEmpty() ? run.StylesDict->Value(use.name) : QString();
+            break;
+        }
+        if (answer != use.answer)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString AppendText(HTMLUtils::RunState& run, const QString& text, const QString& name)
 {
     if (!run.StylesDict || text.size() <= kMinDeclarationLength)
         return {};
@@ -372,8 +433,11 @@ QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const Q
         className = QStringLiteral("Style") + Num(run.LastStyleNum);
     }
     run.StylesDict->SetValue(className, text);
+    ++run.ClassChanges;
     return className;
 }
+
+} // namespace
 
 QString HasStyle(const HTMLUtils::RunState& run, const QString& text)
 {

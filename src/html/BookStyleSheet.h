@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class BookSettings;
 class StyleDef;
@@ -87,5 +88,34 @@ QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const Q
 // The name of the first registered class whose text equals this one ignoring letter case;
 // empty when none does.
 QString HasStyle(const HTMLUtils::RunState& run, const QString& text);
+
+// The declaration text registered under a class; empty when none is (or without a registry).
+QString ClassDeclarations(HTMLUtils::RunState& run, const QString& className);
+
+// What a page rendered apart from the build's run asked of the class registry, in order, with
+// the answers it got. The classes a page gets depend on those earlier pages registered, so a
+// page rendered ahead of them is only right when the registry, as it stands once the earlier
+// pages are in, gives the same answers; Replay asks it and makes the same changes.
+class ClassJournal {
+public:
+    enum class Kind { Style, Append, Read };
+    struct Use {
+        Kind kind;
+        // The style's name or the wished class name (Style, Append), or the class read (Read).
+        QString name;
+        // The declaration text (Style, Append).
+        QString text;
+        QString answer;
+    };
+
+    void Add(Use use) { pUses.push_back(std::move(use)); }
+    bool IsEmpty() const { return pUses.empty(); }
+    // Asks the run's registry everything again, in order, making the same changes; false at the
+    // first answer that differs, and the registry is then left part-way.
+    bool Replay(HTMLUtils::RunState& run) const;
+
+private:
+    std::vector<Use> pUses;
+};
 
 } // namespace BookStyleSheet

@@ -27,6 +27,10 @@ class GlossaryEntry;
 class ImageRef;
 struct ModelContext;
 
+namespace BookStyleSheet {
+class ClassJournal;
+}
+
 namespace HTMLUtils {
 
 // Pages and chapters have ids from here up; index pages have ids below it.
@@ -63,6 +67,15 @@ public:
     QString AppleNavLinksStylesStr;
     // Pages the build leaves out (omit placeholders): next and previous links pass over them.
     OmittedPages LeftOut;
+    // Grows with every change of the class registry (a class added or its text changed).
+    quint64 ClassChanges = 0;
+    // Set while a page renders on a worker of a parallel build: its uses of the class registry
+    // are written down here (BookStyleSheet::ClassJournal). Null otherwise.
+    BookStyleSheet::ClassJournal* classJournal = nullptr;
+    // Set while a page renders on a worker: the book is shared by all of them and is not written.
+    // The contents link then says here that it named the book's empty ContentsLinkString.
+    bool bookReadOnly = false;
+    bool ContentsLinkNamed = false;
 
     // Resets the run: empty class registry and counter, empty logs, empty image list, and the
     // tab text from the preference "TabSpaces" (2 to 12 no-break spaces). The book is not read.

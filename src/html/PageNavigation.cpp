@@ -120,12 +120,19 @@ QString GetPageNavPrintLinks(
     return block;
 }
 
-QString ContentsLinkStr(const HTMLUtils::RunState& run, BookSettings& book, const FolderRef& page)
+QString ContentsLinkStr(HTMLUtils::RunState& run, BookSettings& book, const FolderRef& page)
 {
     if (!book.IncludeHomeLInks || run.CHMSave || page.isIndex)
         return {};
-    if (book.ContentsLinkString.isEmpty())
-        book.ContentsLinkString = QStringLiteral("Contents");
+    const QString text = book.ContentsLinkString.isEmpty() ? QStringLiteral("Contents") : book.ContentsLinkString;
+    // A page rendered on a worker leaves the book alone: the build names the text when the page
+    // takes its place.
+    if (book.ContentsLinkString.isEmpty()) {
+        if (run.bookReadOnly)
+            run.ContentsLinkNamed = true;
+        else
+            book.ContentsLinkString = text;
+    }
 
     QString target = run.PreviewMode ? QString() : QStringLiteral("../");
     target += (book.ContentsOnHomePage || book.UseFrames) ? HTMLUtils::BookIndexFileName(&book) : QStringLiteral("toc");
@@ -134,7 +141,7 @@ QString ContentsLinkStr(const HTMLUtils::RunState& run, BookSettings& book, cons
     QString link = QStringLiteral("<p><a href=\"") + target + u'"';
     if (book.UseFrames)
         link += QStringLiteral(" target=\"_top\"");
-    link += u'>' + Encoded(book.ContentsLinkString) + kAnchorEnd;
+    link += u'>' + Encoded(text) + kAnchorEnd;
     return link;
 }
 

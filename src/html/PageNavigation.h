@@ -32,7 +32,7 @@ QString GetPageNavPrintLinks(
 // The link back to the contents page, or to the home page when the contents are there or the
 // site uses frames; empty unless the book's IncludeHomeLInks is set, and empty for the index
 // page and during a CHM build. An empty ContentsLinkString of the book becomes "Contents".
-QString ContentsLinkStr(const HTMLUtils::RunState& run, BookSettings& book, const FolderRef& page);
+QString ContentsLinkStr(HTMLUtils::RunState& run, BookSettings& book, const FolderRef& page);
 
 // The link that stands for one of the navigation placeholders a writer can put into page text:
 // "ZOV-Previous-Page-Link", "ZOV-Next-Page-Link", "ZOV-Print-Page-Link", "ZOV-Up-To-Chapter-Link"

@@ -208,7 +208,7 @@ QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* 
         }
         HTMLUtils::RunState& run = *ctx.run;
         const QString cls = BookStyleSheet::StyleDefToStylesDict(run, *style, book);
-        const QString css = run.StylesDict && !cls.isEmpty() ? run.StylesDict->Value(cls) : QString();
+        const QString css = BookStyleSheet::ClassDeclarations(run, cls);
         if (!css.isEmpty())
             AddRule(rules, u'.' + cls + u' ' + css);
 
@@ -415,7 +415,7 @@ std::optional<QString> StylesToHTML::PagePlaceholderText(const QString& name, Pl
             || style->Italic || style->FontColor != Color();
         if (differs) {
             cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
-            const QString css = Run().StylesDict && !cls.isEmpty() ? Run().StylesDict->Value(cls) : QString();
+            const QString css = BookStyleSheet::ClassDeclarations(Run(), cls);
             if (!css.isEmpty())
                 AddRule(pass.rules, u'.' + cls + u' ' + css);
         }

@@ -6,6 +6,7 @@
 #include "model/ModelContext.h"
 #include "model/PageIds.h"
 #include "model/PageMarkup.h"
+#include "model/ThreadDatabase.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -201,6 +202,8 @@ Database* FolderRef::GetDB(const ModelContext& context)
 {
     if (!context.CurrentBook)
         return nullptr;
+    if (Database* own = ThreadDatabase::For(*context.CurrentBook))
+        return own;
     Database* db = context.CurrentBook->DB();
     return db != nullptr && db->IsConnected() ? db : nullptr;
 }

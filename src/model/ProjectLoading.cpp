@@ -5,6 +5,7 @@
 #include "model/DBManager.h"
 #include "model/HierList.h"
 #include "model/ModelContext.h"
+#include "model/ThreadDatabase.h"
 #include "platform/Database.h"
 
 #include <QFileInfo>
@@ -38,7 +39,14 @@ void HandleNewRef(ModelContext& context, const FolderRefPtr& node)
         context.RefDict.SetValue(node->id, node);
 }
 
-Database* GetDB(const ModelContext& context) { return context.CurrentBook ? context.CurrentBook->DB() : nullptr; }
+Database* GetDB(const ModelContext& context)
+{
+    if (!context.CurrentBook)
+        return nullptr;
+    if (Database* own = ThreadDatabase::For(*context.CurrentBook))
+        return own;
+    return context.CurrentBook->DB();
+}
 
 Database* OpenDB(ModelContext& context, BookSettings* book)
 {

@@ -64,6 +64,10 @@ inline const QString kShowLibraryPalette = QStringLiteral("ShowLibraryPalette");
 inline const QString kShowColorPalette = QStringLiteral("showcolorpalette");
 inline const QString kHideLibraryDefaultItems = QStringLiteral("HideLibraryDefaultItems");
 
+// How many cores a build converts pages on; not shown in the preferences window. Unset or 0:
+// one per core; 1: the build's own thread only.
+inline const QString kBuildJobs = QStringLiteral("BuildJobs");
+
 // Troubleshooting.
 inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
 inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");

@@ -41,11 +41,11 @@ QString TemporarySuffix()
     return QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(kTemporarySuffixLength, u'0');
 }
 
-// A temporary file beside the target, renamed over it; synced only when asked.
-bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = false)
+// The bytes in a new temporary file beside the target, synced only when asked; its path, or
+// empty when it could not be written (nothing is left behind then).
+QByteArray WriteTemporary(const QString& path, const QByteArray& bytes, bool sync)
 {
     const QFileInfo target(path);
-    const QByteArray final = QFile::encodeName(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = kTemporaryPrefix + target.fileName() + u'.' + TemporarySuffix();
         const QByteArray temp = QFile::encodeName(target.dir().filePath(name));
@@ -53,15 +53,27 @@ bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = fal
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return {};
         }
         const bool written = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
         const bool closed = ::close(fd) == 0;
-        if (written && closed && ::rename(temp.constData(), final.constData()) == 0)
-            return true;
+        if (written && closed)
+            return temp;
         ::unlink(temp.constData());
-        return false;
+        return {};
     }
+    return {};
+}
+
+// A temporary file beside the target, renamed over it; synced only when asked.
+bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = false)
+{
+    const QByteArray temp = WriteTemporary(path, bytes, sync);
+    if (temp.isEmpty())
+        return false;
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    ::unlink(temp.constData());
     return false;
 }
 
@@ -237,6 +249,34 @@ bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArr
     // a link, whose target is looked at as AtomicWrite does.
     const bool folderThere = S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode);
     return !folderThere && WriteChecked(path, bytes, sync);
+}
+
+QString WriteTemporaryChild(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    mode_t mode = 0;
+    const QString path = CheckedChildPath(folder, name, mode);
+    if (path.isEmpty())
+        return {};
+    const bool folderThere = S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode);
+    return folderThere ? QString() : QFile::decodeName(WriteTemporary(path, bytes, false));
+}
+
+bool CommitTemporary(const QString& temporary, const QString& folder, const QString& name)
+{
+    mode_t mode = 0;
+    const QString path = temporary.isEmpty() ? QString() : CheckedChildPath(folder, name, mode);
+    const bool folderThere = !path.isEmpty() && (S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode));
+    if (!path.isEmpty() && !folderThere
+        && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    DiscardTemporary(temporary);
+    return false;
+}
+
+void DiscardTemporary(const QString& temporary)
+{
+    if (!temporary.isEmpty())
+        ::unlink(QFile::encodeName(temporary).constData());
 }
 
 } // namespace SafeFiles

@@ -34,6 +34,16 @@ QString SafeChildPath(const QString& folder, const QString& name);
 // check's look at the child also tells whether a folder is in the way, which is not asked again.
 bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArray& bytes, Sync sync = Sync::ToDisk);
 
+// AtomicWriteChild (deferred) in two halves, for a writer that writes files on many threads and
+// puts them in place in an order of its own. WriteTemporaryChild writes the bytes into a new
+// temporary file beside the child (IsWriteTemporaryName) and gives its path; empty when it
+// could not, or where AtomicWriteChild would refuse. CommitTemporary renames it over the child,
+// checking the child again; when that fails the temporary file is removed and the result is
+// false. DiscardTemporary removes one that is not wanted.
+QString WriteTemporaryChild(const QString& folder, const QString& name, const QByteArray& bytes);
+bool CommitTemporary(const QString& temporary, const QString& folder, const QString& name);
+void DiscardTemporary(const QString& temporary);
+
 // Whether a file name is that of a temporary file a deferred AtomicWrite makes beside its
 // target: ".quillory-tmp-<name>.", then seven characters of 0-9 and a-z.
 bool IsWriteTemporaryName(const QString& fileName);

@@ -6,18 +6,52 @@
 #include <QHash>
 
 #include <cerrno>
+#include <clocale>
 #include <iconv.h>
+#include <mutex>
 
 namespace Tidy {
+
+namespace {
+
+// libtidy keeps one tag table for the whole process and rewrites it at the start of every
+// parse: the HTML5 parsers and content models first, then, once it has read a doctype that is
+// not HTML5 (ours is HTML 4.01), the HTML4 ones. Parsing, repairing and writing all read that
+// table, so a document that is between its parse and its save must not meet another thread's
+// parse. Documents of one thread may overlap as they always could: the lock is recursive.
+std::recursive_mutex& TagTableMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+} // namespace
 
 struct Document::Impl {
     TidyDoc doc = nullptr;
     TidyBuffer errors;
+    // Held by every call that reads the table, from the parse until the document is written.
+    std::unique_lock<std::recursive_mutex> tagTable;
+
+    void LockTagTable()
+    {
+        if (!tagTable.owns_lock())
+            tagTable = std::unique_lock(TagTableMutex());
+    }
 };
 
 Document::Document()
     : d(new Impl)
 {
+    // Until a language is chosen, every new document sets the process's locale from the
+    // environment and looks its language up again: writes to state the whole process shares.
+    // Chosen once, as the first document would have chosen it, no document writes it again.
+    static std::once_flag language;
+    std::call_once(language, [] {
+        const char* locale = setlocale(LC_ALL, "");
+        if (locale == nullptr || !tidySetLanguage(locale))
+            tidySetLanguage("en");
+    });
     d->doc = tidyCreate();
     tidyBufInit(&d->errors);
     tidySetErrorBuffer(d->doc, &d->errors);
@@ -27,6 +61,9 @@ Document::Document()
 
 Document::~Document()
 {
+    // Releasing frees the nodes and the document's own tag hash, never the shared table.
+    if (d->tagTable.owns_lock())
+        d->tagTable.unlock();
     tidyRelease(d->doc);
     tidyBufFree(&d->errors);
     delete d;
@@ -81,6 +118,7 @@ int Document::ParseString(const QString& html)
     TidyBuffer input;
     tidyBufInit(&input);
     tidyBufAttach(&input, reinterpret_cast<byte*>(bytes.data()), uint(bytes.size()));
+    d->LockTagTable();
     const int result = tidyParseBuffer(d->doc, &input);
     tidyBufDetach(&input);
     Note(result);
@@ -89,6 +127,7 @@ int Document::ParseString(const QString& html)
 
 int Document::CleanAndRepair()
 {
+    d->LockTagTable();
     const int result = tidyCleanAndRepair(d->doc);
     Note(result);
     return result;
@@ -98,7 +137,10 @@ QByteArray Document::Save(int* result)
 {
     TidyBuffer output;
     tidyBufInit(&output);
+    d->LockTagTable();
     const int status = tidySaveBuffer(d->doc, &output);
+    if (d->tagTable.owns_lock())
+        d->tagTable.unlock();
     Note(status);
     if (result != nullptr)
         *result = status;
@@ -141,6 +183,7 @@ void CollectTexts(TidyDoc doc, TidyNode node, QStringList& texts)
 QStringList Document::BodyTexts() const
 {
     QStringList texts;
+    d->LockTagTable();
     TidyNode body = tidyGetBody(d->doc);
     if (body != nullptr)
         CollectTexts(d->doc, tidyGetChild(body), texts);

@@ -68,7 +68,7 @@ TEST_F(BuildCommandTest, HelpPrintsTheUsage)
     const Outcome outcome = Run({ S("--help") });
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.out.startsWith(
-        S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i")));
+        S("Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--jobs N] [--yes]")));
 }
 
 TEST_F(BuildCommandTest, ArgumentsItDoesNotUnderstand)
@@ -80,12 +80,29 @@ TEST_F(BuildCommandTest, ArgumentsItDoesNotUnderstand)
         { settingsFile, settingsFile },
         { settingsFile, S("--dest") },
         { S("--rtf"), S("x.rtf"), S("--target"), S("web"), settingsFile },
+        { S("--jobs"), S("0"), settingsFile },
+        { S("--jobs"), S("many"), settingsFile },
+        { S("--jobs"), S("-3"), settingsFile },
+        { settingsFile, S("--jobs") },
     };
     for (const QStringList& arguments : cases) {
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(outcome.err.contains(S("Usage:"))) << outcome.err.toStdString();
     }
+}
+
+TEST_F(BuildCommandTest, JobsBuildTheSameSite)
+{
+    const QString one = dir.filePath(QStringLiteral("one"));
+    const QString four = dir.filePath(QStringLiteral("four"));
+    const Outcome a = Run({ S("--jobs"), S("1"), S("--yes"), S("--dest"), one, settingsFile });
+    const Outcome b = Run({ S("--jobs"), S("4"), S("--yes"), S("--dest"), four, settingsFile });
+    EXPECT_EQ(a.exitCode, 0) << a.err.toStdString();
+    EXPECT_EQ(b.exitCode, a.exitCode) << b.err.toStdString();
+    EXPECT_EQ(QString(b.out).replace(four, one), a.out);
+    EXPECT_EQ(Snapshot(four), Snapshot(one));
+    EXPECT_FALSE(Snapshot(one).isEmpty());
 }
 
 TEST_F(BuildCommandTest, BuildsWithYes)

@@ -2,6 +2,7 @@
 
 #include "export/BookBuild.h"
 #include "export/ExportFolders.h"
+#include "export/PagePool.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/HierListReader.h"
@@ -20,6 +21,8 @@ namespace BuildCommand {
 namespace {
 
 const QString kProgram = QStringLiteral("quillory-build");
+// More workers than this only cost memory and threads.
+constexpr int kMaxJobs = 256;
 
 // The console's answers: alerts go to stderr, the questions are answered by --yes (without it
 // the first question stops the build), and there is no one to choose from a list, a file or a
@@ -139,7 +142,8 @@ int WriteRTF(const Options& options, ModelContext& context, const LibraryStore& 
 QString Usage()
 {
     return QStringLiteral(
-        "Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--yes] BOOK.zo5i\n"
+        "Usage: quillory-build [--target web|apple|chm] [--dest DIR] [--library DIR] [--jobs N] [--yes]\n"
+        "                      BOOK.zo5i\n"
         "       quillory-build --rtf FILE BOOK.zo5i\n"
         "\n"
         "Builds the help book whose settings file is BOOK.zo5i, as the Export command does.\n"
@@ -152,6 +156,8 @@ QString Usage()
         "                          destination folder); without it a question stops the build\n"
         "  --library DIR           read the library files (placeholders, CSS definitions,\n"
         "                          quick styles) from DIR instead of the application's own\n"
+        "  --jobs N                convert the pages on N cores (default: every core; 1 converts\n"
+        "                          them one after another); the output is the same\n"
         "  --rtf FILE              write the whole book as one RTF file instead of building it\n"
         "  --help                  show this text\n"
         "\n"
@@ -193,6 +199,16 @@ std::optional<Options> ParseArguments(const QStringList& arguments, QString& err
             if (!QFileInfo(options.libraryFolder).isDir()) {
                 error = QStringLiteral("the library folder ") + options.libraryFolder
                     + QStringLiteral(" does not exist.");
+                return std::nullopt;
+            }
+        } else if (argument == u"--jobs" || argument == u"-j") {
+            QString count;
+            if (!value(count))
+                return std::nullopt;
+            bool ok = false;
+            options.jobs = count.toInt(&ok);
+            if (!ok || options.jobs < 1 || options.jobs > kMaxJobs) {
+                error = QStringLiteral("--jobs must be a whole number from 1 to ") + QString::number(kMaxJobs) + u'.';
                 return std::nullopt;
             }
         } else if (argument == u"--rtf") {
@@ -318,6 +334,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     params.library = library.get();
     params.destination = destination;
     params.quiet = true;
+    params.jobs = options.jobs > 0 ? options.jobs : PageBuild::DefaultJobs();
     params.onStep = [&err](const QString& step) { err << step << Qt::endl; };
 
     err << "Building \"" << book->Title() << "\" for " << book->Target() << Qt::endl;

@@ -3,7 +3,7 @@
 // quillory-build: builds a help book without a window, the way the project window's Export
 // command does, or writes the whole book as one RTF file.
 //
-//   quillory-build [--target web|apple|chm] [--dest DIR] [--yes] BOOK.zo5i
+//   quillory-build [--target web|apple|chm] [--dest DIR] [--jobs N] [--yes] BOOK.zo5i
 //   quillory-build --rtf FILE BOOK.zo5i
 //
 // Exit codes: 0 built without problems; 1 the book could not be opened or built (the reason on
@@ -29,6 +29,8 @@ struct Options {
     QString rtfFile;
     // The folder of the library files; empty for the application's own "Library Files".
     QString libraryFolder;
+    // Cores the pages are converted on; 0: one per core.
+    int jobs = 0;
     bool yes = false;
     bool help = false;
     QString bookFile;

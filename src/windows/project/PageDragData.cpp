@@ -1,5 +1,8 @@
 #include "windows/project/PageDragData.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QRegularExpression>
 
 namespace PageDragData {
@@ -41,6 +44,21 @@ std::optional<qint32> ParseCutData(const QByteArray& data)
 {
     const QString text = QString::fromUtf8(data);
     return PositiveID(QStringView(text).left(text.indexOf(u'\t') < 0 ? text.size() : text.indexOf(u'\t')));
+}
+
+void PutCutOnClipboard(qint32 id)
+{
+    auto* cutData = new QMimeData;
+    cutData->setData(QLatin1String(kCutType), CutData(id));
+    QGuiApplication::clipboard()->setMimeData(cutData);
+}
+
+std::optional<qint32> CutOnClipboard()
+{
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    if (clip == nullptr || !clip->hasFormat(QLatin1String(kCutType)))
+        return std::nullopt;
+    return ParseCutData(clip->data(QLatin1String(kCutType)));
 }
 
 } // namespace PageDragData

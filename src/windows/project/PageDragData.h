@@ -29,5 +29,8 @@ std::optional<PageLink> ParseLinkData(const QByteArray& data);
 QByteArray CutData(qint32 id);
 // The id before the first tab; none when that is not a positive decimal number.
 std::optional<qint32> ParseCutData(const QByteArray& data);
+// The cut node's id on the system clipboard, in place of what it held; and read back from it.
+void PutCutOnClipboard(qint32 id);
+std::optional<qint32> CutOnClipboard();
 
 } // namespace PageDragData

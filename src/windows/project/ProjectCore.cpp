@@ -1289,3 +1289,17 @@ bool ProjectCore::HandleContextualMenuAction(const QString& caption)
     }
     return true;
 }
+
+void ProjectCore::HandleTextBtnAction(const QString& caption)
+{
+    if (Is(caption, "Page"))
+        MakeNewPage();
+    else if (Is(caption, "Chapter"))
+        MakeNewChapter();
+    else if (Is(caption, "Edit"))
+        OpenSelectedPage();
+    else if (Is(caption, "Delete"))
+        DeleteSelected();
+    else if (Is(caption, "Rename"))
+        RenameItem();
+}

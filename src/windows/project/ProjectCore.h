@@ -176,6 +176,8 @@ public:
     QList<std::pair<QString, bool>> ContextualMenu();
     // A contextual menu command by caption (case ignored); false when it is none of them.
     bool HandleContextualMenuAction(const QString& caption);
+    // A button of the tree panel by its caption (case ignored): Page, Chapter, Edit, Delete, Rename.
+    void HandleTextBtnAction(const QString& caption);
     // A build runs or an export reads the tree: nothing may change it.
     bool TreeLocked() const;
 

@@ -286,7 +286,8 @@ void winMain::ConnectPageCont()
     PageListContainer* cont = pPageCont;
     connect(cont, &PageListContainer::Change, this, [this] { pCore->HandlePageListChange(); });
     connect(cont, &PageListContainer::DoubleClick, this, [this] { pCore->OpenSelectedPage(); });
-    connect(cont, &PageListContainer::TextBtnAction, this, &winMain::HandleTextBtnAction);
+    connect(cont, &PageListContainer::TextBtnAction, this,
+        [this](const QString& caption) { pCore->HandleTextBtnAction(caption); });
     connect(cont, &PageListContainer::ExpandButtonChange, this, [this](bool open) { pCore->ExpandButtonChange(open); });
     connect(cont, &PageListContainer::ExpandRow, this, [this] { pCore->RowExpansionChanged(); });
     connect(cont, &PageListContainer::CollapseRow, this, [this] { pCore->RowExpansionChanged(); });
@@ -441,22 +442,6 @@ QString winMain::WindowMenuText() const { return QString(windowTitle()).remove(Q
 
 // --- The page tree panel ---
 
-void winMain::HandleTextBtnAction(const QString& caption)
-{
-    const auto is
-        = [&caption](const char* word) { return caption.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
-    if (is("Page"))
-        pCore->MakeNewPage();
-    else if (is("Chapter"))
-        pCore->MakeNewChapter();
-    else if (is("Edit"))
-        pCore->OpenSelectedPage();
-    else if (is("Delete"))
-        pCore->DeleteSelected();
-    else if (is("Rename"))
-        pCore->RenameItem();
-}
-
 bool winMain::HandleKeyDownInList(const QString& key)
 {
     if (pCore->SelectedRow() < 0 || key.isEmpty())
@@ -602,17 +587,5 @@ void winMain::CloseWhileBuilding()
         pBuild->QuitWhenDone([this] { pHost.RouteCommand(this, MenuCommands::kFileQuit, -1); });
 }
 
-void winMain::PutCut(qint32 id)
-{
-    auto* cutData = new QMimeData;
-    cutData->setData(QLatin1String(PageDragData::kCutType), PageDragData::CutData(id));
-    QGuiApplication::clipboard()->setMimeData(cutData);
-}
-
-std::optional<qint32> winMain::CutOnClipboard() const
-{
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    if (clip == nullptr || !clip->hasFormat(QLatin1String(PageDragData::kCutType)))
-        return std::nullopt;
-    return PageDragData::ParseCutData(clip->data(QLatin1String(PageDragData::kCutType)));
-}
+void winMain::PutCut(qint32 id) { PageDragData::PutCutOnClipboard(id); }
+std::optional<qint32> winMain::CutOnClipboard() const { return PageDragData::CutOnClipboard(); }

@@ -178,7 +178,6 @@ private:
     void SetBuilding(bool building);
     bool HandleKeyDownInList(const QString& key);
     bool BuildContextualMenu(HCMenu& menu);
-    void HandleTextBtnAction(const QString& caption);
 
     AppHost& pHost;
     UserPrompts& pPrompts;
