@@ -49,7 +49,6 @@ int main(int argc, char** argv)
         return Fail(failed);
 
     BenchHost host;
-    SetAppHost(&host);
     DialogPrompts prompts;
     winMain window(host, prompts);
     window.HandleOpenFile(report.settingsFile, false);
@@ -70,11 +69,11 @@ int main(int argc, char** argv)
     if (!node)
         return Fail("the largest page is not in the tree");
 
-    BookGenerator::CollectingPrompts prompts;
+    BookGenerator::CollectingPrompts editorPrompts;
     PageClips clips;
     TextWinHosts services;
     services.model = &window.Context();
-    services.prompts = &prompts;
+    services.prompts = &editorPrompts;
     services.clips = &clips;
 
     std::vector<double> opens;
@@ -90,7 +89,7 @@ int main(int argc, char** argv)
         editor->show();
         QApplication::processEvents();
         opens.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (editor->EditorWidget() == nullptr || !prompts.messages.isEmpty())
+        if (editor->EditorWidget() == nullptr || !editorPrompts.messages.isEmpty())
             return Fail("the page did not open");
         PageEditorCore& core = editor->Core();
         length = core.context.area.Length();
@@ -128,6 +127,5 @@ int main(int argc, char** argv)
     std::printf("save:               %.1f ms (median of %zu)\n", Median(saves), saves.size());
     std::printf("typed key, widget:  %.2f ms (median of %zu)\n", Median(keys), keys.size());
     std::printf("typed key, editor:  %.2f ms (median of %zu)\n", Median(ownWork), ownWork.size());
-    SetAppHost(nullptr);
     return 0;
 }

@@ -36,7 +36,6 @@ int main(int argc, char** argv)
         return Fail(failed);
 
     BenchHost host;
-    SetAppHost(&host);
     DialogPrompts prompts;
     winMain window(host, prompts);
     window.resize(712, 596);
@@ -68,6 +67,5 @@ int main(int argc, char** argv)
     std::printf("expand all:                %lld ms (%d rows)\n", static_cast<long long>(expanded), shownAfterExpand);
     std::printf("collapse all:              %lld ms (%d rows)\n", static_cast<long long>(collapsed),
         window.PageCont()->ListCount());
-    SetAppHost(nullptr);
     return shownAfterExpand == report.pageFiles ? 0 : Fail("expand all left rows collapsed");
 }

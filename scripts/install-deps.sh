@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-webengine-dev libsqlite3-dev libtidy-dev libpugixml-dev
   # Spelling marks in the editor, and the dictionary used when the desktop's language has none.
   libhunspell-dev hunspell-en-us
+  # The update's signature check.
+  libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Tools the tests use to check our output as a user would.
   # fp-utils-3.2.2 provides chmcmd (through the /usr/bin/chmcmd alternative).

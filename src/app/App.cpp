@@ -3,12 +3,14 @@
 #include "app/AboutWin.h"
 #include "app/AppHelp.h"
 #include "app/AppMenuRules.h"
+#include "app/AppUpdates.h"
 #include "app/HelpWin.h"
 #include "app/Logging.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
 #include "foundation/Constants.h"
+#include "foundation/UnhandledExceptions.h"
 #include "model/ColorsFile.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
@@ -24,6 +26,8 @@
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
 #include "ui/WindowMenuBar.h"
+#include "update/UpdaterEngine.h"
+#include "update/ZVS_clsBugReporter.h"
 #include "windows/library/ColorPaletteWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
@@ -37,6 +41,7 @@
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QSessionManager>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -84,14 +89,21 @@ QString ResourceText(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
-// The readable name of an exception's type.
-QString TypeName(const std::type_info& type)
+// The readable name of an exception's type, and its message, for the log.
+QString Describe(const std::exception_ptr& exception)
 {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    const QString name = QString::fromLatin1(status == 0 && readable != nullptr ? readable : type.name());
-    std::free(readable);
-    return name;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        int status = 0;
+        const char* mangled = typeid(error).name();
+        char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        const QString name = QString::fromLatin1(status == 0 && readable != nullptr ? readable : mangled);
+        std::free(readable);
+        return name + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("An unknown exception");
+    }
 }
 
 QString RecentItemsFile()
@@ -110,7 +122,17 @@ App::App(int& argc, char** argv, AppOptions options)
     , pAppMenuState(MenuDescription::AppMenu())
     , pPreviewMenuState(MenuDescription::PreviewMenu())
     , pLibrary(std::make_shared<LibraryStore>())
+    , pUpdates(std::make_unique<AppUpdates>(
+          pPrompts, [this] { _FileQuit_Action(); },
+          pOptions.helpViewer
+              && AppHelp::ViewerCanRun(
+                  ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")),
+          pOptions.openInstaller))
 {
+    if (pOptions.updater != nullptr)
+        pOptions.updater->SetHost(pUpdates.get());
+    UnhandledExceptions::SetHandler(
+        [this](const std::exception_ptr& exception) { Event_UnhandledException(exception); });
     setApplicationName(QStringLiteral("Quillory"));
     setOrganizationDomain(QStringLiteral("quillory.org"));
     setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
@@ -139,6 +161,11 @@ App::~App()
     }
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    UnhandledExceptions::SetHandler({});
+    if (pOptions.updater != nullptr) {
+        pOptions.updater->Close();
+        pOptions.updater->SetHost(nullptr);
+    }
 }
 
 bool App::Start(const QStringList& files)
@@ -280,9 +307,12 @@ void App::AppInit()
 {
     StartingUpGuard guard(bStartingUp);
     OpenDocumentWindow();
+    // With the start-up check off, the engine only records that the application has run.
     if (pOptions.updater != nullptr)
-        pOptions.updater->Init(
-            UpdateCheck::AppcastURL(), Preferences::BooleanValue(UpdateCheck::kCheckUpdateAtStartup, false));
+        pOptions.updater->Init(UpdateFeedURL(),
+            Preferences::BooleanValue(PreferenceKeys::kCheckUpdateAtStartup, false)
+                ? UpdaterEngine::CheckMode::Automatic
+                : UpdaterEngine::CheckMode::NoCheck);
     TellLibraryProblems();
     if (Preferences::BooleanValue(PreferenceKeys::kShowColorPalette, false) && ColorPalette == nullptr)
         _WindowShowColorPalette_Action();
@@ -428,16 +458,22 @@ bool App::QuitKeepingLastFile()
 
 bool App::CommitData() { return QuitKeepingLastFile(); }
 
-void App::Event_UnhandledException(const QString& type, const QString& what)
+void App::Event_UnhandledException(const std::exception_ptr& exception)
 {
-    qCCritical(lcApp).noquote() << type << "occurred in App.UnhandledException:" << what;
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, exception] { Event_UnhandledException(exception); }, Qt::QueuedConnection);
+        return;
+    }
+    qCCritical(lcApp).noquote() << Describe(exception) << "occurred in App.UnhandledException";
     if (bAppCrashed)
         return;
     bAppCrashed = true;
-    QString text = type + QStringLiteral(" occurred in App.UnhandledException");
-    if (!what.isEmpty())
-        text += QStringLiteral(".  ") + what;
-    pPrompts.myAlert(text, true);
+    ZVS_clsBugReporter reporter(pPrompts, *pUpdates);
+    reporter.sCompanyName = QStringLiteral("the Quillory team");
+    reporter.sProductName = applicationName();
+    reporter.sEmailAddress = SupportEmailAddress();
+    reporter.Report(exception, QStringLiteral("App.UnhandledException"), QString());
 }
 
 bool App::notify(QObject* receiver, QEvent* event)
@@ -453,10 +489,8 @@ bool App::notify(QObject* receiver, QEvent* event)
             }
         }
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        Event_UnhandledException(TypeName(typeid(error)), QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        Event_UnhandledException(QStringLiteral("An unknown exception"), QString());
+        Event_UnhandledException(std::current_exception());
     }
     return false;
 }
@@ -657,13 +691,27 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
     HelpWindow->activateWindow();
 }
 
+QUrl App::UpdateFeedURL()
+{
+    return QUrl(Preferences::StringValue(PreferenceKeys::kUpdateFeedURL, UpdateCheck::AppcastURL().toString()));
+}
+
+QString App::SupportEmailAddress()
+{
+    return Preferences::StringValue(PreferenceKeys::kSupportEmailAddress, kSupportAddress);
+}
+
 void App::HandleCheckForUpdates(bool checkNow)
 {
     const QString when = UpdateCheck::SQLDateTime(QDateTime::currentDateTime());
     setOverrideCursor(Qt::WaitCursor);
+    // The user's check tells what it found; the start-up's shows only an offer.
+    const UpdaterEngine::CheckMode mode = checkNow                                ? UpdaterEngine::CheckMode::Manual
+        : Preferences::BooleanValue(PreferenceKeys::kCheckUpdateAtStartup, false) ? UpdaterEngine::CheckMode::Automatic
+                                                                                  : UpdaterEngine::CheckMode::NoCheck;
     if (pOptions.updater != nullptr)
-        pOptions.updater->Init(UpdateCheck::AppcastURL(), checkNow);
-    Preferences::SetStringValue(UpdateCheck::kLastUpdateCheck, when);
+        pOptions.updater->Init(UpdateFeedURL(), mode);
+    Preferences::SetStringValue(PreferenceKeys::kLastUpdateCheck, when);
     Q_EMIT LastUpdateCheckChanged(when);
     restoreOverrideCursor();
 }
@@ -696,7 +744,7 @@ void App::RevealSupportFolderItem(const QString& which) const
 
 void App::SendFeedback() const
 {
-    QUrl url(QStringLiteral("mailto:") + kSupportAddress);
+    QUrl url(QStringLiteral("mailto:") + SupportEmailAddress());
     url.setQuery(
         QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Quillory Feedback"))),
         QUrl::StrictMode);

@@ -21,9 +21,13 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QUrl>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
+class AppUpdates;
 class ColorPaletteWin;
 class HelpWin;
 class LibraryStore;
@@ -45,6 +49,8 @@ struct AppOptions {
     bool helpViewer = true;
     // The update engine, not owned; without one no update check is made.
     UpdaterEngine* updater = nullptr;
+    // The installer's opening by the desktop; tests give their own.
+    std::function<int(const QString& file)> openInstaller;
     // The prompts that answer the application's questions, not owned; without them, the dialogs.
     UserPrompts* prompts = nullptr;
 };
@@ -78,7 +84,9 @@ public:
     // Quit: true refuses it. The flags are set only when the quit goes ahead.
     bool Event_CancelClose();
     void Event_Close();
-    void Event_UnhandledException(const QString& type, const QString& what);
+    // The first exception of a run that nothing handled is offered to the bug reporter; the run
+    // goes on. Safe to call from any thread: a worker's comes to the main thread.
+    void Event_UnhandledException(const std::exception_ptr& exception);
     bool _FileQuit_Action();
     // The end of the desktop session: the quit of File > Quit, which asks no "Quit?" and keeps
     // the open book for the next start. False when it was refused.
@@ -167,6 +175,12 @@ public:
     QStringList DocumentFonts() const override;
     void AddDocumentFont(const QString& name) override;
 
+    // The update check's and the bug reporter's windows.
+    AppUpdates& Updates() { return *pUpdates; }
+    // The appcast's address and the bug reports' recipient, as set in the preferences.
+    static QUrl UpdateFeedURL();
+    static QString SupportEmailAddress();
+
 Q_SIGNALS:
     // The deferred start-up has finished.
     void StartupFinished();
@@ -210,6 +224,7 @@ private:
     PageClips pClips;
     RecentItems pRecent;
     std::shared_ptr<LibraryStore> pLibrary;
+    std::unique_ptr<AppUpdates> pUpdates;
     QTimer* CheckTimer = nullptr;
     SingleInstance* pInstance = nullptr;
     // Told once the project window shows: a preferences file that was not read, a socket of

@@ -72,4 +72,17 @@ inline const QString kBuildJobs = QStringLiteral("BuildJobs");
 inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
 inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");
 
+// Updates: whether start-up checks the appcast, when the user last asked, the text the window
+// shows under it, and where the appcast is. The update check keeps the version it last offered
+// and whether it has run before.
+inline const QString kCheckUpdateAtStartup = QStringLiteral("CheckUpdateAtStartup");
+inline const QString kLastUpdateCheck = QStringLiteral("Last Update Check");
+inline const QString kLastUpdateMessage = QStringLiteral("Last Update Message");
+inline const QString kUpdateFeedURL = QStringLiteral("UpdateFeedURL");
+inline const QString kLastUpdateVersion = QStringLiteral("LastUpdateVersion");
+inline const QString kSecondLaunchFlag = QStringLiteral("SecondLaunchFlag");
+
+// Where bug reports are mailed.
+inline const QString kSupportEmailAddress = QStringLiteral("SupportEmailAddress");
+
 } // namespace PreferenceKeys

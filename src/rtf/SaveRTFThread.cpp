@@ -1,6 +1,7 @@
 #include "rtf/SaveRTFThread.h"
 
 #include "foundation/BusyScope.h"
+#include "foundation/UnhandledExceptions.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/GlossaryEntry.h"
@@ -366,7 +367,15 @@ QThread* SaveRTFThread::Start(const std::shared_ptr<SaveRTFThread>& job, Done do
     std::shared_ptr<QueuedProgress> relay;
     if (job->pProgress != nullptr)
         relay = std::make_shared<QueuedProgress>(holder, job->pProgress);
-    QThread* thread = QThread::create([job, result, relay] { *result = job->RunReporting(relay.get()); });
+    QThread* thread = QThread::create([job, result, relay] {
+        try {
+            *result = job->RunReporting(relay.get());
+        } catch (...) {
+            // The application reports it; the job ends without a message of its own.
+            result->cancelled = true;
+            UnhandledExceptions::Forward(std::current_exception());
+        }
+    });
     *holder = thread;
     QObject::connect(thread, &QThread::finished, thread, [thread, result, done = std::move(done)] {
         if (done)

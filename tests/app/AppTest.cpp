@@ -452,7 +452,7 @@ public:
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::User)
-            throw std::runtime_error("broken handler");
+            throw std::out_of_range("broken handler");
         return QObject::event(event);
     }
 };
@@ -465,9 +465,12 @@ TEST_F(AppTest, ExceptionsReachingTheEventLoopAreToldOnceAndTheProgramGoesOn)
     QEvent second(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&faulty, &first));
     EXPECT_FALSE(QCoreApplication::sendEvent(&faulty, &second));
+    // The bug reporter's alert, once; "OK" ends the report.
     ASSERT_EQ(appPrompts.asked.size(), 1);
-    EXPECT_TRUE(
-        appPrompts.asked.first().contains(QStringLiteral("occurred in App.UnhandledException.  broken handler")));
+    ASSERT_EQ(appPrompts.buttonAlerts.size(), 1);
+    EXPECT_EQ(appPrompts.buttonAlerts.first().message, QStringLiteral("An Unknown Error Occurred"));
+    EXPECT_EQ(appPrompts.buttonAlerts.first().explanation,
+        QStringLiteral("OutOfBoundsException occurred in App.UnhandledException"));
     EXPECT_TRUE(Main().isVisible());
 }
 

@@ -4,8 +4,10 @@
 #include "AppFixture.h"
 
 #include "app/UpdateCheck.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/WindowMenuBar.h"
+#include "update/UpdaterEngine.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -14,8 +16,8 @@ namespace {
 
 class FakeEngine final : public UpdaterEngine {
 public:
-    void Init(const QUrl& appcast, bool checkNow) override { calls.append({ appcast, checkNow }); }
-    QList<std::pair<QUrl, bool>> calls;
+    void Init(const QUrl& appcast, CheckMode mode) override { calls.append({ appcast, mode }); }
+    QList<std::pair<QUrl, CheckMode>> calls;
 };
 
 class UpdateCheckTest : public AppFixture {
@@ -37,21 +39,23 @@ TEST(UpdateCheck, SQLDateTimeAndAppcast)
     EXPECT_EQ(UpdateCheck::AppcastURL().path(), QStringLiteral("/zov/appcast.xml"));
 }
 
-TEST_F(UpdateCheckTest, AStartChecksInTheBackgroundUnlessAskedAndRecordsNothing)
+TEST_F(UpdateCheckTest, AStartChecksOnlyWhenTheCheckIsOnAndRecordsNothing)
 {
     StartApp({}, WithEngine());
     ASSERT_EQ(engine.calls.size(), 1);
     EXPECT_EQ(engine.calls.at(0).first, UpdateCheck::AppcastURL());
-    EXPECT_FALSE(engine.calls.at(0).second);
+    EXPECT_EQ(engine.calls.at(0).second, UpdaterEngine::CheckMode::NoCheck);
     EXPECT_EQ(
-        Preferences::StringValue(UpdateCheck::kLastUpdateCheck, QStringLiteral("never")), QStringLiteral("never"));
+        Preferences::StringValue(PreferenceKeys::kLastUpdateCheck, QStringLiteral("never")), QStringLiteral("never"));
     StopApp();
 
-    Preferences::SetBooleanValue(UpdateCheck::kCheckUpdateAtStartup, true);
+    Preferences::SetBooleanValue(PreferenceKeys::kCheckUpdateAtStartup, true);
+    Preferences::SetStringValue(PreferenceKeys::kUpdateFeedURL, QStringLiteral("http://127.0.0.1:9/feed.xml"));
     Preferences::Save();
     StartApp({}, WithEngine());
     ASSERT_EQ(engine.calls.size(), 2);
-    EXPECT_TRUE(engine.calls.at(1).second);
+    EXPECT_EQ(engine.calls.at(1).second, UpdaterEngine::CheckMode::Automatic);
+    EXPECT_EQ(engine.calls.at(1).first, QUrl(QStringLiteral("http://127.0.0.1:9/feed.xml")));
 }
 
 TEST_F(UpdateCheckTest, TheUsersCheckStartsAtOnceAndIsRecorded)
@@ -66,8 +70,8 @@ TEST_F(UpdateCheckTest, TheUsersCheckStartsAtOnceAndIsRecorded)
     EXPECT_TRUE(app->RouteCommand(&Main(), QStringLiteral("HelpCheckforUpdate"), -1));
 
     ASSERT_EQ(engine.calls.size(), 1);
-    EXPECT_TRUE(engine.calls.at(0).second);
-    const QString when = Preferences::StringValue(UpdateCheck::kLastUpdateCheck, QString());
+    EXPECT_EQ(engine.calls.at(0).second, UpdaterEngine::CheckMode::Manual);
+    const QString when = Preferences::StringValue(PreferenceKeys::kLastUpdateCheck, QString());
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(when).hasMatch())
         << when.toStdString();

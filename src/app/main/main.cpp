@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "update/UpdaterEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +8,10 @@ int main(int argc, char** argv)
 {
     // The help window's web engine shares its graphics contexts; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    Application app(argc, argv);
+    UpdaterEngine updater;
+    AppOptions options;
+    options.updater = &updater;
+    Application app(argc, argv, options);
     QStringList files;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i)
