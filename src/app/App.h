@@ -12,6 +12,7 @@
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
+#include "ui/FindHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PreviewHost.h"
@@ -61,7 +62,8 @@ class App final : public QApplication,
                   public StyleTargetHost,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
-                  public PreviewHost {
+                  public PreviewHost,
+                  public FindHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -113,6 +115,8 @@ public:
     QPointer<ColorPaletteWin> ColorPalette;
     // The HTML preview window while it is open.
     QPointer<HTMLPreviewWin> PreviewWindow;
+    // The current find request; null until a search runs.
+    FindHandlerPtr FindHdlr;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -164,6 +168,15 @@ public:
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
     QString PreviewFileFor(qint32 id, bool& index) override;
     bool EditPreviewedPage(qint32 id) override;
+
+    // FindHost.
+    ModelContext* FindModel() override;
+    FindEditor* FrontFindEditor() override;
+    FindEditor* OpenFindEditor(const FolderRefPtr& page) override;
+    FindHandlerPtr& CurrentFind() override { return FindHdlr; }
+    QList<FolderRefPtr> ChapterRefs() override;
+    // Edit > Find: the find dialog, made when none is open, prepared and in front.
+    bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
 

@@ -19,6 +19,7 @@ void App::InstallEditorFactory()
         TextWinHosts hosts;
         hosts.model = &MainWin->Context();
         hosts.prompts = &pPrompts;
+        hosts.find = this;
         hosts.clips = &pClips;
         hosts.menus = this;
         hosts.books = this;

@@ -1,10 +1,12 @@
-// The application's side of the HTML preview: the preview files of the project window's book and
-// the one preview window.
+// The application's side of the HTML preview and of find: the preview files of the project
+// window's book, the one preview window, the find dialog and the page editors' find commands.
 
 #include "app/App.h"
 #include "export/PreviewFiles.h"
+#include "model/HierList.h"
 #include "model/ModelContext.h"
 #include "ui/PageEditorWindow.h"
+#include "windows/find/FindWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/project/winMain.h"
 
@@ -93,5 +95,40 @@ bool App::EditPreviewedPage(qint32 id)
     editor->EditorWidget()->show();
     editor->EditorWidget()->raise();
     editor->EditorWidget()->activateWindow();
+    return true;
+}
+
+ModelContext* App::FindModel() { return MainWin != nullptr ? &MainWin->Context() : nullptr; }
+
+FindEditor* App::FrontFindEditor()
+{
+    PageEditorWindow* editor = FrontEditor();
+    return editor != nullptr ? editor->Find() : nullptr;
+}
+
+FindEditor* App::OpenFindEditor(const FolderRefPtr& page)
+{
+    if (MainWin == nullptr || !page)
+        return nullptr;
+    PageEditorWindow* editor = MainWin->EditText(page);
+    if (editor == nullptr || editor->EditorWidget() == nullptr)
+        return nullptr;
+    editor->EditorWidget()->show();
+    return editor->Find();
+}
+
+QList<FolderRefPtr> App::ChapterRefs()
+{
+    if (MainWin == nullptr || !MainWin->Context().BookRef || MainWin->Context().PageList == nullptr)
+        return {};
+    return MainWin->Context().PageList->ChapterRefs(MainWin->Context().CurrentBook.get());
+}
+
+bool App::_EditFind_Action()
+{
+    FindWin* find = FindWin::Open();
+    if (find == nullptr)
+        find = new FindWin(*this, pPrompts);
+    find->init();
     return true;
 }
