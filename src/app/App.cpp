@@ -193,6 +193,7 @@ bool App::Start(const QStringList& files)
 
 void App::_ApplicationAddMenuHandlers()
 {
+    pHandlers.Bind(MenuCommands::kEditFind, [this] { return _EditFind_Action(); });
     pHandlers.Bind(MenuCommands::kFileCloseAll, [this] {
         CloseAllTextWins();
         return true;

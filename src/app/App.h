@@ -12,8 +12,10 @@
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
+#include "ui/FindHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
@@ -34,6 +36,7 @@ class QTimer;
 class SingleInstance;
 class UpdaterEngine;
 class winMain;
+class HTMLPreviewWin;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -58,7 +61,9 @@ class App final : public QApplication,
                   public PageEditorHost,
                   public StyleTargetHost,
                   public ColorPaletteHost,
-                  public DocumentFontsHost {
+                  public DocumentFontsHost,
+                  public PreviewHost,
+                  public FindHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -108,6 +113,10 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The HTML preview window while it is open.
+    QPointer<HTMLPreviewWin> PreviewWindow;
+    // The current find request; null until a search runs.
+    FindHandlerPtr FindHdlr;
 
     RecentItems& Recent() { return pRecent; }
 
@@ -152,6 +161,22 @@ public:
     // PageEditorHost.
     PageMetaDataPalette* KeywordPalette() const override { return MetaWin.data(); }
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
+    // The preview window, made hidden when none is open.
+    HTMLPreviewWin* PreviewWin();
+
+    // PreviewHost.
+    std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
+    QString PreviewFileFor(qint32 id, bool& index) override;
+    bool EditPreviewedPage(qint32 id) override;
+
+    // FindHost.
+    ModelContext* FindModel() override;
+    FindEditor* FrontFindEditor() override;
+    FindEditor* OpenFindEditor(const FolderRefPtr& page) override;
+    FindHandlerPtr& CurrentFind() override { return FindHdlr; }
+    QList<FolderRefPtr> ChapterRefs() override;
+    // Edit > Find: the find dialog, made when none is open, prepared and in front.
+    bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
 

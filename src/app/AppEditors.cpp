@@ -19,6 +19,7 @@ void App::InstallEditorFactory()
         TextWinHosts hosts;
         hosts.model = &MainWin->Context();
         hosts.prompts = &pPrompts;
+        hosts.find = this;
         hosts.clips = &pClips;
         hosts.menus = this;
         hosts.books = this;
@@ -122,9 +123,6 @@ void App::CheckStyles(PageData& page)
     };
     QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
 }
-
-// The HTML preview window is not built yet: a preview shows nothing.
-void App::ShowHTMLPreview(const FolderRefPtr& /*node*/, bool /*force*/) { }
 
 GlossaryExpansion::Lookup App::GlossaryLookup() const
 {

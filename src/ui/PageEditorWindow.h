@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class FindEditor;
 class PageMetaDataHost;
 class StyleDef;
 class QWidget;
@@ -33,4 +34,6 @@ public:
     virtual std::shared_ptr<StyleDef> GetCurrentStyle() { return nullptr; }
     // Colours the selection as one step to undo; false when nothing was coloured.
     virtual bool ColorSelection(Color /*color*/) { return false; }
+    // The editor's find commands; null when it has none.
+    virtual FindEditor* Find() { return nullptr; }
 };

@@ -14,6 +14,8 @@ using TestApplication = QCoreApplication;
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
@@ -29,6 +31,13 @@ int main(int argc, char** argv)
 
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#if defined(QUILLORY_GUI_TESTS) || defined(QUILLORY_NO_TEST_APPLICATION)
+    // The web engine needs shared contexts before the application exists, and refuses to run as
+    // root inside its sandbox; the application never turns the sandbox off.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
 #ifndef QUILLORY_NO_TEST_APPLICATION
     TestApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));

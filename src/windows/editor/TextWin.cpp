@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +79,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     pSourceRef = std::move(ref);
     BuildControls();
     pArea = std::make_unique<TextEditTextArea>(pEf);
+    pFind = std::make_unique<EditorFind>(*pArea, *this);
     pCore = std::make_unique<PageEditorCore>(
         *pArea, *pHosts.prompts, *pStrips, *pHosts.clips, [this] { return pTicks(); });
     if (PageEditorHost* host = pHosts.editor)
@@ -255,6 +257,7 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(MenuCommands::kEditDelete, [&core] { return core.EditDelete(); });
     pHandlers.Bind(MenuCommands::kEditReapplyLastQuickStyle, [&core] { return core.EditReapplyLastQuickStyle(); });
     pHandlers.Bind(MenuCommands::kStylePlain, [&core] { return core.StylePlain(); });
+    pHandlers.Bind(MenuCommands::kEditFindAgain, [this] { return pFind->_EditFindAgain_Action(); });
     pHandlers.Bind(MenuCommands::kEditFindPageInList, [this] {
         if (pHosts.project != nullptr)
             pHosts.project->FindInList(pSourceRef);
@@ -310,6 +313,7 @@ void TextWin::EnableMenuItems(MenuState& state)
     state.Enable(MenuCommands::kEditPaste, clip != nullptr && clip->hasText());
     state.Enable(MenuCommands::kEditSelectAll, true);
     state.Enable(MenuCommands::kEditFindPageInList, true);
+    state.Enable(MenuCommands::kEditFindAgain, pFind && pFind->FindHdlr() != nullptr);
     for (const QString& name : { MenuCommands::kStylePlain, MenuCommands::kStyleBold, MenuCommands::kStyleItalic,
              MenuCommands::kStyleUnderline })
         state.Enable(name, true);
@@ -769,4 +773,45 @@ bool TextWin::_WindowHTMLPreview_Action()
     if (PrepareHTMLPreview(QStringLiteral("Save changes?")) && pHosts.editor != nullptr)
         pHosts.editor->ShowHTMLPreview(pSourceRef, false);
     return true;
+}
+
+// --- Find ---
+
+bool TextWin::FindInWindow(const FindHandlerPtr& handler, int start) { return pFind->FindInWindow(handler, start); }
+
+int TextWin::FindText(const FindHandlerPtr& handler, int count) { return pFind->FindText(handler, count); }
+
+void TextWin::HiliteText(const QString& text) { pFind->HiliteText(text); }
+
+const FindHandlerPtr& TextWin::FindHdlr() const { return pFind->FindHdlr(); }
+
+void TextWin::ShowFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TextWin::ScrollToLineOf(int position)
+{
+    QTextCursor cursor(pEf->document());
+    cursor.setPosition(qBound(0, position, pArea->Length()));
+    QScrollBar* bar = pEf->verticalScrollBar();
+    bar->setValue(bar->value() + pEf->cursorRect(cursor).top());
+}
+
+void TextWin::HandleSelChange() { pCore->tracking.HandleSelChange(); }
+
+void TextWin::SelectQuietly(int start, int length)
+{
+    const IgnoreScope ignore(pCore->state);
+    pArea->Select(start, length);
+}
+
+void TextWin::Beep() { pHosts.prompts->Beep(); }
+
+void TextWin::ClearAppFind()
+{
+    if (pHosts.find != nullptr)
+        pHosts.find->CurrentFind().reset();
 }

@@ -7,6 +7,7 @@
 #include "model/PageStore.h"
 #include "ui/BooksHost.h"
 #include "ui/CommandRouter.h"
+#include "ui/FindHost.h"
 #include "ui/MenusHost.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PageEditorWindow.h"
@@ -14,6 +15,7 @@
 #include "ui/ProjectHost.h"
 #include "ui/WinCheckWin.h"
 #include "ui/fields/Ticks.h"
+#include "windows/editor/EditorFind.h"
 #include "windows/editor/LinkStrip.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
@@ -39,6 +41,8 @@ struct ModelContext;
 struct TextWinHosts {
     ModelContext* model = nullptr;
     UserPrompts* prompts = nullptr;
+    // The application's find request; null: the editor's finds touch none.
+    FindHost* find = nullptr;
     PageClips* clips = nullptr;
     // The menu bar's (it takes both); without menus the window is in no Window menu.
     MenusHost* menus = nullptr;
@@ -52,6 +56,8 @@ struct TextWinHosts {
 
 class TextWin final : public WinCheckWin,
                       public CommandTarget,
+                      public FindEditor,
+                      public EditorFindView,
                       public RegisteredWindow,
                       public PageEditorWindow,
                       public PageMetaDataHost {
@@ -96,6 +102,13 @@ public:
     // A font the writer chose in the strip joins the book's document fonts.
     void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;
+    FindEditor* Find() override { return pFind ? this : nullptr; }
+
+    // FindEditor
+    bool FindInWindow(const FindHandlerPtr& handler, int start) override;
+    int FindText(const FindHandlerPtr& handler, int count) override;
+    void HiliteText(const QString& text) override;
+    const FindHandlerPtr& FindHdlr() const;
 
     // PageMetaDataHost
     MetaDataInfo* Meta() override { return pData.MetaData ? &*pData.MetaData : nullptr; }
@@ -123,6 +136,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // EditorFindView
+    void ShowFront() override;
+    void ScrollToLineOf(int position) override;
+    void HandleSelChange() override;
+    void SelectQuietly(int start, int length) override;
+    void Beep() override;
+    void ClearAppFind() override;
+
     void BuildControls();
     // Reads the page file into pData; the alert to show when it cannot be read.
     std::optional<QString> ReadPage();
@@ -167,6 +188,7 @@ private:
     TextWinEditField* pEf = nullptr;
     std::unique_ptr<TextEditTextArea> pArea;
     std::unique_ptr<PageEditorCore> pCore;
+    std::unique_ptr<EditorFind> pFind;
     StyleStrip* pStyleCont = nullptr;
     LinkStrip* pLinkCont = nullptr;
     std::unique_ptr<EditorStripPair> pStrips;

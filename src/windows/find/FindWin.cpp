@@ -1,0 +1,235 @@
+#include "windows/find/FindWin.h"
+
+#include "foundation/BusyScope.h"
+#include "foundation/UserPrompts.h"
+#include "model/ModelContext.h"
+#include "ui/FindHost.h"
+#include "ui/MenuCommands.h"
+#include "ui/MenuState.h"
+#include "ui/fields/SelectAllEditField.h"
+#include "windows/find/BookFind.h"
+#include "windows/find/FindResultsWin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<FindWin>& Instance()
+{
+    static QPointer<FindWin> window;
+    return window;
+}
+
+} // namespace
+
+FindWin::FindWin(FindHost& host, UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent)
+    , pHost(host)
+    , pPrompts(prompts)
+{
+    setObjectName(QStringLiteral("FindWin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Search"));
+    Instance() = this;
+
+    pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(20, 14, 20, 10);
+    auto* searchFor = new QLabel(QStringLiteral("Search for:"), central);
+    pField = new SelectAllEditField(central);
+    pField->setAccessibleName(QStringLiteral("Search for"));
+    searchFor->setBuddy(pField);
+    pField->installEventFilter(this);
+    auto* grid = new QGridLayout;
+    pEntire = new QRadioButton(QStringLiteral("Entire folder"), central);
+    pCurrent = new QRadioButton(QStringLiteral("Current window"), central);
+    pEntire->setEnabled(false);
+    pCurrent->setEnabled(false);
+    auto* scopes = new QHBoxLayout;
+    scopes->addWidget(pEntire);
+    scopes->addWidget(pCurrent);
+    scopes->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("Search:"), central), 0, 0);
+    grid->addLayout(scopes, 0, 1);
+    pChapters = new QComboBox(central);
+    pChapters->setAccessibleName(QStringLiteral("Restrict to"));
+    grid->addWidget(new QLabel(QStringLiteral("Restrict to:"), central), 1, 0);
+    grid->addWidget(pChapters, 1, 1);
+    pMatchCase = new QCheckBox(QStringLiteral("Match case"), central);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    pCloseBtn = new QPushButton(QStringLiteral("&Close"), central);
+    pFindBtn = new QPushButton(QStringLiteral("&Find"), central);
+    pFindBtn->setDefault(true);
+    pFindBtn->setEnabled(false);
+    buttons->addWidget(pCloseBtn);
+    buttons->addWidget(pFindBtn);
+    layout->addWidget(searchFor);
+    layout->addWidget(pField);
+    layout->addLayout(grid);
+    layout->addWidget(pMatchCase);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+    resize(346, 217);
+
+    // The chapter list is built once, when the dialog is made.
+    pChapters->addItem(QStringLiteral("All chapters"), QVariant());
+    for (const FolderRefPtr& node : pHost.ChapterRefs()) {
+        if (node)
+            pChapters->addItem(node->name, node->id);
+    }
+    pChapters->setCurrentIndex(0);
+
+    connect(
+        pField, &QLineEdit::textChanged, this, [this](const QString& text) { pFindBtn->setEnabled(!text.isEmpty()); });
+    connect(pEntire, &QRadioButton::clicked, this, [this] { rb_Action(FindHandler::kEntireFolder); });
+    connect(pCurrent, &QRadioButton::clicked, this, [this] { rb_Action(FindHandler::kCurrentWindow); });
+    connect(pFindBtn, &QPushButton::clicked, this, &FindWin::btns_HandleOKPress);
+    connect(pCloseBtn, &QPushButton::clicked, this, &FindWin::btns_HandleCancelPress);
+}
+
+FindWin::~FindWin() = default;
+
+FindWin* FindWin::Open() { return Instance().data(); }
+
+void FindWin::init()
+{
+    EnableRadios(FindHandler::kCurrentWindow);
+    pChapters->setEnabled(findType == FindHandler::kEntireFolder);
+    const FindHandlerPtr& current = pHost.CurrentFind();
+    if (FindResultsWin::Current() != nullptr && current) {
+        pField->setText(current->FindStr);
+        pMatchCase->setChecked(current->MatchCase);
+    }
+    show();
+    raise();
+    activateWindow();
+    pField->setFocus();
+}
+
+void FindWin::HasTextWin(bool exists)
+{
+    pEntire->setEnabled(exists);
+    pCurrent->setEnabled(exists);
+    if (!exists) {
+        pEntire->setChecked(true);
+        rb_Action(FindHandler::kEntireFolder);
+    }
+}
+
+void FindWin::EnableRadios(int index)
+{
+    const bool usable = pHost.FindModel() != nullptr && pHost.FrontFindEditor() != nullptr;
+    pEntire->setEnabled(usable);
+    pCurrent->setEnabled(usable);
+    const int chosen = usable ? index : FindHandler::kEntireFolder;
+    rb(chosen)->setChecked(true);
+    rb_Action(chosen);
+}
+
+void FindWin::rb_Action(int index)
+{
+    findType = index;
+    pChapters->setEnabled(index == FindHandler::kEntireFolder);
+}
+
+void FindWin::btns_HandleOKPress()
+{
+    if (pField->text().isEmpty())
+        return;
+    auto handler = std::make_shared<FindHandler>(pField->text(), findType, pMatchCase->isChecked());
+    if (pChapters->currentIndex() >= 0) {
+        const QVariant tag = pChapters->currentData();
+        handler->searchChapter = tag.isValid() ? QString::number(tag.toInt()) : QString();
+    }
+    // The search may close this dialog; it goes on the loop's next turn.
+    pFindBtn->setEnabled(false);
+    const QPointer<FindWin> self(this);
+    DoFind(handler, pHost, pPrompts);
+    if (self)
+        pFindBtn->setEnabled(!pField->text().isEmpty());
+}
+
+void FindWin::btns_HandleCancelPress()
+{
+    if (FindResultsWin::Current() == nullptr)
+        pHost.CurrentFind().reset();
+    close();
+}
+
+void FindWin::DoFind(const FindHandlerPtr& handler, FindHost& host, UserPrompts& prompts)
+{
+    if (!handler || handler->FindStr.isEmpty()) {
+        prompts.Beep();
+        return;
+    }
+    handler->LastFindOffset = 0;
+    handler->LastFindFileNum = 0;
+    if (handler->FindType == FindHandler::kCurrentWindow) {
+        FindEditor* editor = host.FrontFindEditor();
+        if (editor == nullptr) {
+            prompts.Beep();
+            return;
+        }
+        host.CurrentFind() = handler;
+        editor->FindInWindow(handler, -1);
+        return;
+    }
+    ModelContext* model = host.FindModel();
+    if (model == nullptr || model->SourceFolder.isEmpty() || !QFileInfo(model->SourceFolder).isDir())
+        return;
+    BookFind::LoadScope(*handler, *model);
+    host.CurrentFind() = handler;
+    if (FindEditor* editor = host.FrontFindEditor())
+        editor->FindText(handler, 0);
+
+    BusyScope busy([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (!busy.Entered()) {
+        prompts.Beep();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<FindRef> hits = BookFind::FindLoop(*handler, *model);
+    QApplication::restoreOverrideCursor();
+    if (hits.isEmpty()) {
+        prompts.Beep();
+        return;
+    }
+    FindResultsWin* results = FindResultsWin::Current();
+    if (results == nullptr)
+        results = new FindResultsWin(host, prompts);
+    results->Init(handler, hits);
+    // A search with hits ends the dialog, also from inside its own Find handler.
+    if (FindWin* dialog = Open()) {
+        dialog->hide();
+        dialog->deleteLater();
+    }
+}
+
+void FindWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
+
+bool FindWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pField && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (pFindBtn->isEnabled())
+                pFindBtn->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

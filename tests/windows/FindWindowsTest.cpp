@@ -1,0 +1,219 @@
+// The find dialog and the results window over a small book on disk and fake page editors: a
+// book search lists every hit, opening the third selects the third occurrence in its page, and
+// Find Again goes on from there.
+
+#include "TestPrompts.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "ui/FindHost.h"
+#include "ui/ListBoxItemModel.h"
+#include "ui/fields/SelectAllEditField.h"
+#include "windows/editor/DocumentTextArea.h"
+#include "windows/editor/EditorFind.h"
+#include "windows/find/FindResultsWin.h"
+#include "windows/find/FindWin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <pugixml.hpp>
+
+namespace {
+
+void SavePicture(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// One page in a fake editor.
+class FakeEditor final : public FindEditor, public EditorFindView {
+public:
+    explicit FakeEditor(const QString& text)
+    {
+        area.Select(0, 0);
+        area.SetSelText(text);
+        area.Select(0, 0);
+    }
+    bool FindInWindow(const FindHandlerPtr& handler, int start) override { return find.FindInWindow(handler, start); }
+    int FindText(const FindHandlerPtr& handler, int count) override { return find.FindText(handler, count); }
+    void HiliteText(const QString& text) override { find.HiliteText(text); }
+
+    void ShowFront() override { }
+    void ScrollToLineOf(int) override { }
+    void HandleSelChange() override { }
+    void SelectQuietly(int start, int length) override { area.Select(start, length); }
+    void Beep() override { ++beeps; }
+    void ClearAppFind() override { }
+
+    QTextDocument document;
+    DocumentTextArea area { &document };
+    EditorFind find { area, *this };
+    int beeps = 0;
+};
+
+class FakeFindHost final : public FindHost {
+public:
+    ModelContext* FindModel() override { return model; }
+    FindEditor* FrontFindEditor() override { return front; }
+    FindEditor* OpenFindEditor(const FolderRefPtr& page) override
+    {
+        const auto it = editors.find(page->id);
+        front = it == editors.end() ? nullptr : it->second.get();
+        return front;
+    }
+    FindHandlerPtr& CurrentFind() override { return current; }
+    QList<FolderRefPtr> ChapterRefs() override { return chapters; }
+
+    ModelContext* model = nullptr;
+    FindEditor* front = nullptr;
+    FindHandlerPtr current;
+    QList<FolderRefPtr> chapters;
+    std::map<qint32, std::unique_ptr<FakeEditor>> editors;
+};
+
+class FindWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        model.SourceFolder = dir.path();
+        model.CurrentBook = std::make_shared<BookSettings>();
+        model.CurrentBook->SrcFolder(dir.path());
+        root = std::make_shared<FolderRef>(1, QStringLiteral("Home"), 0);
+        root->isIndex = true;
+        model.BookRef = root;
+        AddPage(2, QStringLiteral("Getting started"), QStringLiteral("A word, a Word\rand the last word."));
+        AddPage(3, QStringLiteral("Other"), QStringLiteral("Nothing to see."));
+        AddPage(1, QString(), QStringLiteral("The home page has one word too."));
+        host.model = &model;
+        host.chapters = { root };
+    }
+    void TearDown() override
+    {
+        if (FindResultsWin* results = FindResultsWin::Current())
+            delete results;
+        if (FindWin* find = FindWin::Open())
+            delete find;
+    }
+
+    void AddPage(qint32 id, const QString& name, const QString& text)
+    {
+        if (id != 1) {
+            auto node = std::make_shared<FolderRef>(id, name, 1);
+            root->SetValue(id, node);
+            model.RefDict.SetValue(id, node);
+        } else
+            model.RefDict.SetValue(1, root);
+        auto editor = std::make_unique<FakeEditor>(text);
+        PageFileContent content;
+        content.textFont = QStringLiteral("Helvetica");
+        content.fontSize = 12;
+        content.title = name;
+        content.plainText = text;
+        content.rtf = editor->area.RTFData();
+        const auto doc = PageDocument::Build(content);
+        ASSERT_TRUE(doc->save_file(QDir(dir.path()).filePath(QStringLiteral("%1.xml").arg(id)).toUtf8().constData()));
+        host.editors[id] = std::move(editor);
+    }
+
+    QTemporaryDir dir;
+    ModelContext model;
+    FolderRefPtr root;
+    FakeFindHost host;
+    TestPrompts prompts;
+};
+
+TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    EXPECT_FALSE(find->rb(0)->isEnabled()) << "no editor open";
+    EXPECT_TRUE(find->rb(0)->isChecked());
+    EXPECT_EQ(find->ChapterScopePM()->count(), 2);
+    EXPECT_FALSE(find->FindBtn()->isEnabled());
+    QTest::keyClicks(find->ef(), QStringLiteral("word"));
+    EXPECT_TRUE(find->FindBtn()->isEnabled());
+    SavePicture(find, QStringLiteral("FindWin"));
+
+    QTest::keyClick(find->ef(), Qt::Key_Return);
+    FindResultsWin* results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindWin::Open() == nullptr; }, 5000)) << "hits close the dialog";
+    EXPECT_EQ(results->st()->text(), QStringLiteral("Search results for \"word\""));
+    ASSERT_EQ(results->List().ListCount(), 4) << "the home page counts too";
+    EXPECT_EQ(results->List().Cell(0, 0), QStringLiteral("ID: 1-Home"));
+    EXPECT_EQ(results->List().Cell(1, 0), QStringLiteral("ID: 2-Getting started"));
+    EXPECT_EQ(results->List().Cell(2, 1), QStringLiteral("Word"));
+    EXPECT_EQ(results->List().Cell(3, 1), QStringLiteral("word."));
+    results->resize(520, 240);
+    SavePicture(results, QStringLiteral("FindResultsWin"));
+
+    // The third hit of page 2 is its third occurrence.
+    const QModelIndex third = results->lb()->model()->index(3, 0);
+    results->lb()->setCurrentIndex(third);
+    QTest::keyClick(results->lb(), Qt::Key_Return);
+    FakeEditor& page = *host.editors[2];
+    EXPECT_EQ(page.area.SelStart(), page.area.Text().lastIndexOf(QStringLiteral("word")));
+    EXPECT_EQ(page.area.SelLength(), 4);
+
+    // Find Again in that editor goes on with the same search: past the last hit it wraps.
+    EXPECT_TRUE(page.find._EditFindAgain_Action());
+    EXPECT_EQ(page.beeps, 1);
+    page.find._EditFindAgain_Action();
+    EXPECT_EQ(page.area.SelStart(), 2);
+}
+
+TEST_F(FindWindowsTest, NoHitsBeepAndKeepTheDialog)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    QTest::keyClicks(find->ef(), QStringLiteral("absent"));
+    QTest::mouseClick(find->FindBtn(), Qt::LeftButton);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(FindWin::Open(), find);
+    EXPECT_EQ(FindResultsWin::Current(), nullptr);
+
+    // Restricted to the root's subtree by its row, the root's own page is left out.
+    find->ef()->setText(QStringLiteral("home page"));
+    find->ChapterScopePM()->setCurrentIndex(1);
+    QTest::mouseClick(find->FindBtn(), Qt::LeftButton);
+    EXPECT_EQ(prompts.beeps, 2);
+    find->ChapterScopePM()->setCurrentIndex(0);
+    QTest::mouseClick(find->FindBtn(), Qt::LeftButton);
+    ASSERT_NE(FindResultsWin::Current(), nullptr);
+    EXPECT_EQ(FindResultsWin::Current()->List().ListCount(), 1);
+}
+
+TEST_F(FindWindowsTest, CurrentWindowSearchesTheFrontEditor)
+{
+    host.front = host.editors[2].get();
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    EXPECT_TRUE(find->rb(1)->isChecked());
+    EXPECT_FALSE(find->ChapterScopePM()->isEnabled());
+    find->MatchCaseCB()->setChecked(true);
+    QTest::keyClicks(find->ef(), QStringLiteral("Word"));
+    QTest::mouseClick(find->FindBtn(), Qt::LeftButton);
+    EXPECT_EQ(host.editors[2]->area.SelStart(), 10);
+    EXPECT_EQ(FindWin::Open(), find) << "a current-window search leaves the dialog open";
+    ASSERT_TRUE(host.current);
+    EXPECT_TRUE(host.current->MatchCase);
+}
+
+} // namespace

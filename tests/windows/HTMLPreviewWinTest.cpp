@@ -1,0 +1,149 @@
+// The preview window over a fake application: a preview folder of three pages, links between
+// them, to the web and to a script, and the window's own Back history.
+
+#include "windows/preview/HTMLPreviewWin.h"
+#include "TestPrompts.h"
+#include "TestSupport.h"
+#include "ui/PreviewHost.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakePreviewHost final : public PreviewHost {
+public:
+    explicit FakePreviewHost(QString folder)
+        : pFolder(std::move(folder))
+    {
+    }
+
+    std::optional<Page> PrepareHTMLPreview(const QUrl& url) override
+    {
+        prepared.append(url.fileName());
+        const qint32 id = url.fileName().section(u'.', 0, 0).toInt();
+        if (id == 0)
+            return std::nullopt;
+        return Page { id, QStringLiteral("Page %1").arg(id) };
+    }
+    QString PreviewFileFor(qint32 id, bool& index) override
+    {
+        index = false;
+        return QDir(pFolder).filePath(QStringLiteral("%1.html").arg(id));
+    }
+    bool EditPreviewedPage(qint32 id) override
+    {
+        edited.append(id);
+        return true;
+    }
+
+    QStringList prepared;
+    QList<qint32> edited;
+
+private:
+    QString pFolder;
+};
+
+class Browser final : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public Q_SLOTS:
+    void Open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+void SavePicture(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QByteArray PageHTML(int id, const QByteArray& links)
+{
+    return "<html><head><title>" + QByteArray::number(id) + "</title></head><body><h1>Page " + QByteArray::number(id)
+        + "</h1><p>" + links + "</p></body></html>";
+}
+
+class HTMLPreviewWinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        preview = dir.filePath(QStringLiteral("Preview"));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(preview).filePath(QStringLiteral("12.html")),
+            PageHTML(12,
+                "<a id=\"next\" href=\"13.html#top\">Next page</a> <a id=\"web\" href=\"https://example.com/\">Web</a> "
+                "<a id=\"script\" href=\"javascript:void(0)\">Script</a>")));
+        ASSERT_TRUE(TestSupport::WriteFile(
+            QDir(preview).filePath(QStringLiteral("13.html")), PageHTML(13, "<a id=\"top\">Top</a>")));
+        // A browser that only writes down what it was given.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+
+    void Click(const char* id)
+    {
+        win.HView()->page()->runJavaScript(
+            QStringLiteral("document.getElementById('%1').click();").arg(QString::fromLatin1(id)));
+    }
+
+    QTemporaryDir dir;
+    QString preview;
+    Browser browser;
+    TestPrompts prompts;
+    FakePreviewHost host { QDir(dir.path()).filePath(QStringLiteral("Preview")) };
+    HTMLPreviewWin win { host, prompts, nullptr, nullptr };
+};
+
+TEST_F(HTMLPreviewWinTest, FollowsPageLinksHandsWebLinksOnAndGoesBack)
+{
+    QSignalSpy loaded(&win, &HTMLPreviewWin::PageLoaded);
+    win.show();
+    win.init(QDir(preview).filePath(QStringLiteral("12.html")), QStringLiteral("Page 12"), 12);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
+    EXPECT_FALSE(win.BackBtn()->isEnabled());
+    EXPECT_TRUE(host.prepared.isEmpty());
+    SavePicture(&win, QStringLiteral("HTMLPreviewWin"));
+
+    Click("script");
+    Click("web");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !browser.opened.isEmpty(); }, 10000));
+    EXPECT_EQ(browser.opened, QStringList { QStringLiteral("https://example.com/") });
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
+    EXPECT_EQ(win.Navigation().History.size(), 1) << "the script and web links leave the page";
+
+    Click("next");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win.Navigation().History.size() == 2; }, 20000));
+    EXPECT_EQ(host.prepared, QStringList { QStringLiteral("13.html") });
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 13"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
+    EXPECT_TRUE(win.BackBtn()->isEnabled());
+
+    QTest::mouseClick(win.BackBtn(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win.Navigation().History.size() == 1; }, 20000));
+    EXPECT_EQ(win.HView()->url().fileName(), QStringLiteral("12.html"));
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
+    EXPECT_FALSE(win.BackBtn()->isEnabled());
+    EXPECT_EQ(win.Navigation().History.size(), 1);
+
+    QTest::mouseClick(win.SourceBtn(), Qt::LeftButton);
+    EXPECT_EQ(host.edited, QList<qint32> { 12 });
+    EXPECT_EQ(browser.opened.size(), 1) << "the web link was handed on once";
+}
+
+} // namespace
+
+#include "HTMLPreviewWinTest.moc"
