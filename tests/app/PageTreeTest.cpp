@@ -489,6 +489,8 @@ TEST_F(PageTreeTest, MenusFollowTheSelectedPageRow)
     EXPECT_FALSE(bar->Action(QStringLiteral("EditDelete"))->isEnabled());
     EXPECT_FALSE(bar->Action(QStringLiteral("EditCut"))->isEnabled());
     EXPECT_TRUE(bar->Action(QStringLiteral("NewNewPageItem"))->isEnabled());
+    // Find searches the open book from the project window too.
+    EXPECT_TRUE(bar->Action(QStringLiteral("EditFind"))->isEnabled());
     Cont().SetListIndex(2);
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("EditDelete"))->isEnabled());

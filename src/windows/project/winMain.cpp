@@ -388,9 +388,10 @@ void winMain::EnableMenuItems(MenuState& state)
         return;
     }
     const PageTreeRules::MenuInputs in = pCore->MenuInputs(focusWidget() == pFilesCont->list());
-    // Items whose commands are not built yet stay as the application sets them.
+    // Items whose commands are not built yet stay as the application sets them; Open and Find are
+    // the application's and follow the tree's rules.
     for (const auto& [name, enabled] : PageTreeRules::MenuStates(in)) {
-        if (pHandlers.Binds(name) || name == MenuCommands::kFileOpenHelpBook)
+        if (pHandlers.Binds(name) || name == MenuCommands::kFileOpenHelpBook || name == MenuCommands::kEditFind)
             state.Enable(name, enabled);
     }
 }
