@@ -287,6 +287,7 @@ void App::_MakeDefaultView()
 {
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
+        MainWin->SetPreviewHost(this);
         InstallEditorFactory();
     }
 }

@@ -15,6 +15,7 @@
 #include "ui/FindHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PagePreviewHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
@@ -37,6 +38,7 @@ class SingleInstance;
 class UpdaterEngine;
 class winMain;
 class HTMLPreviewWin;
+class PreviewFiles;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -63,6 +65,7 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
+                  public PagePreviewHost,
                   public FindHost {
     Q_OBJECT
 public:
@@ -163,6 +166,8 @@ public:
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
     // The preview window, made hidden when none is open.
     HTMLPreviewWin* PreviewWin();
+    // Tidy's messages of the page a preview showed, when the writer asked for them.
+    void ShowTidyErrors(const QString& key, const QString& title);
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
@@ -248,6 +253,12 @@ private:
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
     EditorFactory pEditorFactory;
+    // Tidy's messages of each page's last preview rendering in this run, by book and page.
+    QHash<QString, QStringList> pPreviewTidyErrors;
+    // The book of the page the preview window was last given.
+    std::weak_ptr<BookSettings> pPreviewBook;
+    static QString PreviewTidyKey(const BookSettings& book, qint32 id);
+    void KeepTidyErrors(const PreviewFiles& files);
 };
 
 // Tests name the class Application, where the name App may mean other things.

@@ -14,6 +14,11 @@ inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
+// The application that opens a preview's HTML: a program, a desktop entry id or the name an entry
+// shows; empty for the desktop's own opener of HTML.
+inline const QString kHTMLViewerApp = QStringLiteral("htmlviewerapp");
+// The find results window's width of its "Where" column, in pixels; empty for the default.
+inline const QString kFindResultsWinListColumnWidth = QStringLiteral("FindResultsWinListColumnWidth");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
