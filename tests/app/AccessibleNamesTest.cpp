@@ -9,11 +9,18 @@
 #include "ui/dialogs/Asker.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/TextWin.h"
+#include "ui/fields/SelectAllEditField.h"
+#include "windows/find/FindResultsWin.h"
+#include "windows/find/FindWin.h"
+#include "windows/preview/CustomPreviewSizeWin.h"
+#include "windows/preview/HTMLPreviewWin.h"
+#include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/PageListContainer.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -88,6 +95,37 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
     app->ShowAppHelp(QString(), QString(), QString());
     ASSERT_NE(app->HelpWindow, nullptr);
     EXPECT_EQ(Unnamed(app->HelpWindow), QStringList()) << "HelpWin";
+
+    // The preview of the selected page, its size dialog and the Tidy messages window.
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("WindowHTMLPreview"), -1));
+    ASSERT_NE(app->PreviewWindow, nullptr);
+    EXPECT_EQ(Unnamed(app->PreviewWindow), QStringList()) << "HTMLPreviewWin";
+    QStringList sizeUnnamed;
+    QTimer::singleShot(0, &Main(), [&] {
+        if (auto* dialog = qobject_cast<CustomPreviewSizeWin*>(QApplication::activeModalWidget())) {
+            sizeUnnamed = Unnamed(dialog);
+            dialog->reject();
+        } else
+            sizeUnnamed = QStringList { QStringLiteral("no size dialog") };
+    });
+    app->PreviewWindow->AddCustomSize();
+    EXPECT_EQ(sizeUnnamed, QStringList()) << "CustomPreviewSizeWin";
+    auto* tidy = new TidyPreviewWin;
+    tidy->DisplayContentsWithTitle({ QStringLiteral("line 1 column 1 - Warning") }, QStringLiteral("Tidy"));
+    EXPECT_EQ(Unnamed(tidy), QStringList()) << "TidyPreviewWin";
+    tidy->close();
+
+    // The find dialog and the results of a search of the whole book.
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("EditFind"), -1));
+    FindWin* find = FindWin::Open();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(Unnamed(find), QStringList()) << "FindWin";
+    find->ef()->setText(QStringLiteral("e"));
+    find->rb(0)->click();
+    find->FindBtn()->click();
+    FindResultsWin* results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(Unnamed(results), QStringList()) << "FindResultsWin";
 }
 
 } // namespace
