@@ -142,6 +142,7 @@ public:
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
+    std::shared_ptr<LibraryStore> WritableLibrary() override { return pLibrary; }
     void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
 
