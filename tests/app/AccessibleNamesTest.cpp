@@ -115,16 +115,15 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
     EXPECT_EQ(Unnamed(tidy), QStringList()) << "TidyPreviewWin";
     tidy->close();
 
-    // The find dialog and the results of a search of the whole book.
+    // The find dialog and the results window.
     ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("EditFind"), -1));
     FindWin* find = FindWin::Open();
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(Unnamed(find), QStringList()) << "FindWin";
-    find->ef()->setText(QStringLiteral("e"));
-    find->rb(0)->click();
-    find->FindBtn()->click();
-    FindResultsWin* results = FindResultsWin::Current();
-    ASSERT_NE(results, nullptr);
+    find->close();
+    auto* results = new FindResultsWin(*app, appPrompts);
+    results->Init(std::make_shared<FindHandler>(QStringLiteral("word"), FindHandler::kEntireFolder, false),
+        { FindRef(QStringLiteral("word"), 1, Main().GetRefFromID(100006), 1) });
     EXPECT_EQ(Unnamed(results), QStringList()) << "FindResultsWin";
 }
 

@@ -142,6 +142,8 @@ HTMLPreviewWin::HTMLPreviewWin(
     pView = new QWebEngineView(central);
     pView->setAccessibleName(QStringLiteral("Preview"));
     pView->setPage(new PreviewPage(*this, pView));
+    // The view draws through a child it makes as it loads; that child is what takes the focus.
+    pView->installEventFilter(this);
     layout->addWidget(pView, 1);
     pStatus = new StatusCanvas(central);
     layout->addWidget(pStatus);
@@ -383,6 +385,10 @@ void HTMLPreviewWin::EnableMenuItems(MenuState& state)
 
 bool HTMLPreviewWin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == pView && event->type() == QEvent::ChildPolished) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->setAccessibleName(pView->accessibleName());
+    }
     if (watched == pBackBtn && event->type() == QEvent::Enter)
         pStatus->SetText(pNav.BackStatusText());
     else if (watched == pBackBtn && event->type() == QEvent::Leave)
