@@ -13,12 +13,15 @@
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
+#include "ui/GlossaryHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/library/LibraryEditorHosts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -63,7 +66,9 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
-                  public FindHost {
+                  public FindHost,
+                  public GlossaryHost,
+                  public GlossaryEditorHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -187,6 +192,12 @@ public:
     void ReloadColorPalette() override;
     QStringList DocumentFonts() const override;
     void AddDocumentFont(const QString& name) override;
+
+    // The library item editors: the hosts they are made with, the glossary they store into (and
+    // the selected book's glossary set they write), and the glossary editor of the page editors.
+    LibraryEditorHosts LibraryEditors();
+    bool StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey) override;
+    std::shared_ptr<GlossaryEntry> EditGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry) override;
 
     // The update check's and the bug reporter's windows.
     AppUpdates& Updates() { return *pUpdates; }
