@@ -17,6 +17,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 class FakeEditorLibraries final : public LibrariesHost {
@@ -40,10 +42,14 @@ public:
     bool writeSucceeds = true;
     // Each store as "key|old key".
     QStringList stores;
+    // What the application does after a store: the palette shows the glossary again.
+    std::function<void()> afterStore;
     bool StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey) override
     {
         stores.append(entry->KeyName() + u'|' + oldKey);
         GlossaryStore::StoreEntry(pLibrary, entry, oldKey);
+        if (afterStore)
+            afterStore();
         return writeSucceeds;
     }
 
