@@ -2,6 +2,7 @@
 // them, and the keyword palette that follows the front editor.
 
 #include "app/App.h"
+#include "app/AppImages.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
 #include "ui/MenuCommands.h"
@@ -25,6 +26,7 @@ void App::InstallEditorFactory()
         hosts.books = this;
         hosts.project = MainWin;
         hosts.editor = this;
+        hosts.images = pImages.get();
         hosts.library = pLibrary.get();
         hosts.lastStyle = &MainWin->LastStyle;
         auto* editor = new TextWin(node, std::move(book), std::move(hosts));
