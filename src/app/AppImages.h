@@ -7,6 +7,7 @@
 #include "ui/ImagesHost.h"
 
 class App;
+class UserPrompts;
 
 class AppImages final : public ImagesHost {
 public:

@@ -14,7 +14,8 @@ namespace {
 
 class ScriptedImages final : public ImagesHost {
 public:
-    std::optional<ImageRef> EditImageSettings(const std::optional<ImageRef>& /*image*/, const FileInUse& /*inUse*/) override
+    std::optional<ImageRef> EditImageSettings(
+        const std::optional<ImageRef>& /*image*/, const FileInUse& /*inUse*/) override
     {
         return answer;
     }

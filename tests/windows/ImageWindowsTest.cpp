@@ -6,6 +6,8 @@
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "ui/MenuCommands.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
 #include "ui/controls/StyleBevelBtn.h"
 #include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -52,6 +54,13 @@ void WritePicture(const QString& path, QSize size, Qt::GlobalColor colour = Qt::
     ASSERT_TRUE(picture.save(path, "PNG"));
 }
 
+// The menu bar of the preview keeps its state here; help opens nothing.
+class ImagesAppHost final : public QuietAppHost {
+public:
+    MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
+    MenuState state { MenuDescription::AppMenu() };
+};
+
 class ImageWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +103,7 @@ protected:
     QTemporaryDir dir;
     BookFolderState folders;
     TestPrompts prompts;
-    QuietAppHost app;
+    ImagesAppHost app;
     QString masterFolder;
     QString chosen;
     QStringList panels;
@@ -214,6 +223,7 @@ TEST_F(ImageWindowsTest, TheReplacedFileIsOfferedToTheTrashOnlyWhenUnused)
     QDir().mkpath(Images());
     WritePicture(Images(QStringLiteral("a.png")), QSize(5, 5));
     WritePicture(Desktop(QStringLiteral("c.png")), QSize(5, 5));
+    WritePicture(Desktop(QStringLiteral("d.png")), QSize(5, 5));
     ImageRef old;
     old.ImageName = QStringLiteral("a.png");
     old.id = 2;
@@ -231,7 +241,7 @@ TEST_F(ImageWindowsTest, TheReplacedFileIsOfferedToTheTrashOnlyWhenUnused)
     prompts.queuedConfirms = { true };
     ImagewinSettings unused(Hosts());
     unused.Prepare(old);
-    unused.HandleImageFileSelection(Desktop(QStringLiteral("c.png")));
+    unused.HandleImageFileSelection(Desktop(QStringLiteral("d.png")));
     EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("Delete file?") });
     EXPECT_EQ(trashed, QStringList { QStringLiteral("a.png") });
 }

@@ -280,7 +280,7 @@ void ImagewinSettings::Prepare(const std::optional<ImageRef>& image)
         pHeightFld->setText(Utilities::FormatAsInteger(record.Height));
     pPendingCSS = record.CSSStyle;
     SelectCSS();
-    if (pLanguageFolderChk->isVisible())
+    if (pHosts.appleBundle)
         pLanguageFolderChk->setChecked(record.inLanguageImageFolder);
     CheckButton();
 }
@@ -417,7 +417,7 @@ void ImagewinSettings::btns_HandleOKPress()
     image.Inline = pInlineCB->isChecked();
     image.Width = Utilities::IntegerVal(pWidthFld->text());
     image.Height = Utilities::IntegerVal(pHeightFld->text());
-    image.inLanguageImageFolder = pLanguageFolderChk->isVisible() && pLanguageFolderChk->isChecked();
+    image.inLanguageImageFolder = pHosts.appleBundle && pLanguageFolderChk->isChecked();
     if (pCSSStylesBtn != nullptr && pCSSStylesBtn->MenuValue() > 0)
         image.CSSStyle = pCSSStylesBtn->RowText(pCSSStylesBtn->MenuValue());
     pResult = image;
