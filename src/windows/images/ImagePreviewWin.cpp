@@ -6,6 +6,7 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 
+#include <QLayout>
 #include <QPainter>
 
 namespace {
@@ -49,6 +50,8 @@ ImagePreviewWin::ImagePreviewWin(AppHost* host, QWidget* parent)
     pCanvas = new PictureView(pPic, this);
     setCentralWidget(pCanvas);
     pCanvas->setFixedSize(300, 300);
+    // The window follows the picture; the writer cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     pHandlers.Bind(MenuCommands::kFileClose, [this] {
         close();
         return false;
@@ -62,7 +65,6 @@ void ImagePreviewWin::init(const QImage& picture, const QString& title)
     pCanvas->setFixedSize(picture.size());
     setWindowTitle(title);
     show();
-    adjustSize();
 }
 
 void ImagePreviewWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }

@@ -49,6 +49,8 @@ ImagewinSettings::ImagewinSettings(ImageDialogHosts hosts, QWidget* parent)
 {
     setObjectName(QStringLiteral("ImagewinSettings"));
     setWindowTitle(QStringLiteral("Image information"));
+    // Closed only by its buttons (and Escape): no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (pHosts.libraries != nullptr)
         pLibrary = pHosts.libraries->Library();
     CreateControls();

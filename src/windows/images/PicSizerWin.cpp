@@ -29,6 +29,8 @@ PicSizerWin::PicSizerWin(UserPrompts& prompts, MenusHost* help, const QString& h
 {
     setObjectName(QStringLiteral("PicSizerWin"));
     setWindowTitle(QStringLiteral("Resize Image"));
+    // Closed only by its buttons (and Escape): no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(460, 300);
     resize(kWidth, kHeight);
     const QFont small = FontFamilies::SmallSystem();
