@@ -3,6 +3,7 @@
 // when the picture vanished), the resize window (scaled sizes, JPEG and PNG saves, failed
 // writes), the preview window and the image information floater.
 
+#include "../ui/DialogTestSupport.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "ui/MenuCommands.h"
@@ -296,6 +297,31 @@ TEST_F(ImageWindowsTest, NumberFieldsRefuseOtherKeys)
     dialog.WidthFld()->setFocus();
     QTest::keyClicks(dialog.WidthFld(), QStringLiteral("1.2:3a-"));
     EXPECT_EQ(dialog.WidthFld()->text(), QStringLiteral("123-"));
+}
+
+TEST_F(ImageWindowsTest, ResizingOverThePictureShowsItsNewSize)
+{
+    WritePicture(Desktop(QStringLiteral("big.png")), QSize(200, 100));
+    ImagewinSettings dialog(Hosts());
+    dialog.Prepare(std::nullopt);
+    dialog.show();
+    dialog.HandleImageFileSelection(Desktop(QStringLiteral("big.png")));
+    ASSERT_EQ(dialog.WidthFld()->text(), QStringLiteral("200"));
+    // The writer saves the picture at half its size over the file the image uses.
+    prompts.queuedSaveFiles = { Images(QStringLiteral("big.png")) };
+    bool shown = false;
+    DialogTestSupport::WhenShown<PicSizerWin>([&shown](PicSizerWin* sizer) {
+        shown = true;
+        sizer->MagPop()->setCurrentText(QStringLiteral("50%"));
+        sizer->SaveBtn()->click();
+        sizer->DoneBtn()->click();
+    });
+    QTest::mouseClick(dialog.ResizeBtn(), Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.WidthFld()->text(), QStringLiteral("100"));
+    EXPECT_EQ(dialog.HeightFld()->text(), QStringLiteral("50"));
+    EXPECT_EQ(dialog.imageFile(), Images(QStringLiteral("big.png")));
 }
 
 TEST(PictureCanvas, ScaledSizesDropTheFraction)
