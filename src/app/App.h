@@ -15,6 +15,7 @@
 #include "ui/FindHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
@@ -63,7 +64,8 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
-                  public FindHost {
+                  public FindHost,
+                  public PreferencesHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -179,6 +181,9 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // PreferencesHost.
+    void ShowPreferencesTab(int index) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

@@ -14,6 +14,8 @@ inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
+// Put before a linked page's title when a link is dropped into page text.
+inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
@@ -52,6 +54,7 @@ inline const QString kRTFIDLabels = QStringLiteral("RTFIDLabels");
 inline const QString kRTFTitles = QStringLiteral("RTFTitles");
 inline const QString kRTFTitleLabels = QStringLiteral("RTFTitleLabels");
 inline const QString kRTFLinks = QStringLiteral("RTFLinks");
+inline const QString kRTFImageReferences = QStringLiteral("RTFImageReferences");
 inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
@@ -71,6 +74,9 @@ inline const QString kBuildJobs = QStringLiteral("BuildJobs");
 // Troubleshooting.
 inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
 inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");
+// The file name of the application that opens a page's HTML source (no folder; resolved on the
+// search path when used). Only the text before a first TAB counts.
+inline const QString kHTMLViewerApp = QStringLiteral("htmlviewerapp");
 
 // Updates: whether start-up checks the appcast, when the user last asked, the text the window
 // shows under it, and where the appcast is. The update check keeps the version it last offered
