@@ -220,6 +220,8 @@ void App::_ApplicationAddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
     pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowLinksWindow, [this] { return _WindowShowLinksWindow_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowAnchorsWindow, [this] { return _WindowShowAnchorsWindow_Action(); });
     pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [this] {
         auto* about = new AboutWin(*this);
         about->show();
@@ -539,6 +541,8 @@ AppMenuFacts App::Facts() const
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
     facts.colorPaletteOpen = ColorPalette != nullptr;
+    facts.linksWinOpen = LinksWindow != nullptr;
+    facts.anchorsWinOpen = AnchorsWindow != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;
 }

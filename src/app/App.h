@@ -13,6 +13,7 @@
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/FindHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PreviewHost.h"
@@ -29,7 +30,9 @@
 #include <memory>
 
 class AppUpdates;
+class AnchorListWin;
 class ColorPaletteWin;
+class LinksWin;
 class HelpWin;
 class LibraryStore;
 class QTimer;
@@ -63,7 +66,8 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
-                  public FindHost {
+                  public FindHost,
+                  public LinkDialogsHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -113,6 +117,9 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The links report and the anchors palette while they are open.
+    QPointer<LinksWin> LinksWindow;
+    QPointer<AnchorListWin> AnchorsWindow;
     // The HTML preview window while it is open.
     QPointer<HTMLPreviewWin> PreviewWindow;
     // The current find request; null until a search runs.
@@ -179,6 +186,17 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // The links report and the anchors palette: the Window menu's toggles.
+    bool _WindowShowLinksWindow_Action();
+    bool _WindowShowAnchorsWindow_Action();
+    void ShowLinksWin();
+    void ShowAnchorsWin();
+
+    // LinkDialogsHost.
+    QString AskID(const QString& prompt) override;
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
+    QString AskHelpViewerLink(const QString& existing) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

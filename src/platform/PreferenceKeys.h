@@ -12,6 +12,8 @@ namespace PreferenceKeys {
 inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
 inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
+// The text a see-also drop of a page puts before the page's name.
+inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
 
