@@ -29,6 +29,8 @@
 #include "update/UpdaterEngine.h"
 #include "update/ZVS_clsBugReporter.h"
 #include "windows/library/ColorPaletteWin.h"
+#include "windows/links/AnchorListWin.h"
+#include "windows/links/LinksWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
