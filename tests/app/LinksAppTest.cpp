@@ -8,7 +8,6 @@
 #include "windows/links/LinksWin.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -17,15 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
 
 // Types the text into the next modal dialog's field and presses its OK.
 void AnswerNextDialog(const QString& text)
