@@ -211,6 +211,7 @@ public:
     QString AskID(const QString& prompt) override;
     std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
     QString AskHelpViewerLink(const QString& existing) override;
+    QString AskQuickTimeMovie() override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

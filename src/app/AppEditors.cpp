@@ -9,6 +9,7 @@
 #include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
+#include "windows/links/AnchorListWin.h"
 #include "windows/project/winMain.h"
 
 void App::InstallEditorFactory()
@@ -34,6 +35,11 @@ void App::InstallEditorFactory()
             delete editor;
             return nullptr;
         }
+        // The anchors palette shows a page's anchors as soon as the page is saved.
+        connect(editor, &TextWin::PageSaved, this, [this] {
+            if (AnchorsWindow != nullptr)
+                AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
+        });
         // A page that could not be loaded has closed its editor, which is then dropped.
         editor->init();
         return editor;

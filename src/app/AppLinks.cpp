@@ -26,6 +26,12 @@ QString App::AskHelpViewerLink(const QString& existing)
     return dialog.init(existing);
 }
 
+QString App::AskQuickTimeMovie()
+{
+    MacHelpLinksWin dialog(pPrompts, MainWin != nullptr ? &MainWin->Context() : nullptr, activeWindow());
+    return dialog.initQT();
+}
+
 bool App::_WindowShowLinksWindow_Action()
 {
     if (LinksWindow != nullptr)

@@ -118,8 +118,17 @@ TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
     EXPECT_EQ(dropped->LinkID, QStringLiteral("100001"));
     EXPECT_EQ(dropped->anchor, QStringLiteral("steps"));
 
-    // Clear All Links takes it off again, row and all.
+    // A saved page's new anchor shows in the open palette.
+    Select(other, QStringLiteral("Back"));
+    appPrompts.queuedTexts = { QStringLiteral("back") };
+    other->Core().anchors.AddAnchor();
     ASSERT_TRUE(app->RouteCommand(other, MenuCommands::kFileSave, -1));
+    QStringList names;
+    for (int row = 0; row < rows.ListCount(); ++row)
+        names.append(rows.Cell(row, 0));
+    EXPECT_TRUE(names.contains(QStringLiteral("back"))) << names.join(u'|').toStdString();
+
+    // Clear All Links takes it off again, row and all.
     ASSERT_TRUE(app->RouteCommand(other, MenuCommands::kEditClearlinks, -1));
     EXPECT_EQ(other->Core().state.PageLinks->Count(), 0);
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { 100002 }), 0);

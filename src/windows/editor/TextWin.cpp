@@ -548,6 +548,7 @@ bool TextWin::SaveFile()
     IsDirty(false);
     if (pHosts.project != nullptr)
         pHosts.project->TreeChanged();
+    Q_EMIT PageSaved();
     return true;
 }
 

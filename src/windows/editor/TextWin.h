@@ -134,6 +134,10 @@ public:
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
 
+Q_SIGNALS:
+    // The page and its link and anchor rows were written.
+    void PageSaved();
+
 protected:
     // Placement as the window is first shown.
     void Open() override;
