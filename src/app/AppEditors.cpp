@@ -30,6 +30,7 @@ void App::InstallEditorFactory()
         hosts.lastStyle = &MainWin->LastStyle;
         hosts.linkDialogs = this;
         hosts.editors = this;
+        hosts.glossary = this;
         auto* editor = new TextWin(node, std::move(book), std::move(hosts));
         if (editor->EditorWidget() == nullptr) {
             delete editor;

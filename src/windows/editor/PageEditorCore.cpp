@@ -24,6 +24,7 @@ PageEditorCore::PageEditorCore(
     , clipboard(context, links, history, clips)
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
+    , placeholders(context, sections, quickStyles)
     , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
@@ -45,6 +46,8 @@ PageEditorCore::PageEditorCore(
     commands.SetAnchor = [this](const QString& name) { anchors.SetAnchor(name); };
     commands.HandleCCMenuAnchors
         = [this](HCMenu& menu, const LinkRef& link) { anchors.HandleCCMenuAnchors(menu, link); };
+    commands.HandleCCMenuPlaceholderItems = [this](HCMenu& menu) { placeholders.HandleCCMenuPlaceholderItems(menu); };
+    commands.ApplyPlaceHolder = [this](const QString& name) { placeholders.ApplyPlaceHolder(name); };
 }
 
 bool PageEditorCore::KeyDown(const QString& key, bool commandDown)

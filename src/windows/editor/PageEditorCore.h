@@ -18,6 +18,7 @@
 #include "windows/editor/LinkStripDrops.h"
 #include "windows/editor/MarkupGuards.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/editor/PlaceholderCommands.h"
 #include "windows/editor/QuickStyles.h"
 #include "windows/editor/RawHTMLLinks.h"
 #include "windows/editor/RawHTMLSections.h"
@@ -75,6 +76,7 @@ public:
     PageClipboard clipboard;
     QuickStyles quickStyles;
     CSSQuickStyles cssStyles;
+    PlaceholderCommands placeholders;
     EditCommands editCommands;
     EditorContextMenu contextMenu;
 

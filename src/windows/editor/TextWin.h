@@ -9,6 +9,7 @@
 #include "ui/CommandRouter.h"
 #include "ui/EditorsHost.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
 #include "ui/LinkDialogsHost.h"
 #include "ui/MenusHost.h"
 #include "ui/PageEditorHost.h"
@@ -59,6 +60,8 @@ struct TextWinHosts {
     LinkDialogsHost* linkDialogs = nullptr;
     // Opens a link's target page.
     EditorsHost* editors = nullptr;
+    // The glossary entry editor that selected text is added through; null offers none.
+    GlossaryEditorHost* glossary = nullptr;
 };
 
 class TextWin final : public WinCheckWin,
@@ -106,6 +109,8 @@ public:
     void UpdateStyles();
     // Gives the selection a quick style: its tags and looks, or its looks alone.
     void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
+    // Inserts the tag of a placeholder of the library at the selection.
+    void ApplyPlaceHolder(const QString& name) override;
     // A font the writer chose in the strip joins the book's document fonts.
     void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;
