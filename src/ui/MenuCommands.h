@@ -47,6 +47,7 @@ inline const QString kEditMakeHyperLink = QStringLiteral("EditMakeHyperLink");
 inline const QString kEditClearlinks = QStringLiteral("EditClearlinks");
 inline const QString kEditWeblink = QStringLiteral("EditWeblink");
 inline const QString kEditAddPageAnchor = QStringLiteral("EditAddPageAnchor");
+inline const QString kEditInsertimage = QStringLiteral("EditInsertimage");
 inline const QString kViewCollapseAll = QStringLiteral("ViewCollapseAll");
 inline const QString kViewExpandAll = QStringLiteral("ViewExpandAll");
 inline const QString kFontName = QStringLiteral("FontName");

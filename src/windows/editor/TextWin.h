@@ -10,6 +10,7 @@
 #include "ui/EditorsHost.h"
 #include "ui/FindHost.h"
 #include "ui/GlossaryEditorHost.h"
+#include "ui/ImagesHost.h"
 #include "ui/LinkDialogsHost.h"
 #include "ui/MenusHost.h"
 #include "ui/PageEditorHost.h"
@@ -20,6 +21,7 @@
 #include "ui/fields/Ticks.h"
 #include "windows/editor/EditorFind.h"
 #include "windows/editor/EditorLinkTargets.h"
+#include "windows/editor/ImageCommands.h"
 #include "windows/editor/LinkContainer.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
@@ -53,6 +55,8 @@ struct TextWinHosts {
     BooksHost* books = nullptr;
     ProjectHost* project = nullptr;
     PageEditorHost* editor = nullptr;
+    // The image windows; null: the image commands that open one beep.
+    ImagesHost* images = nullptr;
     // The application's libraries and the quick style applied last in any editor.
     LibraryStore* library = nullptr;
     std::shared_ptr<StyleDef>* lastStyle = nullptr;
@@ -92,6 +96,7 @@ public:
     StyleStrip* StyleCont() const { return pStyleCont; }
     LinkContainer* linkCont() const { return pLinkCont; }
     PageEditorCore& Core() { return *pCore; }
+    ImageCommands& Images() { return *pImages; }
     // The clock of typing runs and double clicks; tests set their own.
     void SetTickSource(Ticks::Source source) { pTicks = std::move(source); }
 
@@ -216,6 +221,7 @@ private:
     std::unique_ptr<PageEditorCore> pCore;
     std::unique_ptr<EditorFind> pFind;
     std::unique_ptr<EditorLinkTargets> pLinkTargets;
+    std::unique_ptr<ImageCommands> pImages;
     StyleStrip* pStyleCont = nullptr;
     LinkContainer* pLinkCont = nullptr;
     std::unique_ptr<EditorStripPair> pStrips;
