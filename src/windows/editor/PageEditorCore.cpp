@@ -22,6 +22,7 @@ PageEditorCore::PageEditorCore(
     , cssStyles(context, history, tracking)
     , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
+    , translation(context, history, links, sections)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
     , pTicks(std::move(ticks))
 {
@@ -31,6 +32,8 @@ PageEditorCore::PageEditorCore(
             if (state.PageLinks)
                 state.PageLinks->Remove(link.LinkText);
         } });
+    context.hooks.RemoveTranslationTag = [this] { translation.RemoveTranslationTag(); };
+    contextMenu.commands.AddTranslationTag = [this] { translation.AddTranslationTag(); };
 }
 
 bool PageEditorCore::KeyDown(const QString& key, bool commandDown)

@@ -11,6 +11,7 @@
 #include "windows/editor/EditCommands.h"
 #include "windows/editor/EditorContext.h"
 #include "windows/editor/EditorContextMenu.h"
+#include "windows/editor/EditorTranslationTags.h"
 #include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/LinkRuns.h"
 #include "windows/editor/MarkupGuards.h"
@@ -69,6 +70,7 @@ public:
     CSSQuickStyles cssStyles;
     EditCommands editCommands;
     EditorContextMenu contextMenu;
+    EditorTranslationTags translation;
 
     // Raised with the inserted text selected after a glossary entry with a style expanded; gives
     // the text the style's looks unless the window answers it otherwise.

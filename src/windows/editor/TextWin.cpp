@@ -108,6 +108,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
         QFile::moveToTrash(path);
     };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
+    pCore->translation.taggerInputs = [this] { return TaggerInputs(); };
     if (pHosts.menus != nullptr) {
         if (pHosts.books != nullptr)
             pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.menus, *pHosts.books);
@@ -285,6 +286,18 @@ void TextWin::AddMenuHandlers()
         core.formatting.StyleCont_FontChanged(family);
         return true;
     });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAddTranslationTag, [&core] {
+        core.translation.AddTranslationTag();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAutoGenerateTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(false);
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsClearAllTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(true);
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kAlignmentLeft, [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(MenuCommands::kAlignmentCenter, [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(MenuCommands::kAlignmentRight, [&core] { return core.formatting.Alignment(2); });
@@ -408,6 +421,20 @@ std::optional<QString> TextWin::ReadPage()
     return std::nullopt;
 }
 
+TranslationTagInputs TextWin::TaggerInputs() const
+{
+    TranslationTagInputs inputs;
+    if (book)
+        inputs.placeholderExclusions = book->translationExclusionList.split(u'\t', Qt::SkipEmptyParts);
+    if (const LibraryStore* library = pHosts.library) {
+        inputs.placeholderStyle = [library](const QString& name) -> std::shared_ptr<const StyleDef> {
+            const std::shared_ptr<GlossaryEntry> entry = library->PlaceholderDict.Value(name);
+            return entry ? entry->Style : nullptr;
+        };
+    }
+    return inputs;
+}
+
 bool TextWin::init()
 {
     if (!pCore)
@@ -438,6 +465,7 @@ bool TextWin::init()
         pArea->SetRTFData(pData.rtf);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
+        pCore->translation.ParseFieldForTranslationIDs();
         pArea->Select(0, 0);
     }
     // The strips show the looks at the caret from the start.
