@@ -17,13 +17,6 @@ namespace {
 
 const QString kClosingPrefix = PageMarkup::kTranslationCloseStart.chopped(1);
 
-QList<int> Positions(const QString& text, const QString& tag)
-{
-    QList<int> positions;
-    Globals::BuildTagArray(text, tag, positions);
-    return positions;
-}
-
 } // namespace
 
 void EditorTranslationTags::BuildTranslationOpenArray(QList<int>& positions, bool closing) const
