@@ -529,7 +529,9 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
         if (progress != nullptr)
             progress->ShowProgress(step, i, std::max<qsizetype>(pages.size() - 1, 1), QString());
         const QString attribute = QString::fromUtf8(pages.at(i).attribute("page").value());
-        if (attribute.isEmpty())
+        // The navigation texts reach every page through their dictionary; as a page of its own
+        // they would only be looked for, in vain, as marked runs of the home page.
+        if (attribute.isEmpty() || Text::Equals(attribute, QStringLiteral("Miscellaneous")))
             continue;
         const PageTarget target = TargetOf(attribute, book, languageFolder, suffix);
         if (!target.valid) {

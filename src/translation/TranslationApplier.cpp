@@ -85,6 +85,18 @@ QStringList LanguageFiles(const QString& folder)
     return files;
 }
 
+// Removes a folder the run makes again as a build removes its output: what the record holds is
+// deleted, anything else goes to the Trash. The problem, or empty.
+QString RemoveTree(const QString& item, const BuildRecord& record)
+{
+    if (!IsRealFolder(item))
+        return ExportFolders::RemoveOrTrash(item, record);
+    if (QString problem = ExportFolders::CleanFolderContents(item, true, true, record); !problem.isEmpty())
+        return problem;
+    QDir().rmdir(item);
+    return {};
+}
+
 bool Cancelled(const ApplyTranslationsParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
 } // namespace
@@ -156,7 +168,7 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
 
     if (QFileInfo::exists(baseFolder)) {
         // A later run: the base output is made again from the base folder.
-        if (const QString problem = ExportFolders::RemoveOrTrash(layout.htmlFolder, previous); !problem.isEmpty()) {
+        if (const QString problem = RemoveTree(layout.htmlFolder, previous); !problem.isEmpty()) {
             prompts.myAlert(problem, true);
             return finish();
         }
@@ -197,7 +209,7 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
             return finish();
         }
         if (QFileInfo::exists(languageTop) || QFileInfo(languageTop).isSymLink()) {
-            if (const QString problem = ExportFolders::RemoveOrTrash(languageTop, previous); !problem.isEmpty()) {
+            if (const QString problem = RemoveTree(languageTop, previous); !problem.isEmpty()) {
                 prompts.myAlert(problem, true);
                 return finish();
             }
