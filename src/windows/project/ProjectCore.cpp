@@ -173,6 +173,7 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
     pView.SelectBook(pView.BookCount() - 1);
     Ignore = false;
     HandleFilesListChange();
+    pLibraries.BookOpened();
     pBooks.AddToRecentItems(book->File());
     pView.FocusPageTree();
     if (pList.ListCount() > 0)
@@ -267,6 +268,7 @@ bool ProjectCore::HandleFilesListChange()
     Ignore = false;
     if (folders != 0)
         return true;
+    pLibraries.OpenSettingsFiles(book);
     pContext.CurrentBook = book;
     pContext.SourceFolder = SourceFolder;
     if (!OpenSourceFolderFiles(book.get())) {
@@ -281,6 +283,7 @@ bool ProjectCore::HandleFilesListChange()
     if (!book->File().isEmpty())
         Preferences::SetStringValue(
             PreferenceKeys::kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
+    pLibraries.BookSelected();
     return true;
 }
 
@@ -407,6 +410,7 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
     if (!keepLastFile)
         Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
     FolderClosing = false;
+    pLibraries.BookClosed();
     if (row < pView.BookCount())
         pView.RemoveBook(row);
     return true;
