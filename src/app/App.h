@@ -13,6 +13,8 @@
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
+#include "ui/GlossaryHost.h"
 #include "ui/LibraryPaletteHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
@@ -20,6 +22,7 @@
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/library/LibraryEditorHosts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -67,7 +70,9 @@ class App final : public QApplication,
                   public DocumentFontsHost,
                   public PreviewHost,
                   public FindHost,
-                  public LibraryPaletteHost {
+                  public LibraryPaletteHost,
+                  public GlossaryHost,
+                  public GlossaryEditorHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -201,6 +206,12 @@ public:
     void ReloadColorPalette() override;
     QStringList DocumentFonts() const override;
     void AddDocumentFont(const QString& name) override;
+
+    // The library item editors: the hosts they are made with, the glossary they store into (and
+    // the selected book's glossary set they write), and the glossary editor of the page editors.
+    LibraryEditorHosts LibraryEditors();
+    bool StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey) override;
+    std::shared_ptr<GlossaryEntry> EditGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry) override;
 
     // The library palette: made when none is open, given the book's default sets and the kind
     // shown last.

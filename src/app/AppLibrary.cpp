@@ -85,6 +85,7 @@ void App::InitializeToolsWin()
         hosts.libraries = this;
         hosts.host = this;
         hosts.prompts = &pPrompts;
+        hosts.glossary = this;
         hosts.styleHosts = [this] {
             StyleEditorHosts style { pPrompts };
             style.fonts = this;

@@ -20,6 +20,7 @@ PageEditorCore::PageEditorCore(
     , clipboard(context, links, history, clips)
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
+    , placeholders(context, sections, quickStyles)
     , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
     , translation(context, history, links, sections)
@@ -32,8 +33,11 @@ PageEditorCore::PageEditorCore(
             if (state.PageLinks)
                 state.PageLinks->Remove(link.LinkText);
         } });
+    ContextMenuCommands& commands = contextMenu.commands;
+    commands.HandleCCMenuPlaceholderItems = [this](HCMenu& menu) { placeholders.HandleCCMenuPlaceholderItems(menu); };
+    commands.ApplyPlaceHolder = [this](const QString& name) { placeholders.ApplyPlaceHolder(name); };
     context.hooks.RemoveTranslationTag = [this] { translation.RemoveTranslationTag(); };
-    contextMenu.commands.AddTranslationTag = [this] { translation.AddTranslationTag(); };
+    commands.AddTranslationTag = [this] { translation.AddTranslationTag(); };
 }
 
 bool PageEditorCore::KeyDown(const QString& key, bool commandDown)
