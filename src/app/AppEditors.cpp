@@ -2,13 +2,16 @@
 // them, and the keyword palette that follows the front editor.
 
 #include "app/App.h"
+#include "app/AppImages.h"
 #include "model/GlossaryEntry.h"
+#include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
 #include "ui/MenuCommands.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
+#include "windows/library/LibraryPaletteWin.h"
 #include "windows/project/winMain.h"
 
 void App::InstallEditorFactory()
@@ -25,6 +28,7 @@ void App::InstallEditorFactory()
         hosts.books = this;
         hosts.project = MainWin;
         hosts.editor = this;
+        hosts.images = pImages.get();
         hosts.library = pLibrary.get();
         hosts.lastStyle = &MainWin->LastStyle;
         hosts.glossary = this;
@@ -119,10 +123,15 @@ void App::CheckStyles(PageData& page)
     QuickStyleCheck::Library access;
     std::shared_ptr<LibraryStore> library = pLibrary;
     access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
-    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+    bool added = false;
+    access.SetQuickStyle = [library, &added](const QString& name, const std::shared_ptr<StyleDef>& style) {
         library->SetQuickStyle(name, style);
+        added = true;
     };
     QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
+    // Styles the page brought join the palette's list.
+    if (added && ToolsPalette != nullptr)
+        ToolsPalette->UpdateList(LibrarySets::kQuickStyle);
 }
 
 GlossaryExpansion::Lookup App::GlossaryLookup() const
