@@ -57,6 +57,7 @@ inline const QString kRTFLinks = QStringLiteral("RTFLinks");
 inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
+inline const QString kLastTranslationsFolder = QStringLiteral("lasttranslationsfolder");
 
 // The application's own state: the book to reopen at start, the first start done, the palettes
 // shown, and whether the library palette leaves out the default items.

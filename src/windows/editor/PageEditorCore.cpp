@@ -27,6 +27,7 @@ PageEditorCore::PageEditorCore(
     , placeholders(context, sections, quickStyles)
     , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
+    , translation(context, history, links, sections)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
     , pTicks(std::move(ticks))
 {
@@ -48,6 +49,8 @@ PageEditorCore::PageEditorCore(
         = [this](HCMenu& menu, const LinkRef& link) { anchors.HandleCCMenuAnchors(menu, link); };
     commands.HandleCCMenuPlaceholderItems = [this](HCMenu& menu) { placeholders.HandleCCMenuPlaceholderItems(menu); };
     commands.ApplyPlaceHolder = [this](const QString& name) { placeholders.ApplyPlaceHolder(name); };
+    context.hooks.RemoveTranslationTag = [this] { translation.RemoveTranslationTag(); };
+    commands.AddTranslationTag = [this] { translation.AddTranslationTag(); };
 }
 
 bool PageEditorCore::KeyDown(const QString& key, bool commandDown)

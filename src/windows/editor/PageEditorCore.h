@@ -12,6 +12,7 @@
 #include "windows/editor/EditCommands.h"
 #include "windows/editor/EditorContext.h"
 #include "windows/editor/EditorContextMenu.h"
+#include "windows/editor/EditorTranslationTags.h"
 #include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/LinkCommands.h"
 #include "windows/editor/LinkRuns.h"
@@ -79,6 +80,7 @@ public:
     PlaceholderCommands placeholders;
     EditCommands editCommands;
     EditorContextMenu contextMenu;
+    EditorTranslationTags translation;
 
     // Raised with the inserted text selected after a glossary entry with a style expanded; gives
     // the text the style's looks unless the window answers it otherwise.

@@ -18,6 +18,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
+#include "translation/TranslationMarkup.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -97,6 +98,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     hooks.DeleteImage = [this](const QString& fileName, bool isMovie) { pImages->DeleteImage(fileName, isMovie); };
     hooks.EditImage = [this](const ImageRef& image) { pImages->EditImage(image); };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
+    pCore->translation.taggerInputs = [this] { return TaggerInputs(); };
     pImages = std::make_unique<ImageCommands>(pCore->context, pCore->sections, pCore->tracking);
     pImages->SetHost(pHosts.images);
     pImages->usedByOtherPages
@@ -289,6 +291,18 @@ void TextWin::AddMenuHandlers()
         core.formatting.StyleCont_FontChanged(family);
         return true;
     });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAddTranslationTag, [&core] {
+        core.translation.AddTranslationTag();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAutoGenerateTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(false);
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsClearAllTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(true);
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kAlignmentLeft, [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(MenuCommands::kAlignmentCenter, [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(MenuCommands::kAlignmentRight, [&core] { return core.formatting.Alignment(2); });
@@ -422,6 +436,20 @@ std::optional<QString> TextWin::ReadPage()
     return std::nullopt;
 }
 
+TranslationTagInputs TextWin::TaggerInputs() const
+{
+    TranslationTagInputs inputs;
+    if (book)
+        inputs.placeholderExclusions = book->translationExclusionList.split(u'\t', Qt::SkipEmptyParts);
+    if (const LibraryStore* library = pHosts.library) {
+        inputs.placeholderStyle = [library](const QString& name) -> std::shared_ptr<const StyleDef> {
+            const std::shared_ptr<GlossaryEntry> entry = library->PlaceholderDict.Value(name);
+            return entry ? entry->Style : nullptr;
+        };
+    }
+    return inputs;
+}
+
 bool TextWin::init()
 {
     if (!pCore)
@@ -454,6 +482,7 @@ bool TextWin::init()
         pArea->SetRTFData(pData.rtf);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
+        pCore->translation.ParseFieldForTranslationIDs();
         pImages->CheckTextForImages();
         pArea->Select(0, 0);
         pCore->placeholders.CheckTextForPlaceholders();
@@ -735,6 +764,7 @@ bool TextWin::FileSaveAsRTF()
     request.book = book.get();
     request.pageTitle = PageTitle;
     request.isDirty = IsDirty();
+    request.convertTranslationTags = Globals::ZOVConvertTranslationTags;
     SaveAsRTF(request, *pHosts.prompts);
     return true;
 }

@@ -186,6 +186,8 @@ private:
     bool ConfirmSave();
     void Activate();
     PageEditorHooks Hooks();
+    // The book's placeholder exclusion list and the library's placeholder styles, for the tagger.
+    TranslationTagInputs TaggerInputs() const;
     ModelContext& Model() const { return *pHosts.model; }
 
     bool FileSave();
