@@ -16,6 +16,7 @@
 #include "ui/GlossaryEditorHost.h"
 #include "ui/GlossaryHost.h"
 #include "ui/LibraryPaletteHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PreferencesHost.h"
@@ -35,7 +36,9 @@
 
 class AppImages;
 class AppUpdates;
+class AnchorListWin;
 class ColorPaletteWin;
+class LinksWin;
 class HelpWin;
 class LibraryPaletteWin;
 class LibraryTarget;
@@ -73,6 +76,7 @@ class App final : public QApplication,
                   public PreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
+                  public LinkDialogsHost,
                   public GlossaryHost,
                   public GlossaryEditorHost,
                   public PreferencesHost {
@@ -125,6 +129,9 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The links report and the anchors palette while they are open.
+    QPointer<LinksWin> LinksWindow;
+    QPointer<AnchorListWin> AnchorsWindow;
     // The library palette while it is open.
     QPointer<LibraryPaletteWin> ToolsPalette;
     // Closing the book closed the open palette: selecting a book opens it again, and the quit
@@ -201,6 +208,18 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // The links report and the anchors palette: the Window menu's toggles.
+    bool _WindowShowLinksWindow_Action();
+    bool _WindowShowAnchorsWindow_Action();
+    void ShowLinksWin();
+    void ShowAnchorsWin();
+
+    // LinkDialogsHost.
+    QString AskID(const QString& prompt) override;
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
+    QString AskHelpViewerLink(const QString& existing) override;
+    QString AskQuickTimeMovie() override;
 
     // PreferencesHost.
     void ShowPreferencesTab(int index) override;
