@@ -16,9 +16,11 @@
 #include "ui/GlossaryEditorHost.h"
 #include "ui/GlossaryHost.h"
 #include "ui/LibraryPaletteHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PagePreviewHost.h"
+#include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
@@ -35,7 +37,9 @@
 
 class AppImages;
 class AppUpdates;
+class AnchorListWin;
 class ColorPaletteWin;
+class LinksWin;
 class HelpWin;
 class LibraryPaletteWin;
 class LibraryTarget;
@@ -75,8 +79,10 @@ class App final : public QApplication,
                   public PagePreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
+                  public LinkDialogsHost,
                   public GlossaryHost,
-                  public GlossaryEditorHost {
+                  public GlossaryEditorHost,
+                  public PreferencesHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -126,6 +132,9 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The links report and the anchors palette while they are open.
+    QPointer<LinksWin> LinksWindow;
+    QPointer<AnchorListWin> AnchorsWindow;
     // The library palette while it is open.
     QPointer<LibraryPaletteWin> ToolsPalette;
     // Closing the book closed the open palette: selecting a book opens it again, and the quit
@@ -204,6 +213,21 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // The links report and the anchors palette: the Window menu's toggles.
+    bool _WindowShowLinksWindow_Action();
+    bool _WindowShowAnchorsWindow_Action();
+    void ShowLinksWin();
+    void ShowAnchorsWin();
+
+    // LinkDialogsHost.
+    QString AskID(const QString& prompt) override;
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
+    QString AskHelpViewerLink(const QString& existing) override;
+    QString AskQuickTimeMovie() override;
+
+    // PreferencesHost.
+    void ShowPreferencesTab(int index) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

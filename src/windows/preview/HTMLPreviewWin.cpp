@@ -240,7 +240,8 @@ bool HTMLPreviewWin::ShowHTMLSource()
         pPrompts.Beep();
         return true;
     }
-    const QString name = Preferences::StringValue(PreferenceKeys::kHTMLViewerApp, QString()).trimmed();
+    const QString name
+        = Preferences::StringValue(PreferenceKeys::kHTMLViewerApp, QString()).section(u'\t', 0, 0).trimmed();
     if (name.isEmpty()) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pNav.file)))
             pPrompts.Beep();
