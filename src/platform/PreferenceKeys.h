@@ -18,8 +18,6 @@ inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
 // The find results window's width of its "Where" column, in pixels; empty for the default.
 inline const QString kFindResultsWinListColumnWidth = QStringLiteral("FindResultsWinListColumnWidth");
-// Put before a linked page's title when a link is dropped into page text.
-inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
