@@ -16,8 +16,6 @@ inline const QString kTabSpaces = QStringLiteral("TabSpaces");
 inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
-// Put before a linked page's title when a link is dropped into page text.
-inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
