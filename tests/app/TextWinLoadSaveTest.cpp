@@ -342,6 +342,26 @@ TEST_F(TextWinLoadSaveTest, ThePreviewSavesFirstAsTheUserSays)
     }
 }
 
+TEST_F(TextWinLoadSaveTest, AFailedSaveBeforeAPreviewIsToldOnce)
+{
+    // The editor and the book share the application's prompts, as in the running application.
+    Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, true);
+    const auto editor = OpenWithPrompts(100001, appPrompts);
+    editor->Core().context.area.SetSelText(QStringLiteral("changed"));
+    QDir folder(QDir(dir.path()).filePath(QStringLiteral("Test Book")));
+    ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
+    appPrompts.alerts.clear();
+    appPrompts.alertBeeps.clear();
+    editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
+    Command(editor.get(), "WindowHTMLPreview");
+    ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
+    const QString failed = QStringLiteral("There was a problem saving this file.");
+    EXPECT_EQ(appPrompts.alerts, QStringList({ failed, failed }));
+    EXPECT_EQ(appPrompts.alertBeeps, QList<bool>({ true, true }));
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_TRUE(previews.isEmpty());
+}
+
 TEST_F(TextWinLoadSaveTest, APreviewWhoseSaveFailsOrWithoutABookStops)
 {
     Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, true);
@@ -350,10 +370,12 @@ TEST_F(TextWinLoadSaveTest, APreviewWhoseSaveFailsOrWithoutABookStops)
     editor->Core().context.area.SetSelText(QStringLiteral("changed"));
     QDir folder(QDir(dir.path()).filePath(QStringLiteral("Test Book")));
     ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
+    appPrompts.alerts.clear();
     editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
-    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
-    EXPECT_EQ(prompts.alertBeeps, QList<bool>({ true }));
+    // The book's save tells it; the preview adds nothing.
+    EXPECT_EQ(appPrompts.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
+    EXPECT_TRUE(prompts.alerts.isEmpty());
     EXPECT_TRUE(editor->IsDirty());
     EXPECT_TRUE(previews.isEmpty());
 

@@ -817,12 +817,9 @@ bool TextWin::PrepareHTMLPreview(const QString& question)
             || prompts.MyConfirmExplained(question,
                 QStringLiteral("Changes need to be saved before proceeding. Would you like to save changes now?"),
                 false);
-        if (!save)
+        // A failed save has told the writer why.
+        if (!save || !SaveFile())
             return false;
-        if (!SaveFile()) {
-            prompts.myAlert(QStringLiteral("There was a problem saving this file."), true);
-            return false;
-        }
     }
     if (pHosts.project == nullptr || !pHosts.project->HasBookRoot() || !pSourceRef) {
         prompts.Beep();
