@@ -50,6 +50,7 @@ class UpdaterEngine;
 class winMain;
 class HTMLPreviewWin;
 class PreviewFiles;
+class PreviewRenderQueue;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -200,7 +201,10 @@ public:
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
+    bool RenderForLoad(const QUrl& url, std::function<void()> ready) override;
     QString PreviewFileFor(qint32 id, bool& index) override;
+    // Renders the previews off the GUI thread, the newest request first.
+    PreviewRenderQueue& PreviewRenders();
     bool EditPreviewedPage(qint32 id) override;
 
     // FindHost.
@@ -322,6 +326,9 @@ private:
     std::weak_ptr<BookSettings> pPreviewBook;
     static QString PreviewTidyKey(const BookSettings& book, qint32 id);
     void KeepTidyErrors(const PreviewFiles& files);
+    // Shows a page whose preview file is written in the window, with its Tidy messages.
+    void ShowPreviewFile(const FolderRefPtr& node, const QString& title);
+    PreviewRenderQueue* pPreviewRenders = nullptr;
     // The front editor as the library palette acts on it.
     std::unique_ptr<LibraryTarget> pLibraryTarget;
     // The quit closes the windows: the palette's closing then keeps it for the next start.

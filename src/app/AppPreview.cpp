@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "export/PreviewFiles.h"
+#include "export/PreviewRenderQueue.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/ModelContext.h"
@@ -20,10 +21,17 @@
 HTMLPreviewWin* App::PreviewWin()
 {
     if (PreviewWindow == nullptr) {
-        PreviewWindow = new HTMLPreviewWin(*this, pPrompts, this, this);
+        PreviewWindow = new HTMLPreviewWin(*this, pPrompts, this, this, this);
         PreviewWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     return PreviewWindow;
+}
+
+PreviewRenderQueue& App::PreviewRenders()
+{
+    if (pPreviewRenders == nullptr)
+        pPreviewRenders = new PreviewRenderQueue(PreviewRender::Render, this);
+    return *pPreviewRenders;
 }
 
 void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
@@ -36,22 +44,44 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
     PreviewFiles files(model, pLibrary.get(), pPrompts);
     const QString title = node->DisplayName(model);
     const bool rebuild = force || files.NeedPreviewFile(node.get());
-    if (!rebuild)
+    if (!rebuild) {
+        // Shown as it is: a rendering still under way for an earlier request must not replace it.
+        PreviewRenders().Supersede();
         PreviewWin()->SetPageID(node->id, title);
-    if (rebuild) {
-        if (force)
-            PreviewWin()->SetPageID(node->id, title);
-        const bool written = files.CreateHTMLPreviewFile(node);
-        KeepTidyErrors(files);
-        if (!written)
-            return;
+        ShowPreviewFile(node, title);
+        return;
     }
+    if (force)
+        PreviewWin()->SetPageID(node->id, title);
+    std::optional<PreviewSnapshot> snapshot = files.SnapshotFor(node);
+    if (!snapshot) {
+        PreviewRenders().Supersede();
+        KeepTidyErrors(files);
+        return;
+    }
+    const std::weak_ptr<BookSettings> book = model.CurrentBook;
+    PreviewRenders().Request(std::move(*snapshot), [this, node, title, book](const PreviewRendering& result) {
+        // The writer moved to another book meanwhile: its preview is not this page's.
+        if (MainWin == nullptr || book.expired() || MainWin->Context().CurrentBook != book.lock())
+            return;
+        PreviewFiles done(MainWin->Context(), pLibrary.get(), pPrompts);
+        const bool written = done.Take(result, node);
+        KeepTidyErrors(done);
+        if (written)
+            ShowPreviewFile(node, title);
+    });
+}
+
+void App::ShowPreviewFile(const FolderRefPtr& node, const QString& title)
+{
+    ModelContext& model = MainWin->Context();
     if (node->SourceFile(model).isEmpty()) {
         pPrompts.myAlert(QStringLiteral("Can't find the source file for this page."), true);
         return;
     }
     if (!model.CurrentBook)
         return;
+    PreviewFiles files(model, pLibrary.get(), pPrompts);
     HTMLPreviewWin* window = PreviewWin();
     pPreviewBook = model.CurrentBook;
     window->init(files.GetPreviewFile(*node, *model.CurrentBook), title, node->id);
@@ -92,11 +122,38 @@ std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
     if (MainWin == nullptr)
         return std::nullopt;
     PreviewFiles files(MainWin->Context(), pLibrary.get(), pPrompts);
-    const auto page = files.PrepareHTMLPreview(url);
-    KeepTidyErrors(files);
+    // A stale page was rendered by RenderForLoad before this load was let through.
+    const auto page = files.PrepareHTMLPreview(url, false);
     if (!page)
         return std::nullopt;
     return PreviewHost::Page { page->id, page->title };
+}
+
+bool App::RenderForLoad(const QUrl& url, std::function<void()> ready)
+{
+    if (MainWin == nullptr || !MainWin->Context().CurrentBook)
+        return false;
+    ModelContext& model = MainWin->Context();
+    PreviewFiles files(model, pLibrary.get(), pPrompts);
+    const FolderRefPtr page = files.PageOfAddress(url);
+    if (!page || !files.NeedNewPreviewFile(page.get(), *model.CurrentBook))
+        return false;
+    std::optional<PreviewSnapshot> snapshot = files.SnapshotFor(page);
+    if (!snapshot)
+        return false;
+    const std::weak_ptr<BookSettings> book = model.CurrentBook;
+    PreviewRenders().Request(
+        std::move(*snapshot), [this, page, book, ready = std::move(ready)](const PreviewRendering& result) {
+            if (MainWin == nullptr || book.expired() || MainWin->Context().CurrentBook != book.lock())
+                return;
+            PreviewFiles done(MainWin->Context(), pLibrary.get(), pPrompts);
+            done.Take(result, page);
+            KeepTidyErrors(done);
+            // The viewer loads the address whether or not the page could be written, as it
+            // loads one whose rendering failed.
+            ready();
+        });
+    return true;
 }
 
 QString App::PreviewFileFor(qint32 id, bool& index)

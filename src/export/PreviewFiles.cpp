@@ -106,11 +106,17 @@ bool PreviewFiles::NeedPreviewFile(const FolderRef* page) const
 
 bool PreviewFiles::CreateHTMLPreviewFile(const FolderRefPtr& page)
 {
+    const std::optional<PreviewSnapshot> snapshot = SnapshotFor(page);
+    return snapshot && Take(PreviewRender::Render(*snapshot), page);
+}
+
+std::optional<PreviewSnapshot> PreviewFiles::SnapshotFor(const FolderRefPtr& page)
+{
     pTidyErrors.clear();
     const std::shared_ptr<BookSettings> book = pModel.CurrentBook;
     if (!book || !page) {
         pPrompts.Beep();
-        return false;
+        return std::nullopt;
     }
     const QString source = book->SrcFolder();
     if (source.isEmpty() || !QFileInfo(source).isDir()) {
@@ -121,34 +127,63 @@ bool PreviewFiles::CreateHTMLPreviewFile(const FolderRefPtr& page)
         // The settings window takes over; the preview waits for the writer's next request.
         if (correct && openSettings)
             openSettings(*book);
-        return false;
+        return std::nullopt;
     }
     const QString folder = PreviewFolder(source);
     if (folder.isEmpty()) {
         pPrompts.myAlert(
             QStringLiteral("There was a problem preparing the destination folder for this preview."), true);
-        return false;
+        return std::nullopt;
     }
-    HTMLUtils::RunState run;
-    run.BeginPreview(QStringLiteral(".html"));
-    const ConvertContext ctx = PagePreview::PageContext(run, pModel, pLibrary);
-    const QString html
-        = PageRendering::GetPreviewOrSingleSaveHTML(*book, page, true, ctx, PagePreview::Contents(pModel, run));
-    pTidyErrors = run.TidyErrors;
-    pRendered = page;
-    if (html.isEmpty()) {
-        pPrompts.myAlert(QStringLiteral("There is a problem rendering HTML for the preview."), true);
-        return false;
-    }
-    if (!SafeFiles::AtomicWriteChild(
-            folder, PreviewFileName(*page, *book), HTMLUtils::PageBytes(html, *book), SafeFiles::Sync::Deferred)) {
-        pPrompts.myAlert(QStringLiteral("There is a problem previewing this file."), false);
-        return false;
-    }
-    return true;
+    if (pModel.saveListState)
+        pModel.saveListState();
+    return PreviewSnapshot::Take(pModel, pLibrary, page, folder, PreviewFileName(*page, *book));
 }
 
-std::optional<PreviewFiles::Page> PreviewFiles::PrepareHTMLPreview(const QUrl& url)
+bool PreviewFiles::Take(const PreviewRendering& result, const FolderRefPtr& page)
+{
+    pTidyErrors = result.tidyErrors;
+    pRendered = page;
+    for (const PreviewRendering::Message& message : result.messages)
+        pPrompts.myAlert(message.text, message.beep);
+    return result.Written();
+}
+
+namespace {
+
+bool IsContentsName(const QString& name)
+{
+    return Text::Equals(name, kContentsFile) || Text::Equals(name, QStringLiteral("toc.htm"));
+}
+
+} // namespace
+
+FolderRefPtr PreviewFiles::PageOfAddress(const QUrl& url) const
+{
+    const std::shared_ptr<BookSettings> book = pModel.CurrentBook;
+    const QString folder = CurrentPreviewFolder();
+    if (!pModel.BookRef || !book || folder.isEmpty())
+        return nullptr;
+    const QString path = url.toLocalFile();
+    const QString name = QFileInfo(path).fileName();
+    // Only files of the preview folder are pages of the book.
+    if (name.isEmpty() || IsContentsName(name)
+        || QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath())
+        return nullptr;
+    if (Text::Equals(name, HTMLUtils::BookIndexFileName(book.get()) + QStringLiteral(".html")))
+        return pModel.BookRef;
+    qsizetype digits = 0;
+    while (digits < name.size() && name[digits].isDigit())
+        ++digits;
+    const qint32 id = name.left(digits).toInt();
+    if (id == 0)
+        return nullptr;
+    if (pModel.RefDict.HasKey(id))
+        return pModel.RefDict.Value(id);
+    return pModel.BookRef->FindChildByID(id);
+}
+
+std::optional<PreviewFiles::Page> PreviewFiles::PrepareHTMLPreview(const QUrl& url, bool renderPage)
 {
     const std::shared_ptr<BookSettings> book = pModel.CurrentBook;
     if (!pModel.BookRef || !book)
@@ -157,33 +192,19 @@ std::optional<PreviewFiles::Page> PreviewFiles::PrepareHTMLPreview(const QUrl& u
     if (folder.isEmpty())
         return std::nullopt;
     const QString path = url.toLocalFile();
-    const QString name = QFileInfo(path).fileName();
-    if (Text::Equals(name, kContentsFile) || Text::Equals(name, QStringLiteral("toc.htm"))) {
+    if (IsContentsName(QFileInfo(path).fileName())) {
         if (!PrepareHTMLContentsPreview(folder))
             return std::nullopt;
         return Page { 0, QStringLiteral("Contents") };
     }
-    // Only files of the preview folder are pages of the book.
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath() || name.isEmpty())
+    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath() || QFileInfo(path).fileName().isEmpty())
         return std::nullopt;
-    FolderRefPtr page;
-    if (Text::Equals(name, HTMLUtils::BookIndexFileName(book.get()) + QStringLiteral(".html")))
-        page = pModel.BookRef;
-    else {
-        qsizetype digits = 0;
-        while (digits < name.size() && name[digits].isDigit())
-            ++digits;
-        const qint32 id = name.left(digits).toInt();
-        if (id != 0 && pModel.RefDict.HasKey(id))
-            page = pModel.RefDict.Value(id);
-        else if (id != 0)
-            page = pModel.BookRef->FindChildByID(id);
-    }
+    const FolderRefPtr page = PageOfAddress(url);
     if (!page) {
         pPrompts.myAlert(QStringLiteral("There was a problem with an internal resource. (Preparing HTML)"), true);
         return std::nullopt;
     }
-    if (NeedNewPreviewFile(page.get(), *book))
+    if (renderPage && NeedNewPreviewFile(page.get(), *book))
         CreateHTMLPreviewFile(page);
     return Page { page->id, page->DisplayName(pModel) };
 }

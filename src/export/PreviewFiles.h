@@ -4,6 +4,7 @@
 // as a build renders it when its file is older than its last save or the last style edit, and
 // the contents page written there by the build's own contents writers.
 
+#include "export/PreviewSnapshot.h"
 #include "model/FolderRef.h"
 
 #include <QString>
@@ -48,14 +49,25 @@ public:
     bool NeedPreviewFile(const FolderRef* page) const;
     // Renders the page into its preview file; false (after a message) when nothing was written.
     bool CreateHTMLPreviewFile(const FolderRefPtr& page);
+    // The steps of CreateHTMLPreviewFile before the rendering itself (the book, its source
+    // folder, the preview folder), then the copy of what the rendering reads; nullopt (after a
+    // message or a beep) when nothing is to be rendered.
+    std::optional<PreviewSnapshot> SnapshotFor(const FolderRefPtr& page);
+    // Tells the writer what the page's rendering came to and keeps its Tidy messages; whether
+    // the file was written.
+    bool Take(const PreviewRendering& result, const FolderRefPtr& page);
     // Tidy's messages of the last rendering, and the page it rendered (null: none yet).
     const QStringList& TidyErrors() const { return pTidyErrors; }
     const FolderRef* RenderedPage() const { return pRendered.get(); }
 
-    // Before the viewer loads a preview address: renders the page it names when stale, or the
-    // contents every time. The page it names; nullopt when it names nothing of the book (after a
-    // message for a page) or nothing could be prepared.
-    std::optional<Page> PrepareHTMLPreview(const QUrl& url);
+    // Before the viewer loads a preview address: renders the page it names when stale (unless
+    // renderPage is false: a rendering elsewhere has seen to it), or the contents every time. The
+    // page it names; nullopt when it names nothing of the book (after a message for a page) or
+    // nothing could be prepared.
+    std::optional<Page> PrepareHTMLPreview(const QUrl& url, bool renderPage = true);
+    // The page of the book a preview address names, without a message; null for the contents
+    // and for addresses outside the preview folder.
+    FolderRefPtr PageOfAddress(const QUrl& url) const;
     // Writes the contents page and, for collapsible contents, its marker pictures.
     bool PrepareHTMLContentsPreview(const QString& previewFolder);
 

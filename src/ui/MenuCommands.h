@@ -31,6 +31,7 @@ inline const QString kFileExport = QStringLiteral("FileExport");
 inline const QString kFileCreateContentsList = QStringLiteral("FileCreateContentsList");
 inline const QString kFileCreateAnchorsList = QStringLiteral("FileCreateAnchorsList");
 inline const QString kFileQuit = QStringLiteral("FileQuit");
+inline const QString kFilePrint = QStringLiteral("FilePrint");
 inline const QString kEditUndo = QStringLiteral("EditUndo");
 inline const QString kEditRedo = QStringLiteral("EditRedo");
 inline const QString kEditCut = QStringLiteral("EditCut");

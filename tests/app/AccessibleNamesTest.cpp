@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -98,7 +99,8 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
 
     // The preview of the selected page, its size dialog and the Tidy messages window.
     ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("WindowHTMLPreview"), -1));
-    ASSERT_NE(app->PreviewWindow, nullptr);
+    // The page is rendered off the GUI thread first.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->PreviewWindow != nullptr; }, 30000));
     EXPECT_EQ(Unnamed(app->PreviewWindow), QStringList()) << "HTMLPreviewWin";
     QStringList sizeUnnamed;
     QTimer::singleShot(0, &Main(), [&] {

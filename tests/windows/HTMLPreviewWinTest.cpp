@@ -4,12 +4,15 @@
 #include "windows/preview/HTMLPreviewWin.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
+#include "ui/MenuCommands.h"
 #include "ui/PreviewHost.h"
 #include "windows/preview/StatusCanvas.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,6 +39,15 @@ public:
             return std::nullopt;
         return Page { id, QStringLiteral("Page %1").arg(id) };
     }
+    // The pages named in stale are rendered later: the test finishes them with ready.
+    bool RenderForLoad(const QUrl& url, std::function<void()> ready) override
+    {
+        if (!stale.contains(url.fileName()))
+            return false;
+        stale.removeAll(url.fileName());
+        rendering.append({ url.fileName(), std::move(ready) });
+        return true;
+    }
     QString PreviewFileFor(qint32 id, bool& index) override
     {
         index = false;
@@ -49,6 +61,8 @@ public:
 
     QStringList prepared;
     QList<qint32> edited;
+    QStringList stale;
+    QList<std::pair<QString, std::function<void()>>> rendering;
 
 private:
     QString pFolder;
@@ -118,7 +132,7 @@ protected:
     Browser browser;
     TestPrompts prompts;
     FakePreviewHost host { QDir(dir.path()).filePath(QStringLiteral("Preview")) };
-    HTMLPreviewWin win { host, prompts, nullptr, nullptr };
+    HTMLPreviewWin win { host, prompts, nullptr, nullptr, nullptr };
 };
 
 TEST_F(HTMLPreviewWinTest, FollowsPageLinksHandsWebLinksOnAndGoesBack)
@@ -166,6 +180,73 @@ TEST_F(HTMLPreviewWinTest, FollowsPageLinksHandsWebLinksOnAndGoesBack)
     QTest::mouseClick(win.SourceBtn(), Qt::LeftButton);
     EXPECT_EQ(host.edited, QList<qint32> { 12 });
     EXPECT_EQ(browser.opened.size(), 1) << "the web link was handed on once";
+}
+
+TEST_F(HTMLPreviewWinTest, AStaleLinkedPageLoadsOnceItsRenderingIsDone)
+{
+    QSignalSpy loaded(&win, &HTMLPreviewWin::PageLoaded);
+    win.show();
+    win.init(QDir(preview).filePath(QStringLiteral("12.html")), QStringLiteral("Page 12"), 12);
+    ASSERT_TRUE(loaded.wait(20000));
+    host.stale = QStringList { QStringLiteral("13.html") };
+
+    // The click starts the rendering and leaves the page, its title and its history as they are.
+    Click("next");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !host.rendering.isEmpty(); }, 20000));
+    EXPECT_EQ(host.rendering.first().first, QStringLiteral("13.html"));
+    EXPECT_TRUE(host.prepared.isEmpty());
+    EXPECT_EQ(win.Navigation().History.size(), 1);
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
+    EXPECT_EQ(win.HView()->url().fileName(), QStringLiteral("12.html"));
+
+    // Once it is written the load goes on as a followed link does, without a second rendering.
+    host.rendering.first().second();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
+    EXPECT_EQ(host.prepared, QStringList { QStringLiteral("13.html") });
+    EXPECT_EQ(host.rendering.size(), 1);
+    EXPECT_EQ(win.Navigation().History.size(), 2);
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 13"));
+}
+
+TEST_F(HTMLPreviewWinTest, FilePrintPrintsThePageShown)
+{
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    int asked = 0;
+    win.askPrinter = [&](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    // Nothing shown yet: nothing to print.
+    EXPECT_TRUE(win.MenuHandlers()->Run(MenuCommands::kFilePrint, -1));
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(asked, 0);
+
+    QSignalSpy loaded(&win, &HTMLPreviewWin::PageLoaded);
+    win.show();
+    win.init(QDir(preview).filePath(QStringLiteral("12.html")), QStringLiteral("Page 12"), 12);
+    ASSERT_TRUE(loaded.wait(20000));
+    QSignalSpy printed(&win, &HTMLPreviewWin::Printed);
+    EXPECT_TRUE(win.MenuHandlers()->Run(MenuCommands::kFilePrint, -1));
+    // A second print waits for the first.
+    win.MenuHandlers()->Run(MenuCommands::kFilePrint, -1);
+    EXPECT_EQ(prompts.beeps, 2);
+    ASSERT_TRUE(printed.wait(30000));
+    EXPECT_TRUE(printed.first().first().toBool());
+    EXPECT_EQ(asked, 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF")) << bytes.left(16).toStdString();
+
+    // A cancelled dialog prints nothing.
+    win.askPrinter = [](QPrinter&) { return false; };
+    ASSERT_TRUE(QFile::remove(pdf));
+    win.MenuHandlers()->Run(MenuCommands::kFilePrint, -1);
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(prompts.beeps, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "ui/MenuCommands.h"
+#include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/controls/ApplicationResolver.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -43,12 +45,26 @@ void SavePicture(QWidget* window, const QString& name)
 class NoPages final : public PreviewHost {
 public:
     std::optional<Page> PrepareHTMLPreview(const QUrl& /*url*/) override { return std::nullopt; }
+    bool RenderForLoad(const QUrl& /*url*/, std::function<void()> /*ready*/) override { return false; }
     QString PreviewFileFor(qint32 /*id*/, bool& index) override
     {
         index = false;
         return {};
     }
     bool EditPreviewedPage(qint32 /*id*/) override { return false; }
+};
+
+// The preferences window, shown at a tab; the writer may already have chosen a viewer there.
+class FakePreferences final : public PreferencesHost {
+public:
+    void ShowPreferencesTab(int index) override
+    {
+        tabs.append(index);
+        if (!chosen.isEmpty())
+            Preferences::SetStringValue(PreferenceKeys::kHTMLViewerApp, chosen);
+    }
+    QList<int> tabs;
+    QString chosen;
 };
 
 class PreviewWindowsTest : public ::testing::Test {
@@ -65,7 +81,8 @@ protected:
 
     NoPages host;
     TestPrompts prompts;
-    HTMLPreviewWin win { host, prompts, nullptr, nullptr };
+    FakePreferences preferences;
+    HTMLPreviewWin win { host, prompts, nullptr, nullptr, &preferences };
 };
 
 TEST_F(PreviewWindowsTest, BuiltInAndCustomSizesSetTheContentArea)
@@ -140,6 +157,56 @@ TEST_F(PreviewWindowsTest, TheHTMLCommandOpensThePreviewWithTheChosenApplication
     win.ShowHTMLSource();
     EXPECT_EQ(prompts.alerts, QStringList({ S("Couldn't find the launch application.") }));
     EXPECT_EQ(launched.size(), 1);
+}
+
+TEST_F(PreviewWindowsTest, AltClickOnHTMLOrNoViewerSendsTheWriterToChooseOne)
+{
+    QTemporaryDir dir;
+    const QString page = QDir(dir.path()).filePath(S("12.html"));
+    ASSERT_TRUE(QFile(page).open(QIODevice::WriteOnly));
+    win.Navigation().file = page;
+    const QString choose = S("Choose a text editor to view preview HTML with in Quillory Preferences.");
+    struct Case {
+        const char* name;
+        const char* stored; // the viewer chosen before the click
+        const char* chosen; // the viewer the writer has chosen once the preferences show
+        Qt::KeyboardModifiers held;
+        bool asked;
+        bool launched;
+    };
+    const Case cases[] = {
+        { "no viewer yet, none chosen", "", "", Qt::NoModifier, true, false },
+        { "no viewer yet, one chosen at once", "", "sh", Qt::NoModifier, true, true },
+        { "a viewer, plain click", "sh", "", Qt::NoModifier, false, true },
+        { "a viewer, Alt-click", "sh", "", Qt::AltModifier, true, true },
+        { "a viewer, Shift-click", "sh", "", Qt::ShiftModifier, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::SetStringValue(PreferenceKeys::kHTMLViewerApp, S(c.stored));
+        preferences.chosen = S(c.chosen);
+        preferences.tabs.clear();
+        prompts.alerts.clear();
+        prompts.alertBeeps.clear();
+        QList<LaunchCommand> launched;
+        win.launch = [&launched](const LaunchCommand& command) {
+            launched.append(command);
+            return true;
+        };
+        QTest::mouseClick(win.HTMLBtn(), Qt::LeftButton, c.held);
+        EXPECT_EQ(prompts.alerts, c.asked ? QStringList({ choose }) : QStringList());
+        EXPECT_EQ(prompts.alertBeeps, c.asked ? QList<bool>({ false }) : QList<bool>());
+        EXPECT_EQ(preferences.tabs, c.asked ? QList<int>({ PreferencesHost::kTroubleshootingTab }) : QList<int>());
+        ASSERT_EQ(launched.size(), c.launched ? 1 : 0);
+        if (c.launched)
+            EXPECT_EQ(launched.first().arguments, QStringList({ page }));
+    }
+    EXPECT_EQ(prompts.beeps, 0);
+
+    // Edit > Preferences shows the preferences window and goes no further.
+    preferences.tabs.clear();
+    EXPECT_TRUE(win.MenuHandlers()->Run(MenuCommands::kEditPreferences, -1));
+    EXPECT_EQ(preferences.tabs, QList<int>({ PreferencesHost::kTextEntryTab }));
 }
 
 TEST(TidyPreviewWinTest, EachDisplayReplacesTitleAndLines)

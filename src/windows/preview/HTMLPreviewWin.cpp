@@ -7,6 +7,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/ApplicationResolver.h"
@@ -19,7 +20,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -70,13 +74,20 @@ QPushButton* StripButton(const QString& caption, const QString& name, int width,
 
 bool UsableSide(int side) { return side >= 1 && side <= kMaxSide; }
 
+// The application chosen to show preview HTML: the stored text up to its first tab.
+QString ViewerAppName()
+{
+    return Preferences::StringValue(PreferenceKeys::kHTMLViewerApp, QString()).section(u'\t', 0, 0).trimmed();
+}
+
 } // namespace
 
-HTMLPreviewWin::HTMLPreviewWin(
-    PreviewHost& host, UserPrompts& prompts, MenusHost* menus, BooksHost* books, QWidget* parent)
+HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHost* menus, BooksHost* books,
+    PreferencesHost* preferences, QWidget* parent)
     : WinCheckWin(QStringLiteral("HTMLPreviewWin"), parent)
     , pHost(host)
     , pPrompts(prompts)
+    , pPreferences(preferences)
     , pNav(
           [this](const QUrl& url) -> std::optional<PreviewNavigation::Page> {
               const auto page = pHost.PrepareHTMLPreview(url);
@@ -104,9 +115,15 @@ HTMLPreviewWin::HTMLPreviewWin(
             QStringLiteral("Custom HTML Preview size to delete"), QStringLiteral("Delete"), QStringLiteral("Close"));
     };
     launch = [](const LaunchCommand& command) { return QProcess::startDetached(command.program, command.arguments); };
+    askPrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
-    pHandlers.Bind(MenuCommands::kViewHTMLSource, [this] { return ShowHTMLSource(); });
+    pHandlers.Bind(MenuCommands::kFilePrint, [this] { return PrintPage(); });
+    pHandlers.Bind(MenuCommands::kEditPreferences, [this] { return _EditPreferences_Action(); });
+    pHandlers.Bind(MenuCommands::kViewHTMLSource, [this] { return ShowHTMLSource(false); });
     pHandlers.Bind(MenuCommands::kViewZOVSource, [this] { return ShowZOVSource(); });
     if (menus != nullptr && books != nullptr)
         pMenuBar = new WindowMenuBar(MenuDescription::PreviewMenu(), this, *menus, *books);
@@ -128,6 +145,7 @@ HTMLPreviewWin::HTMLPreviewWin(
     pBackBtn->setEnabled(false);
     pBackBtn->installEventFilter(this);
     pHTMLBtn = StripButton(QStringLiteral("HTML"), QStringLiteral("HTML source"), 60, strip);
+    pHTMLBtn->installEventFilter(this);
     pSourceBtn = StripButton(QStringLiteral("Source"), QStringLiteral("Edit the page"), 60, strip);
     pDefaultSizeBtn = StripButton(QStringLiteral("Default Size"), QStringLiteral("Default size"), 100, strip);
     pSizeMenu = new QMenu(pDefaultSizeBtn);
@@ -151,7 +169,7 @@ HTMLPreviewWin::HTMLPreviewWin(
     resize(504, 505);
 
     connect(pBackBtn, &QPushButton::clicked, this, &HTMLPreviewWin::BackBtn_Action);
-    connect(pHTMLBtn, &QPushButton::clicked, this, &HTMLPreviewWin::ShowHTMLSource);
+    connect(pHTMLBtn, &QPushButton::clicked, this, [this] { HTMLBtn_Action(std::exchange(pHTMLBtnHeld, {})); });
     connect(pSourceBtn, &QPushButton::clicked, this, &HTMLPreviewWin::ShowZOVSource);
     connect(pSizeMenu, &QMenu::aboutToShow, this, &HTMLPreviewWin::BuildSizeMenu);
     connect(pSizeMenu, &QMenu::triggered, this,
@@ -159,6 +177,12 @@ HTMLPreviewWin::HTMLPreviewWin(
     connect(pView->page(), &QWebEnginePage::linkHovered, this,
         [this](const QString& link) { pStatus->SetText(pNav.StatusText(link)); });
     connect(pView, &QWebEngineView::loadFinished, this, &HTMLPreviewWin::PageLoaded);
+    connect(pView, &QWebEngineView::printFinished, this, [this](bool ok) {
+        pPrinter.reset();
+        if (!ok)
+            pPrompts.Beep();
+        Q_EMIT Printed(ok);
+    });
 }
 
 HTMLPreviewWin::~HTMLPreviewWin() = default;
@@ -196,6 +220,20 @@ void HTMLPreviewWin::LoadPage()
 
 bool HTMLPreviewWin::ApplyLoad(const QUrl& url, bool userClick, bool mainFrame)
 {
+    // A followed page whose file is stale is rendered off the GUI thread first; its load comes
+    // back once the file is written, and only the newest such load does.
+    const bool rendered = std::exchange(pRenderedFor, QUrl()) == url;
+    if (mainFrame && !rendered && !pNav.StringLoad && !pNav.HasSource && PreviewNavigation::IsFile(url.toString())) {
+        const QPointer<HTMLPreviewWin> self(this);
+        const bool later = pHost.RenderForLoad(url, [self, url] {
+            if (!self)
+                return;
+            self->pRenderedFor = url;
+            self->LoadAddress(url);
+        });
+        if (later)
+            return false;
+    }
     const PreviewNavigation::Decision decision = pNav.CancelLoad(url, userClick, mainFrame);
     Refresh();
     // Nothing may load or ask while the viewer waits for the answer: those wait for the loop.
@@ -225,27 +263,63 @@ void HTMLPreviewWin::BackBtn_Action()
 {
     const QString target = pNav.Back();
     Refresh();
-    if (target.isEmpty())
-        return;
-    // The page shown is read again from its file, never from the viewer's cache.
-    if (QUrl(target) == pView->url())
-        pView->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
-    else
-        pView->setUrl(QUrl(target));
+    if (!target.isEmpty())
+        LoadAddress(QUrl(target));
 }
 
-bool HTMLPreviewWin::ShowHTMLSource()
+void HTMLPreviewWin::LoadAddress(const QUrl& url)
+{
+    // The page shown is read again from its file, never from the viewer's cache.
+    if (url == pView->url())
+        pView->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        pView->setUrl(url);
+}
+
+void HTMLPreviewWin::HTMLBtn_Action(Qt::KeyboardModifiers held)
+{
+    ShowHTMLSource(held.testAnyFlags(Qt::AltModifier | Qt::ShiftModifier));
+}
+
+bool HTMLPreviewWin::_EditPreferences_Action()
+{
+    if (pPreferences != nullptr)
+        pPreferences->ShowPreferencesTab(PreferencesHost::kTextEntryTab);
+    return true;
+}
+
+bool HTMLPreviewWin::PrintPage()
+{
+    // One print at a time: the viewer holds the printer until it has finished.
+    if (pNav.file.isEmpty() || pPrinter || !askPrinter) {
+        pPrompts.Beep();
+        return true;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(windowTitle());
+    if (!askPrinter(*printer))
+        return true;
+    pPrinter = std::move(printer);
+    pView->print(pPrinter.get());
+    return true;
+}
+
+bool HTMLPreviewWin::ShowHTMLSource(bool chooseFirst)
 {
     if (pNav.file.isEmpty() || !QFileInfo(pNav.file).isFile()) {
         pPrompts.Beep();
         return true;
     }
-    const QString name
-        = Preferences::StringValue(PreferenceKeys::kHTMLViewerApp, QString()).section(u'\t', 0, 0).trimmed();
-    if (name.isEmpty()) {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pNav.file)))
-            pPrompts.Beep();
-        return true;
+    QString name = ViewerAppName();
+    if (name.isEmpty() || chooseFirst) {
+        pPrompts.myAlert(
+            QStringLiteral("Choose a text editor to view preview HTML with in Quillory Preferences."), false);
+        // The preferences window is not modal: with no viewer chosen yet the writer asks again.
+        if (pPreferences != nullptr)
+            pPreferences->ShowPreferencesTab(PreferencesHost::kTroubleshootingTab);
+        name = ViewerAppName();
+        if (name.isEmpty())
+            return true;
     }
     const std::optional<LaunchCommand> command = ApplicationResolver::Resolve(name, pNav.file);
     if (!command || !launch || !launch(*command))
@@ -390,6 +464,8 @@ bool HTMLPreviewWin::eventFilter(QObject* watched, QEvent* event)
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             child->setAccessibleName(pView->accessibleName());
     }
+    if (watched == pHTMLBtn && event->type() == QEvent::MouseButtonRelease)
+        pHTMLBtnHeld = static_cast<QMouseEvent*>(event)->modifiers();
     if (watched == pBackBtn && event->type() == QEvent::Enter)
         pStatus->SetText(pNav.BackStatusText());
     else if (watched == pBackBtn && event->type() == QEvent::Leave)

@@ -17,8 +17,10 @@
 
 class BooksHost;
 class MenusHost;
+class PreferencesHost;
 class PreviewHost;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QWebEngineView;
 class StatusCanvas;
@@ -29,9 +31,10 @@ struct LaunchCommand;
 class HTMLPreviewWin final : public WinCheckWin, public CommandTarget {
     Q_OBJECT
 public:
-    // menus and books: the window's menu bar (both, or no bar).
-    HTMLPreviewWin(
-        PreviewHost& host, UserPrompts& prompts, MenusHost* menus, BooksHost* books, QWidget* parent = nullptr);
+    // menus and books: the window's menu bar (both, or no bar); preferences: where the writer
+    // chooses the viewer of the HTML (null: nowhere).
+    HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHost* menus, BooksHost* books,
+        PreferencesHost* preferences, QWidget* parent = nullptr);
     ~HTMLPreviewWin() override;
 
     // Shows the page's preview file under its name.
@@ -48,9 +51,14 @@ public:
     QPushButton* DefaultSizeBtn() const { return pDefaultSizeBtn; }
     StatusCanvas* status() const { return pStatus; }
 
-    // Opens the preview file with the application chosen in the preferences, else with the
-    // desktop's own opener of HTML.
-    bool ShowHTMLSource();
+    // Opens the preview file with the application chosen in the preferences. chooseFirst, or
+    // none chosen yet: the writer is sent to the preferences to choose one first.
+    bool ShowHTMLSource(bool chooseFirst = false);
+    // The HTML button: with Alt (or Shift) held the writer chooses the viewer first.
+    void HTMLBtn_Action(Qt::KeyboardModifiers held);
+    bool _EditPreferences_Action();
+    // Prints the page shown, through the print dialog; false while no page is shown.
+    bool PrintPage();
     // Opens the page shown in its editor.
     bool ShowZOVSource();
     void BackBtn_Action();
@@ -72,6 +80,9 @@ public:
     std::function<QString(const QStringList& names)> chooseSizeToRemove;
     // Starts an application on the preview file; false when it could not start.
     std::function<bool(const LaunchCommand& command)> launch;
+    // Sets up the printer for a print; false when the writer cancelled. The print dialog unless
+    // a test sets it.
+    std::function<bool(QPrinter& printer)> askPrinter;
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -82,6 +93,8 @@ public:
 Q_SIGNALS:
     // The viewer finished a load (DocumentComplete).
     void PageLoaded(bool ok);
+    // A print went to the printer, or failed.
+    void Printed(bool ok);
 
 protected:
     void Open() override;
@@ -89,12 +102,21 @@ protected:
 
 private:
     void Refresh();
+    // Loads an address in the viewer; the page shown is read again from its file.
+    void LoadAddress(const QUrl& url);
     void BuildSizeMenu();
     // The content area's size now.
     QSize ContentSize() const;
 
     PreviewHost& pHost;
     UserPrompts& pPrompts;
+    PreferencesHost* pPreferences;
+    // The printer of the print under way; the viewer prints into it after the call returns.
+    std::unique_ptr<QPrinter> pPrinter;
+    // The keys held as the HTML button was released.
+    Qt::KeyboardModifiers pHTMLBtnHeld;
+    // The address whose page was just rendered for it: its load goes on without another try.
+    QUrl pRenderedFor;
     PreviewNavigation pNav;
     std::unique_ptr<PreviewSizes> pSizes;
     QWebEngineView* pView = nullptr;

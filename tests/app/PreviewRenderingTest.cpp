@@ -1,0 +1,57 @@
+// The running application's page previews, rendered off the GUI thread: the window shows the
+// newest page asked for, never an older rendering after it, and a current file is shown without
+// rendering again.
+
+#include "AppFixture.h"
+#include "export/PreviewRenderQueue.h"
+#include "windows/preview/HTMLPreviewWin.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+class PreviewRenderingTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        StartApp({ book });
+        ASSERT_TRUE(Main().HasBook());
+    }
+
+    QString PreviewFile(qint32 id) const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Preview/%1.html").arg(id));
+    }
+    bool Idle() { return !app->PreviewRenders().Busy(); }
+};
+
+TEST_F(PreviewRenderingTest, TheNewestPreviewAskedForIsTheOneShown)
+{
+    // Three pages asked for at once: the window ends on the last, and is never given another.
+    QStringList titles;
+    QObject::connect(app->PreviewWin(), &QWidget::windowTitleChanged, app->PreviewWindow,
+        [&titles](const QString& title) { titles.append(title); });
+    app->ShowHTMLPreview(Main().GetRefFromID(100001), false);
+    app->ShowHTMLPreview(Main().GetRefFromID(100002), false);
+    app->ShowHTMLPreview(Main().GetRefFromID(100006), false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return app->PreviewWindow->Navigation().file == PreviewFile(100006); }, 30000));
+    EXPECT_EQ(app->PreviewWindow->windowTitle(), QStringLiteral("HTML Preview: About"));
+    EXPECT_EQ(titles.filter(QStringLiteral("Setup")), QStringList()) << "the page in between was never shown";
+    EXPECT_FALSE(QFileInfo::exists(PreviewFile(100002))) << "nor rendered";
+    EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'\n').toStdString();
+
+    // A current file is shown as it is, and overtakes a rendering still under way.
+    const QDateTime written = QFileInfo(PreviewFile(100006)).lastModified();
+    app->ShowHTMLPreview(Main().GetRefFromID(100001), true);
+    app->ShowHTMLPreview(Main().GetRefFromID(100006), false);
+    EXPECT_EQ(app->PreviewWindow->Navigation().file, PreviewFile(100006)) << "shown at once";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+    EXPECT_EQ(app->PreviewWindow->Navigation().file, PreviewFile(100006)) << "the forced rendering came too late";
+    EXPECT_EQ(QFileInfo(PreviewFile(100006)).lastModified(), written);
+}
+
+} // namespace
