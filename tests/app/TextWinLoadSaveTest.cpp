@@ -353,7 +353,7 @@ TEST_F(TextWinLoadSaveTest, AFailedSaveBeforeAPreviewIsToldOnce)
     appPrompts.alerts.clear();
     appPrompts.alertBeeps.clear();
     editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
-    Command(editor.get(), "WindowHTMLPreview");
+    EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kWindowHTMLPreview, -1));
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
     const QString failed = QStringLiteral("There was a problem saving this file.");
     EXPECT_EQ(appPrompts.alerts, QStringList({ failed, failed }));

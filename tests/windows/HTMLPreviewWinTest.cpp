@@ -201,11 +201,11 @@ TEST_F(HTMLPreviewWinTest, AStaleLinkedPageLoadsOnceItsRenderingIsDone)
 
     // Once it is written the load goes on as a followed link does, without a second rendering.
     host.rendering.first().second();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win.Navigation().History.size() == 2; }, 20000));
     EXPECT_EQ(host.prepared, QStringList { QStringLiteral("13.html") });
     EXPECT_EQ(host.rendering.size(), 1);
-    EXPECT_EQ(win.Navigation().History.size(), 2);
     EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 13"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
 }
 
 TEST_F(HTMLPreviewWinTest, FilePrintPrintsThePageShown)

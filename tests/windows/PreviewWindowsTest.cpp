@@ -198,8 +198,9 @@ TEST_F(PreviewWindowsTest, AltClickOnHTMLOrNoViewerSendsTheWriterToChooseOne)
         EXPECT_EQ(prompts.alertBeeps, c.asked ? QList<bool>({ false }) : QList<bool>());
         EXPECT_EQ(preferences.tabs, c.asked ? QList<int>({ PreferencesHost::kTroubleshootingTab }) : QList<int>());
         ASSERT_EQ(launched.size(), c.launched ? 1 : 0);
-        if (c.launched)
+        if (c.launched) {
             EXPECT_EQ(launched.first().arguments, QStringList({ page }));
+        }
     }
     EXPECT_EQ(prompts.beeps, 0);
 
