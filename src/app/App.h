@@ -8,6 +8,7 @@
 #include "app/WindowRegistry.h"
 #include "foundation/OrderedDict.h"
 #include "ui/AppHost.h"
+#include "ui/BookSettingsHost.h"
 #include "ui/ColorPaletteHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
@@ -36,6 +37,7 @@ class QTimer;
 class SingleInstance;
 class UpdaterEngine;
 class winMain;
+class winSettings;
 class HTMLPreviewWin;
 struct AppMenuFacts;
 
@@ -63,7 +65,9 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
-                  public FindHost {
+                  public FindHost,
+                  public BookSettingsOpener,
+                  public BookSettingsHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -97,7 +101,6 @@ public:
     void _EditCopyPageTitle_Action() const;
 
     void ShowTutorial();
-    QString GetHelpID(const QString& title) const;
 
     // The application's state.
     bool abort = false;
@@ -115,6 +118,8 @@ public:
     QPointer<ColorPaletteWin> ColorPalette;
     // The HTML preview window while it is open.
     QPointer<HTMLPreviewWin> PreviewWindow;
+    // The book settings window while it is open.
+    QPointer<winSettings> SettingsWindow;
     // The current find request; null until a search runs.
     FindHandlerPtr FindHdlr;
 
@@ -179,6 +184,20 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // BookSettingsOpener: the one settings window, made when none is open.
+    void EditBookSettings(const QString& file, int row) override;
+    void NewBookSettings(const QString& name, const QString& folder) override;
+    winSettings* SettingsWin();
+
+    // BookSettingsHost.
+    ModelContext* ProjectModel() override;
+    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook) override;
+    void HandleOpenFile(const QString& file, bool reload) override;
+    void DeselectBook() override;
+    void ClearPageList() override;
+    void LoadAppleNavStyles() override { }
+    QString GetHelpID(const QString& title) const override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;
@@ -248,6 +267,8 @@ private:
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
     EditorFactory pEditorFactory;
+    // The settings the settings window saved last, which the project window may still point at.
+    std::shared_ptr<BookSettings> pSavedSettings;
 };
 
 // Tests name the class Application, where the name App may mean other things.

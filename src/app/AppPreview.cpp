@@ -29,6 +29,7 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
     }
     ModelContext& model = MainWin->Context();
     PreviewFiles files(model, pLibrary.get(), pPrompts);
+    files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
     const QString title = node->DisplayName(model);
     const bool rebuild = force || files.NeedPreviewFile(node.get());
     if (!rebuild)
