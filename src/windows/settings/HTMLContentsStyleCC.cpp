@@ -50,7 +50,7 @@ HTMLContentsStyleCC::HTMLContentsStyleCC(SettingsPageHost& host, QWidget* parent
     pUseCustomCSSChk = new QCheckBox(QStringLiteral("Use custom Contents CSS file"), this);
     pUseCustomCSSChk->setGeometry(14, 161, 240, 20);
     pCustomCSSFile = new FolderSelectorContainer(this);
-    pCustomCSSFile->setGeometry(0, 193, 590, 44);
+    pCustomCSSFile->setGeometry(0, 193, 576, 44);
     pCustomCSSFile->setEnabled(false);
 
     connect(pCollapsedIndexCheck, &QCheckBox::toggled, this, [this](bool on) {

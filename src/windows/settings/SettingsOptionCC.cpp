@@ -25,6 +25,10 @@ SettingsOptionCC::SettingsOptionCC(QWidget* parent)
     pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pView->setTabKeyNavigation(false);
     pView->setUniformItemSizes(true);
+    // The small system font, so that the longest page name fits the chooser's width.
+    QFont small = pView->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    pView->setFont(small);
     pView->setStyleSheet(QStringLiteral("QListView::item { height: 24px; }"));
     connect(pView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this] { OptionsList_Change(); });

@@ -6,6 +6,7 @@
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
+#include "model/DBManager.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
 #include "windows/settings/IndexPages.h"
@@ -32,6 +33,7 @@ protected:
         model.readIndex = [](BookSettings&) { return qint32(1); };
         book = std::make_shared<BookSettings>(file);
         ASSERT_TRUE(book->Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
         src = book->SrcFolder();
     }
     // A second index page stored as a row of the tree and its file.

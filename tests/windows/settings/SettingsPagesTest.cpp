@@ -112,15 +112,15 @@ TEST_F(SettingsWindowTest, WebBookPagesAreEditedAndSaved)
     ASSERT_TRUE(w->btns()->OKBtn()->isEnabled());
     Click(w->btns()->OKBtn());
     EXPECT_EQ(Attribute(file, "glossaryset"), u"Corporate");
-    EXPECT_EQ(Attribute(file, "captionitalic"), u"True");
+    EXPECT_EQ(Attribute(file, "captionitalic"), u"1");
     EXPECT_EQ(Attribute(file, "textencoding"), u"latin1");
-    EXPECT_EQ(Attribute(file, "linkdefault"), u"False");
+    EXPECT_EQ(Attribute(file, "linkdefault"), u"0");
     EXPECT_EQ(Attribute(file, "minautokeywordlen"), QString::number(length + 1));
-    EXPECT_EQ(Attribute(file, "usetablestoconstrainwidth"), u"True");
+    EXPECT_EQ(Attribute(file, "usetablestoconstrainwidth"), u"1");
     EXPECT_EQ(Attribute(file, "tablewidthpixels"), u"600");
-    EXPECT_EQ(Attribute(file, "hassubindex"), u"True");
-    EXPECT_EQ(Attribute(file, "collapsedindex"), u"True");
-    EXPECT_EQ(Attribute(file, "addnextprevpagelinks"), u"True");
+    EXPECT_EQ(Attribute(file, "hassubindex"), u"1");
+    EXPECT_EQ(Attribute(file, "collapsedindex"), u"1");
+    EXPECT_EQ(Attribute(file, "addnextprevpagelinks"), u"1");
     EXPECT_EQ(Attribute(file, "target"), kWebTarget);
 }
 
@@ -151,13 +151,14 @@ TEST_F(SettingsWindowTest, AppleBookPagesAreEditedAndSaved)
     QTest::keyClicks(viewer->RemoteURLFld(), QStringLiteral("  https://example.org/help  "));
 
     Click(w->btns()->OKBtn());
-    EXPECT_EQ(Attribute(file, "isAppleBundle"), u"True");
+    EXPECT_EQ(Attribute(file, "isAppleBundle"), u"1");
     EXPECT_EQ(Attribute(file, "bundleidentifier"), u"org.example.guide");
     EXPECT_EQ(Attribute(file, "helpbundlename"), u"Guide");
     EXPECT_EQ(Attribute(file, "bundlecontentversion"), u"2.5");
-    EXPECT_EQ(Attribute(file, "appleanchorlinks"), u"True");
-    EXPECT_EQ(Attribute(file, "indexonexport"), u"True");
-    EXPECT_EQ(Attribute(file, "indexingremoteurl"), u"https://example.org/help");
+    EXPECT_EQ(Attribute(file, "appleanchorlinks"), u"1");
+    EXPECT_EQ(Attribute(file, "indexonexport"), u"1");
+    // Addresses are kept in Base64.
+    EXPECT_EQ(QByteArray::fromBase64(Attribute(file, "indexingremoteurl").toLatin1()), "https://example.org/help");
 }
 
 TEST_F(SettingsWindowTest, CHMBookPagesAreEditedAndSaved)
@@ -185,10 +186,10 @@ TEST_F(SettingsWindowTest, CHMBookPagesAreEditedAndSaved)
     Click(w->btns()->OKBtn());
     EXPECT_EQ(Attribute(file, "winwidth"), u"400");
     EXPECT_EQ(Attribute(file, "winheight"), u"300");
-    EXPECT_EQ(Attribute(file, "hasprintbutton"), u"True");
-    EXPECT_EQ(Attribute(file, "haschmindex"), u"True");
-    EXPECT_EQ(Attribute(file, "haschmsubindex"), u"True");
-    EXPECT_EQ(Attribute(file, "hassubindex"), u"False");
+    EXPECT_EQ(Attribute(file, "hasprintbutton"), u"1");
+    EXPECT_EQ(Attribute(file, "haschmindex"), u"1");
+    EXPECT_EQ(Attribute(file, "haschmsubindex"), u"1");
+    EXPECT_EQ(Attribute(file, "hassubindex"), u"0");
 }
 
 TEST_F(SettingsWindowTest, OpeningAPageNeverChangesASize)

@@ -9,6 +9,7 @@
 #include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
+#include "platform/Preferences.h"
 #include "ui/BookSettingsHost.h"
 #include "ui/DocumentFontsHost.h"
 #include "windows/settings/winSettings.h"
@@ -120,6 +121,8 @@ inline QString Attribute(const QString& file, const char* name)
 
 class SettingsWindowTest : public ::testing::Test {
 protected:
+    // Every test starts from preferences of its own: the pages keep defaults of later books there.
+    void SetUp() override { Preferences::Load(QDir(dir.path()).filePath(QStringLiteral("preferences.ini"))); }
     // A project book with a destination folder beside it.
     QString MakeBook(const QString& target = kWebTarget)
     {

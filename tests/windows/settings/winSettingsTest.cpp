@@ -63,12 +63,19 @@ TEST_F(SettingsWindowTest, CancelLeavesTheFileAsItWas)
 {
     const QString file = MakeBook();
     const QByteArray before = TestSupport::ReadFile(file);
+    // The project window's own settings of the book.
+    host.project = true;
+    host.model.CurrentBook = std::make_shared<BookSettings>(file);
+    ASSERT_TRUE(host.model.CurrentBook->Read(host.model));
     winSettings* w = Window();
     w->init(file);
+    EXPECT_NE(w->Book(), host.model.CurrentBook.get());
     QTest::keyClicks(w->FolderCont()->TitleCont()->TitleEF(), QStringLiteral(" changed"));
     w->TargetPop()->setCurrentIndex(1);
     QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
     EXPECT_EQ(TestSupport::ReadFile(file), before);
+    EXPECT_EQ(host.model.CurrentBook->Title(), u"Guide");
+    EXPECT_EQ(host.model.CurrentBook->Target(), kWebTarget);
     EXPECT_TRUE(host.opened.isEmpty());
     EXPECT_EQ(host.deselects, 0);
     QTRY_VERIFY(window == nullptr);
@@ -119,8 +126,9 @@ TEST_F(SettingsWindowTest, GuardsDecideWhichPostsCount)
     SettingsSession& session = w->Session();
     // Before the target's pages are in place, HTML posts are dropped; CHM posts are stored.
     session.ContainerInited = false;
-    w->HandleHTMLContainerSettings(QStringLiteral("FrameCheck"), true);
-    EXPECT_FALSE(w->Book()->UseFrames);
+    const bool frames = w->Book()->UseFrames;
+    w->HandleHTMLContainerSettings(QStringLiteral("FrameCheck"), !frames);
+    EXPECT_EQ(w->Book()->UseFrames, frames);
     EXPECT_FALSE(session.Dirty());
     w->HandleCHMContainerSettings(QStringLiteral("WinTop"), 9.0);
     EXPECT_EQ(w->Book()->WinTop, 9);
@@ -152,7 +160,7 @@ TEST_F(SettingsWindowTest, ANewBookIsWrittenWithItsDatabaseIndexPageAndImages)
     EXPECT_EQ(w->Book()->DestFolder(), site);
     EXPECT_EQ(w->Book()->ImageFolder, QDir(source).filePath(QStringLiteral("images")));
     EXPECT_TRUE(w->btns()->OKBtn()->isEnabled()) << prompts.alerts.join(u'|').toStdString();
-    SavePicture(w, QStringLiteral("winSettings-pagefolders"));
+    SavePicture(w, QStringLiteral("winSettings-newbook"));
 
     QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Manual/Manual.zo5i"));
