@@ -43,7 +43,8 @@ AppleBundleSettingsCC::AppleBundleSettingsCC(SettingsPageHost& host, QWidget* pa
         { "Help book version:", pVersionFld, 71, 60, "A version number for Help book content (Optional)", nullptr },
         { "KB Tag Code:", pKBTagCodeFld, 103, 390, "KB tag code to identify product (Optional)", "bundlekbtagcode" },
         { "Support site:", pSupportSiteFld, 137, 390, "URL to support site (Optional)", "bundlesupportsiteurl" },
-        { "Remote content:", pRemoteContentFld, 168, 390, "URL to remote content (Optional)", "bundleremotecontenturl" },
+        { "Remote content:", pRemoteContentFld, 168, 390, "URL to remote content (Optional)",
+            "bundleremotecontenturl" },
     };
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromUtf8(row.label), pGrouper);

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kIconExtensions = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-    QStringLiteral("gif") };
+const QStringList kIconExtensions
+    = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif") };
 
 } // namespace
 

@@ -63,8 +63,8 @@ CHMContentContainer::CHMContentContainer(SettingsPageHost& host, QWidget* parent
     connect(pSizePop, &QComboBox::currentIndexChanged, this, [this] {
         if (!inited || pSizePop->ignore)
             return;
-        pHost.HandleSettingsPost(
-            SettingsPosts::Handler::HTMLContainer, QStringLiteral("SubIndexFont"), Utilities::Val(pSizePop->currentText()));
+        pHost.HandleSettingsPost(SettingsPosts::Handler::HTMLContainer, QStringLiteral("SubIndexFont"),
+            Utilities::Val(pSizePop->currentText()));
     });
 }
 

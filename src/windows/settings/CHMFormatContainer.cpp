@@ -44,8 +44,8 @@ const ButtonRow kButtonRows[] = {
     { "Forward", "Include a Forward button", "ForwardButton", PreferenceKeys::kWinForwardButton,
         &BookSettings::HasForwardBtn },
     { "Back", "Include a Back button", "BackButton", PreferenceKeys::kWinBackButton, &BookSettings::HasBackBtn },
-    { "Show/Hide", "Include a Show/Hide Navigation Pane button", "ShowHideButton",
-        PreferenceKeys::kWinShowHideButton, &BookSettings::HasShowHideBtn },
+    { "Show/Hide", "Include a Show/Hide Navigation Pane button", "ShowHideButton", PreferenceKeys::kWinShowHideButton,
+        &BookSettings::HasShowHideBtn },
 };
 
 } // namespace

@@ -92,8 +92,8 @@ bool FindIndexFile(BookSettings& book, const ModelContext& context)
         return false;
     if (!DBManager::OpenDatabase(&book, context) || book.DB() == nullptr)
         return false;
-    const auto rs
-        = book.DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE name = ? ORDER BY id"), { book.IndexFileName });
+    const auto rs = book.DB()->SQLSelect(
+        QStringLiteral("SELECT id FROM FolderRefs WHERE name = ? ORDER BY id"), { book.IndexFileName });
     if (rs == nullptr || rs->AtEnd())
         return false;
     book.IndexFileID = qint32(rs->IntegerField(QStringLiteral("id")));

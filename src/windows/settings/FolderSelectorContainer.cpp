@@ -33,9 +33,8 @@ FolderSelectorContainer::FolderSelectorContainer(QWidget* parent)
 void FolderSelectorContainer::init(const QString& identifier, const BookSettings* book)
 {
     contType = identifier;
-    const auto is = [&identifier](const char* kind) {
-        return identifier.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0;
-    };
+    const auto is
+        = [&identifier](const char* kind) { return identifier.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
     QString caption;
     QString tip;
     QString item;

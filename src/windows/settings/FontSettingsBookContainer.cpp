@@ -70,8 +70,7 @@ FontSettingsBookContainer::FontSettingsBookContainer(SettingsPageHost& host, QWi
     pCaptionFontSelector->setToolTip(QStringLiteral("Specify the font to use for captions in your Help Book output"));
     pCaptionFontSelector->setAccessibleName(QStringLiteral("Caption font"));
     pCaptionSizePop->setAccessibleName(QStringLiteral("Caption size"));
-    pCaptionStyles->setToolTip(
-        QStringLiteral("Set caption text characteristics to Bold, Italic, and/or Underline"));
+    pCaptionStyles->setToolTip(QStringLiteral("Set caption text characteristics to Bold, Italic, and/or Underline"));
     pCaptionColorRect->setToolTip(QStringLiteral("Click to set the text color for captions"));
     pCaptionColorRect->setAccessibleName(QStringLiteral("Caption color"));
     pCaptionColorRect->setFixedSize(22, 22);
@@ -157,8 +156,8 @@ FontSettingsBookContainer::FontSettingsBookContainer(SettingsPageHost& host, QWi
         if (!inited)
             return;
         PreviewCaption();
-        static const QString keys[] = { QStringLiteral("CaptionBold"), QStringLiteral("CaptionItalic"),
-            QStringLiteral("CaptionUnderline") };
+        static const QString keys[]
+            = { QStringLiteral("CaptionBold"), QStringLiteral("CaptionItalic"), QStringLiteral("CaptionUnderline") };
         if (index >= 0 && index < 3)
             Post(keys[index], pCaptionStyles->StyleBtn(index)->isChecked());
     });
@@ -227,7 +226,8 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
     }
     PreviewCaption();
     PreviewBaseText();
-    pTextEncodingPop->init(book != nullptr && !book->TextEncoding.isEmpty() ? book->TextEncoding : QStringLiteral("UTF8"));
+    pTextEncodingPop->init(
+        book != nullptr && !book->TextEncoding.isEmpty() ? book->TextEncoding : QStringLiteral("UTF8"));
     inited = true;
     pBaseLangCC->setEnabled(pExportCB->isChecked());
     pFilling = false;
@@ -261,8 +261,7 @@ void FontSettingsBookContainer::CaptionColorRect_MouseDown()
     if (!inited)
         return;
     const Color previous = pCaptionColorRect->FillColor();
-    const std::optional<Color> chosen
-        = pHost.Dialogs().ChooseColor(QStringLiteral("Select a caption color"), previous);
+    const std::optional<Color> chosen = pHost.Dialogs().ChooseColor(QStringLiteral("Select a caption color"), previous);
     if (!chosen || *chosen == previous)
         return;
     if (!Globals::CheckAgainstLinkColor(*chosen, pHost.Prompts())) {
@@ -279,9 +278,8 @@ void FontSettingsBookContainer::AutoExclusionBtn_Action()
 {
     if (book == nullptr || !ChooseExclusions)
         return;
-    const QStringList old = book->translationExclusionList.isEmpty()
-        ? QStringList()
-        : book->translationExclusionList.split(u'\t');
+    const QStringList old
+        = book->translationExclusionList.isEmpty() ? QStringList() : book->translationExclusionList.split(u'\t');
     const QStringList chosen = ChooseExclusions(old);
     if (!Utilities::ArrayEquals(chosen, old))
         Post(QStringLiteral("translationexclusion"), chosen.join(u'\t'));

@@ -182,10 +182,9 @@ bool HTMLContentContainer::eventFilter(QObject* watched, QEvent* event)
 {
     // A press on the header box, by the mouse or the space bar, asks first while frames are on.
     if (watched == pBoxes.at(Rules::AppleNavBox)) {
-        const bool mouse = event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        const bool space = event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        const bool mouse
+            = event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
             && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
         if ((mouse || space) && !pRules.NavBoxPress(pHost.Prompts())) {
             Show();

@@ -133,7 +133,8 @@ void HTMLContentsStyleCC::SetUpDownGraphicsControls(bool enabled)
 void HTMLContentsStyleCC::ShowStatus(const QString& text, bool missing)
 {
     pUpDownGraphicsDisplay->setText(text);
-    pUpDownGraphicsDisplay->setStyleSheet(missing ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: black;"));
+    pUpDownGraphicsDisplay->setStyleSheet(
+        missing ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: black;"));
 }
 
 void HTMLContentsStyleCC::ShowCustomCSSFile(const QString& file)

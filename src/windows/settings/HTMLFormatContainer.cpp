@@ -167,10 +167,9 @@ bool HTMLFormatContainer::eventFilter(QObject* watched, QEvent* event)
     // A press on the frames box, by the mouse or the space bar, asks first while features that
     // frames exclude are on; No keeps the box as it is.
     if (watched == pFrameCheck && pFrameCheck->isEnabled()) {
-        const bool mouse = event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        const bool space = event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        const bool mouse
+            = event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
             && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
         if (mouse || space) {
             const QString question = FramesQuestion(book);
@@ -215,9 +214,8 @@ void HTMLFormatContainer::init(BookSettings* newBook)
     if (newBook == nullptr)
         return;
     book = newBook;
-    FramePanelWidth = book->FrameFixedWidthPixels != 0
-        ? book->FrameFixedWidthPixels
-        : Preferences::IntegerValue(PreferenceKeys::kFrameFixedWidth, 0);
+    FramePanelWidth = book->FrameFixedWidthPixels != 0 ? book->FrameFixedWidthPixels
+                                                       : Preferences::IntegerValue(PreferenceKeys::kFrameFixedWidth, 0);
     const qint32 navPadding = Preferences::IntegerValue(PreferenceKeys::kNavFrameTopPadding, 0);
     NavFrameTopPadding = book->NavFrameTopPadding == 0 && navPadding >= 1 ? navPadding : book->NavFrameTopPadding;
     const qint32 contentPadding = Preferences::IntegerValue(PreferenceKeys::kContentFrameTopPadding, 0);

@@ -149,7 +149,10 @@ void IndexPages::MakeIndex(const FolderRefPtr& node, BookSettings& settings, con
     PageIds::SetIndexRef(pContext, node, pBook);
 }
 
-void IndexPages::CreateNew(BookSettings& settings, const Post& post) { MakeIndex(NewIndexFile(settings, post), settings, post); }
+void IndexPages::CreateNew(BookSettings& settings, const Post& post)
+{
+    MakeIndex(NewIndexFile(settings, post), settings, post);
+}
 
 void IndexPages::UseExisting(const Entry& entry, BookSettings& settings, const Post& post)
 {

@@ -64,8 +64,8 @@ KeyWordAutoGenContainer::KeyWordAutoGenContainer(SettingsPageHost& host, QWidget
     connect(pDown, &QToolButton::clicked, this, &KeyWordAutoGenContainer::UpDownArrows1_Down);
     connect(pMinWordLenFld, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (inited)
-            pHost.HandleSettingsPost(SettingsPosts::Handler::MetaDataAutoGen, QStringLiteral("minautokeywordlen"),
-                Utilities::Val(text));
+            pHost.HandleSettingsPost(
+                SettingsPosts::Handler::MetaDataAutoGen, QStringLiteral("minautokeywordlen"), Utilities::Val(text));
     });
     connect(pIgnoreAmpChk, &QCheckBox::toggled, this, [this](bool checked) {
         if (inited)

@@ -103,7 +103,8 @@ LinkFormatContainer::LinkFormatContainer(SettingsPageHost& host, QWidget* parent
     for (int i = 0; i < 3; ++i)
         pStrip->StyleBtn(i)->setToolTip(QString());
 
-    connect(pDefaultCB, &QCheckBox::toggled, this, [this] { BoxChanged(pDefaultCB, pAppleCB, QStringLiteral("linkdefault")); });
+    connect(pDefaultCB, &QCheckBox::toggled, this,
+        [this] { BoxChanged(pDefaultCB, pAppleCB, QStringLiteral("linkdefault")); });
     connect(pAppleCB, &QCheckBox::toggled, this,
         [this] { BoxChanged(pAppleCB, pDefaultCB, QStringLiteral("applestylelinks")); });
     connect(pStrip, &LinkStyleContainer::StyleButtonPressed, this, [this](int index, bool value) {
@@ -256,10 +257,9 @@ void LinkFormatContainer::BoxChanged(QCheckBox* box, QCheckBox* other, const QSt
 
 void LinkFormatContainer::SetStyleControlsToDefault()
 {
-    const QString font = book != nullptr ? book->Font()
-                                         : Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
-    const qint32 size = book != nullptr ? book->Size()
-                                        : Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0);
+    const QString font
+        = book != nullptr ? book->Font() : Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
+    const qint32 size = book != nullptr ? book->Size() : Preferences::IntegerValue(PreferenceKeys::kDefaultTextSize, 0);
     auto style = std::make_shared<StyleDef>(font, size);
     style->Underline = true;
     style->FontColor = kLinkBlue;

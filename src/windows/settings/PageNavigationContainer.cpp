@@ -50,8 +50,8 @@ PageNavigationContainer::PageNavigationContainer(SettingsPageHost& host, QWidget
     pNextPrevLinksCB = Box("Add Next/Previous Page Links", this, { 20, 47, 260, 20 },
         "Automatically add Next and Previous page/chapter links to every page where appropriate");
     Label("Next Page Text:", this, { 22, 75, 120, 22 });
-    pNextPageTextEF = Field(this, { 150, 75, 120, 22 }, "Text to use for automatically generated \"Next Page\" links",
-        "Next Page Text");
+    pNextPageTextEF = Field(
+        this, { 150, 75, 120, 22 }, "Text to use for automatically generated \"Next Page\" links", "Next Page Text");
     Label("Previous Page Text:", this, { 290, 76, 148, 22 });
     pPrevPageTextEF = Field(this, { 450, 76, 120, 22 },
         "Text to use for automatically generated \"Previous Page\" links", "Previous Page Text");
@@ -73,9 +73,11 @@ PageNavigationContainer::PageNavigationContainer(SettingsPageHost& host, QWidget
     pChapterNamePrefixEF = Field(this, { 344, 189, 79, 22 },
         "Text to precede chapter names in \"Up One Level\" links, applied when \"Use prefix\" is checked",
         "Chapter name prefix");
-    pPrintPageLinksCB = Box("Add Print Page Links", this, { 20, 239, 170, 20 }, "Add \"Print Page\" Links to every page");
+    pPrintPageLinksCB
+        = Box("Add Print Page Links", this, { 20, 239, 170, 20 }, "Add \"Print Page\" Links to every page");
     pPrintLinkTextLbl = Label("Link Text:", this, { 180, 239, 100, 22 });
-    pPrintPageTextEF = Field(this, { 288, 238, 100, 22 }, "Text to use in \"Print page\" links", "Print page link text");
+    pPrintPageTextEF
+        = Field(this, { 288, 238, 100, 22 }, "Text to use in \"Print page\" links", "Print page link text");
     for (QWidget* control : { static_cast<QWidget*>(pUpLevelTextEF), static_cast<QWidget*>(pUpLevelLabel),
              static_cast<QWidget*>(pChapterNamePrefixEF) })
         control->setEnabled(false);

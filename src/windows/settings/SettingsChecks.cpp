@@ -75,8 +75,8 @@ std::optional<QStringList> GetSetFiles(const QString& libraryFolder, const QStri
     if (folder.isEmpty())
         return std::nullopt;
     QStringList names;
-    const QStringList items = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList items
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& item : items) {
         const QStringList fields = item.split(u'.');
         if (fields.size() >= 2 && fields.at(1).compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0

@@ -37,10 +37,11 @@ SettingsFolderContainer::SettingsFolderContainer(SettingsPageHost& host, QWidget
         if (pBook == nullptr)
             return;
         const QString shown = pSrc->path()->file();
-        const QString initial = !shown.isEmpty() ? QFileInfo(shown).absolutePath()
-                                                 : (pBook->File().isEmpty() ? QString()
-                                                                            : QFileInfo(pBook->File()).absolutePath());
-        const QString folder = pHost.Dialogs().ChooseFolder(QStringLiteral("Select Quillory source file folder"), initial);
+        const QString initial = !shown.isEmpty()
+            ? QFileInfo(shown).absolutePath()
+            : (pBook->File().isEmpty() ? QString() : QFileInfo(pBook->File()).absolutePath());
+        const QString folder
+            = pHost.Dialogs().ChooseFolder(QStringLiteral("Select Quillory source file folder"), initial);
         if (!folder.isEmpty())
             SourceFolderChosen(folder, false);
     });
@@ -51,7 +52,8 @@ SettingsFolderContainer::SettingsFolderContainer(SettingsPageHost& host, QWidget
         if (!folder.isEmpty())
             DestinationFolderChosen(folder);
     });
-    connect(pDest, &FolderSelectorContainer::HandleFolderItemDrop, this, &SettingsFolderContainer::DestinationFolderChosen);
+    connect(
+        pDest, &FolderSelectorContainer::HandleFolderItemDrop, this, &SettingsFolderContainer::DestinationFolderChosen);
     connect(pImg, &FolderSelectorContainer::HandleChooseBtnClick, this, [this] {
         const QString folder = pHost.Dialogs().ChooseFolder(QStringLiteral("Choose image folder"), QString());
         if (!folder.isEmpty())

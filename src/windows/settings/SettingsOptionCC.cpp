@@ -30,8 +30,7 @@ SettingsOptionCC::SettingsOptionCC(QWidget* parent)
     small.setPointSizeF(small.pointSizeF() * 0.9);
     pView->setFont(small);
     pView->setStyleSheet(QStringLiteral("QListView::item { height: 24px; }"));
-    connect(pView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this] { OptionsList_Change(); });
+    connect(pView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OptionsList_Change(); });
 }
 
 SettingsOptionCC::~SettingsOptionCC()

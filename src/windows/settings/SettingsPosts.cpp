@@ -210,7 +210,8 @@ bool SettingsPosts::ApplyFolder(const QString& key, const QVariant& value)
 bool SettingsPosts::ApplyFont(const QString& key, const QVariant& value)
 {
     static const Table table = {
-        { QStringLiteral("font"), [](BookSettings& book, const QVariant& v) { book.Font(SettingsPosts::ReadText(v)); } },
+        { QStringLiteral("font"),
+            [](BookSettings& book, const QVariant& v) { book.Font(SettingsPosts::ReadText(v)); } },
         { QStringLiteral("size"),
             [](BookSettings& book, const QVariant& v) { book.Size(SettingsPosts::ReadInteger(v)); } },
         { QStringLiteral("captionfont"),
@@ -254,7 +255,8 @@ bool SettingsPosts::ApplyHTML(const QString& key, const QVariant& value)
         { QStringLiteral("subindex"), byTarget(&BookSettings::HasCHMSubindex, &BookSettings::HasSubIndexLinks) },
         { QStringLiteral("subindexfont"),
             [](BookSettings& book, const QVariant& v) {
-                book.*(IsCHMTarget(book.Target()) ? &BookSettings::CHMSubIndexFontSize
+                book
+                    .*(IsCHMTarget(book.Target()) ? &BookSettings::CHMSubIndexFontSize
                                                   : &BookSettings::SubIndexFontSize)
                     = SettingsPosts::ReadInteger(v);
             } },

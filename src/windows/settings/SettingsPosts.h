@@ -12,7 +12,14 @@ class BookSettings;
 class SettingsPosts {
 public:
     // The settings window's six handlers, by the pages that post to them.
-    enum class Handler { CHMContainer, FolderSettings, FontSettings, HTMLContainer, LinkStyleContainer, MetaDataAutoGen };
+    enum class Handler {
+        CHMContainer,
+        FolderSettings,
+        FontSettings,
+        HTMLContainer,
+        LinkStyleContainer,
+        MetaDataAutoGen
+    };
 
     explicit SettingsPosts(BookSettings& book)
         : pBook(book)

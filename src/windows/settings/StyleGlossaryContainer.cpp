@@ -125,6 +125,6 @@ void StyleGlossaryContainer::SetOptionsList_Change()
     // "None selected" is stored as no set.
     const QString text = selected.first()->text();
     const int row = pSetOptionsList->row(selected.first());
-    pHost.HandleSettingsPost(SettingsPosts::Handler::FolderSettings, pSetTypePop->itemData(kind).toString(),
-        row == 0 ? QString() : text);
+    pHost.HandleSettingsPost(
+        SettingsPosts::Handler::FolderSettings, pSetTypePop->itemData(kind).toString(), row == 0 ? QString() : text);
 }

@@ -3,9 +3,9 @@
 const QStringList TextEncodingPopupMenu::kCaptions = { QStringLiteral("UTF-8"), QStringLiteral("ASCII"),
     QStringLiteral("Mac Roman"), QStringLiteral("Windows Latin 1"), QStringLiteral("UTF-16"),
     QStringLiteral("ISO 2022-JP"), QStringLiteral("Shift JIS") };
-const QStringList TextEncodingPopupMenu::kTags = { QStringLiteral("utf8"), QStringLiteral("ascii"),
-    QStringLiteral("mac"), QStringLiteral("latin1"), QStringLiteral("utf16"), QStringLiteral("iso2022"),
-    QStringLiteral("shiftjis") };
+const QStringList TextEncodingPopupMenu::kTags
+    = { QStringLiteral("utf8"), QStringLiteral("ascii"), QStringLiteral("mac"), QStringLiteral("latin1"),
+          QStringLiteral("utf16"), QStringLiteral("iso2022"), QStringLiteral("shiftjis") };
 
 TextEncodingPopupMenu::TextEncodingPopupMenu(QWidget* parent)
     : QComboBox(parent)

@@ -9,10 +9,10 @@
 
 namespace {
 
-const QStringList kImageExtensions = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-    QStringLiteral("gif") };
-const QStringList kImagePatterns = { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
-    QStringLiteral("*.gif") };
+const QStringList kImageExtensions
+    = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif") };
+const QStringList kImagePatterns
+    = { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.gif") };
 
 QPushButton* Button(const char* caption, QWidget* parent, int top)
 {

@@ -1,14 +1,12 @@
 #include "windows/settings/winSettings.h"
 
 #include "foundation/UserPrompts.h"
+#include "foundation/Utilities.h"
 #include "model/BookSettings.h"
 #include "platform/FilesAndFolders.h"
-#include "foundation/Utilities.h"
 #include "ui/BookSettingsHost.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/dialogs/OKCancelCC.h"
-#include "windows/settings/SettingsChecks.h"
-#include "windows/settings/SettingsFileDialogs.h"
 #include "windows/settings/AppleBundleSettingsCC.h"
 #include "windows/settings/AppleHelpViewerSettingsCC.h"
 #include "windows/settings/CHMContentContainer.h"
@@ -20,6 +18,8 @@
 #include "windows/settings/KeyWordAutoGenContainer.h"
 #include "windows/settings/LinkFormatContainer.h"
 #include "windows/settings/PageNavigationContainer.h"
+#include "windows/settings/SettingsChecks.h"
+#include "windows/settings/SettingsFileDialogs.h"
 #include "windows/settings/SettingsFolderContainer.h"
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/StyleGlossaryContainer.h"
@@ -47,12 +47,12 @@ bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 } // namespace
 
-const QString winSettings::kTopics[kPageCount] = { QStringLiteral("Setting the Help Book target"),
-    QStringLiteral("Setting Help book default libraries"), QStringLiteral("Setting text characteristics"),
-    QStringLiteral("Setting HTML link characteristics"), QStringLiteral("Setting keyword auto-generation rules"),
-    QStringLiteral("Contents Location options"), QStringLiteral("Format options"),
-    QStringLiteral("Contents Format options"), QStringLiteral("Navigation Link options"),
-    QStringLiteral("Apple Settings"), QStringLiteral("Apple Bundle") };
+const QString winSettings::kTopics[kPageCount]
+    = { QStringLiteral("Setting the Help Book target"), QStringLiteral("Setting Help book default libraries"),
+          QStringLiteral("Setting text characteristics"), QStringLiteral("Setting HTML link characteristics"),
+          QStringLiteral("Setting keyword auto-generation rules"), QStringLiteral("Contents Location options"),
+          QStringLiteral("Format options"), QStringLiteral("Contents Format options"),
+          QStringLiteral("Navigation Link options"), QStringLiteral("Apple Settings"), QStringLiteral("Apple Bundle") };
 
 winSettings::winSettings(
     BookSettingsHost& host, MenusHost* help, DocumentFontsHost* fonts, UserPrompts& prompts, QWidget* parent)

@@ -2,10 +2,10 @@
 // order the posts go out, and what frames do. The posts reach the book as the settings window
 // stores them, since the rules read the book back.
 
+#include "windows/settings/ContentsLocationRules.h"
 #include "QtPrinting.h"
 #include "TestPrompts.h"
 #include "model/BookSettings.h"
-#include "windows/settings/ContentsLocationRules.h"
 #include "windows/settings/SettingsPosts.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +80,8 @@ TEST_F(ContentsLocationRulesTest, DesignatedPageUnticksContentsOnHomeFirst)
     rules.Set(R::ContentsOnHome, true);
     posts.clear();
     rules.Set(R::DesignateContents, true);
-    EXPECT_EQ(posts, (QStringList { QStringLiteral("ContentsOnHomePage=False"),
-                         QStringLiteral("DesignatedContentsPage=True") }));
+    EXPECT_EQ(posts,
+        (QStringList { QStringLiteral("ContentsOnHomePage=False"), QStringLiteral("DesignatedContentsPage=True") }));
     EXPECT_FALSE(rules[R::IncludeContentsLink].enabled);
 }
 
@@ -91,8 +91,9 @@ TEST_F(ContentsLocationRulesTest, ContentsLinksTakeTheRememberedTextAndDropTheHe
     book.AppleNavLinks = true;
     Open();
     rules.Set(R::IncludeContentsLink, true);
-    EXPECT_EQ(posts, (QStringList { QStringLiteral("ContentsLinkString=TOC"), QStringLiteral("AppleNavLinks=False"),
-                         QStringLiteral("HomeLinks=True") }));
+    EXPECT_EQ(posts,
+        (QStringList { QStringLiteral("ContentsLinkString=TOC"), QStringLiteral("AppleNavLinks=False"),
+            QStringLiteral("HomeLinks=True") }));
     rules.SetLinkText(QStringLiteral("X"));
     EXPECT_EQ(book.ContentsLinkString, u"X");
     posts.clear();
@@ -122,8 +123,8 @@ TEST_F(ContentsLocationRulesTest, FramesUntickAndDisableAndComeBackUnticked)
     rules.SetHomeContents(&book);
     EXPECT_TRUE(posts.contains(QStringLiteral("ContentsOnHomePage=False")));
     EXPECT_TRUE(posts.contains(QStringLiteral("HomeLinks=False")));
-    for (R::Control control : { R::OmitContents, R::DesignateContents, R::ContentsOnHome, R::IncludeContentsLink,
-             R::AppleNavBox }) {
+    for (R::Control control :
+        { R::OmitContents, R::DesignateContents, R::ContentsOnHome, R::IncludeContentsLink, R::AppleNavBox }) {
         EXPECT_FALSE(rules[control].checked) << control;
         EXPECT_FALSE(rules[control].enabled) << control;
     }

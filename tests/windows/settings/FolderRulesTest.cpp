@@ -1,13 +1,13 @@
 // The Folders page's rules: source and destination apart, nothing nested, the image folder's
 // place and its name without spaces, and the index page found by name.
 
-#include "QtPrinting.h"
+#include "windows/settings/FolderRules.h"
 #include "FixtureBook.h"
+#include "QtPrinting.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
-#include "windows/settings/FolderRules.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,8 +27,9 @@ protected:
     QTemporaryDir dir;
 };
 
-const QString kNesting = QStringLiteral("The settings file cannot be saved within the source or destination folder, and the "
-                                        "source and destination folders cannot be saved within one or the other.");
+const QString kNesting
+    = QStringLiteral("The settings file cannot be saved within the source or destination folder, and the "
+                     "source and destination folders cannot be saved within one or the other.");
 
 TEST_F(FolderRulesTest, SourceAndDestination)
 {
@@ -73,10 +74,12 @@ TEST_F(FolderRulesTest, ImageFolderPlace)
     EXPECT_FALSE(FolderRules::CheckImageFolderLocation(book, Folder("pictures")));
     EXPECT_FALSE(FolderRules::CheckImageFolderLocation(book, QString()));
     for (const char* refused : { "src", "site" })
-        EXPECT_TRUE(FolderRules::CheckImageFolderLocation(book, Folder(refused))->message.startsWith(u"You cannot select"));
+        EXPECT_TRUE(
+            FolderRules::CheckImageFolderLocation(book, Folder(refused))->message.startsWith(u"You cannot select"));
     for (const char* refused : { "site/images", "" }) {
         const QString folder = *refused != 0 ? Folder(refused) : dir.path();
-        EXPECT_TRUE(FolderRules::CheckImageFolderLocation(book, folder)->message.startsWith(u"The image folder cannot"));
+        EXPECT_TRUE(
+            FolderRules::CheckImageFolderLocation(book, folder)->message.startsWith(u"The image folder cannot"));
     }
 }
 

@@ -1,15 +1,15 @@
 // The index page commands over a book on disk: which files count as index pages, making a new
 // one beside stray files, choosing another, deleting a spare one, and a book's default index.
 
-#include "QtPrinting.h"
+#include "windows/settings/IndexPages.h"
 #include "FixtureBook.h"
+#include "QtPrinting.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
-#include "windows/settings/IndexPages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -62,10 +62,10 @@ TEST_F(IndexPagesTest, OnlyNumberedIndexPageFilesCountAndNothingIsRepaired)
     ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, 1), IndexPage("index")));
     AddIndexPage(2, "Second");
     const QByteArray broken = "<root ZOVFileVersion=\"5\" indexfile=\"1\"\x01 title=\"x\">";
-    for (const auto& [name, bytes] : std::initializer_list<std::pair<const char*, QByteArray>> {
-             { "12.png", "png" }, { "3 notes.txt", "notes" }, { "0.xml", IndexPage("zero") },
-             { "index.xml", IndexPage("named") }, { "4.xml", IndexPage("no mark", "0") },
-             { "5.xml", IndexPage("no version", "1", false) }, { "6.xml", broken }, { "007.xml", IndexPage("padded") } })
+    for (const auto& [name, bytes] :
+        std::initializer_list<std::pair<const char*, QByteArray>> { { "12.png", "png" }, { "3 notes.txt", "notes" },
+            { "0.xml", IndexPage("zero") }, { "index.xml", IndexPage("named") }, { "4.xml", IndexPage("no mark", "0") },
+            { "5.xml", IndexPage("no version", "1", false) }, { "6.xml", broken }, { "007.xml", IndexPage("padded") } })
         ASSERT_TRUE(TestSupport::WriteFile(QDir(src).filePath(QString::fromLatin1(name)), bytes));
 
     const QList<IndexPages::Entry> entries = Existing();

@@ -1,12 +1,12 @@
 // The settings window's checks: Save's rule, the bundle values, the folder warnings, the library
 // sets, the index page at load and at save.
 
-#include "QtPrinting.h"
+#include "windows/settings/SettingsChecks.h"
 #include "FixtureBook.h"
+#include "QtPrinting.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
-#include "windows/settings/SettingsChecks.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -100,7 +100,8 @@ TEST(SettingsChecksTest, GetSetFilesListsXmlSetsByName)
         ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(QString::fromLatin1(name)), "<root/>"));
     const auto names = SettingsChecks::GetSetFiles(dir.path(), QStringLiteral("glossary"));
     ASSERT_TRUE(names.has_value());
-    EXPECT_EQ(*names, (QStringList { QStringLiteral("Archive"), QStringLiteral("Corporate"), QStringLiteral("Intro") }));
+    EXPECT_EQ(
+        *names, (QStringList { QStringLiteral("Archive"), QStringLiteral("Corporate"), QStringLiteral("Intro") }));
     EXPECT_FALSE(SettingsChecks::GetSetFiles(dir.path(), QStringLiteral("Recipes")).has_value());
     EXPECT_FALSE(SettingsChecks::GetSetFiles(QString(), QStringLiteral("Glossary")).has_value());
 }

@@ -250,7 +250,8 @@ TEST_F(SettingsWindowTest, TextPageRefusesTheLinkColourForCaptions)
     const Color before = w->Book()->CaptionColor;
     dialogs.colors = { Color(0x0000FF), Color(0x336699) };
     w->TextCont()->CaptionColorRect_MouseDown();
-    EXPECT_EQ(prompts.alerts.last(), u"Your color choice cannot be implemented because it is the same as your link color.");
+    EXPECT_EQ(
+        prompts.alerts.last(), u"Your color choice cannot be implemented because it is the same as your link color.");
     EXPECT_EQ(w->Book()->CaptionColor, before);
     w->TextCont()->CaptionColorRect_MouseDown();
     EXPECT_EQ(w->Book()->CaptionColor, Color(0x336699));

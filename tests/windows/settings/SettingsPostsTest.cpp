@@ -1,10 +1,10 @@
 // The handlers' key tables over a book: which property each post sets, how values are read, and
 // the keys that follow the target.
 
+#include "windows/settings/SettingsPosts.h"
 #include "QtPrinting.h"
 #include "model/BookSettings.h"
 #include "model/StyleDef.h"
-#include "windows/settings/SettingsPosts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +30,32 @@ TEST(SettingsPostsTest, EachKeySetsItsProperty)
         { H::CHMContainer, "FullSearch", true, [](const BookSettings& b) { return b.HasCHMFullSearch; } },
         { H::CHMContainer, "HasIndex", true, [](const BookSettings& b) { return b.HasCHMIndex; } },
         { H::CHMContainer, "HasContents", true, [](const BookSettings& b) { return b.HasCHMContents; } },
-        { H::FolderSettings, "titletext", QStringLiteral("Guide"), [](const BookSettings& b) { return b.Title() == u"Guide"; } },
+        { H::FolderSettings, "titletext", QStringLiteral("Guide"),
+            [](const BookSettings& b) { return b.Title() == u"Guide"; } },
         { H::FolderSettings, "indexfileid", 5, [](const BookSettings& b) { return b.IndexFileID == 5; } },
-        { H::FolderSettings, "placeholderset", QStringLiteral("P"), [](const BookSettings& b) { return b.PlaceholdersSet == u"P"; } },
-        { H::FolderSettings, "SourceFolder", QStringLiteral("/tmp/src"), [](const BookSettings& b) { return b.SrcFolder() == u"/tmp/src"; } },
+        { H::FolderSettings, "placeholderset", QStringLiteral("P"),
+            [](const BookSettings& b) { return b.PlaceholdersSet == u"P"; } },
+        { H::FolderSettings, "SourceFolder", QStringLiteral("/tmp/src"),
+            [](const BookSettings& b) { return b.SrcFolder() == u"/tmp/src"; } },
         { H::FontSettings, "size", QStringLiteral("14 pt"), [](const BookSettings& b) { return b.Size() == 14; } },
-        { H::FontSettings, "captioncolor", QVariant::fromValue(Color(0x123456)), [](const BookSettings& b) { return b.CaptionColor == Color(0x123456); } },
-        { H::FontSettings, "translationexclusion", QStringLiteral("a\tb"), [](const BookSettings& b) { return b.translationExclusionList == u"a\tb"; } },
-        { H::HTMLContainer, "NavLinkTextSize", QStringLiteral("10"), [](const BookSettings& b) { return b.navlinktextsize == 10; } },
-        { H::HTMLContainer, "bundlecontentversion", 3.0, [](const BookSettings& b) { return b.bundleContentVersion == u"3"; } },
-        { H::HTMLContainer, "bundlecontentversion", 2.5, [](const BookSettings& b) { return b.bundleContentVersion == u"2.5"; } },
-        { H::HTMLContainer, "helpbundlename", QStringLiteral("Bn"), [](const BookSettings& b) { return b.bundlebundlename == u"Bn"; } },
+        { H::FontSettings, "captioncolor", QVariant::fromValue(Color(0x123456)),
+            [](const BookSettings& b) { return b.CaptionColor == Color(0x123456); } },
+        { H::FontSettings, "translationexclusion", QStringLiteral("a\tb"),
+            [](const BookSettings& b) { return b.translationExclusionList == u"a\tb"; } },
+        { H::HTMLContainer, "NavLinkTextSize", QStringLiteral("10"),
+            [](const BookSettings& b) { return b.navlinktextsize == 10; } },
+        { H::HTMLContainer, "bundlecontentversion", 3.0,
+            [](const BookSettings& b) { return b.bundleContentVersion == u"3"; } },
+        { H::HTMLContainer, "bundlecontentversion", 2.5,
+            [](const BookSettings& b) { return b.bundleContentVersion == u"2.5"; } },
+        { H::HTMLContainer, "helpbundlename", QStringLiteral("Bn"),
+            [](const BookSettings& b) { return b.bundlebundlename == u"Bn"; } },
         { H::HTMLContainer, "HomeLinks", true, [](const BookSettings& b) { return b.IncludeHomeLInks; } },
-        { H::HTMLContainer, "FrameWidthValue", 1e12, [](const BookSettings& b) { return b.FrameFixedWidthPixels == 2147483647; } },
+        { H::HTMLContainer, "FrameWidthValue", 1e12,
+            [](const BookSettings& b) { return b.FrameFixedWidthPixels == 2147483647; } },
         { H::HTMLContainer, "TableWidthValue", -7.9, [](const BookSettings& b) { return b.TableWidthPixels == -7; } },
-        { H::MetaDataAutoGen, "minautokeywordlen", 5.0, [](const BookSettings& b) { return b.minAutoKeyWordLen == 5; } },
+        { H::MetaDataAutoGen, "minautokeywordlen", 5.0,
+            [](const BookSettings& b) { return b.minAutoKeyWordLen == 5; } },
         { H::LinkStyleContainer, "AppleStyleLinks", true, [](const BookSettings& b) { return b.AppleStyleLinks; } },
     };
     for (const Case& c : cases) {

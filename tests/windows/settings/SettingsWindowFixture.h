@@ -3,8 +3,8 @@
 // The settings window over fake hosts: the project window's side records what Save and Cancel
 // ask of it, the dialogs answer from a script, and pictures go where QUILLORY_SCREENSHOTS says.
 
-#include "QtPrinting.h"
 #include "FixtureBook.h"
+#include "QtPrinting.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "model/BookSettings.h"
