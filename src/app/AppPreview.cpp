@@ -58,6 +58,7 @@ std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
     if (MainWin == nullptr)
         return std::nullopt;
     PreviewFiles files(MainWin->Context(), pLibrary.get(), pPrompts);
+    files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
     const auto page = files.PrepareHTMLPreview(url);
     if (!page)
         return std::nullopt;

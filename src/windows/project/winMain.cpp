@@ -269,6 +269,10 @@ void winMain::ConnectControls()
     connect(pOpenBtn, &QPushButton::clicked, this, &winMain::OpenFile);
     connect(pNewBtn, &QPushButton::clicked, this, [this] { pCore->MakeNewSettingsBook(); });
     connect(pSettingsBtn, &QPushButton::clicked, this, [this] { pCore->EditSettings(0); });
+    connect(pFilesCont, &FilesListContainer::DoubleClickList, this, [this](int row) {
+        if (row >= 0)
+            pCore->EditSettings(0);
+    });
     connect(pExportBtn, &QPushButton::clicked, this, [this] { ExportFolder(false); });
     connect(pCloseBtn, &QPushButton::clicked, this, [this] { pCore->CloseSelectedBook(); });
     connect(pFilesCont, &FilesListContainer::ListChange, this,
