@@ -29,6 +29,7 @@
 #include "update/UpdaterEngine.h"
 #include "update/ZVS_clsBugReporter.h"
 #include "windows/library/ColorPaletteWin.h"
+#include "windows/library/LibraryPaletteWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
@@ -225,6 +226,7 @@ void App::_ApplicationAddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
     pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowTools, [this] { return _WindowShowTools_Action(); });
     pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [this] {
         auto* about = new AboutWin(*this);
         about->show();
@@ -321,6 +323,8 @@ void App::AppInit()
                 ? UpdaterEngine::CheckMode::Automatic
                 : UpdaterEngine::CheckMode::NoCheck);
     TellLibraryProblems();
+    if (Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, false) && ToolsPalette == nullptr)
+        InitializeToolsWin();
     if (Preferences::BooleanValue(PreferenceKeys::kShowColorPalette, false) && ColorPalette == nullptr)
         _WindowShowColorPalette_Action();
     bStartingUp = false;
@@ -392,16 +396,18 @@ bool App::Event_CancelClose()
 {
     if (bStartingUp)
         return true;
-    // No library palette exists yet, so none is to come back at the next start.
-    Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, false);
+    // The library palette comes back when it is open now, or was closed with its book.
+    Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, ToolsPalette != nullptr || ShowToolsOnLaunch);
     // The colour palette comes back when it is open now; closing it below does not change that.
     const bool colorPaletteOpen = ColorPalette != nullptr;
     bool refused = false;
     if (!abort) {
+        pClosingWindows = true;
         for (QWidget* window : topLevelWidgets()) {
             if (window->isVisible() && !window->close())
                 refused = true;
         }
+        pClosingWindows = false;
         Preferences::SetBooleanValue(PreferenceKeys::kShowColorPalette, colorPaletteOpen);
         if (!isQuitting)
             SaveRecentItems();
@@ -545,6 +551,7 @@ AppMenuFacts App::Facts() const
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
     facts.colorPaletteOpen = ColorPalette != nullptr;
+    facts.toolsPaletteOpen = ToolsPalette != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;
 }

@@ -14,12 +14,16 @@
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
+#include "ui/GlossaryHost.h"
+#include "ui/LibraryPaletteHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/library/LibraryEditorHosts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,6 +36,8 @@
 class AppUpdates;
 class ColorPaletteWin;
 class HelpWin;
+class LibraryPaletteWin;
+class LibraryTarget;
 class LibraryStore;
 class QTimer;
 class SingleInstance;
@@ -66,6 +72,9 @@ class App final : public QApplication,
                   public DocumentFontsHost,
                   public PreviewHost,
                   public FindHost,
+                  public LibraryPaletteHost,
+                  public GlossaryHost,
+                  public GlossaryEditorHost,
                   public BookSettingsOpener,
                   public BookSettingsHost {
     Q_OBJECT
@@ -84,7 +93,7 @@ public:
     void Startup(bool askTutorial);
     void AppInit();
     void OpenDocumentWindow();
-    bool HasMainWin() const;
+    bool HasMainWin() const override;
     void Event_OpenDocument(const QString& file);
 
     // Quit: true refuses it. The flags are set only when the quit goes ahead.
@@ -116,6 +125,11 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The library palette while it is open.
+    QPointer<LibraryPaletteWin> ToolsPalette;
+    // Closing the book closed the open palette: selecting a book opens it again, and the quit
+    // keeps it for the next start.
+    bool ShowToolsOnLaunch = false;
     // The HTML preview window while it is open.
     QPointer<HTMLPreviewWin> PreviewWindow;
     // The book settings window while it is open.
@@ -147,6 +161,11 @@ public:
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }
+    std::shared_ptr<LibraryStore> WritableLibrary() override { return pLibrary; }
+    void OpenSettingsFiles(const std::shared_ptr<BookSettings>& book) override;
+    void BookOpened() override;
+    void BookSelected() override;
+    void BookClosed() override;
     void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
 
@@ -207,6 +226,22 @@ public:
     QStringList DocumentFonts() const override;
     void AddDocumentFont(const QString& name) override;
 
+    // The library item editors: the hosts they are made with, the glossary they store into (and
+    // the selected book's glossary set they write), and the glossary editor of the page editors.
+    LibraryEditorHosts LibraryEditors();
+    bool StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey) override;
+    std::shared_ptr<GlossaryEntry> EditGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry) override;
+
+    // The library palette: made when none is open, given the book's default sets and the kind
+    // shown last.
+    void InitializeToolsWin();
+    // LibraryPaletteHost.
+    LibraryTarget* FrontWindow() override;
+    std::shared_ptr<BookSettings> CurrentBook() const override;
+    bool WriteBookSettings(BookSettings& book) override;
+    QString LibraryFolder() const override;
+    void ShowHelpFor(const QString& key) override;
+
     // The update check's and the bug reporter's windows.
     AppUpdates& Updates() { return *pUpdates; }
     // The appcast's address and the bug reports' recipient, as set in the preferences.
@@ -227,6 +262,7 @@ private:
     void InstallEditorFactory();
     bool _WindowShowMetaDataPalette_Action();
     bool _WindowShowColorPalette_Action();
+    bool _WindowShowTools_Action();
     // The application's glossary, as the editors and the keyword palette look keys up in it.
     GlossaryExpansion::Lookup GlossaryLookup() const;
     std::vector<CommandTarget*> TargetsFor(QWidget* window) const;
@@ -267,6 +303,10 @@ private:
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
     EditorFactory pEditorFactory;
+    // The front editor as the library palette acts on it.
+    std::unique_ptr<LibraryTarget> pLibraryTarget;
+    // The quit closes the windows: the palette's closing then keeps it for the next start.
+    bool pClosingWindows = false;
     // The settings the settings window saved last, which the project window may still point at.
     std::shared_ptr<BookSettings> pSavedSettings;
 };

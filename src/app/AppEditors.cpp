@@ -27,6 +27,7 @@ void App::InstallEditorFactory()
         hosts.editor = this;
         hosts.library = pLibrary.get();
         hosts.lastStyle = &MainWin->LastStyle;
+        hosts.glossary = this;
         auto* editor = new TextWin(node, std::move(book), std::move(hosts));
         if (editor->EditorWidget() == nullptr) {
             delete editor;

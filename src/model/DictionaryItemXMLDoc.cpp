@@ -180,6 +180,30 @@ void DictionaryItemXMLDoc::Read()
     isValid = true;
 }
 
+bool DictionaryItemXMLDoc::HoldsOtherKind() const
+{
+    if (!isValid)
+        return false;
+    const pugi::xml_node root = pDocument.document_element();
+    const QString named = AttributeText(root, "kind");
+    if (!named.isEmpty())
+        return !Text::Equals(named, pKind);
+    bool holdsElements = false;
+    for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element)
+            continue;
+        holdsElements = true;
+        // The element that makes an item of the kind, whether or not its item was usable.
+        if (IsGlossaryKind(pKind) ? NameIs(element, QStringLiteral("glossaryentry"))
+                : Text::Equals(pKind, kQuickStyle)
+                ? NameIs(element, QStringLiteral("item")) && !element.attribute("stylename").empty()
+                : Text::Equals(pKind, kCSSDefinitions) ? !element.child("Name").empty()
+                                                       : true)
+            return false;
+    }
+    return holdsElements;
+}
+
 DictionaryItemXMLDoc::ItemPtr DictionaryItemXMLDoc::ReadItem(const pugi::xml_node& element) const
 {
     if (IsGlossaryKind(pKind)) {
@@ -302,8 +326,10 @@ DictionaryItemXMLDoc::FileState DictionaryItemXMLDoc::CompareWithFile(const QByt
         if (ItemPtr item = ReadItem(element))
             understood.append(item);
     }
+    // A kind named on the root or not is no part the reader passes over.
+    whole.document_element().remove_attribute("kind");
     pugi::xml_document rebuilt;
-    if (!BuildDocument(understood, rebuilt))
+    if (!BuildDocument(understood, rebuilt, false))
         return FileState::Differs;
     const QByteArray known = Serialized(rebuilt);
     if (known == wanted)
@@ -326,11 +352,14 @@ QString DictionaryItemXMLDoc::KeepPreviousFile() const
     return SafeFiles::AtomicWrite(kept, bytes) ? kept : QString();
 }
 
-bool DictionaryItemXMLDoc::BuildDocument(const QList<ItemPtr>& values, pugi::xml_document& document) const
+bool DictionaryItemXMLDoc::BuildDocument(
+    const QList<ItemPtr>& values, pugi::xml_document& document, bool markKind) const
 {
     pugi::xml_node root = document.append_child("root");
     if (!root)
         return false;
+    if (markKind && !RootKind.isEmpty())
+        SetAttribute(root, "kind", RootKind);
 
     for (const ItemPtr& value : values) {
         if (!value)

@@ -92,6 +92,11 @@ public:
     // The same for a list of items in the order to write them.
     bool WriteItems(const QList<ItemPtr>& values);
 
+    // Whether the file last read belongs to another kind than the bound one: its root names
+    // another kind, or it holds elements and none of them is an item of the bound kind.
+    // Glossaries, placeholders and snippets share one form, so only a named kind tells them apart.
+    bool HoldsOtherKind() const;
+
     ReadStatus Status() const { return pStatus; }
     // What the user must be told about the last Read or Write: why it failed, or that a write
     // kept the unreadable file it replaced under another name. Empty otherwise, and for a file
@@ -105,6 +110,8 @@ public:
 
     bool isValid = false;
     QList<ItemPtr> items;
+    // Written as the root's "kind" attribute when set, as a library set names its kind.
+    QString RootKind;
 
 private:
     // How the file on disk stands to a new text for it.
@@ -116,7 +123,8 @@ private:
 
     ItemPtr ReadItem(const pugi::xml_node& element) const;
     // The root element with one child per value of the bound kind.
-    bool BuildDocument(const QList<ItemPtr>& values, pugi::xml_document& document) const;
+    // markKind: the root names RootKind when it is set.
+    bool BuildDocument(const QList<ItemPtr>& values, pugi::xml_document& document, bool markKind = true) const;
     static QByteArray Serialized(const pugi::xml_document& document);
     FileState CompareWithFile(const QByteArray& wanted) const;
     // Copies the file to a free "<name> (previous)" name beside it; that path, or empty.

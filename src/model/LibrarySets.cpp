@@ -2,6 +2,7 @@
 
 #include "foundation/OrderedDict.h"
 #include "foundation/TextHelpers.h"
+#include "model/BookSettings.h"
 #include "model/DictionaryItemXMLDoc.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryItemNames.h"
@@ -65,6 +66,15 @@ QString SetFilePath(const QString& setFolder, const QString& name)
     return SafeFiles::SafeChildPath(setFolder, name + kSetExtension);
 }
 
+QString CanonicalKind(const QString& kind)
+{
+    for (const QString& known : { kGlossary, kPlaceholder, kQuickStyle, kHTMLSnippets, kCSSDefinitions }) {
+        if (Text::Equals(kind, known))
+            return known;
+    }
+    return QString();
+}
+
 QString SetName(const QString& file)
 {
     QString name = QFileInfo(file).fileName();
@@ -92,7 +102,8 @@ bool WriteSetFile(const LibraryStore& library, const QString& kind, const QStrin
         if (item)
             items.SetValue(item->KeyName(), item);
     }
-    DictionaryItemXMLDoc doc(file, kind);
+    DictionaryItemXMLDoc doc(file, CanonicalKind(kind));
+    doc.RootKind = doc.Kind();
     return doc.WriteItems(items.Values());
 }
 
@@ -103,7 +114,7 @@ bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file
     DictionaryItemXMLDoc doc(file, kind);
     if (!file.isEmpty()) {
         doc.Read();
-        if (!doc.isValid)
+        if (!doc.isValid || doc.HoldsOtherKind())
             return false;
     }
     if (Text::Equals(kind, kQuickStyle)) {
@@ -135,6 +146,70 @@ bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file
     if (Text::Equals(kind, kPlaceholder))
         library.AddBuiltInPlaceholders();
     return true;
+}
+
+namespace {
+
+// The book's property that names its default set of the kind; null for another kind.
+template <typename Book> auto* BookSetField(Book& book, const QString& kind)
+{
+    using Field = decltype(&book.StyleSet);
+    if (Text::Equals(kind, kQuickStyle))
+        return &book.StyleSet;
+    if (Text::Equals(kind, kGlossary))
+        return &book.GlossarySet;
+    if (Text::Equals(kind, kPlaceholder))
+        return &book.PlaceholdersSet;
+    if (Text::Equals(kind, kCSSDefinitions))
+        return &book.CSSSet;
+    if (Text::Equals(kind, kHTMLSnippets))
+        return &book.HTMLSet;
+    return Field(nullptr);
+}
+
+} // namespace
+
+QString BookSetName(const BookSettings& book, const QString& kind)
+{
+    const QString* field = BookSetField(book, kind);
+    return field != nullptr ? *field : QString();
+}
+
+bool SetBookSetName(BookSettings& book, const QString& kind, const QString& name)
+{
+    QString* field = BookSetField(book, kind);
+    if (field == nullptr)
+        return false;
+    *field = name;
+    return true;
+}
+
+QString SettingsToolWinFile(const QString& libraryFolder, const BookSettings* book, const QString& kind)
+{
+    if (book == nullptr)
+        return QString();
+    const QString name = BookSetName(*book, kind);
+    if (name.isEmpty())
+        return QString();
+    return SetFilePath(GetSetFolder(libraryFolder, kind), name);
+}
+
+QList<LoadedSet> LoadBookSets(LibraryStore& library, const QString& libraryFolder, const BookSettings& book)
+{
+    QList<LoadedSet> loaded;
+    for (const QString& kind : { kQuickStyle, kGlossary, kPlaceholder, kCSSDefinitions, kHTMLSnippets }) {
+        const QString file = SettingsToolWinFile(libraryFolder, &book, kind);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            continue;
+        const bool read = kind == kQuickStyle ? library.ReadStylesFile(file)
+            : kind == kGlossary               ? library.ReadGlossaryFile(file)
+            : kind == kPlaceholder            ? library.ReadPlaceholdersFile(file)
+            : kind == kCSSDefinitions         ? library.ReadCSSFile(file)
+                                              : library.ReadHTMLSnippetsFile(file);
+        if (read)
+            loaded.append({ kind, file });
+    }
+    return loaded;
 }
 
 } // namespace LibrarySets

@@ -4,9 +4,11 @@
 // the kind's folder inside "Library Files" ("<kind folder>/<name>.xml"). Writing a set changes no
 // library; reading one replaces the kind's library in place.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class BookSettings;
 class LibraryStore;
 
 namespace LibrarySets {
@@ -17,6 +19,9 @@ inline const QString kPlaceholder = QStringLiteral("Placeholder");
 inline const QString kQuickStyle = QStringLiteral("QuickStyle");
 inline const QString kHTMLSnippets = QStringLiteral("HTML Snippets");
 inline const QString kCSSDefinitions = QStringLiteral("CSS Definitions");
+
+// The kind as spelled above; empty for any other kind.
+QString CanonicalKind(const QString& kind);
 
 // "Glossary Sets", "Placeholder Sets", "Quick Style Sets", "HTML Sets" or "CSS Sets"; empty for
 // any other kind.
@@ -40,7 +45,27 @@ bool WriteSetFile(const LibraryStore& library, const QString& kind, const QStrin
 
 // Replaces the kind's library with the set's items. Without a file the library is emptied. The
 // placeholders get the built-in ones back over the set's; the quick styles lose "Default style".
-// A file that is missing, damaged or not a file changes nothing and gives false.
+// A file that is missing, damaged, not a file or a set of another kind changes nothing and gives
+// false.
 bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file);
+
+// A book's default set of each kind, by name; loaded whenever the book is selected.
+QString BookSetName(const BookSettings& book, const QString& kind);
+// False, changing nothing, for a kind outside the five.
+bool SetBookSetName(BookSettings& book, const QString& kind, const QString& name);
+
+// The set file the book names for the kind, which need not exist; empty without a book, set
+// folder or name, and for a name that is no plain file name, which then counts as missing.
+QString SettingsToolWinFile(const QString& libraryFolder, const BookSettings* book, const QString& kind);
+
+// A set that a book's loading read.
+struct LoadedSet {
+    QString kind;
+    QString file;
+};
+// Reads the book's default sets that exist with the library's readers, in the order quick
+// styles, glossary, placeholders, CSS definitions, HTML snippets: the quick styles and CSS
+// definitions are added to, the others replaced. A kind without a set keeps its library.
+QList<LoadedSet> LoadBookSets(LibraryStore& library, const QString& libraryFolder, const BookSettings& book);
 
 } // namespace LibrarySets

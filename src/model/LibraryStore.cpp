@@ -195,6 +195,12 @@ bool LibraryStore::ReadItems(const QString& file, const QString& kind, QList<std
             pProblems.append({ QFileInfo(file).fileName(), doc.Problem() });
         return false;
     }
+    if (doc.HoldsOtherKind()) {
+        pProblems.append({ QFileInfo(file).fileName(),
+            QStringLiteral("The library file \"") + QFileInfo(file).fileName()
+                + QStringLiteral("\" holds another kind of library item, so it was not read.") });
+        return false;
+    }
     for (const auto& item : std::as_const(doc.items)) {
         if (auto typed = std::dynamic_pointer_cast<Item>(item))
             items.append(typed);

@@ -77,6 +77,8 @@ inline const QString kAppInited = QStringLiteral("appinited");
 inline const QString kShowLibraryPalette = QStringLiteral("ShowLibraryPalette");
 inline const QString kShowColorPalette = QStringLiteral("showcolorpalette");
 inline const QString kHideLibraryDefaultItems = QStringLiteral("HideLibraryDefaultItems");
+// The kind the library palette showed last, by its index.
+inline const QString kLastLibraryPaletteType = QStringLiteral("lastLibraryPaletteType");
 
 // How many cores a build converts pages on; not shown in the preferences window. Unset or 0:
 // one per core; 1: the build's own thread only.

@@ -2,6 +2,7 @@
 // does to the library.
 
 #include "model/LibrarySets.h"
+#include "model/BookSettings.h"
 #include "model/DictionaryItemXMLDoc.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryBuiltIns.h"
@@ -147,6 +148,129 @@ TEST_F(LibrarySetsTest, GlossarySetKeepsTheFirstEntry)
     ASSERT_TRUE(LibrarySets::ReadSetFile(library, QStringLiteral("Glossary"), file));
     ASSERT_EQ(library.GlossaryDict.Count(), 1);
     EXPECT_EQ(library.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("first"));
+}
+
+// A set of another kind is refused and the library stays as it was: by the kind its file names,
+// and, for a file that names none, by its elements.
+TEST_F(LibrarySetsTest, ASetOfAnotherKindIsRefused)
+{
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    library.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
+    auto style = std::make_shared<StyleDef>(QStringLiteral("Georgia"), 14);
+    style->StyleName = QStringLiteral("Heading");
+    library.SetQuickStyle(style->StyleName, style);
+    const QString glossarySet = dir.filePath(QStringLiteral("Terms.xml"));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("glossary"), { QStringLiteral("qy") }, glossarySet));
+    const QString styleSet = dir.filePath(QStringLiteral("Looks.xml"));
+    ASSERT_TRUE(
+        LibrarySets::WriteSetFile(library, QStringLiteral("QuickStyle"), { QStringLiteral("Heading") }, styleSet));
+    // Unmarked files, as other writers leave them.
+    const QString unmarkedEntries = dir.filePath(QStringLiteral("entries.xml"));
+    ASSERT_TRUE(TestSupport::WriteFile(unmarkedEntries, "<root><glossaryentry abbrev=\"a\" fullText=\"b\"/></root>"));
+    const QString unmarkedStyles = dir.filePath(QStringLiteral("styles.xml"));
+    ASSERT_TRUE(TestSupport::WriteFile(unmarkedStyles, "<root><item stylename=\"s\" size=\"9\"/></root>"));
+    const QString unmarkedCSS = dir.filePath(QStringLiteral("css.xml"));
+    ASSERT_TRUE(TestSupport::WriteFile(
+        unmarkedCSS, "<root><item><Name>n</Name><Attribute>color</Attribute><Value>red</Value></item></root>"));
+
+    struct Case {
+        QString file;
+        QString kind;
+        bool read;
+    };
+    const Case cases[] = {
+        { glossarySet, QStringLiteral("Glossary"), true },
+        { glossarySet, QStringLiteral("Placeholder"), false },
+        { glossarySet, QStringLiteral("HTML Snippets"), false },
+        { glossarySet, QStringLiteral("CSS Definitions"), false },
+        { styleSet, QStringLiteral("quickstyle"), true },
+        { styleSet, QStringLiteral("CSS Definitions"), false },
+        { unmarkedEntries, QStringLiteral("Placeholder"), true },
+        { unmarkedEntries, QStringLiteral("QuickStyle"), false },
+        { unmarkedEntries, QStringLiteral("CSS Definitions"), false },
+        { unmarkedStyles, QStringLiteral("Glossary"), false },
+        { unmarkedStyles, QStringLiteral("CSS Definitions"), false },
+        { unmarkedCSS, QStringLiteral("QuickStyle"), false },
+        { unmarkedCSS, QStringLiteral("HTML Snippets"), false },
+        { unmarkedCSS, QStringLiteral("CSS Definitions"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(QFileInfo(c.file).fileName() + u' ' + c.kind).toStdString());
+        LibraryStore copy;
+        copy.ReadLibraryFolder(QString());
+        copy.GlossaryDict.SetValue(QStringLiteral("keep"), Entry("keep", "me"));
+        copy.HTMLEntriesDict.SetValue(QStringLiteral("keep"), Entry("keep", "me"));
+        const int glossary = copy.GlossaryDict.Count();
+        const int placeholders = copy.PlaceholderDict.Count();
+        const int snippets = copy.HTMLEntriesDict.Count();
+        const int css = copy.CSSDict.Count();
+        const int styles = copy.QuickStyleCount();
+        EXPECT_EQ(LibrarySets::ReadSetFile(copy, c.kind, c.file), c.read);
+        if (!c.read) {
+            EXPECT_EQ(copy.GlossaryDict.Count(), glossary);
+            EXPECT_EQ(copy.PlaceholderDict.Count(), placeholders);
+            EXPECT_EQ(copy.HTMLEntriesDict.Count(), snippets);
+            EXPECT_EQ(copy.CSSDict.Count(), css);
+            EXPECT_EQ(copy.QuickStyleCount(), styles);
+        }
+    }
+    // The library readers refuse it too, and say why.
+    LibraryStore other;
+    EXPECT_FALSE(other.ReadCSSFile(glossarySet));
+    ASSERT_EQ(other.Problems().size(), 1);
+    EXPECT_TRUE(other.Problems().first().reason.contains(QStringLiteral("another kind")));
+}
+
+// Saving again into a set another writer left unmarked keeps no copy of the old file beside it,
+// where the set chooser would list it.
+TEST_F(LibrarySetsTest, RewritingAnUnmarkedSetKeepsNoCopy)
+{
+    const QString sets = LibrarySets::GetSetFolder(folder, QStringLiteral("Glossary"));
+    const QString file = LibrarySets::SetFilePath(sets, QStringLiteral("Terms"));
+    DictionaryItemXMLDoc doc(file, DictionaryItemXMLDoc::kGlossary);
+    ASSERT_TRUE(doc.WriteItems({ Entry("qy", "Quillory") }));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("Glossary"), { QStringLiteral("qy") }, file));
+    EXPECT_EQ(QDir(sets).entryList(QDir::Files), QStringList { QStringLiteral("Terms.xml") });
+}
+
+TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
+{
+    BookSettings book;
+    EXPECT_TRUE(LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Glossary")).isEmpty());
+    EXPECT_TRUE(LibrarySets::SettingsToolWinFile(folder, nullptr, QStringLiteral("Glossary")).isEmpty());
+    EXPECT_FALSE(LibrarySets::SetBookSetName(book, QStringLiteral("Colours"), QStringLiteral("x")));
+    for (const char* kind : { "QuickStyle", "Glossary", "Placeholder", "CSS Definitions", "HTML Snippets" })
+        ASSERT_TRUE(LibrarySets::SetBookSetName(book, QString::fromLatin1(kind), QStringLiteral("Basic")));
+    EXPECT_EQ(book.CSSSet, QStringLiteral("Basic"));
+    EXPECT_EQ(LibrarySets::BookSetName(book, QStringLiteral("html snippets")), QStringLiteral("Basic"));
+    // A name from the book file that would lead out of the set folder counts as missing.
+    book.PlaceholdersSet = QStringLiteral("../../Terms");
+    EXPECT_TRUE(LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder")).isEmpty());
+
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("Glossary"), { QStringLiteral("qy") },
+        LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Glossary"))));
+    auto note = std::make_shared<UserDefCSS>(QStringLiteral("note"));
+    note->AddAttributeValue(QStringLiteral("color"), QStringLiteral("red"));
+    library.CSSDict.SetValue(QStringLiteral("note"), note);
+    ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("CSS Definitions"), { QStringLiteral("note") },
+        LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("CSS Definitions"))));
+
+    LibraryStore other;
+    other.ReadLibraryFolder(QString());
+    other.GlossaryDict.SetValue(QStringLiteral("old"), Entry("old", "gone"));
+    other.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside/>"));
+    const QList<LibrarySets::LoadedSet> loaded = LibrarySets::LoadBookSets(other, folder, book);
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded[0].kind, QStringLiteral("Glossary"));
+    EXPECT_EQ(loaded[1].kind, QStringLiteral("CSS Definitions"));
+    // The glossary is replaced; the CSS set adds to the definitions, built-ins kept.
+    EXPECT_EQ(other.GlossaryDict.Keys(), QStringList { QStringLiteral("qy") });
+    EXPECT_TRUE(other.CSSDict.HasKey(QStringLiteral("note")));
+    EXPECT_EQ(other.CSSDict.Count(), LibraryBuiltIns::CSSNames().size() + 1);
+    // Kinds without a set file keep their library.
+    EXPECT_TRUE(other.HTMLEntriesDict.HasKey(QStringLiteral("Aside")));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ PageEditorCore::PageEditorCore(
     , clipboard(context, links, history, clips)
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
+    , placeholders(context, sections, quickStyles)
     , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
@@ -31,6 +32,9 @@ PageEditorCore::PageEditorCore(
             if (state.PageLinks)
                 state.PageLinks->Remove(link.LinkText);
         } });
+    ContextMenuCommands& commands = contextMenu.commands;
+    commands.HandleCCMenuPlaceholderItems = [this](HCMenu& menu) { placeholders.HandleCCMenuPlaceholderItems(menu); };
+    commands.ApplyPlaceHolder = [this](const QString& name) { placeholders.ApplyPlaceHolder(name); };
 }
 
 bool PageEditorCore::KeyDown(const QString& key, bool commandDown)

@@ -15,6 +15,7 @@
 #include "windows/editor/LinkRuns.h"
 #include "windows/editor/MarkupGuards.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/editor/PlaceholderCommands.h"
 #include "windows/editor/QuickStyles.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/SelectionTracking.h"
@@ -67,6 +68,7 @@ public:
     PageClipboard clipboard;
     QuickStyles quickStyles;
     CSSQuickStyles cssStyles;
+    PlaceholderCommands placeholders;
     EditCommands editCommands;
     EditorContextMenu contextMenu;
 

@@ -7,9 +7,11 @@
 #include "html/PageRendering.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
+#include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
+#include "model/PlaceholderCheck.h"
 #include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -212,6 +214,12 @@ void TextWin::ConnectControls()
         return mime != nullptr ? TextWinEditField::ClipFromMime(*mime) : PageClipData();
     };
     commands.Refresh = [this] { pEf->viewport()->update(); };
+    commands.AddTextToGlossary = [this, &core](const QString& text) {
+        // The editor stores an accepted entry itself and refreshes the palette.
+        if (pHosts.glossary != nullptr)
+            pHosts.glossary->EditGlossaryEntry(
+                std::make_shared<GlossaryEntry>(QString(), core.placeholders.GlossaryText(text)));
+    };
     connect(pDontIndexCB, &QCheckBox::clicked, this, [this](bool checked) {
         if (!pSourceRef)
             return;
@@ -375,6 +383,11 @@ PageEditorHooks TextWin::Hooks()
     hooks.folders = PageStore::FolderStateOf(Model());
     if (PageEditorHost* host = pHosts.editor)
         hooks.checkStyles = [host](PageData& page) { host->CheckStyles(page); };
+    if (const LibraryStore* library = pHosts.library) {
+        hooks.checkTextForPlaceholders = [library](PageData& page) {
+            page.badPlaceholders += PlaceholderCheck::MissingLines(page.plainText, library->PlaceholderDict);
+        };
+    }
     hooks.preprocessZOVHTML = [this](PageData& page) {
         const int top = pEf->verticalScrollBar()->value();
         const int left = pEf->horizontalScrollBar()->value();
@@ -438,6 +451,7 @@ bool TextWin::init()
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
         pArea->Select(0, 0);
+        pCore->placeholders.CheckTextForPlaceholders();
     }
     // The strips show the looks at the caret from the start.
     pCore->tracking.TrackSelection();
@@ -471,6 +485,12 @@ void TextWin::UpdateStyles()
     };
     const IgnoreScope ignore(pCore->state);
     QuickStyleCheck(access, nullptr).UpdateStyles(*pEf->document(), { pCore->state.BaseFont, pCore->state.BaseSize });
+}
+
+void TextWin::ApplyPlaceHolder(const QString& name)
+{
+    if (pCore && !pLoadFailed)
+        pCore->placeholders.ApplyPlaceHolder(name);
 }
 
 void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)

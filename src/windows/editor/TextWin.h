@@ -8,6 +8,7 @@
 #include "ui/BooksHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
 #include "ui/MenusHost.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PageEditorWindow.h"
@@ -52,6 +53,8 @@ struct TextWinHosts {
     // The application's libraries and the quick style applied last in any editor.
     LibraryStore* library = nullptr;
     std::shared_ptr<StyleDef>* lastStyle = nullptr;
+    // The glossary entry editor that selected text is added through; null offers none.
+    GlossaryEditorHost* glossary = nullptr;
 };
 
 class TextWin final : public WinCheckWin,
@@ -99,6 +102,8 @@ public:
     void UpdateStyles();
     // Gives the selection a quick style: its tags and looks, or its looks alone.
     void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
+    // Inserts the tag of a placeholder of the library at the selection.
+    void ApplyPlaceHolder(const QString& name) override;
     // A font the writer chose in the strip joins the book's document fonts.
     void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;

@@ -174,6 +174,7 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
     pView.SelectBook(pView.BookCount() - 1);
     Ignore = false;
     HandleFilesListChange();
+    pLibraries.BookOpened();
     pBooks.AddToRecentItems(book->File());
     pView.FocusPageTree();
     if (pList.ListCount() > 0)
@@ -268,6 +269,7 @@ bool ProjectCore::HandleFilesListChange()
     Ignore = false;
     if (folders != 0)
         return true;
+    pLibraries.OpenSettingsFiles(book);
     pContext.CurrentBook = book;
     pContext.SourceFolder = SourceFolder;
     if (!OpenSourceFolderFiles(book.get())) {
@@ -282,6 +284,7 @@ bool ProjectCore::HandleFilesListChange()
     if (!book->File().isEmpty())
         Preferences::SetStringValue(
             PreferenceKeys::kLastFileOpened, QString::fromLatin1(SaveInfo::Make(book->File()).toBase64()));
+    pLibraries.BookSelected();
     return true;
 }
 
@@ -408,6 +411,7 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
     if (!keepLastFile)
         Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
     FolderClosing = false;
+    pLibraries.BookClosed();
     if (row < pView.BookCount())
         pView.RemoveBook(row);
     return true;

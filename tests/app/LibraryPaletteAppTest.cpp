@@ -1,0 +1,103 @@
+// The library palette in the running application: the Window menu shows and hides it, it
+// applies an item to the front page editor, a quit with it open brings it back at the next start,
+// and selecting a book loads the book's default sets.
+
+#include "TestSupport.h"
+#include "TextWinFixture.h"
+#include "model/GlossaryEntry.h"
+#include "model/LibrarySets.h"
+#include "model/LibraryStore.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
+#include "ui/MenuCommands.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
+#include "windows/library/LibraryPaletteWin.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LibraryPaletteAppTest : public TextWinFixture { };
+
+TEST_F(LibraryPaletteAppTest, TheWindowMenuTogglesThePaletteWhichAppliesToTheFrontEditor)
+{
+    app->WritableLibrary()->GlossaryDict.SetValue(
+        QStringLiteral("qy"), std::make_shared<GlossaryEntry>(QStringLiteral("qy"), QStringLiteral("Quillory")));
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    editor->IsDirty(false);
+
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    EXPECT_TRUE(palette.isVisible());
+    EXPECT_TRUE(Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, false));
+    MenuState& menus = app->StateOf(MenuDescription::AppMenu());
+    app->RefreshMenus(&Main(), menus);
+    EXPECT_EQ(menus.Item(MenuCommands::kWindowShowTools, -1)->text, QStringLiteral("Hide Library Palette"));
+
+    QTest::mouseClick(palette.KindButton(1), Qt::LeftButton);
+    ASSERT_EQ(palette.lb()->model()->rowCount(), 1);
+    palette.lb()->setCurrentIndex(palette.lb()->model()->index(0, 0));
+    ASSERT_TRUE(palette.ApplyBtn()->isEnabled());
+    QTest::mouseClick(palette.ApplyBtn(), Qt::LeftButton);
+    EXPECT_TRUE(editor->Core().context.area.Text().contains(QStringLiteral("Quillory")));
+    EXPECT_TRUE(editor->IsDirty());
+    editor->IsDirty(false);
+
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    EXPECT_EQ(app->ToolsPalette, nullptr);
+    EXPECT_FALSE(Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, true));
+    app->RefreshMenus(&Main(), menus);
+    EXPECT_EQ(menus.Item(MenuCommands::kWindowShowTools, -1)->text, QStringLiteral("Show Library Palette"));
+}
+
+TEST_F(LibraryPaletteAppTest, APaletteOpenAtQuitComesBackAtTheNextStart)
+{
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+    ASSERT_TRUE(app->QuitInited);
+    EXPECT_TRUE(Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, false));
+    StopApp();
+
+    StartApp();
+    ASSERT_TRUE(Main().HasBook());
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    EXPECT_TRUE(app->ToolsPalette->isVisible());
+}
+
+TEST_F(LibraryPaletteAppTest, SelectingABookLoadsItsDefaultSets)
+{
+    // The glossary set Terms, and a second book that names it.
+    LibraryStore terms;
+    terms.GlossaryDict.SetValue(
+        QStringLiteral("tm"), std::make_shared<GlossaryEntry>(QStringLiteral("tm"), QStringLiteral("Trademark")));
+    const QString setFolder = LibrarySets::GetSetFolder(app->LibraryFolder(), LibrarySets::kGlossary);
+    ASSERT_TRUE(LibrarySets::WriteSetFile(terms, LibrarySets::kGlossary, { QStringLiteral("tm") },
+        LibrarySets::SetFilePath(setFolder, QStringLiteral("Terms"))));
+    const QString other = MakeBook(QStringLiteral("Other Book"));
+    QByteArray settings = TestSupport::ReadFile(other);
+    ASSERT_TRUE(settings.contains("glossaryset=\"\""));
+    settings.replace("glossaryset=\"\"", "glossaryset=\"Terms\"");
+    ASSERT_TRUE(TestSupport::WriteFile(other, settings));
+
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    QTest::mouseClick(app->ToolsPalette->KindButton(1), Qt::LeftButton);
+    app->WritableLibrary()->GlossaryDict.SetValue(
+        QStringLiteral("old"), std::make_shared<GlossaryEntry>(QStringLiteral("old"), QStringLiteral("Gone")));
+
+    app->Event_OpenDocument(other);
+    EXPECT_EQ(app->Library()->GlossaryDict.Keys(), QStringList { QStringLiteral("tm") });
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    EXPECT_EQ(app->ToolsPalette->Core().Keys(), QStringList { QStringLiteral("tm") });
+    EXPECT_EQ(app->ToolsPalette->Core().CurrentLibraryFileName(), QStringLiteral("Terms"));
+}
+
+} // namespace
