@@ -3,12 +3,14 @@
 
 #include "app/App.h"
 #include "model/GlossaryEntry.h"
+#include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
 #include "ui/MenuCommands.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
+#include "windows/library/LibraryPaletteWin.h"
 #include "windows/project/winMain.h"
 
 void App::InstallEditorFactory()
@@ -119,10 +121,15 @@ void App::CheckStyles(PageData& page)
     QuickStyleCheck::Library access;
     std::shared_ptr<LibraryStore> library = pLibrary;
     access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
-    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+    bool added = false;
+    access.SetQuickStyle = [library, &added](const QString& name, const std::shared_ptr<StyleDef>& style) {
         library->SetQuickStyle(name, style);
+        added = true;
     };
     QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
+    // Styles the page brought join the palette's list.
+    if (added && ToolsPalette != nullptr)
+        ToolsPalette->UpdateList(LibrarySets::kQuickStyle);
 }
 
 GlossaryExpansion::Lookup App::GlossaryLookup() const

@@ -54,8 +54,8 @@ public:
     }
     void ApplyPlaceHolder(const QString& name) override
     {
-        if (pEditor != nullptr && pEditor->Core().contextMenu.commands.ApplyPlaceHolder)
-            pEditor->Core().contextMenu.commands.ApplyPlaceHolder(name);
+        if (pEditor != nullptr)
+            pEditor->ApplyPlaceHolder(name);
     }
     void FocusText() override
     {
