@@ -2,6 +2,7 @@
 
 #include "app/AboutWin.h"
 #include "app/AppHelp.h"
+#include "app/AppImages.h"
 #include "app/AppMenuRules.h"
 #include "app/AppUpdates.h"
 #include "app/HelpWin.h"
@@ -129,6 +130,7 @@ App::App(int& argc, char** argv, AppOptions options)
               && AppHelp::ViewerCanRun(
                   ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")),
           pOptions.openInstaller))
+    , pImages(std::make_unique<AppImages>(*this, pPrompts))
 {
     if (pOptions.updater != nullptr)
         pOptions.updater->SetHost(pUpdates.get());

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+class AppImages;
 class AppUpdates;
 class ColorPaletteWin;
 class HelpWin;
@@ -293,6 +294,8 @@ private:
     RecentItems pRecent;
     std::shared_ptr<LibraryStore> pLibrary;
     std::unique_ptr<AppUpdates> pUpdates;
+    // The image windows of the page editors.
+    std::unique_ptr<AppImages> pImages;
     QTimer* CheckTimer = nullptr;
     SingleInstance* pInstance = nullptr;
     // Told once the project window shows: a preferences file that was not read, a socket of

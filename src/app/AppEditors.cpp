@@ -2,6 +2,7 @@
 // them, and the keyword palette that follows the front editor.
 
 #include "app/App.h"
+#include "app/AppImages.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
@@ -27,6 +28,7 @@ void App::InstallEditorFactory()
         hosts.books = this;
         hosts.project = MainWin;
         hosts.editor = this;
+        hosts.images = pImages.get();
         hosts.library = pLibrary.get();
         hosts.lastStyle = &MainWin->LastStyle;
         hosts.glossary = this;

@@ -44,6 +44,7 @@ inline const QString kEditFind = QStringLiteral("EditFind");
 inline const QString kEditFindAgain = QStringLiteral("EditFindAgain");
 inline const QString kEditFindPageInList = QStringLiteral("EditFindPageInList");
 inline const QString kEditPreferences = QStringLiteral("EditPreferences");
+inline const QString kEditInsertimage = QStringLiteral("EditInsertimage");
 inline const QString kViewCollapseAll = QStringLiteral("ViewCollapseAll");
 inline const QString kViewExpandAll = QStringLiteral("ViewExpandAll");
 inline const QString kFontName = QStringLiteral("FontName");

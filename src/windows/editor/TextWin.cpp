@@ -8,11 +8,13 @@
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
 #include "model/GlossaryEntry.h"
+#include "model/ImageTags.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/PlaceholderCheck.h"
 #include "model/StyleDef.h"
+#include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,25 +93,15 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
     hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
-    hooks.DeleteImage = [this](const QString& fileName, bool isMovie) {
-        // The name comes from page text: only its base name, inside the book's own folder.
-        const QString base = QFileInfo(fileName).fileName();
-        const BookFolderState folders = PageStore::FolderStateOf(Model());
-        const QString folder = isMovie ? Globals::GetExtrasFolder(folders) : book->ImageFolder;
-        if (base.isEmpty() || base == QStringLiteral("..") || folder.isEmpty())
-            return;
-        // A file that is gone is not asked about.
-        const QString path = QDir(folder).filePath(base);
-        if (!QFileInfo(path).isFile())
-            return;
-        const QString kind = isMovie ? QStringLiteral("QuickTime") : QStringLiteral("image");
-        if (!pHosts.prompts->MyConfirmExplained(QStringLiteral("Move to trash?"),
-                QStringLiteral("Would you like Quillory to move the ") + kind + QStringLiteral(" file to the Trash?"),
-                false))
-            return;
-        QFile::moveToTrash(path);
-    };
+    hooks.DeleteImage = [this](const QString& fileName, bool isMovie) { pImages->DeleteImage(fileName, isMovie); };
+    hooks.EditImage = [this](const ImageRef& image) { pImages->EditImage(image); };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
+    pImages = std::make_unique<ImageCommands>(pCore->context, pCore->sections, pCore->tracking);
+    pImages->SetHost(pHosts.images);
+    pImages->usedByOtherPages
+        = [this](const QString& name) { return ImageTags::UsedByOtherPages(Model(), pSourceRef->id, name); };
+    pImages->moveToTrash = [](const QString& path) { Globals::MoveToTrash(path); };
+    pImages->mousePos = [] { return QCursor::pos(); };
     if (pHosts.menus != nullptr) {
         if (pHosts.books != nullptr)
             pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.menus, *pHosts.books);
@@ -214,6 +207,8 @@ void TextWin::ConnectControls()
         return mime != nullptr ? TextWinEditField::ClipFromMime(*mime) : PageClipData();
     };
     commands.Refresh = [this] { pEf->viewport()->update(); };
+    commands.HandleImageMenuSelections = [this](const QString& item) { pImages->HandleImageMenuSelections(item); };
+    commands.EmbedQuickTimeMovieTag = [this] { pImages->EmbedQuickTimeMovieTag(); };
     commands.AddTextToGlossary = [this, &core](const QString& text) {
         // The editor stores an accepted entry itself and refreshes the palette.
         if (pHosts.glossary != nullptr)
@@ -263,6 +258,7 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(MenuCommands::kFileSaveAsRTF, [this] { return FileSaveAsRTF(); });
     pHandlers.Bind(MenuCommands::kEditSelectAll, [&core] { return core.EditSelectAll(); });
     pHandlers.Bind(MenuCommands::kEditDelete, [&core] { return core.EditDelete(); });
+    pHandlers.Bind(MenuCommands::kEditInsertimage, [this] { return pImages->_EditInsertimage_Action(); });
     pHandlers.Bind(MenuCommands::kEditReapplyLastQuickStyle, [&core] { return core.EditReapplyLastQuickStyle(); });
     pHandlers.Bind(MenuCommands::kStylePlain, [&core] { return core.StylePlain(); });
     pHandlers.Bind(MenuCommands::kEditFindAgain, [this] { return pFind->_EditFindAgain_Action(); });
@@ -335,6 +331,9 @@ void TextWin::EnableMenuItems(MenuState& state)
     if (MenuItemState* plain = state.Item(MenuCommands::kStylePlain))
         plain->checked = menu.plain;
     state.Enable(MenuCommands::kEditDelete, menu.deleteEnabled);
+    const ImageCommands::MenuItem insertImage = pImages->InsertImageItem();
+    state.Enable(MenuCommands::kEditInsertimage, insertImage.enabled);
+    state.SetText(MenuCommands::kEditInsertimage, insertImage.text);
     state.Enable(MenuCommands::kEditReapplyLastQuickStyle, menu.reapplyLastQuickStyleEnabled);
     state.SetText(MenuCommands::kEditDelete, menu.deleteText);
     state.SetText(MenuCommands::kFileSave, QStringLiteral("Save"));
@@ -450,6 +449,7 @@ bool TextWin::init()
         pArea->SetRTFData(pData.rtf);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
+        pImages->CheckTextForImages();
         pArea->Select(0, 0);
         pCore->placeholders.CheckTextForPlaceholders();
     }
@@ -674,6 +674,8 @@ void TextWin::closeEvent(QCloseEvent* event)
         pHosts.menus->UnregisterWindow(std::exchange(pId, 0));
     if (PageMetaDataPalette* palette = pHosts.editor != nullptr ? pHosts.editor->KeywordPalette() : nullptr)
         palette->HandleTextWinClosing(this);
+    if (pHosts.images != nullptr && pHosts.images->HasImageInfoFloater())
+        pHosts.images->ShowImageInfo(nullptr, QPoint());
 }
 
 bool TextWin::FileSave()

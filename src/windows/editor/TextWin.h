@@ -9,6 +9,7 @@
 #include "ui/CommandRouter.h"
 #include "ui/FindHost.h"
 #include "ui/GlossaryEditorHost.h"
+#include "ui/ImagesHost.h"
 #include "ui/MenusHost.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PageEditorWindow.h"
@@ -17,6 +18,7 @@
 #include "ui/WinCheckWin.h"
 #include "ui/fields/Ticks.h"
 #include "windows/editor/EditorFind.h"
+#include "windows/editor/ImageCommands.h"
 #include "windows/editor/LinkStrip.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
@@ -50,6 +52,8 @@ struct TextWinHosts {
     BooksHost* books = nullptr;
     ProjectHost* project = nullptr;
     PageEditorHost* editor = nullptr;
+    // The image windows; null: the image commands that open one beep.
+    ImagesHost* images = nullptr;
     // The application's libraries and the quick style applied last in any editor.
     LibraryStore* library = nullptr;
     std::shared_ptr<StyleDef>* lastStyle = nullptr;
@@ -85,6 +89,7 @@ public:
     StyleStrip* StyleCont() const { return pStyleCont; }
     LinkStrip* linkCont() const { return pLinkCont; }
     PageEditorCore& Core() { return *pCore; }
+    ImageCommands& Images() { return *pImages; }
     // The clock of typing runs and double clicks; tests set their own.
     void SetTickSource(Ticks::Source source) { pTicks = std::move(source); }
 
@@ -194,6 +199,7 @@ private:
     std::unique_ptr<TextEditTextArea> pArea;
     std::unique_ptr<PageEditorCore> pCore;
     std::unique_ptr<EditorFind> pFind;
+    std::unique_ptr<ImageCommands> pImages;
     StyleStrip* pStyleCont = nullptr;
     LinkStrip* pLinkCont = nullptr;
     std::unique_ptr<EditorStripPair> pStrips;
