@@ -17,6 +17,7 @@
 #include "ui/GlossaryEditorHost.h"
 #include "ui/GlossaryHost.h"
 #include "ui/LibraryPaletteHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PreviewHost.h"
@@ -35,7 +36,9 @@
 
 class AppImages;
 class AppUpdates;
+class AnchorListWin;
 class ColorPaletteWin;
+class LinksWin;
 class HelpWin;
 class LibraryPaletteWin;
 class LibraryTarget;
@@ -74,6 +77,7 @@ class App final : public QApplication,
                   public PreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
+                  public LinkDialogsHost,
                   public GlossaryHost,
                   public GlossaryEditorHost,
                   public BookSettingsOpener,
@@ -126,6 +130,9 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The links report and the anchors palette while they are open.
+    QPointer<LinksWin> LinksWindow;
+    QPointer<AnchorListWin> AnchorsWindow;
     // The library palette while it is open.
     QPointer<LibraryPaletteWin> ToolsPalette;
     // Closing the book closed the open palette: selecting a book opens it again, and the quit
@@ -218,6 +225,18 @@ public:
     void ClearPageList() override;
     void LoadAppleNavStyles() override { }
     QString GetHelpID(const QString& title) const override;
+
+    // The links report and the anchors palette: the Window menu's toggles.
+    bool _WindowShowLinksWindow_Action();
+    bool _WindowShowAnchorsWindow_Action();
+    void ShowLinksWin();
+    void ShowAnchorsWin();
+
+    // LinkDialogsHost.
+    QString AskID(const QString& prompt) override;
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
+    QString AskHelpViewerLink(const QString& existing) override;
+    QString AskQuickTimeMovie() override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

@@ -15,6 +15,8 @@ inline const QString kHTMLViewerApp = QStringLiteral("htmlviewerapp");
 inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
 inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
+// The text a see-also drop of a page puts before the page's name.
+inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
 
@@ -69,6 +71,7 @@ inline const QString kRTFLinks = QStringLiteral("RTFLinks");
 inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
+inline const QString kLastTranslationsFolder = QStringLiteral("lasttranslationsfolder");
 
 // The application's own state: the book to reopen at start, the first start done, the palettes
 // shown, and whether the library palette leaves out the default items.

@@ -18,6 +18,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
+#include "translation/TranslationMarkup.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -90,12 +91,14 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     if (PageEditorHost* host = pHosts.editor)
         pCore->init([host](const QString& abbreviation) { return host->GlossaryEntryFor(abbreviation); });
     pCore->SetLibrary(pHosts.library, pHosts.lastStyle);
+    ConnectLinks();
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
     hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
     hooks.DeleteImage = [this](const QString& fileName, bool isMovie) { pImages->DeleteImage(fileName, isMovie); };
     hooks.EditImage = [this](const ImageRef& image) { pImages->EditImage(image); };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
+    pCore->translation.taggerInputs = [this] { return TaggerInputs(); };
     pImages = std::make_unique<ImageCommands>(pCore->context, pCore->sections, pCore->tracking);
     pImages->SetHost(pHosts.images);
     pImages->usedByOtherPages
@@ -153,7 +156,7 @@ void TextWin::BuildControls()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    pLinkCont = new LinkStrip(central);
+    pLinkCont = new LinkContainer(central);
     layout->addWidget(pLinkCont);
     pStrips = std::make_unique<EditorStripPair>(*pStyleCont, *pLinkCont);
 
@@ -288,9 +291,22 @@ void TextWin::AddMenuHandlers()
         core.formatting.StyleCont_FontChanged(family);
         return true;
     });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAddTranslationTag, [&core] {
+        core.translation.AddTranslationTag();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAutoGenerateTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(false);
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsClearAllTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(true);
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kAlignmentLeft, [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(MenuCommands::kAlignmentCenter, [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(MenuCommands::kAlignmentRight, [&core] { return core.formatting.Alignment(2); });
+    AddLinkHandlers();
 }
 
 QString TextWin::SizeCaption(int index) const
@@ -337,6 +353,7 @@ void TextWin::EnableMenuItems(MenuState& state)
     state.Enable(MenuCommands::kEditReapplyLastQuickStyle, menu.reapplyLastQuickStyleEnabled);
     state.SetText(MenuCommands::kEditDelete, menu.deleteText);
     state.SetText(MenuCommands::kFileSave, QStringLiteral("Save"));
+    EnableLinkItems(state);
     if (MenuItemState* bold = state.Item(MenuCommands::kStyleBold))
         bold->checked = menu.bold;
     if (MenuItemState* italic = state.Item(MenuCommands::kStyleItalic))
@@ -419,6 +436,20 @@ std::optional<QString> TextWin::ReadPage()
     return std::nullopt;
 }
 
+TranslationTagInputs TextWin::TaggerInputs() const
+{
+    TranslationTagInputs inputs;
+    if (book)
+        inputs.placeholderExclusions = book->translationExclusionList.split(u'\t', Qt::SkipEmptyParts);
+    if (const LibraryStore* library = pHosts.library) {
+        inputs.placeholderStyle = [library](const QString& name) -> std::shared_ptr<const StyleDef> {
+            const std::shared_ptr<GlossaryEntry> entry = library->PlaceholderDict.Value(name);
+            return entry ? entry->Style : nullptr;
+        };
+    }
+    return inputs;
+}
+
 bool TextWin::init()
 {
     if (!pCore)
@@ -436,8 +467,10 @@ bool TextWin::init()
         return false;
     }
     PageStore::ReadPageLinks(pData, book.get());
+    PageStore::ReadPageAnchors(pData, book.get());
     EditorState& state = pCore->state;
     state.PageLinks = pData.PageLinks ? pData.PageLinks : LinkDict();
+    state.PageAnchors = pData.PageAnchors;
     state.imageDict = pData.imageDict;
     if (!pData.BaseFont.isEmpty())
         state.BaseFont = pData.BaseFont;
@@ -449,10 +482,12 @@ bool TextWin::init()
         pArea->SetRTFData(pData.rtf);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
+        pCore->translation.ParseFieldForTranslationIDs();
         pImages->CheckTextForImages();
         pArea->Select(0, 0);
         pCore->placeholders.CheckTextForPlaceholders();
     }
+    CheckLoadedLinks();
     // The strips show the looks at the caret from the start.
     pCore->tracking.TrackSelection();
     if (!pData.MetaData)
@@ -549,11 +584,20 @@ bool TextWin::SaveFile()
     pData.PageLinks = pCore->state.PageLinks;
     pData.imageDict = pCore->state.imageDict;
     pData.LinkDetectArr = pCore->state.LinkDetectArr;
-    if (!PageStore::SaveFile(pData, Model(), Hooks()))
+    pData.PageAnchors = pCore->state.PageAnchors;
+    PageEditorHooks hooks = Hooks();
+    // The links saved are those the text holds as it is saved.
+    hooks.parseFieldForLinks = [this](PageData& page) {
+        pCore->links.ParseFieldForLinks(0);
+        page.LinkDetectArr = pCore->state.LinkDetectArr;
+        page.PageLinks = pCore->state.PageLinks;
+    };
+    if (!PageStore::SaveFile(pData, Model(), hooks))
         return false;
     IsDirty(false);
     if (pHosts.project != nullptr)
         pHosts.project->TreeChanged();
+    Q_EMIT PageSaved();
     return true;
 }
 
@@ -579,6 +623,8 @@ void TextWin::SetTitle(const FolderRef& node)
     const QString name = node.DisplayName(Model());
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
+    if (pCore)
+        pCore->anchors.PageTitle = name;
     pTitle = title;
     pMenuText = node.isIndex ? name : QStringLiteral("ID ") + title;
     setWindowTitle(title + QStringLiteral("[*]"));
@@ -718,6 +764,7 @@ bool TextWin::FileSaveAsRTF()
     request.book = book.get();
     request.pageTitle = PageTitle;
     request.isDirty = IsDirty();
+    request.convertTranslationTags = Globals::ZOVConvertTranslationTags;
     SaveAsRTF(request, *pHosts.prompts);
     return true;
 }
