@@ -20,6 +20,7 @@
 #include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
@@ -81,7 +82,8 @@ class App final : public QApplication,
                   public GlossaryHost,
                   public GlossaryEditorHost,
                   public BookSettingsOpener,
-                  public BookSettingsHost {
+                  public BookSettingsHost,
+                  public PreferencesHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -237,6 +239,9 @@ public:
     std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
     QString AskHelpViewerLink(const QString& existing) override;
     QString AskQuickTimeMovie() override;
+
+    // PreferencesHost.
+    void ShowPreferencesTab(int index) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

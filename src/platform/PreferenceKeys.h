@@ -8,9 +8,6 @@
 
 namespace PreferenceKeys {
 
-// The text editor that opens text files (its application name); empty while none is chosen.
-inline const QString kHTMLViewerApp = QStringLiteral("htmlviewerapp");
-
 // Text entry.
 inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
 inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
@@ -68,6 +65,7 @@ inline const QString kRTFIDLabels = QStringLiteral("RTFIDLabels");
 inline const QString kRTFTitles = QStringLiteral("RTFTitles");
 inline const QString kRTFTitleLabels = QStringLiteral("RTFTitleLabels");
 inline const QString kRTFLinks = QStringLiteral("RTFLinks");
+inline const QString kRTFImageReferences = QStringLiteral("RTFImageReferences");
 inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
@@ -90,6 +88,9 @@ inline const QString kBuildJobs = QStringLiteral("BuildJobs");
 // Troubleshooting.
 inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
 inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");
+// The file name of the application that opens a page's HTML source (no folder; resolved on the
+// search path when used). Only the text before a first TAB counts.
+inline const QString kHTMLViewerApp = QStringLiteral("htmlviewerapp");
 
 // Updates: whether start-up checks the appcast, when the user last asked, the text the window
 // shows under it, and where the appcast is. The update check keeps the version it last offered
