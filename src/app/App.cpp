@@ -301,6 +301,7 @@ void App::_MakeDefaultView()
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
         MainWin->Core().SetSettingsOpener(this);
+        MainWin->SetPreviewHost(this);
         InstallEditorFactory();
     }
 }

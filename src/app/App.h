@@ -20,6 +20,7 @@
 #include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PagePreviewHost.h"
 #include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
@@ -50,6 +51,7 @@ class UpdaterEngine;
 class winMain;
 class winSettings;
 class HTMLPreviewWin;
+class PreviewFiles;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -76,6 +78,7 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
+                  public PagePreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
                   public LinkDialogsHost,
@@ -197,6 +200,8 @@ public:
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
     // The preview window, made hidden when none is open.
     HTMLPreviewWin* PreviewWin();
+    // Tidy's messages of the page a preview showed, when the writer asked for them.
+    void ShowTidyErrors(const QString& key, const QString& title);
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
@@ -330,6 +335,12 @@ private:
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
     EditorFactory pEditorFactory;
+    // Tidy's messages of each page's last preview rendering in this run, by book and page.
+    QHash<QString, QStringList> pPreviewTidyErrors;
+    // The book of the page the preview window was last given.
+    std::weak_ptr<BookSettings> pPreviewBook;
+    static QString PreviewTidyKey(const BookSettings& book, qint32 id);
+    void KeepTidyErrors(const PreviewFiles& files);
     // The front editor as the library palette acts on it.
     std::unique_ptr<LibraryTarget> pLibraryTarget;
     // The quit closes the windows: the palette's closing then keeps it for the next start.

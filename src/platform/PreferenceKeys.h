@@ -16,6 +16,8 @@ inline const QString kTabSpaces = QStringLiteral("TabSpaces");
 inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
+// The find results window's width of its "Where" column, in pixels; empty for the default.
+inline const QString kFindResultsWinListColumnWidth = QStringLiteral("FindResultsWinListColumnWidth");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");

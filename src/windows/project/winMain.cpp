@@ -259,6 +259,7 @@ void winMain::BindMenuHandlers()
     bind(MenuCommands::kViewExpandAll, [&core] { core.ExpandAll(true); });
     bind(MenuCommands::kFileClose, [&core] { core.CloseSelectedBook(); });
     bind(MenuCommands::kFileEditHelpBookSettings, [&core] { core.EditSettings(0); });
+    bind(MenuCommands::kWindowHTMLPreview, [&core] { core.ShowHTMLPreviewOfListSelection(core.SelectedRow()); });
     bind(MenuCommands::kEditCopyInfoplistKeys, [&core] {
         QGuiApplication::clipboard()->setText(ExportCounters::InfoplistKeysText(core.CurrentBook().get()));
     });
