@@ -8,8 +8,10 @@
 
 winSettings* App::SettingsWin()
 {
-    if (SettingsWindow == nullptr)
+    if (SettingsWindow == nullptr) {
         SettingsWindow = new winSettings(*this, this, this, pPrompts);
+        SettingsWindow->SetPreferencesHost(this);
+    }
     return SettingsWindow;
 }
 

@@ -5,6 +5,7 @@
 #include "model/BookSettings.h"
 #include "platform/FilesAndFolders.h"
 #include "ui/BookSettingsHost.h"
+#include "ui/PreferencesHost.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/settings/AppleBundleSettingsCC.h"
@@ -323,8 +324,8 @@ QWidget* winSettings::MakeTargetPage(int page)
 
 void winSettings::ShowPrefsTab(int tab)
 {
-    // The preferences window is not reachable from here yet.
-    (void)tab;
+    if (pPrefs != nullptr)
+        pPrefs->ShowPreferencesTab(tab);
 }
 
 void winSettings::SetUpPanel(int page, QWidget* container)

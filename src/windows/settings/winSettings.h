@@ -18,6 +18,7 @@ class BookSettingsHost;
 class FontSettingsBookContainer;
 class HTMLContentsStyleCC;
 class PageNavigationContainer;
+class PreferencesHost;
 class KeyWordAutoGenContainer;
 class LinkFormatContainer;
 class MenusHost;
@@ -47,6 +48,8 @@ public:
 
     // Replaces the dialogs the pages ask through (tests answer them).
     void SetDialogs(SettingsDialogs* dialogs) { pDialogs = dialogs; }
+    // Where the pages send the writer to choose a text editor first.
+    void SetPreferencesHost(PreferencesHost* prefs) { pPrefs = prefs; }
 
     // The number of pages of the panel.
     static constexpr int kPageCount = 11;
@@ -117,6 +120,7 @@ private:
     MenusHost* pHelp;
     DocumentFontsHost* pFonts;
     UserPrompts& pPrompts;
+    PreferencesHost* pPrefs = nullptr;
     std::unique_ptr<SettingsDialogs> pOwnDialogs;
     SettingsDialogs* pDialogs = nullptr;
     std::unique_ptr<SettingsSession> pSession;

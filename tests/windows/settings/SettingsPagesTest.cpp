@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 #include "model/LibrarySets.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
+#include "ui/PreferencesHost.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/controls/StyleBtnsCC.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -272,6 +274,33 @@ TEST_F(SettingsWindowTest, KeywordLengthStaysWithinThreeToEight)
     Click(page->DownArrow());
     EXPECT_EQ(page->MinWordLenFld()->text(), u"3");
     EXPECT_EQ(w->Book()->minAutoKeyWordLen, 3);
+}
+
+class TabRecorder final : public PreferencesHost {
+public:
+    void ShowPreferencesTab(int index) override { tabs.append(index); }
+    QList<int> tabs;
+};
+
+// With no text editor chosen, both buttons that open a file in it say so and show the
+// preferences at the tab that chooses one; nothing is launched.
+TEST_F(SettingsWindowTest, ButtonsThatNeedATextEditorSendTheWriterToThePreferences)
+{
+    Preferences::SetStringValue(PreferenceKeys::kHTMLViewerApp, QString());
+    TabRecorder prefs;
+    winSettings* w = Window();
+    w->SetPreferencesHost(&prefs);
+    w->init(MakeBook(kAppleTarget));
+    ShowPage(w, 4);
+    w->KeywordAutoGenCont()->OpenFileBtn_Action();
+    ShowPage(w, 5);
+    auto* contents = qobject_cast<HTMLContentContainer*>(w->HTMLContentCont());
+    ASSERT_NE(contents, nullptr);
+    contents->EditNavCSSBtn_Action();
+    EXPECT_EQ(prefs.tabs, (QList<int> { PreferencesHost::kTroubleshootingTab, PreferencesHost::kTroubleshootingTab }));
+    EXPECT_EQ(prompts.alerts,
+        (QStringList { QStringLiteral("Choose a text editor to edit text files with in Quillory Preferences."),
+            QStringLiteral("Choose a text editor to edit CSS with in Quillory Preferences.") }));
 }
 
 } // namespace
