@@ -42,6 +42,7 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
     }
     ModelContext& model = MainWin->Context();
     PreviewFiles files(model, pLibrary.get(), pPrompts);
+    files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
     const QString title = node->DisplayName(model);
     const bool rebuild = force || files.NeedPreviewFile(node.get());
     if (!rebuild) {
@@ -122,8 +123,10 @@ std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
     if (MainWin == nullptr)
         return std::nullopt;
     PreviewFiles files(MainWin->Context(), pLibrary.get(), pPrompts);
+    files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
     // A stale page was rendered by RenderForLoad before this load was let through.
     const auto page = files.PrepareHTMLPreview(url, false);
+    KeepTidyErrors(files);
     if (!page)
         return std::nullopt;
     return PreviewHost::Page { page->id, page->title };
