@@ -2,11 +2,10 @@
 
 #include "foundation/Utilities.h"
 #include "model/BookSettings.h"
+#include "model/DBManager.h"
 #include "model/HierListReader.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
-
-#include <QFileInfo>
 
 namespace BookAnchors {
 
@@ -89,7 +88,9 @@ OtherBook OpenOtherBook(const QString& settingsFile, const ModelContext& context
     }
     const QString file = book->DBFile().isEmpty() ? book->GetDBFile() : book->DBFile();
     auto db = std::make_unique<Database>();
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !db->Connect(file, false)) {
+    // Another book's file is only read: a missing one is not made, an old one not raised, and a
+    // damaged or newer one is refused.
+    if (file.isEmpty() || !DBManager::OpenReadOnly(db.get(), file)) {
         other.problem = QStringLiteral("Error reading the data index file.");
         return other;
     }
