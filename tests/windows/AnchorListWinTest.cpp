@@ -23,7 +23,7 @@
 namespace {
 
 class AnchorListWinTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -142,8 +142,9 @@ TEST_F(AnchorListWinTest, AnUnusableOtherBookIsRefusedAndChangesNothing)
         EXPECT_EQ(Shown(), shown) << "the palette keeps what it showed";
         EXPECT_EQ(palette->BooksPopupMenu()->count(), 1);
         EXPECT_EQ(QFileInfo::exists(otherDB), existed);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(TestSupport::ReadFile(otherDB), before);
+        }
         palette.reset();
     }
 }
