@@ -12,6 +12,7 @@
 #include "ui/DialogPrompts.h"
 #include "windows/editor/TextWin.h"
 #include "windows/links/AnchorListWin.h"
+#include "windows/links/BookAnchors.h"
 #include "windows/links/LinkRows.h"
 #include "windows/links/LinksWin.h"
 #include "windows/project/winMain.h"
@@ -90,12 +91,26 @@ int main(int argc, char** argv)
     BookGenerator::CollectingPrompts quiet;
     std::vector<double> reports;
     std::vector<double> palettes;
+    std::vector<double> linkReads;
+    std::vector<double> anchorReads;
     int reportRows = 0;
     int paletteRows = 0;
     for (int round = 0; round < 5; ++round) {
-        // The Window menu's links command: the rows read, the window made, filled and shown.
+        // The reading alone, without a window.
         QElapsedTimer clock;
         clock.start();
+        const std::optional<LinkRows::LinksByPage> read = LinkRows::ReadLinks(*db);
+        const auto page = [&window](qint32 id) { return window.GetRefFromID(id); };
+        const int rows = read ? int(LinkRows::Rows(*read, page).size()) : 0;
+        linkReads.push_back(Milliseconds(clock));
+        clock.restart();
+        const BookAnchors::Loaded anchorsRead = BookAnchors::LoadBookAnchors(*window.CurrentBook(), *db);
+        anchorReads.push_back(Milliseconds(clock));
+        if (rows == 0 || !anchorsRead.list)
+            return Fail("the links or the anchors could not be read");
+
+        // The Window menu's links command: the rows read, the window made, filled and shown.
+        clock.restart();
         const std::optional<LinkRows::LinksByPage> links = LinkRows::ReadLinks(*db);
         if (!links)
             return Fail("the links could not be read");
@@ -125,7 +140,9 @@ int main(int argc, char** argv)
     services.model = &window.Context();
     services.prompts = &quiet;
     services.clips = &clips;
-    // Saves the page five times, a key typed before each so that there is something to save.
+    // Saves the page five times, a key typed before each so that there is something to save;
+    // the link parse is also timed alone.
+    std::vector<double> parses;
     const auto timeSaves = [&](qint32 id, int& linkRuns, int& length) -> std::vector<double> {
         const FolderRefPtr node = window.GetRefFromID(id);
         std::vector<double> saves;
@@ -145,6 +162,9 @@ int main(int argc, char** argv)
             editor->IsDirty(true);
             QElapsedTimer clock;
             clock.start();
+            core.links.ParseFieldForLinks(0);
+            parses.push_back(Milliseconds(clock));
+            clock.restart();
             const bool saved = editor->SaveFile();
             saves.push_back(Milliseconds(clock));
             if (!saved) {
@@ -165,16 +185,22 @@ int main(int argc, char** argv)
     const qint32 linkedId = MostLinkedPage(*db);
     const qint32 largestId = LargestPage(report.settingsFile);
     const std::vector<double> linkedSaves = timeSaves(linkedId, linkedRuns, linkedLength);
+    const std::vector<double> linkedParses = parses;
+    parses.clear();
     const std::vector<double> largestSaves = timeSaves(largestId, largestRuns, largestLength);
     if (linkedSaves.empty() || largestSaves.empty() || !quiet.messages.isEmpty())
         return Fail("a page was not saved");
 
     std::printf("book: %d pages, %d link rows, %d anchor rows\n", pages, report.links, report.anchors);
-    std::printf("links report:   %.1f ms (median of %zu), %d rows\n", Median(reports), reports.size(), reportRows);
-    std::printf("anchors palette: %.1f ms (median of %zu), %d rows\n", Median(palettes), palettes.size(), paletteRows);
-    std::printf("save, most links (page %d, %d runs, %d characters): %.1f ms (median of %zu)\n", int(linkedId),
-        linkedRuns, linkedLength, Median(linkedSaves), linkedSaves.size());
-    std::printf("save, largest page (page %d, %d runs, %d characters): %.1f ms (median of %zu)\n", int(largestId),
-        largestRuns, largestLength, Median(largestSaves), largestSaves.size());
+    std::printf("links report:    %.1f ms (median of %zu), %d rows; reading the rows alone %.1f ms\n", Median(reports),
+        reports.size(), reportRows, Median(linkReads));
+    std::printf("anchors palette: %.1f ms (median of %zu), %d rows; reading the anchors alone %.1f ms\n",
+        Median(palettes), palettes.size(), paletteRows, Median(anchorReads));
+    std::printf("save, most links (page %d, %d runs, %d characters): %.1f ms (median of %zu); the parse alone "
+                "%.1f ms\n",
+        int(linkedId), linkedRuns, linkedLength, Median(linkedSaves), linkedSaves.size(), Median(linkedParses));
+    std::printf("save, largest page (page %d, %d runs, %d characters): %.1f ms (median of %zu); the parse alone "
+                "%.1f ms\n",
+        int(largestId), largestRuns, largestLength, Median(largestSaves), largestSaves.size(), Median(parses));
     return 0;
 }
