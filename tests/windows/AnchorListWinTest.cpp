@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -156,6 +157,25 @@ TEST_F(AnchorListWinTest, TheCurrentBooksOwnSettingsFileIsRefused)
     LoadOther(QDir(dir.path()).filePath(QStringLiteral("Guide/../Guide/Guide.zo5i")));
     EXPECT_EQ(prompts.alerts, QStringList { QStringLiteral("You selected the current Help Book.") });
     EXPECT_EQ(palette->BooksPopupMenu()->count(), 1);
+}
+
+// The pages that hold anchors come in the tree's order (by parent, then sort order), each with
+// its anchors in the database's order; a page missing from the tree is headed by its id alone,
+// and an anchor without a name gets no row.
+TEST_F(AnchorListWinTest, ThePagesComeInTheTreesOrderWithTheirAnchors)
+{
+    Database& db = *model.CurrentBook->DB();
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM AnchorsTable")));
+    for (const auto& [page, name] : { std::pair { 100002, "b1" }, { 100001, "a1" }, { 100002, "b2" }, { 100006, "" },
+             { 999, "ghost" }, { 100001, "a2" } })
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO AnchorsTable (PageID, Name) VALUES (?, ?)"),
+            { page, QString::fromLatin1(name) }));
+    QStringList blocks;
+    for (const AnchorList::Page& page : BookAnchors::LoadAnchorsForFolderRef(db))
+        blocks.append(page.heading + u'|' + page.names.join(u','));
+    EXPECT_EQ(blocks,
+        (QStringList { QStringLiteral("999|"), QStringLiteral("100006 \u2014 About:|"),
+            QStringLiteral("100001 \u2014 Install:|a1,a2"), QStringLiteral("100002 \u2014 Setup:|b1,b2") }));
 }
 
 } // namespace
