@@ -291,6 +291,7 @@ void App::_MakeDefaultView()
 {
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
+        MainWin->SetTranslationHost(this);
         InstallEditorFactory();
     }
 }

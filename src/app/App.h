@@ -20,6 +20,7 @@
 #include "ui/PageEditorHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
+#include "ui/TranslationHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
 #include "windows/library/LibraryEditorHosts.h"
@@ -70,6 +71,7 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
+                  public TranslationHost,
                   public FindHost,
                   public LibraryPaletteHost,
                   public GlossaryHost,
@@ -183,6 +185,9 @@ public:
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
     // The preview window, made hidden when none is open.
     HTMLPreviewWin* PreviewWin();
+
+    // TranslationHost.
+    QString ChooseTranslationsFolder(const std::shared_ptr<BookSettings>& book) override;
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;

@@ -150,6 +150,41 @@ void BuildRunner::BuildEnded()
     Q_EMIT BuildFinished(result);
 }
 
+bool BuildRunner::StartJob(const QString& name, Job work, ModelContext* model, std::function<void()> done)
+{
+    if (!Begin())
+        return false;
+    PromptRelay* relay = pRelay.get();
+    Progress* progress = pProgressRelay.get();
+    const std::atomic_bool* cancel = &pCancel;
+    pModel = model;
+    if (pModel != nullptr) {
+        pModelPrompts = pModel->prompts;
+        pModel->prompts = relay;
+    }
+    pJobDone = std::move(done);
+    pThread = QThread::create([work = std::move(work), relay, progress, cancel] { work(*relay, *progress, *cancel); });
+    pThread->setObjectName(name);
+    connect(pThread, &QThread::finished, this, &BuildRunner::JobEnded);
+    pRunning = true;
+    Q_EMIT RunningChanged(true);
+    pThread->start();
+    return true;
+}
+
+void BuildRunner::JobEnded()
+{
+    delete pThread;
+    if (pModel != nullptr)
+        pModel->prompts = pModelPrompts;
+    pModel = nullptr;
+    std::function<void()> done = std::exchange(pJobDone, {});
+    const bool quitting = Quitting();
+    End();
+    if (!quitting && done)
+        done();
+}
+
 bool BuildRunner::StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders)
 {
     if (!Begin())

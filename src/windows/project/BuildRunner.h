@@ -49,6 +49,12 @@ public:
     // Asks for the file and starts the whole-book RTF export of the context's book. The context
     // must outlive the job. False when nothing was started.
     bool StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders);
+    // Runs another long job of the window (the translation runs) on a worker thread, as a build
+    // runs: work gets the relay's prompts, the queued progress and the cancel flag, and while it
+    // runs model's prompts are the relay; done runs on this thread once the worker has finished.
+    // False, and nothing started, when a job runs already.
+    using Job = std::function<void(UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel)>;
+    bool StartJob(const QString& name, Job work, ModelContext* model = nullptr, std::function<void()> done = {});
 
     bool Running() const { return pRunning; }
     // Stops the running job at its next step; a question waiting for an answer gets No.
@@ -76,6 +82,7 @@ private:
     bool Begin();
     void End();
     void BuildEnded();
+    void JobEnded();
 
     const ModelContext* MainWin() override { return pRTFContext; }
     RTFPlaceholderTable Placeholders() override { return pPlaceholders; }
@@ -102,4 +109,5 @@ private:
     std::shared_ptr<SaveRTFThread> pRTFJob;
     const ModelContext* pRTFContext = nullptr;
     RTFPlaceholderTable pPlaceholders;
+    std::function<void()> pJobDone;
 };
