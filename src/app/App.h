@@ -16,8 +16,11 @@
 #include "ui/GlossaryEditorHost.h"
 #include "ui/GlossaryHost.h"
 #include "ui/LibraryPaletteHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PagePreviewHost.h"
+#include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/StyleTargetHost.h"
 #include "ui/TranslationHost.h"
@@ -35,7 +38,9 @@
 
 class AppImages;
 class AppUpdates;
+class AnchorListWin;
 class ColorPaletteWin;
+class LinksWin;
 class HelpWin;
 class LibraryPaletteWin;
 class LibraryTarget;
@@ -45,6 +50,7 @@ class SingleInstance;
 class UpdaterEngine;
 class winMain;
 class HTMLPreviewWin;
+class PreviewFiles;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -72,10 +78,13 @@ class App final : public QApplication,
                   public DocumentFontsHost,
                   public PreviewHost,
                   public TranslationHost,
+                  public PagePreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
+                  public LinkDialogsHost,
                   public GlossaryHost,
-                  public GlossaryEditorHost {
+                  public GlossaryEditorHost,
+                  public PreferencesHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -125,6 +134,9 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The links report and the anchors palette while they are open.
+    QPointer<LinksWin> LinksWindow;
+    QPointer<AnchorListWin> AnchorsWindow;
     // The library palette while it is open.
     QPointer<LibraryPaletteWin> ToolsPalette;
     // Closing the book closed the open palette: selecting a book opens it again, and the quit
@@ -185,6 +197,8 @@ public:
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
     // The preview window, made hidden when none is open.
     HTMLPreviewWin* PreviewWin();
+    // Tidy's messages of the page a preview showed, when the writer asked for them.
+    void ShowTidyErrors(const QString& key, const QString& title);
 
     // TranslationHost.
     QString ChooseTranslationsFolder(const std::shared_ptr<BookSettings>& book) override;
@@ -204,6 +218,21 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // The links report and the anchors palette: the Window menu's toggles.
+    bool _WindowShowLinksWindow_Action();
+    bool _WindowShowAnchorsWindow_Action();
+    void ShowLinksWin();
+    void ShowAnchorsWin();
+
+    // LinkDialogsHost.
+    QString AskID(const QString& prompt) override;
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
+    QString AskHelpViewerLink(const QString& existing) override;
+    QString AskQuickTimeMovie() override;
+
+    // PreferencesHost.
+    void ShowPreferencesTab(int index) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;
@@ -292,6 +321,12 @@ private:
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
     EditorFactory pEditorFactory;
+    // Tidy's messages of each page's last preview rendering in this run, by book and page.
+    QHash<QString, QStringList> pPreviewTidyErrors;
+    // The book of the page the preview window was last given.
+    std::weak_ptr<BookSettings> pPreviewBook;
+    static QString PreviewTidyKey(const BookSettings& book, qint32 id);
+    void KeepTidyErrors(const PreviewFiles& files);
     // The front editor as the library palette acts on it.
     std::unique_ptr<LibraryTarget> pLibraryTarget;
     // The quit closes the windows: the palette's closing then keeps it for the next start.

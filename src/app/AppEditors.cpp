@@ -12,6 +12,7 @@
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
 #include "windows/library/LibraryPaletteWin.h"
+#include "windows/links/AnchorListWin.h"
 #include "windows/project/winMain.h"
 
 void App::InstallEditorFactory()
@@ -31,12 +32,19 @@ void App::InstallEditorFactory()
         hosts.images = pImages.get();
         hosts.library = pLibrary.get();
         hosts.lastStyle = &MainWin->LastStyle;
+        hosts.linkDialogs = this;
+        hosts.editors = this;
         hosts.glossary = this;
         auto* editor = new TextWin(node, std::move(book), std::move(hosts));
         if (editor->EditorWidget() == nullptr) {
             delete editor;
             return nullptr;
         }
+        // The anchors palette shows a page's anchors as soon as the page is saved.
+        connect(editor, &TextWin::PageSaved, this, [this] {
+            if (AnchorsWindow != nullptr)
+                AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
+        });
         // A page that could not be loaded has closed its editor, which is then dropped.
         editor->init();
         return editor;

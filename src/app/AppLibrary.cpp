@@ -14,6 +14,8 @@
 #include "windows/editor/TextWinEditField.h"
 #include "windows/library/LibraryPaletteWin.h"
 #include "windows/library/StyleEditorCC.h"
+#include "windows/links/AnchorListWin.h"
+#include "windows/links/LinksWin.h"
 #include "windows/project/winMain.h"
 
 namespace {
@@ -143,12 +145,19 @@ void App::BookOpened()
 
 void App::BookSelected()
 {
+    if (AnchorsWindow != nullptr)
+        AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
     if (ShowToolsOnLaunch)
         InitializeToolsWin();
 }
 
 void App::BookClosed()
 {
+    // The links report and the anchors palette belong to the book.
+    if (LinksWindow != nullptr)
+        LinksWindow->close();
+    if (AnchorsWindow != nullptr)
+        AnchorsWindow->close();
     if (ToolsPalette == nullptr)
         return;
     ShowToolsOnLaunch = true;

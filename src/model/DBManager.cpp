@@ -133,6 +133,22 @@ bool VerifyStructure(Database* db)
     return CountAnswers(db, QStringLiteral("FolderRefs")) && CountAnswers(db, QStringLiteral("FileInfoTable"));
 }
 
+bool OpenReadOnly(Database* db, const QString& file)
+{
+    if (db == nullptr || !db->ConnectReadOnly(file))
+        return false;
+    bool usable = CountAnswers(db, QStringLiteral("FolderRefs"));
+    if (usable) {
+        // A file older than ours reads the same; a newer one may mean rows we would misread. A
+        // file without the version table predates it.
+        auto rs = db->SQLSelect(QStringLiteral("SELECT MAX(version) FROM FileInfoTable"));
+        usable = rs == nullptr || rs->AtEnd() || rs->IntegerField(1) <= kCurrentFileVersion;
+    }
+    if (!usable)
+        db->Close();
+    return usable;
+}
+
 void AssureIndexes(Database* db)
 {
     // Every page reads its own link, anchor and child rows, and its neighbours in sort order;

@@ -20,6 +20,10 @@ void AssureIndexes(Database* db);
 // True when the book's connection is open, all five tables exist and the version is current.
 // Creates a missing file and missing tables; failures are told through the context's alert.
 bool OpenDatabase(BookSettings* book, const ModelContext& context);
+// Opens another book's index database for reading only: nothing is created, upgraded or
+// indexed. False, with the connection closed, when the file is missing, damaged, has no page
+// tree or was written by a newer version.
+bool OpenReadOnly(Database* db, const QString& file);
 // True when the table answers a count query, after at most one attempt to create it.
 bool VerifyTable(const QString& name, Database* db, bool retried);
 // The column text a table is created with; empty for an unknown table (name ignoring case).

@@ -275,8 +275,9 @@ bool BindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 
 Database::~Database() { Close(); }
 
-bool Database::Open(bool create)
+bool Database::Open(OpenMode mode)
 {
+    const bool create = mode == OpenMode::Create;
     std::lock_guard lock(pMutex);
     Close();
     ClearError();
@@ -293,9 +294,11 @@ bool Database::Open(bool create)
         SetError(QStringLiteral("The database file is not a regular file."));
         return false;
     }
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
-    if (create)
-        flags |= SQLITE_OPEN_CREATE;
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    if (mode == OpenMode::ReadOnly)
+        flags |= SQLITE_OPEN_READONLY;
+    else
+        flags |= SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* handle = nullptr;
     const QByteArray path = QFileInfo(pFile).absoluteFilePath().toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &handle, flags, nullptr);
@@ -310,18 +313,45 @@ bool Database::Open(bool create)
     sqlite3_busy_timeout(handle, 5000);
     pHandle = handle;
     pConnectedFile = pFile;
+    pReadOnly = mode == OpenMode::ReadOnly;
     pStatements = std::make_shared<StatementCache>();
+    if (pReadOnly && !CheckReadable()) {
+        const QString message = pErrorMessage;
+        Close();
+        SetError(message);
+        return false;
+    }
     return true;
 }
 
-bool Database::CreateDatabaseFile() { return Open(true); }
+bool Database::CheckReadable()
+{
+    // SQLite opens any file lazily; a file that is no database, a torn page or a journal left
+    // by a crash (which a reader may not roll back) only shows when it is read.
+    auto rs = SQLSelect(QStringLiteral("PRAGMA quick_check(1)"));
+    if (rs == nullptr)
+        return false;
+    if (rs->AtEnd() || rs->TextField(1) != QLatin1String("ok")) {
+        SetError(QStringLiteral("The database file is damaged."));
+        return false;
+    }
+    return true;
+}
 
-bool Database::Connect() { return Open(false); }
+bool Database::CreateDatabaseFile() { return Open(OpenMode::Create); }
+
+bool Database::Connect() { return Open(OpenMode::Existing); }
 
 bool Database::Connect(const QString& file, bool create)
 {
     pFile = file;
-    return Open(create);
+    return Open(create ? OpenMode::Create : OpenMode::Existing);
+}
+
+bool Database::ConnectReadOnly(const QString& file)
+{
+    pFile = file;
+    return Open(OpenMode::ReadOnly);
 }
 
 void Database::Close()

@@ -75,10 +75,16 @@ public:
     bool Connect();
     // Sets the file and connects; with create false a missing file is an error.
     bool Connect(const QString& file, bool create);
+    // Sets the file and connects for reading only, for a file that is not ours to change (another
+    // book's): nothing is created or written. Refuses a missing file, one that is not a regular
+    // file and one that SQLite finds damaged or does not read as a database.
+    bool ConnectReadOnly(const QString& file);
     void Close();
     bool IsConnected() const { return pHandle != nullptr; }
     // The file the open connection reads; empty when none is open.
     QString ConnectedFile() const { return pConnectedFile; }
+    // Whether the open connection was made by ConnectReadOnly.
+    bool IsReadOnly() const { return pHandle != nullptr && pReadOnly; }
 
     // Runs one statement with bound values, or, with no values, any number of statements
     // separated by ";".
@@ -135,7 +141,10 @@ public:
     };
 
 private:
-    bool Open(bool create);
+    enum class OpenMode { Existing, Create, ReadOnly };
+    bool Open(OpenMode mode);
+    // False (with the error set) when the read-only connection's file is not a sound database.
+    bool CheckReadable();
     // Prepares one statement, or takes it from the cache, and binds the values; null on failure
     // (the error is set). The caller gives it back to pStatements when done.
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& values);
@@ -145,6 +154,7 @@ private:
     sqlite3* pHandle = nullptr;
     QString pFile;
     QString pConnectedFile;
+    bool pReadOnly = false;
     // Keeps a statement, its error text and its change count together when threads share the
     // connection.
     mutable std::recursive_mutex pMutex;

@@ -12,8 +12,12 @@ namespace PreferenceKeys {
 inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
 inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
+// The text a see-also drop of a page puts before the page's name.
+inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
+// The find results window's width of its "Where" column, in pixels; empty for the default.
+inline const QString kFindResultsWinListColumnWidth = QStringLiteral("FindResultsWinListColumnWidth");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
@@ -52,6 +56,7 @@ inline const QString kRTFIDLabels = QStringLiteral("RTFIDLabels");
 inline const QString kRTFTitles = QStringLiteral("RTFTitles");
 inline const QString kRTFTitleLabels = QStringLiteral("RTFTitleLabels");
 inline const QString kRTFLinks = QStringLiteral("RTFLinks");
+inline const QString kRTFImageReferences = QStringLiteral("RTFImageReferences");
 inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
@@ -74,6 +79,9 @@ inline const QString kBuildJobs = QStringLiteral("BuildJobs");
 // Troubleshooting.
 inline const QString kTidyExportErrors = QStringLiteral("TidyExportErrors");
 inline const QString kTidyPreviewErrors = QStringLiteral("TidyPreviewErrors");
+// The file name of the application that opens a page's HTML source (no folder; resolved on the
+// search path when used). Only the text before a first TAB counts.
+inline const QString kHTMLViewerApp = QStringLiteral("htmlviewerapp");
 
 // Updates: whether start-up checks the appcast, when the user last asked, the text the window
 // shows under it, and where the appcast is. The update check keeps the version it last offered

@@ -368,3 +368,48 @@ TEST_F(DBManagerTest, TheSqliteToolReadsANewFile)
 }
 
 } // namespace
+
+// Another book's database is read as it is: an older one is fine and stays older, a newer one or
+// one without a page tree is refused, and nothing is created on the way.
+TEST_F(DBManagerTest, ReadOnlyOpenTakesOlderAndRefusesNewerOrTreeless)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "current",
+            "CREATE TABLE FolderRefs(id, name); CREATE TABLE FileInfoTable(Version); "
+            "INSERT INTO FileInfoTable VALUES(5)",
+            true },
+        { "older",
+            "CREATE TABLE FolderRefs(id, name); CREATE TABLE FileInfoTable(Version); "
+            "INSERT INTO FileInfoTable VALUES(3)",
+            true },
+        { "no version table", "CREATE TABLE FolderRefs(id, name)", true },
+        { "newer",
+            "CREATE TABLE FolderRefs(id, name); CREATE TABLE FileInfoTable(Version); "
+            "INSERT INTO FileInfoTable VALUES(6)",
+            false },
+        { "no page tree", "CREATE TABLE FileInfoTable(Version); INSERT INTO FileInfoTable VALUES(5)", false },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".zodb"));
+        {
+            Database maker;
+            ASSERT_TRUE(maker.Connect(path, true));
+            ASSERT_TRUE(maker.SQLExecute(QString::fromLatin1(c.sql))) << c.name;
+        }
+        const QByteArray before = TestSupport::ReadFile(path);
+        Database db;
+        EXPECT_EQ(DBManager::OpenReadOnly(&db, path), c.opens) << c.name;
+        EXPECT_EQ(db.IsConnected(), c.opens) << c.name;
+        db.Close();
+        EXPECT_EQ(TestSupport::ReadFile(path), before) << c.name;
+    }
+    Database db;
+    EXPECT_FALSE(DBManager::OpenReadOnly(&db, dir.filePath(QStringLiteral("missing.zodb"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing.zodb"))));
+    EXPECT_FALSE(DBManager::OpenReadOnly(nullptr, file));
+}

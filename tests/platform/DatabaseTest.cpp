@@ -602,3 +602,68 @@ TEST_F(DatabaseTest, ReadTransactionOnAClosedConnectionDoesNothing)
     read.LetWritersIn();
     EXPECT_FALSE(read.Active());
 }
+
+// Another book's file is read, never changed: no file is made, no write goes through, and a file
+// that is not a sound database is refused when it is opened rather than at some later read.
+TEST_F(DatabaseTest, ReadOnlyConnectionReadsAndNeverWrites)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x); INSERT INTO a VALUES(7)")));
+    db.Close();
+    const QByteArray bytes = TestSupport::ReadFile(file);
+
+    Database reader;
+    ASSERT_TRUE(reader.ConnectReadOnly(file)) << reader.ErrorMessage().toStdString();
+    EXPECT_TRUE(reader.IsReadOnly());
+    auto rs = reader.SQLSelect(QStringLiteral("SELECT x FROM a"));
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->IntegerField(1), 7);
+    rs.reset();
+    EXPECT_FALSE(reader.SQLExecute(QStringLiteral("INSERT INTO a VALUES(8)")));
+    EXPECT_FALSE(reader.SQLExecute(QStringLiteral("CREATE INDEX a_x ON a(x)")));
+    reader.Close();
+    EXPECT_FALSE(reader.IsReadOnly());
+    EXPECT_EQ(TestSupport::ReadFile(file), bytes);
+
+    // A plain connection on the same object writes again.
+    ASSERT_TRUE(reader.Connect(file, false));
+    EXPECT_FALSE(reader.IsReadOnly());
+    EXPECT_TRUE(reader.SQLExecute(QStringLiteral("INSERT INTO a VALUES(8)")));
+}
+
+TEST_F(DatabaseTest, ReadOnlyConnectionRefusesWhatItCannotTrust)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE a(x TEXT)")));
+    {
+        Database::Transaction tx(db);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(
+                db.SQLExecute(QStringLiteral("INSERT INTO a VALUES(?)"), { QString(200, QChar(u'a' + i % 26)) }));
+        ASSERT_TRUE(tx.Commit());
+    }
+    db.Close();
+    QByteArray torn = TestSupport::ReadFile(file);
+    ASSERT_GT(torn.size(), 40000);
+    // Garbage over a few pages of the table's tree, past the header.
+    for (int i = 8192; i < 8192 + 12000; ++i)
+        torn[i] = char(0xA5 ^ (i & 0xFF));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.zodb"));
+    ASSERT_TRUE(TestSupport::WriteFile(damaged, torn));
+    const QString junk = dir.filePath(QStringLiteral("junk.zodb"));
+    ASSERT_TRUE(TestSupport::WriteFile(junk, QByteArray("<?xml version=\"1.0\"?><root/>\n").repeated(100)));
+    const QString folder = dir.filePath(QStringLiteral("folder.zodb"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString missing = dir.filePath(QStringLiteral("missing.zodb"));
+
+    for (const QString& path : { missing, junk, damaged, folder }) {
+        const QByteArray before = QFileInfo(path).isFile() ? TestSupport::ReadFile(path) : QByteArray();
+        Database reader;
+        EXPECT_FALSE(reader.ConnectReadOnly(path)) << path.toStdString();
+        EXPECT_FALSE(reader.IsConnected()) << path.toStdString();
+        EXPECT_TRUE(reader.Error()) << path.toStdString();
+        EXPECT_FALSE(reader.ErrorMessage().isEmpty()) << path.toStdString();
+        if (QFileInfo(path).isFile()) {
+            EXPECT_EQ(TestSupport::ReadFile(path), before) << path.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}

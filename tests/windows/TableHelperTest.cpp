@@ -37,10 +37,10 @@ QString Row(int r, int columns, const QString& cellAttributes = QString())
 
 TEST(TableTags, TheDefaultTable)
 {
-    TableTags::TableSpec spec;
-    spec.columns = 3;
-    spec.rows = 4;
-    const QString text = TableTags::InsertTableTags(spec);
+    TableTags::TableLayout layout;
+    layout.columns = 3;
+    layout.rows = 4;
+    const QString text = TableTags::InsertTableTags(layout);
     EXPECT_EQ(text,
         QStringLiteral("<table>\n") + Row(1, 3) + Row(2, 3) + Row(3, 3) + Row(4, 3) + QStringLiteral("</table>\n"));
     EXPECT_TRUE(text.contains(QStringLiteral(
@@ -51,30 +51,30 @@ TEST(TableTags, HeadingClassBorderWidthsAndWrapper)
 {
     struct Case {
         const char* name;
-        TableTags::TableSpec spec;
+        TableTags::TableLayout layout;
         QString expected;
     };
-    const auto spec = [](qint32 columns, qint32 rows) {
-        TableTags::TableSpec s;
+    const auto layout = [](qint32 columns, qint32 rows) {
+        TableTags::TableLayout s;
         s.columns = columns;
         s.rows = rows;
         return s;
     };
-    TableTags::TableSpec heading = spec(3, 1);
+    TableTags::TableLayout heading = layout(3, 1);
     heading.heading = true;
-    TableTags::TableSpec styled = spec(2, 1);
+    TableTags::TableLayout styled = layout(2, 1);
     styled.heading = true;
     styled.cellClass = QStringLiteral("X");
-    TableTags::TableSpec border = spec(1, 0);
+    TableTags::TableLayout border = layout(1, 0);
     border.border = QStringLiteral("0");
-    TableTags::TableSpec widths = spec(4, 1);
+    TableTags::TableLayout widths = layout(4, 1);
     widths.widths = QStringList { QStringLiteral("50%"), QStringLiteral("abc"), QStringLiteral("0") };
-    TableTags::TableSpec classAndWidth = spec(3, 1);
+    TableTags::TableLayout classAndWidth = layout(3, 1);
     classAndWidth.cellClass = QStringLiteral("box");
     classAndWidth.widths = QStringList { QStringLiteral("120"), QStringLiteral("20%") };
-    TableTags::TableSpec wrapped = spec(0, 1);
+    TableTags::TableLayout wrapped = layout(0, 1);
     wrapped.wrapper = true;
-    TableTags::TableSpec negative = spec(-2, 0);
+    TableTags::TableLayout negative = layout(-2, 0);
     negative.heading = true;
     const Case cases[] = {
         { "a heading row of three columns", heading,
@@ -99,21 +99,21 @@ TEST(TableTags, HeadingClassBorderWidthsAndWrapper)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TableTags::InsertTableTags(c.spec), c.expected);
+        EXPECT_EQ(TableTags::InsertTableTags(c.layout), c.expected);
     }
 }
 
 TEST(TableTags, CountsBeyondTheFieldsCapAreWrittenUpToTheGeneratorsBound)
 {
-    TableTags::TableSpec spec;
-    spec.columns = 1;
-    spec.rows = 250;
-    EXPECT_EQ(TableTags::InsertTableTags(spec).count(QStringLiteral("<!--ROW ")), 250);
-    spec.rows = 2'000'000'000;
-    EXPECT_EQ(TableTags::InsertTableTags(spec).count(QStringLiteral("<!--ROW ")), TableTags::kMaxCount);
-    spec.rows = 1;
-    spec.columns = TableTags::ReadNumber(QStringLiteral("99999999999999"));
-    EXPECT_EQ(TableTags::InsertTableTags(spec).count(QStringLiteral("<td>")), TableTags::kMaxCount);
+    TableTags::TableLayout layout;
+    layout.columns = 1;
+    layout.rows = 250;
+    EXPECT_EQ(TableTags::InsertTableTags(layout).count(QStringLiteral("<!--ROW ")), 250);
+    layout.rows = 2'000'000'000;
+    EXPECT_EQ(TableTags::InsertTableTags(layout).count(QStringLiteral("<!--ROW ")), TableTags::kMaxCount);
+    layout.rows = 1;
+    layout.columns = TableTags::ReadNumber(QStringLiteral("99999999999999"));
+    EXPECT_EQ(TableTags::InsertTableTags(layout).count(QStringLiteral("<td>")), TableTags::kMaxCount);
 }
 
 TEST(TableTags, NumbersAndTheWidthsHelpTag)
@@ -204,8 +204,8 @@ TEST_F(TableHelperWinTest, InsertFollowsTheFieldChangedLast)
     // With no rows the border field's change enables Insert: a table without data rows.
     QTest::keyClicks(dialog.BorderFld(), QStringLiteral("2"));
     EXPECT_TRUE(dialog.btns()->OKBtn()->isEnabled());
-    EXPECT_EQ(dialog.Spec().rows, 0);
-    EXPECT_EQ(dialog.Spec().border, QStringLiteral("2"));
+    EXPECT_EQ(dialog.Layout().rows, 0);
+    EXPECT_EQ(dialog.Layout().border, QStringLiteral("2"));
 }
 
 TEST_F(TableHelperWinTest, ACountOverAHundredIsCappedWhenTheFieldIsLeft)
@@ -215,7 +215,7 @@ TEST_F(TableHelperWinTest, ACountOverAHundredIsCappedWhenTheFieldIsLeft)
     dialog.show();
     dialog.RowFld()->setText(QStringLiteral("250"));
     // Still in the field, the count is used as typed.
-    EXPECT_EQ(dialog.Spec().rows, 250);
+    EXPECT_EQ(dialog.Layout().rows, 250);
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(dialog.RowFld(), &leave);
     EXPECT_EQ(dialog.RowFld()->text(), QStringLiteral("100"));
@@ -240,9 +240,9 @@ TEST_F(TableHelperWinTest, TheCellStyleAndTheWidthsReachTheTable)
     dialog.ColFld()->setText(QStringLiteral("1"));
     EXPECT_EQ(dialog.CellWidthsBtn()->toolTip(), QStringLiteral("Cell widths: 30%"));
     EXPECT_EQ(dialog.CellWidths().size(), 3);
-    const TableTags::TableSpec spec = dialog.Spec();
-    EXPECT_EQ(spec.cellClass, QStringLiteral("grid"));
-    EXPECT_TRUE(TableTags::InsertTableTags(spec).contains(QStringLiteral("<td class=\"grid\" width=\"30%\">")));
+    const TableTags::TableLayout layout = dialog.Layout();
+    EXPECT_EQ(layout.cellClass, QStringLiteral("grid"));
+    EXPECT_TRUE(TableTags::InsertTableTags(layout).contains(QStringLiteral("<td class=\"grid\" width=\"30%\">")));
 
     // Cancelling the widths dialog leaves no widths.
     DialogTestSupport::WhenShown<TableCellWidthsWin>(

@@ -16,6 +16,10 @@ PageEditorCore::PageEditorCore(
     , tracking(context, links, tags)
     , guards(context, links)
     , sections(context)
+    , rawLinks(context, sections)
+    , linkCommands(context, links, tags, rawLinks, history, tracking)
+    , anchors(context, links, linkCommands)
+    , drops(context, linkCommands, rawLinks, tags)
     , formatting(context, sections, history, tracking)
     , clipboard(context, links, history, clips)
     , quickStyles(context, tags, sections, history, tracking)
@@ -34,6 +38,15 @@ PageEditorCore::PageEditorCore(
                 state.PageLinks->Remove(link.LinkText);
         } });
     ContextMenuCommands& commands = contextMenu.commands;
+    commands.MakeWebLink = [this] { linkCommands.MakeWebLink(); };
+    commands.SelectWebLink = [this](int offset) { linkCommands.SelectWebLink(offset); };
+    commands.EditWebLinkAdddress = [this](int offset) { linkCommands.EditWebLinkAdddress(offset); };
+    commands.AddAppleHelpViewerLink = [this] { linkCommands.AddAppleHelpViewerLink(); };
+    commands.AddAnchor = [this] { anchors.AddAnchor(); };
+    commands.DeleteAnchor = [this] { anchors.DeleteAnchor(); };
+    commands.SetAnchor = [this](const QString& name) { anchors.SetAnchor(name); };
+    commands.HandleCCMenuAnchors
+        = [this](HCMenu& menu, const LinkRef& link) { anchors.HandleCCMenuAnchors(menu, link); };
     commands.HandleCCMenuPlaceholderItems = [this](HCMenu& menu) { placeholders.HandleCCMenuPlaceholderItems(menu); };
     commands.ApplyPlaceHolder = [this](const QString& name) { placeholders.ApplyPlaceHolder(name); };
     context.hooks.RemoveTranslationTag = [this] { translation.RemoveTranslationTag(); };

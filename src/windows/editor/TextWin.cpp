@@ -91,6 +91,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     if (PageEditorHost* host = pHosts.editor)
         pCore->init([host](const QString& abbreviation) { return host->GlossaryEntryFor(abbreviation); });
     pCore->SetLibrary(pHosts.library, pHosts.lastStyle);
+    ConnectLinks();
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
     hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
@@ -155,7 +156,7 @@ void TextWin::BuildControls()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    pLinkCont = new LinkStrip(central);
+    pLinkCont = new LinkContainer(central);
     layout->addWidget(pLinkCont);
     pStrips = std::make_unique<EditorStripPair>(*pStyleCont, *pLinkCont);
 
@@ -305,6 +306,7 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(MenuCommands::kAlignmentLeft, [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(MenuCommands::kAlignmentCenter, [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(MenuCommands::kAlignmentRight, [&core] { return core.formatting.Alignment(2); });
+    AddLinkHandlers();
 }
 
 QString TextWin::SizeCaption(int index) const
@@ -351,6 +353,7 @@ void TextWin::EnableMenuItems(MenuState& state)
     state.Enable(MenuCommands::kEditReapplyLastQuickStyle, menu.reapplyLastQuickStyleEnabled);
     state.SetText(MenuCommands::kEditDelete, menu.deleteText);
     state.SetText(MenuCommands::kFileSave, QStringLiteral("Save"));
+    EnableLinkItems(state);
     if (MenuItemState* bold = state.Item(MenuCommands::kStyleBold))
         bold->checked = menu.bold;
     if (MenuItemState* italic = state.Item(MenuCommands::kStyleItalic))
@@ -464,8 +467,10 @@ bool TextWin::init()
         return false;
     }
     PageStore::ReadPageLinks(pData, book.get());
+    PageStore::ReadPageAnchors(pData, book.get());
     EditorState& state = pCore->state;
     state.PageLinks = pData.PageLinks ? pData.PageLinks : LinkDict();
+    state.PageAnchors = pData.PageAnchors;
     state.imageDict = pData.imageDict;
     if (!pData.BaseFont.isEmpty())
         state.BaseFont = pData.BaseFont;
@@ -482,6 +487,7 @@ bool TextWin::init()
         pArea->Select(0, 0);
         pCore->placeholders.CheckTextForPlaceholders();
     }
+    CheckLoadedLinks();
     // The strips show the looks at the caret from the start.
     pCore->tracking.TrackSelection();
     if (!pData.MetaData)
@@ -578,11 +584,20 @@ bool TextWin::SaveFile()
     pData.PageLinks = pCore->state.PageLinks;
     pData.imageDict = pCore->state.imageDict;
     pData.LinkDetectArr = pCore->state.LinkDetectArr;
-    if (!PageStore::SaveFile(pData, Model(), Hooks()))
+    pData.PageAnchors = pCore->state.PageAnchors;
+    PageEditorHooks hooks = Hooks();
+    // The links saved are those the text holds as it is saved.
+    hooks.parseFieldForLinks = [this](PageData& page) {
+        pCore->links.ParseFieldForLinks(0);
+        page.LinkDetectArr = pCore->state.LinkDetectArr;
+        page.PageLinks = pCore->state.PageLinks;
+    };
+    if (!PageStore::SaveFile(pData, Model(), hooks))
         return false;
     IsDirty(false);
     if (pHosts.project != nullptr)
         pHosts.project->TreeChanged();
+    Q_EMIT PageSaved();
     return true;
 }
 
@@ -608,6 +623,8 @@ void TextWin::SetTitle(const FolderRef& node)
     const QString name = node.DisplayName(Model());
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
+    if (pCore)
+        pCore->anchors.PageTitle = name;
     pTitle = title;
     pMenuText = node.isIndex ? name : QStringLiteral("ID ") + title;
     setWindowTitle(title + QStringLiteral("[*]"));

@@ -177,20 +177,20 @@ void TableHelperWin::CellWidthsBtn_Action()
     SetCellWidthsBtnHelpTag();
 }
 
-TableTags::TableSpec TableHelperWin::Spec() const
+TableTags::TableLayout TableHelperWin::Layout() const
 {
-    TableTags::TableSpec spec;
-    spec.columns = TableTags::ReadNumber(pColFld->text());
-    spec.rows = TableTags::ReadNumber(pRowFld->text());
-    spec.border = pBorderFld->text();
+    TableTags::TableLayout layout;
+    layout.columns = TableTags::ReadNumber(pColFld->text());
+    layout.rows = TableTags::ReadNumber(pRowFld->text());
+    layout.border = pBorderFld->text();
     if (pStyleMenuBtn->MenuValue() > 0) {
         if (const std::shared_ptr<UserDefCSS> css = pStyleMenuBtn->Definition(pStyleMenuBtn->MenuValue()))
-            spec.cellClass = css->KeyName();
+            layout.cellClass = css->KeyName();
     }
-    spec.heading = pHeadingRowCB->isChecked();
-    spec.wrapper = pZOVHTMLTagsCB->isChecked();
-    spec.widths = pCellWidths;
-    return spec;
+    layout.heading = pHeadingRowCB->isChecked();
+    layout.wrapper = pZOVHTMLTagsCB->isChecked();
+    layout.widths = pCellWidths;
+    return layout;
 }
 
 void TableHelperWin::InsertTableTags()
@@ -200,6 +200,6 @@ void TableHelperWin::InsertTableTags()
         return;
     }
     QTextCursor cursor = fld->textCursor();
-    cursor.insertText(TableTags::InsertTableTags(Spec()));
+    cursor.insertText(TableTags::InsertTableTags(Layout()));
     fld->setTextCursor(cursor);
 }

@@ -39,7 +39,7 @@ public:
     void init(QTextEdit* field);
 
     // What Insert writes, from the controls as they stand.
-    TableTags::TableSpec Spec() const;
+    TableTags::TableLayout Layout() const;
     QStringList CellWidths() const { return pCellWidths; }
 
     NumsOnlyEditField* ColFld() const { return pColFld; }

@@ -49,21 +49,21 @@ qint32 ReadNumber(const QString& text)
     return qint32(negative ? -value : value);
 }
 
-QString InsertTableTags(const TableSpec& spec)
+QString InsertTableTags(const TableLayout& layout)
 {
-    const qint32 columns = Bounded(spec.columns);
-    const qint32 rows = Bounded(spec.rows);
+    const qint32 columns = Bounded(layout.columns);
+    const qint32 rows = Bounded(layout.rows);
     const QString classAttribute
-        = spec.cellClass.isEmpty() ? QString() : Attribute(QStringLiteral("class"), spec.cellClass);
+        = layout.cellClass.isEmpty() ? QString() : Attribute(QStringLiteral("class"), layout.cellClass);
     const QString lineEnd = QStringLiteral("\n");
     QString text;
-    if (spec.wrapper)
+    if (layout.wrapper)
         text += QStringLiteral("<ZOVHTML>") + lineEnd;
     text += QStringLiteral("<table");
-    if (!spec.border.isEmpty())
-        text += Attribute(QStringLiteral("border"), spec.border);
+    if (!layout.border.isEmpty())
+        text += Attribute(QStringLiteral("border"), layout.border);
     text += u'>' + lineEnd;
-    if (spec.heading) {
+    if (layout.heading) {
         text += QStringLiteral("<!--HEADING ROW--><tr") + classAttribute + u'>';
         for (qint32 c = 1; c <= columns; ++c)
             text += QStringLiteral("<th>C") + Utilities::FormatAsInteger(c) + QStringLiteral("  Heading</th>");
@@ -71,7 +71,7 @@ QString InsertTableTags(const TableSpec& spec)
     }
     QStringList cellAttributes;
     for (qint32 c = 1; c <= columns; ++c)
-        cellAttributes.append(classAttribute + WidthAttribute(spec.widths, c));
+        cellAttributes.append(classAttribute + WidthAttribute(layout.widths, c));
     for (qint32 r = 1; r <= rows; ++r) {
         const QString row = Utilities::FormatAsInteger(r);
         text += QStringLiteral("<!--ROW ") + row + QStringLiteral(" --><tr>");
@@ -81,7 +81,7 @@ QString InsertTableTags(const TableSpec& spec)
         text += QStringLiteral("</tr>") + lineEnd;
     }
     text += QStringLiteral("</table>") + lineEnd;
-    if (spec.wrapper)
+    if (layout.wrapper)
         text += QStringLiteral("</ZOVHTML>");
     return text;
 }

@@ -11,7 +11,7 @@ namespace TableTags {
 // The most rows and columns written, whatever count reaches the generator.
 inline constexpr qint32 kMaxCount = 1000;
 
-struct TableSpec {
+struct TableLayout {
     qint32 columns = 0;
     qint32 rows = 0;
     // Written as the border attribute, unchanged, when not empty.
@@ -30,7 +30,7 @@ struct TableSpec {
 qint32 ReadNumber(const QString& text);
 
 // The table's text; counts below 0 count as 0 and above kMaxCount as kMaxCount.
-QString InsertTableTags(const TableSpec& spec);
+QString InsertTableTags(const TableLayout& layout);
 
 // "Cell widths: " and the widths of the first columns (at most 12) joined by ", ".
 QString CellWidthsHelpTag(const QStringList& widths, qint32 columns);
