@@ -95,16 +95,19 @@ QString ZOVFindXMLParser::Parse() const
     return StripRTF(PageFiles::PageRTFForFolderRef(pContext, pNode));
 }
 
-QString ZOVFindXMLParser::StripRTF(const QString& rtf)
+QString ZOVFindXMLParser::StripRTF(const QString& rtf, BodyStart start)
 {
-    QString body = Text::Contains(rtf, u"{\\colortbl") ? RTFHelpers::PreParseRTFColor(rtf) : rtf;
+    const bool hasHeader = Text::Contains(rtf, u"{\\colortbl");
+    QString body = hasHeader ? RTFHelpers::PreParseRTFColor(rtf) : rtf;
+    // Without a colour table the header cannot be told from the text.
+    const bool wholeBody = hasHeader && start == BodyStart::AfterHeader;
     if (body.endsWith(u'}'))
         body.chop(1);
 
     // Split at every backslash that starts a control word; the escaped "\\", "\{" and "\}" are
     // text and stay inside their token.
     QStringList kept;
-    bool inited = false;
+    bool inited = wholeBody;
     QString token;
     const auto take = [&]() {
         const QString text = TokenText(token, inited);
@@ -123,7 +126,7 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf)
                 ++i;
                 continue;
             }
-            if (!first)
+            if (!first || wholeBody)
                 take();
             else
                 token.clear();
@@ -134,7 +137,7 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf)
         }
         token += c;
     }
-    if (!first)
+    if (!first || wholeBody)
         take();
     return kept.join(QString());
 }

@@ -6,7 +6,9 @@
 #include "ui/fields/SelectAllEditField.h"
 #include "windows/translation/LanguagePop.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +36,12 @@ protected:
         return names;
     }
 
+    static void LoseFocus(QWidget* field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+
     std::shared_ptr<BookSettings> book = std::make_shared<BookSettings>(QString());
     BaseLanguageSettings chooser;
     QSignalSpy spy { &chooser, &BaseLanguageSettings::BaseLangChange };
@@ -58,10 +66,16 @@ TEST_F(BaseLanguageSettingsTest, LanguageListAndOtherNames)
     EXPECT_EQ(chooser.OtherLangFld()->text(), S("Klingon"));
     EXPECT_EQ(Posted().last(), S("Klingon"));
 
-    chooser.OtherLangFld()->setFocus();
+    // Leaving the field hands on its text without the blanks around it. (Offscreen, no window is
+    // active, so the field is told of the focus it loses.)
     chooser.OtherLangFld()->setText(S("  Elvish "));
-    pop.setFocus();
+    LoseFocus(chooser.OtherLangFld());
     EXPECT_EQ(Posted().last(), S("Elvish"));
+    // An empty field hands nothing on.
+    const qsizetype before = spy.count();
+    chooser.OtherLangFld()->clear();
+    LoseFocus(chooser.OtherLangFld());
+    EXPECT_EQ(spy.count(), before);
     pop.setCurrentIndex(4);
     EXPECT_EQ(Posted().last(), S("French"));
     EXPECT_TRUE(chooser.OtherLangFld()->text().isEmpty());

@@ -21,7 +21,14 @@ const QStringList kLibrary { S("Zeta"), S("ZOV-Print-Page-Link"), S("alpha"), S(
 QStringList RunDialog(const QStringList& current, const std::function<void(PlaceholderTranslationExclusionWin&)>& act)
 {
     PlaceholderTranslationExclusionWin dialog;
-    QTimer::singleShot(0, &dialog, [&dialog, act] { act(dialog); });
+    QTimer::singleShot(0, &dialog, [&dialog, act] {
+        act(dialog);
+        // A failed step must not leave the test waiting on the dialog.
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog.done(QDialog::Rejected);
+        }
+    });
     return dialog.init(current, kLibrary);
 }
 

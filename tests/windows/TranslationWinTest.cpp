@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,24 +38,41 @@ protected:
     }
     void TearDown() override { Preferences::Load(); }
 
-    // Runs the dialog; act is done on it while it is shown.
+    // Runs the dialog; act is done on it while it is shown, and must end it. A dialog that a
+    // failed step left open is closed, so that the test fails instead of waiting.
     QString Run(const std::function<void(TranslationWin&)>& act)
     {
         TranslationWin dialog(prompts);
         QTimer::singleShot(0, &dialog, [&dialog, act] {
             act(dialog);
-            const QString pictures = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-            if (!pictures.isEmpty())
-                dialog.grab().save(QDir(pictures).filePath(S("TranslationWin.png")));
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog.done(QDialog::Rejected);
+            }
         });
         return dialog.init(book);
     }
 
+    static void SavePicture(QWidget& dialog)
+    {
+        const QString pictures = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+        if (pictures.isEmpty())
+            return;
+        QDir().mkpath(pictures);
+        dialog.grab().save(QDir(pictures).filePath(S("TranslationWin.png")));
+    }
+
+    // Drags the item over the path and drops it there; false when the path refused the drag.
+    // The drop only reaches a widget that took the drag as it entered.
     static bool Drop(TranslationWin& dialog, const QString& item)
     {
         QMimeData mime;
         mime.setUrls({ QUrl::fromLocalFile(item) });
         FilePathContainer* path = dialog.TransFolderPath();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(path, &enter);
+        if (!enter.isAccepted())
+            return false;
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(path, &drop);
         return drop.isAccepted();
@@ -76,6 +94,8 @@ TEST_F(TranslationWinTest, DroppedFolderIsChosenAndRemembered)
         EXPECT_TRUE(dialog.Result().isEmpty());
         EXPECT_TRUE(Drop(dialog, folder));
         EXPECT_TRUE(dialog.btns()->OKBtn()->isEnabled());
+        EXPECT_EQ(dialog.TransFolderPath()->file(), folder);
+        SavePicture(dialog);
         dialog.btns()->OKBtn()->click();
     });
     EXPECT_EQ(chosen, folder);
