@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 bool StartsWithWord(QStringView token, QStringView word) { return Text::StartsWith(token, word); }
@@ -126,8 +128,11 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf, BodyStart start)
                 ++i;
                 continue;
             }
-            if (!first || wholeBody)
+            if (!first)
                 take();
+            else if (wholeBody && !token.isEmpty())
+                // The text before the first backslash is no control word.
+                kept.append(std::exchange(token, QString()));
             else
                 token.clear();
             first = false;
@@ -137,7 +142,9 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf, BodyStart start)
         }
         token += c;
     }
-    if (!first || wholeBody)
+    if (!first)
         take();
+    else if (wholeBody)
+        kept.append(token);
     return kept.join(QString());
 }

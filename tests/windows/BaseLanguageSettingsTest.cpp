@@ -25,7 +25,7 @@ protected:
         LanguagePop::SetLocaleTable(MSLocaleTable::FromText(
             S("English\tUnited Kingdom\t809\rEnglish\tUnited States\t409\rFrench\tFrance\t40c\rZulu\t\t435\r")));
         book->Target(S("Web Browser"));
-        chooser.Book = [this] { return book; };
+        chooser.Book = [this] { return book.get(); };
         chooser.show();
     }
     QStringList Posted() const

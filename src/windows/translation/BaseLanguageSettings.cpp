@@ -64,7 +64,7 @@ void BaseLanguageSettings::BaseLanguagePop_Change()
         return;
     if (pPop->ShowsLanguageList() && pPop->currentIndex() == pPop->count() - 1) {
         pOtherLangFld->setEnabled(true);
-        if (const std::shared_ptr<BookSettings> book = Book ? Book() : nullptr)
+        if (const BookSettings* book = Book ? Book() : nullptr)
             pOtherLangFld->setText(book->baselanguage);
         pOtherLangFld->SelectAll();
         Q_EMIT BaseLangChange(pOtherLangFld->text());

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class BookSettings;
 class LanguagePop;
@@ -22,7 +21,7 @@ public:
     explicit BaseLanguageSettings(QWidget* parent = nullptr);
 
     // The book being edited, as the host answers it; unset or null: none.
-    std::function<std::shared_ptr<BookSettings>()> Book;
+    std::function<BookSettings*()> Book;
 
     // Shows the base language that belongs to the book's target.
     void init(const BookSettings& book);
