@@ -332,8 +332,8 @@ TEST_F(AppTest, MenusFollowTheRulesAsTheyOpen)
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileOpenHelpBook"))->isEnabled());
     EXPECT_TRUE(bar->Action(QStringLiteral("FileQuit"))->isEnabled());
-    // Nothing takes these yet.
-    EXPECT_FALSE(bar->Action(QStringLiteral("FileNewHelpBook"))->isEnabled());
+    // A new book is made from the project window at any time.
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileNewHelpBook"))->isEnabled());
     EXPECT_FALSE(bar->Action(QStringLiteral("UntitledSeparator6"))->isVisible());
     EXPECT_EQ(bar->Action(QStringLiteral("EditPreferences"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     EXPECT_EQ(
