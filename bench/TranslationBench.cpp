@@ -9,11 +9,11 @@
 
 #include "export/BookBuild.h"
 #include "export/MSLocaleTable.h"
-#include "platform/HtmlEntities.h"
 #include "model/BookSettings.h"
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/HtmlEntities.h"
 #include "translation/TranslationApplier.h"
 #include "translation/TranslationFile.h"
 #include "translation/TranslationTagParser.h"
@@ -82,7 +82,8 @@ bool TagPageFile(const ModelContext& model, const FolderRef* node)
     const TranslationTagParser parser(PageDocument::PageText(root), info.BaseFontName(), info.fontSize);
     // The reader decoded every attribute; the page serialiser writes them as they are.
     const std::function<void(pugi::xml_node)> reencode = [&reencode](pugi::xml_node element) {
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute())
             attribute.set_value(Globals::AssureXMLText(QString::fromUtf8(attribute.value())).toUtf8().constData());
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
@@ -248,8 +249,7 @@ int main(int argc, char** argv)
         tagging.size(), int(pairs));
     std::printf("every page tagged (set-up, headless): %.1f s\n", tagAll);
     std::printf("translation file: %.2f s, %lld KB, %d progress reports, longest gap %.1f ms\n", fileSeconds,
-        static_cast<long long>(QFileInfo(written).size() / 1024), fileProgress.Reports(),
-        fileProgress.LongestGapMs());
+        static_cast<long long>(QFileInfo(written).size() / 1024), fileProgress.Reports(), fileProgress.LongestGapMs());
     std::printf("web build for localization: %.1f s\n", buildSeconds);
     std::printf("French applied: %.2f s, %d progress reports, longest gap %.1f ms, %lld problems\n", applySeconds,
         applyProgress.Reports(), applyProgress.LongestGapMs(), static_cast<long long>(applied.errors.size()));

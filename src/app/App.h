@@ -207,6 +207,9 @@ public:
 
     // TranslationHost.
     QString ChooseTranslationsFolder(const std::shared_ptr<BookSettings>& book) override;
+    // The Text page of the settings window gets its base language chooser and its placeholder
+    // exclusion dialog.
+    void InstallTranslationChoosers(winSettings& window);
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;

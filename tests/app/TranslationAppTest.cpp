@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 #include "TestSupport.h"
+#include "model/GlossaryEntry.h"
+#include "model/LibraryStore.h"
 #include "translation/TranslationApplier.h"
 #include "translation/TranslationFile.h"
 #include "ui/MenuCommands.h"
@@ -11,10 +13,17 @@
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/settings/FontSettingsBookContainer.h"
+#include "windows/settings/winSettings.h"
+#include "windows/translation/BaseLanguageSettings.h"
+#include "windows/translation/LanguagePop.h"
+#include "windows/translation/PlaceholderTranslationExclusionWin.h"
 #include "windows/translation/TranslationWin.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -55,13 +64,13 @@ protected:
         return QTest::qWaitFor([this] { return !Main().Building(); }, 30000);
     }
 
-    // Once the Apply Translation dialog shows, act runs on it; a dialog left open is closed.
-    static void WhenDialogShows(std::function<void(TranslationWin&)> act)
+    // Once a modal dialog of the type shows, act runs on it; a dialog left open is closed.
+    template <typename Dialog = TranslationWin> static void WhenDialogShows(std::function<void(Dialog&)> act)
     {
         auto* poll = new QTimer;
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            auto* dialog = qobject_cast<TranslationWin*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr)
                 return;
             poll->stop();
@@ -82,7 +91,8 @@ protected:
         editor->ef()->setFocus();
         QTest::keyClicks(editor->ef(), text);
         Command(editor, MenuCommands::kTranslationTagsAutoGenerateTags);
-        EXPECT_EQ(editor->Core().context.area.Text(), QStringLiteral("[[str-1]]") + text + QStringLiteral("[[/str-1]]"));
+        EXPECT_EQ(
+            editor->Core().context.area.Text(), QStringLiteral("[[str-1]]") + text + QStringLiteral("[[/str-1]]"));
         Command(editor, MenuCommands::kFileSave);
         editor->close();
         QTRY_VERIFY(Main().GetOpenTextWin(kAbout) == nullptr);
@@ -113,11 +123,12 @@ TEST_F(TranslationAppTest, AWriterMakesATranslationFileAndAppliesALanguageFile)
     appPrompts.asked.clear();
     Command(&Main(), MenuCommands::kTranslationSaveTranslationFile);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(appPrompts.asked,
-        (QStringList { QStringLiteral("Save translation file to..."), TranslationFile::kComplete }));
+    EXPECT_EQ(
+        appPrompts.asked, (QStringList { QStringLiteral("Save translation file to..."), TranslationFile::kComplete }));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(zotf.toStdString().c_str()));
-    pugi::xml_node section = doc.child("root").child("data").find_child_by_attribute("page", "page", "100006").child("section");
+    pugi::xml_node section
+        = doc.child("root").child("data").find_child_by_attribute("page", "page", "100006").child("section");
     ASSERT_STREQ(section.attribute("section").value(), "1");
     EXPECT_STREQ(section.child_value(), "Good morning");
 
@@ -142,7 +153,7 @@ TEST_F(TranslationAppTest, AWriterMakesATranslationFileAndAppliesALanguageFile)
     // Apply Translation: the folder dropped on the dialog, then OK.
     appPrompts.asked.clear();
     bool shown = false;
-    WhenDialogShows([&](TranslationWin& dialog) {
+    WhenDialogShows<TranslationWin>([&](TranslationWin& dialog) {
         shown = true;
         dialog.SetFolder(languages);
         SavePicture(&dialog, QStringLiteral("TranslationWin-app"));
@@ -167,7 +178,7 @@ TEST_F(TranslationAppTest, CancelledDialogAppliesNothingAndNoBaseLanguageIsTold)
 {
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
-    WhenDialogShows([](TranslationWin& dialog) { dialog.btns()->CancelBtn()->click(); });
+    WhenDialogShows<TranslationWin>([](TranslationWin& dialog) { dialog.btns()->CancelBtn()->click(); });
     Command(&Main(), MenuCommands::kTranslationApplyTranslations);
     EXPECT_FALSE(Main().Building());
     EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'|').toStdString();
@@ -180,6 +191,46 @@ TEST_F(TranslationAppTest, CancelledDialogAppliesNothingAndNoBaseLanguageIsTold)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(appPrompts.alerts, QStringList { TranslationFile::kNoBaseLanguage });
     EXPECT_FALSE(QFileInfo::exists(appPrompts.saveFileAnswer));
+}
+
+TEST_F(TranslationAppTest, TheSettingsTextPageChoosesTheBaseLanguageAndTheExcludedPlaceholders)
+{
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    auto product = std::make_shared<GlossaryEntry>(QStringLiteral("Product"), QStringLiteral("Quillory"));
+    app->WritableLibrary()->PlaceholderDict.SetValue(product->KeyName(), product);
+    Command(&Main(), QStringLiteral("FileEditHelpBookSettings"));
+    QPointer<winSettings> window = app->SettingsWindow;
+    ASSERT_NE(window, nullptr);
+    window->SelectChooserRow(2);
+    FontSettingsBookContainer* text = window->TextCont();
+    auto* chooser = text->BaseLangCC()->findChild<BaseLanguageSettings*>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(text->ExportForLocalizationCB()->isChecked());
+    EXPECT_TRUE(chooser->isEnabled());
+    EXPECT_EQ(chooser->BaseLanguagePop()->currentText(), QStringLiteral("English"));
+    SavePicture(window, QStringLiteral("winSettings-text"));
+
+    // French is chosen; the placeholder "Product" is excluded from automatic tagging.
+    chooser->BaseLanguagePop()->setCurrentIndex(LanguagePop::Languages().indexOf(QStringLiteral("French")));
+    bool shown = false;
+    WhenDialogShows<PlaceholderTranslationExclusionWin>([&](PlaceholderTranslationExclusionWin& dialog) {
+        shown = true;
+        ASSERT_EQ(dialog.lb()->count(), 1);
+        dialog.lb()->item(0)->setCheckState(Qt::Checked);
+        SavePicture(&dialog, QStringLiteral("PlaceholderTranslationExclusionWin"));
+        dialog.btns()->OKBtn()->click();
+    });
+    text->AutoExclusionBtn()->click();
+    EXPECT_TRUE(shown);
+    QTest::mouseClick(window->btns()->OKBtn(), Qt::LeftButton);
+    QTRY_VERIFY(window == nullptr);
+
+    BookSettings saved(book);
+    ModelContext context;
+    ASSERT_TRUE(saved.Read(context));
+    EXPECT_EQ(saved.baselanguage, QStringLiteral("French"));
+    EXPECT_EQ(saved.translationExclusionList, QStringLiteral("Product"));
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST(ZOVFindXMLParser, WholeBodyKeepsTextBeforeTheFirstAlignment)
             << c.what;
     }
     // Without a colour table the header cannot be told apart: the page starts at its alignment.
-    EXPECT_EQ(ZOVFindXMLParser::StripRTF(QStringLiteral("{\\rtf1 lost \\ql x}"), ZOVFindXMLParser::BodyStart::AfterHeader),
+    EXPECT_EQ(
+        ZOVFindXMLParser::StripRTF(QStringLiteral("{\\rtf1 lost \\ql x}"), ZOVFindXMLParser::BodyStart::AfterHeader),
         QStringLiteral("x"));
 }
 
