@@ -6,33 +6,42 @@
 #include "windows/translation/LanguagePop.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
 
-constexpr int kPopLeft = 111;
+// The popup's widths: beside the field for the language list, in the field's place as well for
+// the locale names.
 constexpr int kPopWidth = 85;
+constexpr int kWidePopWidth = 265;
 
 } // namespace
 
 BaseLanguageSettings::BaseLanguageSettings(QWidget* parent)
     : QWidget(parent)
 {
-    resize(384, 32);
-    setMinimumSize(384, 32);
-    pOtherLangFld = new SelectAllEditField(this);
-    pOtherLangFld->setGeometry(208, 6, 168, 22);
-    pOtherLangFld->setAccessibleName(QStringLiteral("Other base language"));
-    pOtherLangFld->installEventFilter(this);
+    // Label, popup and field in a row; the field takes what the host's slot leaves.
+    pLabel1 = new QLabel(QStringLiteral("Base language:"), this);
+    pLabel1->setFixedWidth(97);
+    pLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pPop = new LanguagePop(this);
-    pPop->setGeometry(kPopLeft, 8, kPopWidth, 20);
+    pPop->setFixedWidth(kPopWidth);
     QFont small = pPop->font();
     small.setPointSizeF(small.pointSizeF() - 1);
     pPop->setFont(small);
-    pLabel1 = new QLabel(QStringLiteral("Base language:"), this);
-    pLabel1->setGeometry(7, 7, 97, 20);
-    pLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pLabel1->setBuddy(pPop);
+    pOtherLangFld = new SelectAllEditField(this);
+    pOtherLangFld->setMinimumWidth(80);
+    pOtherLangFld->setAccessibleName(QStringLiteral("Other base language"));
+    pOtherLangFld->installEventFilter(this);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(7, 4, 8, 4);
+    row->setSpacing(7);
+    row->addWidget(pLabel1);
+    row->addWidget(pPop);
+    row->addWidget(pOtherLangFld, 1);
+    row->addStretch(0);
     setTabOrder(pOtherLangFld, pPop);
     connect(pPop, &QComboBox::currentIndexChanged, this, [this] { BaseLanguagePop_Change(); });
 }
@@ -48,11 +57,11 @@ void BaseLanguageSettings::init(const BookSettings& book)
     if (chm) {
         pPop->InitMSLocales(language);
         pOtherLangFld->setVisible(false);
-        pPop->resize(pOtherLangFld->x() + pOtherLangFld->width() - pPop->x(), pPop->height());
+        pPop->setFixedWidth(kWidePopWidth);
     } else {
         pPop->Init(language);
         pOtherLangFld->setVisible(true);
-        pPop->resize(kPopWidth, pPop->height());
+        pPop->setFixedWidth(kPopWidth);
         if (pPop->currentText() == u"Other")
             pOtherLangFld->setText(book.baselanguage);
     }
