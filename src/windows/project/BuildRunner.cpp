@@ -152,7 +152,7 @@ void BuildRunner::BuildEnded()
 
 bool BuildRunner::StartJob(const QString& name, Job work, ModelContext* model, std::function<void()> done)
 {
-    if (!Begin())
+    if (!work || !Begin())
         return false;
     PromptRelay* relay = pRelay.get();
     Progress* progress = pProgressRelay.get();
