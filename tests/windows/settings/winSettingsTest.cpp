@@ -183,4 +183,30 @@ TEST_F(SettingsWindowTest, CancelOnANewBookEmptiesTheTree)
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Draft.zo5i"))));
 }
 
+// A destination no build may write into (the home folder, a system folder) is refused when it is
+// chosen, with the build's own message; an ordinary folder is still taken afterwards.
+TEST_F(SettingsWindowTest, ADestinationNoBuildMayUseIsRefusedWhenChosen)
+{
+    winSettings* w = Window();
+    w->init(MakeBook());
+    const QString before = w->Book()->DestFolder();
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("site2"));
+    QDir().mkpath(other);
+    dialogs.folders = { QDir::homePath(), QStringLiteral("/usr"), other };
+    for (const QString& refused : { QDir::homePath(), QStringLiteral("/usr") }) {
+        QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+        ASSERT_FALSE(prompts.alerts.isEmpty());
+        EXPECT_TRUE(prompts.alerts.last().startsWith(
+            QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(refused)))
+            << prompts.alerts.last().toStdString();
+        EXPECT_EQ(w->Book()->DestFolder(), before);
+        EXPECT_FALSE(w->Session().Dirty());
+    }
+    EXPECT_EQ(prompts.alerts.size(), 2);
+    QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    EXPECT_EQ(w->Book()->DestFolder(), other);
+    EXPECT_EQ(prompts.alerts.size(), 2);
+    EXPECT_TRUE(w->btns()->OKBtn()->isEnabled());
+}
+
 } // namespace
