@@ -5,6 +5,8 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
 #include "model/LibrarySets.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
@@ -23,6 +25,7 @@
 #include "windows/settings/HTMLContentContainer.h"
 #include "windows/settings/HTMLContentsStyleCC.h"
 #include "windows/settings/HTMLFormatContainer.h"
+#include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/KeyWordAutoGenContainer.h"
 #include "windows/settings/LinkFormatContainer.h"
 #include "windows/settings/PageNavigationContainer.h"
@@ -33,12 +36,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -527,6 +534,73 @@ TEST_F(SettingsWindowTest, TableWidthFollowsOnlyValidWidths)
     EXPECT_EQ(w->Book()->TableWidthPixels, 2147483647);
     Click(w->btns()->OKBtn());
     EXPECT_EQ(Attribute(file, "tablewidthpixels"), u"2147483647");
+}
+
+// Only an image file becomes the book's icon, chosen or dropped.
+TEST_F(SettingsWindowTest, OnlyAnImageFileBecomesTheIcon)
+{
+    const QString icon = QDir(dir.path()).filePath(QStringLiteral("icon.PNG"));
+    const QString notes = QDir(dir.path()).filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(icon, "png"));
+    ASSERT_TRUE(TestSupport::WriteFile(notes, "notes"));
+    winSettings* w = Window();
+    w->init(MakeBook(kAppleTarget));
+    ShowPage(w, 9);
+    auto* viewer = qobject_cast<AppleHelpViewerSettingsCC*>(w->Page(9));
+    ASSERT_NE(viewer, nullptr);
+    const auto drop = [viewer](const QString& item) {
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(item) });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewer->AppleIconPath(), &enter);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewer->AppleIconPath(), &event);
+    };
+    dialogs.files = { notes, QDir(dir.path()).filePath(QStringLiteral("missing.png")) };
+    Click(viewer->IconChooseBtn());
+    Click(viewer->IconChooseBtn());
+    drop(notes);
+    drop(dir.path());
+    EXPECT_TRUE(w->Book()->AppleIcon().isEmpty());
+    EXPECT_FALSE(w->Session().Dirty());
+    drop(icon);
+    EXPECT_EQ(w->Book()->AppleIcon(), icon);
+    EXPECT_EQ(viewer->AppleIconPath()->file(), icon);
+}
+
+// The index page menu names its rows by page, not by text: of two index pages of one name, the
+// second chosen is the one that becomes the book's.
+TEST_F(SettingsWindowTest, IndexPageMenuRowsCarryTheirPages)
+{
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(&book, model));
+        for (qint32 id : { 2, 3 }) {
+            FolderRef node(0, QStringLiteral("Intro"), 0);
+            node.isIndex = true;
+            ASSERT_EQ(node.Save(&book, id), id);
+            ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(book.SrcFolder(), id),
+                "<root ZOVFileVersion=\"5\" indexfile=\"1\" title=\"Intro\"><rtfData/></root>"));
+        }
+    }
+    winSettings* w = Window();
+    w->init(file);
+    IndexFileControlsContainer* controls = w->FolderCont()->IndexFileControls();
+    QMenu menu;
+    controls->BuildMenu(menu);
+    QList<QAction*> intro;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == u"Intro")
+            intro.append(action);
+    }
+    ASSERT_EQ(intro.size(), 2);
+    controls->HandleSetIndex(intro.at(1));
+    EXPECT_EQ(w->Book()->IndexFileID, 3);
+    EXPECT_EQ(w->Book()->IndexFileName, u"Intro");
+    EXPECT_TRUE(w->Session().Dirty());
 }
 
 } // namespace
