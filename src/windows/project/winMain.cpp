@@ -3,6 +3,7 @@
 #include "export/BookBuild.h"
 #include "export/ExportCounters.h"
 #include "export/ExportFolders.h"
+#include "model/BookFontUpdate.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
@@ -356,6 +357,20 @@ void winMain::SaveAllToRTF()
     if (const std::shared_ptr<const LibraryStore> library = pHost.Library())
         placeholders = PlaceholderTableOf(library->PlaceholderDict);
     pBuild->StartSaveAllToRTF(pContext, placeholders);
+}
+
+void winMain::UpdateFontsForAllPages(const FolderRefPtr& root)
+{
+    BookFontUpdate::Params params = BookFontUpdate::ParamsFor(pContext, root);
+    const bool started = pBuild->StartJob(QStringLiteral("BookFontUpdate"),
+        [params = std::move(params)](UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel) mutable {
+            params.prompts = &prompts;
+            params.progress = &progress;
+            params.cancel = &cancel;
+            BookFontUpdate::UpdateFontsForAllPages(params);
+        });
+    if (!started)
+        QApplication::beep();
 }
 
 bool winMain::Building() const { return pBuild->Running(); }
