@@ -145,8 +145,8 @@ void App::BookOpened()
 
 void App::BookSelected()
 {
-    if (AnchorsWindow != nullptr)
-        AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
+    if (AnchorListWin* anchors = AnchorsWindow())
+        anchors->LoadBookAnchors(CurrentBook(), false);
     if (ShowToolsOnLaunch)
         InitializeToolsWin();
 }
@@ -154,10 +154,9 @@ void App::BookSelected()
 void App::BookClosed()
 {
     // The links report and the anchors palette belong to the book.
-    if (LinksWindow != nullptr)
-        LinksWindow->close();
-    if (AnchorsWindow != nullptr)
-        AnchorsWindow->close();
+    CloseLinksWin();
+    if (AnchorListWin* anchors = AnchorsWindow())
+        anchors->close();
     if (ToolsPalette == nullptr)
         return;
     ShowToolsOnLaunch = true;
