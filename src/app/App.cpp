@@ -300,6 +300,7 @@ void App::_MakeDefaultView()
 {
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
+        MainWin->SetTranslationHost(this);
         MainWin->Core().SetSettingsOpener(this);
         MainWin->SetPreviewHost(this);
         InstallEditorFactory();
