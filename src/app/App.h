@@ -18,6 +18,7 @@
 #include "ui/PageEditorHost.h"
 #include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
+#include "ui/ReportsHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
@@ -40,7 +41,10 @@ class QTimer;
 class SingleInstance;
 class UpdaterEngine;
 class winMain;
+class winPrefs;
 class HTMLPreviewWin;
+class InfoReportWin;
+class LogWindow;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -126,6 +130,12 @@ public:
     bool ShowToolsOnLaunch = false;
     // The HTML preview window while it is open.
     QPointer<HTMLPreviewWin> PreviewWindow;
+    // The preferences window while it is open.
+    QPointer<winPrefs> PrefsWindow;
+    // The last batch page check's report while it is open.
+    QPointer<InfoReportWin> LinkCheckWin;
+    // The log window that translation runs share, while it is open.
+    QPointer<LogWindow> SharedLog;
     // The current find request; null until a search runs.
     FindHandlerPtr FindHdlr;
 
@@ -198,6 +208,16 @@ public:
 
     // PreferencesHost.
     void ShowPreferencesTab(int index) override;
+    // The preferences window, made (on its first tab) when none is open.
+    winPrefs* Prefs();
+    // Edit > Preferences: the window in front, on the tab it shows.
+    void ShowPrefs();
+
+    // ReportsHost.
+    void ShowLog(const QStringList& lines, const QString& title) override;
+    void ShowSharedLog(const QStringList& lines, const QString& title) override;
+    void ShowLinkCheckReport(const std::vector<ReportItem>& items) override;
+    bool GoToReportedPage(qint32 id, const QString& text) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

@@ -26,6 +26,7 @@ class Progress;
 class PromptRelay;
 class QThread;
 class EditorsHost;
+class ReportsHost;
 class UserPrompts;
 struct ModelContext;
 
@@ -48,6 +49,9 @@ public:
     // Asks for the file and starts the whole-book RTF export of the context's book. The context
     // must outlive the job. False when nothing was started.
     bool StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders);
+
+    // Where a build's reports open; without it each report is shown as a message.
+    void SetReports(ReportsHost* reports) { pReports = reports; }
 
     bool Running() const { return pRunning; }
     // Stops the running job at its next step; a question waiting for an answer gets No.
@@ -83,6 +87,7 @@ private:
 
     UserPrompts& pPrompts;
     Progress& pProgress;
+    ReportsHost* pReports = nullptr;
     std::unique_ptr<PromptRelay> pRelay;
     std::unique_ptr<Progress> pProgressRelay;
     std::unique_ptr<BusyScope> pBusy;
