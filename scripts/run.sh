@@ -20,6 +20,14 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         cp -r "$here/examples/sample-book" "$copy"
         echo "Copied the sample book to $copy"
     fi
+    # The sample's pages use placeholders of its own; the application reads placeholders only
+    # from its library, so a library that has none yet starts with the sample's.
+    library="${XDG_DATA_HOME:-$HOME/.local/share}/org.quillory.Quillory/Library Files"
+    if [ ! -e "$library/ZOV Placeholders.xml" ]; then
+        mkdir -p "$library"
+        cp "$here/examples/sample-book/ZOV Placeholders.xml" "$library/ZOV Placeholders.xml"
+        echo "Put the sample book's placeholders into the application's library ($library)"
+    fi
     # The book builds into the folder beside it; Export needs the folder to be there.
     mkdir -p "$copy-site"
     echo "Starting Quillory on $copy; Export builds it into $copy-site"

@@ -2,6 +2,7 @@
 
 #include "app/AboutWin.h"
 #include "app/AppHelp.h"
+#include "app/AppImages.h"
 #include "app/AppMenuRules.h"
 #include "app/AppUpdates.h"
 #include "app/HelpWin.h"
@@ -30,6 +31,8 @@
 #include "update/ZVS_clsBugReporter.h"
 #include "windows/library/ColorPaletteWin.h"
 #include "windows/library/LibraryPaletteWin.h"
+#include "windows/links/AnchorListWin.h"
+#include "windows/links/LinksWin.h"
 #include "windows/project/PageListContainer.h"
 #include "windows/project/winMain.h"
 
@@ -129,6 +132,7 @@ App::App(int& argc, char** argv, AppOptions options)
               && AppHelp::ViewerCanRun(
                   ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")),
           pOptions.openInstaller))
+    , pImages(std::make_unique<AppImages>(*this, pPrompts))
 {
     if (pOptions.updater != nullptr)
         pOptions.updater->SetHost(pUpdates.get());
@@ -221,6 +225,8 @@ void App::_ApplicationAddMenuHandlers()
     });
     pHandlers.Bind(MenuCommands::kWindowShowMetaDataPalette, [this] { return _WindowShowMetaDataPalette_Action(); });
     pHandlers.Bind(MenuCommands::kWindowShowColorPalette, [this] { return _WindowShowColorPalette_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowLinksWindow, [this] { return _WindowShowLinksWindow_Action(); });
+    pHandlers.Bind(MenuCommands::kWindowShowAnchorsWindow, [this] { return _WindowShowAnchorsWindow_Action(); });
     pHandlers.Bind(MenuCommands::kWindowShowTools, [this] { return _WindowShowTools_Action(); });
     pHandlers.Bind(MenuCommands::kHelpAboutQuillory, [this] {
         auto* about = new AboutWin(*this);
@@ -306,6 +312,7 @@ void App::_MakeDefaultView()
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
         MainWin->SetReports(this);
+        MainWin->SetPreviewHost(this);
         InstallEditorFactory();
     }
 }
@@ -562,6 +569,8 @@ AppMenuFacts App::Facts() const
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
     facts.colorPaletteOpen = ColorPalette != nullptr;
+    facts.linksWinOpen = LinksWindow != nullptr;
+    facts.anchorsWinOpen = AnchorsWindow != nullptr;
     facts.toolsPaletteOpen = ToolsPalette != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;

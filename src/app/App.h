@@ -13,15 +13,20 @@
 #include "ui/DialogPrompts.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
+#include "ui/GlossaryHost.h"
 #include "ui/LibraryPaletteHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorHost.h"
+#include "ui/PagePreviewHost.h"
 #include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
 #include "ui/ReportsHost.h"
 #include "ui/StyleTargetHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/library/LibraryEditorHosts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -31,8 +36,11 @@
 #include <functional>
 #include <memory>
 
+class AppImages;
 class AppUpdates;
+class AnchorListWin;
 class ColorPaletteWin;
+class LinksWin;
 class HelpWin;
 class LibraryPaletteWin;
 class LibraryTarget;
@@ -45,6 +53,7 @@ class winPrefs;
 class HTMLPreviewWin;
 class InfoReportWin;
 class LogWindow;
+class PreviewFiles;
 struct AppMenuFacts;
 
 struct AppOptions {
@@ -71,9 +80,14 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
+                  public PagePreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
-                  public PreferencesHost {
+                  public LinkDialogsHost,
+                  public GlossaryHost,
+                  public GlossaryEditorHost,
+                  public PreferencesHost,
+                  public ReportsHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -123,6 +137,9 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
+    // The links report and the anchors palette while they are open.
+    QPointer<LinksWin> LinksWindow;
+    QPointer<AnchorListWin> AnchorsWindow;
     // The library palette while it is open.
     QPointer<LibraryPaletteWin> ToolsPalette;
     // Closing the book closed the open palette: selecting a book opens it again, and the quit
@@ -189,6 +206,8 @@ public:
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
     // The preview window, made hidden when none is open.
     HTMLPreviewWin* PreviewWin();
+    // Tidy's messages of the page a preview showed, when the writer asked for them.
+    void ShowTidyErrors(const QString& key, const QString& title);
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;
@@ -205,6 +224,18 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // The links report and the anchors palette: the Window menu's toggles.
+    bool _WindowShowLinksWindow_Action();
+    bool _WindowShowAnchorsWindow_Action();
+    void ShowLinksWin();
+    void ShowAnchorsWin();
+
+    // LinkDialogsHost.
+    QString AskID(const QString& prompt) override;
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
+    QString AskHelpViewerLink(const QString& existing) override;
+    QString AskQuickTimeMovie() override;
 
     // PreferencesHost.
     void ShowPreferencesTab(int index) override;
@@ -226,6 +257,12 @@ public:
     void ReloadColorPalette() override;
     QStringList DocumentFonts() const override;
     void AddDocumentFont(const QString& name) override;
+
+    // The library item editors: the hosts they are made with, the glossary they store into (and
+    // the selected book's glossary set they write), and the glossary editor of the page editors.
+    LibraryEditorHosts LibraryEditors();
+    bool StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey) override;
+    std::shared_ptr<GlossaryEntry> EditGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry) override;
 
     // The library palette: made when none is open, given the book's default sets and the kind
     // shown last.
@@ -288,6 +325,8 @@ private:
     RecentItems pRecent;
     std::shared_ptr<LibraryStore> pLibrary;
     std::unique_ptr<AppUpdates> pUpdates;
+    // The image windows of the page editors.
+    std::unique_ptr<AppImages> pImages;
     QTimer* CheckTimer = nullptr;
     SingleInstance* pInstance = nullptr;
     // Told once the project window shows: a preferences file that was not read, a socket of
@@ -298,6 +337,12 @@ private:
     bool bAppCrashed = false;
     OrderedDict<QString, QString> pHelpAnchors;
     EditorFactory pEditorFactory;
+    // Tidy's messages of each page's last preview rendering in this run, by book and page.
+    QHash<QString, QStringList> pPreviewTidyErrors;
+    // The book of the page the preview window was last given.
+    std::weak_ptr<BookSettings> pPreviewBook;
+    static QString PreviewTidyKey(const BookSettings& book, qint32 id);
+    void KeepTidyErrors(const PreviewFiles& files);
     // The front editor as the library palette acts on it.
     std::unique_ptr<LibraryTarget> pLibraryTarget;
     // The quit closes the windows: the palette's closing then keeps it for the next start.

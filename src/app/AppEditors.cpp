@@ -2,13 +2,17 @@
 // them, and the keyword palette that follows the front editor.
 
 #include "app/App.h"
+#include "app/AppImages.h"
 #include "model/GlossaryEntry.h"
+#include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
 #include "ui/MenuCommands.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/fields/PlaceholderAwareGlossaryTextArea.h"
 #include "windows/editor/QuickStyleCheck.h"
 #include "windows/editor/TextWin.h"
+#include "windows/library/LibraryPaletteWin.h"
+#include "windows/links/AnchorListWin.h"
 #include "windows/project/winMain.h"
 
 void App::InstallEditorFactory()
@@ -25,13 +29,22 @@ void App::InstallEditorFactory()
         hosts.books = this;
         hosts.project = MainWin;
         hosts.editor = this;
+        hosts.images = pImages.get();
         hosts.library = pLibrary.get();
         hosts.lastStyle = &MainWin->LastStyle;
+        hosts.linkDialogs = this;
+        hosts.editors = this;
+        hosts.glossary = this;
         auto* editor = new TextWin(node, std::move(book), std::move(hosts));
         if (editor->EditorWidget() == nullptr) {
             delete editor;
             return nullptr;
         }
+        // The anchors palette shows a page's anchors as soon as the page is saved.
+        connect(editor, &TextWin::PageSaved, this, [this] {
+            if (AnchorsWindow != nullptr)
+                AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
+        });
         // A page that could not be loaded has closed its editor, which is then dropped.
         editor->init();
         return editor;
@@ -118,10 +131,15 @@ void App::CheckStyles(PageData& page)
     QuickStyleCheck::Library access;
     std::shared_ptr<LibraryStore> library = pLibrary;
     access.GetQuickStyle = [library](const QString& name) { return library->GetQuickStyle(name); };
-    access.SetQuickStyle = [library](const QString& name, const std::shared_ptr<StyleDef>& style) {
+    bool added = false;
+    access.SetQuickStyle = [library, &added](const QString& name, const std::shared_ptr<StyleDef>& style) {
         library->SetQuickStyle(name, style);
+        added = true;
     };
     QuickStyleCheck(access, &pPrompts).CheckStyles(page, true);
+    // Styles the page brought join the palette's list.
+    if (added && ToolsPalette != nullptr)
+        ToolsPalette->UpdateList(LibrarySets::kQuickStyle);
 }
 
 GlossaryExpansion::Lookup App::GlossaryLookup() const

@@ -14,6 +14,8 @@
 #include "windows/editor/TextWinEditField.h"
 #include "windows/library/LibraryPaletteWin.h"
 #include "windows/library/StyleEditorCC.h"
+#include "windows/links/AnchorListWin.h"
+#include "windows/links/LinksWin.h"
 #include "windows/project/winMain.h"
 
 namespace {
@@ -54,8 +56,8 @@ public:
     }
     void ApplyPlaceHolder(const QString& name) override
     {
-        if (pEditor != nullptr && pEditor->Core().contextMenu.commands.ApplyPlaceHolder)
-            pEditor->Core().contextMenu.commands.ApplyPlaceHolder(name);
+        if (pEditor != nullptr)
+            pEditor->ApplyPlaceHolder(name);
     }
     void FocusText() override
     {
@@ -85,6 +87,7 @@ void App::InitializeToolsWin()
         hosts.libraries = this;
         hosts.host = this;
         hosts.prompts = &pPrompts;
+        hosts.glossary = this;
         hosts.styleHosts = [this] {
             StyleEditorHosts style { pPrompts };
             style.fonts = this;
@@ -142,12 +145,19 @@ void App::BookOpened()
 
 void App::BookSelected()
 {
+    if (AnchorsWindow != nullptr)
+        AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
     if (ShowToolsOnLaunch)
         InitializeToolsWin();
 }
 
 void App::BookClosed()
 {
+    // The links report and the anchors palette belong to the book.
+    if (LinksWindow != nullptr)
+        LinksWindow->close();
+    if (AnchorsWindow != nullptr)
+        AnchorsWindow->close();
     if (ToolsPalette == nullptr)
         return;
     ShowToolsOnLaunch = true;

@@ -3,14 +3,19 @@
 
 #include "app/App.h"
 #include "export/PreviewFiles.h"
+#include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/ModelContext.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/find/FindWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
+#include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/winMain.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 
 HTMLPreviewWin* App::PreviewWin()
 {
@@ -36,7 +41,9 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
     if (rebuild) {
         if (force)
             PreviewWin()->SetPageID(node->id, title);
-        if (!files.CreateHTMLPreviewFile(node))
+        const bool written = files.CreateHTMLPreviewFile(node);
+        KeepTidyErrors(files);
+        if (!written)
             return;
     }
     if (node->SourceFile(model).isEmpty()) {
@@ -46,10 +53,38 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
     if (!model.CurrentBook)
         return;
     HTMLPreviewWin* window = PreviewWin();
+    pPreviewBook = model.CurrentBook;
     window->init(files.GetPreviewFile(*node, *model.CurrentBook), title, node->id);
     window->show();
     window->raise();
     window->activateWindow();
+    if (Preferences::BooleanValue(PreferenceKeys::kTidyPreviewErrors, false))
+        ShowTidyErrors(PreviewTidyKey(*model.CurrentBook, node->id), title);
+}
+
+QString App::PreviewTidyKey(const BookSettings& book, qint32 id) { return book.File() + u'\n' + QString::number(id); }
+
+void App::KeepTidyErrors(const PreviewFiles& files)
+{
+    const FolderRef* page = files.RenderedPage();
+    if (page == nullptr || MainWin == nullptr || !MainWin->Context().CurrentBook)
+        return;
+    pPreviewTidyErrors.insert(PreviewTidyKey(*MainWin->Context().CurrentBook, page->id), files.TidyErrors());
+}
+
+void App::ShowTidyErrors(const QString& key, const QString& title)
+{
+    // The messages of the page's last rendering in this run; a current file shows those.
+    const QStringList errors = pPreviewTidyErrors.value(key);
+    TidyPreviewWin* window = TidyPreviewWin::Current();
+    if (errors.isEmpty()) {
+        if (window != nullptr)
+            window->fld()->clear();
+        return;
+    }
+    if (window == nullptr)
+        window = new TidyPreviewWin;
+    window->DisplayContentsWithTitle(errors, QStringLiteral("Preview Tidy Errors: ") + title);
 }
 
 std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
@@ -58,6 +93,7 @@ std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
         return std::nullopt;
     PreviewFiles files(MainWin->Context(), pLibrary.get(), pPrompts);
     const auto page = files.PrepareHTMLPreview(url);
+    KeepTidyErrors(files);
     if (!page)
         return std::nullopt;
     return PreviewHost::Page { page->id, page->title };
@@ -86,6 +122,14 @@ bool App::EditPreviewedPage(qint32 id)
 {
     if (MainWin == nullptr)
         return false;
+    // The ids are the previewed book's: another book's page of that id is not this page.
+    const std::shared_ptr<BookSettings> previewed = pPreviewBook.lock();
+    if (previewed != MainWin->CurrentBook()) {
+        pPrompts.myAlert(QStringLiteral("You are not currently displaying the Help book for the page being displayed "
+                                        "in the Preview window."),
+            true);
+        return true;
+    }
     const FolderRefPtr node = MainWin->GetRefFromID(id);
     if (!node)
         return false;
@@ -128,7 +172,7 @@ bool App::_EditFind_Action()
 {
     FindWin* find = FindWin::Open();
     if (find == nullptr)
-        find = new FindWin(*this, pPrompts);
+        find = new FindWin(*this, pPrompts, this, GetHelpID(QStringLiteral("Finding text")));
     find->init();
     return true;
 }

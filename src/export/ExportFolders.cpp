@@ -226,8 +226,14 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
     emptying.previous = previous;
     emptying.emptied = true;
     // Only now that the writer agreed: the translation run's folder is theirs until then.
-    if (hasLeftover)
+    if (hasLeftover && IsRealFolder(QFileInfo(leftover))) {
+        // File by file, as counted above: what the translation runs wrote is deleted.
+        emptying.problem = CleanFolderContents(leftover, true, true, previous);
+        if (emptying.problem.isEmpty())
+            QDir().rmdir(leftover);
+    } else if (hasLeftover) {
         emptying.problem = RemoveOrTrash(leftover, previous);
+    }
     if (emptying.problem.isEmpty())
         emptying.problem = CleanFolderContents(folder, false, removeInvisible, previous);
     for (const QString& file : emptying.alsoRemoved) {

@@ -135,6 +135,7 @@ bool PreviewFiles::CreateHTMLPreviewFile(const FolderRefPtr& page)
     const QString html
         = PageRendering::GetPreviewOrSingleSaveHTML(*book, page, true, ctx, PagePreview::Contents(pModel, run));
     pTidyErrors = run.TidyErrors;
+    pRendered = page;
     if (html.isEmpty()) {
         pPrompts.myAlert(QStringLiteral("There is a problem rendering HTML for the preview."), true);
         return false;

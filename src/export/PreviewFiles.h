@@ -48,8 +48,9 @@ public:
     bool NeedPreviewFile(const FolderRef* page) const;
     // Renders the page into its preview file; false (after a message) when nothing was written.
     bool CreateHTMLPreviewFile(const FolderRefPtr& page);
-    // Tidy's messages of the last rendering.
+    // Tidy's messages of the last rendering, and the page it rendered (null: none yet).
     const QStringList& TidyErrors() const { return pTidyErrors; }
+    const FolderRef* RenderedPage() const { return pRendered.get(); }
 
     // Before the viewer loads a preview address: renders the page it names when stale, or the
     // contents every time. The page it names; nullopt when it names nothing of the book (after a
@@ -63,4 +64,5 @@ private:
     const LibraryStore* pLibrary;
     UserPrompts& pPrompts;
     QStringList pTidyErrors;
+    FolderRefPtr pRendered;
 };

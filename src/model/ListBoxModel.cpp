@@ -1,6 +1,7 @@
 #include "model/ListBoxModel.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 ListBoxModel::~ListBoxModel() { SetObserver(nullptr); }
@@ -127,6 +128,35 @@ void ListBoxModel::DeleteAllRows()
     pScrollPosition = 0;
     if (count > 0 && pObserver != nullptr)
         pObserver->RowsRemoved(0, count);
+}
+
+void ListBoxModel::SortRows(int column, bool ascending)
+{
+    if (Hierarchical || column < 0 || column >= pColumnCount || ListCount() < 2)
+        return;
+    std::vector<int> order(pRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this, column, ascending](int a, int b) {
+        int result = 0;
+        if (!CompareRowsEvent(a, b, column, result))
+            result = Cell(a, column).compare(Cell(b, column), Qt::CaseInsensitive);
+        return ascending ? result < 0 : result > 0;
+    });
+    if (pObserver != nullptr)
+        pObserver->RowsAboutToBeReordered();
+    std::vector<Row> sorted;
+    sorted.reserve(pRows.size());
+    int selected = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(pRows[std::size_t(order[i])]));
+        if (order[i] == pListIndex)
+            selected = int(i);
+    }
+    pRows = std::move(sorted);
+    pListIndex = selected;
+    pLastIndex = -1;
+    if (pObserver != nullptr)
+        pObserver->RowsReordered(order);
 }
 
 void ListBoxModel::TellCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn)

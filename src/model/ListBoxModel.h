@@ -32,6 +32,9 @@ public:
     virtual void CellsChanged(int /*firstRow*/, int /*lastRow*/, int /*firstColumn*/, int /*lastColumn*/) { }
     // Told as the row's flag flips, before its child rows come or go.
     virtual void ExpansionChanged(int /*row*/, bool /*expanded*/) { }
+    // The rows are put in another order: oldRows[i] is the row that now stands at i.
+    virtual void RowsAboutToBeReordered() { }
+    virtual void RowsReordered(const std::vector<int>& /*oldRows*/) { }
     // The list no longer reports to this observer: it is going away, or another observer took
     // its place. The observer must forget it.
     virtual void Detached() { }
@@ -96,6 +99,11 @@ public:
     // them and raises CollapseRowEvent. Rows that are not folders do not expand.
     void SetExpanded(int row, bool expanded);
 
+    // Sorts the rows of a plain list by a column, keeping equal rows in their order; the
+    // selected row moves with its row. CompareRowsEvent decides, else the cells' texts compare
+    // ignoring case. A hierarchical list is not sorted.
+    void SortRows(int column, bool ascending);
+
     // The selected row; -1 when none.
     int ListIndex() const { return pListIndex; }
     void SetListIndex(int row);
@@ -114,6 +122,8 @@ protected:
     virtual void ExpandRowEvent(int /*row*/) { }
     virtual void CollapseRowEvent(int /*row*/) { }
     virtual bool DragReorderRowsEvent(int /*newPosition*/, int /*parentRow*/) { return false; }
+    // Compares two rows by a column: true when it answered, with result below 0, 0 or above 0.
+    virtual bool CompareRowsEvent(int /*row1*/, int /*row2*/, int /*column*/, int& /*result*/) { return false; }
 
 private:
     struct Row {

@@ -12,10 +12,12 @@ namespace PreferenceKeys {
 inline const QString kDefaultTextFont = QStringLiteral("defaultTextFont");
 inline const QString kDefaultTextSize = QStringLiteral("defaultTextSize");
 inline const QString kTabSpaces = QStringLiteral("TabSpaces");
+// The text a see-also drop of a page puts before the page's name.
+inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
 // Unsaved changes are saved without asking before a page is previewed.
 inline const QString kAutosaveForPreview = QStringLiteral("autosaveforpreview");
-// Put before a linked page's title when a link is dropped into page text.
-inline const QString kSeeAlsoText = QStringLiteral("SeeAlsoText");
+// The find results window's width of its "Where" column, in pixels; empty for the default.
+inline const QString kFindResultsWinListColumnWidth = QStringLiteral("FindResultsWinListColumnWidth");
 
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
@@ -58,6 +60,7 @@ inline const QString kRTFImageReferences = QStringLiteral("RTFImageReferences");
 inline const QString kRTFTextSize = QStringLiteral("rtfTextSize");
 inline const QString kRTFSaveFont = QStringLiteral("rtfSaveFont");
 inline const QString kTranslationTagColor = QStringLiteral("translationtagcolor");
+inline const QString kLastTranslationsFolder = QStringLiteral("lasttranslationsfolder");
 
 // The application's own state: the book to reopen at start, the first start done, the palettes
 // shown, and whether the library palette leaves out the default items.

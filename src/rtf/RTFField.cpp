@@ -12,6 +12,18 @@ constexpr QChar kBackslashMark(u'\x08');
 
 constexpr Color kLinkColor = Globals::LinkColor();
 
+// Each bracket of a marker's "[[" or "]]" while the RTF is scanned: private-use characters, one
+// for one, so positions stay those of the displayed text and the plain text gets them back.
+constexpr QChar kOpenMark(u'\xE000');
+constexpr QChar kCloseMark(u'\xE001');
+
+QString Unmasked(QString text)
+{
+    text.replace(kOpenMark, u'[');
+    text.replace(kCloseMark, u']');
+    return text;
+}
+
 bool Begins(const QString& piece, const QString& word) { return Text::StartsWith(piece, word); }
 
 } // namespace
@@ -42,8 +54,8 @@ void RTFField::InitParse()
 
     // The editor's marker brackets must not look like markers to CompleteTags; same length, so
     // positions do not move.
-    rtfText.replace(PageMarkup::kTagStart, QStringLiteral("||"));
-    rtfText.replace(PageMarkup::kTagEnd, QStringLiteral("||"));
+    rtfText.replace(PageMarkup::kTagStart, QString(2, kOpenMark));
+    rtfText.replace(PageMarkup::kTagEnd, QString(2, kCloseMark));
 
     // An escaped backslash is set aside before escapes are decoded: "\\u233 " is the text
     // "\u233 ", not an escape.
@@ -180,6 +192,7 @@ void RTFField::AddLink(const QString& text)
 {
     pStyles.SetValue(TxtLen, QStringLiteral("Link"));
     TxtLen += qint32(text.size());
+    pPlainText += Unmasked(text);
     ++LinkCount;
 }
 
@@ -188,6 +201,7 @@ void RTFField::AddStyleRun(const QString& text)
     const QString style = State.ToString(BaseSize, BaseFont);
     pStyles.SetValue(TxtLen, style.isEmpty() ? QStringLiteral("plain") : style);
     TxtLen += qint32(text.size());
+    pPlainText += Unmasked(text);
 }
 
 void RTFField::AddParagraph(const QString& text) { AddText(text + u'\r'); }

@@ -25,6 +25,9 @@ public:
     RTFField(const QString& rtf, const QString& baseFont, qint32 baseSize);
 
     const RunDict& Styles() const { return pStyles; }
+    // The text the fragments were cut from, as the editor holds it: each fragment's start is its
+    // position in it.
+    const QString& PlainText() const { return pPlainText; }
 
     // The number of "Link" fragments recorded.
     qint32 LinkCount = 0;
@@ -45,6 +48,7 @@ private:
     bool inited = false;
     RTFState PlainState;
     RunDict pStyles;
+    QString pPlainText;
     QString rtfText;
     RTFState State;
     qint32 TxtLen = 1;

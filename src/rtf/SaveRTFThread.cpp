@@ -300,6 +300,7 @@ void SaveRTFThread::SaveAllRTFWritePage(const RTFExportPage& page, bool gatherin
     context.placeholder = LookupIn(&pSnapshot.placeholders);
     context.addLinkTargets = options.linkTargets;
     context.translationTagColor = options.translationTagColor;
+    context.convertTranslationTags = pSnapshot.convertTranslationTags;
 
     FolderRef node(page.id, page.title, page.parent);
     node.directory = page.directory;
@@ -413,8 +414,10 @@ std::shared_ptr<SaveRTFThread> SaveAllToRTF(SaveAllToRTFHost& host, UserPrompts&
     }
 
     host.SetWaitCursor(true);
-    auto job = std::make_shared<SaveRTFThread>(
-        path, RTFExportSnapshot::Take(*context, host.Placeholders(), RTFExportOptions::FromPreferences()));
+    RTFExportSnapshot snapshot
+        = RTFExportSnapshot::Take(*context, host.Placeholders(), RTFExportOptions::FromPreferences());
+    snapshot.convertTranslationTags = host.TranslationTags();
+    auto job = std::make_shared<SaveRTFThread>(path, std::move(snapshot));
     job->SetProgress(&progress);
     QThread* thread = SaveRTFThread::Start(job, [&host, &prompts](const SaveRTFResult& result) {
         host.SetWaitCursor(false);
@@ -443,6 +446,7 @@ bool SaveAsRTF(const SaveAsRTFRequest& request, UserPrompts& prompts)
     RTFTransformContext context;
     context.pageRTF = [&file](const FolderRef&) { return PageFiles::PageRTFForFile(file); };
     context.placeholder = LookupIn(&request.placeholders);
+    context.convertTranslationTags = request.convertTranslationTags;
     const RTFTransformer transformer(request.page, request.book, false, nullptr, nullptr, std::move(context));
     const QString rtf = transformer.GetRTF();
 

@@ -73,6 +73,9 @@ struct RTFExportSnapshot {
     std::shared_ptr<BookSettings> book;
     RTFPlaceholderTable placeholders;
     RTFExportOptions options;
+    // The translation tag remover (RTFTransformContext::convertTranslationTags); unset: the
+    // transformer's own.
+    std::function<QString(const QString& text, bool strip)> convertTranslationTags;
 
     // The project window's tree and book as they are now. Without a current book no node has
     // a page file, so the file gets only its header, empty tables and its end.
@@ -154,6 +157,8 @@ public:
     // The application's placeholder library as it stands now (empty when there is none).
     virtual RTFPlaceholderTable Placeholders() = 0;
     virtual void SetWaitCursor(bool wait) = 0;
+    // The translation tag remover the pages are written with; unset: the transformer's own.
+    virtual std::function<QString(const QString& text, bool strip)> TranslationTags() const { return {}; }
     // Told the thread of a started export, so that its owner can wait for it when it must.
     virtual void JobThread(QThread* /*thread*/) { }
 };
@@ -172,6 +177,7 @@ struct SaveAsRTFRequest {
     QString pageTitle;
     bool isDirty = false;
     RTFPlaceholderTable placeholders;
+    std::function<QString(const QString& text, bool strip)> convertTranslationTags;
 };
 
 // Writes the page's clean RTF to a file the user chooses. True when a file was written.

@@ -155,6 +155,35 @@ void ListBoxItemModel::ExpansionChanged(int row, bool /*expanded*/)
     Q_EMIT dataChanged(index(row, 0), index(row, pList->ColumnCount() - 1), { ExpandedRole });
 }
 
+void ListBoxItemModel::sort(int column, Qt::SortOrder order)
+{
+    if (pList != nullptr && column >= 0)
+        pList->SortRows(column, order == Qt::AscendingOrder);
+}
+
+void ListBoxItemModel::RowsAboutToBeReordered()
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListBoxItemModel::RowsReordered(const std::vector<int>& oldRows)
+{
+    std::vector<int> newRowOf(oldRows.size());
+    for (std::size_t i = 0; i < oldRows.size(); ++i)
+        newRowOf[std::size_t(oldRows[i])] = int(i);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const int row = index.row() >= 0 && std::size_t(index.row()) < newRowOf.size()
+            ? newRowOf[std::size_t(index.row())]
+            : index.row();
+        after.append(index.isValid() ? this->index(row, index.column()) : index);
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void ListBoxItemModel::Detached()
 {
     if (pList == nullptr)

@@ -35,6 +35,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A click on a heading: the list sorts its rows; a negative column leaves them.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     void RowsAboutToBeInserted(int first, int count) override;
@@ -45,6 +47,8 @@ private:
     void ColumnCountChanged() override;
     void CellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) override;
     void ExpansionChanged(int row, bool expanded) override;
+    void RowsAboutToBeReordered() override;
+    void RowsReordered(const std::vector<int>& oldRows) override;
     void Detached() override;
 
     bool IsCheckBox(int column) const;

@@ -6,6 +6,8 @@
 #include "foundation/Color.h"
 #include "model/FolderRef.h"
 
+#include <QString>
+
 #include <memory>
 
 class FindEditor;
@@ -34,6 +36,9 @@ public:
     virtual std::shared_ptr<StyleDef> GetCurrentStyle() { return nullptr; }
     // Colours the selection as one step to undo; false when nothing was coloured.
     virtual bool ColorSelection(Color /*color*/) { return false; }
+    // Inserts the tag of a placeholder the library holds at the selection; nothing for another
+    // name.
+    virtual void ApplyPlaceHolder(const QString& /*name*/) { }
     // The editor's find commands; null when it has none.
     virtual FindEditor* Find() { return nullptr; }
 };

@@ -7,13 +7,20 @@
 #include "app/HelpWin.h"
 #include "model/LibraryStore.h"
 #include "ui/dialogs/Asker.h"
+#include "ui/fields/SelectAllEditField.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/TextWin.h"
+#include "windows/find/FindResultsWin.h"
+#include "windows/find/FindWin.h"
+#include "windows/preview/CustomPreviewSizeWin.h"
+#include "windows/preview/HTMLPreviewWin.h"
+#include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/PageListContainer.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -88,6 +95,36 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
     app->ShowAppHelp(QString(), QString(), QString());
     ASSERT_NE(app->HelpWindow, nullptr);
     EXPECT_EQ(Unnamed(app->HelpWindow), QStringList()) << "HelpWin";
+
+    // The preview of the selected page, its size dialog and the Tidy messages window.
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("WindowHTMLPreview"), -1));
+    ASSERT_NE(app->PreviewWindow, nullptr);
+    EXPECT_EQ(Unnamed(app->PreviewWindow), QStringList()) << "HTMLPreviewWin";
+    QStringList sizeUnnamed;
+    QTimer::singleShot(0, &Main(), [&] {
+        if (auto* dialog = qobject_cast<CustomPreviewSizeWin*>(QApplication::activeModalWidget())) {
+            sizeUnnamed = Unnamed(dialog);
+            dialog->reject();
+        } else
+            sizeUnnamed = QStringList { QStringLiteral("no size dialog") };
+    });
+    app->PreviewWindow->AddCustomSize();
+    EXPECT_EQ(sizeUnnamed, QStringList()) << "CustomPreviewSizeWin";
+    auto* tidy = new TidyPreviewWin;
+    tidy->DisplayContentsWithTitle({ QStringLiteral("line 1 column 1 - Warning") }, QStringLiteral("Tidy"));
+    EXPECT_EQ(Unnamed(tidy), QStringList()) << "TidyPreviewWin";
+    tidy->close();
+
+    // The find dialog and the results window.
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("EditFind"), -1));
+    FindWin* find = FindWin::Open();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(Unnamed(find), QStringList()) << "FindWin";
+    find->close();
+    auto* results = new FindResultsWin(*app, appPrompts);
+    results->Init(std::make_shared<FindHandler>(QStringLiteral("word"), FindHandler::kEntireFolder, false),
+        { FindRef(QStringLiteral("word"), 1, Main().GetRefFromID(100006), 1) });
+    EXPECT_EQ(Unnamed(results), QStringList()) << "FindResultsWin";
 }
 
 } // namespace

@@ -51,6 +51,17 @@ TEST_F(LibraryPaletteAppTest, TheWindowMenuTogglesThePaletteWhichAppliesToTheFro
     EXPECT_TRUE(editor->IsDirty());
     editor->IsDirty(false);
 
+    // A placeholder goes in as its tags.
+    app->WritableLibrary()->PlaceholderDict.SetValue(
+        QStringLiteral("Product"), std::make_shared<GlossaryEntry>(QStringLiteral("Product"), QStringLiteral("Q")));
+    QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+    const int row = palette.Core().Keys().indexOf(QStringLiteral("Product"));
+    ASSERT_GE(row, 0);
+    palette.lb()->setCurrentIndex(palette.lb()->model()->index(row, 0));
+    QTest::mouseClick(palette.ApplyBtn(), Qt::LeftButton);
+    EXPECT_TRUE(editor->Core().context.area.Text().contains(QStringLiteral("[[placeholder]]Product[[/placeholder]]")));
+    editor->IsDirty(false);
+
     ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
     EXPECT_EQ(app->ToolsPalette, nullptr);
     EXPECT_FALSE(Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, true));

@@ -22,6 +22,7 @@
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
+#include <QPushButton>
 
 #include <QAction>
 #include <QCheckBox>
@@ -844,36 +845,65 @@ TEST_F(TextWinTest, TheLinkStripShowsTheLinkUnderTheCaret)
     editor->Core().state.PageLinks->SetValue(QStringLiteral("Setup"),
         LinkRef(QStringLiteral("100002"), QStringLiteral("Setup"), 4, 5, QStringLiteral("steps"), false));
     editor->Core().links.ParseFieldForLinks(0);
-    LinkStrip& strip = *editor->linkCont();
+    LinkContainer& strip = *editor->linkCont();
 
     QTextCursor cursor(editor->ef()->document());
     cursor.setPosition(1);
     editor->ef()->setTextCursor(cursor);
-    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+    EXPECT_TRUE(strip.FieldText().isEmpty());
+    EXPECT_FALSE(strip.ClearBtn()->isEnabled());
     cursor.setPosition(6);
     editor->ef()->setTextCursor(cursor);
-    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: Page 100002#steps"));
-    EXPECT_EQ(strip.DetailText(), QStringLiteral("Text: Setup"));
+    EXPECT_TRUE(strip.FieldText().startsWith(QStringLiteral("100002: "))) << strip.FieldText().toStdString();
+    EXPECT_TRUE(strip.FieldText().endsWith(QStringLiteral("#steps")));
+    EXPECT_TRUE(strip.ClearBtn()->isEnabled());
     cursor.setPosition(12);
     editor->ef()->setTextCursor(cursor);
-    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
-    EXPECT_TRUE(strip.DetailText().isEmpty());
+    EXPECT_TRUE(strip.FieldText().isEmpty());
 }
 
-TEST_F(TextWinTest, TheLinkStripShowsAWebLinksAddressAndOptions)
+TEST_F(TextWinTest, TheLinkStripShowsEachKindOfTarget)
 {
-    LinkStrip strip;
+    LinkContainer strip;
+    strip.FullLink = [](const QString& id) {
+        if (id.contains(u'<'))
+            return id;
+        return id == QStringLiteral("12") ? QStringLiteral("12: Introduction") : QString();
+    };
+    struct Case {
+        const char* what;
+        LinkRef link;
+        QString shown;
+    };
     LinkRef web(QStringLiteral("https://example.org/a"), QStringLiteral("example"), 0, 7, QString(), true);
-    web.ShowInNewWindow = true;
-    strip.SetLink(&web);
-    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: https://example.org/a"));
-    EXPECT_EQ(strip.DetailText(), QStringLiteral("Text: example \u2014 opens in a new window"));
-    LinkRef other(QStringLiteral("100002"), QStringLiteral("Setup"), 0, 5, QString(), false);
-    other.ExternalBook = QStringLiteral("Other Book");
-    strip.SetLink(&other);
-    EXPECT_EQ(strip.TargetText(), QStringLiteral("Link to: Page 100002 in Other Book"));
+    web.isAHVLink = true;
+    LinkRef page(QStringLiteral("12"), QStringLiteral("Intro"), 0, 5, QStringLiteral("setup"), false);
+    LinkRef gone(QStringLiteral("40"), QStringLiteral("Gone"), 0, 4, QStringLiteral("setup"), false);
+    LinkRef other(QStringLiteral("12"), QStringLiteral("Guide"), 0, 5, QString(), false);
+    other.ExternalBook = QStringLiteral("User Guide");
+    LinkRef search(QStringLiteral("help:search='printer's setup'"), QStringLiteral("print"), 0, 5, QString(), false);
+    search.isAHVLink = true;
+    LinkRef helpBook(QStringLiteral("book=id=x"), QStringLiteral("book"), 0, 4, QString(), false);
+    helpBook.isAHVLink = true;
+    const Case cases[] = {
+        { "a web link, help-viewer flag or not", web, QStringLiteral("https://example.org/a") },
+        { "a page and its anchor", page, QStringLiteral("12: Introduction#setup") },
+        { "a page that is gone", gone, QString() },
+        { "another book, no anchor", other, QStringLiteral("<User Guide> 12#") },
+        { "a search", search, QStringLiteral("Search Link: printers setup") },
+        { "another help-viewer target", helpBook, QStringLiteral("book\tid=x") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strip.SetLink(&c.link);
+        EXPECT_EQ(strip.FieldText(), c.shown);
+        EXPECT_EQ(strip.ClearBtn()->isEnabled(), !c.shown.isEmpty());
+    }
+    strip.EnableLinkButtons(false);
     strip.SetLink(nullptr);
-    EXPECT_EQ(strip.TargetText(), QStringLiteral("No link selected"));
+    EXPECT_TRUE(strip.FieldText().isEmpty());
+    EXPECT_FALSE(strip.ClearBtn()->isEnabled());
+    EXPECT_FALSE(strip.MakeLinkBtn()->isEnabled()) << "the linking buttons keep their state";
 }
 
 // With a page editor open, File > Close All is there to close it.

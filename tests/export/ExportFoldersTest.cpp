@@ -332,13 +332,15 @@ TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
     Touch(dest + QStringLiteral("/ZOV Translation Base Language/notes.txt"));
     Touch(dest + QStringLiteral("/readme.txt"));
     TestPrompts ui;
+    const QString trash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    const QStringList notes { QStringLiteral("notes*.txt") };
+    const qsizetype trashedBefore = QDir(trash).entryList(notes, QDir::Files).size();
     EXPECT_TRUE(ExportFolders::EmptyDestination(book, ui));
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("readme.txt")));
-    // Nothing was recorded, so what went is in the Trash.
-    const QString trash
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("ZOV Translation Base Language/notes.txt")));
+    // Nothing was recorded, so what went is in the Trash, file by file as the question counted.
+    EXPECT_EQ(QDir(trash).entryList(notes, QDir::Files).size(), trashedBefore + 1);
 }
 
 TEST_F(BookFolders, RefusedDestinationIsNeitherAskedAboutNorTouched)

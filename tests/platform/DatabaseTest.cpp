@@ -661,8 +661,9 @@ TEST_F(DatabaseTest, ReadOnlyConnectionRefusesWhatItCannotTrust)
         EXPECT_FALSE(reader.IsConnected()) << path.toStdString();
         EXPECT_TRUE(reader.Error()) << path.toStdString();
         EXPECT_FALSE(reader.ErrorMessage().isEmpty()) << path.toStdString();
-        if (QFileInfo(path).isFile())
+        if (QFileInfo(path).isFile()) {
             EXPECT_EQ(TestSupport::ReadFile(path), before) << path.toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
 }

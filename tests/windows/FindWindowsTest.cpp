@@ -4,6 +4,7 @@
 
 #include "TestPrompts.h"
 #include "model/BookSettings.h"
+#include "model/ListBoxModel.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
 #include "ui/FindHost.h"
@@ -177,6 +178,53 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     EXPECT_EQ(page.beeps, 1);
     page.find._EditFindAgain_Action();
     EXPECT_EQ(page.area.SelStart(), 2);
+}
+
+TEST_F(FindWindowsTest, ResultsSortByEitherColumnAndKeepTheWhereWidth)
+{
+    AddPage(10, QStringLiteral("Ten"), QStringLiteral("word"));
+    AddPage(9, QStringLiteral("Nine"), QStringLiteral("word"));
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    QTest::keyClicks(find->ef(), QStringLiteral("word"));
+    QTest::keyClick(find->ef(), Qt::Key_Return);
+    FindResultsWin* results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    ListBoxModel& list = results->List();
+    const auto column = [&list](int index) {
+        QStringList cells;
+        for (int row = 0; row < list.ListCount(); ++row)
+            cells.append(list.Cell(row, index));
+        return cells;
+    };
+    EXPECT_EQ(column(0).first(), QStringLiteral("ID: 1-Home")) << "search order until sorted";
+    EXPECT_EQ(column(0).last(), QStringLiteral("ID: 9-Nine"));
+
+    // "Where" sorts as text ignoring case; "Match" by character codes, capitals first.
+    results->lb()->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(column(0),
+        QStringList({ QStringLiteral("ID: 1-Home"), QStringLiteral("ID: 10-Ten"),
+            QStringLiteral("ID: 2-Getting started"), QStringLiteral("ID: 2-Getting started"),
+            QStringLiteral("ID: 2-Getting started"), QStringLiteral("ID: 9-Nine") }));
+    results->lb()->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(column(1),
+        QStringList({ QStringLiteral("Word"), QStringLiteral("word"), QStringLiteral("word"),
+            QStringLiteral("word too."), QStringLiteral("word, a Word"), QStringLiteral("word.") }));
+
+    // A sorted row still opens its own hit: the third of page 2.
+    const QModelIndex last = results->lb()->model()->index(5, 0);
+    results->lb()->setCurrentIndex(last);
+    EXPECT_EQ(results->lb()->currentIndex().row(), 5);
+    QTest::keyClick(results->lb(), Qt::Key_Return);
+    FakeEditor& page = *host.editors[2];
+    EXPECT_EQ(page.area.SelStart(), page.area.Text().lastIndexOf(QStringLiteral("word")));
+
+    // The width the writer gives "Where" is the next window's.
+    results->lb()->setColumnWidth(0, 173);
+    results->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindResultsWin::Current() == nullptr; }, 5000));
+    auto* next = new FindResultsWin(host, prompts);
+    EXPECT_EQ(next->lb()->columnWidth(0), 173);
 }
 
 TEST_F(FindWindowsTest, NoHitsBeepAndKeepTheDialog)

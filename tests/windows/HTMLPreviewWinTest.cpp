@@ -5,6 +5,7 @@
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "ui/PreviewHost.h"
+#include "windows/preview/StatusCanvas.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -70,6 +71,19 @@ void SavePicture(QWidget* window, const QString& name)
     window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// Whether the widget shows anything but its white background.
+bool Painted(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
 QByteArray PageHTML(int id, const QByteArray& links)
 {
     return "<html><head><title>" + QByteArray::number(id) + "</title></head><body><h1>Page " + QByteArray::number(id)
@@ -116,7 +130,17 @@ TEST_F(HTMLPreviewWinTest, FollowsPageLinksHandsWebLinksOnAndGoesBack)
     EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
     EXPECT_FALSE(win.BackBtn()->isEnabled());
     EXPECT_TRUE(host.prepared.isEmpty());
-    SavePicture(&win, QStringLiteral("HTMLPreviewWin"));
+    // The strip says where a hovered link leads, short against the page shown.
+    Q_EMIT win.HView()->page()->linkHovered(
+        win.HView()->url().resolved(QUrl(QStringLiteral("13.html#top"))).toString());
+    EXPECT_EQ(win.status()->Text(), QStringLiteral("Go to \"13.html#top\""));
+    if (!qEnvironmentVariableIsEmpty("QUILLORY_SCREENSHOTS")) {
+        // The viewer paints a moment after its load has finished.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Painted(win.HView()); }, 10000));
+        SavePicture(&win, QStringLiteral("HTMLPreviewWin"));
+    }
+    Q_EMIT win.HView()->page()->linkHovered(QString());
+    EXPECT_TRUE(win.status()->Text().isEmpty());
 
     Click("script");
     Click("web");

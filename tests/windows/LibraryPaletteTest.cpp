@@ -518,6 +518,30 @@ TEST_F(LibraryPaletteTest, SavingASetAsksForANameUntilOneIsAccepted)
     EXPECT_FALSE(TestSupport::ReadFile(SetFile(kGL, QStringLiteral("Terms"))).contains("Product"));
 }
 
+TEST_F(LibraryPaletteTest, DuplicatingAlwaysAsksForTheDefaultAndRecordsTheCopy)
+{
+    Library().HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry(QStringLiteral("Aside"), QStringLiteral("<a>")));
+    Show(kHTML);
+    ASSERT_TRUE(core.SaveSetFile(kHTML, QStringLiteral("Basic"), false));
+    prompts.queuedTexts = { QStringLiteral("Basic"), QStringLiteral("Copy") };
+    prompts.queuedConfirms = { false, false };
+    dialogs.menuAnswers = { QStringLiteral("Duplicate This Library") };
+    core.SetLoadSavePop_MouseDown();
+    EXPECT_EQ(prompts.textQuestions.first().prompt, QStringLiteral("Name for this set"));
+    EXPECT_EQ(prompts.questions, (QStringList { QStringLiteral("Replace set?"), QStringLiteral("Default set?") }));
+    EXPECT_EQ(prompts.explanations.first(),
+        QStringLiteral("You already have a HTML Snippets library by the name of \"Basic\". Do you want to replace it "
+                       "with the current list?"));
+    EXPECT_TRUE(prompts.questionBeeps.first());
+    EXPECT_TRUE(TestSupport::ReadFile(SetFile(kHTML, QStringLiteral("Copy"))).contains("Aside"));
+    EXPECT_EQ(core.CurrentLibraryFileName(), QStringLiteral("Copy"));
+    EXPECT_EQ(host.bookWrites, 0);
+
+    // A file that is not there leaves the kind's record as it was.
+    core.InitListFile(kHTML, dir.filePath(QStringLiteral("gone.xml")), true);
+    EXPECT_EQ(core.CurrentLibraryFileName(), QStringLiteral("Copy"));
+}
+
 TEST_F(LibraryPaletteTest, LoadingASetReplacesTheLibraryAndOffersItAsTheBooksDefault)
 {
     Library().GlossaryDict.SetValue(QStringLiteral("qy"), Entry(QStringLiteral("qy"), QStringLiteral("Quillory")));

@@ -22,6 +22,7 @@
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
 #include "ui/PageEditorWindow.h"
+#include "ui/PagePreviewHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -1104,6 +1105,90 @@ TEST_F(ProjectCoreTest, TheContextualMenuFollowsTheSelectedRow)
     EXPECT_FALSE(core.HandleContextualMenuAction(S("Unknown")));
     EXPECT_TRUE(core.HandleContextualMenuAction(S("show html preview")));
     EXPECT_EQ(prompts.beeps, 1);
+}
+
+// The application's preview, as the tree's preview commands reach it.
+class FakePreview final : public PagePreviewHost {
+public:
+    void ShowHTMLPreview(const FolderRefPtr& node, bool force) override
+    {
+        shown.append(node->id);
+        forced = forced || force;
+    }
+    QList<qint32> shown;
+    bool forced = false;
+};
+
+TEST_F(ProjectCoreTest, APreviewSavesTheOpenEditorAsAskedThenShowsThePage)
+{
+    FakePreview preview;
+    core.SetPreviewHost(&preview);
+    OpenFirst();
+    ExpandAllRows();
+    Preferences::SetBooleanValue(S("autosaveforpreview"), false);
+    auto* editor = static_cast<FakeEditor*>(editors.OpenPage(core.GetRefFromID(100001), nullptr));
+    editor->prompts = &prompts;
+
+    // No row: nothing at all.
+    core.ShowHTMLPreviewOfListSelection(-1);
+    EXPECT_EQ(prompts.beeps, 0);
+    EXPECT_TRUE(preview.shown.isEmpty());
+
+    struct Case {
+        const char* name;
+        bool autosave;
+        bool answer;
+        bool failSave;
+        int questions;
+        int saves;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "No leaves the page unsaved and shows nothing", false, false, false, 1, 0, false },
+        { "Yes saves, then shows", false, true, false, 1, 1, true },
+        { "the preference saves without asking", true, true, false, 0, 1, true },
+        { "a failed save is told by the editor and shows nothing", true, true, true, 0, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::SetBooleanValue(S("autosaveforpreview"), c.autosave);
+        editor->dirty = true;
+        editor->failSave = c.failSave;
+        editor->saves = 0;
+        preview.shown.clear();
+        prompts.questions.clear();
+        prompts.alerts.clear();
+        prompts.queuedConfirms = { c.answer };
+        core.ShowHTMLPreviewOfListSelection(Row(100001));
+        EXPECT_EQ(prompts.questions.size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(prompts.questions.first(), S("Save changes?"));
+        }
+        EXPECT_EQ(editor->saves, c.saves);
+        EXPECT_EQ(preview.shown, c.shown ? QList<qint32> { 100001 } : QList<qint32> {});
+        EXPECT_EQ(prompts.alerts.size(), c.failSave ? 1 : 0) << "a failure is told once";
+    }
+    prompts.queuedConfirms.clear();
+    EXPECT_FALSE(preview.forced) << "the tree's preview renders only stale pages";
+
+    // A clean page, and a page with no editor, are shown without a question; one whose file is
+    // gone beeps.
+    editor->dirty = false;
+    preview.shown.clear();
+    prompts.questions.clear();
+    core.ShowHTMLPreviewOfListSelection(Row(100001));
+    core.ShowHTMLPreviewOfListSelection(Row(100002));
+    EXPECT_EQ(preview.shown, QList<qint32>({ 100001, 100002 }));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    ASSERT_TRUE(QFile::remove(SourceFile(100002)));
+    core.ShowHTMLPreviewOfListSelection(Row(100002));
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(preview.shown.size(), 2);
+
+    // The contextual menu's command previews the selected row.
+    Select(100001);
+    EXPECT_TRUE(core.HandleContextualMenuAction(S("Show HTML Preview")));
+    EXPECT_EQ(preview.shown.size(), 3);
 }
 
 TEST_F(ProjectCoreTest, TheMenusReadTheCoresState)

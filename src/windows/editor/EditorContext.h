@@ -47,6 +47,8 @@ struct EditorState {
 
     ImageDict imageDict;
     std::optional<LinkDict> PageLinks;
+    // The page's anchors by name; absent until read or until the first anchor is made.
+    std::optional<AnchorDict> PageAnchors;
     QList<LinkRef> LinkDetectArr;
     QList<int> LinkStarts;
     QStringList badLinks;

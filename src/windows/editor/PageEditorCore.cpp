@@ -16,12 +16,18 @@ PageEditorCore::PageEditorCore(
     , tracking(context, links, tags)
     , guards(context, links)
     , sections(context)
+    , rawLinks(context, sections)
+    , linkCommands(context, links, tags, rawLinks, history, tracking)
+    , anchors(context, links, linkCommands)
+    , drops(context, linkCommands, rawLinks, tags)
     , formatting(context, sections, history, tracking)
     , clipboard(context, links, history, clips)
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
+    , placeholders(context, sections, quickStyles)
     , editCommands(context, quickStyles, tracking)
     , contextMenu(*this)
+    , translation(context, history, links, sections)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
     , pTicks(std::move(ticks))
 {
@@ -31,6 +37,20 @@ PageEditorCore::PageEditorCore(
             if (state.PageLinks)
                 state.PageLinks->Remove(link.LinkText);
         } });
+    ContextMenuCommands& commands = contextMenu.commands;
+    commands.MakeWebLink = [this] { linkCommands.MakeWebLink(); };
+    commands.SelectWebLink = [this](int offset) { linkCommands.SelectWebLink(offset); };
+    commands.EditWebLinkAdddress = [this](int offset) { linkCommands.EditWebLinkAdddress(offset); };
+    commands.AddAppleHelpViewerLink = [this] { linkCommands.AddAppleHelpViewerLink(); };
+    commands.AddAnchor = [this] { anchors.AddAnchor(); };
+    commands.DeleteAnchor = [this] { anchors.DeleteAnchor(); };
+    commands.SetAnchor = [this](const QString& name) { anchors.SetAnchor(name); };
+    commands.HandleCCMenuAnchors
+        = [this](HCMenu& menu, const LinkRef& link) { anchors.HandleCCMenuAnchors(menu, link); };
+    commands.HandleCCMenuPlaceholderItems = [this](HCMenu& menu) { placeholders.HandleCCMenuPlaceholderItems(menu); };
+    commands.ApplyPlaceHolder = [this](const QString& name) { placeholders.ApplyPlaceHolder(name); };
+    context.hooks.RemoveTranslationTag = [this] { translation.RemoveTranslationTag(); };
+    commands.AddTranslationTag = [this] { translation.AddTranslationTag(); };
 }
 
 bool PageEditorCore::KeyDown(const QString& key, bool commandDown)

@@ -6,16 +6,22 @@
 // widgets and wiring of its own.
 
 #include "model/GlossaryEntry.h"
+#include "windows/editor/AnchorCommands.h"
 #include "windows/editor/CSSQuickStyles.h"
 #include "windows/editor/CharacterFormatting.h"
 #include "windows/editor/EditCommands.h"
 #include "windows/editor/EditorContext.h"
 #include "windows/editor/EditorContextMenu.h"
+#include "windows/editor/EditorTranslationTags.h"
 #include "windows/editor/EditorUndoHistory.h"
+#include "windows/editor/LinkCommands.h"
 #include "windows/editor/LinkRuns.h"
+#include "windows/editor/LinkStripDrops.h"
 #include "windows/editor/MarkupGuards.h"
 #include "windows/editor/PageClipboard.h"
+#include "windows/editor/PlaceholderCommands.h"
 #include "windows/editor/QuickStyles.h"
+#include "windows/editor/RawHTMLLinks.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/SelectionTracking.h"
 #include "windows/editor/TagSelection.h"
@@ -63,12 +69,18 @@ public:
     SelectionTracking tracking;
     MarkupGuards guards;
     RawHTMLSections sections;
+    RawHTMLLinks rawLinks;
+    LinkCommands linkCommands;
+    AnchorCommands anchors;
+    LinkStripDrops drops;
     CharacterFormatting formatting;
     PageClipboard clipboard;
     QuickStyles quickStyles;
     CSSQuickStyles cssStyles;
+    PlaceholderCommands placeholders;
     EditCommands editCommands;
     EditorContextMenu contextMenu;
+    EditorTranslationTags translation;
 
     // Raised with the inserted text selected after a glossary entry with a style expanded; gives
     // the text the style's looks unless the window answers it otherwise.

@@ -7,13 +7,18 @@
 #include "html/PageRendering.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
+#include "model/GlossaryEntry.h"
+#include "model/ImageTags.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
+#include "model/PlaceholderCheck.h"
 #include "model/StyleDef.h"
+#include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rtf/SaveRTFThread.h"
+#include "translation/TranslationMarkup.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -28,6 +33,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,28 +91,20 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     if (PageEditorHost* host = pHosts.editor)
         pCore->init([host](const QString& abbreviation) { return host->GlossaryEntryFor(abbreviation); });
     pCore->SetLibrary(pHosts.library, pHosts.lastStyle);
+    ConnectLinks();
     EditorHooks& hooks = pCore->context.hooks;
     hooks.dirtyChanged = [this](bool dirty) { IsDirty(dirty); };
     hooks.optionKeyDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
-    hooks.DeleteImage = [this](const QString& fileName, bool isMovie) {
-        // The name comes from page text: only its base name, inside the book's own folder.
-        const QString base = QFileInfo(fileName).fileName();
-        const BookFolderState folders = PageStore::FolderStateOf(Model());
-        const QString folder = isMovie ? Globals::GetExtrasFolder(folders) : book->ImageFolder;
-        if (base.isEmpty() || base == QStringLiteral("..") || folder.isEmpty())
-            return;
-        // A file that is gone is not asked about.
-        const QString path = QDir(folder).filePath(base);
-        if (!QFileInfo(path).isFile())
-            return;
-        const QString kind = isMovie ? QStringLiteral("QuickTime") : QStringLiteral("image");
-        if (!pHosts.prompts->MyConfirmExplained(QStringLiteral("Move to trash?"),
-                QStringLiteral("Would you like Quillory to move the ") + kind + QStringLiteral(" file to the Trash?"),
-                false))
-            return;
-        QFile::moveToTrash(path);
-    };
+    hooks.DeleteImage = [this](const QString& fileName, bool isMovie) { pImages->DeleteImage(fileName, isMovie); };
+    hooks.EditImage = [this](const ImageRef& image) { pImages->EditImage(image); };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
+    pCore->translation.taggerInputs = [this] { return TaggerInputs(); };
+    pImages = std::make_unique<ImageCommands>(pCore->context, pCore->sections, pCore->tracking);
+    pImages->SetHost(pHosts.images);
+    pImages->usedByOtherPages
+        = [this](const QString& name) { return ImageTags::UsedByOtherPages(Model(), pSourceRef->id, name); };
+    pImages->moveToTrash = [](const QString& path) { Globals::MoveToTrash(path); };
+    pImages->mousePos = [] { return QCursor::pos(); };
     if (pHosts.menus != nullptr) {
         if (pHosts.books != nullptr)
             pMenuBar = new WindowMenuBar(MenuDescription::AppMenu(), this, *pHosts.menus, *pHosts.books);
@@ -158,7 +156,7 @@ void TextWin::BuildControls()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    pLinkCont = new LinkStrip(central);
+    pLinkCont = new LinkContainer(central);
     layout->addWidget(pLinkCont);
     pStrips = std::make_unique<EditorStripPair>(*pStyleCont, *pLinkCont);
 
@@ -212,6 +210,14 @@ void TextWin::ConnectControls()
         return mime != nullptr ? TextWinEditField::ClipFromMime(*mime) : PageClipData();
     };
     commands.Refresh = [this] { pEf->viewport()->update(); };
+    commands.HandleImageMenuSelections = [this](const QString& item) { pImages->HandleImageMenuSelections(item); };
+    commands.EmbedQuickTimeMovieTag = [this] { pImages->EmbedQuickTimeMovieTag(); };
+    commands.AddTextToGlossary = [this, &core](const QString& text) {
+        // The editor stores an accepted entry itself and refreshes the palette.
+        if (pHosts.glossary != nullptr)
+            pHosts.glossary->EditGlossaryEntry(
+                std::make_shared<GlossaryEntry>(QString(), core.placeholders.GlossaryText(text)));
+    };
     connect(pDontIndexCB, &QCheckBox::clicked, this, [this](bool checked) {
         if (!pSourceRef)
             return;
@@ -255,6 +261,7 @@ void TextWin::AddMenuHandlers()
     pHandlers.Bind(MenuCommands::kFileSaveAsRTF, [this] { return FileSaveAsRTF(); });
     pHandlers.Bind(MenuCommands::kEditSelectAll, [&core] { return core.EditSelectAll(); });
     pHandlers.Bind(MenuCommands::kEditDelete, [&core] { return core.EditDelete(); });
+    pHandlers.Bind(MenuCommands::kEditInsertimage, [this] { return pImages->_EditInsertimage_Action(); });
     pHandlers.Bind(MenuCommands::kEditReapplyLastQuickStyle, [&core] { return core.EditReapplyLastQuickStyle(); });
     pHandlers.Bind(MenuCommands::kStylePlain, [&core] { return core.StylePlain(); });
     pHandlers.Bind(MenuCommands::kEditFindAgain, [this] { return pFind->_EditFindAgain_Action(); });
@@ -284,9 +291,22 @@ void TextWin::AddMenuHandlers()
         core.formatting.StyleCont_FontChanged(family);
         return true;
     });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAddTranslationTag, [&core] {
+        core.translation.AddTranslationTag();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsAutoGenerateTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(false);
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationTagsClearAllTags, [&core] {
+        core.translation.ApplyAutoTranslationTags(true);
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kAlignmentLeft, [&core] { return core.formatting.Alignment(0); });
     pHandlers.Bind(MenuCommands::kAlignmentCenter, [&core] { return core.formatting.Alignment(1); });
     pHandlers.Bind(MenuCommands::kAlignmentRight, [&core] { return core.formatting.Alignment(2); });
+    AddLinkHandlers();
 }
 
 QString TextWin::SizeCaption(int index) const
@@ -327,9 +347,13 @@ void TextWin::EnableMenuItems(MenuState& state)
     if (MenuItemState* plain = state.Item(MenuCommands::kStylePlain))
         plain->checked = menu.plain;
     state.Enable(MenuCommands::kEditDelete, menu.deleteEnabled);
+    const ImageCommands::MenuItem insertImage = pImages->InsertImageItem();
+    state.Enable(MenuCommands::kEditInsertimage, insertImage.enabled);
+    state.SetText(MenuCommands::kEditInsertimage, insertImage.text);
     state.Enable(MenuCommands::kEditReapplyLastQuickStyle, menu.reapplyLastQuickStyleEnabled);
     state.SetText(MenuCommands::kEditDelete, menu.deleteText);
     state.SetText(MenuCommands::kFileSave, QStringLiteral("Save"));
+    EnableLinkItems(state);
     if (MenuItemState* bold = state.Item(MenuCommands::kStyleBold))
         bold->checked = menu.bold;
     if (MenuItemState* italic = state.Item(MenuCommands::kStyleItalic))
@@ -375,6 +399,11 @@ PageEditorHooks TextWin::Hooks()
     hooks.folders = PageStore::FolderStateOf(Model());
     if (PageEditorHost* host = pHosts.editor)
         hooks.checkStyles = [host](PageData& page) { host->CheckStyles(page); };
+    if (const LibraryStore* library = pHosts.library) {
+        hooks.checkTextForPlaceholders = [library](PageData& page) {
+            page.badPlaceholders += PlaceholderCheck::MissingLines(page.plainText, library->PlaceholderDict);
+        };
+    }
     hooks.preprocessZOVHTML = [this](PageData& page) {
         const int top = pEf->verticalScrollBar()->value();
         const int left = pEf->horizontalScrollBar()->value();
@@ -407,6 +436,20 @@ std::optional<QString> TextWin::ReadPage()
     return std::nullopt;
 }
 
+TranslationTagInputs TextWin::TaggerInputs() const
+{
+    TranslationTagInputs inputs;
+    if (book)
+        inputs.placeholderExclusions = book->translationExclusionList.split(u'\t', Qt::SkipEmptyParts);
+    if (const LibraryStore* library = pHosts.library) {
+        inputs.placeholderStyle = [library](const QString& name) -> std::shared_ptr<const StyleDef> {
+            const std::shared_ptr<GlossaryEntry> entry = library->PlaceholderDict.Value(name);
+            return entry ? entry->Style : nullptr;
+        };
+    }
+    return inputs;
+}
+
 bool TextWin::init()
 {
     if (!pCore)
@@ -424,8 +467,10 @@ bool TextWin::init()
         return false;
     }
     PageStore::ReadPageLinks(pData, book.get());
+    PageStore::ReadPageAnchors(pData, book.get());
     EditorState& state = pCore->state;
     state.PageLinks = pData.PageLinks ? pData.PageLinks : LinkDict();
+    state.PageAnchors = pData.PageAnchors;
     state.imageDict = pData.imageDict;
     if (!pData.BaseFont.isEmpty())
         state.BaseFont = pData.BaseFont;
@@ -437,8 +482,12 @@ bool TextWin::init()
         pArea->SetRTFData(pData.rtf);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
+        pCore->translation.ParseFieldForTranslationIDs();
+        pImages->CheckTextForImages();
         pArea->Select(0, 0);
+        pCore->placeholders.CheckTextForPlaceholders();
     }
+    CheckLoadedLinks();
     // The strips show the looks at the caret from the start.
     pCore->tracking.TrackSelection();
     if (!pData.MetaData)
@@ -471,6 +520,12 @@ void TextWin::UpdateStyles()
     };
     const IgnoreScope ignore(pCore->state);
     QuickStyleCheck(access, nullptr).UpdateStyles(*pEf->document(), { pCore->state.BaseFont, pCore->state.BaseSize });
+}
+
+void TextWin::ApplyPlaceHolder(const QString& name)
+{
+    if (pCore && !pLoadFailed)
+        pCore->placeholders.ApplyPlaceHolder(name);
 }
 
 void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
@@ -529,11 +584,20 @@ bool TextWin::SaveFile()
     pData.PageLinks = pCore->state.PageLinks;
     pData.imageDict = pCore->state.imageDict;
     pData.LinkDetectArr = pCore->state.LinkDetectArr;
-    if (!PageStore::SaveFile(pData, Model(), Hooks()))
+    pData.PageAnchors = pCore->state.PageAnchors;
+    PageEditorHooks hooks = Hooks();
+    // The links saved are those the text holds as it is saved.
+    hooks.parseFieldForLinks = [this](PageData& page) {
+        pCore->links.ParseFieldForLinks(0);
+        page.LinkDetectArr = pCore->state.LinkDetectArr;
+        page.PageLinks = pCore->state.PageLinks;
+    };
+    if (!PageStore::SaveFile(pData, Model(), hooks))
         return false;
     IsDirty(false);
     if (pHosts.project != nullptr)
         pHosts.project->TreeChanged();
+    Q_EMIT PageSaved();
     return true;
 }
 
@@ -559,6 +623,8 @@ void TextWin::SetTitle(const FolderRef& node)
     const QString name = node.DisplayName(Model());
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
+    if (pCore)
+        pCore->anchors.PageTitle = name;
     pTitle = title;
     pMenuText = node.isIndex ? name : QStringLiteral("ID ") + title;
     setWindowTitle(title + QStringLiteral("[*]"));
@@ -654,6 +720,8 @@ void TextWin::closeEvent(QCloseEvent* event)
         pHosts.menus->UnregisterWindow(std::exchange(pId, 0));
     if (PageMetaDataPalette* palette = pHosts.editor != nullptr ? pHosts.editor->KeywordPalette() : nullptr)
         palette->HandleTextWinClosing(this);
+    if (pHosts.images != nullptr && pHosts.images->HasImageInfoFloater())
+        pHosts.images->ShowImageInfo(nullptr, QPoint());
 }
 
 bool TextWin::FileSave()
@@ -696,6 +764,7 @@ bool TextWin::FileSaveAsRTF()
     request.book = book.get();
     request.pageTitle = PageTitle;
     request.isDirty = IsDirty();
+    request.convertTranslationTags = Globals::ZOVConvertTranslationTags;
     SaveAsRTF(request, *pHosts.prompts);
     return true;
 }

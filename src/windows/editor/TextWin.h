@@ -7,7 +7,11 @@
 #include "model/PageStore.h"
 #include "ui/BooksHost.h"
 #include "ui/CommandRouter.h"
+#include "ui/EditorsHost.h"
 #include "ui/FindHost.h"
+#include "ui/GlossaryEditorHost.h"
+#include "ui/ImagesHost.h"
+#include "ui/LinkDialogsHost.h"
 #include "ui/MenusHost.h"
 #include "ui/PageEditorHost.h"
 #include "ui/PageEditorWindow.h"
@@ -16,7 +20,9 @@
 #include "ui/WinCheckWin.h"
 #include "ui/fields/Ticks.h"
 #include "windows/editor/EditorFind.h"
-#include "windows/editor/LinkStrip.h"
+#include "windows/editor/EditorLinkTargets.h"
+#include "windows/editor/ImageCommands.h"
+#include "windows/editor/LinkContainer.h"
 #include "windows/editor/PageEditorCore.h"
 #include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextEditTextArea.h"
@@ -49,9 +55,17 @@ struct TextWinHosts {
     BooksHost* books = nullptr;
     ProjectHost* project = nullptr;
     PageEditorHost* editor = nullptr;
+    // The image windows; null: the image commands that open one beep.
+    ImagesHost* images = nullptr;
     // The application's libraries and the quick style applied last in any editor.
     LibraryStore* library = nullptr;
     std::shared_ptr<StyleDef>* lastStyle = nullptr;
+    // The link dialogs; null: the commands that ask for a target do nothing.
+    LinkDialogsHost* linkDialogs = nullptr;
+    // Opens a link's target page.
+    EditorsHost* editors = nullptr;
+    // The glossary entry editor that selected text is added through; null offers none.
+    GlossaryEditorHost* glossary = nullptr;
 };
 
 class TextWin final : public WinCheckWin,
@@ -80,8 +94,9 @@ public:
 
     TextWinEditField* ef() const { return pEf; }
     StyleStrip* StyleCont() const { return pStyleCont; }
-    LinkStrip* linkCont() const { return pLinkCont; }
+    LinkContainer* linkCont() const { return pLinkCont; }
     PageEditorCore& Core() { return *pCore; }
+    ImageCommands& Images() { return *pImages; }
     // The clock of typing runs and double clicks; tests set their own.
     void SetTickSource(Ticks::Source source) { pTicks = std::move(source); }
 
@@ -99,6 +114,8 @@ public:
     void UpdateStyles();
     // Gives the selection a quick style: its tags and looks, or its looks alone.
     void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
+    // Inserts the tag of a placeholder of the library at the selection.
+    void ApplyPlaceHolder(const QString& name) override;
     // A font the writer chose in the strip joins the book's document fonts.
     void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;
@@ -127,6 +144,10 @@ public:
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
 
+Q_SIGNALS:
+    // The page and its link and anchor rows were written.
+    void PageSaved();
+
 protected:
     // Placement as the window is first shown.
     void Open() override;
@@ -151,10 +172,22 @@ private:
     void OpenEditor();
     void ConnectControls();
     void AddMenuHandlers();
+    void AddLinkHandlers();
+    void ConnectLinks();
+    // The link and anchor commands' menu items.
+    void EnableLinkItems(MenuState& state);
+    // Opens the linked page, or selects its row in the page list.
+    void GoToSourcePage(qint32 pageId);
+    void ShowSourceInList(qint32 pageId);
+    // After the page is in the field: its raw-HTML page references checked and every problem with
+    // its links told.
+    void CheckLoadedLinks();
     void ShowMeta();
     bool ConfirmSave();
     void Activate();
     PageEditorHooks Hooks();
+    // The book's placeholder exclusion list and the library's placeholder styles, for the tagger.
+    TranslationTagInputs TaggerInputs() const;
     ModelContext& Model() const { return *pHosts.model; }
 
     bool FileSave();
@@ -189,8 +222,10 @@ private:
     std::unique_ptr<TextEditTextArea> pArea;
     std::unique_ptr<PageEditorCore> pCore;
     std::unique_ptr<EditorFind> pFind;
+    std::unique_ptr<EditorLinkTargets> pLinkTargets;
+    std::unique_ptr<ImageCommands> pImages;
     StyleStrip* pStyleCont = nullptr;
-    LinkStrip* pLinkCont = nullptr;
+    LinkContainer* pLinkCont = nullptr;
     std::unique_ptr<EditorStripPair> pStrips;
     QCheckBox* pDontIndexCB = nullptr;
     QPushButton* pHTMLPreviewBtn = nullptr;

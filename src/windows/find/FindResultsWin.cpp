@@ -1,16 +1,20 @@
 #include "windows/find/FindResultsWin.h"
 
 #include "foundation/UserPrompts.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
 #include "ui/FindHost.h"
 #include "ui/ListBoxItemModel.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -22,12 +26,40 @@ QPointer<FindResultsWin>& Instance()
     return window;
 }
 
+// The hits: "Match" sorts by character codes, letter case included, as a case-matching search
+// compares; "Where" as text ignoring case, so page 10 comes before page 9.
+class HitList final : public ListBoxModel {
+protected:
+    bool CompareRowsEvent(int row1, int row2, int column, int& result) override
+    {
+        if (column != 1)
+            return false;
+        result = Cell(row1, column).compare(Cell(row2, column), Qt::CaseSensitive);
+        return true;
+    }
+};
+
+// Every other row, from the first, on a pale blue.
+class StripedRows final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() % 2 == 0)
+            option->backgroundBrush = QColor(0xED, 0xF3, 0xFE);
+    }
+};
+
 } // namespace
 
 FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* parent)
     : WinCheckWin(QStringLiteral("FindResultsWin"), parent)
     , pHost(host)
     , pPrompts(prompts)
+    , pList(std::make_unique<HitList>())
 {
     setObjectName(QStringLiteral("FindResultsWin"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,20 +70,31 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
 
-    pList.SetColumnCount(2);
-    pList.Headings = { QStringLiteral("Where"), QStringLiteral("Match") };
+    pList->SetColumnCount(2);
+    pList->Headings = { QStringLiteral("Where"), QStringLiteral("Match") };
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(20, 13, 20, 20);
     pLabel = new QLabel(central);
     pLabel->setTextFormat(Qt::PlainText);
-    pModel = new ListBoxItemModel(&pList, this);
+    pModel = new ListBoxItemModel(pList.get(), this);
     pView = new QTreeView(central);
     pView->setModel(pModel);
     pView->setRootIsDecorated(false);
     pView->setUniformRowHeights(true);
     pView->setTabKeyNavigation(false);
     pView->setAccessibleName(QStringLiteral("Search results"));
+    pView->setItemDelegate(new StripedRows(pView));
+    pView->header()->setSectionsMovable(false);
+    pView->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    pView->setSortingEnabled(true);
+    // The width the writer left the "Where" column at; without one, it fits the rows.
+    bool stored = false;
+    const int width
+        = Preferences::StringValue(PreferenceKeys::kFindResultsWinListColumnWidth, QString()).toInt(&stored);
+    if (stored && width > 0)
+        pView->header()->resizeSection(0, width);
+    pColumnStored = stored && width > 0;
     pView->installEventFilter(this);
     layout->addWidget(pLabel);
     layout->addWidget(pView, 1);
@@ -67,18 +110,27 @@ FindResultsWin* FindResultsWin::Current() { return Instance().data(); }
 void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& hits)
 {
     pLabel->setText(QStringLiteral("Search results for \"") + (handler ? handler->FindStr : QString()) + u'"');
-    pList.DeleteAllRows();
+    // The rows come in search order until the writer sorts them.
+    pView->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    pList->DeleteAllRows();
     pHandler = handler;
     pHits.clear();
     for (const FindRef& hit : hits) {
         if (!hit.ref)
             continue;
-        const int row = pList.ListCount();
-        pList.AddRow(QStringLiteral("ID: ") + QString::number(hit.ref->id) + u'-' + hit.ref->name);
-        pList.SetCell(row, 1, hit.displayText);
-        pList.SetCellTag(row, 0, int(pHits.size()));
-        pList.SetCellTag(row, 1, hit.PageIndex);
+        const int row = pList->ListCount();
+        pList->AddRow(QStringLiteral("ID: ") + QString::number(hit.ref->id) + u'-' + hit.ref->name);
+        pList->SetCell(row, 1, hit.displayText);
+        pList->SetCellTag(row, 0, int(pHits.size()));
+        pList->SetCellTag(row, 1, hit.PageIndex);
         pHits.append(hit);
+    }
+    if (!pColumnStored && pList->ListCount() > 0) {
+        pView->resizeColumnToContents(0);
+        // At most two thirds of the list, which may not be laid out yet: the window's width tells.
+        const int most = std::max(120, (width() - 40) * 2 / 3);
+        if (pView->columnWidth(0) > most)
+            pView->setColumnWidth(0, most);
     }
     pView->scrollToTop();
     show();
@@ -88,9 +140,9 @@ void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& h
 
 void FindResultsWin::ShowFind(int row)
 {
-    if (row < 0 || row >= pList.ListCount() || !pHandler)
+    if (row < 0 || row >= pList->ListCount() || !pHandler)
         return;
-    const int at = pList.CellTag(row, 0).toInt();
+    const int at = pList->CellTag(row, 0).toInt();
     if (at < 0 || at >= pHits.size())
         return;
     const FindRef& hit = pHits.at(at);
@@ -106,6 +158,13 @@ void FindResultsWin::EnableMenuItems(MenuState& state)
 {
     state.Enable(MenuCommands::kFileClose, true);
     state.Enable(MenuCommands::kEditFind, true);
+}
+
+void FindResultsWin::closeEvent(QCloseEvent* event)
+{
+    Preferences::SetStringValue(
+        PreferenceKeys::kFindResultsWinListColumnWidth, QString::number(pView->header()->sectionSize(0)));
+    WinCheckWin::closeEvent(event);
 }
 
 bool FindResultsWin::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,8 @@
 #include "ui/WinCheckWin.h"
 #include "windows/find/FindRef.h"
 
+#include <memory>
+
 class FindHost;
 class ListBoxItemModel;
 class QLabel;
@@ -31,7 +33,7 @@ public:
 
     QTreeView* lb() const { return pView; }
     QLabel* st() const { return pLabel; }
-    ListBoxModel& List() { return pList; }
+    ListBoxModel& List() { return *pList; }
     const FindHandlerPtr& Hndlr() const { return pHandler; }
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
@@ -39,15 +41,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The "Where" column's width is kept for the next window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     FindHost& pHost;
     UserPrompts& pPrompts;
     FindHandlerPtr pHandler;
     QList<FindRef> pHits;
-    ListBoxModel pList;
+    std::unique_ptr<ListBoxModel> pList;
     ListBoxItemModel* pModel = nullptr;
     QTreeView* pView = nullptr;
     QLabel* pLabel = nullptr;
     MenuHandlerTable pHandlers;
+    // The writer's width of the "Where" column was kept from an earlier window.
+    bool pColumnStored = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/FindHost.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
+#include "ui/controls/ShowHelpBtn.h"
 #include "ui/fields/SelectAllEditField.h"
 #include "windows/find/BookFind.h"
 #include "windows/find/FindResultsWin.h"
@@ -33,7 +34,7 @@ QPointer<FindWin>& Instance()
 
 } // namespace
 
-FindWin::FindWin(FindHost& host, UserPrompts& prompts, QWidget* parent)
+FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QString& helpID, QWidget* parent)
     : QMainWindow(parent)
     , pHost(host)
     , pPrompts(prompts)
@@ -49,6 +50,16 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(20, 14, 20, 10);
     auto* searchFor = new QLabel(QStringLiteral("Search for:"), central);
+    pHelpBtn = new ShowHelpBtn(help, central);
+    pHelpBtn->setAccessibleName(QStringLiteral("Help on finding text"));
+    connect(pHelpBtn, &ShowHelpBtn::Open, this, [this, helpID] {
+        pHelpBtn->WinHelp = helpID;
+        pHelpBtn->HelpID = helpID;
+    });
+    auto* top = new QHBoxLayout;
+    top->addWidget(searchFor);
+    top->addStretch(1);
+    top->addWidget(pHelpBtn);
     pField = new SelectAllEditField(central);
     pField->setAccessibleName(QStringLiteral("Search for"));
     searchFor->setBuddy(pField);
@@ -77,10 +88,13 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, QWidget* parent)
     pFindBtn->setEnabled(false);
     buttons->addWidget(pCloseBtn);
     buttons->addWidget(pFindBtn);
-    layout->addWidget(searchFor);
+    layout->addLayout(top);
     layout->addWidget(pField);
+    layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addWidget(pMatchCase);
+    // Room the dialog has beyond its controls goes above the buttons, not between them.
+    layout->addStretch(1);
     layout->addLayout(buttons);
     setCentralWidget(central);
     resize(346, 217);

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 
 class FindHost;
+class MenusHost;
+class ShowHelpBtn;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -20,7 +22,9 @@ class UserPrompts;
 class FindWin final : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
-    FindWin(FindHost& host, UserPrompts& prompts, QWidget* parent = nullptr);
+    // help and helpID: the "?" button's help and its topic; without help the button shows nothing.
+    FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help = nullptr, const QString& helpID = QString(),
+        QWidget* parent = nullptr);
     ~FindWin() override;
 
     // The open find dialog; null when none is open.
@@ -41,6 +45,7 @@ public:
     QCheckBox* MatchCaseCB() const { return pMatchCase; }
     QPushButton* FindBtn() const { return pFindBtn; }
     QPushButton* CloseBtn() const { return pCloseBtn; }
+    ShowHelpBtn* HelpBtn() const { return pHelpBtn; }
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -64,5 +69,6 @@ private:
     QCheckBox* pMatchCase = nullptr;
     QPushButton* pFindBtn = nullptr;
     QPushButton* pCloseBtn = nullptr;
+    ShowHelpBtn* pHelpBtn = nullptr;
     MenuHandlerTable pHandlers;
 };

@@ -7,6 +7,7 @@
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "ui/FontFamilies.h"
+#include "ui/LibraryPaletteHost.h"
 #include "ui/ListBoxItemModel.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/controls/ObjectDragger.h"
@@ -16,8 +17,11 @@
 #include "ui/dialogs/FileFolderDialog.h"
 #include "ui/dialogs/LoadSetWin.h"
 #include "windows/library/CSSDefWin.h"
+#include "windows/library/GlossaryEditDlg.h"
+#include "windows/library/HTMLEditDlg.h"
 #include "windows/library/StyleEditorCC.h"
 #include "windows/library/StylesEditorDlg.h"
+#include "windows/library/TableHelperWin.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -413,8 +417,21 @@ std::shared_ptr<DictionaryItemInterface> LibraryPaletteWin::EditItem(
         CSSDefWin editor(*pHosts.prompts, *pHosts.libraries, this);
         return editor.init(std::dynamic_pointer_cast<UserDefCSS>(item));
     }
+    if (Text::Equals(kind, LibrarySets::kGlossary) || Text::Equals(kind, LibrarySets::kPlaceholder)) {
+        GlossaryEditDlg editor(EditorHosts(), this);
+        return editor.init(item, kind);
+    }
+    if (Text::Equals(kind, LibrarySets::kHTMLSnippets)) {
+        HTMLEditDlg editor(EditorHosts(), this);
+        return editor.init(item);
+    }
     pHosts.prompts->Beep();
     return nullptr;
+}
+
+LibraryEditorHosts LibraryPaletteWin::EditorHosts() const
+{
+    return { pHosts.styleHosts(), *pHosts.libraries, pHosts.glossary };
 }
 
 QString LibraryPaletteWin::ChooseSet(const QStringList& names)
@@ -451,4 +468,7 @@ void LibraryPaletteWin::GetCSSFile()
         QStringLiteral("CSSFile"), QString(), this, false, false);
 }
 
-void LibraryPaletteWin::OpenTableHelper(LibraryTarget& /*target*/) { pHosts.prompts->Beep(); }
+void LibraryPaletteWin::OpenTableHelper(LibraryTarget& target)
+{
+    TableHelperWin::Instance(EditorHosts(), this)->init(target.TextField());
+}

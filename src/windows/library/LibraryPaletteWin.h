@@ -7,6 +7,7 @@
 
 #include "ui/WinCheckWin.h"
 #include "ui/dialogs/Notifier.h"
+#include "windows/library/LibraryEditorHosts.h"
 #include "windows/library/LibraryPaletteCore.h"
 #include "windows/library/StyleEditorCC.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class GlossaryHost;
 class ListBoxItemModel;
 class MenusHost;
 class ObjectDragger;
@@ -32,6 +34,8 @@ struct LibraryPaletteHosts {
     UserPrompts* prompts = nullptr;
     // The style pane's hosts for the quick-style editor; the help of the set menu.
     std::function<StyleEditorHosts()> styleHosts;
+    // Where the glossary editor stores an accepted entry; null stores nothing.
+    GlossaryHost* glossary = nullptr;
 };
 
 class LibraryPaletteWin final : public WinCheckWin, public Receiver, private LibraryPaletteDialogs {
@@ -91,6 +95,8 @@ private:
     QString PopupMenu(const QList<PaletteMenuItem>& items, MenuPlace place) override;
     void GetCSSFile() override;
     void OpenTableHelper(LibraryTarget& target) override;
+    // What the glossary, snippet and table dialogs are made with.
+    LibraryEditorHosts EditorHosts() const;
 
     LibraryPaletteDialogs& Dialogs() { return pTestDialogs != nullptr ? *pTestDialogs : *this; }
     // Runs a core action and shows the state it leaves.

@@ -1,18 +1,26 @@
 #include "windows/preview/HTMLPreviewWin.h"
 
 #include "foundation/UserPrompts.h"
+#include "platform/FilesAndFolders.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PreviewHost.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/ApplicationResolver.h"
+#include "ui/dialogs/ListChooserWin.h"
+#include "windows/preview/CustomPreviewSizeWin.h"
+#include "windows/preview/StatusCanvas.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +28,11 @@
 #include <QWebEngineView>
 
 namespace {
+
+// The strip of buttons above the viewer.
+constexpr int kButtonStrip = 32;
+// The largest side a preview size may give the window.
+constexpr int kMaxSide = 32000;
 
 // Every load the viewer starts passes the window's rules first.
 class PreviewPage final : public QWebEnginePage {
@@ -43,6 +56,20 @@ private:
     HTMLPreviewWin& pWindow;
 };
 
+QPushButton* StripButton(const QString& caption, const QString& name, int width, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setAccessibleName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedWidth(width);
+    QFont small = button->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    button->setFont(small);
+    return button;
+}
+
+bool UsableSide(int side) { return side >= 1 && side <= kMaxSide; }
+
 } // namespace
 
 HTMLPreviewWin::HTMLPreviewWin(
@@ -64,9 +91,19 @@ HTMLPreviewWin::HTMLPreviewWin(
           })
 {
     setObjectName(QStringLiteral("HTMLPreviewWin"));
-    setWindowTitle(QStringLiteral("HTML Preview: "));
-    resize(800, 600);
-    AutoSizePosition = true;
+    setWindowTitle(QStringLiteral("Untitled"));
+    setMinimumSize(200, 200);
+    setMaximumSize(kMaxSide, kMaxSide);
+    askCustomSize = [this](int width, int height) {
+        CustomPreviewSizeWin dialog(pPrompts, this);
+        return dialog.init(width, height);
+    };
+    chooseSizeToRemove = [this](const QStringList& names) {
+        ListChooserWin chooser(this);
+        return chooser.init(names, QString(), QStringLiteral("Delete Custom Size"),
+            QStringLiteral("Custom HTML Preview size to delete"), QStringLiteral("Delete"), QStringLiteral("Close"));
+    };
+    launch = [](const LaunchCommand& command) { return QProcess::startDetached(command.program, command.arguments); };
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
     pHandlers.Bind(MenuCommands::kViewHTMLSource, [this] { return ShowHTMLSource(); });
@@ -75,37 +112,62 @@ HTMLPreviewWin::HTMLPreviewWin(
         pMenuBar = new WindowMenuBar(MenuDescription::PreviewMenu(), this, *menus, *books);
 
     auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    QPalette white = central->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    central->setPalette(white);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* strip = new QHBoxLayout;
-    strip->setContentsMargins(6, 4, 6, 4);
-    pBackBtn = new QPushButton(QStringLiteral("Back"), central);
-    pBackBtn->setAccessibleName(QStringLiteral("Back"));
+    auto* strip = new QWidget(central);
+    strip->setFixedHeight(kButtonStrip);
+    auto* buttons = new QHBoxLayout(strip);
+    buttons->setContentsMargins(7, 5, 20, 5);
+    buttons->setSpacing(6);
+    pBackBtn = StripButton(QStringLiteral("< Back"), QStringLiteral("Back"), 60, strip);
     pBackBtn->setEnabled(false);
     pBackBtn->installEventFilter(this);
-    pHTMLBtn = new QPushButton(QStringLiteral("HTML Source"), central);
-    pSourceBtn = new QPushButton(QStringLiteral("Edit Page"), central);
-    pStatus = new QLabel(central);
-    pStatus->setAccessibleName(QStringLiteral("Status"));
-    pStatus->setTextFormat(Qt::PlainText);
-    strip->addWidget(pBackBtn);
-    strip->addWidget(pHTMLBtn);
-    strip->addWidget(pSourceBtn);
-    strip->addWidget(pStatus, 1);
-    layout->addLayout(strip);
+    pHTMLBtn = StripButton(QStringLiteral("HTML"), QStringLiteral("HTML source"), 60, strip);
+    pSourceBtn = StripButton(QStringLiteral("Source"), QStringLiteral("Edit the page"), 60, strip);
+    pDefaultSizeBtn = StripButton(QStringLiteral("Default Size"), QStringLiteral("Default size"), 100, strip);
+    pSizeMenu = new QMenu(pDefaultSizeBtn);
+    pDefaultSizeBtn->setMenu(pSizeMenu);
+    buttons->addWidget(pBackBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(pHTMLBtn);
+    buttons->addWidget(pSourceBtn);
+    buttons->addSpacing(12);
+    buttons->addWidget(pDefaultSizeBtn);
+    layout->addWidget(strip);
     pView = new QWebEngineView(central);
     pView->setAccessibleName(QStringLiteral("Preview"));
     pView->setPage(new PreviewPage(*this, pView));
+    // The view draws through a child it makes as it loads; that child is what takes the focus.
+    pView->installEventFilter(this);
     layout->addWidget(pView, 1);
+    pStatus = new StatusCanvas(central);
+    layout->addWidget(pStatus);
     setCentralWidget(central);
+    resize(504, 505);
 
     connect(pBackBtn, &QPushButton::clicked, this, &HTMLPreviewWin::BackBtn_Action);
     connect(pHTMLBtn, &QPushButton::clicked, this, &HTMLPreviewWin::ShowHTMLSource);
     connect(pSourceBtn, &QPushButton::clicked, this, &HTMLPreviewWin::ShowZOVSource);
+    connect(pSizeMenu, &QMenu::aboutToShow, this, &HTMLPreviewWin::BuildSizeMenu);
+    connect(pSizeMenu, &QMenu::triggered, this,
+        [this](QAction* action) { DefaultSizeBtn_Action(action->data().toInt(), action->text()); });
     connect(pView->page(), &QWebEnginePage::linkHovered, this,
-        [this](const QString& link) { pStatus->setText(pNav.StatusText(link)); });
+        [this](const QString& link) { pStatus->SetText(pNav.StatusText(link)); });
     connect(pView, &QWebEngineView::loadFinished, this, &HTMLPreviewWin::PageLoaded);
+}
+
+HTMLPreviewWin::~HTMLPreviewWin() = default;
+
+void HTMLPreviewWin::Open()
+{
+    AutoSizePosition = true;
+    // The sizes file is read once per window; without a support folder there is no list.
+    pSizes = std::make_unique<PreviewSizes>(Globals::GetSupportFolder(&pPrompts));
 }
 
 void HTMLPreviewWin::init(const QString& file, const QString& title, qint32 id)
@@ -129,6 +191,7 @@ void HTMLPreviewWin::LoadPage()
     }
     pNav.LoadingOwnFile();
     pView->setUrl(QUrl::fromLocalFile(pNav.file));
+    pView->setFocus();
 }
 
 bool HTMLPreviewWin::ApplyLoad(const QUrl& url, bool userClick, bool mainFrame)
@@ -177,7 +240,16 @@ bool HTMLPreviewWin::ShowHTMLSource()
         pPrompts.Beep();
         return true;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pNav.file));
+    const QString name
+        = Preferences::StringValue(PreferenceKeys::kHTMLViewerApp, QString()).section(u'\t', 0, 0).trimmed();
+    if (name.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pNav.file)))
+            pPrompts.Beep();
+        return true;
+    }
+    const std::optional<LaunchCommand> command = ApplicationResolver::Resolve(name, pNav.file);
+    if (!command || !launch || !launch(*command))
+        pPrompts.myAlert(QStringLiteral("Couldn't find the launch application."), true);
     return true;
 }
 
@@ -186,6 +258,123 @@ bool HTMLPreviewWin::ShowZOVSource()
     if (pNav.PageID == 0 || !pHost.EditPreviewedPage(pNav.PageID))
         pPrompts.Beep();
     return true;
+}
+
+QSize HTMLPreviewWin::ContentSize() const { return centralWidget()->size(); }
+
+void HTMLPreviewWin::SetViewerSize(int width, int height)
+{
+    // The window's frame beside the content area: its menu bar, when it shows one inside.
+    if (QLayout* own = layout())
+        own->activate();
+    const QSize frame = size() - ContentSize();
+    QSize wanted = size();
+    if (width > 0)
+        wanted.setWidth(width + frame.width());
+    if (height > 0)
+        wanted.setHeight(height + frame.height());
+    if (wanted != size())
+        resize(wanted);
+    pView->update();
+}
+
+QStringList HTMLPreviewWin::SizeMenuRows() const
+{
+    return pSizes ? pSizes->MenuRows() : PreviewSizes(QString()).MenuRows();
+}
+
+void HTMLPreviewWin::BuildSizeMenu()
+{
+    pSizeMenu->clear();
+    const QStringList rows = SizeMenuRows();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (rows.at(row) == u"-") {
+            pSizeMenu->addSeparator();
+            continue;
+        }
+        // The captions are names, never mnemonics.
+        QAction* action = pSizeMenu->addAction(QString(rows.at(row)).replace(u'&', QStringLiteral("&&")));
+        action->setData(int(row));
+    }
+}
+
+void HTMLPreviewWin::DefaultSizeBtn_Action(int row, const QString& caption)
+{
+    QString name = caption;
+    name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const PreviewSizes::Choice choice = pSizes ? pSizes->Choose(row, name) : PreviewSizes(QString()).Choose(row, name);
+    switch (choice.kind) {
+    case PreviewSizes::Choice::Kind::None:
+        break;
+    case PreviewSizes::Choice::Kind::Size:
+        if (row < int(std::size(PreviewSizes::kBuiltIns)))
+            SetViewerSize(choice.size.width(), choice.size.height());
+        else
+            SetToCustomSize(name);
+        break;
+    case PreviewSizes::Choice::Kind::Add:
+        AddCustomSize();
+        break;
+    case PreviewSizes::Choice::Kind::Remove:
+        RemoveCustomSize();
+        break;
+    }
+}
+
+void HTMLPreviewWin::SetToCustomSize(const QString& name)
+{
+    if (!pSizes || !pSizes->HasList()) {
+        pPrompts.Beep();
+        return;
+    }
+    const std::optional<QSize> size = pSizes->SizeOf(name);
+    if (!size)
+        return;
+    // A hand-edited file may hold sizes no window can take.
+    if (!UsableSide(size->width()) || !UsableSide(size->height())) {
+        pPrompts.Beep();
+        return;
+    }
+    SetViewerSize(size->width(), size->height());
+}
+
+void HTMLPreviewWin::AddCustomSize()
+{
+    if (!pSizes || !pSizes->HasList() || !askCustomSize) {
+        pPrompts.Beep();
+        return;
+    }
+    const QSize content = ContentSize();
+    const std::shared_ptr<DefaultHTMLPreviewStyle> size = askCustomSize(content.width(), content.height());
+    if (!size)
+        return;
+    if (!UsableSide(size->WinWidth) || !UsableSide(size->WinHeight)) {
+        pPrompts.Beep();
+        return;
+    }
+    switch (pSizes->Add(size)) {
+    case PreviewSizes::Change::Duplicate:
+        pPrompts.myAlert(QStringLiteral("You already have a custom size named \"") + size->name + u"\".", false);
+        break;
+    case PreviewSizes::Change::NotSaved:
+        pPrompts.myAlert(QStringLiteral("There was a problem saving your changes."), true);
+        break;
+    default:
+        break;
+    }
+}
+
+void HTMLPreviewWin::RemoveCustomSize()
+{
+    if (!pSizes || !pSizes->HasList() || !chooseSizeToRemove) {
+        pPrompts.Beep();
+        return;
+    }
+    const QString chosen = chooseSizeToRemove(pSizes->Keys());
+    if (chosen.isEmpty())
+        return;
+    if (pSizes->Remove(chosen) == PreviewSizes::Change::NotSaved)
+        pPrompts.myAlert(QStringLiteral("There was a problem saving your changes."), true);
 }
 
 void HTMLPreviewWin::EnableMenuItems(MenuState& state)
@@ -197,9 +386,13 @@ void HTMLPreviewWin::EnableMenuItems(MenuState& state)
 
 bool HTMLPreviewWin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == pView && event->type() == QEvent::ChildPolished) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->setAccessibleName(pView->accessibleName());
+    }
     if (watched == pBackBtn && event->type() == QEvent::Enter)
-        pStatus->setText(pNav.BackStatusText());
+        pStatus->SetText(pNav.BackStatusText());
     else if (watched == pBackBtn && event->type() == QEvent::Leave)
-        pStatus->clear();
+        pStatus->SetText(QString());
     return WinCheckWin::eventFilter(watched, event);
 }

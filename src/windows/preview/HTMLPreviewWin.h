@@ -3,20 +3,28 @@
 // The single HTML preview window: one page of the open book, or its contents, rendered as a
 // build renders it. Links to the book's pages are followed here after the page is rendered when
 // stale; web and mail links the writer clicks go to the browser; the window keeps its own Back
-// history. The rules live in PreviewNavigation; this is the view and its wiring.
+// history, takes preset and custom sizes, and opens the HTML or the page itself elsewhere. The
+// rules live in PreviewNavigation and PreviewSizes; this is the view and its wiring.
 
 #include "ui/CommandRouter.h"
 #include "ui/WinCheckWin.h"
 #include "windows/preview/PreviewNavigation.h"
+#include "windows/preview/PreviewSizes.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 class BooksHost;
 class MenusHost;
 class PreviewHost;
-class QLabel;
+class QMenu;
 class QPushButton;
 class QWebEngineView;
+class StatusCanvas;
 class UserPrompts;
 class WindowMenuBar;
+struct LaunchCommand;
 
 class HTMLPreviewWin final : public WinCheckWin, public CommandTarget {
     Q_OBJECT
@@ -24,6 +32,7 @@ public:
     // menus and books: the window's menu bar (both, or no bar).
     HTMLPreviewWin(
         PreviewHost& host, UserPrompts& prompts, MenusHost* menus, BooksHost* books, QWidget* parent = nullptr);
+    ~HTMLPreviewWin() override;
 
     // Shows the page's preview file under its name.
     void init(const QString& file, const QString& title, qint32 id);
@@ -36,13 +45,33 @@ public:
     QPushButton* BackBtn() const { return pBackBtn; }
     QPushButton* HTMLBtn() const { return pHTMLBtn; }
     QPushButton* SourceBtn() const { return pSourceBtn; }
-    QLabel* status() const { return pStatus; }
+    QPushButton* DefaultSizeBtn() const { return pDefaultSizeBtn; }
+    StatusCanvas* status() const { return pStatus; }
 
-    // Opens the preview file with the system's viewer of HTML text.
+    // Opens the preview file with the application chosen in the preferences, else with the
+    // desktop's own opener of HTML.
     bool ShowHTMLSource();
     // Opens the page shown in its editor.
     bool ShowZOVSource();
     void BackBtn_Action();
+
+    // The content area takes the size given on each side above 0, and the viewer is laid out in it.
+    void SetViewerSize(int width, int height);
+    // The named sizes; empty until the window opened.
+    PreviewSizes* Sizes() const { return pSizes.get(); }
+    // The rows of the Default Size menu, rebuilt as it opens ("-" a separator).
+    QStringList SizeMenuRows() const;
+    // A row of the Default Size menu was chosen.
+    void DefaultSizeBtn_Action(int row, const QString& caption);
+    void AddCustomSize();
+    void RemoveCustomSize();
+    void SetToCustomSize(const QString& name);
+
+    // How the dialogs of the sizes are answered; the real dialogs unless a test sets them.
+    std::function<std::shared_ptr<DefaultHTMLPreviewStyle>(int width, int height)> askCustomSize;
+    std::function<QString(const QStringList& names)> chooseSizeToRemove;
+    // Starts an application on the preview file; false when it could not start.
+    std::function<bool(const LaunchCommand& command)> launch;
 
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
@@ -55,19 +84,26 @@ Q_SIGNALS:
     void PageLoaded(bool ok);
 
 protected:
+    void Open() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();
+    void BuildSizeMenu();
+    // The content area's size now.
+    QSize ContentSize() const;
 
     PreviewHost& pHost;
     UserPrompts& pPrompts;
     PreviewNavigation pNav;
+    std::unique_ptr<PreviewSizes> pSizes;
     QWebEngineView* pView = nullptr;
     QPushButton* pBackBtn = nullptr;
     QPushButton* pHTMLBtn = nullptr;
     QPushButton* pSourceBtn = nullptr;
-    QLabel* pStatus = nullptr;
+    QPushButton* pDefaultSizeBtn = nullptr;
+    QMenu* pSizeMenu = nullptr;
+    StatusCanvas* pStatus = nullptr;
     WindowMenuBar* pMenuBar = nullptr;
     MenuHandlerTable pHandlers;
 };

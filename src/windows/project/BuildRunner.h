@@ -12,6 +12,7 @@
 
 #include "export/BookBuild.h"
 #include "rtf/SaveRTFThread.h"
+#include "translation/TranslationMarkup.h"
 
 #include <QObject>
 
@@ -83,6 +84,10 @@ private:
     const ModelContext* MainWin() override { return pRTFContext; }
     RTFPlaceholderTable Placeholders() override { return pPlaceholders; }
     void SetWaitCursor(bool wait) override;
+    std::function<QString(const QString& text, bool strip)> TranslationTags() const override
+    {
+        return Globals::ZOVConvertTranslationTags;
+    }
     void JobThread(QThread* thread) override { pThread = thread; }
 
     UserPrompts& pPrompts;

@@ -23,6 +23,7 @@
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
 #include "ui/PageEditorWindow.h"
+#include "ui/PagePreviewHost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -610,6 +611,38 @@ void ProjectCore::SaveAll()
             editor->SaveFile();
     }
     SaveFolder();
+}
+
+void ProjectCore::ShowHTMLPreviewOfListSelection(int row)
+{
+    if (row < 0)
+        return;
+    const FolderRefPtr node = row < pList.ListCount() ? pList.RowTag(row) : nullptr;
+    const QString file = node ? node->SourceFile(pContext) : QString();
+    if (file.isEmpty() || !QFileInfo(file).isFile() || pPreview == nullptr) {
+        pPrompts->Beep();
+        return;
+    }
+    PageEditorWindow* editor = nullptr;
+    for (PageEditorWindow* open : pEditors.OpenEditors()) {
+        if (open->SourceRef() && open->SourceRef()->id == node->id)
+            editor = open;
+    }
+    if (editor != nullptr && editor->IsDirty()) {
+        const bool save = Preferences::BooleanValue(PreferenceKeys::kAutosaveForPreview, false)
+            || pPrompts->MyConfirmExplained(QStringLiteral("Save changes?"),
+                QStringLiteral("Changes need to be saved before proceeding. Would you like to save changes now?"),
+                false);
+        if (!save)
+            return;
+        // The question runs the event loop: the editor may have closed meanwhile. A page that
+        // cannot be written is told by its editor.
+        if (pEditors.OpenEditors().contains(editor) && !editor->SaveFile())
+            return;
+    }
+    if (!SaveFolder())
+        return;
+    pPreview->ShowHTMLPreview(node, false);
 }
 
 // --- The selected row ---
@@ -1272,8 +1305,7 @@ bool ProjectCore::HandleContextualMenuAction(const QString& caption)
     if (caption.isEmpty())
         return true;
     if (Is(caption, "Show HTML Preview")) {
-        // The preview window comes later.
-        pPrompts->Beep();
+        ShowHTMLPreviewOfListSelection(SelectedRow());
     } else if (Is(caption, "New Page")) {
         MakeNewPage();
     } else if (Is(caption, "New Chapter")) {

@@ -22,6 +22,7 @@ class EditorsHost;
 class HierList;
 class LibrariesHost;
 class PageEditorWindow;
+class PagePreviewHost;
 struct ModelContext;
 
 // What the core shows and reads of the window.
@@ -150,6 +151,11 @@ public:
     void FindInList(const FolderRefPtr& node, bool flag);
     // Opens the selected page in its editor.
     void OpenSelectedPage();
+    // Previews the page of the row: its open editor saved first (asking unless the writer chose
+    // to save before previews), then the tree, then the page rendered when stale and shown.
+    void ShowHTMLPreviewOfListSelection(int row);
+    // The application's preview; without one a preview only beeps.
+    void SetPreviewHost(PagePreviewHost* preview) { pPreview = preview; }
     // The open editor of a page id; null when none is open.
     PageEditorWindow* GetOpenTextWin(qint32 id) const;
     // Shows a new page editor, or none when it could not save its new page.
@@ -224,6 +230,7 @@ private:
     EditorsHost& pEditors;
     BooksHost& pBooks;
     LibrariesHost& pLibraries;
+    PagePreviewHost* pPreview = nullptr;
     // Lives as long as the core: a walk that lets the window paint checks it afterwards.
     std::shared_ptr<int> pAlive = std::make_shared<int>(0);
 

@@ -268,6 +268,7 @@ void winMain::BindMenuHandlers()
     bind(MenuCommands::kViewCollapseAll, [&core] { core.ExpandAll(false); });
     bind(MenuCommands::kViewExpandAll, [&core] { core.ExpandAll(true); });
     bind(MenuCommands::kFileClose, [&core] { core.CloseSelectedBook(); });
+    bind(MenuCommands::kWindowHTMLPreview, [&core] { core.ShowHTMLPreviewOfListSelection(core.SelectedRow()); });
     bind(MenuCommands::kEditCopyInfoplistKeys, [&core] {
         QGuiApplication::clipboard()->setText(ExportCounters::InfoplistKeysText(core.CurrentBook().get()));
     });

@@ -110,6 +110,9 @@ public:
     void ExpandAll(bool value) { pCore->ExpandAll(value); }
     void FindInList(const FolderRefPtr& node, bool flag) { pCore->FindInList(node, flag); }
     bool HandleContextualMenuAction(const QString& caption) { return pCore->HandleContextualMenuAction(caption); }
+    void ShowHTMLPreviewOfListSelection(int row) { pCore->ShowHTMLPreviewOfListSelection(row); }
+    // The application's preview, which the tree's preview commands use.
+    void SetPreviewHost(PagePreviewHost* preview) { pCore->SetPreviewHost(preview); }
     // Fills a dragged row's page link; false refuses the drag.
     bool HandleDragRow(QMimeData& data, int row);
 

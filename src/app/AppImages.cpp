@@ -1,0 +1,71 @@
+#include "app/AppImages.h"
+
+#include "app/App.h"
+#include "foundation/TextHelpers.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "model/PageStore.h"
+#include "platform/FilesAndFolders.h"
+#include "windows/images/ImageInfoFloater.h"
+#include "windows/images/ImagePreviewWin.h"
+#include "windows/images/ImagewinSettings.h"
+#include "windows/images/MovieChooser.h"
+
+#include <QFileDialog>
+
+QString AppImages::ChooseFile(const QString& prompt, const QString& startFolder, const QStringList& extensions)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    return QFileDialog::getOpenFileName(
+        nullptr, prompt, startFolder, prompt + QStringLiteral(" (") + patterns.join(u' ') + u')');
+}
+
+std::optional<ImageRef> AppImages::EditImageSettings(const std::optional<ImageRef>& image, const FileInUse& inUse)
+{
+    ImageDialogHosts hosts;
+    hosts.prompts = &pPrompts;
+    hosts.libraries = &pApp;
+    hosts.help = &pApp;
+    hosts.helpID = pApp.GetHelpID(QStringLiteral("Adding images to a page"));
+    hosts.resizeHelpID = pApp.GetHelpID(QStringLiteral("Resizing an image"));
+    if (const ModelContext* model = pApp.FindModel()) {
+        hosts.folders = PageStore::FolderStateOf(*model);
+        const BookSettings* book = model->CurrentBook.get();
+        hosts.appleBundle = book != nullptr && book->isAppleBundle && Text::Equals(book->Target(), kAppleTarget);
+    }
+    hosts.masterFolder = &pImageMasterFolder;
+    hosts.chooseFile = &AppImages::ChooseFile;
+    hosts.fileInUse = inUse;
+    hosts.moveToTrash = [](const QString& path) { return Globals::MoveToTrash(path); };
+    ImagewinSettings dialog(std::move(hosts));
+    return dialog.init(image);
+}
+
+void AppImages::ShowImagePreview(const QImage& picture, const QString& title)
+{
+    auto* preview = new ImagePreviewWin(&pApp);
+    preview->init(picture, title);
+}
+
+bool AppImages::HasImageInfoFloater() const { return ImageInfoFloater::Current() != nullptr; }
+
+void AppImages::ShowImageInfo(const ImageRef* image, QPoint topLeft)
+{
+    if (image == nullptr) {
+        if (ImageInfoFloater* floater = ImageInfoFloater::Current())
+            floater->init(nullptr, 0, 0);
+        return;
+    }
+    ImageInfoFloater::Instance()->init(image, topLeft.x(), topLeft.y());
+}
+
+QString AppImages::ChooseQuickTimeMovie()
+{
+    const ModelContext* model = pApp.FindModel();
+    if (model == nullptr)
+        return {};
+    MovieChooser chooser(pPrompts, *model, &AppImages::ChooseFile);
+    return chooser.initQT();
+}

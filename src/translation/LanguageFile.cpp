@@ -1,0 +1,575 @@
+// One language file applied to one language folder: its pages, its contents file and the
+// language line of an HTML Help project.
+//
+// Files are read and written as their bytes: each byte a character of the text worked on, so
+// that everything outside the replaced runs stays exactly as the build wrote it. What goes in is
+// escaped for its place and encoded in the file's own encoding first.
+
+#include "translation/TranslationApplier.h"
+
+#include "export/Windows1252.h"
+#include "foundation/Progress.h"
+#include "foundation/TextHelpers.h"
+#include "html/HTMLUtils.h"
+#include "model/BookSettings.h"
+#include "platform/SafeFiles.h"
+#include "platform/Tidy.h"
+#include "translation/TranslationMarkup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstring>
+
+namespace {
+
+// Larger language files are not read: no book needs one.
+constexpr qint64 kMaxLanguageFile = qint64(256) << 20;
+
+bool IsCHM(const BookSettings& book) { return IsCHMTarget(book.Target()); }
+
+// The file's bytes as text, one character per byte; nothing for a file that cannot be read.
+std::optional<QString> ReadBytes(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromLatin1(in.readAll());
+}
+
+bool WriteBytes(const QString& file, const QString& bytes) { return SafeFiles::AtomicWrite(file, bytes.toLatin1()); }
+
+// Text of a page file: escaped for where it goes, in the file's encoding, one character a byte.
+class PageEncoding {
+public:
+    explicit PageEncoding(const BookSettings& book, bool windows1252)
+        : pEncoding(HTMLUtils::OutputEncoding(book))
+        , pWindows1252(windows1252)
+    {
+    }
+    QString Bytes(const QString& text) const
+    {
+        return QString::fromLatin1(
+            pWindows1252 ? Windows1252::WithReferences(text) : Tidy::EncodeText(text, pEncoding));
+    }
+    // For element text: & < > escaped.
+    QString Text(const QString& text) const { return Bytes(Escape(text, false)); }
+    // For an attribute value: & < > and the double quote escaped.
+    QString Attribute(const QString& text) const { return Bytes(Escape(text, true)); }
+
+private:
+    static QString Escape(const QString& text, bool quote)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (const QChar c : text) {
+            if (c == u'&')
+                out += QStringLiteral("&amp;");
+            else if (c == u'<')
+                out += QStringLiteral("&lt;");
+            else if (c == u'>')
+                out += QStringLiteral("&gt;");
+            else if (quote && c == u'"')
+                out += QStringLiteral("&quot;");
+            else
+                out += c;
+        }
+        return out;
+    }
+
+    QString pEncoding;
+    bool pWindows1252 = false;
+};
+
+// Every exact occurrence of key in the text outside "<...>" replaced by value.
+QString ReplaceOutsideTags(const QString& text, const QString& key, const QString& value)
+{
+    if (key.isEmpty() || !text.contains(key))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype lt = text.indexOf(u'<', at);
+        const qsizetype textEnd = lt < 0 ? text.size() : lt;
+        QString run = text.mid(at, textEnd - at);
+        run.replace(key, value);
+        out += run;
+        if (lt < 0)
+            break;
+        const qsizetype gt = text.indexOf(u'>', lt);
+        const qsizetype tagEnd = gt < 0 ? text.size() : gt + 1;
+        out += QStringView(text).mid(lt, tagEnd - lt);
+        at = tagEnd;
+    }
+    return out;
+}
+
+// Every name value of contents.hhc ("<param name="Name" value="...">") that equals key.
+QString ReplaceHHCNames(const QString& text, const QString& key, const QString& value)
+{
+    static const QRegularExpression param(
+        QStringLiteral(R"re((<param\s+name\s*=\s*"Name"\s+value\s*=\s*")([^"]*)("))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (key.isEmpty() || !text.contains(key))
+        return text;
+    QString out;
+    qsizetype copied = 0;
+    for (auto it = param.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) != key)
+            continue;
+        out += QStringView(text).mid(copied, m.capturedStart(2) - copied);
+        out += value;
+        copied = m.capturedEnd(2);
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+// A meta tag's content value: from after its opening quote up to the quote before "/>".
+bool ReplaceMetaContent(QString& page, const QString& name, const QString& value)
+{
+    const QRegularExpression meta(
+        QStringLiteral(R"re(<meta\s+name\s*=\s*")re") + name + QStringLiteral(R"re("\s+content\s*=\s*")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = meta.match(page);
+    if (!m.hasMatch())
+        return false;
+    static const QRegularExpression end(QStringLiteral(R"re("\s*/>)re"));
+    const QRegularExpressionMatch e = end.match(page, m.capturedEnd());
+    if (!e.hasMatch())
+        return false;
+    page.replace(m.capturedEnd(), e.capturedStart() - m.capturedEnd(), value);
+    return true;
+}
+
+// An attribute's value inside the tag that starts at tagStart; false when the tag has none.
+bool ReplaceAttribute(QString& page, qsizetype tagStart, const QString& attribute, const QString& value)
+{
+    const qsizetype tagEnd = page.indexOf(u'>', tagStart);
+    const QRegularExpression pattern(QStringLiteral(R"re(\s)re") + attribute + QStringLiteral(R"re(\s*=\s*")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(page, tagStart);
+    if (!m.hasMatch() || (tagEnd >= 0 && m.capturedStart() > tagEnd))
+        return false;
+    const qsizetype close = page.indexOf(u'"', m.capturedEnd());
+    if (close < 0 || (tagEnd >= 0 && close > tagEnd))
+        return false;
+    page.replace(m.capturedEnd(), close - m.capturedEnd(), value);
+    return true;
+}
+
+QString NodeValue(pugi::xml_node node) { return QString::fromUtf8(node.value()); }
+
+// The first page element of data whose page attribute is name.
+pugi::xml_node PageElement(pugi::xml_node data, const char* name)
+{
+    for (pugi::xml_node page : data.children("page")) {
+        if (std::strcmp(page.attribute("page").value(), name) == 0)
+            return page;
+    }
+    return {};
+}
+
+struct DictMessages {
+    const char* page;
+    QString noData;
+    QString noSections;
+    QString noText;
+    QString noOriginal;
+};
+
+TranslationApplier::Translations BuildDict(
+    pugi::xml_node data, QStringList& errors, const QString& language, const DictMessages& m)
+{
+    TranslationApplier::Translations dict;
+    if (!data) {
+        errors.append(m.noData);
+        return dict;
+    }
+    const pugi::xml_node page = PageElement(data, m.page);
+    if (!page)
+        return dict;
+    if (!page.child("section")) {
+        errors.append(m.noSections);
+        return dict;
+    }
+    for (pugi::xml_node section : page.children("section")) {
+        const pugi::xml_node first = section.first_child();
+        const QString name = QString::fromUtf8(section.attribute("section").value());
+        if (!first) {
+            errors.append(m.noText + name + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
+            continue;
+        }
+        const pugi::xml_node second = first.next_sibling();
+        if (!second) {
+            errors.append(
+                m.noOriginal + NodeValue(first) + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
+            continue;
+        }
+        const QString original = NodeValue(second.first_child());
+        // An empty original would match between any two tags.
+        if (second.first_child() && !original.isEmpty())
+            dict.SetValue(original, NodeValue(first));
+    }
+    return dict;
+}
+
+// What a page element names: the contents file, the home page, a page file, or nothing usable.
+struct PageTarget {
+    QString key;
+    QString file;
+    bool valid = false;
+};
+
+PageTarget TargetOf(const QString& attribute, const BookSettings& book, const QString& folder, const QString& suffix)
+{
+    PageTarget target;
+    const bool chm = IsCHM(book);
+    if (Text::Equals(attribute, QStringLiteral("toc"))) {
+        target.key = QStringLiteral("toc");
+        target.file
+            = SafeFiles::SafeChildPath(folder, chm ? QStringLiteral("contents.hhc") : QStringLiteral("toc") + suffix);
+        target.valid = !target.file.isEmpty();
+        return target;
+    }
+    // The leading number of the attribute: below 100000 (or none) is the home page.
+    qsizetype digits = 0;
+    while (digits < attribute.size() && attribute.at(digits).isDigit() && attribute.at(digits).unicode() < 0x80)
+        ++digits;
+    const bool home = digits == 0 || (digits < 7 && attribute.left(digits).toInt() < 100000);
+    if (home) {
+        target.key = chm ? QStringLiteral("index") : HTMLUtils::BookIndexFileName(&book);
+        if (target.key.isEmpty())
+            return target;
+        target.file = chm
+            ? SafeFiles::SafeChildPath(QDir(folder).filePath(QStringLiteral("html")), QStringLiteral("index.htm"))
+            : SafeFiles::SafeChildPath(folder, target.key + suffix);
+        target.valid = !target.file.isEmpty();
+        return target;
+    }
+    // A page id names a file only when it is digits alone.
+    if (digits != attribute.size())
+        return target;
+    target.key = attribute;
+    target.file = SafeFiles::SafeChildPath(QDir(folder).filePath(QStringLiteral("html")), attribute + suffix);
+    target.valid = !target.file.isEmpty();
+    return target;
+}
+
+} // namespace
+
+namespace TranslationApplier {
+
+QString LanguageName(const QString& languageFile)
+{
+    return Text::ReplaceFirst(QFileInfo(languageFile).fileName(), kLanguageExtension, QString());
+}
+
+Translations BuildTOCTranslationsDict(pugi::xml_node data, QStringList& errors, const QString& language)
+{
+    const QString in = QStringLiteral(" in ") + language + QStringLiteral(" folder.");
+    return BuildDict(data, errors, language,
+        { "toc", QStringLiteral("Couldn't build TOC listings."), QStringLiteral("Couldn't create TOC listings") + in,
+            QStringLiteral("Error accessing text value for TOC section "),
+            QStringLiteral("Couldn't access original value for \"toc\" listing: ") });
+}
+
+Translations BuildMiscTranslationsDict(pugi::xml_node data, QStringList& errors, const QString& language)
+{
+    const QString in = QStringLiteral(" in ") + language + QStringLiteral(" folder.");
+    return BuildDict(data, errors, language,
+        { "Miscellaneous", QStringLiteral("Couldn't build \"Miscellaneous\" listings") + in,
+            QStringLiteral("Couldn't create \"Miscellaneous\" listings") + in,
+            QStringLiteral("Error accessing text value for \"Miscellaneous\" section "),
+            QStringLiteral("Couldn't access original value for \"Miscellaneous\" listing: ") });
+}
+
+QStringList ApplyTranslationToTOC(const QString& file, const QString& language, const Translations* toc,
+    const Translations* misc, const BookSettings& book)
+{
+    QStringList messages;
+    if (file.isEmpty()) {
+        messages.append(QStringLiteral("Invalid page file reference."));
+        return messages;
+    }
+    const QString name = QFileInfo(file).fileName();
+    const QFileInfo info(file);
+    if (!info.exists() || info.isSymLink()) {
+        messages.append(
+            QStringLiteral("Missing file: ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
+        return messages;
+    }
+    std::optional<QString> text = info.isFile() ? ReadBytes(file) : std::nullopt;
+    if (!text) {
+        messages.append(
+            QStringLiteral("Can't read file ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder."));
+        return messages;
+    }
+    const bool chm = IsCHM(book);
+    const PageEncoding encoding(book, chm);
+    for (const Translations* dict : { toc, misc }) {
+        if (dict == nullptr)
+            continue;
+        for (const auto& [original, translation] : *dict) {
+            if (chm) {
+                *text = ReplaceHHCNames(*text, encoding.Bytes(original), encoding.Attribute(translation));
+            } else {
+                const QString key = u'>' + encoding.Bytes(original) + u'<';
+                text->replace(key, u'>' + encoding.Text(translation) + u'<');
+            }
+        }
+    }
+    if (!WriteBytes(file, *text))
+        messages.append(QStringLiteral("Can't write changes to file ") + name + QStringLiteral(" in ") + language
+            + QStringLiteral(" folder"));
+    return messages;
+}
+
+void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QString& language,
+    const QString& languageFolder, QStringList& errors, const MSLocaleTable& locales)
+{
+    if (languageFolder.isEmpty() || !QFileInfo(languageFolder).isDir()) {
+        errors.append(QStringLiteral("Invalid folder reference for ") + language + QStringLiteral(" folder."));
+        return;
+    }
+    const QString name = book.Title() + QStringLiteral(" HHP File.hhp");
+    const QString file = SafeFiles::SafeChildPath(languageFolder, name);
+    if (file.isEmpty()) {
+        errors.append(QStringLiteral("Invalid file reference in ") + language + QStringLiteral(" folder."));
+        return;
+    }
+    const QFileInfo info(file);
+    if (!info.exists() || info.isSymLink()) {
+        errors.append(
+            QStringLiteral("Missing file: ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
+        return;
+    }
+    std::optional<QString> text = info.isFile() ? ReadBytes(file) : std::nullopt;
+    if (!text) {
+        errors.append(
+            QStringLiteral("Can't read file ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder."));
+        return;
+    }
+    const int at = Text::InStr(*text, QStringLiteral("Language=0x"));
+    if (at == 0) {
+        errors.append(QStringLiteral("Couldn't find language tag in file ") + name + QStringLiteral(" of ") + language
+            + QStringLiteral(" folder."));
+        return;
+    }
+    const QString locale = locales.FirstLocaleMatch(language);
+    if (locale.isEmpty()) {
+        errors.append(QStringLiteral("Couldn't find locale tag for ") + name + QStringLiteral(" file in ") + language
+            + QStringLiteral(" folder."));
+        return;
+    }
+    const int lineEnd = Text::InStrExact(at, *text, QStringLiteral("\r\n"));
+    if (lineEnd == 0)
+        return;
+    text->replace(at - 1, lineEnd - at,
+        QStringLiteral("Language=0x") + QString::fromLatin1(Windows1252::WithReplacement(locale, '?')));
+    if (!WriteBytes(file, *text))
+        errors.append(QStringLiteral("Couldn't write locale flag changes to ") + name + QStringLiteral(" file in ")
+            + language + QStringLiteral(" folder."));
+}
+
+QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node page, const QString& file,
+    const QString& language, const Translations* toc, const Translations* misc)
+{
+    QStringList messages;
+    const QString suffix = IsCHM(book) ? QStringLiteral(".htm") : QStringLiteral(".html");
+    if (file.isEmpty()) {
+        messages.append(QStringLiteral("Invalid page file reference in ") + language + QStringLiteral(" folder."));
+        return messages;
+    }
+    const QString fileName = QFileInfo(file).fileName();
+    const QFileInfo info(file);
+    if (!info.exists() || info.isSymLink()) {
+        messages.append(QStringLiteral("Missing file: ") + fileName + QStringLiteral(" in ") + language
+            + QStringLiteral(" folder"));
+        return messages;
+    }
+    if (!page) {
+        messages.append(QStringLiteral("Invalid XML reference for ") + fileName + QStringLiteral(" in ") + language
+            + QStringLiteral(" folder"));
+        return messages;
+    }
+    const QString pageName = Text::ReplaceFirst(fileName, suffix, QString());
+    if (Text::Equals(pageName, QStringLiteral("toc")))
+        return messages;
+    std::optional<QString> text = info.isFile() ? ReadBytes(file) : std::nullopt;
+    if (!text) {
+        messages.append(QStringLiteral("Can't read file ") + fileName + QStringLiteral(" in ") + language
+            + QStringLiteral(" folder."));
+        return messages;
+    }
+    const PageEncoding encoding(book, false);
+    QString description;
+    QStringList keywords;
+    for (pugi::xml_node section : page.children("section")) {
+        const QString name = QString::fromUtf8(section.attribute("section").value());
+        const pugi::xml_node first = section.first_child();
+        if (!first) {
+            messages.append(QStringLiteral("Error reading translation content for section ") + name
+                + QStringLiteral(" of page ") + pageName + QStringLiteral(" in ") + language
+                + QStringLiteral(" folder"));
+            continue;
+        }
+        const QString translated = NodeValue(first);
+        if (Text::Equals(name, QStringLiteral("ZOVPageDescription"))) {
+            description = translated;
+        } else if (Text::Contains(name, QStringLiteral("ZOVPageKeyWords."))) {
+            keywords.append(translated);
+        } else if (Text::Contains(name, QStringLiteral("img_"))) {
+            const QString number = name.section(u'_', 1, 1);
+            const QString kind = name.section(u'_', 2, 2);
+            const int tag = Text::InStr(*text, QStringLiteral("<img id=\"") + number + u'"');
+            if (tag == 0 || number.isEmpty())
+                continue;
+            if (Text::Equals(kind, QStringLiteral("alt")) || Text::Equals(kind, QStringLiteral("title"))) {
+                ReplaceAttribute(*text, tag - 1, kind.toLower(), encoding.Attribute(translated));
+            } else if (Text::Equals(kind, QStringLiteral("caption"))) {
+                const pugi::xml_node original = first.next_sibling().first_child();
+                const QString caption = NodeValue(original);
+                if (!original || caption.isEmpty())
+                    continue;
+                const int at = Text::InStr(tag, *text, encoding.Text(caption));
+                if (at != 0)
+                    text->replace(at - 1, encoding.Text(caption).size(), encoding.Text(translated));
+            }
+        } else {
+            const QString open = QStringLiteral("<!--str-") + name + QStringLiteral("-->");
+            const QString close = QStringLiteral("<!--/str-") + name + QStringLiteral("-->");
+            const int start = Text::InStr(*text, open);
+            if (start == 0) {
+                messages.append(QStringLiteral("Couldn't find start tag for section ") + name
+                    + QStringLiteral(" in page ") + pageName + QStringLiteral(" for ") + language);
+                continue;
+            }
+            const int end = Text::InStr(start, *text, close);
+            if (end == 0) {
+                messages.append(QStringLiteral("Couldn't find end tag for section ") + name
+                    + QStringLiteral(" in page ") + pageName + QStringLiteral(" for ") + language);
+                continue;
+            }
+            const int runEnd = end + int(close.size());
+            const QString run = text->mid(start - 1, runEnd - start);
+            const int link = Text::InStr(run, QStringLiteral("<a href"));
+            if (link == 0) {
+                text->replace(start - 1, runEnd - start, encoding.Text(translated));
+            } else {
+                const int gt = Text::InStr(start - 1 + link, *text, QStringLiteral(">"));
+                const int closeLink = gt == 0 ? 0 : Text::InStr(gt, *text, QStringLiteral("</a>"));
+                if (closeLink != 0 && closeLink < runEnd)
+                    text->replace(gt, closeLink - gt - 1, encoding.Text(translated));
+            }
+        }
+    }
+    for (const Translations* dict : { toc, misc }) {
+        if (dict == nullptr)
+            continue;
+        for (const auto& [original, translation] : *dict)
+            *text = ReplaceOutsideTags(*text, encoding.Bytes(original), encoding.Text(translation));
+    }
+    if (!description.trimmed().isEmpty())
+        ReplaceMetaContent(*text, QStringLiteral("description"), encoding.Attribute(description));
+    const QString joined = keywords.join(u' ');
+    if (!joined.trimmed().isEmpty())
+        ReplaceMetaContent(*text, QStringLiteral("keywords"), encoding.Attribute(joined));
+    *text = Globals::StripHTMLTranslationTags(*text);
+    if (!WriteBytes(file, *text))
+        messages.append(QStringLiteral("Can't write changes to file ") + fileName + QStringLiteral(" in ") + language
+            + QStringLiteral(" folder"));
+    return messages;
+}
+
+QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QString& languageFile,
+    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress)
+{
+    QStringList errors;
+    const QString language = LanguageName(languageFile);
+    const QString aborted = QStringLiteral("Couldn't open ") + language
+        + QStringLiteral(" language file. Translating all its files was aborted.");
+    const bool chm = IsCHM(book);
+    if (chm)
+        ApplyTranslationLanguageToCHMProjectFile(book, language, languageFolder, errors, locales);
+
+    const QFileInfo info(languageFile);
+    pugi::xml_document document;
+    if (info.isSymLink() || !info.isFile() || info.size() > kMaxLanguageFile
+        || !document.load_file(QFile::encodeName(languageFile).constData())) {
+        errors.append(aborted);
+        return errors;
+    }
+    const pugi::xml_node root = document.first_child();
+    const pugi::xml_node data = root.type() == pugi::node_element ? root.first_child() : pugi::xml_node();
+    if (!data || data.type() != pugi::node_element) {
+        errors.append(QStringLiteral("Problem parsing the language file for ") + language
+            + QStringLiteral(". Translating all its files was aborted."));
+        return errors;
+    }
+    QList<pugi::xml_node> pages;
+    for (pugi::xml_node page : data.children("page"))
+        pages.append(page);
+
+    QStringList tocErrors;
+    const Translations toc = BuildTOCTranslationsDict(data, tocErrors, language);
+    errors += tocErrors;
+    QStringList miscErrors;
+    const Translations misc = BuildMiscTranslationsDict(data, miscErrors, language);
+    errors += miscErrors;
+
+    const QString suffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
+    const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
+    QStringList done;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (progress != nullptr)
+            progress->ShowProgress(step, i, std::max<qsizetype>(pages.size() - 1, 1), QString());
+        const QString attribute = QString::fromUtf8(pages.at(i).attribute("page").value());
+        // The navigation texts reach every page through their dictionary; as a page of its own
+        // they would only be looked for, in vain, as marked runs of the home page.
+        if (attribute.isEmpty() || Text::Equals(attribute, QStringLiteral("Miscellaneous")))
+            continue;
+        const PageTarget target = TargetOf(attribute, book, languageFolder, suffix);
+        if (!target.valid) {
+            errors.append(QStringLiteral("Invalid page file reference in ") + language + QStringLiteral(" folder."));
+            continue;
+        }
+        if (done.contains(target.key, Qt::CaseInsensitive))
+            continue;
+        done.append(target.key);
+        if (target.key == QStringLiteral("toc"))
+            errors += ApplyTranslationToTOC(target.file, language, &toc, &misc, book);
+        else
+            errors += ApplyTranslationToOneFile(book, pages.at(i), target.file, language, &toc, &misc);
+    }
+    return errors;
+}
+
+void RemoveTranslationTags(const QString& item, const QString& pageSuffix)
+{
+    const QFileInfo info(item);
+    if (item.isEmpty() || !info.exists() || info.isSymLink())
+        return;
+    if (info.isFile()) {
+        if (!Text::EndsWith(info.fileName(), pageSuffix))
+            return;
+        const std::optional<QString> text = ReadBytes(item);
+        if (!text)
+            return;
+        const QString stripped = Globals::StripHTMLTranslationTags(*text);
+        if (stripped != *text)
+            WriteBytes(item, stripped);
+        return;
+    }
+    if (!info.isDir())
+        return;
+    const QFileInfoList children = QDir(item).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& child : children)
+        RemoveTranslationTags(child.absoluteFilePath(), pageSuffix);
+}
+
+} // namespace TranslationApplier

@@ -1,0 +1,214 @@
+#include "translation/TranslationFile.h"
+
+#include "foundation/Progress.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/UserPrompts.h"
+#include "model/BookSettings.h"
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+#include "model/PageMarkup.h"
+#include "model/PageStore.h"
+#include "platform/HtmlEntities.h"
+#include "platform/XMLFiles.h"
+#include "rtf/ZOVFindXMLParser.h"
+#include "translation/TranslationMarkup.h"
+
+namespace {
+
+const QString kTagPrefix = QStringLiteral("str");
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+void AppendSection(pugi::xml_node page, const QString& name, const QString& text)
+{
+    pugi::xml_node section = page.append_child("section");
+    section.append_attribute("section").set_value(Utf8(name).c_str());
+    // pugixml splits a text holding "]]>" into two sections, so the file stays well formed.
+    section.append_child(pugi::node_cdata).set_value(Utf8(text).c_str());
+}
+
+bool Cancelled(const TranslationFileParams& params) { return params.cancel != nullptr && params.cancel->load(); }
+
+} // namespace
+
+namespace TranslationFile {
+
+QString FullText(const QString& pageText, const RTFHelpers::PlaceholderLookup& placeholders)
+{
+    QString text = HtmlEntities::DecodingFromHTML(pageText);
+    text = RTFHelpers::ExpandPlaceholderTags(text, false, placeholders);
+    text = Globals::StripAllStyleTags(text);
+    text = Globals::StripAllImageTags(text);
+    text = Globals::StripAllAnchors(text);
+    text = Globals::StripAllZOVLinks(text);
+    text.remove(PageMarkup::kZOVHTMLOpen, Qt::CaseInsensitive);
+    text.remove(PageMarkup::kZOVHTMLClose, Qt::CaseInsensitive);
+    return text;
+}
+
+void TagSections(const QString& fullText, Sections& sections)
+{
+    const QString open = PageMarkup::kTranslationStart;
+    int p = Text::InStr(fullText, open);
+    while (p >= 1 && p < fullText.size()) {
+        const int e = Text::InStr(p, fullText, PageMarkup::kTranslationCloseStart);
+        if (e == 0)
+            break;
+        const int b = Text::InStr(p, fullText, PageMarkup::kTagEnd);
+        if (b == 0)
+            break;
+        // The tag's name is the prefix, "-" and the number; the section is named by the number.
+        const QString name = Text::Mid(fullText, p + 2, b - p - 2);
+        const QString section = name.section(u'-', 1, 1);
+        // A closing tag before the end of the opening one leaves no run.
+        sections.SetValue(section, b + 2 <= e ? Text::Mid(fullText, b + 2, e - b - 2) : QString());
+        p = Text::InStr(e, fullText, open);
+    }
+}
+
+void SaveTranslationPage(
+    const std::shared_ptr<FolderRef>& node, const TranslationFileParams& params, pugi::xml_node data)
+{
+    const ModelContext& model = *params.model;
+    PageData page;
+    page.SourceRef = node;
+    page.book = model.CurrentBook.get();
+    ImageDict images;
+    PageEditorHooks hooks;
+    hooks.rtfToPlainText = [](const QString& rtf) { return ZOVFindXMLParser::StripRTF(rtf); };
+    const QString fullText = FullText(PageStore::TextForPage(page, images, model, hooks), params.placeholders);
+
+    Sections sections;
+    TagSections(fullText, sections);
+    const auto expand = [&params](const QString& text) {
+        return RTFHelpers::ExpandPlaceholderTags(text, false, params.placeholders);
+    };
+    for (const auto& [id, image] : images) {
+        const QString prefix = QStringLiteral("img_") + QString::number(id);
+        if (!image.Caption.isEmpty())
+            sections.SetValue(prefix + QStringLiteral("_caption"), expand(image.Caption));
+        if (!image.Alt.isEmpty())
+            sections.SetValue(prefix + QStringLiteral("_alt"), expand(image.Alt));
+        if (!image.Title.isEmpty())
+            sections.SetValue(prefix + QStringLiteral("_title"), expand(image.Title));
+    }
+    if (page.MetaData && (!page.MetaData->Description.isEmpty() || !page.MetaData->Keywords.isEmpty())) {
+        sections.SetValue(QStringLiteral("ZOVPageDescription"), page.MetaData->Description);
+        const QStringList keywords = page.MetaData->Keywords.split(u' ');
+        for (qsizetype k = 0; k < keywords.size(); ++k)
+            sections.SetValue(QStringLiteral("ZOVPageKeyWords.") + QString::number(k + 1), keywords.at(k));
+    }
+    if (sections.IsEmpty())
+        return;
+    pugi::xml_node element = data.append_child("page");
+    element.append_attribute("page").set_value(Utf8(QString::number(node->id)).c_str());
+    for (const auto& [name, text] : sections)
+        AppendSection(element, name, text);
+    element.append_child("fulltext").append_child(pugi::node_cdata).set_value(Utf8(fullText).c_str());
+}
+
+void SaveTranslationTOC(const QList<QPair<QString, QString>>& contents, const QString& target, pugi::xml_node data)
+{
+    const bool chm = IsCHMTarget(target);
+    pugi::xml_node page = data.append_child("page");
+    page.append_attribute("page").set_value("toc");
+    for (const auto& [id, name] : contents)
+        AppendSection(page, id, chm ? Globals::EncodeForHTML(name) : name);
+}
+
+void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
+{
+    OrderedDict<QString, QString> rows;
+    if (book.AppleNavLinks) {
+        rows.SetValue(QStringLiteral("NavHome"), QStringLiteral("Home"));
+        rows.SetValue(QStringLiteral("NavContents"), QStringLiteral("Contents"));
+    }
+    const std::pair<const char*, QString> texts[] = {
+        { "ContentsLink", book.ContentsLinkString },
+        { "NextPage", book.NextPageStr },
+        { "PrevPage", book.PrevPageStr },
+        { "NextChapter", book.NextChapterLinkText },
+        { "PrevChapter", book.PreviousChapterLinkText },
+        { "UpOneLevel", book.UpOneLevelLinkText },
+        { "UpChapterPrefix", book.UpChapterPrefixText },
+        { "PrintPage", book.PrintPageLinkText },
+    };
+    for (const auto& [name, text] : texts) {
+        if (!text.isEmpty())
+            rows.SetValue(QString::fromLatin1(name), text);
+    }
+    if (rows.IsEmpty())
+        return;
+    pugi::xml_node page = data.append_child("page");
+    page.append_attribute("page").set_value("Miscellaneous");
+    for (const auto& [name, text] : rows)
+        AppendSection(page, name, text);
+}
+
+QString SaveTranslationFile(const TranslationFileParams& params)
+{
+    UserPrompts& prompts = *params.prompts;
+    const ModelContext* model = params.model;
+    const std::shared_ptr<BookSettings> book = model != nullptr ? model->CurrentBook : nullptr;
+    if (!book) {
+        prompts.Beep();
+        return {};
+    }
+    if (book->baselanguage.isEmpty()) {
+        prompts.myAlert(kNoBaseLanguage, true);
+        return {};
+    }
+    const std::shared_ptr<FolderRef> root = model->BookRef;
+    if (!root) {
+        prompts.Beep();
+        return {};
+    }
+    QList<FolderRefPtr> nodes;
+    root->HierarchyRefs(nodes);
+    const QString path = prompts.ChooseSaveFile(
+        QStringLiteral("Save translation file to..."), book->Title() + QStringLiteral(" Translation") + kExtension);
+    if (path.isEmpty())
+        return {};
+
+    pugi::xml_document document;
+    pugi::xml_node rootElement = document.append_child("root");
+    rootElement.append_attribute("title").set_value(Utf8(Globals::EncodeForHTML(book->Title())).c_str());
+    rootElement.append_attribute("sourcelanguage").set_value(Utf8(book->baselanguage).c_str());
+    rootElement.append_attribute("target").set_value(Utf8(book->Target()).c_str());
+    pugi::xml_node data = rootElement.append_child("data");
+    if (!rootElement || !data) {
+        prompts.myAlert(kCannotCreate, true);
+        return {};
+    }
+
+    Progress* progress = params.progress;
+    const QString step = QStringLiteral("Creating translation file");
+    QList<QPair<QString, QString>> contents;
+    for (qsizetype n = 0; n < nodes.size(); ++n) {
+        if (Cancelled(params)) {
+            if (progress != nullptr)
+                progress->EndProgress();
+            return {};
+        }
+        if (progress != nullptr)
+            progress->ShowProgress(step, n + 1, nodes.size(), QString());
+        const FolderRefPtr& node = nodes.at(n);
+        if (!node->isIndex)
+            contents.append({ QString::number(node->id), node->DisplayName(*model) });
+        SaveTranslationPage(node, params, data);
+    }
+    if (!contents.isEmpty())
+        SaveTranslationTOC(contents, book->Target(), data);
+    SaveTranslationGenericItems(*book, data);
+    if (progress != nullptr)
+        progress->EndProgress();
+
+    if (!Globals::WriteXML(path, &document)) {
+        prompts.myAlert(kCannotWrite, true);
+        return {};
+    }
+    prompts.myAlert(kComplete, true);
+    return path;
+}
+
+} // namespace TranslationFile

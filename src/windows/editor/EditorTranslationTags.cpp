@@ -1,0 +1,174 @@
+#include "windows/editor/EditorTranslationTags.h"
+
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+#include "model/PageMarkup.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
+#include "translation/TranslationMarkup.h"
+#include "windows/editor/EditorUndoHistory.h"
+#include "windows/editor/LinkRuns.h"
+#include "windows/editor/PlainStyle.h"
+#include "windows/editor/RawHTMLSections.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kClosingPrefix = PageMarkup::kTranslationCloseStart.chopped(1);
+
+} // namespace
+
+void EditorTranslationTags::BuildTranslationOpenArray(QList<int>& positions, bool closing) const
+{
+    if (pContext.state.Ignore)
+        return;
+    Globals::BuildTagArray(pContext.area.Text(), closing ? kClosingPrefix : PageMarkup::kTranslationStart, positions);
+}
+
+bool EditorTranslationTags::IsWithinTranslationTag() const
+{
+    const EditorTextArea& area = pContext.area;
+    return PageMarkup::SelectionInTranslationTag(area.Text(), area.SelStart(), area.SelLength());
+}
+
+void EditorTranslationTags::AddTranslationTag()
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    if (area.SelLength() <= 0) {
+        pContext.Beep();
+        return;
+    }
+    if (IsWithinTranslationTag()) {
+        pContext.prompts.myAlert(QStringLiteral("Adding nested translation tags is not allowed."), true);
+        return;
+    }
+    const int start = area.SelStart();
+    const int length = area.SelLength();
+    const QString selected = area.SelText();
+    const StyledTextFormat::CharStyle look = area.SelStyle();
+    const qint32 number = LastTranslationID + 1;
+    const QString open = PageMarkup::TranslationOpenTag(number);
+    const QString close = PageMarkup::TranslationCloseTag(number);
+
+    // The step holds the text before the change, so that Undo gives it back.
+    pHistory.FieldModified(QStringLiteral("Add Translation Tag"));
+    {
+        const IgnoreScope ignore(state);
+        area.SetSelText(open + selected + close);
+        area.Select(start, int(open.size()));
+        PlainStyle::MakeTextSelectionPlain(area, state);
+        const int runStart = start + int(open.size());
+        const int closeAt = Text::InStr(runStart, area.Text(), close);
+        area.Select(runStart, std::max(0, closeAt - runStart - 1));
+        area.SetSelBold(look.bold);
+        area.SetSelItalic(look.italic);
+        area.SetSelUnderline(look.underline);
+        area.SetSelSize(look.halfPoints / 2);
+        area.SetSelFont(look.font);
+        area.SetSelTextColor(look.color);
+        area.Select(runStart + length, int(close.size()));
+        PlainStyle::MakeTextSelectionPlain(area, state);
+        area.Select(runStart + length + int(close.size()), 0);
+    }
+    pContext.SetDirty(true);
+    ParseFieldForTranslationIDs();
+}
+
+void EditorTranslationTags::RemoveTranslationTag()
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    QList<int> opens;
+    QList<int> closes;
+    BuildTranslationOpenArray(opens, false);
+    BuildTranslationOpenArray(closes, true);
+    const IgnoreScope ignore(state);
+    const int tagStart = area.SelStart() + 1;
+    const bool closing = Text::StartsWith(area.SelText(), kClosingPrefix);
+    const qsizetype rank = (closing ? closes : opens).indexOf(tagStart);
+    if (rank < 0 || rank >= (closing ? opens : closes).size()) {
+        pContext.Beep();
+        return;
+    }
+    // The closing tag goes first, so the opening tag's position still holds.
+    const QString text = area.Text();
+    const int c = closes.at(rank);
+    const int o = opens.at(rank);
+    const int closeEnd = Text::InStr(c, text, PageMarkup::kTagEnd);
+    if (closeEnd != 0) {
+        area.Select(c - 1, closeEnd - c + 2);
+        area.SetSelText(QString());
+    }
+    const int openEnd = Text::InStr(o, area.Text(), PageMarkup::kTagEnd);
+    if (openEnd != 0) {
+        area.Select(o - 1, openEnd - o + 2);
+        area.SetSelText(QString());
+    }
+    pContext.SetDirty(true);
+}
+
+void EditorTranslationTags::ApplyAutoTranslationTags(bool clear)
+{
+    EditorTextArea& area = pContext.area;
+    {
+        const IgnoreScope ignore(pContext.state);
+        area.SetRTFData(Globals::ZOVConvertTranslationTags(area.RTFData(), true));
+        if (clear) {
+            LastTranslationID = 0;
+        } else {
+            const TranslationTagParser parser(area.RTFData(), pContext.state.BaseFont, pContext.state.BaseSize,
+                taggerInputs ? taggerInputs() : TranslationTagInputs());
+            area.SetRTFData(parser.TaggedData());
+            LastTranslationID = parser.lastTranslationID;
+        }
+    }
+    ParseFieldForTranslationTags();
+    pSections.ParseFieldForZOVTags(false);
+    pLinks.ParseFieldForLinks(0);
+}
+
+void EditorTranslationTags::ParseFieldForTranslationIDs()
+{
+    // Never lowered: a number once given out in this editor is not given again.
+    LastTranslationID = std::max(LastTranslationID, PageMarkup::NextTranslationNumber(pContext.area.Text()) - 1);
+    ParseFieldForTranslationTags();
+}
+
+void EditorTranslationTags::ParseFieldForTranslationTags()
+{
+    EditorTextArea& area = pContext.area;
+    const QString text = area.Text();
+    const QString& open = PageMarkup::kTranslationStart;
+    int m = Text::InStr(text, open);
+    if (m == 0)
+        return;
+    const QString colourText
+        = tagColorText ? tagColorText() : Preferences::StringValue(PreferenceKeys::kTranslationTagColor, QString());
+    const Color colour = PageMarkup::TranslationTagColor(colourText);
+    const IgnoreScope ignore(pContext.state);
+    const int selStart = area.SelStart();
+    const int selLength = area.SelLength();
+    const int length = int(text.size());
+    while (m >= 1 && m < length) {
+        const int w = Text::InStr(m, text, PageMarkup::kTagEnd);
+        if (w == 0)
+            break;
+        area.Select(m - 1, w - m + 2);
+        area.SetSelTextColor(colour);
+        // An opening tag with no closing tag after it ends the colouring.
+        const int k = Text::InStr(w, text, PageMarkup::kTranslationCloseStart);
+        if (k == 0)
+            break;
+        int c = Text::InStr(k, text, PageMarkup::kTagEnd);
+        if (c != 0) {
+            area.Select(k - 1, c - k + 2);
+            area.SetSelTextColor(colour);
+        } else {
+            c = k + 1;
+        }
+        m = Text::InStr(c, text, open);
+    }
+    area.Select(selStart, selLength);
+}

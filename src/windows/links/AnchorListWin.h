@@ -1,0 +1,79 @@
+#pragma once
+
+// The anchors palette: every anchor of a book grouped under its page's heading, to drag onto a
+// page editor's link strip as a link. Anchors of other books can be loaded beside the open
+// book's; a popup switches between the books loaded.
+
+#include "model/ListBoxModel.h"
+#include "ui/WinCheckWin.h"
+#include "windows/links/BookAnchors.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class EditorsHost;
+class ListBoxItemModel;
+class QComboBox;
+class QLabel;
+class QTableView;
+class RoundRectPopArrow;
+class UserPrompts;
+struct ModelContext;
+
+class AnchorListWin final : public WinCheckWin {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AnchorListWin)
+public:
+    AnchorListWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, QWidget* parent = nullptr);
+    ~AnchorListWin() override;
+
+    // Loads the book's anchors over its open database. keepBooks adds the book to those in the
+    // popup; otherwise it is the only one.
+    void LoadBookAnchors(const std::shared_ptr<BookSettings>& book, bool keepBooks);
+    // Asks for another book's settings file and loads its anchors beside the others.
+    void HandleOpenOtherBookAnchors();
+    // Opens a row's page and selects its anchor there.
+    void GoToFile(int row);
+    // The text a row drags; none for a heading row or while no page editor is open.
+    std::optional<QString> DragText(int row) const;
+
+    // The settings file chooser; the system's file dialog unless replaced (tests answer it).
+    std::function<QString()> ChooseSettingsFile;
+
+    const ListBoxModel& Rows() const { return pRows; }
+    QTableView* lb() const { return pList; }
+    QComboBox* BooksPopupMenu() const { return pBooks; }
+    RoundRectPopArrow* OpenOtherBookPopArrow() const { return pArrow; }
+
+Q_SIGNALS:
+    void Closed();
+
+protected:
+    void Open() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DisplayAnchors();
+    bool isCurrentBook() const;
+    void LoadBooksPopup(const std::shared_ptr<AnchorList>& items, bool keepBooks);
+    void ShowBookPopupMenu(bool show);
+    void PlaceList();
+    int SelectedRow() const;
+
+    ModelContext& pModel;
+    EditorsHost* pEditors;
+    UserPrompts& pPrompts;
+    std::shared_ptr<AnchorList> CurrentItems;
+    QList<std::shared_ptr<AnchorList>> pBookLists;
+    ListBoxModel pRows;
+    ListBoxItemModel* pItems;
+    QLabel* pLabel;
+    RoundRectPopArrow* pArrow;
+    QComboBox* pBooks;
+    QTableView* pList;
+    int pListTop = 46;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+// The links report: a floating list of the pages of the open book that link to other pages of
+// it, taken when it opens. Double click or Return opens a row's page.
+
+#include "model/ListBoxModel.h"
+#include "ui/WinCheckWin.h"
+#include "windows/links/LinkRows.h"
+
+class EditorsHost;
+class ListBoxItemModel;
+class QTableView;
+class UserPrompts;
+struct ModelContext;
+
+class LinksWin final : public WinCheckWin {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LinksWin)
+public:
+    // model: the project window's, whose map of pages and book the rows name.
+    LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, QWidget* parent = nullptr);
+
+    static constexpr const char* kFirstColumnWidthKey = "LinkWinFirstColumnWidth";
+
+    QString winType;
+    void init(const LinkRows::LinksByPage& links, const QString& kind);
+
+    QTableView* lb() const { return pList; }
+    const ListBoxModel& Rows() const { return pRows; }
+    // Opens the source page of a row; a negative row does nothing.
+    void OpenTextWin(int row);
+
+protected:
+    void Open() override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StoreColumnWidth();
+    int SelectedRow() const;
+
+    ModelContext& pModel;
+    EditorsHost* pEditors;
+    UserPrompts& pPrompts;
+    ListBoxModel pRows;
+    ListBoxItemModel* pItems;
+    QTableView* pList;
+};

@@ -1,0 +1,66 @@
+#include "windows/links/RoundRectPopArrow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+RoundRectPopArrow::RoundRectPopArrow(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("More"));
+}
+
+void RoundRectPopArrow::showEvent(QShowEvent* event)
+{
+    const int side = Diameter > 0 ? Diameter : 15;
+    setFixedSize(side, side);
+    QWidget::showEvent(event);
+}
+
+void RoundRectPopArrow::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The arrow: a small triangle pointing down, grey while pressed.
+    const qreal side = width();
+    QPainterPath arrow;
+    arrow.moveTo(side * 0.27, side * 0.38);
+    arrow.lineTo(side * 0.73, side * 0.38);
+    arrow.lineTo(side * 0.5, side * 0.68);
+    arrow.closeSubpath();
+    painter.fillPath(arrow, pMouseIsDown ? QColor(150, 150, 150) : QColor(40, 40, 40));
+    painter.setPen(QColor(119, 119, 119));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, side - 1, height() - 1), 1.5, 1.5);
+}
+
+void RoundRectPopArrow::mousePressEvent(QMouseEvent* event)
+{
+    pMouseIsDown = true;
+    repaint();
+    event->accept();
+    Q_EMIT MouseDown();
+    // A menu the host popped up ran its own loop and took the release.
+    if (!QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        pMouseIsDown = false;
+        update();
+    }
+}
+
+void RoundRectPopArrow::mouseReleaseEvent(QMouseEvent* event)
+{
+    pMouseIsDown = false;
+    update();
+    event->accept();
+}
+
+void RoundRectPopArrow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Q_EMIT MouseDown();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

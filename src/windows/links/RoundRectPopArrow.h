@@ -1,0 +1,29 @@
+#pragma once
+
+// A small square button drawn as a pop-up arrow in a thin grey frame with rounded corners. It
+// tells its host when the mouse is pressed on it; while the button is held the arrow is grey.
+
+#include <QWidget>
+
+class RoundRectPopArrow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RoundRectPopArrow(QWidget* parent = nullptr);
+
+    // The side of the square; 15 when 0 or less. Applied as the control opens.
+    int Diameter = 0;
+    bool MouseIsDown() const { return pMouseIsDown; }
+
+Q_SIGNALS:
+    void MouseDown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool pMouseIsDown = false;
+};

@@ -1,0 +1,169 @@
+#include "TextWinFixture.h"
+
+#include "model/BookSettings.h"
+#include "platform/Database.h"
+#include "ui/MenuCommands.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "windows/links/AnchorListWin.h"
+#include "windows/links/LinksWin.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types the text into the next modal dialog's field and presses its OK.
+void AnswerNextDialog(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QWidget* dialog = QApplication::activeModalWidget();
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && !field->isReadOnly()) {
+                field->setText(text);
+                break;
+            }
+        }
+        dialog->findChild<OKCancelCC*>()->OKBtn()->click();
+    });
+}
+
+class LinksAppTest : public TextWinFixture {
+protected:
+    Database& DB() { return *Main().Context().CurrentBook->DB(); }
+    int Rows(const QString& sql, const QVariantList& values)
+    {
+        auto rs = DB().SQLSelect(sql, values);
+        int count = 0;
+        for (; rs && !rs->AtEnd(); rs->MoveNext())
+            ++count;
+        return count;
+    }
+    void Select(TextWin* editor, const QString& text)
+    {
+        EditorTextArea& area = editor->Core().context.area;
+        area.Select(int(area.Text().indexOf(text)), int(text.size()));
+        editor->Core().tracking.TrackSelection();
+    }
+};
+
+TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(0, 0);
+    area.SetSelText(QStringLiteral("See Setup here. Steps follow."));
+
+    // Link To Page ID, through the application's own dialog.
+    Select(editor, QStringLiteral("Setup"));
+    AnswerNextDialog(QStringLiteral("100002"));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditMakeHyperLink, -1));
+    const LinkRef* link = editor->Core().state.PageLinks->Find(QStringLiteral("Setup"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->LinkID, QStringLiteral("100002"));
+    EXPECT_TRUE(editor->linkCont()->FieldText().startsWith(QStringLiteral("100002: ")));
+
+    // Create Anchor, then save: both rows are written.
+    Select(editor, QStringLiteral("Steps"));
+    appPrompts.queuedTexts = { QStringLiteral("steps") };
+    editor->Core().anchors.AddAnchor();
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ? AND LinkText = ? AND LinkID = ?"),
+                  { 100001, QStringLiteral("Setup"), QStringLiteral("100002") }),
+        1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM AnchorsTable WHERE PageID = ? AND Name = ?"),
+                  { 100001, QStringLiteral("steps") }),
+        1);
+
+    // The links report lists the page and its target.
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowLinksWindow, -1));
+    QPointer<LinksWin> links = app->LinksWindow;
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->Rows().ListCount(), 1);
+    EXPECT_EQ(links->Rows().Cell(0, 0), QStringLiteral("100001"));
+    EXPECT_EQ(links->Rows().Cell(0, 1), QStringLiteral("100002"));
+    SavePicture(links, QStringLiteral("LinksWin"));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowLinksWindow, -1));
+    QTRY_VERIFY(links == nullptr);
+
+    // The anchors palette lists the anchor under its page; its drag links text in another page.
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
+    AnchorListWin* anchors = app->AnchorsWindow;
+    ASSERT_NE(anchors, nullptr);
+    const ListBoxModel& rows = anchors->Rows();
+    ASSERT_EQ(rows.ListCount(), 3);
+    EXPECT_TRUE(rows.Cell(0, 0).startsWith(QStringLiteral("100001 \u2014 ")));
+    EXPECT_EQ(rows.Cell(1, 0), QStringLiteral("steps"));
+    EXPECT_FALSE(anchors->DragText(0).has_value()) << "a heading is not dragged";
+    const std::optional<QString> payload = anchors->DragText(1);
+    ASSERT_TRUE(payload.has_value());
+    EXPECT_TRUE(payload->endsWith(QStringLiteral("\tanchorlist")));
+    SavePicture(anchors, QStringLiteral("AnchorListWin"));
+
+    TextWin* other = OpenFromTree(100002);
+    ASSERT_NE(other, nullptr);
+    EditorTextArea& otherArea = other->Core().context.area;
+    otherArea.Select(0, 0);
+    otherArea.SetSelText(QStringLiteral("Back to the install steps."));
+    Select(other, QStringLiteral(" install steps"));
+    Q_EMIT other->linkCont()->Dropped(*payload, false);
+    const LinkRef* dropped = other->Core().state.PageLinks->Find(QStringLiteral("install steps"));
+    ASSERT_NE(dropped, nullptr) << "the selection is narrowed to its text";
+    EXPECT_EQ(dropped->LinkID, QStringLiteral("100001"));
+    EXPECT_EQ(dropped->anchor, QStringLiteral("steps"));
+
+    // A saved page's new anchor shows in the open palette.
+    Select(other, QStringLiteral("Back"));
+    appPrompts.queuedTexts = { QStringLiteral("back") };
+    other->Core().anchors.AddAnchor();
+    ASSERT_TRUE(app->RouteCommand(other, MenuCommands::kFileSave, -1));
+    QStringList names;
+    for (int row = 0; row < rows.ListCount(); ++row)
+        names.append(rows.Cell(row, 0));
+    EXPECT_TRUE(names.contains(QStringLiteral("back"))) << names.join(u'|').toStdString();
+
+    // Clear All Links takes it off again, row and all.
+    ASSERT_TRUE(app->RouteCommand(other, MenuCommands::kEditClearlinks, -1));
+    EXPECT_EQ(other->Core().state.PageLinks->Count(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { 100002 }), 0);
+
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
+    QTRY_VERIFY(app->AnchorsWindow == nullptr);
+}
+
+TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(0, 0);
+    area.SetSelText(QStringLiteral("Some words"));
+    const QString payloads[] = {
+        QStringLiteral("bad name\t100002 \u2014 Setup:\tanchorlist"),
+        QStringLiteral("top\t<Other Book>12x \tanchorlist"),
+        QStringLiteral("top\t999999 \u2014 Gone:\tanchorlist"),
+        QStringLiteral("12abc: Name"),
+    };
+    for (const QString& payload : payloads) {
+        SCOPED_TRACE(payload.toStdString());
+        Select(editor, QStringLiteral("words"));
+        Q_EMIT editor->linkCont()->Dropped(payload, false);
+        EXPECT_EQ(editor->Core().state.PageLinks->Count(), 0);
+    }
+    // Nothing selected: the alert, and no link.
+    area.Select(0, 0);
+    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    EXPECT_EQ(appPrompts.alerts.last(), QStringLiteral("You must make a text selection to apply the link to."));
+    // See also: the line goes in at the caret and its page name is linked.
+    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), true);
+    EXPECT_TRUE(area.Text().startsWith(QStringLiteral(" Setup\r")));
+    ASSERT_NE(editor->Core().state.PageLinks->Find(QStringLiteral("Setup")), nullptr);
+}
+
+} // namespace

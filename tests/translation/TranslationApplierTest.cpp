@@ -1,0 +1,258 @@
+// Language files applied to books built for each target: the language folders, the base folder,
+// the report, a rebuild afterwards, and hostile language files.
+
+#include "BuildFixture.h"
+
+#include "export/BookBuild.h"
+#include "export/ExportFolders.h"
+#include "model/LibraryStore.h"
+#include "translation/TranslationApplier.h"
+
+namespace {
+
+using BuildTesting::S;
+
+const QString kLocales = S("English\tUnited States\t409\r\nFrench\tFrance\t40c\r\nGerman\tGermany\t407\r\n");
+
+const char* kFrench = R"(<?xml version="1.0"?>
+<root title="My Guide" sourcelanguage="English" target="Web Browser">
+  <data>
+    <page page="100004">
+      <section section="1"><![CDATA[Au sujet <de> ce guide & plus.]]></section>
+      <section section="ZOVPageDescription"><![CDATA[Page "à propos"]]></section>
+      <section section="ZOVPageKeyWords.1"><![CDATA[alpha]]></section>
+      <section section="ZOVPageKeyWords.2"><![CDATA[beta]]></section>
+      <fulltext><![CDATA[whatever]]></fulltext>
+    </page>
+    <page page="100001">
+      <section section="img_5_alt"><![CDATA[Une image]]></section>
+      <section section="img_5_caption"><![CDATA[La légende]]><original>The caption</original></section>
+    </page>
+    <page page="toc">
+      <section section="100004"><![CDATA[À propos]]><original>About</original></section>
+      <section section="100003"><![CDATA[]]><original></original></section>
+    </page>
+    <page page="Miscellaneous">
+      <section section="PrevPage"><![CDATA[Précédent]]><original>Previous</original></section>
+    </page>
+  </data>
+</root>
+)";
+
+class TranslationApplierTest : public BuildTesting::BuildBook {
+public:
+    void SetUp() override
+    {
+        BuildTesting::BuildBook::SetUp();
+        // The Trash of the book's own volume, away from the user's.
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath(S("data")).toUtf8());
+        library.PlaceholderDict = placeholders;
+        book->exportForLocalization = true;
+        MetaDataInfo meta;
+        meta.Description = S("About page");
+        meta.Keywords = S("one two");
+        PageFileContent content = FixtureBook::PageContent(100004, QString(),
+            S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}\\uc0 "
+              "\\ql\\f0\\cf0\\fs24 [[str-1]]About this guide.[[/str-1]] Untagged.}"));
+        content.metaData = &meta;
+        auto doc = PageDocument::Build(content);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(PageDocument::Write(PageFile(100004), doc.get()));
+        languages = dir.filePath(S("languages"));
+        ASSERT_TRUE(QDir().mkpath(languages));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), kFrench));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", savedDataHome);
+        BuildTesting::BuildBook::TearDown();
+    }
+
+    void Build(const QString& target, bool bundle = false)
+    {
+        book->Target(target);
+        book->isAppleBundle = bundle;
+        BuildBookParams params;
+        params.book = book.get();
+        params.model = &model;
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.library = &library;
+        params.quiet = true;
+        const ExportToHTMLResult result = BookBuild::BuildBook(params);
+        ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
+    }
+
+    ApplyTranslationsResult Apply()
+    {
+        ApplyTranslationsParams params;
+        params.book = book.get();
+        params.folder = languages;
+        params.locales = MSLocaleTable::FromText(kLocales);
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.showReport
+            = [this](const QStringList& lines, const QString& title) { report = title + u'\n' + lines.join(u'\n'); };
+        return TranslationApplier::ApplyTranslations(params);
+    }
+
+    QStringList TrashFiles() const { return TestSupport::Tree(dir.filePath(S("data/Trash/files"))); }
+
+    LibraryStore library;
+    QString languages;
+    QString report;
+    QByteArray savedDataHome;
+};
+
+TEST_F(TranslationApplierTest, WebBookGetsATranslatedCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    const QString html = Out(S("English/My Guide"));
+    ASSERT_TRUE(QFileInfo(html + S("/html/100004.html")).isFile()) << TestSupport::Tree(dest).join(u' ').toStdString();
+    const QByteArray basePage = TestSupport::ReadFile(html + S("/html/100004.html"));
+    ASSERT_TRUE(basePage.contains("<!--str-1-->")) << basePage.toStdString();
+
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    EXPECT_EQ(ui.alerts.last(), TranslationApplier::kComplete);
+
+    const QString french = Out(S("French/My Guide"));
+    const QString page = QString::fromUtf8(TestSupport::ReadFile(french + S("/html/100004.html")));
+    EXPECT_TRUE(page.contains(S("Au sujet &lt;de&gt; ce guide &amp; plus."))) << page.toStdString();
+    EXPECT_FALSE(page.contains(S("<!--"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(S("Page &quot;\u00e0 propos&quot;"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(S("alpha beta"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(S(">Pr\u00e9c\u00e9dent</a>"))) << page.toStdString();
+    const QString pictures = QString::fromUtf8(TestSupport::ReadFile(french + S("/html/100001.html")));
+    EXPECT_TRUE(pictures.contains(S("alt=\"Une image\""))) << pictures.toStdString();
+    EXPECT_TRUE(pictures.contains(S("La l\u00e9gende"))) << pictures.toStdString();
+    const QString toc = QString::fromUtf8(TestSupport::ReadFile(french + S("/toc.html")));
+    EXPECT_TRUE(toc.contains(S(">\u00c0 propos<"))) << toc.toStdString();
+    // An empty original is never looked for.
+    EXPECT_TRUE(toc.contains(S(">Not For Apple<"))) << toc.toStdString();
+
+    // The base keeps its text, without markers now; the base folder keeps them for the next run.
+    const QByteArray base = TestSupport::ReadFile(html + S("/html/100004.html"));
+    EXPECT_FALSE(base.contains("<!--str-1-->"));
+    EXPECT_TRUE(base.contains("About this guide."));
+    const QString baseFolder = Out(QString::fromUtf16(ExportFolders::kTranslationBaseFolder));
+    EXPECT_EQ(TestSupport::ReadFile(baseFolder + S("/html/100004.html")), basePage);
+
+    // A second run makes the base output again from the base folder.
+    ASSERT_TRUE(TestSupport::WriteFile(html + S("/html/100004.html"), "changed"));
+    EXPECT_TRUE(Apply().errors.isEmpty());
+    EXPECT_TRUE(TestSupport::ReadFile(html + S("/html/100004.html")).contains("About this guide."));
+    EXPECT_TRUE(QFileInfo(french + S("/html/100004.html")).isFile());
+
+    // A rebuild deletes what the runs wrote without asking to move it to the Trash.
+    const QStringList trashed = TrashFiles();
+    ui.questions.clear();
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    EXPECT_FALSE(QFileInfo::exists(baseFolder));
+    EXPECT_FALSE(QFileInfo::exists(french + S("/html/100004.html")));
+    for (const QString& question : ui.questions)
+        EXPECT_FALSE(question.contains(S("Trash"))) << question.toStdString();
+    EXPECT_EQ(TrashFiles().size(), trashed.size()) << TrashFiles().join(u' ').toStdString();
+}
+
+TEST_F(TranslationApplierTest, CHMBookGetsItsLanguageLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kCHMTarget));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("German.ZOLF")), kFrench));
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    const QByteArray project = TestSupport::ReadFile(Out(S("German/My Guide HHP File.hhp")));
+    EXPECT_TRUE(project.contains("\r\nLanguage=0x407 German (Germany)\r\n")) << project.toStdString();
+    const QByteArray base = TestSupport::ReadFile(Out(S("English/My Guide HHP File.hhp")));
+    EXPECT_TRUE(base.contains("Language=0x409")) << base.toStdString();
+    const QString page = QString::fromLatin1(TestSupport::ReadFile(Out(S("German/html/100004.htm"))));
+    EXPECT_TRUE(page.contains(S("Au sujet &lt;de&gt; ce guide &amp; plus."))) << page.toStdString();
+    const QByteArray contents = TestSupport::ReadFile(Out(S("French/contents.hhc")));
+    EXPECT_TRUE(contents.contains("value=\"&Agrave; propos\"") || contents.contains("value=\"\xc0 propos\"")
+        || contents.contains("value=\"&#192; propos\""))
+        << contents.toStdString();
+}
+
+TEST_F(TranslationApplierTest, AppleBundleLanguagesSitBesideTheBase)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kAppleTarget, true));
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    const QString resources = Out(S("My Guide.help/Contents/Resources"));
+    EXPECT_TRUE(QFileInfo(resources + S("/French/html/100004.html")).isFile())
+        << TestSupport::Tree(dest).join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo(resources + S("/English.lproj/html/100004.html")).isFile());
+}
+
+TEST_F(TranslationApplierTest, HostileLanguageFilesTouchNothingOutside)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    QByteArray hostile = kFrench;
+    hostile.replace("page=\"100004\"", "page=\"100000/../../x\"");
+    hostile.replace("Une image", "\" onerror=\"alert(1)");
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), hostile));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("..zolf")), kFrench));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("English.zolf")), kFrench));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("Broken.zolf")), "<root><data><page"));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("Book.zotf")), kFrench));
+    const QStringList outside = TestSupport::Tree(dir.path());
+
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.errors.contains(S("Invalid page file reference in French folder.")))
+        << result.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(result.errors.contains(S("Couldn't open . language file. Translating all its files was aborted.")));
+    EXPECT_TRUE(
+        result.errors.contains(S("Couldn't open English language file. Translating all its files was aborted.")));
+    EXPECT_TRUE(
+        result.errors.contains(S("Couldn't open Broken language file. Translating all its files was aborted.")));
+    EXPECT_TRUE(report.startsWith(S("Translation Errors\n")));
+    EXPECT_EQ(ui.questions.last(), S("Would you like to review a report of translation errors?"));
+
+    const QString pictures = QString::fromUtf8(TestSupport::ReadFile(Out(S("French/My Guide/html/100001.html"))));
+    EXPECT_TRUE(pictures.contains(S("alt=\"&quot; onerror=&quot;alert(1)\""))) << pictures.toStdString();
+    // Nothing was made outside the destination's language folders and the base folder, and the
+    // base output keeps its markers after a run with problems.
+    for (const QString& item : TestSupport::Tree(dir.path())) {
+        if (outside.contains(item))
+            continue;
+        EXPECT_TRUE(item.startsWith(S("Output/French/")) || item.startsWith(S("Output/Broken/"))
+            || item.startsWith(S("Output/ZOV Translation Base Language/")) || item.startsWith(S("data/")))
+            << item.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Out(S("x"))));
+    EXPECT_TRUE(TestSupport::ReadFile(Out(S("English/My Guide/html/100004.html"))).contains("<!--str-1-->"));
+}
+
+TEST_F(TranslationApplierTest, RunStopsAreTold)
+{
+    const QString empty = dir.filePath(S("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(empty).filePath(S("Book.zotf")), kFrench));
+    ApplyTranslationsParams params;
+    params.book = book.get();
+    params.folder = empty;
+    params.prompts = &ui;
+    TranslationApplier::ApplyTranslations(params);
+    EXPECT_EQ(
+        ui.alerts.last(), S("There are no valid Quillory Language Translation files in the folder you selected."));
+
+    params.folder = languages;
+    TranslationApplier::ApplyTranslations(params);
+    EXPECT_EQ(ui.alerts.last(),
+        S("There is a problem with your HTML folder. Make sure you have exported Help Book content and try again."));
+
+    book->exportForLocalization = false;
+    ui.confirmAnswer = true;
+    bool opened = false;
+    params.editSettings = [&opened] { opened = true; };
+    TranslationApplier::ApplyTranslations(params);
+    EXPECT_TRUE(opened);
+
+    params.book = nullptr;
+    TranslationApplier::ApplyTranslations(params);
+    EXPECT_EQ(ui.alerts.last(), S("The current Help book settings is invalid."));
+}
+
+} // namespace

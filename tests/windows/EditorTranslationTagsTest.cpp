@@ -1,0 +1,231 @@
+// The page editor's translation tags: adding, removing, numbering, colouring, generating and
+// clearing them, headless over a document and through a page editor's menu commands.
+
+#include "EditorCoreFixture.h"
+
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
+#include "windows/editor/TextWin.h"
+
+#include "FixtureBook.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+const Color kTagColour(0xEDC89C);
+
+class EditorTranslationTagsTest : public ::testing::Test {
+protected:
+    EditorCoreFixture f;
+    EditorTranslationTags& tags = f.core.translation;
+
+    void SetUp() override
+    {
+        tags.tagColorText = [this] { return colourPreference; };
+    }
+
+    void Select(const char* text, int occurrence = 0)
+    {
+        int at = -1;
+        for (int i = 0; i <= occurrence; ++i)
+            at = int(f.area.Text().indexOf(S(text), at + 1));
+        ASSERT_GE(at, 0) << text;
+        f.area.Select(at, int(qstrlen(text)));
+    }
+    StyledTextFormat::CharStyle LookAt(int position)
+    {
+        f.area.Select(position, 1);
+        return f.area.SelStyle();
+    }
+
+    QString colourPreference;
+};
+
+TEST_F(EditorTranslationTagsTest, AddWrapsTheSelectionInTheNextPair)
+{
+    f.SetText(S("Say Hello now"));
+    Select("Hello");
+    f.area.SetSelBold(true);
+    tags.AddTranslationTag();
+    EXPECT_EQ(f.area.Text(), S("Say [[str-1]]Hello[[/str-1]] now"));
+    EXPECT_EQ(f.area.SelStart(), f.Pos(S(" now")));
+    EXPECT_EQ(f.area.SelLength(), 0);
+    EXPECT_TRUE(f.state.pIsDirty);
+    EXPECT_EQ(tags.LastTranslationID, 1);
+    // The tags in the page's plain look in the tag colour, the word as it was.
+    const auto open = LookAt(f.Pos(S("[[str-1]]")));
+    EXPECT_FALSE(open.bold);
+    EXPECT_EQ(open.color, kTagColour);
+    EXPECT_EQ(open.halfPoints, f.state.BaseSize * 2);
+    const auto word = LookAt(f.Pos(S("Hello")));
+    EXPECT_TRUE(word.bold);
+    EXPECT_EQ(word.color, Color());
+    EXPECT_EQ(LookAt(f.Pos(S("[[/str-1]]")) + 9).color, kTagColour);
+
+    EXPECT_EQ(f.core.history.UndoMenuText(), S("Undo Add Translation Tag"));
+    f.core.EditUndo();
+    EXPECT_EQ(f.area.Text(), S("Say Hello now"));
+}
+
+TEST_F(EditorTranslationTagsTest, AddRefusesEmptyAndNestedSelections)
+{
+    f.SetText(S("[[str-1]]One two[[/str-1]]"));
+    f.area.Select(3, 0);
+    tags.AddTranslationTag();
+    EXPECT_EQ(f.prompts.beeps, 1);
+    Select("two");
+    tags.AddTranslationTag();
+    EXPECT_EQ(f.prompts.alerts, QStringList { S("Adding nested translation tags is not allowed.") });
+    EXPECT_EQ(f.area.Text(), S("[[str-1]]One two[[/str-1]]"));
+    // From the tag's second character on, a selection is not inside the pair.
+    f.area.Select(1, 5);
+    tags.AddTranslationTag();
+    EXPECT_EQ(f.prompts.alerts.size(), 1);
+}
+
+TEST_F(EditorTranslationTagsTest, NumbersFollowTheHighestNumberEverSeen)
+{
+    f.SetText(S("2024]] a [[str-7]]x[[/str-7]] b"));
+    tags.ParseFieldForTranslationIDs();
+    EXPECT_EQ(tags.LastTranslationID, 7);
+    Select("b");
+    tags.AddTranslationTag();
+    EXPECT_TRUE(f.area.Text().endsWith(S("[[str-8]]b[[/str-8]]")));
+    // Removing a pair does not give its number out again.
+    f.area.Select(f.Pos(S("[[str-8]]")), 9);
+    tags.RemoveTranslationTag();
+    Select("a");
+    tags.AddTranslationTag();
+    EXPECT_TRUE(f.area.Text().contains(S("[[str-9]]a[[/str-9]]"))) << f.area.Text().toStdString();
+    tags.ApplyAutoTranslationTags(true);
+    EXPECT_EQ(tags.LastTranslationID, 0);
+    EXPECT_FALSE(f.area.Text().contains(S("[[str-")));
+}
+
+TEST_F(EditorTranslationTagsTest, RemoveTakesTheSelectedTagsPair)
+{
+    for (const char* selected : { "[[str-3]]", "[[/str-3]]" }) {
+        f.SetText(S("a [[str-3]]run[[/str-3]] b"));
+        Select(selected);
+        tags.RemoveTranslationTag();
+        EXPECT_EQ(f.area.Text(), S("a run b")) << selected;
+        EXPECT_TRUE(f.state.pIsDirty);
+        EXPECT_FALSE(f.state.Ignore);
+    }
+    f.SetText(S("[[str-1]]a[[/str-1]] [[str-2]]b[[/str-2]] [[str-3]]c"));
+    Select("[[str-3]]");
+    tags.RemoveTranslationTag();
+    EXPECT_EQ(f.prompts.beeps, 1);
+    EXPECT_EQ(f.area.Text(), S("[[str-1]]a[[/str-1]] [[str-2]]b[[/str-2]] [[str-3]]c"));
+    EXPECT_FALSE(f.state.Ignore);
+}
+
+TEST_F(EditorTranslationTagsTest, ColoursCompletePairsAndKeepsTheSelection)
+{
+    colourPreference = S("FF0000");
+    f.SetText(S("[[str-1]]a[[/str-1]] b [[str-"));
+    f.area.Select(12, 2);
+    tags.ParseFieldForTranslationTags();
+    EXPECT_EQ(f.area.SelStart(), 12);
+    EXPECT_EQ(f.area.SelLength(), 2);
+    EXPECT_EQ(LookAt(0).color, Color(0xFF0000));
+    EXPECT_EQ(LookAt(f.Pos(S("[[/str-1]]")) + 9).color, Color(0xFF0000));
+    EXPECT_EQ(LookAt(f.Pos(S("a"))).color, Color());
+}
+
+TEST_F(EditorTranslationTagsTest, AutoGenerateReplacesHandMadeTags)
+{
+    f.SetText(S("[[str-5]]One[[/str-5]]\rTwo [[str-9]]three[[/str-9]]"));
+    tags.LastTranslationID = 9;
+    tags.ApplyAutoTranslationTags(false);
+    EXPECT_EQ(f.area.Text(), S("[[str-1]]One[[/str-1]]\r[[str-2]]Two three[[/str-2]]"));
+    EXPECT_EQ(tags.LastTranslationID, 2);
+    EXPECT_EQ(LookAt(0).color, kTagColour);
+}
+
+// The page editor window, its commands run by name.
+class TextWinTranslationTagsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Preferences::Load(dir.filePath(S("prefs.ini")));
+        const QString src = dir.filePath(S("Source"));
+        ASSERT_TRUE(QDir().mkpath(src));
+        model.prompts = &prompts;
+        book = std::make_shared<BookSettings>(dir.filePath(S("Guide.zo5i")));
+        FixtureBook::Apply(*book,
+            { .src = src,
+                .dest = dir.filePath(S("Output")),
+                .dbFile = QDir(src).filePath(S("Guide.zodb")),
+                .title = S("Guide"),
+                .target = S("Web Browser"),
+                .font = S("Helvetica") });
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::OpenWithIndex(*book, model, S("Home")));
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRows(*book, { { 100001, 1, "Intro", false } }));
+        const QString body = S("Hello world\\par [[str-4]]Old[[/str-4]]");
+        const QString rtf = S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0"
+                              "\\blue0;}\\uc0 \\ql\\f0\\cf0\\fs24 ")
+            + body + u'}';
+        auto doc = PageDocument::Build(FixtureBook::PageContent(100001, body, rtf));
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(src, 100001), doc.get()));
+        model.CurrentBook = book;
+        model.SourceFolder = src;
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, S("Home"), root));
+        TextWinHosts services;
+        services.model = &model;
+        services.prompts = &prompts;
+        services.clips = &clips;
+        editor = new TextWin(model.RefDict.Value(100001), book, services);
+        ASSERT_NE(editor->EditorWidget(), nullptr);
+        ASSERT_TRUE(editor->init());
+    }
+    void TearDown() override
+    {
+        delete editor;
+        Preferences::Load();
+    }
+    bool Run(const QString& name) { return editor->MenuHandlers()->Run(name, -1); }
+    EditorTextArea& Area() { return editor->Core().context.area; }
+
+    QTemporaryDir dir;
+    TestPrompts prompts;
+    ModelContext model;
+    std::shared_ptr<BookSettings> book;
+    FolderRefPtr root;
+    PageClips clips;
+    QPointer<TextWin> editor;
+};
+
+TEST_F(TextWinTranslationTagsTest, CommandsByName)
+{
+    // The loaded page's tags are coloured and counted.
+    EXPECT_EQ(editor->Core().translation.LastTranslationID, 4);
+    EXPECT_FALSE(editor->IsDirty());
+    Area().Select(0, 5);
+    ASSERT_TRUE(Run(S("TranslationTagsAddTranslationTag")));
+    EXPECT_EQ(Area().Text(), S("[[str-5]]Hello[[/str-5]] world\r[[str-4]]Old[[/str-4]]"));
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_TRUE(editor->Core().EditUndo());
+    EXPECT_EQ(Area().Text(), S("Hello world\r[[str-4]]Old[[/str-4]]"));
+
+    ASSERT_TRUE(Run(S("TranslationTagsAutoGenerateTags")));
+    EXPECT_EQ(Area().Text(), S("[[str-1]]Hello world[[/str-1]]\r[[str-2]]Old[[/str-2]]"));
+    ASSERT_TRUE(Run(S("TranslationTagsClearAllTags")));
+    EXPECT_EQ(Area().Text(), S("Hello world\rOld"));
+    EXPECT_EQ(editor->Core().translation.LastTranslationID, 0);
+}
+
+} // namespace

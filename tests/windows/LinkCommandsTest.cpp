@@ -1,0 +1,393 @@
+#include "EditorCoreFixture.h"
+
+#include "model/FolderRef.h"
+#include "ui/LinkDialogsHost.h"
+#include "ui/controls/HCMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class FakeTargets final : public LinkTargets {
+public:
+    std::map<qint32, FolderRefPtr> pages;
+    std::map<qint32, QStringList> anchors;
+    bool tree = true;
+    bool database = true;
+    FolderRefPtr hilited;
+
+    FolderRefPtr GetRefFromID(qint32 id) const override
+    {
+        const auto it = pages.find(id);
+        return it != pages.end() ? it->second : nullptr;
+    }
+    QString DisplayName(const FolderRef& node) const override { return node.name; }
+    bool HasPageTree() const override { return tree; }
+    FolderRefPtr HilitedPage() override { return hilited; }
+    std::optional<QStringList> StoredAnchorNames(qint32 pageId) override
+    {
+        if (!database)
+            return std::nullopt;
+        return anchors.count(pageId) ? anchors[pageId] : QStringList();
+    }
+};
+
+class FakeDialogs final : public LinkDialogsHost {
+public:
+    QStringList ids;
+    std::optional<WebLinkAnswer> web;
+    QString helpViewer;
+    QStringList asked;
+
+    QString AskID(const QString& prompt) override
+    {
+        asked.append(prompt);
+        return ids.isEmpty() ? QString() : ids.takeFirst();
+    }
+    std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override
+    {
+        asked.append(prompt + u'|' + url + u'|' + QString::number(int(newWindow)));
+        return web;
+    }
+    QString AskHelpViewerLink(const QString& existing) override
+    {
+        asked.append(QStringLiteral("help|") + existing);
+        return helpViewer;
+    }
+};
+
+class LinkCommandsTest : public ::testing::Test, protected EditorCoreFixture {
+protected:
+    FakeTargets targets;
+    FakeDialogs dialogs;
+    QList<LinkRef> deletedRows;
+    LinkCommands& links = core.linkCommands;
+
+    LinkCommandsTest()
+    {
+        for (const qint32 id : { 7, 8, 12 }) {
+            auto page = std::make_shared<FolderRef>();
+            page->id = id;
+            page->name = QStringLiteral("Page %1").arg(id);
+            targets.pages[id] = page;
+        }
+        core.linkCommands.SetTargets(&targets, &dialogs);
+        core.linkCommands.pageId = 3;
+        core.anchors.SetTargets(&targets);
+        core.context.hooks.deleteLinkRow = [this](const LinkRef& link) { deletedRows.append(link); };
+        state.PageLinks = LinkDict();
+    }
+
+    // Reads the look without moving the selection.
+    bool LooksLinked(int offset, int length)
+    {
+        const int start = area.SelStart();
+        const int selected = area.SelLength();
+        bool linked = true;
+        for (int i = offset; i < offset + length && linked; ++i) {
+            area.Select(i, 1);
+            linked = LinkRuns::IsLinkRun(area.SelStyle());
+        }
+        area.Select(start, selected);
+        return linked;
+    }
+    void Select(const QString& text) { Place(Pos(text), int(text.size())); }
+    const LinkRef* Record(const QString& text) { return state.PageLinks->Find(text); }
+};
+
+TEST_F(LinkCommandsTest, LinkingByIdTakesTheWordWithoutItsBlanks)
+{
+    SetText(QStringLiteral("Read  the guide  now"));
+    Place(5, 11); // " the guide "
+    dialogs.ids = { QStringLiteral("007") };
+    links.MakeLink();
+
+    const LinkRef* link = Record(QStringLiteral("the guide"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->LinkID, QStringLiteral("7"));
+    EXPECT_EQ(link->PageID, 3);
+    EXPECT_EQ(link->TextStart, 7) << "the parse after the link counts from 1";
+    EXPECT_TRUE(LooksLinked(6, 9));
+    EXPECT_FALSE(LooksLinked(5, 1)) << "the blanks keep their look";
+    EXPECT_TRUE(state.pIsDirty);
+    EXPECT_EQ(core.history.UndoMenuText(), QStringLiteral("Undo Add Link"));
+
+    core.EditUndo();
+    EXPECT_FALSE(state.PageLinks->HasKey(QStringLiteral("the guide"))) << "undo takes the link back";
+    EXPECT_FALSE(LooksLinked(6, 9));
+}
+
+TEST_F(LinkCommandsTest, AnIdWithoutAPageIsToldAndChangesNothing)
+{
+    SetText(QStringLiteral("some words"));
+    Select(QStringLiteral("words"));
+    dialogs.ids = { QStringLiteral("0") };
+    links.MakeLink();
+    EXPECT_EQ(prompts.alerts, QStringList { QStringLiteral("You do not have a file whose ID is 0.") });
+    EXPECT_EQ(state.PageLinks->Count(), 0);
+    EXPECT_FALSE(state.pIsDirty);
+
+    dialogs.ids.clear(); // Cancel
+    links.MakeLink();
+    EXPECT_EQ(prompts.alerts.size(), 1);
+    EXPECT_EQ(state.PageLinks->Count(), 0);
+}
+
+TEST_F(LinkCommandsTest, ReplacingALinkKeepsTheOldOneUntilTheNewOneIsMade)
+{
+    SetText(QStringLiteral("see Setup here"));
+    Select(QStringLiteral("Setup"));
+    dialogs.ids = { QStringLiteral("7") };
+    links.MakeLink();
+    state.PageLinks->Find(QStringLiteral("Setup"))->id = 41; // saved meanwhile
+
+    // Yes to "Replace link?", then Cancel in the id dialog: nothing is lost.
+    Select(QStringLiteral("Setup"));
+    prompts.confirmAnswer = true;
+    links.MakeLink();
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("Replace link?"));
+    ASSERT_NE(Record(QStringLiteral("Setup")), nullptr);
+    EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("7"));
+    EXPECT_TRUE(LooksLinked(4, 5));
+    EXPECT_TRUE(deletedRows.isEmpty());
+
+    // A missing page after Yes: nothing is lost either.
+    dialogs.ids = { QStringLiteral("99") };
+    links.MakeLink();
+    EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("7"));
+    EXPECT_TRUE(deletedRows.isEmpty());
+
+    // "&No" leaves it too; Yes with a page replaces it and drops the old row.
+    prompts.queuedConfirms = { false };
+    dialogs.ids = { QStringLiteral("8") };
+    links.MakeLink();
+    EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("7"));
+    dialogs.ids = { QStringLiteral("8") };
+    links.MakeLink();
+    EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("8"));
+    ASSERT_EQ(deletedRows.size(), 1);
+    EXPECT_EQ(deletedRows.first().id, 41);
+    EXPECT_TRUE(LooksLinked(4, 5));
+}
+
+TEST_F(LinkCommandsTest, WebLinksAreMadeAndTheirAddressEdited)
+{
+    SetText(QStringLiteral("visit the site today"));
+    Select(QStringLiteral("the site"));
+    dialogs.web = WebLinkAnswer { QStringLiteral("https://example.org"), QStringLiteral("1") };
+    links.MakeWebLink();
+    const LinkRef* link = Record(QStringLiteral("the site"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isWebLink);
+    EXPECT_TRUE(link->ShowInNewWindow);
+    EXPECT_EQ(link->LinkID, QStringLiteral("https://example.org"));
+    EXPECT_EQ(link->WebURL, QStringLiteral("https://example.org"));
+    EXPECT_EQ(dialogs.asked.last(), QStringLiteral("Web link URL?||0"));
+
+    Place(Pos(QStringLiteral("site")));
+    EXPECT_TRUE(core.links.isWebLink());
+    dialogs.web = WebLinkAnswer { QStringLiteral("https://example.com/new"), QStringLiteral("0") };
+    links.EditWebLinkAdddress(area.SelStart());
+    EXPECT_EQ(dialogs.asked.last(), QStringLiteral("Edit Web link|https://example.org|1"));
+    link = Record(QStringLiteral("the site"));
+    EXPECT_EQ(link->WebURL, QStringLiteral("https://example.com/new"));
+    EXPECT_FALSE(link->ShowInNewWindow);
+    EXPECT_TRUE(link->isWebLink);
+    EXPECT_TRUE(LooksLinked(Pos(QStringLiteral("the site")), 8));
+
+    // A page link's address cannot be edited.
+    SetText(QStringLiteral("a page"));
+    state.PageLinks = LinkDict();
+    Select(QStringLiteral("page"));
+    dialogs.ids = { QStringLiteral("7") };
+    links.MakeLink();
+    const int beeps = prompts.beeps;
+    links.EditWebLinkAdddress(area.SelStart());
+    EXPECT_EQ(prompts.beeps, beeps + 1);
+}
+
+TEST_F(LinkCommandsTest, SearchLinksKeepTheirTermsInTheStoredTarget)
+{
+    SetText(QStringLiteral("about printing  "));
+    Place(6, 10); // "printing  ", trailing blanks kept
+    dialogs.helpViewer = QStringLiteral("Search Link: printing=Book One");
+    links.AddAppleHelpViewerLink();
+    const LinkRef* link = Record(QStringLiteral("printing  "));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->LinkID, QStringLiteral("help:search='printing=Book One'"));
+    EXPECT_TRUE(link->isAHVLink);
+    EXPECT_TRUE(link->WebURL.isEmpty());
+
+    // Editing hands the dialog the stored target.
+    Place(8);
+    dialogs.helpViewer.clear();
+    links.AddAppleHelpViewerLink();
+    EXPECT_EQ(dialogs.asked.last(), QStringLiteral("help|help:search='printing=Book One'"));
+}
+
+TEST_F(LinkCommandsTest, ClearAllLinksTakesEveryLinkAndKeepsTheSelection)
+{
+    SetText(QStringLiteral("one two one three"));
+    for (const auto& [start, id] : { std::pair { 0, 7 }, std::pair { 12, 8 } }) {
+        Place(start, start == 0 ? 3 : 5);
+        dialogs.ids = { QString::number(id) };
+        links.MakeLink();
+    }
+    Place(4, 3);
+    links.ClearLinkStyles();
+    EXPECT_EQ(area.SelStart(), 4);
+    EXPECT_EQ(area.SelLength(), 3);
+    EXPECT_EQ(state.PageLinks->Count(), 0);
+    EXPECT_FALSE(LooksLinked(0, 3));
+    EXPECT_FALSE(LooksLinked(12, 5));
+    EXPECT_EQ(deletedRows.size(), 2);
+}
+
+TEST_F(LinkCommandsTest, AnAnchorOfAnotherBookIsAnExternalLink)
+{
+    SetText(QStringLiteral("see the guide"));
+    EXPECT_TRUE(links.CreateExternalLink(
+        QStringLiteral("<Guide>12 "), QStringLiteral("intro"), 4, 9, QStringLiteral("the guide")));
+    const LinkRef* link = Record(QStringLiteral("the guide"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->ExternalBook, QStringLiteral("Guide"));
+    EXPECT_EQ(link->LinkID, QStringLiteral("12"));
+    EXPECT_EQ(link->anchor, QStringLiteral("intro"));
+    EXPECT_EQ(links.FullLinkFromID(QStringLiteral("<Guide> 12#intro")), QStringLiteral("<Guide> 12#intro"));
+    EXPECT_EQ(links.FullLinkFromID(QStringLiteral("12")), QStringLiteral("12: Page 12"));
+    EXPECT_EQ(links.FullLinkFromID(QStringLiteral("40")), QString());
+}
+
+TEST_F(LinkCommandsTest, LinksInsideRawHTMLSectionsAreWrittenAsHTML)
+{
+    struct Case {
+        const char* what;
+        QString select;
+        QString reference;
+        QString address;
+        QString newWindow;
+        QString element;
+    };
+    const Case cases[] = {
+        { "a page", QStringLiteral("See also"), QStringLiteral("12"), {}, {},
+            QStringLiteral("<a href=\"[12]\">See also</a>") },
+        { "an anchor of a page", QStringLiteral("See also"), QStringLiteral("12#intro"), {}, {},
+            QStringLiteral("<a href=\"[12]#intro\">See also</a>") },
+        { "a bare \"#\"", QStringLiteral("See also"), QStringLiteral("12#"), {}, {},
+            QStringLiteral("<a href=\"[12]\">See also</a>") },
+        { "a web address, trimmed and escaped", QStringLiteral("See also"), {},
+            QStringLiteral(" https://x.org/?a=1&b=\"2\" "), QStringLiteral("1"),
+            QStringLiteral("<a href=\"https://x.org/?a=1&amp;b=&quot;2&quot;\" target=\"_blank\">See also</a>") },
+        { "inside an element: the element is replaced", QStringLiteral("old"), QStringLiteral("15"), {}, {},
+            QStringLiteral("<a href=\"[15]\">old text</a>") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(QStringLiteral("x <ZOVHTML><p>See also <a href=\"[3]\">old text</a></p></ZOVHTML> y"));
+        core.sections.ParseFieldForZOVTags(true);
+        Select(c.select);
+        EXPECT_TRUE(core.rawLinks.LinkWithinZOVHTMLSection(c.reference, c.address, c.newWindow));
+        EXPECT_TRUE(area.Text().contains(c.element)) << area.Text().toStdString();
+        EXPECT_EQ(state.PageLinks->Count(), 0) << "no link run";
+    }
+
+    SetText(QStringLiteral("x <ZOVHTML><p>text</p></ZOVHTML> y"));
+    core.sections.ParseFieldForZOVTags(true);
+    Select(QStringLiteral("text"));
+    EXPECT_TRUE(core.rawLinks.LinkWithinZOVHTMLSection(QString(), QString(), QString())) << "only answers";
+    EXPECT_TRUE(core.rawLinks.LinkWithinZOVHTMLSection(QString(), QStringLiteral("http://a.b/\x01"), QString()));
+    EXPECT_EQ(area.Text(), QStringLiteral("x <ZOVHTML><p>text</p></ZOVHTML> y")) << "control characters are refused";
+    Place(0, 1);
+    EXPECT_FALSE(core.rawLinks.LinkWithinZOVHTMLSection(QStringLiteral("12"), QString(), QString()));
+}
+
+TEST_F(LinkCommandsTest, MissingRawHTMLPagesAreReportedAndColoured)
+{
+    SetText(QStringLiteral("<ZOVHTML><a href=\"[40]\">x</a><a href=\"[7]\">y</a></ZOVHTML>"));
+    Place(10, 2);
+    core.rawLinks.CheckZOVLinks([this](qint32 id) { return targets.GetRefFromID(id) != nullptr; });
+    EXPECT_EQ(state.badLinks, QStringList { QStringLiteral("Missing page: 40") });
+    area.Select(Pos(QStringLiteral("40")), 2);
+    EXPECT_EQ(area.SelStyle().color, Globals::MissingColor);
+    area.Select(Pos(QStringLiteral("7]")), 1);
+    EXPECT_NE(area.SelStyle().color, Globals::MissingColor);
+}
+
+class AnchorCommandsTest : public LinkCommandsTest {
+protected:
+    AnchorCommands& anchors = core.anchors;
+};
+
+TEST_F(AnchorCommandsTest, AnAnchorWrapsTheSelectionAndItsNameIsChecked)
+{
+    SetText(QStringLiteral("[[anchor name=\"taken\"]]x[[/anchor]] Setting\rup here"));
+    Place(Pos(QStringLiteral("Setting")), 10);
+    // A pasted name with a blank, a name the text has, then a good one.
+    prompts.queuedTexts = { QStringLiteral("two words"), QStringLiteral("taken"), QStringLiteral("Setup") };
+    anchors.AddAnchor();
+    EXPECT_EQ(prompts.textQuestions.first().refused, QStringLiteral("\"#/ "));
+    ASSERT_EQ(prompts.alerts.size(), 2);
+    EXPECT_EQ(prompts.alerts[1],
+        QStringLiteral("You already have an anchor on this page named \"taken\". Please try again."));
+    EXPECT_TRUE(area.Text().contains(QStringLiteral("[[anchor name=\"Setup\"]]Setting up[[/anchor]] here")));
+    EXPECT_EQ(area.SelText(), QStringLiteral("Setting up")) << "the wrapped text stays selected";
+    ASSERT_TRUE(state.PageAnchors.has_value());
+    EXPECT_EQ(state.PageAnchors->Value(QStringLiteral("Setup")).Text, QStringLiteral("Setting up"));
+
+    // Remove Anchor from inside the opening tag keeps the text.
+    Place(Pos(QStringLiteral("name=\"Setup")) + 2);
+    anchors.DeleteAnchor();
+    EXPECT_TRUE(area.Text().endsWith(QStringLiteral("Setting up here")));
+    EXPECT_FALSE(state.PageAnchors->HasKey(QStringLiteral("Setup")));
+    const int beeps = prompts.beeps;
+    Place(area.Length());
+    anchors.DeleteAnchor();
+    EXPECT_EQ(prompts.beeps, beeps + 1);
+}
+
+TEST_F(AnchorCommandsTest, PageAnchorsAreNamedAfterTheTitleAndUnique)
+{
+    SetText(QStringLiteral("text"));
+    anchors.PageTitle = QStringLiteral("Getting Started/#1");
+    anchors.AddPageAnchor();
+    EXPECT_TRUE(area.Text().startsWith(QStringLiteral("[[anchor name=\"Getting_Started__1\"]]   [[/anchor]]")));
+    anchors.AddPageAnchor();
+    EXPECT_TRUE(area.Text().startsWith(QStringLiteral("[[anchor name=\"Getting_Started__11\"]]")))
+        << "an anchor of the text holds the name";
+}
+
+TEST_F(AnchorCommandsTest, AnchorLinksOfferTheTargetPagesStoredAnchors)
+{
+    SetText(QStringLiteral("see Setup"));
+    Select(QStringLiteral("Setup"));
+    dialogs.ids = { QStringLiteral("12") };
+    links.MakeLink();
+    targets.anchors[12] = { QStringLiteral("zeta"), QStringLiteral("Alpha"), QStringLiteral("zeta") };
+
+    HCMenu menu;
+    anchors.HandleCCMenuAnchors(menu, *Record(QStringLiteral("Setup")));
+    ASSERT_EQ(menu.Items.size(), 1u);
+    EXPECT_EQ(menu.Items[0]->Text, QStringLiteral("Anchor Links"));
+    const auto& entries = menu.Items[0]->HierMenu->Items;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->Text, QStringLiteral("Alpha"));
+    EXPECT_EQ(entries[1]->UserData.toString(), QStringLiteral("setanchor"));
+
+    Place(Pos(QStringLiteral("Setup")) + 1);
+    anchors.SetAnchor(QStringLiteral("Alpha"));
+    EXPECT_EQ(Record(QStringLiteral("Setup"))->anchor, QStringLiteral("Alpha"));
+
+    LinkRef external = *Record(QStringLiteral("Setup"));
+    external.ExternalBook = QStringLiteral("Other");
+    HCMenu none;
+    anchors.HandleCCMenuAnchors(none, external);
+    EXPECT_TRUE(none.Items.empty()) << "another book's page has other anchors";
+    targets.database = false;
+    const int beeps = prompts.beeps;
+    anchors.HandleCCMenuAnchors(none, *Record(QStringLiteral("Setup")));
+    EXPECT_EQ(prompts.beeps, beeps + 1);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "TestPrompts.h"
+#include "model/FolderRef.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/URLEditField.h"
+#include "windows/links/LinkRows.h"
+#include "windows/links/MacHelpLinksWin.h"
+#include "windows/links/RoundRectPopArrow.h"
+#include "windows/links/URLAsker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void SavePicture(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Runs answer on the dialog once it is showing modally.
+void WhenShown(QWidget* dialog, std::function<void()> answer)
+{
+    QTimer::singleShot(0, dialog, [dialog, answer = std::move(answer)] {
+        QTRY_VERIFY(dialog->isVisible());
+        answer();
+    });
+}
+
+TEST(URLAskerTest, OKAndTheNewWindowBoxFollowTheAddress)
+{
+    struct Case {
+        const char* text;
+        bool passes;
+        bool box;
+    };
+    const Case cases[] = {
+        { "http://", false, true },
+        { "http://example.org", true, true },
+        { "HTTPS://EXAMPLE.ORG", true, true },
+        { "example.org", false, false },
+        { "www.example.org/a", false, false },
+        { "mailto:me@example.org", true, false },
+        { "mailto:me.example", false, false },
+        { "ftp://files.example.org", true, false },
+        { "http:example.org", false, false },
+        { " http://example.org", true, false },
+    };
+    URLAsker asker;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        asker.ef()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(asker.btns()->OKBtn()->isEnabled(), c.passes);
+        EXPECT_EQ(asker.NewWinCB()->isEnabled(), c.box);
+    }
+}
+
+TEST(URLAskerTest, OKGivesTheAddressAsTypedAndTheBox)
+{
+    URLAsker asker;
+    WhenShown(&asker, [&asker] {
+        EXPECT_TRUE(asker.btns()->OKBtn()->isEnabled()) << "at open only emptiness counts";
+        EXPECT_TRUE(asker.NewWinCB()->isChecked());
+        asker.ef()->clear();
+        QTest::keyClicks(asker.ef(), QStringLiteral("h"));
+        EXPECT_EQ(asker.ef()->text(), QStringLiteral("http://"));
+        EXPECT_FALSE(asker.btns()->OKBtn()->isEnabled());
+        QTest::keyClicks(asker.ef(), QStringLiteral("example.org/a "));
+        SavePicture(&asker, QStringLiteral("URLAsker"));
+        QTest::keyClick(asker.ef(), Qt::Key_Return);
+    });
+    const auto answer = asker.init(QStringLiteral("stored"), QStringLiteral("Edit Web link"), true);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->url, QStringLiteral("http://example.org/a "));
+    EXPECT_EQ(answer->newWindow, QStringLiteral("1"));
+
+    URLAsker cancelled;
+    WhenShown(&cancelled, [&cancelled] {
+        QTest::keyClicks(cancelled.ef(), QStringLiteral("h"));
+        QTest::keyClicks(cancelled.ef(), QStringLiteral("x.org"));
+        cancelled.btns()->CancelBtn()->click();
+    });
+    EXPECT_FALSE(cancelled.init(QString(), QStringLiteral("Web link URL?"), false).has_value());
+}
+
+TEST(MacHelpLinksWinTest, SearchFormReadsAndWritesItsAnswer)
+{
+    TestPrompts prompts;
+    struct Case {
+        const char* what;
+        QString existing;
+        QString phrase;
+        QString book;
+    };
+    const Case cases[] = {
+        { "empty", QString(), QString(), QString() },
+        { "phrase and book", QStringLiteral("Search Link: help=Book One"), QStringLiteral("help"),
+            QStringLiteral("Book One") },
+        { "later fields joined", QStringLiteral("Search Link: a=b=c"), QStringLiteral("a"), QStringLiteral("b c") },
+        { "the stored target", QStringLiteral("help:search='printing=Guide'"), QStringLiteral("printing"),
+            QStringLiteral("Guide") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MacHelpLinksWin dialog(prompts, nullptr);
+        WhenShown(&dialog, [&] {
+            EXPECT_EQ(dialog.MainParamEF()->text(), c.phrase);
+            EXPECT_EQ(dialog.OptionalParamEF()->text(), c.book);
+            EXPECT_EQ(dialog.btns()->OKBtn()->isEnabled(), !c.phrase.isEmpty());
+            EXPECT_FALSE(dialog.ChooseBtn()->isVisible());
+            dialog.btns()->CancelBtn()->click();
+        });
+        EXPECT_TRUE(dialog.init(c.existing).isEmpty());
+    }
+
+    MacHelpLinksWin dialog(prompts, nullptr);
+    WhenShown(&dialog, [&] {
+        QTest::keyClicks(dialog.MainParamEF(), QStringLiteral("help topics"));
+        QTest::keyClicks(dialog.OptionalParamEF(), QStringLiteral("  Book=One "));
+        EXPECT_EQ(dialog.OptionalParamEF()->text(), QStringLiteral("  BookOne "));
+        dialog.btns()->OKBtn()->click();
+    });
+    EXPECT_EQ(dialog.init(QString()), QStringLiteral("Search Link: help topics=BookOne"));
+    EXPECT_EQ(prompts.beeps, 1) << "\"=\" is refused in the book ID";
+}
+
+TEST(MacHelpLinksWinTest, AMovieNameWithAnEqualsSignIsRefused)
+{
+    TestPrompts prompts;
+    MacHelpLinksWin dialog(prompts, nullptr);
+    QStringList files { QStringLiteral("/tmp/a=b.mov"), QStringLiteral("/tmp/My Movie.mov") };
+    dialog.ChooseMovie = [&files] { return files.takeFirst(); };
+    prompts.confirmAnswer = true;
+    WhenShown(&dialog, [&] {
+        EXPECT_TRUE(dialog.ChooseBtn()->isVisible());
+        EXPECT_EQ(dialog.height(), 200);
+        dialog.ChooseBtn()->click();
+        EXPECT_TRUE(dialog.MainParamEF()->text().isEmpty());
+        dialog.ChooseBtn()->click();
+        EXPECT_EQ(dialog.MainParamEF()->text(), QStringLiteral("My Movie.mov"));
+        dialog.btns()->OKBtn()->click();
+    });
+    EXPECT_EQ(dialog.initQT(), QStringLiteral("QuickTime Movie: My_Movie.mov"));
+    EXPECT_EQ(prompts.alerts.first(),
+        QStringLiteral("The \"=\" character is not allowed. Please rename the file and try again."));
+    EXPECT_EQ(prompts.questions.first(),
+        QStringLiteral("The file name must be changed to My_Movie.mov. Would you like to proceed?"));
+}
+
+TEST(LinkRowsTest, EachPageListsTheBooksPagesItLinksTo)
+{
+    const auto page = [](qint32 id) -> FolderRefPtr {
+        if (id != 5 && id != 7 && id != 9 && id != 10 && id != 100)
+            return nullptr;
+        auto node = std::make_shared<FolderRef>();
+        node->id = id;
+        return node;
+    };
+    const auto link = [](qint32 holder, const char* target, const char* text, bool web = false) {
+        LinkRef ref(QString::fromLatin1(target), QString::fromLatin1(text), 0, 0, QString(), web);
+        ref.PageID = holder;
+        return ref;
+    };
+    LinkRows::LinksByPage links;
+    links[9] = { link(9, "7", "a"), link(9, "7", "b"), link(9, "5", "c") };
+    links[10] = { link(10, "http://x.org/", "web", true) };
+    links[100] = { link(100, "40", "gone"), link(100, "7", "Setup"), link(100, "7", "setup") };
+    links[5] = { link(5, "5", "self") };
+    links[41] = { link(41, "7", "not in the book") };
+    QStringList rows;
+    for (const LinkRows::Row& row : LinkRows::Rows(links, page))
+        rows.append(QString::number(row.source) + u'|' + row.targets);
+    EXPECT_EQ(rows, QStringList({ QStringLiteral("100|7"), QStringLiteral("5|5"), QStringLiteral("9|7/5") }));
+}
+
+TEST(RoundRectPopArrowTest, TakesItsDiameterAndGreysWhilePressed)
+{
+    for (const auto& [diameter, side] : { std::pair { 0, 15 }, std::pair { -3, 15 }, std::pair { 20, 20 } }) {
+        RoundRectPopArrow arrow;
+        arrow.resize(14, 14);
+        arrow.Diameter = diameter;
+        arrow.show();
+        EXPECT_EQ(arrow.width(), side);
+        EXPECT_EQ(arrow.height(), side);
+    }
+    RoundRectPopArrow arrow;
+    bool down = false;
+    QObject::connect(&arrow, &RoundRectPopArrow::MouseDown, &arrow, [&] { down = arrow.MouseIsDown(); });
+    arrow.show();
+    QTest::mousePress(&arrow, Qt::LeftButton);
+    EXPECT_TRUE(down);
+    QTest::mouseRelease(&arrow, Qt::LeftButton);
+    EXPECT_FALSE(arrow.MouseIsDown());
+}
+
+} // namespace

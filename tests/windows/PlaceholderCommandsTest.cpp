@@ -1,0 +1,214 @@
+// The page editor's placeholder commands over a headless editor: inserting tags, marking the
+// tags whose placeholder is missing, the Placeholders submenu and the text a glossary entry is
+// made from.
+
+#include "EditorCoreFixture.h"
+
+#include "foundation/Globals.h"
+#include "model/GlossaryEntry.h"
+#include "ui/controls/HCMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlaceholderCommandsTest : public ::testing::Test, protected EditorCoreFixture {
+protected:
+    PlaceholderCommandsTest()
+    {
+        library.AddBuiltInPlaceholders();
+        AddPlaceholder(QStringLiteral("Company"));
+    }
+
+    void AddPlaceholder(const QString& name)
+    {
+        library.PlaceholderDict.SetValue(name, std::make_shared<GlossaryEntry>(name, QStringLiteral("text")));
+    }
+    StyledTextFormat::CharStyle StyleAt(int position)
+    {
+        area.Select(position, 1);
+        return area.SelStyle();
+    }
+    // The submenu's item texts, after the caret was placed.
+    QStringList SubmenuItems(bool* added = nullptr)
+    {
+        HCMenu menu;
+        const bool result = core.placeholders.HandleCCMenuPlaceholderItems(menu);
+        if (added != nullptr)
+            *added = result;
+        QStringList texts;
+        if (menu.Items.empty())
+            return texts;
+        EXPECT_EQ(menu.Items.front()->Text, QStringLiteral("Placeholders"));
+        for (const auto& item : menu.Items.front()->HierMenu->Items)
+            texts.append(item->Text);
+        return texts;
+    }
+};
+
+TEST_F(PlaceholderCommandsTest, ApplyingInsertsTheTagAndLeavesTheCaretAfterIt)
+{
+    SetText(QStringLiteral("ab"));
+    area.Select(1, 0);
+    core.placeholders.ApplyPlaceHolder(QStringLiteral("company"));
+    EXPECT_EQ(area.Text(), QStringLiteral("a[[placeholder]]company[[/placeholder]]b"));
+    EXPECT_EQ(area.SelStart(), 1 + 15 + 7 + 16);
+    EXPECT_EQ(area.SelLength(), 0);
+    EXPECT_TRUE(state.pIsDirty);
+    // No undo step for the insertion.
+    EXPECT_TRUE(core.history.Undos().isEmpty());
+
+    // A name the library lacks changes nothing.
+    SetText(QStringLiteral("ab"));
+    core.placeholders.ApplyPlaceHolder(QStringLiteral("Nobody"));
+    EXPECT_EQ(area.Text(), QStringLiteral("ab"));
+    EXPECT_FALSE(state.pIsDirty);
+}
+
+TEST_F(PlaceholderCommandsTest, TheImageFolderPlaceholderInsertsItsShortcutAndOffersRawHTMLTags)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int caret;
+        QList<bool> answers; // the questions' answers, none when no question is expected
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "inside a raw-HTML section: no question", "<ZOVHTML>ab</ZOVHTML>", 10, {},
+            "<ZOVHTML>a[IMAGEFOLDER]b</ZOVHTML>" },
+        { "outside, answered Yes", "ab", 1, { true }, "a<ZOVHTML>[IMAGEFOLDER]</ZOVHTML>b" },
+        { "outside, answered No", "ab", 1, { false }, "a[IMAGEFOLDER]b" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(QString::fromUtf8(c.text));
+        // As when the page was loaded.
+        core.sections.ParseFieldForZOVTags(true);
+        area.Select(c.caret, 0);
+        prompts.questions.clear();
+        prompts.queuedConfirms = c.answers;
+        // Written in another case, the name still means the image folder.
+        core.placeholders.ApplyPlaceHolder(QStringLiteral("zov-image-folder-placeholder"));
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(prompts.questions.size(), c.answers.size());
+        if (!c.answers.isEmpty()) {
+            EXPECT_EQ(prompts.questions.first(), QStringLiteral("Add ZOVHTML tags?"));
+            EXPECT_EQ(prompts.explanations.first(),
+                QStringLiteral("This shortcut only has meaning within ZOVHTML tags. Would you like to also add ZOVHTML "
+                               "tags?"));
+        }
+        EXPECT_EQ(
+            area.SelStart(), c.caret + int(QString::fromUtf8(c.expected).size() - QString::fromUtf8(c.text).size()));
+    }
+}
+
+TEST_F(PlaceholderCommandsTest, TheCheckMarksMissingNamesAndPutsTheSelectionBack)
+{
+    const QString known = QStringLiteral("[[placeholder]]Company[[/placeholder]]");
+    const QString missing = QStringLiteral("[[placeholder]]Gone[[/placeholder]]");
+    SetText(QStringLiteral("x ") + known + QStringLiteral(" y ") + missing + QStringLiteral(" z"));
+    // The known tag was bold and red before: it turns black and stays bold.
+    area.Select(2, int(known.size()));
+    area.SetSelBold(true);
+    area.SetSelTextColor(Color(0xFF0000));
+    area.Select(1, 3);
+    core.context.SetDirty(false);
+
+    core.placeholders.CheckTextForPlaceholders();
+
+    EXPECT_EQ(core.placeholders.BadPlaceholders(), QStringList { QStringLiteral("Missing placeholder: Gone") });
+    EXPECT_EQ(area.SelStart(), 1);
+    EXPECT_EQ(area.SelLength(), 3);
+    EXPECT_FALSE(state.pIsDirty);
+    EXPECT_FALSE(state.Ignore);
+    const int missingAt = Pos(missing);
+    EXPECT_EQ(StyleAt(missingAt).color, Globals::MissingColor);
+    EXPECT_TRUE(StyleAt(missingAt + int(missing.size()) - 1).bold);
+    EXPECT_EQ(StyleAt(2).color, Color(0));
+    EXPECT_TRUE(StyleAt(2).bold);
+    EXPECT_EQ(StyleAt(0).color, Color(0));
+    EXPECT_FALSE(StyleAt(missingAt - 1).bold);
+
+    // Each run appends; the list is never emptied.
+    core.placeholders.CheckTextForPlaceholders();
+    EXPECT_EQ(core.placeholders.BadPlaceholders().size(), 2);
+}
+
+TEST_F(PlaceholderCommandsTest, AKnownTagWhereALinkBeginsKeepsItsColour)
+{
+    const QString tag = QStringLiteral("[[placeholder]]Company[[/placeholder]]");
+    SetText(QStringLiteral("a ") + tag);
+    area.Select(2, int(tag.size()));
+    area.SetSelTextColor(Color(0x0000FF));
+    state.LinkStarts = { 3 };
+    core.placeholders.CheckTextForPlaceholders();
+    EXPECT_EQ(StyleAt(2).color, Color(0x0000FF));
+}
+
+TEST_F(PlaceholderCommandsTest, AnUnclosedOpeningTagIsLeftAlone)
+{
+    SetText(QStringLiteral("a [[placeholder]]Gone"));
+    area.Select(1, 2);
+    core.placeholders.CheckTextForPlaceholders();
+    EXPECT_TRUE(core.placeholders.BadPlaceholders().isEmpty());
+    EXPECT_EQ(area.SelStart(), 1);
+    EXPECT_EQ(area.SelLength(), 2);
+    EXPECT_FALSE(StyleAt(4).bold);
+}
+
+TEST_F(PlaceholderCommandsTest, TheSubmenuListsNamesInOrderAndTheDeleteItemInATag)
+{
+    AddPlaceholder(QStringLiteral("alpha"));
+    SetText(QStringLiteral("x [[placeholder]]Company[[/placeholder]] y"));
+    Place(0);
+    bool added = false;
+    const QStringList names = SubmenuItems(&added);
+    EXPECT_TRUE(added);
+    QStringList sorted = library.PlaceholderDict.Keys();
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(names.first(), QStringLiteral("alpha"));
+    EXPECT_NE(library.PlaceholderDict.Keys().first(), QStringLiteral("alpha"));
+
+    Place(Pos(QStringLiteral("Company")));
+    ASSERT_TRUE(state.inPlaceholder);
+    EXPECT_EQ(SubmenuItems().first(), QStringLiteral("Delete Selected Placeholder"));
+
+    library.PlaceholderDict.Clear();
+    EXPECT_TRUE(SubmenuItems(&added).isEmpty());
+    EXPECT_FALSE(added);
+}
+
+TEST_F(PlaceholderCommandsTest, ChoosingANameFromTheContextualMenuInsertsItsTag)
+{
+    SetText(QStringLiteral("ab"));
+    Place(1);
+    const bool handled = core.HandleEditFieldContextualClick({}, [](HCMenu& menu) -> HCMenu* {
+        for (const auto& item : menu.Items) {
+            if (item->Text != QStringLiteral("Placeholders"))
+                continue;
+            HCMenu* submenu = item->HierMenu.get();
+            for (std::size_t i = 0; i < submenu->Items.size(); ++i) {
+                if (submenu->Items[i]->Text == QStringLiteral("Company"))
+                    submenu->SelectedItem = qint32(i);
+            }
+            return submenu;
+        }
+        return nullptr;
+    });
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(area.Text(), QStringLiteral("a[[placeholder]]Company[[/placeholder]]b"));
+}
+
+TEST_F(PlaceholderCommandsTest, ASelectedQuickStyleChunkGivesTheGlossaryItsInnerText)
+{
+    const QString chunk = QStringLiteral("[[style=\"Heading\"]]Title[[/style]]");
+    state.InStyle = true;
+    EXPECT_EQ(core.placeholders.GlossaryText(chunk), QStringLiteral("Title"));
+    state.InStyle = false;
+    EXPECT_EQ(core.placeholders.GlossaryText(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+} // namespace
