@@ -350,28 +350,16 @@ QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QS
 {
     if (oldFont.isEmpty())
         return rtf;
-    const qsizetype table = rtf.indexOf(QStringLiteral("{\\fonttbl"), 0, Qt::CaseInsensitive);
-    if (table < 0)
+    const int table = Text::InStr(rtf, QStringLiteral("{\\fonttbl"));
+    if (table == 0)
         return rtf;
-    const qsizetype tableEnd = rtf.indexOf(QStringLiteral("}}"), table);
-    if (tableEnd < 0)
+    const int tableEnd = Text::InStr(table, rtf, QStringLiteral("}}"));
+    if (tableEnd == 0)
         return rtf;
-    // Each entry's name runs from the blank after its last control word (or from its brace) to
-    // its ";": only a whole name is replaced, never "Helvetica" inside "Helvetica Neue".
-    for (qsizetype end = rtf.indexOf(u';', table); end >= 0 && end < tableEnd; end = rtf.indexOf(u';', end + 1)) {
-        qsizetype start = end;
-        while (start > table && rtf[start - 1] != u'\\' && rtf[start - 1] != u'{' && rtf[start - 1] != u'}')
-            --start;
-        if (start > table && rtf[start - 1] == u'\\') {
-            const qsizetype blank = rtf.indexOf(u' ', start);
-            if (blank < 0 || blank >= end)
-                continue;
-            start = blank + 1;
-        }
-        if (QStringView(rtf).mid(start, end - start).compare(oldFont, Qt::CaseInsensitive) == 0)
-            return rtf.left(start) + newFont + rtf.mid(end);
-    }
-    return rtf;
+    const int at = Text::InStr(table, rtf, oldFont);
+    if (at == 0 || at >= tableEnd)
+        return rtf;
+    return StringUtils::ReplaceRange(rtf, at, int(oldFont.size()), newFont);
 }
 
 // --- Image tags ---

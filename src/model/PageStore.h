@@ -122,8 +122,7 @@ QString TextForPage(PageData& page, ImageDict& images, const ModelContext& conte
 // RTF font table. True when the page has no file to rewrite; false when its file cannot be read
 // or written.
 bool UpdatePageFont(const ModelContext& context, const FolderRef* node);
-// The RTF with the first font table entry named oldFont (the whole name, ignoring case) renamed
-// newFont.
+// The RTF with the first oldFont inside its font table replaced by newFont (ignoring case).
 QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QString& newFont);
 
 // --- Image tags of the page text ---

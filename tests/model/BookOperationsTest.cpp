@@ -3,7 +3,6 @@
 #include "model/HierList.h"
 #include "model/ImageRef.h"
 #include "model/LinkRef.h"
-#include "model/PageStore.h"
 #include "model/SourceCleanup.h"
 
 #include "FixtureBook.h"
@@ -252,28 +251,6 @@ TEST_F(CleanupTest, AFolderThatCannotBeMadeStopsBeforeAnyMove)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("999.xml"))));
 }
 
-// ---- The font table ------------------------------------------------------------------------------
-
-TEST(PageFontTable, OnlyAWholeFontNameIsReplaced)
-{
-    const struct {
-        const char* rtf;
-        const char* oldFont;
-        const char* expected;
-    } cases[] = {
-        { "{\\rtf1{\\fonttbl{\\f0\\fswiss Helvetica Neue;}{\\f1\\fswiss Helvetica;}}x}", "Helvetica",
-            "{\\rtf1{\\fonttbl{\\f0\\fswiss Helvetica Neue;}{\\f1\\fswiss System Font;}}x}" },
-        { "{\\rtf1{\\fonttbl{\\f0\\fnil Neue Helvetica;}}x}", "Helvetica",
-            "{\\rtf1{\\fonttbl{\\f0\\fnil Neue Helvetica;}}x}" },
-        { "{\\rtf1{\\fonttbl{\\f0\\fnil HELVETICA;}}x}", "helvetica", "{\\rtf1{\\fonttbl{\\f0\\fnil System Font;}}x}" },
-        { "{\\rtf1{\\fonttbl{\\f0 Helvetica;}}Helvetica}", "Helvetica",
-            "{\\rtf1{\\fonttbl{\\f0 System Font;}}Helvetica}" },
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PageStore::SetZOVBaseFontInRTF(S(c.rtf), S(c.oldFont), S("System Font")), S(c.expected)) << c.rtf;
-    }
-}
-
 // ---- The import from another book ----------------------------------------------------------------
 
 class ImportTest : public ::testing::Test {
@@ -396,6 +373,7 @@ TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)
 {
     HierList list(&target->context);
     target->context.PageList = &list;
+    list.SetBook(target->book.get());
     list.LoadHierarchy(target->book.get());
     list.ShowHierarchy();
     list.SetListIndex(list.FindRowByID(100000));

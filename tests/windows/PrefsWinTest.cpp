@@ -12,6 +12,7 @@
 #include "ui/controls/FontAndSizeCC.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/controls/SizePopupMenu.h"
+#include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/NumsOnlyEditField.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -63,7 +65,11 @@ protected:
 
     winPrefs* Open()
     {
-        window = new winPrefs(host, [](const QString& key) { return QStringLiteral("id-") + key; });
+        window = new winPrefs(host, [](const QString& key) {
+            QString id(QStringLiteral("id-"));
+            id += key;
+            return id;
+        });
         window->show();
         return window;
     }
@@ -193,7 +199,8 @@ TEST_F(PrefsWinTest, EveryChangeIsStoredAtOnceAndCloseUndoesNothing)
     EXPECT_FALSE(Preferences::BooleanValue(Keys::kRTFTitles, true));
     EXPECT_TRUE(Preferences::BooleanValue(Keys::kRTFTitleLabels, false));
     EXPECT_TRUE(prefs->TitleLabelCheck->isEnabled());
-    prefs->RTFHeadingFontSize->SizeMenu()->setCurrentIndex(prefs->RTFHeadingFontSize->SizeMenu()->findText("24"));
+    prefs->RTFHeadingFontSize->SizeMenu()->setCurrentIndex(
+        prefs->RTFHeadingFontSize->SizeMenu()->findText(QStringLiteral("24")));
     EXPECT_EQ(Preferences::IntegerValue(Keys::kRTFTextSize, -1), 24);
 
     prefs->tp->setCurrentIndex(4);
@@ -283,7 +290,7 @@ TEST_F(PrefsWinTest, ChosenApplicationStoresItsFileName)
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->windowTitle(), QStringLiteral("Choose Text Editor"));
         panel->selectFile(program);
-        panel->accept();
+        static_cast<QDialog*>(panel)->accept();
     });
     QTest::mouseClick(prefs->HTMLEditorChooseBtn, Qt::LeftButton);
     EXPECT_EQ(Preferences::StringValue(Keys::kHTMLViewerApp, {}), QStringLiteral("my-viewer"));

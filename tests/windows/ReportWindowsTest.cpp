@@ -132,11 +132,8 @@ TEST_F(ReportWindowsTest, LogWindowShowsSavesAndClosesByFileClose)
     EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("Errors encountered in HTML export.\n\npage 1:\tbad"));
 
     prompts.saveFileAnswer = dir.filePath(S("missing/folder/log.txt"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     QTest::mouseClick(log->btns->OKBtn(), Qt::LeftButton);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (geteuid() != 0)
-        EXPECT_EQ(prompts.alerts, QStringList { S("There is a problem saving the file.") });
+    EXPECT_EQ(prompts.alerts, QStringList { S("There is a problem saving the file.") });
 
     MenuState state(MenuDescription::AppMenu());
     log->EnableMenuItems(state);
@@ -200,6 +197,8 @@ TEST_F(ReportWindowsTest, InfoReportListsItemsAndOpensThePageOfARow)
     QTest::keyClick(report->lb, Qt::Key_Enter);
     EXPECT_EQ(host.opened.size(), 1);
     const QRect rect = report->lb->visualRect(report->lb->model()->index(5, 0));
+    // A test double click is the second click only: the first press comes before it.
+    QTest::mouseClick(report->lb->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(report->lb->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(host.opened.last(), S("99|Missing placeholder: p"));
 
