@@ -11,9 +11,11 @@
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "model/PageStore.h"
+#include "model/PlaceholderCheck.h"
 #include "model/ProjectLoading.h"
 #include "model/SourceCleanup.h"
 #include "platform/Preferences.h"
+#include "rtf/PageLinkScan.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -358,8 +360,16 @@ void winMain::PerformBatchFileCheck()
         pPrompts.Beep();
         return;
     }
+    // The checks a page editor makes when it loads a page, without the editor: its links
+    // against the tree, its images and its placeholders against the library.
     PageEditorHooks hooks;
     hooks.folders = PageStore::FolderStateOf(pContext);
+    PageLinkScan::AddTo(hooks, [this](qint32 id) { return id > 0 && pContext.RefDict.HasKey(id); });
+    if (const std::shared_ptr<const LibraryStore> library = pHost.Library()) {
+        hooks.checkTextForPlaceholders = [library](PageData& page) {
+            page.badPlaceholders += PlaceholderCheck::MissingLines(page.plainText, library->PlaceholderDict);
+        };
+    }
     const BatchPageCheck::Result result = BatchPageCheck::CheckAllPages(pContext, hooks, this);
     if (!result.unreadable.isEmpty()) {
         pPrompts.myAlert(QStringLiteral("The following page(s) had errors that prevented reading:\n\n")
