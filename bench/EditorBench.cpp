@@ -58,8 +58,7 @@ int main(int argc, char** argv)
 
     // The largest page file of the book.
     QFileInfo largest;
-    QDirIterator files(
-        QFileInfo(report.settingsFile).path(), { QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(report.sourceFolder, { QStringLiteral("*.xml") }, QDir::Files);
     while (files.hasNext()) {
         const QFileInfo file(files.next());
         if (file.size() > largest.size() && file.completeBaseName().toInt() > 0)

@@ -16,6 +16,11 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     copy="$build/sample-book"
     if [ -e "$copy" ]; then
         echo "Using the copy of the sample book in $copy (delete it to start again from examples/)"
+        # Copies made before the sample kept its pages in pages/ hold the settings file in their
+        # source folder, where the settings window refuses every change of folders.
+        if [ ! -d "$copy/pages" ]; then
+            echo "This copy keeps its pages beside its settings file, so the book settings window will not change its folders; delete it to get the sample with its pages in pages/"
+        fi
     else
         cp -r "$here/examples/sample-book" "$copy"
         echo "Copied the sample book to $copy"

@@ -208,6 +208,11 @@ void App::_ApplicationAddMenuHandlers()
             MainWin->OpenFile();
         return true;
     });
+    pHandlers.Bind(MenuCommands::kFileNewHelpBook, [this] {
+        if (MainWin != nullptr)
+            MainWin->Core().MakeNewSettingsBook();
+        return true;
+    });
     pHandlers.Bind(MenuCommands::kFileQuit, [this] { return _FileQuit_Action(); });
     pHandlers.Bind(MenuCommands::kFileSaveAll, [this] {
         if (MainWin != nullptr)
@@ -312,6 +317,7 @@ void App::_MakeDefaultView()
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
         MainWin->SetReports(this);
+        MainWin->Core().SetSettingsOpener(this);
         MainWin->SetPreviewHost(this);
         InstallEditorFactory();
     }

@@ -8,6 +8,7 @@
 #include "app/WindowRegistry.h"
 #include "foundation/OrderedDict.h"
 #include "ui/AppHost.h"
+#include "ui/BookSettingsHost.h"
 #include "ui/ColorPaletteHost.h"
 #include "ui/CommandRouter.h"
 #include "ui/DialogPrompts.h"
@@ -50,6 +51,7 @@ class SingleInstance;
 class UpdaterEngine;
 class winMain;
 class winPrefs;
+class winSettings;
 class HTMLPreviewWin;
 class InfoReportWin;
 class LogWindow;
@@ -86,6 +88,8 @@ class App final : public QApplication,
                   public LinkDialogsHost,
                   public GlossaryHost,
                   public GlossaryEditorHost,
+                  public BookSettingsOpener,
+                  public BookSettingsHost,
                   public PreferencesHost,
                   public ReportsHost {
     Q_OBJECT
@@ -121,7 +125,6 @@ public:
     void _EditCopyPageTitle_Action() const;
 
     void ShowTutorial();
-    QString GetHelpID(const QString& title) const;
 
     // The application's state.
     bool abort = false;
@@ -153,6 +156,8 @@ public:
     QPointer<InfoReportWin> LinkCheckWin;
     // The log window that translation runs share, while it is open.
     QPointer<LogWindow> SharedLog;
+    // The book settings window while it is open.
+    QPointer<winSettings> SettingsWindow;
     // The current find request; null until a search runs.
     FindHandlerPtr FindHdlr;
 
@@ -224,6 +229,20 @@ public:
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
     void CheckStyles(PageData& page) override;
+
+    // BookSettingsOpener: the one settings window, made when none is open.
+    void EditBookSettings(const QString& file, int row) override;
+    void NewBookSettings(const QString& name, const QString& folder) override;
+    winSettings* SettingsWin();
+
+    // BookSettingsHost.
+    ModelContext* ProjectModel() override;
+    void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook) override;
+    void HandleOpenFile(const QString& file, bool reload) override;
+    void DeselectBook() override;
+    void ClearPageList() override;
+    void LoadAppleNavStyles() override { }
+    QString GetHelpID(const QString& title) const override;
 
     // The links report and the anchors palette: the Window menu's toggles.
     bool _WindowShowLinksWindow_Action();
@@ -347,6 +366,8 @@ private:
     std::unique_ptr<LibraryTarget> pLibraryTarget;
     // The quit closes the windows: the palette's closing then keeps it for the next start.
     bool pClosingWindows = false;
+    // The settings the settings window saved last, which the project window may still point at.
+    std::shared_ptr<BookSettings> pSavedSettings;
 };
 
 // Tests name the class Application, where the name App may mean other things.

@@ -34,6 +34,7 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
     }
     ModelContext& model = MainWin->Context();
     PreviewFiles files(model, pLibrary.get(), pPrompts);
+    files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
     const QString title = node->DisplayName(model);
     const bool rebuild = force || files.NeedPreviewFile(node.get());
     if (!rebuild)
@@ -92,6 +93,7 @@ std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
     if (MainWin == nullptr)
         return std::nullopt;
     PreviewFiles files(MainWin->Context(), pLibrary.get(), pPrompts);
+    files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
     const auto page = files.PrepareHTMLPreview(url);
     KeepTidyErrors(files);
     if (!page)

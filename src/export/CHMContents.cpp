@@ -241,7 +241,7 @@ void CHMPages::Render(const FolderRefPtr& node, CHMPage& page) const
     page.imageNames = ExportImages::FindImageNames(html);
 
     QString subIndex;
-    if (node->directory && book.HasSubIndexLinks)
+    if (node->directory && book.ChapterSubIndex())
         subIndex = PageNavigation::SavePageLinksHTML(page.run->run, *in.ctx.model, node.get());
     const QString marker = QString::fromUtf16(kSubIndexPlaceholder);
     if (Text::Contains(html, marker))
@@ -325,7 +325,7 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
     ExportImages::GetExportFileImages(html, in.images);
 
     QString subIndex;
-    if (node->directory && book.HasSubIndexLinks)
+    if (node->directory && book.ChapterSubIndex())
         subIndex = PageNavigation::SavePageLinksHTML(*in.ctx.run, *in.ctx.model, node.get());
     const QString marker = QString::fromUtf16(kSubIndexPlaceholder);
     if (Text::Contains(html, marker))

@@ -84,7 +84,7 @@ QByteArray ContentsFileBytes(const QString& text);
 
 // Converts one chapter or page and writes "<id>.htm" into pageFolder: the finished page with a
 // chapter's sub-index placeholder filled (the chapter's page list when the book's
-// HasSubIndexLinks is on, else nothing), in the book's encoding. Counts captions in info. False,
+// ChapterSubIndex is on, else nothing), in the book's encoding. Counts captions in info. False,
 // counting a failure, when there is no page file, the conversion gives nothing (a failure, or a
 // page the CHM target leaves out) or the write fails (logged in the run's error log).
 bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node, ExportInfo& info);

@@ -11,7 +11,7 @@ class BookSettings;
 
 // The counters one HTML Help contents pass carries through its walk over the page tree.
 struct ExportInfo {
-    // The book of the run; its HasSubIndexLinks decides whether chapter pages list their pages.
+    // The book of the run; its ChapterSubIndex decides whether chapter pages list their pages.
     std::shared_ptr<BookSettings> bk;
     // Pages whose HTML holds the caption class: above 0, styles.css needs the caption rule.
     qint32 CaptionCount = 0;

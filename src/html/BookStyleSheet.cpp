@@ -86,9 +86,9 @@ QString StyleDefinitionContent(HTMLUtils::RunState& run, BookSettings& book, boo
     text += BodyAlignment(book, QString());
     text += QStringLiteral("}") + kEOL;
 
-    if (book.HasSubIndexLinks) {
+    if (book.ChapterSubIndex()) {
         text += QStringLiteral(".pagelinks {") + kEOL;
-        text += QStringLiteral("font-size: ") + Num(book.SubIndexFontSize) + QStringLiteral("pt;") + kEOL;
+        text += QStringLiteral("font-size: ") + Num(book.ChapterSubIndexSize()) + QStringLiteral("pt;") + kEOL;
         text += QStringLiteral("line-height: 175%;") + kEOL;
         text += QStringLiteral("}") + kEOL;
     }
@@ -131,9 +131,9 @@ QString GetStylesFileStr(const HTMLUtils::RunState& run, bool base, const BookSe
         text += QStringLiteral("  font-size: ") + Num(book->Size()) + QStringLiteral("pt;") + kEOL;
         text += BodyAlignment(*book, QStringLiteral("  "));
         text += QStringLiteral("}") + kEOL;
-        if (book->HasSubIndexLinks) {
+        if (book->ChapterSubIndex()) {
             text += QStringLiteral(".pagelinks {") + kEOL;
-            text += QStringLiteral("  font-size: ") + Num(book->SubIndexFontSize) + QStringLiteral("pt;") + kEOL;
+            text += QStringLiteral("  font-size: ") + Num(book->ChapterSubIndexSize()) + QStringLiteral("pt;") + kEOL;
             text += QStringLiteral("  line-height: 175%;") + kEOL;
             text += QStringLiteral("}") + kEOL;
         }

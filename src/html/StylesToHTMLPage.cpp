@@ -48,7 +48,7 @@ QString StylesToHTML::HTML(bool fullPage)
     if (fullPage && book->AppleNavLinks)
         text = AddAppleNavBox(text) + QStringLiteral("</td></tr></table>") + kEOL;
 
-    if (fullPage && page.directory && !page.isIndex && book->HasSubIndexLinks) {
+    if (fullPage && page.directory && !page.isIndex && book->ChapterSubIndex()) {
         // Without a project window the chapter lists the children it holds, under their stored names.
         static const ModelContext noWindow;
         text += kEOL + PageNavigation::SavePageLinksHTML(Run(), pCtx.model != nullptr ? *pCtx.model : noWindow, &page);

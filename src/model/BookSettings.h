@@ -180,6 +180,9 @@ public:
     bool HasCHMFullSearch = false;
     bool HasCHMSubindex = false;
     qint32 CHMSubIndexFontSize = 0;
+    // The chapter sub-index of a build and its text size: a CHM book has a pair of its own.
+    bool ChapterSubIndex() const { return IsCHMTarget(pTarget) ? HasCHMSubindex : HasSubIndexLinks; }
+    qint32 ChapterSubIndexSize() const { return IsCHMTarget(pTarget) ? CHMSubIndexFontSize : SubIndexFontSize; }
     QString CHMBaseLanguage;
     qint32 WinLeft = 0;
     qint32 WinTop = 0;

@@ -22,6 +22,7 @@ inline const QString kFindResultsWinListColumnWidth = QStringLiteral("FindResult
 // HTML: the defaults of a new book's settings.
 inline const QString kHTMLBaseFont = QStringLiteral("HTMLBaseFont");
 inline const QString kHTMLBaseSize = QStringLiteral("HTMLBaseSize");
+inline const QString kHTMLCaptionFont = QStringLiteral("HTMLCaptionFont");
 inline const QString kHTMLCaptionSize = QStringLiteral("HTMLCaptionSize");
 inline const QString kHTMLCaptionColor = QStringLiteral("HTMLCaptionColor");
 inline const QString kCaptionBold = QStringLiteral("CaptionBold");
@@ -39,6 +40,16 @@ inline const QString kFrameFixedWidth = QStringLiteral("FrameFixedWidth");
 inline const QString kCHMHasContents = QStringLiteral("CHMHasContents");
 inline const QString kCHMHasIndex = QStringLiteral("CHMHasIndex");
 inline const QString kCHMHasFullTextSearch = QStringLiteral("CHMHasFullTextSearch");
+inline const QString kWinNavPanelWidth = QStringLiteral("WinNavPanelWidth");
+inline const QString kWinCHMLeft = QStringLiteral("WinCHMLeft");
+inline const QString kWinCHMTop = QStringLiteral("WinCHMTop");
+inline const QString kWinCHMWidth = QStringLiteral("WinCHMWidth");
+inline const QString kWinCHMHeight = QStringLiteral("winCHMHeight");
+inline const QString kWinLSubIndexFontSize = QStringLiteral("WinLSubIndexFontSize");
+inline const QString kNavFrameTopPadding = QStringLiteral("NavFrameTopPadding");
+inline const QString kContentFrameTopPadding = QStringLiteral("contentframetoppadding");
+// The last state of the Apple bundle option of the settings window.
+inline const QString kLocalizationSupport = QStringLiteral("localizationsupport");
 inline const QString kWinPrintButton = QStringLiteral("WinPrintButton");
 inline const QString kWinOptionsButton = QStringLiteral("WinOptionsButton");
 inline const QString kWinRefreshButton = QStringLiteral("WinRefreshButton");

@@ -8,6 +8,7 @@
 
 namespace MenuCommands {
 
+inline const QString kFileNewHelpBook = QStringLiteral("FileNewHelpBook");
 inline const QString kFileOpenHelpBook = QStringLiteral("FileOpenHelpBook");
 inline const QString kFileOpenRecent = QStringLiteral("FileOpenRecent");
 inline const QString kFileEditHelpBookSettings = QStringLiteral("FileEditHelpBookSettings");

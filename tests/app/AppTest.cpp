@@ -160,11 +160,7 @@ TEST_F(AppTest, ExportBuildsTheSelectedBook)
 {
     // A copy of the sample book, so that the build writes into the copy.
     const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
-    ASSERT_TRUE(QDir().mkpath(copy));
-    const QDir source(QStringLiteral(QUILLORY_SAMPLE_BOOK));
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(entry.filePath(), QDir(copy).filePath(entry.fileName())));
-    ASSERT_TRUE(QDir().mkpath(QDir(copy).filePath(QStringLiteral("images"))));
+    ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), copy));
     const QString sample = QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
     // The build will not write inside the source folder; the site goes beside it.
     const QString site = QDir(dir.path()).filePath(QStringLiteral("site"));
@@ -332,8 +328,8 @@ TEST_F(AppTest, MenusFollowTheRulesAsTheyOpen)
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileOpenHelpBook"))->isEnabled());
     EXPECT_TRUE(bar->Action(QStringLiteral("FileQuit"))->isEnabled());
-    // Nothing takes these yet.
-    EXPECT_FALSE(bar->Action(QStringLiteral("FileNewHelpBook"))->isEnabled());
+    // A new book is made from the project window at any time.
+    EXPECT_TRUE(bar->Action(QStringLiteral("FileNewHelpBook"))->isEnabled());
     EXPECT_FALSE(bar->Action(QStringLiteral("UntitledSeparator6"))->isVisible());
     EXPECT_EQ(bar->Action(QStringLiteral("EditPreferences"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     EXPECT_EQ(

@@ -2,6 +2,7 @@
 // that change it, checked in the book's database and files.
 
 #include "AppFixture.h"
+#include "TestSupport.h"
 #include "model/HierList.h"
 #include "platform/Preferences.h"
 #include "ui/ListBoxItemModel.h"
@@ -610,10 +611,7 @@ TEST_F(PageTreeTest, TheSampleBookShowsItsWholeTreeExpanded)
 {
     // A copy, since opening a book writes to its database.
     const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
-    QDir().mkpath(copy);
-    for (const QFileInfo& file : QDir(QStringLiteral(QUILLORY_SAMPLE_BOOK)).entryInfoList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(copy).filePath(file.fileName())));
-    QDir().mkpath(QDir(copy).filePath(QStringLiteral("images")));
+    ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), copy));
     Main().HandleOpenFile(QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i")), false);
     ASSERT_TRUE(Main().HasBook());
     Main().resize(712, 596);

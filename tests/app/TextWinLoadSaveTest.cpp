@@ -441,6 +441,20 @@ TEST_F(TextWinLoadSaveTest, TheActionButtonOpensItsMenuOnPressWhereTheMouseIs)
     QTest::mouseRelease(button, Qt::LeftButton, {}, where);
 }
 
+// Find is the application's, but a page editor in front must offer it; Find Again waits for a
+// first find.
+TEST_F(TextWinLoadSaveTest, TheEditorOffersFindAndFindAgainOnlyAfterAFind)
+{
+    TestPrompts prompts;
+    std::unique_ptr<TextWin> editor = OpenWithPrompts(100005, prompts);
+    MenuState state(MenuDescription::AppMenu());
+    state.Enable(MenuCommands::kEditFind, false);
+    state.Enable(MenuCommands::kEditFindAgain, true);
+    editor->EnableMenuItems(state);
+    EXPECT_TRUE(state.Item(MenuCommands::kEditFind)->enabled);
+    EXPECT_FALSE(state.Item(MenuCommands::kEditFindAgain)->enabled);
+}
+
 TEST_F(TextWinLoadSaveTest, WhileABuildReadsTheBookTheEditorWritesNothing)
 {
     TestPrompts prompts;

@@ -109,6 +109,14 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     const QString canonical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString settingsFile = SettingsFileIn(folder);
     ASSERT_FALSE(settingsFile.isEmpty()) << "no single settings file in " << folder.toStdString();
+    // The settings file and the library stay apart from the source folder, which holds the rest.
+    const QString source = canonical + QStringLiteral("/pages");
+    QStringList top = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList expected { QStringLiteral("pages"), QFileInfo(settingsFile).fileName(),
+        BookGenerator::PlaceholderLibraryName() };
+    top.sort();
+    expected.sort();
+    EXPECT_EQ(top.join(u'|').toStdString(), expected.join(u'|').toStdString());
 
     TestPrompts ui;
     ModelContext context;
@@ -117,10 +125,10 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
     context.CurrentBook = book;
     ASSERT_TRUE(book->Read(context));
     EXPECT_EQ(book->Target(), QStringLiteral("Web Browser"));
-    EXPECT_EQ(book->SrcFolder(), canonical);
+    EXPECT_EQ(book->SrcFolder(), source);
     EXPECT_EQ(book->DestFolder(), canonical + QStringLiteral("-site")) << "the site goes beside the book";
-    EXPECT_EQ(book->ImageFolder, canonical + QStringLiteral("/images"));
-    EXPECT_TRUE(book->DBFile().startsWith(canonical + u'/'));
+    EXPECT_EQ(book->ImageFolder, source + QStringLiteral("/images"));
+    EXPECT_EQ(QFileInfo(book->DBFile()).path(), source);
 
     ASSERT_TRUE(DBManager::OpenDatabase(book.get(), context)) << ui.alerts.join(u'\n').toStdString();
     HierListReader reader(book->DB(), nullptr, book->IndexFileID, book->IndexFileName);
@@ -323,18 +331,21 @@ QMap<QString, QByteArray> Snapshot(const QString& folder)
     return files;
 }
 
-bool Generate(const QString& folder, int pages, int chapters, quint32 seed, QString* error = nullptr)
+bool Generate(const QString& folder, int pages, int chapters, quint32 seed, QString* error = nullptr,
+    BookReport* report = nullptr)
 {
     BookOptions options;
     options.folder = folder;
     options.pages = pages;
     options.chapters = chapters;
     options.seed = seed;
-    BookReport report;
+    BookReport written;
     QString message;
-    const bool ok = BookGenerator::Generate(options, &report, &message);
+    const bool ok = BookGenerator::Generate(options, &written, &message);
     if (error != nullptr)
         *error = message;
+    if (report != nullptr)
+        *report = written;
     return ok;
 }
 
@@ -353,13 +364,19 @@ TEST(BookGenerator, ThirtyPageBookOpensThroughTheModel)
     ASSERT_TRUE(temp.isValid());
     const QString folder = temp.filePath(QStringLiteral("book"));
     QString error;
-    ASSERT_TRUE(Generate(folder, 30, 4, 11, &error)) << error.toStdString();
+    BookReport report;
+    ASSERT_TRUE(Generate(folder, 30, 4, 11, &error, &report)) << error.toStdString();
 
     BookFeatures features;
     ExpectBookOpens(folder, 4, 30, &features);
     ExpectEveryFeature(features);
     EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("book-site"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("book/output"))));
+    EXPECT_EQ(report.settingsFile, SettingsFileIn(folder));
+    EXPECT_EQ(report.sourceFolder, QDir(folder).filePath(QStringLiteral("pages")));
+    EXPECT_EQ(QFileInfo(report.databaseFile).path(), report.sourceFolder);
+    EXPECT_EQ(report.pageFiles, 1 + 4 + 30);
+    EXPECT_EQ(QDir(report.sourceFolder).entryList({ QStringLiteral("*.xml") }, QDir::Files).size(), report.pageFiles);
 }
 
 TEST(BookGenerator, DefaultChaptersGrowWithTheBook)

@@ -62,19 +62,20 @@ inline QStringList Tree(const QString& folder)
     return items;
 }
 
-// Copies a book's folder: its files and those of its "images" folder, into a new folder at copy.
+// Copies a book's folder, every file and folder below it, into a new folder at copy.
 inline bool CopyBookFolder(const QString& source, const QString& copy)
 {
-    const QDir from(source);
-    const QDir to(copy);
-    if (!QDir().mkpath(to.filePath(QStringLiteral("images"))))
+    if (!QDir().mkpath(copy))
         return false;
-    for (const QFileInfo& entry : from.entryInfoList(QDir::Files)) {
-        if (!QFile::copy(entry.filePath(), to.filePath(entry.fileName())))
-            return false;
-    }
-    for (const QFileInfo& entry : QDir(from.filePath(QStringLiteral("images"))).entryInfoList(QDir::Files)) {
-        if (!QFile::copy(entry.filePath(), to.filePath(QStringLiteral("images/") + entry.fileName())))
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString target = QDir(copy).filePath(QDir(source).relativeFilePath(info.filePath()));
+        const bool copied = info.isDir()
+            ? QDir().mkpath(target)
+            : QDir().mkpath(QFileInfo(target).path()) && QFile::copy(info.filePath(), target);
+        if (!copied)
             return false;
     }
     return true;

@@ -438,10 +438,12 @@ TEST(CHMContentsText, Windows1252BytesAndReferences)
 TEST_F(CHMBook, ChapterSubIndexPlaceholderIsFilledOrRemoved)
 {
     FakeConverter({}, {}, QStringLiteral(" [**subindexplaceholder**] and [**SUBINDEXPLACEHOLDER**]"));
+    // The web books' switch is not the CHM book's.
+    book->HasSubIndexLinks = true;
     ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
     EXPECT_TRUE(Read(QStringLiteral("html/100000.htm")).contains("page 100000  and [**SUBINDEXPLACEHOLDER**]"));
 
-    book->HasSubIndexLinks = true;
+    book->HasCHMSubindex = true;
     ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
     const QByteArray chapter = Read(QStringLiteral("html/100000.htm"));
     EXPECT_TRUE(chapter.contains("pagelinks")) << chapter.toStdString();

@@ -778,6 +778,32 @@ TEST_F(LibraryPaletteWindow, KindButtonsListAndPreview)
     EXPECT_EQ(target.inserted, QStringList { QStringLiteral("Quillory") });
 }
 
+// A new item sorted in above the selected row leaves the highlight on the item the writer chose,
+// whose preview still shows.
+TEST_F(LibraryPaletteWindow, ANewItemLeavesTheHighlightOnTheChosenItem)
+{
+    Library().PlaceholderDict.SetValue(QStringLiteral("m1"), Entry(QStringLiteral("m1"), QStringLiteral("Middle")));
+    Library().PlaceholderDict.SetValue(QStringLiteral("z1"), Entry(QStringLiteral("z1"), QStringLiteral("Last")));
+    window->Init();
+    QTest::mouseClick(window->KindButton(2), Qt::LeftButton);
+    ASSERT_EQ(window->Type(), kPH);
+    const int chosen = int(window->Core().Keys().indexOf(QStringLiteral("z1")));
+    ASSERT_GE(chosen, 0);
+    QTest::mouseClick(window->lb()->viewport(), Qt::LeftButton, {},
+        window->lb()->visualRect(window->lb()->model()->index(chosen, 0)).center());
+    ASSERT_EQ(window->Core().SelectedKey(), QStringLiteral("z1"));
+
+    dialogs.results = { Entry(QStringLiteral("a1"), QStringLiteral("First")) };
+    QTest::mouseClick(window->PlusBtn(), Qt::LeftButton);
+    const int now = int(window->Core().Keys().indexOf(QStringLiteral("z1")));
+    EXPECT_EQ(now, chosen + 1);
+    EXPECT_EQ(window->Core().SelectedKey(), QStringLiteral("z1"));
+    EXPECT_EQ(window->lb()->currentIndex().row(), now);
+    EXPECT_EQ(window->lb()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window->lb()->selectionModel()->selectedRows().value(0).row(), now);
+    EXPECT_EQ(window->ef()->toPlainText(), QStringLiteral("Last"));
+}
+
 TEST_F(LibraryPaletteWindow, TheRowOfButtonsMovesForTheCheckBox)
 {
     window->Init();

@@ -18,6 +18,7 @@
 #include "platform/Database.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "ui/BookSettingsHost.h"
 #include "ui/BooksHost.h"
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
@@ -261,11 +262,21 @@ private:
     Log& pLog;
 };
 
+// Where the settings window would open: the settings files and rows asked for, and new books.
+class FakeSettingsOpener final : public BookSettingsOpener {
+public:
+    void EditBookSettings(const QString& file, int row) override { edited.append(file + u'@' + QString::number(row)); }
+    void NewBookSettings(const QString& name, const QString& folder) override { made.append(folder + u'/' + name); }
+    QStringList edited;
+    QStringList made;
+};
+
 class ProjectCoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ProjectLoading::ConnectPageList(context, list);
+        core.SetSettingsOpener(&settingsWin);
         view.core = &core;
         first = MakeBook(S("First"));
         second = MakeBook(S("Second"));
@@ -326,6 +337,7 @@ protected:
     FakeEditors editors { log };
     FakeHosts hosts { log };
     ProjectCore core { context, list, prompts, view, editors, hosts, hosts };
+    FakeSettingsOpener settingsWin;
     QString first;
     QString second;
 };
@@ -550,6 +562,7 @@ TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
         prompts.questions.clear();
         prompts.alerts.clear();
         prompts.queuedConfirms = { c.answer };
+        settingsWin.edited.clear();
         ChangeSettings(first, [&](BookSettings& settings) {
             settings.Target(S(c.target));
             settings.DestFolder(site);
@@ -571,12 +584,8 @@ TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
         }
         EXPECT_EQ(core.HasBook(), c.loaded);
         ASSERT_EQ(view.rows.size(), 1u);
-        if (c.answer) {
-            EXPECT_EQ(prompts.alerts,
-                QStringList({ S("The book settings window is not available yet. Change the "
-                                "folders in the settings file \"")
-                    + opened + S("\" and open it again.") }));
-        }
+        // Yes opens the book's settings on its first page.
+        EXPECT_EQ(settingsWin.edited, c.answer ? QStringList { opened + S("@0") } : QStringList());
         if (c.moveSource) {
             ASSERT_TRUE(QDir().rename(book + S("/gone"), source));
         }
@@ -1207,3 +1216,21 @@ TEST_F(ProjectCoreTest, TheMenusReadTheCoresState)
 }
 
 } // namespace
+
+// New asks where the settings file goes and opens the settings window on that name; Settings
+// opens it on the selected book, once the editors are closed.
+TEST_F(ProjectCoreTest, NewAndSettingsOpenTheSettingsWindow)
+{
+    OpenFirst();
+    prompts.queuedSaveFiles = { dir.path() + S("/Manual.zo5i"), QString(), dir.path() + S("/.zo5i") };
+    core.MakeNewSettingsBook();
+    EXPECT_EQ(prompts.saveDialogs.first(), S("Create new Quillory Help book settings file|Help.zo5i"));
+    EXPECT_EQ(view.selected, -1);
+    core.MakeNewSettingsBook();
+    core.MakeNewSettingsBook();
+    EXPECT_EQ(settingsWin.made, (QStringList { dir.path() + S("/Manual"), dir.path() + S("/Untitled") }));
+
+    core.HandleOpenFile(first, false);
+    core.EditSettings(2);
+    EXPECT_EQ(settingsWin.edited, QStringList { first + S("@2") });
+}

@@ -551,13 +551,13 @@ bool FolderIsEmpty(const QString& folder)
 
 } // namespace
 
-void SetBookSettings(BookSettings& book, const QString& folder, const QString& title, const QString& destFolder)
+void SetBookSettings(BookSettings& book, const QString& sourceFolder, const QString& title, const QString& destFolder)
 {
     book.Title(title);
     book.Target(kWebTarget);
-    book.SrcFolder(folder);
+    book.SrcFolder(sourceFolder);
     book.DestFolder(destFolder);
-    book.ImageFolder = QDir(folder).filePath(QStringLiteral("images"));
+    book.ImageFolder = QDir(sourceFolder).filePath(QStringLiteral("images"));
     book.TextEncoding = QStringLiteral("utf8");
     book.Font(QStringLiteral("Helvetica, Arial, sans-serif"));
     book.Size(kBaseSize);
@@ -624,6 +624,11 @@ int DefaultChapterCount(int pages)
 
 QString SiteFolderFor(const QString& folder) { return QDir::cleanPath(folder) + QStringLiteral("-site"); }
 
+QString SourceFolderFor(const QString& folder)
+{
+    return QDir(QDir::cleanPath(folder)).filePath(QStringLiteral("pages"));
+}
+
 QString PlaceholderLibraryName() { return QStringLiteral("ZOV Placeholders.xml"); }
 
 bool Generate(const BookOptions& options, BookReport* report, QString* error)
@@ -644,7 +649,8 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
     // with the new book: only an empty folder gives the book the seed describes.
     if (!FolderIsEmpty(folder))
         return Fail(error, QStringLiteral("The folder is not empty: ") + folder, ui);
-    const QString imagesFolder = QDir(folder).filePath(QStringLiteral("images"));
+    const QString sourceFolder = SourceFolderFor(folder);
+    const QString imagesFolder = QDir(sourceFolder).filePath(QStringLiteral("images"));
     const QString siteFolder = SiteFolderFor(folder);
     if (!QDir().mkpath(imagesFolder) || !QDir().mkpath(siteFolder))
         return Fail(error, QStringLiteral("Couldn't create the book folders in ") + folder, ui);
@@ -654,7 +660,7 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
         return Fail(error, QStringLiteral("The title can't name a settings file: ") + options.title, ui);
 
     auto book = std::make_shared<BookSettings>(settingsFile);
-    SetBookSettings(*book, folder, options.title, siteFolder);
+    SetBookSettings(*book, sourceFolder, options.title, siteFolder);
     book->initDBFileName();
     const QString dbFile = book->GetDBFile();
     if (dbFile.isEmpty())
@@ -664,7 +670,7 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
     ModelContext context;
     context.prompts = &ui;
     context.CurrentBook = book;
-    context.SourceFolder = folder;
+    context.SourceFolder = sourceFolder;
     context.baseFont = kBaseFont;
     if (!DBManager::OpenDatabase(book.get(), context))
         return Fail(error, QStringLiteral("Couldn't open the index database ") + dbFile, ui);
@@ -829,6 +835,7 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
 
     if (report != nullptr) {
         report->settingsFile = book->File();
+        report->sourceFolder = sourceFolder;
         report->databaseFile = dbFile;
         report->pageFiles = int(plans.size());
         report->links = linkCount;

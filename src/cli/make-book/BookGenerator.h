@@ -5,6 +5,11 @@
 // anchor rows, one page file per node (index page, chapters, pages) in the stored page RTF
 // form, the pictures in the images folder and a placeholder library. Everything comes from one
 // seed, so the same options give the same book.
+//
+// The book folder holds the settings file and the placeholder library; the source folder, a
+// folder of its own inside it, holds the page files, the index database and the images folder.
+// The settings window refuses every folder setting of a book whose settings file lies inside
+// its source folder, so a book laid out that way could never be given another destination.
 
 #include "foundation/UserPrompts.h"
 
@@ -23,6 +28,7 @@ struct BookOptions {
 
 struct BookReport {
     QString settingsFile;
+    QString sourceFolder;
     QString databaseFile;
     int pageFiles = 0; // index page, chapters and pages
     int links = 0;
@@ -53,10 +59,14 @@ public:
     QStringList messages;
 };
 
-// A book of the web target in the folder: the source and images folders in it, the output in
-// destFolder, and every setting that a new book would take from the preferences fixed, so that
-// the book does not depend on who writes it.
-void SetBookSettings(BookSettings& book, const QString& folder, const QString& title, const QString& destFolder);
+// A book of the web target with its pages in sourceFolder, its pictures in "images" there, the
+// output in destFolder, and every setting that a new book would take from the preferences
+// fixed, so that the book does not depend on who writes it.
+void SetBookSettings(BookSettings& book, const QString& sourceFolder, const QString& title, const QString& destFolder);
+
+// The source folder of a book written into folder: "pages" inside it, apart from the settings
+// file.
+QString SourceFolderFor(const QString& folder);
 
 // Where a generated book builds: a folder beside the book's, named after it with "-site", so that
 // the build never lands in the book's own folder.

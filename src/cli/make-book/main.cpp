@@ -17,8 +17,9 @@ namespace {
 void Usage(QTextStream& err)
 {
     err << "usage: quillory-make-book DIR --pages N [--chapters C] [--seed S] [--title T]\n"
-           "  Writes a complete help book into DIR, which must be empty or missing. The book\n"
-           "  builds into DIR-site, beside it.\n"
+           "  Writes a complete help book into DIR, which must be empty or missing: the settings\n"
+           "  file and the placeholder library in DIR, the page files, the index database and\n"
+           "  the images in DIR/pages. The book builds into DIR-site, beside DIR.\n"
            "  --pages N     pages besides the index page and the chapter pages (at least 1)\n"
            "  --chapters C  chapters holding the pages (default: about the square root of N)\n"
            "  --seed S      the book's seed; the same seed gives the same book (default 1)\n"
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     out << "Wrote " << report.pageFiles << " page files (" << report.links << " links, " << report.anchors
         << " anchors, " << report.images << " pictures)\n"
         << "Settings: " << report.settingsFile << "\n"
+        << "Pages: " << report.sourceFolder << "\n"
         << "Database: " << report.databaseFile << "\n";
     return 0;
 }

@@ -332,6 +332,7 @@ void TextWin::EnableMenuItems(MenuState& state)
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     state.Enable(MenuCommands::kEditPaste, clip != nullptr && clip->hasText());
     state.Enable(MenuCommands::kEditSelectAll, true);
+    state.Enable(MenuCommands::kEditFind, true);
     state.Enable(MenuCommands::kEditFindPageInList, true);
     state.Enable(MenuCommands::kEditFindAgain, pFind && pFind->FindHdlr() != nullptr);
     for (const QString& name : { MenuCommands::kStylePlain, MenuCommands::kStyleBold, MenuCommands::kStyleItalic,

@@ -19,6 +19,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "ui/BookSettingsHost.h"
 #include "ui/BooksHost.h"
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
@@ -513,7 +514,7 @@ void ProjectCore::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& boo
     }
 }
 
-void ProjectCore::EditSettings(int /*page*/)
+void ProjectCore::EditSettings(int page)
 {
     const std::shared_ptr<BookSettings> book = CurrentBook();
     if (book == nullptr) {
@@ -522,11 +523,25 @@ void ProjectCore::EditSettings(int /*page*/)
     }
     if (!CheckForOpenTextWins())
         return;
-    // Until the book settings window exists, the writer is told where the settings are kept.
-    pPrompts->myAlert(QStringLiteral("The book settings window is not available yet. Change the folders in the "
-                                     "settings file \"")
-            + QDir::toNativeSeparators(book->File()) + QStringLiteral("\" and open it again."),
-        false);
+    if (pSettings != nullptr)
+        pSettings->EditBookSettings(book->File(), page);
+}
+
+void ProjectCore::MakeNewSettingsBook()
+{
+    if (!CheckForOpenTextWins())
+        return;
+    pView.SelectBook(-1);
+    const QString file = pPrompts->ChooseSaveFile(
+        QStringLiteral("Create new Quillory Help book settings file"), QStringLiteral("Help.zo5i"));
+    if (file.isEmpty())
+        return;
+    QString name = Utilities::NameWithoutExtension(file);
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    const QString folder = QFileInfo(file).absolutePath();
+    if (pSettings != nullptr && !folder.isEmpty())
+        pSettings->NewBookSettings(name, folder);
 }
 
 bool ProjectCore::CheckForOpenTextWins()

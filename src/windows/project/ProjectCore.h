@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+class BookSettingsOpener;
 class BooksHost;
 class EditorsHost;
 class HierList;
@@ -112,6 +113,10 @@ public:
     void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool flag);
     // The selected book's settings, at the settings page given.
     void EditSettings(int page);
+    // File > New Help Book: asks where the settings file goes and opens the settings window on it.
+    void MakeNewSettingsBook();
+    // Where the settings window opens; without one the settings commands do nothing.
+    void SetSettingsOpener(BookSettingsOpener* opener) { pSettings = opener; }
     // Asks before the settings window shows, then closes every editor.
     bool CheckForOpenTextWins();
 
@@ -230,6 +235,7 @@ private:
     EditorsHost& pEditors;
     BooksHost& pBooks;
     LibrariesHost& pLibraries;
+    BookSettingsOpener* pSettings = nullptr;
     PagePreviewHost* pPreview = nullptr;
     // Lives as long as the core: a walk that lets the window paint checks it afterwards.
     std::shared_ptr<int> pAlive = std::make_shared<int>(0);

@@ -150,8 +150,8 @@ void winMain::BuildControls()
         buttons->addWidget(b);
         return b;
     };
-    // New and Settings wait for the book settings window, Export for the build from the window.
-    pNewBtn = button(QStringLiteral("New"), QStringLiteral("Create a new Settings file"), false);
+    // Settings and Export wait for a book to be selected.
+    pNewBtn = button(QStringLiteral("New"), QStringLiteral("Create a new Settings file"), true);
     pOpenBtn = button(QStringLiteral("Open"), QStringLiteral("Open a Settings file"), true);
     pCloseBtn = button(QStringLiteral("Close"), QStringLiteral("Close the selected Settings file"), false);
     pExportBtn = button(QStringLiteral("Export"), QStringLiteral("Export Help Book contents to HTML"), false);
@@ -270,6 +270,7 @@ void winMain::BindMenuHandlers()
     bind(MenuCommands::kViewCollapseAll, [&core] { core.ExpandAll(false); });
     bind(MenuCommands::kViewExpandAll, [&core] { core.ExpandAll(true); });
     bind(MenuCommands::kFileClose, [&core] { core.CloseSelectedBook(); });
+    bind(MenuCommands::kFileEditHelpBookSettings, [&core] { core.EditSettings(0); });
     bind(MenuCommands::kWindowHTMLPreview, [&core] { core.ShowHTMLPreviewOfListSelection(core.SelectedRow()); });
     bind(MenuCommands::kEditCopyInfoplistKeys, [&core] {
         QGuiApplication::clipboard()->setText(ExportCounters::InfoplistKeysText(core.CurrentBook().get()));
@@ -279,6 +280,12 @@ void winMain::BindMenuHandlers()
 void winMain::ConnectControls()
 {
     connect(pOpenBtn, &QPushButton::clicked, this, &winMain::OpenFile);
+    connect(pNewBtn, &QPushButton::clicked, this, [this] { pCore->MakeNewSettingsBook(); });
+    connect(pSettingsBtn, &QPushButton::clicked, this, [this] { pCore->EditSettings(0); });
+    connect(pFilesCont, &FilesListContainer::DoubleClickList, this, [this](int row) {
+        if (row >= 0)
+            pCore->EditSettings(0);
+    });
     connect(pExportBtn, &QPushButton::clicked, this, [this] { ExportFolder(false); });
     connect(pCloseBtn, &QPushButton::clicked, this, [this] { pCore->CloseSelectedBook(); });
     connect(pFilesCont, &FilesListContainer::ListChange, this,
@@ -636,7 +643,9 @@ void winMain::EnableButton(Button button, bool enabled)
 {
     switch (button) {
     case Button::Close:
+        // Settings goes with the selected book, as Close does.
         pCloseBtn->setEnabled(enabled);
+        pSettingsBtn->setEnabled(enabled);
         break;
     case Button::Export:
         pExportBtn->setEnabled(enabled);

@@ -1,0 +1,56 @@
+// The application's side of the book settings window: opening the one window, and what the
+// window asks of the project window.
+
+#include "app/App.h"
+#include "model/HierList.h"
+#include "windows/project/winMain.h"
+#include "windows/settings/winSettings.h"
+
+winSettings* App::SettingsWin()
+{
+    if (SettingsWindow == nullptr) {
+        SettingsWindow = new winSettings(*this, this, this, pPrompts);
+        SettingsWindow->SetPreferencesHost(this);
+    }
+    return SettingsWindow;
+}
+
+void App::EditBookSettings(const QString& file, int row)
+{
+    if (file.isEmpty())
+        return;
+    winSettings* window = SettingsWin();
+    window->init(file);
+    window->SelectChooserRow(row);
+}
+
+void App::NewBookSettings(const QString& name, const QString& folder) { SettingsWin()->initNewBook(name, folder); }
+
+ModelContext* App::ProjectModel() { return MainWin != nullptr ? &MainWin->Context() : nullptr; }
+
+void App::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook)
+{
+    if (MainWin == nullptr)
+        return;
+    // The project window may show the saved settings' tree until it has read the file again.
+    pSavedSettings = book;
+    MainWin->HandlewinSettingsSave(book, isNewBook);
+}
+
+void App::HandleOpenFile(const QString& file, bool reload)
+{
+    if (MainWin != nullptr)
+        MainWin->HandleOpenFile(file, reload);
+}
+
+void App::DeselectBook()
+{
+    if (MainWin != nullptr)
+        MainWin->SelectBook(-1);
+}
+
+void App::ClearPageList()
+{
+    if (MainWin != nullptr && MainWin->PageList() != nullptr)
+        MainWin->PageList()->DeleteAllRows();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The index page commands of the Folders page: the book's index pages (page files 1-99999 whose
+// root says they are index pages), making a new one, choosing another, deleting a spare one, and
+// the default index page of a book that has none. They act on the book's database and page files
+// at once; what the settings window saves is only the chosen id and name, which go out as posts.
+
+#include "model/FolderRef.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class BookSettings;
+class UserPrompts;
+struct ModelContext;
+
+class IndexPages {
+public:
+    // An index page of the menu: its row's id and name.
+    struct Entry {
+        qint32 id = 0;
+        QString name;
+    };
+    using Post = std::function<void(const QString& key, const QVariant& value)>;
+
+    // The book whose database and source folder the commands use, with the model that reloads
+    // its tree; the settings are the window's working book, which the posts change.
+    IndexPages(BookSettings* databaseBook, const ModelContext& context, UserPrompts& prompts);
+
+    // The index pages of the source folder, by file order; a file is never repaired here.
+    QList<Entry> ExistingIndexFiles() const;
+    // The title of an index page file; empty for any other file.
+    static QString CheckZOVIndexFile(const QString& file);
+
+    // The menu's commands. Each posts "indexfileid" and "indexfilename" for the page that becomes
+    // the index page, and makes it the index page in the database.
+    void CreateNew(BookSettings& settings, const Post& post);
+    void UseExisting(const Entry& entry, BookSettings& settings, const Post& post);
+    // Deletes a spare index page after asking; the book's own index page is never offered.
+    void Delete(const BookSettings& settings);
+
+    // A book without an index page gets one named after its title; nothing is posted.
+    void MakeDefaultIndex(BookSettings& settings);
+
+    // The page file of an id in the source folder of the database book; empty without one.
+    QString PageFile(qint32 id) const;
+
+private:
+    void MakeIndex(const FolderRefPtr& node, BookSettings& settings, const Post& post);
+    FolderRefPtr NewIndexFile(BookSettings& settings, const Post& post);
+    // Writes an empty index page file titled after the settings' title; false on failure.
+    bool CreateNewIndexFile(const BookSettings& settings, qint32 id) const;
+    QString NameForIndexID(qint32 id) const;
+
+    BookSettings* pBook;
+    const ModelContext& pContext;
+    UserPrompts& pPrompts;
+};

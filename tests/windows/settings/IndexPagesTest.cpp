@@ -1,0 +1,141 @@
+// The index page commands over a book on disk: which files count as index pages, making a new
+// one beside stray files, choosing another, deleting a spare one, and a book's default index.
+
+#include "windows/settings/IndexPages.h"
+#include "FixtureBook.h"
+#include "QtPrinting.h"
+#include "TestPrompts.h"
+#include "TestSupport.h"
+#include "model/BookSettings.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
+#include "model/ModelContext.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray IndexPage(const char* title, const char* indexfile = "1", bool version = true)
+{
+    return QByteArray("<root ") + (version ? "ZOVFileVersion=\"5\" " : "") + "indexfile=\"" + indexfile + "\" title=\""
+        + title + "\"><rtfData/></root>";
+}
+
+class IndexPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = FixtureBook::MakeProjectBook(dir.path(), QStringLiteral("Guide"));
+        model.prompts = &prompts;
+        model.readIndex = [](BookSettings&) { return qint32(1); };
+        book = std::make_shared<BookSettings>(file);
+        ASSERT_TRUE(book->Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
+        src = book->SrcFolder();
+    }
+    // A second index page stored as a row of the tree and its file.
+    void AddIndexPage(qint32 id, const char* name)
+    {
+        FolderRef node(0, QString::fromLatin1(name), 0);
+        node.isIndex = true;
+        ASSERT_EQ(node.Save(book.get(), id), id);
+        ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, id), IndexPage(name)));
+    }
+    QList<IndexPages::Entry> Existing() { return IndexPages(book.get(), model, prompts).ExistingIndexFiles(); }
+
+    QTemporaryDir dir;
+    QString file;
+    QString src;
+    TestPrompts prompts;
+    ModelContext model;
+    std::shared_ptr<BookSettings> book;
+    QList<std::pair<QString, QVariant>> posts;
+    IndexPages::Post post = [this](const QString& key, const QVariant& value) { posts.append({ key, value }); };
+};
+
+TEST_F(IndexPagesTest, OnlyNumberedIndexPageFilesCountAndNothingIsRepaired)
+{
+    // The fixture's index page "index" (1) has no indexfile mark: it is written as an empty page.
+    ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, 1), IndexPage("index")));
+    AddIndexPage(2, "Second");
+    const QByteArray broken = "<root ZOVFileVersion=\"5\" indexfile=\"1\"\x01 title=\"x\">";
+    for (const auto& [name, bytes] :
+        std::initializer_list<std::pair<const char*, QByteArray>> { { "12.png", "png" }, { "3 notes.txt", "notes" },
+            { "0.xml", IndexPage("zero") }, { "index.xml", IndexPage("named") }, { "4.xml", IndexPage("no mark", "0") },
+            { "5.xml", IndexPage("no version", "1", false) }, { "6.xml", broken }, { "007.xml", IndexPage("padded") } })
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(src).filePath(QString::fromLatin1(name)), bytes));
+
+    const QList<IndexPages::Entry> entries = Existing();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(0).id, 1);
+    EXPECT_EQ(entries.at(0).name, u"index");
+    EXPECT_EQ(entries.at(1).id, 2);
+    EXPECT_EQ(TestSupport::ReadFile(QDir(src).filePath(QStringLiteral("6.xml"))), broken);
+    EXPECT_EQ(TestSupport::ReadFile(QDir(src).filePath(QStringLiteral("3 notes.txt"))), "notes");
+    EXPECT_TRUE(IndexPages::CheckZOVIndexFile(FixtureBook::PageFile(src, 1)) == u"index");
+    ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, 8), IndexPage("T", "TRUE")));
+    EXPECT_EQ(IndexPages::CheckZOVIndexFile(FixtureBook::PageFile(src, 8)), u"T");
+}
+
+TEST_F(IndexPagesTest, NewIndexPagePassesStrayFilesAndBecomesTheIndexPage)
+{
+    for (qint32 id = 2; id <= 4; ++id)
+        ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, id), "stray"));
+    prompts.queuedTexts = { QStringLiteral("Welcome") };
+    IndexPages(book.get(), model, prompts).CreateNew(*book, post);
+    ASSERT_EQ(posts.size(), 3);
+    EXPECT_EQ(posts.at(0).first, u"indexfilename");
+    EXPECT_EQ(posts.at(1), (std::pair<QString, QVariant>(QStringLiteral("indexfileid"), 5)));
+    EXPECT_EQ(posts.at(2).second.toString(), u"Welcome");
+    EXPECT_EQ(IndexPages::CheckZOVIndexFile(FixtureBook::PageFile(src, 5)), u"Guide");
+    EXPECT_EQ(TestSupport::ReadFile(FixtureBook::PageFile(src, 2)), "stray");
+    const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE isIndex = 1"));
+    ASSERT_TRUE(rs && !rs->AtEnd());
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("id")), 5);
+}
+
+TEST_F(IndexPagesTest, NewIndexPageOfTheCurrentNameAsks)
+{
+    book->DB()->SQLExecute(QStringLiteral("UPDATE FolderRefs SET isIndex = 1 WHERE id = 1"));
+    prompts.queuedTexts = { QStringLiteral("index"), QStringLiteral("index") };
+    prompts.queuedConfirms = { false, true };
+    IndexPages(book.get(), model, prompts).CreateNew(*book, post);
+    EXPECT_EQ(prompts.questions.size(), 2);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.first().first, u"indexfilename");
+    EXPECT_FALSE(QFileInfo::exists(FixtureBook::PageFile(src, 2)));
+    // Cancel at the name changes nothing.
+    posts.clear();
+    IndexPages(book.get(), model, prompts).CreateNew(*book, post);
+    EXPECT_TRUE(posts.isEmpty());
+}
+
+TEST_F(IndexPagesTest, DeleteNeverOffersTheBooksOwnIndexPage)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, 1), IndexPage("index")));
+    AddIndexPage(2, "Spare");
+    book->IndexFileID = 1;
+    prompts.queuedChoices = { 0 };
+    prompts.queuedConfirms = { true };
+    IndexPages(book.get(), model, prompts).Delete(*book);
+    ASSERT_EQ(prompts.listItems.size(), 1);
+    EXPECT_EQ(prompts.listItems.first(), QStringList { QStringLiteral("Spare") });
+    EXPECT_FALSE(QFileInfo::exists(FixtureBook::PageFile(src, 2)));
+    EXPECT_TRUE(QFileInfo::exists(FixtureBook::PageFile(src, 1)));
+    const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE id = 2"));
+    EXPECT_TRUE(rs && rs->AtEnd());
+}
+
+TEST_F(IndexPagesTest, UseExistingPostsItsIdAndName)
+{
+    AddIndexPage(2, "Other");
+    IndexPages(book.get(), model, prompts).UseExisting({ 2, QStringLiteral("Other") }, *book, post);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts.at(0).second.toInt(), 2);
+    EXPECT_EQ(book->IndexFileName, u"Other");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The settings window offscreen: opening a book leaves Save off, an edit turns it on, Save
+// writes the settings file and has the project window read it again, Cancel leaves the file as
+// it was, a new book is made with its database, index page and images folder, and the chooser
+// follows the target.
+
+#include "QtPrinting.h"
+#include "SettingsWindowFixture.h"
+
+#include "TestSupport.h"
+#include "ui/controls/ShowHelpBtn.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "windows/settings/FolderSelectorContainer.h"
+#include "windows/settings/SettingsFolderContainer.h"
+#include "windows/settings/SettingsOptionCC.h"
+#include "windows/settings/SettingsTitleContainer.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+TEST_F(SettingsWindowTest, OpeningABookChangesNothingUntilAnEdit)
+{
+    const QString file = MakeBook();
+    winSettings* w = Window();
+    w->init(file);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), u"\"Guide\" Settings");
+    EXPECT_EQ(w->size(), QSize(700, 385));
+    EXPECT_EQ(w->TargetPop()->currentText(), kWebTarget);
+    EXPECT_EQ(w->chooser()->RowCount(), 9);
+    EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
+    EXPECT_FALSE(w->Session().Dirty());
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+
+    QLineEdit* title = w->FolderCont()->TitleCont()->TitleEF();
+    EXPECT_EQ(title->text(), u"Guide");
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Manual"));
+    EXPECT_EQ(w->Book()->Title(), u"Manual");
+    EXPECT_TRUE(w->btns()->OKBtn()->isEnabled());
+    SavePicture(w, QStringLiteral("winSettings"));
+}
+
+TEST_F(SettingsWindowTest, SaveWritesTheFileAndReloadsTheBook)
+{
+    const QString file = MakeBook();
+    winSettings* w = Window();
+    w->init(file);
+    w->HandleCHMContainerSettings(QStringLiteral("WinLeft"), 40.0);
+    QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
+    EXPECT_EQ(Attribute(file, "winleft"), u"40");
+    EXPECT_EQ(host.opened, QStringList { file });
+    EXPECT_EQ(host.reloads, QList<bool> { true });
+    EXPECT_EQ(host.savedNew, QList<bool> { false });
+    QTRY_VERIFY(window == nullptr);
+}
+
+TEST_F(SettingsWindowTest, CancelLeavesTheFileAsItWas)
+{
+    const QString file = MakeBook();
+    const QByteArray before = TestSupport::ReadFile(file);
+    // The project window's own settings of the book.
+    host.project = true;
+    host.model.CurrentBook = std::make_shared<BookSettings>(file);
+    ASSERT_TRUE(host.model.CurrentBook->Read(host.model));
+    winSettings* w = Window();
+    w->init(file);
+    EXPECT_NE(w->Book(), host.model.CurrentBook.get());
+    QTest::keyClicks(w->FolderCont()->TitleCont()->TitleEF(), QStringLiteral(" changed"));
+    w->TargetPop()->setCurrentIndex(1);
+    QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+    EXPECT_EQ(TestSupport::ReadFile(file), before);
+    EXPECT_EQ(host.model.CurrentBook->Title(), u"Guide");
+    EXPECT_EQ(host.model.CurrentBook->Target(), kWebTarget);
+    EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_EQ(host.deselects, 0);
+    QTRY_VERIFY(window == nullptr);
+
+    // The next opening shows the book as stored.
+    Window()->init(file);
+    EXPECT_EQ(window->Book()->Title(), u"Guide");
+    EXPECT_EQ(window->TargetPop()->currentText(), kWebTarget);
+}
+
+TEST_F(SettingsWindowTest, TheWindowClosesOnlyBySaveOrCancel)
+{
+    winSettings* w = Window();
+    w->init(MakeBook());
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(SettingsWindowTest, ChooserFollowsTheTarget)
+{
+    winSettings* w = Window();
+    w->init(MakeBook(kAppleTarget));
+    EXPECT_EQ(w->chooser()->RowCount(), 11);
+    w->SelectChooserRow(8);
+    EXPECT_EQ(w->tp()->currentIndex(), 8);
+
+    w->TargetPop()->setCurrentIndex(1);
+    EXPECT_EQ(w->Book()->Target(), kCHMTarget);
+    EXPECT_EQ(w->chooser()->RowCount(), 7);
+    EXPECT_EQ(w->chooser()->RowText(6), u"Search Options");
+    EXPECT_EQ(w->tp()->currentIndex(), 0);
+    EXPECT_EQ(w->HelpBtn()->HelpID, u"help:Setting the Help Book target");
+    EXPECT_TRUE(w->Session().Dirty());
+    EXPECT_TRUE(w->HelpBtn()->isVisible());
+
+    w->SelectChooserRow(5);
+    EXPECT_EQ(w->tp()->currentIndex(), 6);
+    EXPECT_EQ(w->HelpBtn()->HelpID, u"help:CHM format options");
+    w->SelectChooserRow(6);
+    EXPECT_EQ(w->tp()->currentIndex(), 5);
+    EXPECT_EQ(w->HelpBtn()->HelpID, u"help:CHM Search options");
+}
+
+TEST_F(SettingsWindowTest, GuardsDecideWhichPostsCount)
+{
+    winSettings* w = Window();
+    w->init(MakeBook());
+    SettingsSession& session = w->Session();
+    // Before the target's pages are in place, HTML posts are dropped; CHM posts are stored.
+    session.ContainerInited = false;
+    const bool frames = w->Book()->UseFrames;
+    w->HandleHTMLContainerSettings(QStringLiteral("FrameCheck"), !frames);
+    EXPECT_EQ(w->Book()->UseFrames, frames);
+    EXPECT_FALSE(session.Dirty());
+    w->HandleCHMContainerSettings(QStringLiteral("WinTop"), 9.0);
+    EXPECT_EQ(w->Book()->WinTop, 9);
+    EXPECT_TRUE(session.Dirty());
+    session.ContainerInited = true;
+    // An unknown key still marks the book changed.
+    w->HandleLinkStyleContainerSettings(QStringLiteral("nosuchkey"), 1);
+    EXPECT_TRUE(session.Dirty());
+}
+
+TEST_F(SettingsWindowTest, ANewBookIsWrittenWithItsDatabaseIndexPageAndImages)
+{
+    const QString source = QDir(dir.path()).filePath(QStringLiteral("Manual/source"));
+    const QString site = QDir(dir.path()).filePath(QStringLiteral("site"));
+    QDir().mkpath(source);
+    QDir().mkpath(site);
+    QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("Manual")));
+    winSettings* w = Window();
+    w->initNewBook(QStringLiteral("Manual.ZO5I"), QDir(dir.path()).filePath(QStringLiteral("Manual")));
+    EXPECT_EQ(w->windowTitle(), u"\"Manual\" Settings");
+    EXPECT_EQ(w->TargetPop()->currentText(), kAppleTarget);
+    EXPECT_TRUE(w->Session().Dirty());
+
+    dialogs.folders = { source, site };
+    QTest::mouseClick(w->FolderCont()->SrcFolderControls()->ChooseBtn(), Qt::LeftButton);
+    QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.folderPrompts.first(), u"Select Quillory source file folder");
+    EXPECT_EQ(w->Book()->SrcFolder(), source);
+    EXPECT_EQ(w->Book()->DestFolder(), site);
+    EXPECT_EQ(w->Book()->ImageFolder, QDir(source).filePath(QStringLiteral("images")));
+    EXPECT_TRUE(w->btns()->OKBtn()->isEnabled()) << prompts.alerts.join(u'|').toStdString();
+    SavePicture(w, QStringLiteral("winSettings-newbook"));
+
+    QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("Manual/Manual.zo5i"));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Attribute(file, "title"), u"Manual");
+    EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(QStringLiteral("Manual.zodb"))));
+    EXPECT_TRUE(QFileInfo(QDir(source).filePath(QStringLiteral("images"))).isDir());
+    const QString indexId = Attribute(file, "indexfileid");
+    EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(indexId + QStringLiteral(".xml")))) << indexId.toStdString();
+    EXPECT_EQ(host.savedNew, QList<bool> { true });
+    EXPECT_EQ(host.opened, QStringList { file });
+}
+
+TEST_F(SettingsWindowTest, CancelOnANewBookEmptiesTheTree)
+{
+    winSettings* w = Window();
+    w->initNewBook(QStringLiteral("Draft"), dir.path());
+    QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+    EXPECT_EQ(host.cleared, 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Draft.zo5i"))));
+}
+
+} // namespace
