@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QVariantList>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace PageStore {
 
 namespace {
@@ -137,14 +141,145 @@ void ReencodeAttributes(pugi::xml_node node)
     }
 }
 
-// A page without a file holds no font to update; a file that exists but cannot be read is a
-// page left with its old font, which the caller must list.
-bool HasNoPageFile(const ModelContext& context, const FolderRef* node)
+// Where one font table entry's name stands in the RTF: [start, end), its blanks left out.
+struct FontTableName {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The name of the first entry of the font table opening at table (its "{") that is name as a
+// whole, ignoring case; none when no entry is, or when the table never closes (a damaged text
+// is left as it is). An entry's name is its text up to its ";", after its control words and
+// outside its "{\*...}" groups; "\'hh", "\uN" and the escaped "\\", "\{" and "\}" are text.
+std::optional<FontTableName> FindFontTableName(const QString& rtf, qsizetype table, const QString& name)
 {
-    if (node == nullptr)
-        return false;
-    const QString file = node->SourceFile(context);
-    return !file.isEmpty() && !QFileInfo::exists(file);
+    struct Entry {
+        qsizetype start = -1;
+        qsizetype end = -1;
+        QString text;
+        bool broken = false; // a group stands inside the name
+    };
+    std::vector<Entry> levels(1);
+    std::optional<FontTableName> found;
+    const qsizetype size = rtf.size();
+    const auto addText = [&](qsizetype from, qsizetype to, const QString& text) {
+        Entry& entry = levels.back();
+        if (entry.start < 0) {
+            if (text.trimmed().isEmpty())
+                return;
+            entry.start = from;
+        }
+        entry.text += text;
+        if (!text.trimmed().isEmpty())
+            entry.end = to;
+    };
+    qsizetype i = table + 1;
+    while (i < size) {
+        const QChar c = rtf[i];
+        if (c == u'{') {
+            if (rtf.mid(i + 1, 2) == QStringLiteral("\\*")) {
+                // An ignorable destination (an alternate name, a panose number) is no part of
+                // the name: skipped whole.
+                int depth = 0;
+                for (; i < size; ++i) {
+                    if (rtf[i] == u'\\') {
+                        ++i;
+                    } else if (rtf[i] == u'{') {
+                        ++depth;
+                    } else if (rtf[i] == u'}' && --depth == 0) {
+                        break;
+                    }
+                }
+                ++i;
+                continue;
+            }
+            if (levels.back().start >= 0)
+                levels.back().broken = true;
+            levels.emplace_back();
+            ++i;
+            continue;
+        }
+        if (c == u'}') {
+            levels.pop_back();
+            if (levels.empty())
+                return found;
+            ++i;
+            continue;
+        }
+        if (c == u';') {
+            Entry entry = std::exchange(levels.back(), Entry());
+            if (!found && entry.start >= 0 && !entry.broken
+                && entry.text.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                found = FontTableName { entry.start, entry.end };
+            ++i;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            ++i;
+            continue;
+        }
+        if (c != u'\\') {
+            addText(i, i + 1, QString(c));
+            ++i;
+            continue;
+        }
+        // A control symbol or word.
+        if (i + 1 >= size)
+            break;
+        const QChar next = rtf[i + 1];
+        if (next == u'\\' || next == u'{' || next == u'}') {
+            addText(i, i + 2, QString(next));
+            i += 2;
+            continue;
+        }
+        if (next == u'\'') {
+            bool ok = false;
+            const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
+            addText(i, i + 4, ok ? QString(QChar(code)) : QString());
+            i += 4;
+            continue;
+        }
+        if (!next.isLetter()) {
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < size && rtf[j].isLetter() && rtf[j].unicode() < 0x80)
+            ++j;
+        const QStringView word = QStringView(rtf).mid(i + 1, j - i - 1);
+        const qsizetype digits = j;
+        if (j < size && rtf[j] == u'-')
+            ++j;
+        while (j < size && rtf[j].isDigit())
+            ++j;
+        const qsizetype parameterEnd = j;
+        if (j < size && rtf[j] == u' ')
+            ++j;
+        if (word == u"u" && parameterEnd > digits) {
+            // A Unicode character, then its one-character stand-in for older readers.
+            const int code = rtf.mid(digits, parameterEnd - digits).toInt();
+            if (j < size && rtf[j] != u'\\' && rtf[j] != u'{' && rtf[j] != u'}' && rtf[j] != u';')
+                ++j;
+            addText(i, j, QString(QChar(char16_t(code < 0 ? code + 65536 : code))));
+        }
+        i = j;
+    }
+    return std::nullopt;
+}
+
+// A font name as RTF text: the characters that would end or open something are escaped, and a
+// ";" would end the entry early.
+QString RTFFontName(const QString& name)
+{
+    QString text;
+    text.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'\\' || c == u'{' || c == u'}')
+            text += u'\\';
+        if (c != u';')
+            text += c;
+    }
+    return text;
 }
 
 } // namespace
@@ -320,9 +455,21 @@ QString TextForPage(PageData& page, ImageDict& images, const ModelContext& conte
 
 bool UpdatePageFont(const ModelContext& context, const FolderRef* node)
 {
-    const auto doc = PageFiles::GetXMLDocForFolderRef(context, node);
+    if (node == nullptr)
+        return false;
+    return UpdatePageFont(node->SourceFile(context), context.baseFont);
+}
+
+bool UpdatePageFont(const QString& pageFile, const QString& baseFont)
+{
+    // No book folder to look in: nothing was updated.
+    if (pageFile.isEmpty())
+        return false;
+    if (!QFileInfo::exists(pageFile))
+        return true;
+    const auto doc = PageFiles::GetXMLDocForFile(pageFile);
     if (!doc)
-        return HasNoPageFile(context, node);
+        return false;
     pugi::xml_node root = doc->first_child();
     if (!root)
         return false;
@@ -332,34 +479,32 @@ bool UpdatePageFont(const ModelContext& context, const FolderRef* node)
     if (!textNode)
         return false;
 
-    // The parser decoded every attribute and the page serialiser writes them as they are.
+    // The parser decoded every attribute and the page serialiser writes them as they are: each is
+    // encoded once here, the title included, and never again.
     ReencodeAttributes(root);
     pugi::xml_attribute textFont = root.attribute("textfont");
     if (!textFont)
         textFont = root.append_attribute("textfont");
-    textFont.set_value(Globals::EncodeForHTML(context.baseFont).toUtf8().constData());
+    textFont.set_value(Globals::EncodeForHTML(baseFont).toUtf8().constData());
 
-    const QString updated = SetZOVBaseFontInRTF(rtf, oldFont, context.baseFont);
+    const QString updated = SetZOVBaseFontInRTF(rtf, oldFont, baseFont);
     if (!updated.isEmpty() && textNode.type() != pugi::node_element)
         textNode.set_value(Globals::EncodeForHTML(updated).toUtf8().constData());
 
-    return PageDocument::Write(node->SourceFile(context), doc.get());
+    return PageDocument::Write(pageFile, doc.get());
 }
 
 QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QString& newFont)
 {
     if (oldFont.isEmpty())
         return rtf;
-    const int table = Text::InStr(rtf, QStringLiteral("{\\fonttbl"));
-    if (table == 0)
+    const qsizetype table = rtf.indexOf(QStringLiteral("{\\fonttbl"), 0, Qt::CaseInsensitive);
+    if (table < 0)
         return rtf;
-    const int tableEnd = Text::InStr(table, rtf, QStringLiteral("}}"));
-    if (tableEnd == 0)
+    const std::optional<FontTableName> name = FindFontTableName(rtf, table, oldFont);
+    if (!name)
         return rtf;
-    const int at = Text::InStr(table, rtf, oldFont);
-    if (at == 0 || at >= tableEnd)
-        return rtf;
-    return StringUtils::ReplaceRange(rtf, at, int(oldFont.size()), newFont);
+    return rtf.left(name->start) + RTFFontName(newFont) + rtf.mid(name->end);
 }
 
 // --- Image tags ---

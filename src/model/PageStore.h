@@ -122,7 +122,11 @@ QString TextForPage(PageData& page, ImageDict& images, const ModelContext& conte
 // RTF font table. True when the page has no file to rewrite; false when its file cannot be read
 // or written.
 bool UpdatePageFont(const ModelContext& context, const FolderRef* node);
-// The RTF with the first oldFont inside its font table replaced by newFont (ignoring case).
+// The same for a page file by its path; false for the empty path (no book folder).
+bool UpdatePageFont(const QString& pageFile, const QString& baseFont);
+// The RTF with the first font table entry named oldFont, as a whole name and ignoring case,
+// renamed newFont; "Helvetica" is not the name of "Helvetica Neue". The RTF as it was when no
+// entry has that name or the table does not close.
 QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QString& newFont);
 
 // --- Image tags of the page text ---

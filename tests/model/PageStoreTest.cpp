@@ -481,6 +481,60 @@ TEST(PageStoreFont, SetZOVBaseFontInRTF)
     }
 }
 
+// Only an entry whose whole name is the old font is renamed: never a font whose name merely
+// starts or ends with it, never the text after the table, never a damaged table.
+TEST(PageStoreFont, SetZOVBaseFontInRTFRenamesWholeNamesOnly)
+{
+    const struct {
+        const char* what;
+        const char16_t* rtf;
+        const char16_t* oldFont;
+        const char16_t* expected;
+    } cases[] = {
+        { "a longer name first", uR"({\rtf1{\fonttbl{\f0\fnil Helvetica Neue;}{\f1\fnil Helvetica;}}x})", u"Helvetica",
+            uR"({\rtf1{\fonttbl{\f0\fnil Helvetica Neue;}{\f1\fnil New;}}x})" },
+        { "only a longer name", uR"({\rtf1{\fonttbl{\f0\fnil Helvetica Neue;}}Helvetica})", u"Helvetica",
+            uR"({\rtf1{\fonttbl{\f0\fnil Helvetica Neue;}}Helvetica})" },
+        { "a name ending in it", uR"({\rtf1{\fonttbl{\f0\fnil MyArial;}{\f1\fnil Arial;}}x})", u"arial",
+            uR"({\rtf1{\fonttbl{\f0\fnil MyArial;}{\f1\fnil New;}}x})" },
+        { "the first of two", uR"({\rtf1{\fonttbl{\f0 Old;}{\f1 Old;}}x})", u"Old",
+            uR"({\rtf1{\fonttbl{\f0 New;}{\f1 Old;}}x})" },
+        // Entries without braces: the table ends at its own brace, not at the next "}}".
+        { "unbraced entries",
+            uR"({\rtf1{\fonttbl\f0\fswiss\fcharset0 Helvetica;\f1\fnil\fcharset0 Lucida Grande;}{\colortbl;}x})",
+            u"Lucida Grande",
+            uR"({\rtf1{\fonttbl\f0\fswiss\fcharset0 Helvetica;\f1\fnil\fcharset0 New;}{\colortbl;}x})" },
+        { "unbraced, the name only in the text", uR"({\rtf1{\fonttbl\f0\fnil Geneva;}{\colortbl;}Old text {\b Old}})",
+            u"Old", uR"({\rtf1{\fonttbl\f0\fnil Geneva;}{\colortbl;}Old text {\b Old}})" },
+        { "blanks around the name", uR"({\rtf1{\fonttbl{\f0\fnil  Old ;}}x})", u"Old",
+            uR"({\rtf1{\fonttbl{\f0\fnil  New ;}}x})" },
+        // The alternate name and the panose number are no part of the name.
+        { "alternate and panose groups",
+            uR"({\rtf1{\fonttbl{\f0\froman{\*\panose 02020603}Times New Roman{\*\falt Old};}}x})", u"times new roman",
+            uR"({\rtf1{\fonttbl{\f0\froman{\*\panose 02020603}New{\*\falt Old};}}x})" },
+        { "an alternate name is not the name", uR"({\rtf1{\fonttbl{\f0\froman Times{\*\falt Old};}}x})", u"Old",
+            uR"({\rtf1{\fonttbl{\f0\froman Times{\*\falt Old};}}x})" },
+        { "escaped characters", uR"({\rtf1{\fonttbl{\f0\fnil Caf\'e9 \u8364?Sans;}}x})", u"Caf\u00e9 \u20acSans",
+            uR"({\rtf1{\fonttbl{\f0\fnil New;}}x})" },
+        { "an escaped brace in a name", uR"({\rtf1{\fonttbl{\f0\fnil A\}B;}{\f1 Old;}}x})", u"Old",
+            uR"({\rtf1{\fonttbl{\f0\fnil A\}B;}{\f1 New;}}x})" },
+        { "a table that never closes", uR"({\rtf1{\fonttbl{\f0 Old;}{\f1 Geneva;})", u"Old",
+            uR"({\rtf1{\fonttbl{\f0 Old;}{\f1 Geneva;})" },
+        { "no table", uR"({\rtf1 {\f0 Old;}})", u"Old", uR"({\rtf1 {\f0 Old;}})" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageStore::SetZOVBaseFontInRTF(
+                      QString::fromUtf16(c.rtf), QString::fromUtf16(c.oldFont), QStringLiteral("New")),
+            QString::fromUtf16(c.expected))
+            << c.what;
+    }
+
+    // A new name that would end the entry or open a group is written as text.
+    EXPECT_EQ(PageStore::SetZOVBaseFontInRTF(
+                  QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Old;}}x}"), QStringLiteral("Old"), QStringLiteral("A{b}\\c;")),
+        QStringLiteral("{\\rtf1{\\fonttbl{\\f0 A\\{b\\}\\\\c;}}x}"));
+}
+
 TEST_F(PageStoreTest, UpdatePageFontRewritesFontNameOnly)
 {
     page.BaseFont = QStringLiteral("Old & Font");
@@ -513,6 +567,28 @@ TEST_F(PageStoreTest, UpdatePageFontRewritesFontNameOnly)
     EXPECT_EQ(MetaDataInfo::LoadMetaData(doc.get()).Description, QStringLiteral("d < e"));
     // Still one line.
     EXPECT_FALSE(ReadFile(PageFile()).contains('\n'));
+}
+
+// Each update encodes the title once: a second update writes the same bytes, and the title
+// reads back as it was typed, entities included.
+TEST_F(PageStoreTest, UpdatePageFontEncodesTheTitleOnce)
+{
+    PageFileContent content;
+    content.textFont = QStringLiteral("Helvetica");
+    content.fontSize = 12;
+    content.title = QStringLiteral("R&D <2> \"caf\u00e9\" &amp;");
+    content.rtf = QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fnil Helvetica;}}x}");
+    content.plainText = QStringLiteral("x");
+    const auto doc = PageDocument::Build(content);
+    ASSERT_TRUE(PageDocument::Write(PageFile(), doc.get()));
+
+    ASSERT_TRUE(PageStore::UpdatePageFont(context, node.get()));
+    const QByteArray once = ReadFile(PageFile());
+    EXPECT_TRUE(once.contains("title=\"R&amp;D &lt;2&gt; &quot;caf&#233;&quot; &amp;amp;\"")) << once.toStdString();
+    ASSERT_TRUE(PageStore::UpdatePageFont(context, node.get()));
+    EXPECT_EQ(ReadFile(PageFile()), once);
+    EXPECT_EQ(PageFiles::GetPageRootAttribute(PageFile(), QStringLiteral("title")), content.title);
+    EXPECT_EQ(PageFiles::GetPageRootAttribute(PageFile(), QStringLiteral("textfont")), QStringLiteral("System Font"));
 }
 
 TEST_F(PageStoreTest, UpdatePageFontOnOlderAndMissingFiles)

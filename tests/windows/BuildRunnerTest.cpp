@@ -3,9 +3,11 @@
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "export/BookBuild.h"
+#include "model/BookFontUpdate.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/ModelContext.h"
+#include "model/PageFiles.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "windows/project/PromptRelay.h"
@@ -182,6 +184,53 @@ TEST_F(BuildRunnerTest, QuitWaitsForTheWorkerAndShowsNothingMore)
 
     runner.QuitWhenDone([&quits] { ++quits; });
     EXPECT_EQ(quits, 2);
+}
+
+// The book-wide font update runs as a job: on a worker, one job at a time, its progress and its
+// alert shown on this thread, the window told when it starts and when it ends.
+TEST_F(BuildRunnerTest, TheBookFontUpdateRunsAsAJob)
+{
+    context.baseFont = QStringLiteral("Lucida Grande");
+    const QString source = book->SrcFolder();
+    const auto file
+        = [&source](qint32 id) { return QDir(source).filePath(QString::number(id) + QStringLiteral(".xml")); };
+    const FolderRefPtr broken = context.RefDict.Value(100003);
+    ASSERT_TRUE(broken);
+    QFile page(file(100003));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("<root textfont=\"Helvetica\"/>");
+    page.close();
+
+    QSignalSpy running(&runner, &BuildRunner::RunningChanged);
+    QThread* worker = nullptr;
+    BookFontUpdate::Params params = BookFontUpdate::ParamsFor(context, context.BookRef);
+    ASSERT_TRUE(runner.StartJob(QStringLiteral("BookFontUpdate"),
+        [params, &worker](UserPrompts& relay, Progress& shown, const std::atomic_bool& cancel) mutable {
+            worker = QThread::currentThread();
+            params.prompts = &relay;
+            params.progress = &shown;
+            params.cancel = &cancel;
+            BookFontUpdate::UpdateFontsForAllPages(params);
+        }));
+    EXPECT_TRUE(runner.Running());
+    EXPECT_FALSE(runner.StartBuild(Params()));
+    ASSERT_TRUE(WaitForEnd());
+
+    ASSERT_NE(worker, nullptr);
+    EXPECT_NE(worker, QThread::currentThread());
+    ASSERT_EQ(running.size(), 2);
+    EXPECT_TRUE(running.at(0).at(0).toBool());
+    EXPECT_FALSE(running.at(1).at(0).toBool());
+    ASSERT_FALSE(progress.steps.isEmpty());
+    for (QThread* thread : progress.threads)
+        EXPECT_EQ(thread, QThread::currentThread());
+    EXPECT_TRUE(progress.steps.last().isEmpty());
+    EXPECT_EQ(prompts.alerts,
+        QStringList { QStringLiteral("There was a problem updating the following pages:\n\n") + broken->name
+            + QStringLiteral(" (ID: 100003)") });
+    EXPECT_EQ(
+        PageFiles::GetPageRootAttribute(file(100000), QStringLiteral("textfont")), QStringLiteral("Lucida Grande"));
+    EXPECT_FALSE(Built());
 }
 
 TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)

@@ -7,6 +7,7 @@
 #include "TestPrompts.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Utilities.h"
+#include "model/BookFontUpdate.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
@@ -14,6 +15,7 @@
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
+#include "model/PageFiles.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/Preferences.h"
@@ -230,6 +232,14 @@ public:
     }
     void Paint() override { }
     bool Building() const override { return building; }
+    // Runs the update at once, as the window's job runner does on its worker.
+    void UpdateFontsForAllPages(const FolderRefPtr& root) override
+    {
+        pLog.append(S("update fonts from ") + QString::number(root->id));
+        if (model != nullptr)
+            BookFontUpdate::UpdateFontsForAllPages(BookFontUpdate::ParamsFor(*model, root));
+    }
+    ModelContext* model = nullptr;
     void CloseWhileBuilding() override { pLog.append(S("close refused: building")); }
     void PutCut(qint32 id) override { clipboard = id; }
     std::optional<qint32> CutOnClipboard() const override { return clipboard; }
@@ -278,6 +288,7 @@ protected:
         ProjectLoading::ConnectPageList(context, list);
         core.SetSettingsOpener(&settingsWin);
         view.core = &core;
+        view.model = &context;
         first = MakeBook(S("First"));
         second = MakeBook(S("Second"));
     }
@@ -1198,6 +1209,80 @@ TEST_F(ProjectCoreTest, APreviewSavesTheOpenEditorAsAskedThenShowsThePage)
     Select(100001);
     EXPECT_TRUE(core.HandleContextualMenuAction(S("Show HTML Preview")));
     EXPECT_EQ(preview.shown.size(), 3);
+}
+
+// --- The page font check ---
+
+// Opening a page from the list compares the font its file stores with the base font, ignoring
+// case. When they differ the writer is told once, the page's editor closes (also one that was
+// open already), and every page of the book is rewritten, so that the next opening passes.
+TEST_F(ProjectCoreTest, OpeningAPageInAnotherFontUpdatesTheWholeBook)
+{
+    OpenFirst();
+    const QString notice = S("Quillory needs to update font attributes stored on each Help book page. This may take "
+                             "a moment.");
+    const struct {
+        const char* what;
+        const char* stored;
+        const char* base;
+        bool alreadyOpen;
+        bool building;
+        const char* button; // the Edit button, else a double click
+        bool updates;
+    } cases[] = {
+        { "another font", "Helvetica", "Lucida Grande", false, false, nullptr, true },
+        { "another font, Edit", "Helvetica", "Lucida Grande", false, false, "Edit", true },
+        { "an open editor", "Helvetica", "Lucida Grande", true, false, nullptr, true },
+        { "letter case only", "LUCIDA GRANDE", "Lucida Grande", false, false, nullptr, false },
+        { "no stored font", "", "Lucida Grande", false, false, nullptr, false },
+        { "no base font yet", "Helvetica", "", false, false, "Edit", false },
+        { "while a build runs", "Helvetica", "Lucida Grande", false, true, nullptr, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qint32 id : { 1, 100001, 100006 }) {
+            const auto doc = PageDocument::NewPageDocument(S(c.stored), QString::number(id), 0);
+            ASSERT_TRUE(PageDocument::Write(SourceFile(id), doc.get()));
+        }
+        context.baseFont = S(c.base);
+        view.building = c.building;
+        editors.editors.clear();
+        if (c.alreadyOpen)
+            editors.OpenPage(core.GetRefFromID(100001), nullptr);
+        ExpandAllRows();
+        ASSERT_NO_FATAL_FAILURE(Select(100001));
+        log.clear();
+        prompts.alerts.clear();
+        prompts.alertBeeps.clear();
+
+        if (c.button != nullptr)
+            core.HandleTextBtnAction(S(c.button));
+        else
+            core.OpenSelectedPage();
+
+        QStringList expected;
+        if (!c.alreadyOpen)
+            expected.append(S("open editor 100001"));
+        expected.append(S("show editor 100001"));
+        if (c.updates)
+            expected.append({ S("close editor 100001"), S("update fonts from 1") });
+        EXPECT_EQ(Lines(log), Lines(expected));
+        if (c.updates) {
+            EXPECT_EQ(prompts.alerts, QStringList { notice });
+            EXPECT_EQ(prompts.alertBeeps, QList<bool> { true });
+            for (const qint32 id : { 1, 100001, 100006 })
+                EXPECT_EQ(PageFiles::GetPageRootAttribute(SourceFile(id), S("textfont")), S(c.base)) << id;
+
+            // Opened again, the page passes.
+            log.clear();
+            core.OpenSelectedPage();
+            EXPECT_EQ(Lines(log), Lines({ S("open editor 100001"), S("show editor 100001") }));
+            EXPECT_EQ(prompts.alerts.size(), 1);
+        } else {
+            EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'|').toStdString();
+            EXPECT_EQ(PageFiles::GetPageRootAttribute(SourceFile(100006), S("textfont")), S(c.stored));
+        }
+    }
 }
 
 TEST_F(ProjectCoreTest, TheMenusReadTheCoresState)

@@ -158,6 +158,26 @@ void BuildRunner::BuildEnded()
     Q_EMIT BuildFinished(result);
 }
 
+bool BuildRunner::StartJob(const QString& name, Job job)
+{
+    if (!job || !Begin())
+        return false;
+    pThread = QThread::create([job = std::move(job), relay = pRelay.get(), progress = pProgressRelay.get(),
+                                  cancel = &pCancel] { job(*relay, *progress, *cancel); });
+    pThread->setObjectName(name);
+    connect(pThread, &QThread::finished, this, &BuildRunner::JobEnded);
+    pRunning = true;
+    Q_EMIT RunningChanged(true);
+    pThread->start();
+    return true;
+}
+
+void BuildRunner::JobEnded()
+{
+    delete pThread;
+    End();
+}
+
 bool BuildRunner::StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders)
 {
     if (!Begin())

@@ -50,6 +50,10 @@ public:
     // Asks for the file and starts the whole-book RTF export of the context's book. The context
     // must outlive the job. False when nothing was started.
     bool StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders);
+    // A book-wide job that reads and writes page files only. It gets the runner's prompts, progress
+    // and cancel flag; name names its thread. False, and nothing started, when a job runs already.
+    using Job = std::function<void(UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel)>;
+    bool StartJob(const QString& name, Job job);
 
     // Where a build's reports open; without it each report is shown as a message.
     void SetReports(ReportsHost* reports) { pReports = reports; }
@@ -80,6 +84,7 @@ private:
     bool Begin();
     void End();
     void BuildEnded();
+    void JobEnded();
 
     const ModelContext* MainWin() override { return pRTFContext; }
     RTFPlaceholderTable Placeholders() override { return pPlaceholders; }

@@ -5,6 +5,7 @@
 #include "foundation/ForwardingPrompts.h"
 #include "foundation/Utilities.h"
 #include "model/BookDatabaseFile.h"
+#include "model/BookFontUpdate.h"
 #include "model/BookIndexRecords.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -841,8 +842,23 @@ void ProjectCore::OpenSelectedPage()
     const FolderRefPtr node = SelectedNode();
     if (!node)
         return;
-    if (PageEditorWindow* editor = pEditors.OpenPage(node, CurrentBook()))
+    if (PageEditorWindow* editor = pEditors.OpenPage(node, CurrentBook())) {
         pView.ShowEditor(editor);
+        CheckPageFont(editor);
+    }
+}
+
+void ProjectCore::CheckPageFont(PageEditorWindow* editor)
+{
+    if (editor == nullptr || !BookFontUpdate::PageFontDiffers(pContext, editor->SourceRef().get()))
+        return;
+    const FolderRefPtr root = BookRef();
+    // While a job holds the book the update could not start: the check waits for the next opening.
+    if (!root || pView.Building())
+        return;
+    pPrompts->myAlert(QString::fromUtf16(BookFontUpdate::kUpdateNotice), true);
+    pEditors.CloseEditor(editor);
+    pView.UpdateFontsForAllPages(root);
 }
 
 // --- Rename, cut and paste ---

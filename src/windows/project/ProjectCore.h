@@ -65,6 +65,8 @@ public:
     virtual void Paint() = 0;
     // A build or an export runs.
     virtual bool Building() const = 0;
+    // Gives every page below root the application's base font, then tells the pages that failed.
+    virtual void UpdateFontsForAllPages(const FolderRefPtr& root) = 0;
     // A book was to close while a build runs; it stays open.
     virtual void CloseWhileBuilding() = 0;
 
@@ -154,8 +156,11 @@ public:
     bool HandleCellClicked(int row, int column, bool value);
     // Selects a node's row, expanding the chapters above it; the flag has no effect.
     void FindInList(const FolderRefPtr& node, bool flag);
-    // Opens the selected page in its editor.
+    // Opens the selected page in its editor, then checks the page's font.
     void OpenSelectedPage();
+    // When the page of a just shown editor names another font than the application's base font,
+    // tells the writer, closes the editor and has every page of the book rewritten.
+    void CheckPageFont(PageEditorWindow* editor);
     // Previews the page of the row: its open editor saved first (asking unless the writer chose
     // to save before previews), then the tree, then the page rendered when stale and shown.
     void ShowHTMLPreviewOfListSelection(int row);

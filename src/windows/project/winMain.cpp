@@ -5,6 +5,7 @@
 #include "export/ExportFolders.h"
 #include "foundation/BusyScope.h"
 #include "model/BatchPageCheck.h"
+#include "model/BookFontUpdate.h"
 #include "model/BookImport.h"
 #include "model/BookLists.h"
 #include "model/BookSettings.h"
@@ -464,6 +465,20 @@ void winMain::SaveAllToRTF()
     if (const std::shared_ptr<const LibraryStore> library = pHost.Library())
         placeholders = PlaceholderTableOf(library->PlaceholderDict);
     pBuild->StartSaveAllToRTF(pContext, placeholders);
+}
+
+void winMain::UpdateFontsForAllPages(const FolderRefPtr& root)
+{
+    BookFontUpdate::Params params = BookFontUpdate::ParamsFor(pContext, root);
+    const bool started = pBuild->StartJob(QStringLiteral("BookFontUpdate"),
+        [params = std::move(params)](UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel) mutable {
+            params.prompts = &prompts;
+            params.progress = &progress;
+            params.cancel = &cancel;
+            BookFontUpdate::UpdateFontsForAllPages(params);
+        });
+    if (!started)
+        QApplication::beep();
 }
 
 bool winMain::Building() const { return pBuild->Running(); }

@@ -171,6 +171,8 @@ public:
     void BringToFront() override;
     void ShowEditor(PageEditorWindow* editor) override;
     void Paint() override;
+    // On the window's job runner, as a build runs: the book's commands are off meanwhile.
+    void UpdateFontsForAllPages(const FolderRefPtr& root) override;
     void CloseWhileBuilding() override;
     void PutCut(qint32 id) override;
     std::optional<qint32> CutOnClipboard() const override;
