@@ -575,8 +575,8 @@ AppMenuFacts App::Facts() const
         facts.hasFrontEditor = MainWin->FrontWindow() != nullptr;
     }
     facts.colorPaletteOpen = ColorPalette != nullptr;
-    facts.linksWinOpen = LinksWindow != nullptr;
-    facts.anchorsWinOpen = AnchorsWindow != nullptr;
+    facts.linksWinOpen = LinksWindow() != nullptr;
+    facts.anchorsWinOpen = AnchorsWindow() != nullptr;
     facts.toolsPaletteOpen = ToolsPalette != nullptr;
     facts.dirtyEditorCount = WinDict != nullptr ? WinDict->DirtyCount() : 0;
     return facts;

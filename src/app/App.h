@@ -140,9 +140,6 @@ public:
     QPointer<MetaDataWin> MetaWin;
     // The floating colour palette while it is open.
     QPointer<ColorPaletteWin> ColorPalette;
-    // The links report and the anchors palette while they are open.
-    QPointer<LinksWin> LinksWindow;
-    QPointer<AnchorListWin> AnchorsWindow;
     // The library palette while it is open.
     QPointer<LibraryPaletteWin> ToolsPalette;
     // Closing the book closed the open palette: selecting a book opens it again, and the quit
@@ -244,17 +241,20 @@ public:
     void LoadAppleNavStyles() override { }
     QString GetHelpID(const QString& title) const override;
 
-    // The links report and the anchors palette: the Window menu's toggles.
+    // The links report and the anchors palette: the Window menu's toggles. Each is open while
+    // the registry of open windows holds it.
     bool _WindowShowLinksWindow_Action();
     bool _WindowShowAnchorsWindow_Action();
     void ShowLinksWin();
+    void CloseLinksWin();
     void ShowAnchorsWin();
+    LinksWin* LinksWindow() const;
+    AnchorListWin* AnchorsWindow() const;
 
     // LinkDialogsHost.
     QString AskID(const QString& prompt) override;
     std::optional<WebLinkAnswer> AskWebLink(const QString& url, const QString& prompt, bool newWindow) override;
     QString AskHelpViewerLink(const QString& existing) override;
-    QString AskQuickTimeMovie() override;
 
     // PreferencesHost.
     void ShowPreferencesTab(int index) override;

@@ -42,8 +42,8 @@ void App::InstallEditorFactory()
         }
         // The anchors palette shows a page's anchors as soon as the page is saved.
         connect(editor, &TextWin::PageSaved, this, [this] {
-            if (AnchorsWindow != nullptr)
-                AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
+            if (AnchorListWin* anchors = AnchorsWindow())
+                anchors->LoadBookAnchors(CurrentBook(), false);
         });
         // A page that could not be loaded has closed its editor, which is then dropped.
         editor->init();

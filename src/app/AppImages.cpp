@@ -9,7 +9,7 @@
 #include "windows/images/ImageInfoFloater.h"
 #include "windows/images/ImagePreviewWin.h"
 #include "windows/images/ImagewinSettings.h"
-#include "windows/images/MovieChooser.h"
+#include "windows/links/MacHelpLinksWin.h"
 
 #include <QFileDialog>
 
@@ -63,9 +63,7 @@ void AppImages::ShowImageInfo(const ImageRef* image, QPoint topLeft)
 
 QString AppImages::ChooseQuickTimeMovie()
 {
-    const ModelContext* model = pApp.FindModel();
-    if (model == nullptr)
-        return {};
-    MovieChooser chooser(pPrompts, *model, &AppImages::ChooseFile);
-    return chooser.initQT();
+    // The help viewer links dialog's movie form: the one way a movie comes into a page.
+    MacHelpLinksWin dialog(pPrompts, pApp.FindModel(), pApp.activeWindow());
+    return dialog.initQT();
 }

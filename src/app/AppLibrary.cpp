@@ -146,8 +146,8 @@ void App::BookOpened()
 
 void App::BookSelected()
 {
-    if (AnchorsWindow != nullptr)
-        AnchorsWindow->LoadBookAnchors(CurrentBook(), false);
+    if (AnchorListWin* anchors = AnchorsWindow())
+        anchors->LoadBookAnchors(CurrentBook(), false);
     if (ShowToolsOnLaunch)
         InitializeToolsWin();
 }
@@ -157,10 +157,9 @@ void App::BookClosed()
     // The links report, the batch page check's report and the anchors palette belong to the book.
     if (LinkCheckWin != nullptr)
         LinkCheckWin->close();
-    if (LinksWindow != nullptr)
-        LinksWindow->close();
-    if (AnchorsWindow != nullptr)
-        AnchorsWindow->close();
+    CloseLinksWin();
+    if (AnchorListWin* anchors = AnchorsWindow())
+        anchors->close();
     if (ToolsPalette == nullptr)
         return;
     ShowToolsOnLaunch = true;

@@ -2,6 +2,7 @@
 // the links report and the anchors palette.
 
 #include "app/App.h"
+#include "app/WindowRegistry.h"
 #include "model/BookSettings.h"
 #include "platform/Database.h"
 #include "ui/AlertAskConfirmMethods.h"
@@ -26,19 +27,39 @@ QString App::AskHelpViewerLink(const QString& existing)
     return dialog.init(existing);
 }
 
-QString App::AskQuickTimeMovie()
+namespace {
+
+// The open window of the class among the registered ones; null when none is open.
+template <class Window> Window* RegisteredOf(const WindowRegistry* registry)
 {
-    MacHelpLinksWin dialog(pPrompts, MainWin != nullptr ? &MainWin->Context() : nullptr, activeWindow());
-    return dialog.initQT();
+    if (registry == nullptr)
+        return nullptr;
+    for (RegisteredWindow* window : registry->Windows()) {
+        if (auto* found = qobject_cast<Window*>(window->Widget()))
+            return found;
+    }
+    return nullptr;
 }
+
+} // namespace
+
+LinksWin* App::LinksWindow() const { return RegisteredOf<LinksWin>(WinDict.get()); }
+
+AnchorListWin* App::AnchorsWindow() const { return RegisteredOf<AnchorListWin>(WinDict.get()); }
 
 bool App::_WindowShowLinksWindow_Action()
 {
-    if (LinksWindow != nullptr)
-        LinksWindow->close();
+    if (LinksWindow() != nullptr)
+        CloseLinksWin();
     else
         ShowLinksWin();
     return true;
+}
+
+void App::CloseLinksWin()
+{
+    if (LinksWin* links = LinksWindow())
+        links->close();
 }
 
 void App::ShowLinksWin()
@@ -52,14 +73,14 @@ void App::ShowLinksWin()
     const std::optional<LinkRows::LinksByPage> links = LinkRows::ReadLinks(*db);
     if (!links)
         return;
-    LinksWindow = new LinksWin(MainWin->Context(), this, pPrompts);
-    LinksWindow->init(*links, QStringLiteral("link"));
+    auto* window = new LinksWin(MainWin->Context(), this, pPrompts, this);
+    window->init(*links, QStringLiteral("link"));
 }
 
 bool App::_WindowShowAnchorsWindow_Action()
 {
-    if (AnchorsWindow != nullptr)
-        AnchorsWindow->close();
+    if (AnchorListWin* anchors = AnchorsWindow())
+        anchors->close();
     else
         ShowAnchorsWin();
     return true;
@@ -69,9 +90,10 @@ void App::ShowAnchorsWin()
 {
     if (MainWin == nullptr)
         return;
-    if (AnchorsWindow == nullptr) {
-        AnchorsWindow = new AnchorListWin(MainWin->Context(), this, pPrompts);
-        AnchorsWindow->show();
+    AnchorListWin* anchors = AnchorsWindow();
+    if (anchors == nullptr) {
+        anchors = new AnchorListWin(MainWin->Context(), this, pPrompts, this);
+        anchors->show();
     }
-    AnchorsWindow->LoadBookAnchors(MainWin->Context().CurrentBook, false);
+    anchors->LoadBookAnchors(MainWin->Context().CurrentBook, false);
 }

@@ -31,6 +31,14 @@ RegisteredWindow* WindowRegistry::Find(WindowId id) const
     return entry == nullptr ? nullptr : entry->window;
 }
 
+std::vector<RegisteredWindow*> WindowRegistry::Windows() const
+{
+    std::vector<RegisteredWindow*> windows;
+    for (const Entry& entry : pEntries)
+        windows.push_back(entry.window);
+    return windows;
+}
+
 WindowId WindowRegistry::IdOf(const QWidget* widget) const
 {
     for (const Entry& entry : pEntries) {

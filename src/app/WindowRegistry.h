@@ -16,6 +16,8 @@ public:
     // menu items.
     void Unregister(WindowId id);
     RegisteredWindow* Find(WindowId id) const;
+    // Every registered window, in the order they were registered.
+    std::vector<RegisteredWindow*> Windows() const;
     WindowId IdOf(const QWidget* widget) const;
 
     // The window came to the front.

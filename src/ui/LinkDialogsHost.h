@@ -25,7 +25,4 @@ public:
     // when one was given; empty on cancel. existing is the link's stored target or an earlier
     // answer.
     virtual QString AskHelpViewerLink(const QString& existing) = 0;
-    // The movie form of the same dialog: "QuickTime Movie: " and the movie's file name, the file
-    // copied into the book's "extras" folder; empty on cancel.
-    virtual QString AskQuickTimeMovie() { return {}; }
 };

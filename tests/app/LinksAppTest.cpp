@@ -3,17 +3,26 @@
 #include "model/BookSettings.h"
 #include "platform/Database.h"
 #include "ui/MenuCommands.h"
+#include "ui/WindowMenuBar.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/links/LinksWin.h"
+#include "windows/links/MacHelpLinksWin.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -83,7 +92,7 @@ TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
 
     // The links report lists the page and its target.
     ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowLinksWindow, -1));
-    QPointer<LinksWin> links = app->LinksWindow;
+    QPointer<LinksWin> links = app->LinksWindow();
     ASSERT_NE(links, nullptr);
     ASSERT_EQ(links->Rows().ListCount(), 1);
     EXPECT_EQ(links->Rows().Cell(0, 0), QStringLiteral("100001"));
@@ -94,7 +103,7 @@ TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
 
     // The anchors palette lists the anchor under its page; its drag links text in another page.
     ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
-    AnchorListWin* anchors = app->AnchorsWindow;
+    AnchorListWin* anchors = app->AnchorsWindow();
     ASSERT_NE(anchors, nullptr);
     const ListBoxModel& rows = anchors->Rows();
     ASSERT_EQ(rows.ListCount(), 3);
@@ -134,7 +143,7 @@ TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { 100002 }), 0);
 
     ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
-    QTRY_VERIFY(app->AnchorsWindow == nullptr);
+    QTRY_VERIFY(app->AnchorsWindow() == nullptr);
 }
 
 TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)
@@ -164,6 +173,103 @@ TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)
     Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), true);
     EXPECT_TRUE(area.Text().startsWith(QStringLiteral(" Setup\r")));
     ASSERT_NE(editor->Core().state.PageLinks->Find(QStringLiteral("Setup")), nullptr);
+}
+
+// The Window menu's two items open and close their windows, read "Hide ..." while the window is
+// open (also when it was closed by its own close box), and the registry of open windows is what
+// tells: a second choice closes the window instead of making another.
+TEST_F(LinksAppTest, TheWindowMenuTogglesTheLinksReportAndTheAnchorsPalette)
+{
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        QString item;
+        QString shown;
+        QString hidden;
+        std::function<QWidget*()> open;
+    };
+    const Case cases[] = {
+        { MenuCommands::kWindowShowLinksWindow, QStringLiteral("Hide Links Window"),
+            QStringLiteral("Show Links Window"), [this] { return app->LinksWindow(); } },
+        { MenuCommands::kWindowShowAnchorsWindow, QStringLiteral("Hide Anchors Window"),
+            QStringLiteral("Show Anchors Window"), [this] { return app->AnchorsWindow(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        QAction* item = bar->Action(c.item);
+        ASSERT_NE(item, nullptr);
+        bar->Refresh();
+        EXPECT_EQ(item->text(), c.hidden);
+        EXPECT_TRUE(item->isEnabled());
+
+        item->trigger();
+        QPointer<QWidget> window = c.open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        bar->Refresh();
+        EXPECT_EQ(item->text(), c.shown);
+
+        // Chosen again: closed, not a second one.
+        item->trigger();
+        EXPECT_EQ(c.open(), nullptr);
+        QTRY_VERIFY(window == nullptr);
+        bar->Refresh();
+        EXPECT_EQ(item->text(), c.hidden);
+
+        // Its own close box counts the same.
+        item->trigger();
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+        window->close();
+        EXPECT_EQ(c.open(), nullptr);
+        bar->Refresh();
+        EXPECT_EQ(item->text(), c.hidden);
+        QTRY_VERIFY(window == nullptr);
+    }
+
+    // Both go with the book.
+    bar->Action(MenuCommands::kWindowShowLinksWindow)->trigger();
+    bar->Action(MenuCommands::kWindowShowAnchorsWindow)->trigger();
+    ASSERT_NE(app->LinksWindow(), nullptr);
+    ASSERT_NE(app->AnchorsWindow(), nullptr);
+    app->BookClosed();
+    EXPECT_EQ(app->LinksWindow(), nullptr);
+    EXPECT_EQ(app->AnchorsWindow(), nullptr);
+}
+
+// "Embed QuickTime movie..." goes through the help viewer links dialog's movie form: the file
+// chosen there is copied into "extras" on OK, and the page gets the movie's tag.
+TEST_F(LinksAppTest, AMovieIsEmbeddedThroughTheMovieForm)
+{
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    const QString movie = desktop.filePath(QStringLiteral("Product Tour.mov"));
+    {
+        QFile file(movie);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("moov");
+    }
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    editor->Core().context.area.Select(0, 0);
+    QTimer::singleShot(0, qApp, [movie] {
+        QTRY_VERIFY(qobject_cast<MacHelpLinksWin*>(QApplication::activeModalWidget()) != nullptr);
+        auto* dialog = qobject_cast<MacHelpLinksWin*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(dialog->ChooseBtn()->isVisible());
+        EXPECT_FALSE(dialog->btns()->OKBtn()->isEnabled());
+        dialog->ChooseMovie = [movie] { return movie; };
+        dialog->ChooseBtn()->click();
+        EXPECT_EQ(dialog->MainParamEF()->text(), QStringLiteral("Product Tour.mov"));
+        dialog->btns()->OKBtn()->click();
+    });
+    editor->Images().EmbedQuickTimeMovieTag();
+    EXPECT_TRUE(editor->Core().context.area.Text().contains(QStringLiteral("src=Product_Tour.mov")));
+    const QString extras = QFileInfo(Main().Context().CurrentBook->SrcFolder()).filePath() + QStringLiteral("/extras");
+    EXPECT_TRUE(QFileInfo::exists(extras + QStringLiteral("/Product_Tour.mov")));
+    EXPECT_TRUE(QFileInfo::exists(movie)) << "the chosen file stays where it was";
+    EXPECT_EQ(appPrompts.questions,
+        QStringList {
+            QStringLiteral("The file name must be changed to Product_Tour.mov. Would you like to proceed?") });
 }
 
 } // namespace

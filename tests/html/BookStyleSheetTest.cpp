@@ -343,6 +343,21 @@ TEST_F(BookStyleSheetTest, NavigationBoxStylesOnlyOutsideCHM)
     EXPECT_EQ(CSS::GetAppleNavStyles(run, nullptr), QString());
 }
 
+// A CHM book's chapter sub-index rule follows the CHM book's own switch and size, in both style
+// sheets; the web book's pair is left for web books.
+TEST_F(BookStyleSheetTest, CHMSubIndexRuleTakesTheCHMSwitchAndSize)
+{
+    book->Target(QStringLiteral("chm (windows html viewer)"));
+    book->HasSubIndexLinks = true;
+    book->SubIndexFontSize = 9;
+    EXPECT_FALSE(CSS::GetStylesFileStr(run, true, book.get()).contains(S(".pagelinks")));
+    EXPECT_FALSE(CSS::StyleDefinitionContent(run, *book, false, false).contains(S(".pagelinks")));
+    book->HasCHMSubindex = true;
+    book->CHMSubIndexFontSize = 11;
+    EXPECT_TRUE(CSS::GetStylesFileStr(run, true, book.get()).contains(S(".pagelinks {\n  font-size: 11pt;")));
+    EXPECT_TRUE(CSS::StyleDefinitionContent(run, *book, false, false).contains(S(".pagelinks {\nfont-size: 11pt;")));
+}
+
 TEST_F(BookStyleSheetTest, AppleLinksLeaveTheFirstClassOnTheLastLinkLine)
 {
     book->linkdefault = false;

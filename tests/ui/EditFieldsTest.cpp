@@ -17,11 +17,14 @@
 #include <QFormLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -407,19 +410,65 @@ TEST_F(EditFieldTest, AURLFieldPutsInTheSchemeForTheFirstKey)
         { Qt::Key_F, Qt::NoModifier, "ftp://" },
         { Qt::Key_W, Qt::NoModifier, "w" },
     };
+    window.resize(300, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto& field = Make<URLEditField>();
+        URLEditField field(&window);
+        field.setFocus();
         QTest::keyClick(&field, c.key, c.modifiers);
         EXPECT_EQ(field.text(), QString::fromUtf8(c.text));
         EXPECT_EQ(field.cursorPosition(), int(field.text().size()));
-        delete &field;
     }
-    auto& field = Make<URLEditField>();
+    URLEditField field(&window);
+    field.show();
+    field.setFocus();
     field.setText(QStringLiteral("www"));
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_H);
     EXPECT_EQ(field.text(), QStringLiteral("h"));
+}
+
+// The holder sees every key first; a long address wraps inside the field, pasted line breaks
+// stay, Tab leaves the field, and the Edit commands act on the field's own text and history.
+TEST_F(EditFieldTest, AURLFieldHoldsALongAddressOnSeveralLines)
+{
+    auto* other = new QLineEdit(&window);
+    URLEditField field(&window);
+    field.resize(248, 59);
+    window.resize(300, 120);
+    other->move(0, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    field.setFocus();
+    QStringList seen;
+    field.OnKeyDown = [&seen](const QString& key) {
+        seen.append(key);
+        return key == QStringLiteral("\r");
+    };
+    QTest::keyClicks(&field, QStringLiteral("hexample.org/a/very/long/path/that/does/not/fit/on/one/line"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(seen.first(), QStringLiteral("h"));
+    EXPECT_EQ(seen.last(), QStringLiteral("\r"));
+    EXPECT_FALSE(field.text().contains(u'\n')) << "the holder took Return";
+    EXPECT_GT(field.document()->firstBlock().layout()->lineCount(), 1) << "the address wraps";
+
+    QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+    field.moveCursor(QTextCursor::End);
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditPaste"), -1));
+    EXPECT_TRUE(field.text().endsWith(QStringLiteral("x\ny")));
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditUndo"), -1));
+    EXPECT_FALSE(field.text().contains(u'\n'));
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditSelectAll"), -1));
+    EXPECT_EQ(field.textCursor().selectedText(), field.text());
+
+    QTest::keyClick(&field, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(field.text().contains(u'\t'));
+    other->setFocus();
+    field.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field.textCursor().selectedText(), field.text()) << "the focus selects the whole address";
 }
 
 class GlossaryFieldTest : public EditFieldTest, protected FieldTestSupport::PlaceholderMenuPicker {

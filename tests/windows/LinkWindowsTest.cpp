@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,12 +79,15 @@ TEST(URLAskerTest, OKGivesTheAddressAsTypedAndTheBox)
         EXPECT_EQ(asker.ef()->text(), QStringLiteral("http://"));
         EXPECT_FALSE(asker.btns()->OKBtn()->isEnabled());
         QTest::keyClicks(asker.ef(), QStringLiteral("example.org/a "));
+        // A pasted line break stays; Return presses OK instead of adding one.
+        QApplication::clipboard()->setText(QStringLiteral("\n#top"));
+        asker.ef()->MenuHandlers()->Run(QStringLiteral("EditPaste"), -1);
         SavePicture(&asker, QStringLiteral("URLAsker"));
         QTest::keyClick(asker.ef(), Qt::Key_Return);
     });
     const auto answer = asker.init(QStringLiteral("stored"), QStringLiteral("Edit Web link"), true);
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->url, QStringLiteral("http://example.org/a "));
+    EXPECT_EQ(answer->url, QStringLiteral("http://example.org/a \n#top"));
     EXPECT_EQ(answer->newWindow, QStringLiteral("1"));
 
     URLAsker cancelled;

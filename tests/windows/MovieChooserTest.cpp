@@ -1,8 +1,9 @@
-// The movie form's steps: a ".mov" file is chosen, refused when its name would break the tag,
-// copied into the book's "extras" folder under a name without blanks after the writer agreed,
-// and the answer names the copy, also when the name was taken there already.
+// The movie form's steps: a chosen file is refused when its name would break the tag, kept under
+// a name without blanks only after the writer agreed, and copied into the book's "extras" folder
+// on OK; the answer names the copy, also when the name was taken there already. The chosen file
+// itself is never renamed or moved.
 
-#include "windows/images/MovieChooser.h"
+#include "windows/links/MovieChooser.h"
 #include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -34,20 +35,11 @@ protected:
         file.write("moov");
         return path;
     }
-    QString Choose(const QString& file)
-    {
-        MovieChooser chooser(prompts, model, [&](const QString& prompt, const QString&, const QStringList& extensions) {
-            offered.append(prompt + u'|' + extensions.join(u','));
-            return file;
-        });
-        return chooser.initQT();
-    }
     QString Extras(const QString& name) const { return dir.filePath(QStringLiteral("source/extras/") + name); }
 
     QTemporaryDir dir;
     ModelContext model;
     TestPrompts prompts;
-    QStringList offered;
 };
 
 } // namespace
@@ -55,28 +47,54 @@ protected:
 TEST_F(MovieChooserTest, AMovieIsCopiedIntoExtrasUnderANameWithoutBlanks)
 {
     const QString chosen = Desktop(QStringLiteral("My Movie.mov"));
-    EXPECT_EQ(Choose(chosen), QStringLiteral("QuickTime Movie: My_Movie.mov"));
-    EXPECT_EQ(offered, QStringList { QStringLiteral("QuickTime movie to embed|mov") });
+    MovieChooser chooser(prompts, &model);
+    ASSERT_TRUE(chooser.Choose(chosen));
     EXPECT_EQ(prompts.questions,
         QStringList { QStringLiteral("The file name must be changed to My_Movie.mov. Would you like to proceed?") });
-    EXPECT_TRUE(QFileInfo::exists(Extras(QStringLiteral("My_Movie.mov"))));
-    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_FALSE(QFileInfo::exists(Extras(QStringLiteral("My_Movie.mov")))) << "nothing is copied before OK";
 
-    // The same name again: the writer is told, and the movie is still embedded.
-    EXPECT_EQ(Choose(chosen), QStringLiteral("QuickTime Movie: My_Movie.mov"));
+    int hidden = 0;
+    EXPECT_EQ(chooser.CreateResult([&] { ++hidden; }), QStringLiteral("QuickTime Movie: My_Movie.mov"));
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(QFileInfo::exists(Extras(QStringLiteral("My_Movie.mov"))));
+    EXPECT_TRUE(QFileInfo::exists(chosen)) << "the chosen file keeps its name and place";
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+
+    // The same name again: the writer is told, after the dialog is gone, and the movie is still
+    // embedded.
+    QStringList alertsWhenHidden;
+    EXPECT_EQ(chooser.CreateResult([&] { alertsWhenHidden = prompts.alerts; }),
+        QStringLiteral("QuickTime Movie: My_Movie.mov"));
+    EXPECT_TRUE(alertsWhenHidden.isEmpty());
     ASSERT_EQ(prompts.alerts.size(), 1);
     EXPECT_TRUE(prompts.alerts[0].startsWith(QStringLiteral("There is already a file named \"My_Movie.mov\"")));
 }
 
-TEST_F(MovieChooserTest, RefusedNamesAndDeclinedRenamesEmbedNothing)
+TEST_F(MovieChooserTest, RefusedNamesAndDeclinedRenamesKeepTheEarlierChoice)
 {
-    EXPECT_TRUE(Choose(Desktop(QStringLiteral("a=b.mov"))).isEmpty());
-    EXPECT_TRUE(Choose(Desktop(QStringLiteral("a;b.mov"))).isEmpty());
-    EXPECT_EQ(prompts.alerts.value(0),
-        QStringLiteral("The \"=\" character is not allowed. Please rename the file and try again."));
+    MovieChooser chooser(prompts, &model);
+    const QString kept = Desktop(QStringLiteral("intro.mov"));
+    ASSERT_TRUE(chooser.Choose(kept));
+    EXPECT_TRUE(prompts.questions.isEmpty()) << "a name without blanks is not asked about";
+
+    EXPECT_FALSE(chooser.Choose(Desktop(QStringLiteral("a=b.mov"))));
+    EXPECT_FALSE(chooser.Choose(Desktop(QStringLiteral("a;b.mov"))));
+    EXPECT_EQ(prompts.alerts,
+        (QStringList { QStringLiteral("The \"=\" character is not allowed. Please rename the file and try again."),
+            QStringLiteral("The \";\" character is not allowed. Please rename the file and try again.") }));
     EXPECT_EQ(prompts.alertBeeps, (QList<bool> { true, true }));
     prompts.confirmAnswer = false;
-    EXPECT_TRUE(Choose(Desktop(QStringLiteral("a b.mov"))).isEmpty());
-    EXPECT_TRUE(Choose(QString()).isEmpty());
+    EXPECT_FALSE(chooser.Choose(Desktop(QStringLiteral("a b.mov"))));
+    EXPECT_FALSE(chooser.Choose(QString()));
+    EXPECT_EQ(chooser.appFile(), kept);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("source/extras"))));
+}
+
+TEST_F(MovieChooserTest, WithoutABookTheCopyFailsAndIsTold)
+{
+    MovieChooser chooser(prompts, nullptr);
+    ASSERT_TRUE(chooser.Choose(Desktop(QStringLiteral("intro.mov"))));
+    EXPECT_EQ(chooser.CreateResult(), QStringLiteral("QuickTime Movie: intro.mov"));
+    EXPECT_EQ(prompts.alerts,
+        QStringList { QStringLiteral("There was a problem copying the QuickTime file to the \"extras\" folder.") });
 }

@@ -1,15 +1,45 @@
 #pragma once
 
-// A field for web addresses: the first key typed into the empty field, h, m or f in either case,
-// puts in "http://", "mailto:" or "ftp://" in its place.
+// The web address field: several lines high, so that a long address shows whole, wrapping
+// anywhere. Every key goes to the holder first (OnKeyDown); the first key typed into the empty
+// field, h, m or f in either case, puts in "http://", "mailto:" or "ftp://" in its place. It
+// selects its whole text when it gets the focus, leaves Tab to move the focus, and serves the
+// Edit commands itself while it has the focus. Pasted line breaks stay in the text.
 
-#include "ui/fields/SelectAllEditField.h"
+#include "ui/CommandRouter.h"
 
-class URLEditField : public SelectAllEditField {
+#include <QPlainTextEdit>
+
+#include <functional>
+
+class URLEditField : public QPlainTextEdit, public CommandTarget {
     Q_OBJECT
 public:
     explicit URLEditField(QWidget* parent = nullptr);
 
+    // Every key first, as a key string (ui/fields/KeyCodes.h): true consumes it.
+    std::function<bool(const QString& key)> OnKeyDown;
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+    int cursorPosition() const { return textCursor().position(); }
+    // Selects the whole text.
+    void SelectAll() { selectAll(); }
+
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+    void EnableMenuItems(MenuState& state) override;
+
+Q_SIGNALS:
+    // After every change of the text: typed, pasted, completed or set by code.
+    void TextChange();
+
 protected:
-    bool KeyDown(const QString& key) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // The holder's answer, then the scheme completion: true when the key is used up.
+    bool KeyDown(const QString& key);
+
+    MenuHandlerTable pHandlers;
 };

@@ -51,13 +51,15 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
     state.LinkDetectArr.clear();
 
     std::optional<LinkRef> result;
+    bool moved = false;
     for (const Segment& segment : LinkSegments()) {
         if (!state.PageLinks)
             break;
         const int start = segment.start + 1;
         LinkRef* entry = state.PageLinks->Find(segment.text);
-        area.Select(segment.start, segment.length);
         if (!entry) {
+            area.Select(segment.start, segment.length);
+            moved = true;
             area.SetSelTextColor(Globals::MissingColor);
             state.badLinks.append(Globals::Enquote(segment.text));
             continue;
@@ -77,9 +79,11 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
         state.LinkStarts.append(start);
         if (start <= position && position < start + segment.length)
             result = link;
-        area.SetSelTextColor(kLinkColor);
+        // A bound run keeps its colour: a link run is in the link colour already, and colouring
+        // it again would only cost a change of the document per run.
     }
-    area.Select(anchor, caret - anchor);
+    if (moved)
+        area.Select(anchor, caret - anchor);
     return result;
 }
 

@@ -27,6 +27,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <utility>
+
 namespace {
 
 constexpr char kLinkMimeType[] = "application/x-quillory-lnkd";
@@ -92,11 +94,13 @@ private:
 
 } // namespace
 
-AnchorListWin::AnchorListWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, QWidget* parent)
+AnchorListWin::AnchorListWin(
+    ModelContext& model, EditorsHost* editors, UserPrompts& prompts, MenusHost* menus, QWidget* parent)
     : WinCheckWin(QStringLiteral("AnchorListWin"), parent)
     , pModel(model)
     , pEditors(editors)
     , pPrompts(prompts)
+    , pMenus(menus)
     , pItems(new ListBoxItemModel(&pRows, this))
 {
     setObjectName(QStringLiteral("AnchorListWin"));
@@ -157,9 +161,22 @@ AnchorListWin::AnchorListWin(ModelContext& model, EditorsHost* editors, UserProm
     });
 }
 
-AnchorListWin::~AnchorListWin() = default;
+AnchorListWin::~AnchorListWin() { Unregister(); }
 
-void AnchorListWin::Open() { AutoSizePosition = true; }
+void AnchorListWin::Unregister()
+{
+    if (pMenus != nullptr && pId != 0)
+        pMenus->UnregisterWindow(std::exchange(pId, 0));
+}
+
+void AnchorListWin::Open()
+{
+    AutoSizePosition = true;
+    // Open for the Window menu and the book's closing from here on; the palette has no place in
+    // the open-window dictionary.
+    if (pMenus != nullptr && pId == 0)
+        pId = pMenus->RegisterWindow(this, false);
+}
 
 void AnchorListWin::LoadBookAnchors(const std::shared_ptr<BookSettings>& book, bool keepBooks)
 {
@@ -319,5 +336,6 @@ bool AnchorListWin::eventFilter(QObject* watched, QEvent* event)
 void AnchorListWin::closeEvent(QCloseEvent* event)
 {
     WinCheckWin::closeEvent(event);
+    Unregister();
     Q_EMIT Closed();
 }

@@ -5,6 +5,7 @@
 // book's; a popup switches between the books loaded.
 
 #include "model/ListBoxModel.h"
+#include "ui/MenusHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/links/BookAnchors.h"
 
@@ -22,12 +23,18 @@ class RoundRectPopArrow;
 class UserPrompts;
 struct ModelContext;
 
-class AnchorListWin final : public WinCheckWin {
+class AnchorListWin final : public WinCheckWin, public RegisteredWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnchorListWin)
 public:
-    AnchorListWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, QWidget* parent = nullptr);
+    // menus: the registry of open windows the palette is in while it is open; none leaves it out.
+    AnchorListWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, MenusHost* menus = nullptr,
+        QWidget* parent = nullptr);
     ~AnchorListWin() override;
+
+    // RegisteredWindow: the palette has no item of its own in the Window menu.
+    QWidget* Widget() override { return this; }
+    QString WindowMenuText() const override { return windowTitle(); }
 
     // Loads the book's anchors over its open database. keepBooks adds the book to those in the
     // popup; otherwise it is the only one.
@@ -63,10 +70,13 @@ private:
     void ShowBookPopupMenu(bool show);
     void PlaceList();
     int SelectedRow() const;
+    void Unregister();
 
     ModelContext& pModel;
     EditorsHost* pEditors;
     UserPrompts& pPrompts;
+    MenusHost* pMenus;
+    WindowId pId = 0;
     std::shared_ptr<AnchorList> CurrentItems;
     QList<std::shared_ptr<AnchorList>> pBookLists;
     ListBoxModel pRows;

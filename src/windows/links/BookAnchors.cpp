@@ -2,11 +2,10 @@
 
 #include "foundation/Utilities.h"
 #include "model/BookSettings.h"
+#include "model/DBManager.h"
 #include "model/HierListReader.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
-
-#include <QFileInfo>
 
 namespace BookAnchors {
 
@@ -18,34 +17,35 @@ const QString kDash = QStringLiteral(" \u2014 ");
 
 QList<AnchorList::Page> LoadAnchorsForFolderRef(Database& db)
 {
+    // One query in the pages' order (by parent, then sort order), each page's anchors together
+    // in the database's order: the same blocks as a query of the page ids and one per page,
+    // without a round trip per page.
     QList<AnchorList::Page> pages;
-    auto ids = db.SQLSelect(QStringLiteral("SELECT DISTINCT a.PageID AS PageID FROM AnchorsTable a LEFT JOIN "
-                                           "FolderRefs f ON f.id = a.PageID ORDER BY f.ParentID, f.sortOrder"));
-    if (ids == nullptr)
+    auto rows = db.SQLSelect(QStringLiteral("SELECT a.PageID AS PageID, f.id AS NodeID, f.name AS PageName, a.Name AS "
+                                            "AnchorName FROM AnchorsTable a LEFT JOIN FolderRefs f ON f.id = a.PageID "
+                                            "ORDER BY f.ParentID, f.sortOrder, a.PageID, a.id"));
+    if (rows == nullptr)
         return pages;
-    QList<qint64> pageIds;
-    for (; !ids->AtEnd(); ids->MoveNext())
-        pageIds.append(ids->IntegerField(1));
-    for (const qint64 id : pageIds) {
-        AnchorList::Page page;
+    qint64 current = 0;
+    for (; !rows->AtEnd(); rows->MoveNext()) {
+        const qint64 id = rows->IntegerField(QStringLiteral("PageID"));
         // An id outside what a node holds names no page.
         if (id < 1 || id > FolderRef::kMaxID)
             continue;
-        page.id = qint32(id);
-        page.heading = Utilities::FormatAsInteger(page.id);
-        auto rows = db.SQLSelect(QStringLiteral("SELECT f.name AS PageName, a.Name AS AnchorName FROM FolderRefs f "
-                                                "JOIN AnchorsTable a ON a.PageID = f.id WHERE a.PageID = ? ORDER BY "
-                                                "a.PageID, a.id"),
-            { page.id });
-        if (rows != nullptr && !rows->AtEnd()) {
-            page.heading += kDash + rows->TextField(QStringLiteral("PageName")) + u':';
-            for (; !rows->AtEnd(); rows->MoveNext()) {
-                const QString name = rows->TextField(QStringLiteral("AnchorName"));
-                if (!name.isEmpty())
-                    page.names.append(name);
-            }
+        // A page without a row in the tree is headed by its id alone, with no anchors.
+        const bool inTree = rows->IntegerField(QStringLiteral("NodeID")) == id;
+        if (id != current) {
+            current = id;
+            AnchorList::Page page;
+            page.id = qint32(id);
+            page.heading = Utilities::FormatAsInteger(page.id);
+            if (inTree)
+                page.heading += kDash + rows->TextField(QStringLiteral("PageName")) + u':';
+            pages.append(page);
         }
-        pages.append(page);
+        const QString name = rows->TextField(QStringLiteral("AnchorName"));
+        if (inTree && !name.isEmpty())
+            pages.last().names.append(name);
     }
     return pages;
 }
@@ -89,7 +89,9 @@ OtherBook OpenOtherBook(const QString& settingsFile, const ModelContext& context
     }
     const QString file = book->DBFile().isEmpty() ? book->GetDBFile() : book->DBFile();
     auto db = std::make_unique<Database>();
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !db->Connect(file, false)) {
+    // Another book's file is only read: a missing one is not made, an old one not raised, and a
+    // damaged or newer one is refused.
+    if (file.isEmpty() || !DBManager::OpenReadOnly(db.get(), file)) {
         other.problem = QStringLiteral("Error reading the data index file.");
         return other;
     }

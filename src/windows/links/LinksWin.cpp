@@ -12,11 +12,14 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-LinksWin::LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, QWidget* parent)
+#include <utility>
+
+LinksWin::LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, MenusHost* menus, QWidget* parent)
     : WinCheckWin(QStringLiteral("LinksWin"), parent)
     , pModel(model)
     , pEditors(editors)
     , pPrompts(prompts)
+    , pMenus(menus)
     , pItems(new ListBoxItemModel(&pRows, this))
     , pList(new QTableView(this))
 {
@@ -47,6 +50,14 @@ LinksWin::LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& promp
     connect(pList, &QTableView::doubleClicked, this, [this] { OpenTextWin(SelectedRow()); });
 }
 
+LinksWin::~LinksWin() { Unregister(); }
+
+void LinksWin::Unregister()
+{
+    if (pMenus != nullptr && pId != 0)
+        pMenus->UnregisterWindow(std::exchange(pId, 0));
+}
+
 void LinksWin::init(const LinkRows::LinksByPage& links, const QString& kind)
 {
     winType = kind;
@@ -64,6 +75,9 @@ void LinksWin::init(const LinkRows::LinksByPage& links, const QString& kind)
 
 void LinksWin::Open()
 {
+    // The report counts as open, for the Window menu and the book's closing, from here on.
+    if (pMenus != nullptr && pId == 0)
+        pId = pMenus->RegisterWindow(this, true);
     const qint32 width = Preferences::IntegerValue(QLatin1String(kFirstColumnWidthKey), 0);
     if (width > 0)
         pList->setColumnWidth(0, width);
@@ -128,4 +142,6 @@ void LinksWin::closeEvent(QCloseEvent* event)
 {
     StoreColumnWidth();
     WinCheckWin::closeEvent(event);
+    // Closed is closed at once, before the window is deleted.
+    Unregister();
 }

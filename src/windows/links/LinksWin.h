@@ -4,6 +4,7 @@
 // it, taken when it opens. Double click or Return opens a row's page.
 
 #include "model/ListBoxModel.h"
+#include "ui/MenusHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/links/LinkRows.h"
 
@@ -13,12 +14,15 @@ class QTableView;
 class UserPrompts;
 struct ModelContext;
 
-class LinksWin final : public WinCheckWin {
+class LinksWin final : public WinCheckWin, public RegisteredWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LinksWin)
 public:
-    // model: the project window's, whose map of pages and book the rows name.
-    LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, QWidget* parent = nullptr);
+    // model: the project window's, whose map of pages and book the rows name. menus: the
+    // registry of open windows the report is in while it is open; none leaves it out.
+    LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& prompts, MenusHost* menus = nullptr,
+        QWidget* parent = nullptr);
+    ~LinksWin() override;
 
     static constexpr const char* kFirstColumnWidthKey = "LinkWinFirstColumnWidth";
 
@@ -30,6 +34,10 @@ public:
     // Opens the source page of a row; a negative row does nothing.
     void OpenTextWin(int row);
 
+    // RegisteredWindow: the report has no item of its own in the Window menu.
+    QWidget* Widget() override { return this; }
+    QString WindowMenuText() const override { return windowTitle(); }
+
 protected:
     void Open() override;
     void moveEvent(QMoveEvent* event) override;
@@ -39,11 +47,14 @@ protected:
 
 private:
     void StoreColumnWidth();
+    void Unregister();
     int SelectedRow() const;
 
     ModelContext& pModel;
     EditorsHost* pEditors;
     UserPrompts& pPrompts;
+    MenusHost* pMenus;
+    WindowId pId = 0;
     ListBoxModel pRows;
     ListBoxItemModel* pItems;
     QTableView* pList;

@@ -1,6 +1,5 @@
 #include "windows/links/MacHelpLinksWin.h"
 
-#include "export/ExportImages.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UserPrompts.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -24,7 +23,7 @@ const QString kStoredSearch = QStringLiteral("help:search='");
 MacHelpLinksWin::MacHelpLinksWin(UserPrompts& prompts, const ModelContext* model, QWidget* parent)
     : ModalTypeWindow(parent)
     , pPrompts(prompts)
-    , pModel(model)
+    , pMovie(prompts, model)
     , pPromptTxt(new QLabel(this))
     , pMainParamLbl(new QLabel(this))
     , pMainParamEF(new QLineEdit(this))
@@ -131,21 +130,9 @@ bool MacHelpLinksWin::eventFilter(QObject* watched, QEvent* event)
 void MacHelpLinksWin::ChooseBtn_Action()
 {
     const QString file = ChooseMovie ? ChooseMovie() : QString();
-    if (file.isEmpty())
-        return;
-    const QString name = QFileInfo(file).fileName();
-    if (name.contains(u'=')) {
-        pPrompts.myAlert(
-            QStringLiteral("The \"=\" character is not allowed. Please rename the file and try again."), true);
-        return;
-    }
-    if (name.contains(u' ')
-        && !pPrompts.MyConfirm(QStringLiteral("The file name must be changed to ") + QString(name).replace(u' ', u'_')
-                + QStringLiteral(". Would you like to proceed?"),
-            false))
-        return;
-    pAppFile = file;
-    pMainParamEF->setText(name);
+    // The field shows the name as chosen, blanks included; the copy on OK takes them out.
+    if (pMovie.Choose(file))
+        pMainParamEF->setText(QFileInfo(file).fileName());
 }
 
 void MacHelpLinksWin::CreateResult()
@@ -157,19 +144,6 @@ void MacHelpLinksWin::CreateResult()
             pResult += u'=' + book;
         return;
     }
-    QString copied = pMainParamEF->text().trimmed().replace(u' ', u'_');
-    const QString result = QString::fromLatin1(kMoviePrefix) + copied;
-    if (!pAppFile.isEmpty() && pModel != nullptr) {
-        const qint32 code = ExportImages::CopyFileToExtrasFolder(pAppFile, *pModel, &copied);
-        hide();
-        if (code == ExportImages::kExtrasNameTaken)
-            pPrompts.myAlert(QStringLiteral("There is already a file named \"") + copied
-                    + QStringLiteral("\" in the \"extras\" folder. If that is not the file you want to embed, you "
-                                     "should remove it from the \"extras\" folder and try embedding it again."),
-                true);
-        else if (code != ExportImages::kExtrasCopied)
-            pPrompts.myAlert(
-                QStringLiteral("There was a problem copying the QuickTime file to the \"extras\" folder."), true);
-    }
-    pResult = result;
+    // The dialog is out of the way before any message about the copy.
+    pResult = pMovie.CreateResult([this] { hide(); });
 }

@@ -5,6 +5,7 @@
 // answers one line of text, empty after Cancel; the caller makes the link or the tag.
 
 #include "ui/dialogs/ModalTypeWindow.h"
+#include "windows/links/MovieChooser.h"
 
 #include <functional>
 
@@ -23,7 +24,7 @@ public:
     MacHelpLinksWin(UserPrompts& prompts, const ModelContext* model, QWidget* parent = nullptr);
 
     static constexpr const char* kSearchPrefix = "Search Link: ";
-    static constexpr const char* kMoviePrefix = "QuickTime Movie: ";
+    static constexpr const char* kMoviePrefix = MovieChooser::kMoviePrefix;
 
     // The search form. existing fills the fields when it is an answer of this form ("Search
     // Link: " ...) or a stored search target ("help:search='...'").
@@ -50,9 +51,8 @@ private:
     void CreateResult();
 
     UserPrompts& pPrompts;
-    const ModelContext* pModel;
     Form pType = Form::Search;
-    QString pAppFile;
+    MovieChooser pMovie;
     QString pResult;
     QLabel* pPromptTxt;
     QLabel* pMainParamLbl;

@@ -5,6 +5,7 @@
 #include "ui/dialogs/AskerRules.h"
 #include "ui/dialogs/DialogIconContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/KeyCodes.h"
 #include "ui/fields/URLEditField.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ URLAsker::URLAsker(QWidget* parent)
     pST->setGeometry(96, 14, 248, 44);
     pST->setBuddy(pEf);
     pEf->setObjectName(QStringLiteral("ef"));
-    pEf->setGeometry(96, 70, 248, std::max(22, pEf->sizeHint().height()));
+    pEf->setGeometry(96, 70, 248, 59);
     pEf->setAccessibleName(QStringLiteral("Web link URL"));
     pNewWinCB->setObjectName(QStringLiteral("NewWinCB"));
     pNewWinCB->setGeometry(20, 140, 180, 20);
@@ -41,6 +42,7 @@ URLAsker::URLAsker(QWidget* parent)
     setTabOrder(pBtns->OKBtn(), pNewWinCB);
 
     connect(pEf, &URLEditField::TextChange, this, &URLAsker::ef_TextChange);
+    pEf->OnKeyDown = [this](const QString& key) { return ef_KeyDown(key); };
     connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] {
         pResult = WebLinkAnswer { pEf->text(), Utilities::BoolToString(pNewWinCB->isChecked()) };
         accept();
@@ -71,6 +73,16 @@ bool URLAsker::TestURL(const QString& text)
 }
 
 void URLAsker::EnableOKBtn() { pBtns->EnableOKBtn(!pEf->text().isEmpty()); }
+
+bool URLAsker::ef_KeyDown(const QString& key)
+{
+    // Return and Enter press OK; no line break goes into the address.
+    const int code = KeyCodes::Code(key);
+    if (code != KeyCodes::kReturn && code != KeyCodes::kEnter)
+        return false;
+    pBtns->OKBtn()->click();
+    return true;
+}
 
 void URLAsker::ef_TextChange()
 {

@@ -33,6 +33,7 @@ public:
 private:
     void EnableOKBtn();
     void ef_TextChange();
+    bool ef_KeyDown(const QString& key);
 
     QLabel* pST;
     URLEditField* pEf;

@@ -1,5 +1,6 @@
 #include "windows/settings/IndexPages.h"
 
+#include "export/HomePage.h"
 #include "foundation/UserPrompts.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -27,6 +28,15 @@ qint32 IndexFileId(const QString& name)
     bool ok = false;
     const qint32 id = stem.toInt(&ok);
     return ok && id >= 1 && id <= kMaxIndexID && stem == QString::number(id) ? id : 0;
+}
+
+// The alert refusing an index page name whose home page would clash with a file the build
+// writes itself; empty when the name is free.
+QString ReservedHomePageName(const QString& name)
+{
+    BookSettings probe;
+    probe.IndexFileName = name;
+    return HomePage::ReservedNameAlert(probe);
 }
 
 } // namespace
@@ -106,6 +116,10 @@ FolderRefPtr IndexPages::NewIndexFile(BookSettings& settings, const Post& post)
         const QString name = pPrompts.ask(QStringLiteral("New index file name"), QString(), QString(), 0);
         if (name.isEmpty())
             return nullptr;
+        if (const QString reserved = ReservedHomePageName(name); !reserved.isEmpty()) {
+            pPrompts.myAlert(reserved, true);
+            continue;
+        }
         settings.IndexFileName = name;
         Database* db = pBook != nullptr && DBManager::OpenDatabase(pBook, pContext) ? pBook->DB() : nullptr;
         const auto rs = db != nullptr
@@ -158,6 +172,10 @@ void IndexPages::UseExisting(const Entry& entry, BookSettings& settings, const P
 {
     if (pBook == nullptr || !DBManager::OpenDatabase(pBook, pContext))
         return;
+    if (const QString reserved = ReservedHomePageName(entry.name); !reserved.isEmpty()) {
+        pPrompts.myAlert(reserved, true);
+        return;
+    }
     auto node = std::make_shared<FolderRef>(0, entry.name, 0);
     const auto rs = pBook->DB()->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { entry.id });
     if (rs == nullptr || rs->AtEnd()) {

@@ -36,7 +36,8 @@ public:
     static QString CheckZOVIndexFile(const QString& file);
 
     // The menu's commands. Each posts "indexfileid" and "indexfilename" for the page that becomes
-    // the index page, and makes it the index page in the database.
+    // the index page, and makes it the index page in the database. A name the build keeps for its
+    // own files (toc, styles...) is refused with the build's alert.
     void CreateNew(BookSettings& settings, const Post& post);
     void UseExisting(const Entry& entry, BookSettings& settings, const Post& post);
     // Deletes a spare index page after asking; the book's own index page is never offered.

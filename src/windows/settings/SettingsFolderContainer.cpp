@@ -1,5 +1,6 @@
 #include "windows/settings/SettingsFolderContainer.h"
 
+#include "export/ExportFolders.h"
 #include "foundation/UserPrompts.h"
 #include "model/BookDatabaseFile.h"
 #include "model/BookSettings.h"
@@ -141,6 +142,11 @@ void SettingsFolderContainer::DestinationFolderChosen(const QString& folder)
 {
     if (pBook == nullptr || !QFileInfo(folder).isDir())
         return;
+    // A folder no build may write into is refused here, not at the first build.
+    if (const QString refusal = ExportFolders::RefusedDestination(folder); !refusal.isEmpty()) {
+        Alert(refusal, true);
+        return;
+    }
     HandleSettingsChange(QStringLiteral("destfolder"), folder);
     if (!CheckImageFolderLocation(pBook->ImageFolder) || !CheckFolders()) {
         HandleSettingsChange(QStringLiteral("destfolder"), QString());

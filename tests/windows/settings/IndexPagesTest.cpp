@@ -138,4 +138,25 @@ TEST_F(IndexPagesTest, UseExistingPostsItsIdAndName)
     EXPECT_EQ(book->IndexFileName, u"Other");
 }
 
+// Index page names whose home page would clash with a file the build writes (in any letter
+// case, blanks dropped as the build drops them) are refused, with the build's alert.
+TEST_F(IndexPagesTest, NamesTheBuildKeepsForItsOwnFilesAreRefused)
+{
+    prompts.queuedTexts = { QStringLiteral("TOC"), QStringLiteral("nav index"), QStringLiteral("Welcome") };
+    IndexPages(book.get(), model, prompts).CreateNew(*book, post);
+    ASSERT_EQ(prompts.alerts.size(), 2);
+    EXPECT_TRUE(prompts.alerts.at(0).startsWith(u"The home page cannot be called \"TOC\""));
+    EXPECT_TRUE(prompts.alerts.at(1).startsWith(u"The home page cannot be called \"navindex\""));
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_EQ(posts.last().second.toString(), u"Welcome");
+    EXPECT_EQ(book->IndexFileName, u"Welcome");
+
+    AddIndexPage(7, "Styles");
+    posts.clear();
+    IndexPages(book.get(), model, prompts).UseExisting({ 7, QStringLiteral("Styles") }, *book, post);
+    EXPECT_TRUE(posts.isEmpty());
+    EXPECT_EQ(book->IndexFileName, u"Welcome");
+    EXPECT_EQ(prompts.alerts.size(), 3);
+}
+
 } // namespace

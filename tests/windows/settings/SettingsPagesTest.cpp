@@ -5,37 +5,47 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "model/DBManager.h"
+#include "model/FolderRef.h"
 #include "model/LibrarySets.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "ui/PreferencesHost.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/controls/StyleBtnsCC.h"
+#include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/NumsOnlyEditField.h"
 #include "windows/settings/AppleBundleSettingsCC.h"
 #include "windows/settings/AppleHelpViewerSettingsCC.h"
 #include "windows/settings/CHMContentContainer.h"
 #include "windows/settings/CHMFormatContainer.h"
+#include "windows/settings/FolderSelectorContainer.h"
 #include "windows/settings/FontSettingsBookContainer.h"
 #include "windows/settings/HTMLContentContainer.h"
 #include "windows/settings/HTMLContentsStyleCC.h"
 #include "windows/settings/HTMLFormatContainer.h"
+#include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/KeyWordAutoGenContainer.h"
 #include "windows/settings/LinkFormatContainer.h"
 #include "windows/settings/PageNavigationContainer.h"
+#include "windows/settings/SettingsFolderContainer.h"
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/StyleGlossaryContainer.h"
 #include "windows/settings/TextEncodingPopupMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -301,6 +311,296 @@ TEST_F(SettingsWindowTest, ButtonsThatNeedATextEditorSendTheWriterToThePreferenc
     EXPECT_EQ(prompts.alerts,
         (QStringList { QStringLiteral("Choose a text editor to edit text files with in Quillory Preferences."),
             QStringLiteral("Choose a text editor to edit CSS with in Quillory Preferences.") }));
+}
+
+// A book whose viewer window has one number of its own shows its numbers as stored; the
+// defaults come only when all five are 0. The buttons and numbers chosen become the defaults of
+// later books.
+TEST_F(SettingsWindowTest, CHMWindowNumbersAreTheBooksOnceOneIsSet)
+{
+    const QString file = MakeBook(kCHMTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.WinLeft = 5;
+        ASSERT_TRUE(book.Write(model));
+    }
+    Preferences::SetBooleanValue(PreferenceKeys::kWinPrintButton, false);
+    winSettings* w = Window();
+    w->init(file);
+    auto* format = qobject_cast<CHMFormatContainer*>(w->HTMLFormatCont());
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->NumberField(CHMFormatContainer::Left)->text(), u"5");
+    EXPECT_EQ(format->NumberField(CHMFormatContainer::Width)->text(), u"0");
+    EXPECT_EQ(format->NumberField(CHMFormatContainer::NavPane)->text(), u"0");
+    EXPECT_FALSE(w->Session().Dirty());
+
+    ShowPage(w, 6);
+    Click(format->ButtonBox(0));
+    EXPECT_TRUE(Preferences::BooleanValue(PreferenceKeys::kWinPrintButton, false));
+    format->NumberField(CHMFormatContainer::Height)->selectAll();
+    QTest::keyClicks(format->NumberField(CHMFormatContainer::Height), QStringLiteral("300"));
+    EXPECT_EQ(Preferences::IntegerValue(PreferenceKeys::kWinCHMHeight, 0), 300);
+    Click(w->btns()->OKBtn());
+    EXPECT_EQ(Attribute(file, "winleft"), u"5");
+    EXPECT_EQ(Attribute(file, "winwidth"), u"0");
+    EXPECT_EQ(Attribute(file, "winheight"), u"300");
+    EXPECT_EQ(Attribute(file, "hasprintbutton"), u"1");
+}
+
+// A sub-index size that the list lacks is added as a row, for a web book and for a CHM book,
+// and each kind keeps its own size through a change of target and Save.
+TEST_F(SettingsWindowTest, SubIndexSizesOutsideTheListAreShownAndKept)
+{
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        // The web size is kept only while the web sub-index is on.
+        book.HasSubIndexLinks = true;
+        book.SubIndexFontSize = 15;
+        book.CHMSubIndexFontSize = 17;
+        ASSERT_TRUE(book.Write(model));
+    }
+    winSettings* w = Window();
+    w->init(file);
+    auto* web = qobject_cast<HTMLContentContainer*>(w->HTMLContentCont());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->HTMLSubIndexSizePop()->currentText(), u"15");
+    EXPECT_FALSE(w->Session().Dirty());
+
+    w->TargetPop()->setCurrentIndex(1);
+    auto* chm = qobject_cast<CHMContentContainer*>(w->HTMLContentCont());
+    ASSERT_NE(chm, nullptr);
+    EXPECT_EQ(chm->HTMLSubIndexSizePop()->currentText(), u"17");
+    Click(w->btns()->OKBtn());
+    EXPECT_EQ(Attribute(file, "subindexfontsize"), u"15");
+    EXPECT_EQ(Attribute(file, "chmsubindexfontsize"), u"17");
+}
+
+// Only a style sheet that exists is taken as the contents style sheet.
+TEST_F(SettingsWindowTest, ContentsStyleSheetMustBeAnExistingCSSFile)
+{
+    const QString sheet = QDir(dir.path()).filePath(QStringLiteral("contents.CSS"));
+    const QString notes = QDir(dir.path()).filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(sheet, "ul { margin: 0 }"));
+    ASSERT_TRUE(TestSupport::WriteFile(notes, "notes"));
+    winSettings* w = Window();
+    w->init(MakeBook(kWebTarget));
+    ShowPage(w, 7);
+    HTMLContentsStyleCC* page = w->HTMLContentsCC();
+    Click(page->UseCustomCSSChk());
+    dialogs.files = { notes, QDir(dir.path()).filePath(QStringLiteral("missing.css")), dir.path() };
+    for (int i = 0; i < 3; ++i) {
+        Click(page->CustomCSSFile()->ChooseBtn());
+        EXPECT_TRUE(w->Book()->CustomContentsCSSFile.isEmpty()) << dialogs.filePrompts.size();
+    }
+    dialogs.files = { sheet };
+    Click(page->CustomCSSFile()->ChooseBtn());
+    EXPECT_EQ(w->Book()->CustomContentsCSSFile, sheet);
+}
+
+// A text whose box is off cannot be typed; turning the up-level links off shows the prefix off
+// but keeps the book's choice of it.
+TEST_F(SettingsWindowTest, NavigationTextsFollowTheirBoxes)
+{
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.ShowNextPreviousLinks = false;
+        book.ShowUpLevelLinks = true;
+        book.ShowChapterNameInUpLinks = true;
+        book.UseUpToChapterPrefix = true;
+        book.UpChapterPrefixText = QStringLiteral("Back to");
+        ASSERT_TRUE(book.Write(model));
+    }
+    winSettings* w = Window();
+    w->init(file);
+    ShowPage(w, 8);
+    PageNavigationContainer* nav = w->NavOptions();
+    EXPECT_FALSE(nav->NextPageTextEF()->isEnabled());
+    EXPECT_TRUE(nav->UsePrefixCB()->isChecked());
+    EXPECT_TRUE(nav->ChapterNamePrefixEF()->isEnabled());
+    EXPECT_FALSE(nav->UpLevelTextEF()->isEnabled());
+
+    Click(nav->NextPrevLinksCB());
+    ASSERT_TRUE(nav->NextPageTextEF()->isEnabled());
+    nav->NextPageTextEF()->selectAll();
+    QTest::keyClicks(nav->NextPageTextEF(), QStringLiteral("Onward "));
+    EXPECT_EQ(w->Book()->NextPageStr, u"Onward");
+
+    Click(nav->UpLevelLinksCB());
+    for (QWidget* control : { static_cast<QWidget*>(nav->UpLevelTextEF()), static_cast<QWidget*>(nav->UsePrefixCB()),
+             static_cast<QWidget*>(nav->ChapterNamePrefixEF()), static_cast<QWidget*>(nav->UseChapterNameCB()) })
+        EXPECT_FALSE(control->isEnabled()) << control->accessibleName().toStdString();
+    EXPECT_FALSE(nav->UsePrefixCB()->isChecked());
+    EXPECT_TRUE(w->Book()->UseUpToChapterPrefix);
+    Click(w->btns()->OKBtn());
+    EXPECT_EQ(Attribute(file, "showuplevellinks"), u"0");
+    EXPECT_EQ(Attribute(file, "useupchapterprefix"), u"1");
+    EXPECT_EQ(Attribute(file, "upchapterprefixtext"), u"Back to");
+    EXPECT_EQ(Attribute(file, "nextpagestr"), u"Onward");
+}
+
+// Items dropped on the wrong kind of field are not taken: files on the folder fields, a folder
+// on the style sheet field.
+TEST_F(SettingsWindowTest, DroppedItemsOfTheWrongKindAreIgnored)
+{
+    const QString file = MakeBook(kWebTarget);
+    const QString loose = QDir(dir.path()).filePath(QStringLiteral("loose.css"));
+    ASSERT_TRUE(TestSupport::WriteFile(loose, "p {}"));
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(folder);
+    winSettings* w = Window();
+    w->init(file);
+    BookSettings* book = w->Book();
+    const QString source = book->SrcFolder();
+    const QString dest = book->DestFolder();
+    const QString images = book->ImageFolder;
+    Click(w->HTMLContentsCC()->UseCustomCSSChk());
+    const bool dirty = w->Session().Dirty();
+    for (FolderSelectorContainer* field : { w->FolderCont()->SrcFolderControls(), w->FolderCont()->DestFolderControls(),
+             w->FolderCont()->ImgFolderCont() })
+        Q_EMIT field->path()->HandleFileDrop(loose);
+    Q_EMIT w->HTMLContentsCC()->CustomCSSFile()->path()->HandleFileDrop(folder);
+    EXPECT_EQ(book->SrcFolder(), source);
+    EXPECT_EQ(book->DestFolder(), dest);
+    EXPECT_EQ(book->ImageFolder, images);
+    EXPECT_TRUE(book->CustomContentsCSSFile.isEmpty());
+    EXPECT_EQ(w->Session().Dirty(), dirty);
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+}
+
+// "None selected" is no set: a stored "None selected" shows and saves as none, and choosing it
+// stores the empty text. A set named in other letter case is found and stored as listed.
+TEST_F(SettingsWindowTest, NoneSelectedIsStoredAsNoSet)
+{
+    const QString sets = LibrarySets::GetSetFolder(Globals::GetLibraryFilesFolder(), LibrarySets::kGlossary);
+    ASSERT_FALSE(sets.isEmpty());
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(sets).filePath(QStringLiteral("Corporate.xml")), "<root/>"));
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.StyleSet = QStringLiteral("None selected");
+        book.GlossarySet = QStringLiteral("corporate");
+        ASSERT_TRUE(book.Write(model));
+    }
+    winSettings* w = Window();
+    w->init(file);
+    StyleGlossaryContainer* libraries = w->SettingsCont();
+    EXPECT_EQ(libraries->SetOptionsList()->currentRow(), 0);
+    EXPECT_TRUE(w->Book()->StyleSet.isEmpty());
+    EXPECT_FALSE(w->Session().Dirty());
+
+    ShowPage(w, 1);
+    libraries->SetTypePop()->setCurrentIndex(1);
+    ASSERT_NE(libraries->SetOptionsList()->currentItem(), nullptr);
+    EXPECT_EQ(libraries->SetOptionsList()->currentItem()->text(), u"Corporate");
+    EXPECT_EQ(w->Book()->GlossarySet, u"Corporate");
+    libraries->SetOptionsList()->setCurrentRow(0);
+    EXPECT_TRUE(w->Book()->GlossarySet.isEmpty());
+    Click(w->btns()->OKBtn());
+    EXPECT_TRUE(Attribute(file, "styleset").isEmpty());
+    EXPECT_TRUE(Attribute(file, "glossaryset").isEmpty());
+}
+
+// The content width follows only widths that read as a positive number: pasted letters leave it,
+// a huge number is held to the largest width, and the box turned off and on shows the last one.
+TEST_F(SettingsWindowTest, TableWidthFollowsOnlyValidWidths)
+{
+    const QString file = MakeBook(kWebTarget);
+    winSettings* w = Window();
+    w->init(file);
+    ShowPage(w, 6);
+    auto* format = qobject_cast<HTMLFormatContainer*>(w->HTMLFormatCont());
+    ASSERT_NE(format, nullptr);
+    Click(format->TableCheck());
+    format->TableWidthEF()->setText(QStringLiteral("640"));
+    EXPECT_EQ(w->Book()->TableWidthPixels, 640);
+    for (const char* pasted : { "wide", "", "-20", "0" }) {
+        format->TableWidthEF()->setText(QString::fromLatin1(pasted));
+        EXPECT_EQ(w->Book()->TableWidthPixels, 640) << pasted;
+    }
+    Click(format->TableCheck());
+    Click(format->TableCheck());
+    EXPECT_EQ(format->TableWidthEF()->text(), u"640");
+    format->TableWidthEF()->setText(QStringLiteral("99999999999"));
+    EXPECT_EQ(w->Book()->TableWidthPixels, 2147483647);
+    Click(w->btns()->OKBtn());
+    EXPECT_EQ(Attribute(file, "tablewidthpixels"), u"2147483647");
+}
+
+// Only an image file becomes the book's icon, chosen or dropped.
+TEST_F(SettingsWindowTest, OnlyAnImageFileBecomesTheIcon)
+{
+    const QString icon = QDir(dir.path()).filePath(QStringLiteral("icon.PNG"));
+    const QString notes = QDir(dir.path()).filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(icon, "png"));
+    ASSERT_TRUE(TestSupport::WriteFile(notes, "notes"));
+    winSettings* w = Window();
+    w->init(MakeBook(kAppleTarget));
+    ShowPage(w, 9);
+    auto* viewer = qobject_cast<AppleHelpViewerSettingsCC*>(w->Page(9));
+    ASSERT_NE(viewer, nullptr);
+    const auto drop = [viewer](const QString& item) {
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(item) });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewer->AppleIconPath(), &enter);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewer->AppleIconPath(), &event);
+    };
+    dialogs.files = { notes, QDir(dir.path()).filePath(QStringLiteral("missing.png")) };
+    Click(viewer->IconChooseBtn());
+    Click(viewer->IconChooseBtn());
+    drop(notes);
+    drop(dir.path());
+    EXPECT_TRUE(w->Book()->AppleIcon().isEmpty());
+    EXPECT_FALSE(w->Session().Dirty());
+    drop(icon);
+    EXPECT_EQ(w->Book()->AppleIcon(), icon);
+    EXPECT_EQ(viewer->AppleIconPath()->file(), icon);
+}
+
+// The index page menu names its rows by page, not by text: of two index pages of one name, the
+// second chosen is the one that becomes the book's.
+TEST_F(SettingsWindowTest, IndexPageMenuRowsCarryTheirPages)
+{
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(&book, model));
+        for (qint32 id : { 2, 3 }) {
+            FolderRef node(0, QStringLiteral("Intro"), 0);
+            node.isIndex = true;
+            ASSERT_EQ(node.Save(&book, id), id);
+            ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(book.SrcFolder(), id),
+                "<root ZOVFileVersion=\"5\" indexfile=\"1\" title=\"Intro\"><rtfData/></root>"));
+        }
+    }
+    winSettings* w = Window();
+    w->init(file);
+    IndexFileControlsContainer* controls = w->FolderCont()->IndexFileControls();
+    QMenu menu;
+    controls->BuildMenu(menu);
+    QList<QAction*> intro;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == u"Intro")
+            intro.append(action);
+    }
+    ASSERT_EQ(intro.size(), 2);
+    controls->HandleSetIndex(intro.at(1));
+    EXPECT_EQ(w->Book()->IndexFileID, 3);
+    EXPECT_EQ(w->Book()->IndexFileName, u"Intro");
+    EXPECT_TRUE(w->Session().Dirty());
 }
 
 } // namespace

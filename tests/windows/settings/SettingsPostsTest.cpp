@@ -144,4 +144,17 @@ TEST(SettingsPostsTest, ReadingNumbersAndTexts)
     EXPECT_FALSE(SettingsPosts::ReadBoolean(QVariant()));
 }
 
+// A help book version is kept as typed unless it is a plain number, which is stored as one.
+TEST(SettingsPostsTest, BundleVersionKeepsDottedVersionsAndTidiesPlainNumbers)
+{
+    const std::pair<const char*, const char*> cases[]
+        = { { "1.2.3", "1.2.3" }, { "2.50", "2.5" }, { "", "0" }, { "10", "10" }, { "10.", "10" } };
+    for (const auto& [typed, stored] : cases) {
+        BookSettings book;
+        SettingsPosts(book).Apply(H::HTMLContainer, QStringLiteral("bundlecontentversion"),
+            SettingsPosts::VersionValue(QString::fromLatin1(typed)));
+        EXPECT_EQ(book.bundleContentVersion, QString::fromLatin1(stored)) << typed;
+    }
+}
+
 } // namespace

@@ -183,4 +183,77 @@ TEST_F(SettingsWindowTest, CancelOnANewBookEmptiesTheTree)
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Draft.zo5i"))));
 }
 
+// A destination no build may write into (the home folder, a system folder) is refused when it is
+// chosen, with the build's own message; an ordinary folder is still taken afterwards.
+TEST_F(SettingsWindowTest, ADestinationNoBuildMayUseIsRefusedWhenChosen)
+{
+    winSettings* w = Window();
+    w->init(MakeBook());
+    const QString before = w->Book()->DestFolder();
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("site2"));
+    QDir().mkpath(other);
+    dialogs.folders = { QDir::homePath(), QStringLiteral("/usr"), other };
+    for (const QString& refused : { QDir::homePath(), QStringLiteral("/usr") }) {
+        QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+        ASSERT_FALSE(prompts.alerts.isEmpty());
+        EXPECT_TRUE(prompts.alerts.last().startsWith(
+            QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(refused)))
+            << prompts.alerts.last().toStdString();
+        EXPECT_EQ(w->Book()->DestFolder(), before);
+        EXPECT_FALSE(w->Session().Dirty());
+    }
+    EXPECT_EQ(prompts.alerts.size(), 2);
+    QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    EXPECT_EQ(w->Book()->DestFolder(), other);
+    EXPECT_EQ(prompts.alerts.size(), 2);
+    EXPECT_TRUE(w->btns()->OKBtn()->isEnabled());
+}
+
+// A settings file whose source folder is gone opens with the folder warning, and nothing the
+// writer does before choosing a source folder writes the file.
+TEST_F(SettingsWindowTest, ABookWithoutItsSourceFolderIsToldAndNotWritten)
+{
+    const QString file = MakeBook();
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        ASSERT_TRUE(QDir(book.SrcFolder()).removeRecursively());
+    }
+    const QByteArray before = TestSupport::ReadFile(file);
+    winSettings* w = Window();
+    w->init(file);
+    EXPECT_EQ(prompts.alerts,
+        QStringList { QStringLiteral("The source folder setting is invalid. Please select a new one.") });
+    QTest::keyClicks(w->FolderCont()->TitleCont()->TitleEF(), QStringLiteral(" changed"));
+    EXPECT_TRUE(w->Session().Dirty());
+    QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
+    EXPECT_EQ(TestSupport::ReadFile(file), before);
+    EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_TRUE(host.saved.isEmpty());
+}
+
+// A title that cannot name the database file (it holds "/") refuses the source folder with the
+// database's message: no source folder, no database file, no Save.
+TEST_F(SettingsWindowTest, ATitleThatCannotNameTheDatabaseRefusesTheSourceFolder)
+{
+    const QString source = QDir(dir.path()).filePath(QStringLiteral("Manual/source"));
+    QDir().mkpath(source);
+    QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("site")));
+    winSettings* w = Window();
+    w->initNewBook(QStringLiteral("Manual"), QDir(dir.path()).filePath(QStringLiteral("Manual")));
+    QLineEdit* title = w->FolderCont()->TitleCont()->TitleEF();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Sales/Marketing"));
+    dialogs.folders = { source, QDir(dir.path()).filePath(QStringLiteral("site")) };
+    QTest::mouseClick(w->FolderCont()->SrcFolderControls()->ChooseBtn(), Qt::LeftButton);
+    QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    ASSERT_FALSE(prompts.alerts.isEmpty());
+    EXPECT_EQ(prompts.alerts.first(),
+        u"The data index file name \"Sales/Marketing\" cannot be used as a file name in the Source folder.");
+    EXPECT_TRUE(w->Book()->SrcFolder().isEmpty());
+    EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
+    EXPECT_TRUE(QDir(source).isEmpty());
+}
+
 } // namespace

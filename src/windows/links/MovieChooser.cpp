@@ -1,35 +1,41 @@
-#include "windows/images/MovieChooser.h"
+#include "windows/links/MovieChooser.h"
 
 #include "export/ExportImages.h"
 #include "foundation/UserPrompts.h"
 
 #include <QFileInfo>
 
-QString MovieChooser::initQT()
+bool MovieChooser::Choose(const QString& file)
 {
-    if (!pChooseFile)
-        return {};
-    // A ".qt" or ".moov" file would be looked for in the images folder: movies are ".mov" only.
-    const QString file = pChooseFile(QStringLiteral("QuickTime movie to embed"), QString(), { QStringLiteral("mov") });
     if (file.isEmpty())
-        return {};
+        return false;
     const QString name = QFileInfo(file).fileName();
+    // "=" and ";" end a value of the movie's tag: the name would not read back.
     for (const QChar refused : { QChar(u'='), QChar(u';') }) {
         if (name.contains(refused)) {
             pPrompts.myAlert(QStringLiteral("The \"") + refused
                     + QStringLiteral("\" character is not allowed. Please rename the file and try again."),
                 true);
-            return {};
+            return false;
         }
     }
-    QString copied = name;
-    copied.replace(u' ', u'_');
-    if (copied != name
-        && !pPrompts.MyConfirm(QStringLiteral("The file name must be changed to ") + copied
+    if (name.contains(u' ')
+        && !pPrompts.MyConfirm(QStringLiteral("The file name must be changed to ") + QString(name).replace(u' ', u'_')
                 + QStringLiteral(". Would you like to proceed?"),
             false))
-        return {};
-    const qint32 code = ExportImages::CopyFileToExtrasFolder(file, pContext, &copied);
+        return false;
+    pAppFile = file;
+    return true;
+}
+
+QString MovieChooser::CreateResult(const std::function<void()>& beforeMessages)
+{
+    QString copied = QFileInfo(pAppFile).fileName().trimmed().replace(u' ', u'_');
+    const qint32 code = pContext != nullptr && !pAppFile.isEmpty()
+        ? ExportImages::CopyFileToExtrasFolder(pAppFile, *pContext, &copied)
+        : qint32(ExportImages::kExtrasNoBookOrCopy);
+    if (beforeMessages)
+        beforeMessages();
     if (code == ExportImages::kExtrasNameTaken)
         pPrompts.myAlert(QStringLiteral("There is already a file named \"") + copied
                 + QStringLiteral("\" in the \"extras\" folder. If that is not the file you want to embed, you should "
@@ -38,5 +44,5 @@ QString MovieChooser::initQT()
     else if (code != ExportImages::kExtrasCopied)
         pPrompts.myAlert(
             QStringLiteral("There was a problem copying the QuickTime file to the \"extras\" folder."), true);
-    return QStringLiteral("QuickTime Movie: ") + copied.trimmed();
+    return QString::fromLatin1(kMoviePrefix) + copied;
 }
