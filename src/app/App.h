@@ -25,6 +25,7 @@
 #include "ui/PreviewHost.h"
 #include "ui/ReportsHost.h"
 #include "ui/StyleTargetHost.h"
+#include "ui/TranslationHost.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/PageClipboard.h"
 #include "windows/library/LibraryEditorHosts.h"
@@ -82,6 +83,7 @@ class App final : public QApplication,
                   public ColorPaletteHost,
                   public DocumentFontsHost,
                   public PreviewHost,
+                  public TranslationHost,
                   public PagePreviewHost,
                   public FindHost,
                   public LibraryPaletteHost,
@@ -210,6 +212,12 @@ public:
     HTMLPreviewWin* PreviewWin();
     // Tidy's messages of the page a preview showed, when the writer asked for them.
     void ShowTidyErrors(const QString& key, const QString& title);
+
+    // TranslationHost.
+    QString ChooseTranslationsFolder(const std::shared_ptr<BookSettings>& book) override;
+    // The Text page of the settings window gets its base language chooser and its placeholder
+    // exclusion dialog.
+    void InstallTranslationChoosers(winSettings& window);
 
     // PreviewHost.
     std::optional<PreviewHost::Page> PrepareHTMLPreview(const QUrl& url) override;

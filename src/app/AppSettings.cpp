@@ -11,6 +11,7 @@ winSettings* App::SettingsWin()
     if (SettingsWindow == nullptr) {
         SettingsWindow = new winSettings(*this, this, this, pPrompts);
         SettingsWindow->SetPreferencesHost(this);
+        InstallTranslationChoosers(*SettingsWindow);
     }
     return SettingsWindow;
 }

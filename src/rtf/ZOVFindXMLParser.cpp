@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 bool StartsWithWord(QStringView token, QStringView word) { return Text::StartsWith(token, word); }
@@ -95,16 +97,19 @@ QString ZOVFindXMLParser::Parse() const
     return StripRTF(PageFiles::PageRTFForFolderRef(pContext, pNode));
 }
 
-QString ZOVFindXMLParser::StripRTF(const QString& rtf)
+QString ZOVFindXMLParser::StripRTF(const QString& rtf, BodyStart start)
 {
-    QString body = Text::Contains(rtf, u"{\\colortbl") ? RTFHelpers::PreParseRTFColor(rtf) : rtf;
+    const bool hasHeader = Text::Contains(rtf, u"{\\colortbl");
+    QString body = hasHeader ? RTFHelpers::PreParseRTFColor(rtf) : rtf;
+    // Without a colour table the header cannot be told from the text.
+    const bool wholeBody = hasHeader && start == BodyStart::AfterHeader;
     if (body.endsWith(u'}'))
         body.chop(1);
 
     // Split at every backslash that starts a control word; the escaped "\\", "\{" and "\}" are
     // text and stay inside their token.
     QStringList kept;
-    bool inited = false;
+    bool inited = wholeBody;
     QString token;
     const auto take = [&]() {
         const QString text = TokenText(token, inited);
@@ -125,6 +130,9 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf)
             }
             if (!first)
                 take();
+            else if (wholeBody && !token.isEmpty())
+                // The text before the first backslash is no control word.
+                kept.append(std::exchange(token, QString()));
             else
                 token.clear();
             first = false;
@@ -136,5 +144,7 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf)
     }
     if (!first)
         take();
+    else if (wholeBody)
+        kept.append(token);
     return kept.join(QString());
 }

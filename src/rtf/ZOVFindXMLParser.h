@@ -18,9 +18,12 @@ public:
     // The page's text; empty without a node or when its file cannot be read.
     QString Parse() const;
 
-    // The searchable text of stored page RTF. Text before the first alignment word is never
-    // part of it.
-    static QString StripRTF(const QString& rtf);
+    // Where the page's text starts in stored RTF: find takes it from the first alignment word;
+    // the translation file takes all of it, since pages written elsewhere may name no alignment.
+    enum class BodyStart { FirstAlignment, AfterHeader };
+    // The searchable text of stored page RTF. With FirstAlignment, text before the first
+    // alignment word is never part of it.
+    static QString StripRTF(const QString& rtf, BodyStart start = BodyStart::FirstAlignment);
 
 private:
     const ModelContext& pContext;

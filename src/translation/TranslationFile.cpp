@@ -75,7 +75,8 @@ void SaveTranslationPage(
     page.book = model.CurrentBook.get();
     ImageDict images;
     PageEditorHooks hooks;
-    hooks.rtfToPlainText = [](const QString& rtf) { return ZOVFindXMLParser::StripRTF(rtf); };
+    hooks.rtfToPlainText
+        = [](const QString& rtf) { return ZOVFindXMLParser::StripRTF(rtf, ZOVFindXMLParser::BodyStart::AfterHeader); };
     const QString fullText = FullText(PageStore::TextForPage(page, images, model, hooks), params.placeholders);
 
     Sections sections;

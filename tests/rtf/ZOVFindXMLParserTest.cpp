@@ -43,6 +43,27 @@ TEST(ZOVFindXMLParser, TokenTable)
         EXPECT_EQ(ZOVFindXMLParser::StripRTF(Page(c.body)), QString::fromUtf16(c.expected)) << c.what;
 }
 
+// The translation file reads the whole text after the header: pages written elsewhere may name
+// no alignment, and their text must not be lost.
+TEST(ZOVFindXMLParser, WholeBodyKeepsTextBeforeTheFirstAlignment)
+{
+    const ExtractCase cases[] = {
+        { "no alignment word at all", u"\\uc0 \\f0\\cf0\\fs24 Hello \\b World\\b0 !", u"Hello World!" },
+        { "text before the first alignment word", u"before \\b bold\\b0  \\qc kept", u"before bold kept" },
+        { "the editor's own form is read alike", u"\\uc0 \\ql\\f0\\cf0\\fs24 one\\par two", u"one\rtwo" },
+        { "a body of plain text only", u"plain", u"plain" },
+    };
+    for (const ExtractCase& c : cases) {
+        EXPECT_EQ(ZOVFindXMLParser::StripRTF(Page(c.body), ZOVFindXMLParser::BodyStart::AfterHeader),
+            QString::fromUtf16(c.expected))
+            << c.what;
+    }
+    // Without a colour table the header cannot be told apart: the page starts at its alignment.
+    EXPECT_EQ(
+        ZOVFindXMLParser::StripRTF(QStringLiteral("{\\rtf1 lost \\ql x}"), ZOVFindXMLParser::BodyStart::AfterHeader),
+        QStringLiteral("x"));
+}
+
 TEST(ZOVFindXMLParser, OnlyTheLastBraceGoes)
 {
     EXPECT_EQ(ZOVFindXMLParser::StripRTF(kHeader + u"\\ql\\f0\\fs24 a}}"), QStringLiteral("a}"));

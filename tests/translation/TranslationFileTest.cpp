@@ -40,6 +40,11 @@ public:
             S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}"
               "\\uc0 \\ql\\f0\\cf0\\fs24 Read on.\\par [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]}"),
             true, &pictures);
+        // A page written elsewhere, with no alignment word before its text.
+        WritePage(100003,
+            S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}"
+              "\\uc0 \\f0\\cf0\\fs24 [[str-1]]Unaligned[[/str-1]] text}"),
+            true);
         params.model = &model;
         params.prompts = &ui;
         params.progress = &progress;
@@ -101,6 +106,8 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
                                                    .child("fulltext")
                                                    .child_value());
     EXPECT_TRUE(fullText.startsWith(S("[[str-3]]About Quillory Test here[[/str-3]] this"))) << fullText.toStdString();
+
+    EXPECT_EQ(Sections(doc, "100003").value(S("1")), S("Unaligned"));
 
     const QMap<QString, QString> pictures = Sections(doc, "100001");
     EXPECT_EQ(pictures.value(S("img_5_caption")), S("The caption"));

@@ -158,12 +158,20 @@ void BuildRunner::BuildEnded()
     Q_EMIT BuildFinished(result);
 }
 
-bool BuildRunner::StartJob(const QString& name, Job job)
+bool BuildRunner::StartJob(const QString& name, Job work, ModelContext* model, std::function<void()> done)
 {
-    if (!job || !Begin())
+    if (!work || !Begin())
         return false;
-    pThread = QThread::create([job = std::move(job), relay = pRelay.get(), progress = pProgressRelay.get(),
-                                  cancel = &pCancel] { job(*relay, *progress, *cancel); });
+    PromptRelay* relay = pRelay.get();
+    Progress* progress = pProgressRelay.get();
+    const std::atomic_bool* cancel = &pCancel;
+    pModel = model;
+    if (pModel != nullptr) {
+        pModelPrompts = pModel->prompts;
+        pModel->prompts = relay;
+    }
+    pJobDone = std::move(done);
+    pThread = QThread::create([work = std::move(work), relay, progress, cancel] { work(*relay, *progress, *cancel); });
     pThread->setObjectName(name);
     connect(pThread, &QThread::finished, this, &BuildRunner::JobEnded);
     pRunning = true;
@@ -175,7 +183,14 @@ bool BuildRunner::StartJob(const QString& name, Job job)
 void BuildRunner::JobEnded()
 {
     delete pThread;
+    if (pModel != nullptr)
+        pModel->prompts = pModelPrompts;
+    pModel = nullptr;
+    std::function<void()> done = std::exchange(pJobDone, {});
+    const bool quitting = Quitting();
     End();
+    if (!quitting && done)
+        done();
 }
 
 bool BuildRunner::StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders)

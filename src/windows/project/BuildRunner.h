@@ -50,10 +50,12 @@ public:
     // Asks for the file and starts the whole-book RTF export of the context's book. The context
     // must outlive the job. False when nothing was started.
     bool StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderTable placeholders);
-    // A book-wide job that reads and writes page files only. It gets the runner's prompts, progress
-    // and cancel flag; name names its thread. False, and nothing started, when a job runs already.
+    // Runs another long job of the window (the book-wide font update, the translation runs) on a
+    // worker thread, as a build runs: work gets the relay's prompts, the queued progress and the
+    // cancel flag, and while it runs model's prompts are the relay; done runs on this thread once
+    // the worker has finished. False, and nothing started, without work or when a job runs already.
     using Job = std::function<void(UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel)>;
-    bool StartJob(const QString& name, Job job);
+    bool StartJob(const QString& name, Job work, ModelContext* model = nullptr, std::function<void()> done = {});
 
     // Where a build's reports open; without it each report is shown as a message.
     void SetReports(ReportsHost* reports) { pReports = reports; }
@@ -112,4 +114,5 @@ private:
     std::shared_ptr<SaveRTFThread> pRTFJob;
     const ModelContext* pRTFContext = nullptr;
     RTFPlaceholderTable pPlaceholders;
+    std::function<void()> pJobDone;
 };

@@ -254,6 +254,14 @@ void winMain::BindMenuHandlers()
         SaveAllToRTF();
         return true;
     });
+    pHandlers.Bind(MenuCommands::kTranslationSaveTranslationFile, [this] {
+        SaveTranslationFile();
+        return true;
+    });
+    pHandlers.Bind(MenuCommands::kTranslationApplyTranslations, [this] {
+        InitiateTranslations();
+        return true;
+    });
     const auto bind = [this](const QString& name, std::function<void()> action) {
         pHandlers.Bind(name, [action = std::move(action)] {
             action();

@@ -40,6 +40,7 @@ class QPushButton;
 class ReportsHost;
 class ShowHelpBtn;
 class StyleDef;
+class TranslationHost;
 class WindowMenuBar;
 
 class winMain final : public WinCheckWin,
@@ -80,6 +81,13 @@ public:
     void CreateContentsList();
     void CreateAnchorsList();
 
+    // File > Translation: writes the book's translation file, or applies a folder of language
+    // files to its built output, each on a worker thread.
+    void SaveTranslationFile();
+    void InitiateTranslations();
+    void ApplyTranslations(const QString& folder);
+    // Where the Apply Translation dialog comes from; unset, applying only beeps.
+    void SetTranslationHost(TranslationHost* host) { pTranslation = host; }
     // Whether a build or an export runs; the commands that change the book are off meanwhile.
     bool Building() const override;
     BuildRunner& Builder() const { return *pBuild; }
@@ -211,6 +219,7 @@ private:
     // After the context, tree and core a job reads, so that it goes first: a running job is
     // stopped and waited for when the window goes.
     std::unique_ptr<BuildRunner> pBuild;
+    TranslationHost* pTranslation = nullptr;
     // What was enabled before a job turned it off.
     std::vector<std::pair<QWidget*, bool>> pEnabledBeforeBuild;
     // The user agreed to quit while a build ran; the quit goes on once it has ended.

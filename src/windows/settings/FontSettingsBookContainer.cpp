@@ -222,6 +222,8 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
         pCaptionStyle->Underline = book->CaptionUnderline;
         pCaptionStyles->init(pCaptionStyle);
         pCaptionColorRect->SetFillColor(book->CaptionColor);
+        if (InitBaseLang)
+            InitBaseLang(*book);
         pExportCB->setChecked(book->exportForLocalization);
     }
     PreviewCaption();

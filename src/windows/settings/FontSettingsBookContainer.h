@@ -37,6 +37,9 @@ public:
     // BaseLangChange.
     QWidget* BaseLangCC() const { return pBaseLangCC; }
     void BaseLangChange(const QString& language);
+    // Shows the book's base language in the chooser; init calls it before it sets the export
+    // box. Unset: the slot stays empty.
+    std::function<void(const BookSettings& book)> InitBaseLang;
     // The placeholder exclusion chooser: the excluded names in, the chosen names out. Without
     // one the button does nothing.
     std::function<QStringList(const QStringList& names)> ChooseExclusions;
