@@ -316,11 +316,8 @@ void App::_MakeDefaultView()
 {
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
-<<<<<<< HEAD
         MainWin->SetReports(this);
-=======
         MainWin->SetTranslationHost(this);
->>>>>>> main
         MainWin->Core().SetSettingsOpener(this);
         MainWin->SetPreviewHost(this);
         InstallEditorFactory();
