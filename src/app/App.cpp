@@ -258,6 +258,22 @@ void App::_ApplicationAddMenuHandlers()
         ShowTutorial();
         return true;
     });
+    pHandlers.Bind(MenuCommands::kEditPreferences, [this] {
+        ShowPrefs();
+        return true;
+    });
+    // The book-wide commands run on the project window while there is one.
+    const auto onMainWin = [this](const QString& name, void (winMain::*command)()) {
+        pHandlers.Bind(name, [this, command] {
+            if (MainWin != nullptr)
+                (MainWin->*command)();
+            return true;
+        });
+    };
+    onMainWin(MenuCommands::kBatchCheckAllPages, &winMain::PerformBatchFileCheck);
+    onMainWin(MenuCommands::kBatchRemovedUnusedSourceFiles, &winMain::RemoveUnusedFiles);
+    onMainWin(MenuCommands::kFileCreateContentsList, &winMain::CreateContentsList);
+    onMainWin(MenuCommands::kFileCreateAnchorsList, &winMain::CreateAnchorsList);
     // Check for Update stays off until there is an engine to check with.
     if (pOptions.updater != nullptr) {
         pHandlers.Bind(MenuCommands::kHelpCheckforUpdate, [this] {
@@ -300,6 +316,7 @@ void App::_MakeDefaultView()
 {
     if (MainWin == nullptr) {
         MainWin = new winMain(*this, pPrompts);
+        MainWin->SetReports(this);
         MainWin->SetTranslationHost(this);
         MainWin->Core().SetSettingsOpener(this);
         MainWin->SetPreviewHost(this);

@@ -23,6 +23,7 @@
 #include "ui/PagePreviewHost.h"
 #include "ui/PreferencesHost.h"
 #include "ui/PreviewHost.h"
+#include "ui/ReportsHost.h"
 #include "ui/StyleTargetHost.h"
 #include "ui/TranslationHost.h"
 #include "windows/editor/MetaDataWin.h"
@@ -50,8 +51,11 @@ class QTimer;
 class SingleInstance;
 class UpdaterEngine;
 class winMain;
+class winPrefs;
 class winSettings;
 class HTMLPreviewWin;
+class InfoReportWin;
+class LogWindow;
 class PreviewFiles;
 class PreviewRenderQueue;
 struct AppMenuFacts;
@@ -89,7 +93,8 @@ class App final : public QApplication,
                   public GlossaryEditorHost,
                   public BookSettingsOpener,
                   public BookSettingsHost,
-                  public PreferencesHost {
+                  public PreferencesHost,
+                  public ReportsHost {
     Q_OBJECT
 public:
     App(int& argc, char** argv, AppOptions options = {});
@@ -145,6 +150,12 @@ public:
     bool ShowToolsOnLaunch = false;
     // The HTML preview window while it is open.
     QPointer<HTMLPreviewWin> PreviewWindow;
+    // The preferences window while it is open.
+    QPointer<winPrefs> PrefsWindow;
+    // The last batch page check's report while it is open.
+    QPointer<InfoReportWin> LinkCheckWin;
+    // The log window that translation runs share, while it is open.
+    QPointer<LogWindow> SharedLog;
     // The book settings window while it is open.
     QPointer<winSettings> SettingsWindow;
     // The current find request; null until a search runs.
@@ -259,6 +270,16 @@ public:
 
     // PreferencesHost.
     void ShowPreferencesTab(int index) override;
+    // The preferences window, made (on its first tab) when none is open.
+    winPrefs* Prefs();
+    // Edit > Preferences: the window in front, on the tab it shows.
+    void ShowPrefs();
+
+    // ReportsHost.
+    void ShowLog(const QStringList& lines, const QString& title) override;
+    void ShowSharedLog(const QStringList& lines, const QString& title) override;
+    void ShowLinkCheckReport(const std::vector<ReportItem>& items) override;
+    bool GoToReportedPage(qint32 id, const QString& text) override;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

@@ -17,6 +17,7 @@
 #include "windows/links/AnchorListWin.h"
 #include "windows/links/LinksWin.h"
 #include "windows/project/winMain.h"
+#include "windows/reports/InfoReportWin.h"
 
 namespace {
 
@@ -153,7 +154,9 @@ void App::BookSelected()
 
 void App::BookClosed()
 {
-    // The links report and the anchors palette belong to the book.
+    // The links report, the batch page check's report and the anchors palette belong to the book.
+    if (LinkCheckWin != nullptr)
+        LinkCheckWin->close();
     CloseLinksWin();
     if (AnchorListWin* anchors = AnchorsWindow())
         anchors->close();

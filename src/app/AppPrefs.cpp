@@ -1,4 +1,22 @@
 #include "app/App.h"
+#include "windows/prefs/winPrefs.h"
 
-// The preferences window comes with its own change; until then the request has nowhere to go.
-void App::ShowPreferencesTab(int index) { Q_UNUSED(index) }
+winPrefs* App::Prefs()
+{
+    if (PrefsWindow == nullptr) {
+        PrefsWindow = new winPrefs(*this, [this](const QString& key) { return GetHelpID(key); });
+        // The moment of a check started while the window is open shows at once.
+        connect(this, &App::LastUpdateCheckChanged, PrefsWindow, &winPrefs::SetLastThisCheck);
+    }
+    return PrefsWindow;
+}
+
+void App::ShowPrefs()
+{
+    winPrefs* window = Prefs();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void App::ShowPreferencesTab(int index) { Prefs()->ShowTab(index); }

@@ -110,6 +110,8 @@ bool LinkRef::Save(Database* db)
     return id != 0 ? DBUpdate(db) : DBInsert(db);
 }
 
+bool LinkRef::Insert(Database* db) { return db != nullptr && db->IsConnected() && DBInsert(db); }
+
 bool LinkRef::DBInsert(Database* db)
 {
     const bool ok = db->SQLExecute(

@@ -48,6 +48,8 @@ public:
     // id the record takes), else the row of the record's id, else a new row. False without a
     // connection, on a database error, and when the row to update no longer exists.
     bool Save(Database* db);
+    // Writes the record as a new row, whatever rows the page has; takes the new row's id.
+    bool Insert(Database* db);
     // The text form: nine tab-separated fields, no line end.
     QString ToString() const;
 

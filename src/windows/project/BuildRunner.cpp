@@ -8,6 +8,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
+#include "ui/ReportsHost.h"
 #include "windows/project/PromptRelay.h"
 
 #include <QThread>
@@ -109,10 +110,17 @@ bool BuildRunner::StartBuild(BuildBookParams params, std::vector<std::shared_ptr
     params.prompts = relay;
     params.progress = pProgressRelay.get();
     params.cancel = &pCancel;
-    // Until a report window exists, a report is a message.
-    params.showReport = [relay](const QStringList& lines, const QString& title) {
-        relay->myAlert(title + QStringLiteral("\n\n") + lines.join(u'\n'), false);
-    };
+    // Each report opens its own log window on this thread; the worker does not wait for it.
+    if (ReportsHost* reports = pReports) {
+        params.showReport = [this, reports](const QStringList& lines, const QString& title) {
+            QMetaObject::invokeMethod(
+                this, [reports, lines, title] { reports->ShowLog(lines, title); }, Qt::QueuedConnection);
+        };
+    } else {
+        params.showReport = [relay](const QStringList& lines, const QString& title) {
+            relay->myAlert(title + QStringLiteral("\n\n") + lines.join(u'\n'), false);
+        };
+    }
     pModel = params.model;
     if (pModel != nullptr) {
         pModelPrompts = pModel->prompts;

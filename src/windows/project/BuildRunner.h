@@ -27,6 +27,7 @@ class Progress;
 class PromptRelay;
 class QThread;
 class EditorsHost;
+class ReportsHost;
 class UserPrompts;
 struct ModelContext;
 
@@ -55,6 +56,9 @@ public:
     // the worker has finished. False, and nothing started, without work or when a job runs already.
     using Job = std::function<void(UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel)>;
     bool StartJob(const QString& name, Job work, ModelContext* model = nullptr, std::function<void()> done = {});
+
+    // Where a build's reports open; without it each report is shown as a message.
+    void SetReports(ReportsHost* reports) { pReports = reports; }
 
     bool Running() const { return pRunning; }
     // Stops the running job at its next step; a question waiting for an answer gets No.
@@ -95,6 +99,7 @@ private:
 
     UserPrompts& pPrompts;
     Progress& pProgress;
+    ReportsHost* pReports = nullptr;
     std::unique_ptr<PromptRelay> pRelay;
     std::unique_ptr<Progress> pProgressRelay;
     std::unique_ptr<BusyScope> pBusy;

@@ -3,16 +3,25 @@
 #include "export/BookBuild.h"
 #include "export/ExportCounters.h"
 #include "export/ExportFolders.h"
+#include "foundation/BusyScope.h"
+#include "model/BatchPageCheck.h"
 #include "model/BookFontUpdate.h"
+#include "model/BookImport.h"
+#include "model/BookLists.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
+#include "model/PageStore.h"
+#include "model/PlaceholderCheck.h"
 #include "model/ProjectLoading.h"
+#include "model/SourceCleanup.h"
 #include "platform/Preferences.h"
+#include "rtf/PageLinkScan.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
+#include "ui/ReportsHost.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/ConItem.h"
 #include "ui/controls/HCMenu.h"
@@ -29,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -258,6 +268,8 @@ void winMain::BindMenuHandlers()
             return true;
         });
     };
+    bind(MenuCommands::kFileImportXMLFolder, [this] { ImportXMLFolder(); });
+    bind(MenuCommands::kFileImportXMLPage, [this] { ImportXMLPage(); });
     ProjectCore& core = *pCore;
     bind(MenuCommands::kEditCut, [&core] { core.CutSelected(); });
     bind(MenuCommands::kEditDelete, [&core] { core.DeletePage(core.SelectedRow()); });
@@ -321,6 +333,102 @@ void winMain::ConnectPageCont()
 }
 
 void winMain::Open() { AutoSizePosition = true; }
+
+void winMain::SetReports(ReportsHost* reports)
+{
+    pReports = reports;
+    pBuild->SetReports(reports);
+}
+
+QString winMain::ChooseImportSettingsFile()
+{
+    return QFileDialog::getOpenFileName(
+        this, QStringLiteral("Select settings file"), QString(), QStringLiteral("Quillory 5 Settings (*.zo5i)"));
+}
+
+void winMain::RunBusy(const std::function<void()>& job)
+{
+    BusyScope busy([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (!busy.Entered()) {
+        pPrompts.Beep();
+        return;
+    }
+    job();
+}
+
+void winMain::ImportXMLFolder()
+{
+    if (Building())
+        return;
+    RunBusy([this] { BookImport::ImportXMLFolder(pContext, [this] { return ChooseImportSettingsFile(); }); });
+}
+
+void winMain::ImportXMLPage()
+{
+    if (Building())
+        return;
+    RunBusy([this] { BookImport::ImportXMLPage(pContext, [this] { return ChooseImportSettingsFile(); }); });
+}
+
+void winMain::PerformBatchFileCheck()
+{
+    if (!CurrentBook() || !BookRef() || pContext.SourceFolder.isEmpty()) {
+        pPrompts.Beep();
+        return;
+    }
+    // The checks a page editor makes when it loads a page, without the editor: its links
+    // against the tree, its images and its placeholders against the library.
+    PageEditorHooks hooks;
+    hooks.folders = PageStore::FolderStateOf(pContext);
+    PageLinkScan::AddTo(hooks, [this](qint32 id) { return id > 0 && pContext.RefDict.HasKey(id); });
+    if (const std::shared_ptr<const LibraryStore> library = pHost.Library()) {
+        hooks.checkTextForPlaceholders = [library](PageData& page) {
+            page.badPlaceholders += PlaceholderCheck::MissingLines(page.plainText, library->PlaceholderDict);
+        };
+    }
+    const BatchPageCheck::Result result = BatchPageCheck::CheckAllPages(pContext, hooks, this);
+    if (!result.unreadable.isEmpty()) {
+        pPrompts.myAlert(QStringLiteral("The following page(s) had errors that prevented reading:\n\n")
+                + result.unreadable.join(u'\n'),
+            true);
+    }
+    if (result.items.empty()) {
+        if (result.unreadable.isEmpty())
+            pPrompts.myAlert(QStringLiteral("All pages checked out. No broken internal links, missing images, or "
+                                            "missing placeholders found."),
+                false);
+        return;
+    }
+    if (pReports != nullptr)
+        pReports->ShowLinkCheckReport(result.items);
+}
+
+void winMain::RemoveUnusedFiles()
+{
+    if (Building())
+        return;
+    SourceCleanup::Params params;
+    params.sourceFolder = pContext.SourceFolder;
+    params.root = BookRef();
+    params.db = CurrentBook() ? CurrentBook()->DB() : nullptr;
+    for (PageEditorWindow* editor : pHost.OpenEditors()) {
+        if (const FolderRefPtr node = editor->SourceRef())
+            params.moreUsedIds.append(QString::number(node->id));
+    }
+    if (const std::optional<qint32> cut = CutOnClipboard()) {
+        // The cut item's rows are gone until it is pasted; its files stay with it.
+        if (const FolderRefPtr node = GetRefFromID(*cut)) {
+            node->HierarchyIDStrings(params.moreUsedIds);
+        } else {
+            params.moreUsedIds.append(QString::number(*cut));
+        }
+    }
+    RunBusy([&] { SourceCleanup::RemoveUnusedFiles(params, pPrompts); });
+}
+
+void winMain::CreateContentsList() { BookLists::CreateContentsList(pContext); }
+
+void winMain::CreateAnchorsList() { BookLists::CreateAnchorsList(pContext); }
 
 void winMain::OpenFile()
 {

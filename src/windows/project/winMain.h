@@ -37,6 +37,7 @@ class QLabel;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
+class ReportsHost;
 class ShowHelpBtn;
 class StyleDef;
 class TranslationHost;
@@ -68,6 +69,18 @@ public:
     void ExportFolder(bool quiet);
     // Writes the whole book into one RTF file on a worker thread.
     void SaveAllToRTF();
+    // Where build reports and the batch page check's report go; until set they are messages.
+    void SetReports(ReportsHost* reports);
+
+    // Book-wide commands: the imports from another book, the check of every page, the clean-up
+    // of unused page files and the two lists of the tree.
+    void ImportXMLFolder();
+    void ImportXMLPage();
+    void PerformBatchFileCheck();
+    void RemoveUnusedFiles();
+    void CreateContentsList();
+    void CreateAnchorsList();
+
     // File > Translation: writes the book's translation file, or applies a folder of language
     // files to its built output, each on a worker thread.
     void SaveTranslationFile();
@@ -190,10 +203,15 @@ private:
     bool CancelClose();
     void SetBuilding(bool building);
     bool HandleKeyDownInList(const QString& key);
+    // The other book's settings file for an import; empty when cancelled.
+    QString ChooseImportSettingsFile();
+    // Runs a long book command, letting the window paint but taking no input meanwhile.
+    void RunBusy(const std::function<void()>& job);
     bool BuildContextualMenu(HCMenu& menu);
 
     AppHost& pHost;
     UserPrompts& pPrompts;
+    ReportsHost* pReports = nullptr;
     ModelContext pContext;
     // The selected book's page tree; shown once the page side of the window exists.
     std::unique_ptr<HierList> pPageList;

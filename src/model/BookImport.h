@@ -1,0 +1,62 @@
+#pragma once
+
+// Brings a chapter (with everything below it) or one page of another book into the open book:
+// the page files under new ids, the images they show, and for a chapter its link and anchor
+// rows with their page ids translated. The other book is only read: its database is opened
+// read-only and its files are never repaired or rewritten.
+
+#include "model/FolderRef.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class BookSettings;
+struct ModelContext;
+
+namespace BookImport {
+
+// The other book for the length of one command.
+struct OtherBook {
+    std::shared_ptr<BookSettings> settings;
+    FolderRefPtr root;
+    QString sourceFolder;
+    QString imageFolder;
+};
+
+// Old page id (in the other book) to the id of its copy.
+using IdMap = QHash<qint32, qint32>;
+
+// Reads the settings file, opens the database read-only and reads the tree; null after the
+// Part's alert when any of it fails.
+std::unique_ptr<OtherBook> OpenOtherBook(const QString& settingsFile, const ModelContext& context);
+
+// The chooser's rows: "<id>-<name>" of every node below the root (chapters only unless
+// pagesToo), in tree order, with their ids.
+struct Candidates {
+    QStringList lines;
+    QList<qint32> ids;
+};
+Candidates CandidateLines(const FolderRef& root, bool pagesToo);
+
+// Copies the page files of the copied subtree (each copy's temp holds its old id) from the other
+// book's source folder into the open book's, with the images they show; fills the id map for
+// every page whose file was copied. Files that could not be copied are named in failed.
+void CopyImportedFiles(
+    const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map, QStringList& failed);
+// Writes the source page file's text to the destination with every line end made "\n"; a file
+// that is not UTF-8 has only its line ends changed. The destination is written whole or not at all.
+bool CopyFileData(const QString& source, const QString& destination);
+// Copies the image files the page's image tags name from the other book's images folder into the
+// open book's, keeping files already there. Names that are not one plain file name are skipped.
+void ImportCopyImages(
+    const QString& pageFile, const QString& otherImages, const ModelContext& context, QStringList& failed);
+
+// The commands. chooseSettingsFile asks for the other book's settings file (empty: cancelled).
+void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile);
+void ImportXMLPage(ModelContext& context, const std::function<QString()>& chooseSettingsFile);
+
+} // namespace BookImport

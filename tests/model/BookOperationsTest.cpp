@@ -1,0 +1,438 @@
+#include "model/BookImport.h"
+#include "model/BookLists.h"
+#include "model/HierList.h"
+#include "model/ImageRef.h"
+#include "model/LinkRef.h"
+#include "model/SourceCleanup.h"
+
+#include "FixtureBook.h"
+#include "TestPrompts.h"
+#include "TestSupport.h"
+
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using FixtureBook::Row;
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// One open book as the project window holds it: settings, database, tree and context.
+struct OpenBook {
+    explicit OpenBook(const QString& settingsFile)
+    {
+        book = std::make_shared<BookSettings>(settingsFile);
+        context.prompts = &prompts;
+        EXPECT_TRUE(book->Read(context));
+        book->DBFile(book->GetDBFile());
+        EXPECT_TRUE(DBManager::OpenDatabase(book.get(), context));
+        context.CurrentBook = book;
+        context.SourceFolder = book->SrcFolder();
+        Reload();
+    }
+    void Reload()
+    {
+        FolderRefPtr root;
+        FixtureBook::LoadTree(*book, context, book->IndexFileName, root);
+    }
+    QStringList Rows(const QString& sql) const
+    {
+        QStringList rows;
+        auto rs = book->DB()->SQLSelect(sql);
+        for (; rs != nullptr && !rs->AtEnd(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 1; i <= rs->FieldCount(); ++i)
+                cells.append(rs->TextField(i));
+            rows.append(cells.join(u'|'));
+        }
+        return rows;
+    }
+
+    TestPrompts prompts;
+    ModelContext context;
+    std::shared_ptr<BookSettings> book;
+};
+
+// ---- The anchor and contents lists --------------------------------------------------------------
+
+class BookListsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = FixtureBook::MakeProjectBook(dir.path(), S("Guide"));
+        open = std::make_unique<OpenBook>(settingsFile);
+    }
+    void AddAnchor(qint32 page, const QString& name)
+    {
+        ASSERT_TRUE(open->book->DB()->SQLExecute(
+            S("INSERT INTO AnchorsTable(PageID, Name, Text, start, length) VALUES(?, ?, '', 0, 0)"), { page, name }));
+    }
+
+    QTemporaryDir dir;
+    QString settingsFile;
+    std::unique_ptr<OpenBook> open;
+};
+
+TEST_F(BookListsTest, AnchorListHasAHeaderTreeOrderAndNoFinalLineEnd)
+{
+    // Stored out of tree order, with a TAB in a name, a page outside the tree and one without rows.
+    AddAnchor(100005, S("open\there"));
+    AddAnchor(100001, S("first"));
+    AddAnchor(100001, S("second"));
+    AddAnchor(424242, S("stray"));
+    const QString out = dir.filePath(S("anchors.txt"));
+    open->prompts.saveFileAnswer = out;
+    BookLists::CreateAnchorsList(open->context);
+    EXPECT_EQ(open->prompts.saveDialogs, QStringList { S("Save Anchors list as...|Guide Anchor list.txt") });
+    EXPECT_EQ(TestSupport::ReadFile(out),
+        QByteArray("Page ID\tPage name\tAnchor name\n100001\tInstall\tfirst\n100001\tInstall\tsecond\n"
+                   "100005\tOpen\topen\there"));
+    EXPECT_TRUE(open->prompts.alerts.isEmpty());
+}
+
+TEST_F(BookListsTest, AnchorListStopsWithoutAnchorsOfTheTree)
+{
+    AddAnchor(424242, S("stray"));
+    BookLists::CreateAnchorsList(open->context);
+    EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no anchors found.") });
+    EXPECT_TRUE(open->prompts.saveDialogs.isEmpty());
+
+    // A page of the tree whose row is gone lists nothing but the header.
+    AddAnchor(100006, S("about"));
+    ASSERT_TRUE(open->book->DB()->SQLExecute(S("DELETE FROM FolderRefs WHERE id = 100006")));
+    const QString out = dir.filePath(S("header.txt"));
+    open->prompts.saveFileAnswer = out;
+    BookLists::CreateAnchorsList(open->context);
+    EXPECT_EQ(TestSupport::ReadFile(out), QByteArray("Page ID\tPage name\tAnchor name"));
+}
+
+TEST_F(BookListsTest, ContentsListEndsEveryLineAndExpandsDisplayNames)
+{
+    open->context.expandPlaceholders = [](const QString& text, const BookSettings&) {
+        return QString(text).replace(S("[[placeholder]]app[[/placeholder]]"), S("Quillory"));
+    };
+    open->context.BookRef->FindChildByID(100006)->name = S("About [[placeholder]]app[[/placeholder]]");
+    const QString out = dir.filePath(S("contents.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(out, "old"));
+    open->prompts.saveFileAnswer = out;
+    BookLists::CreateContentsList(open->context);
+    EXPECT_EQ(open->prompts.saveDialogs, QStringList { S("Save contents list as|Help folder contents.txt") });
+    EXPECT_EQ(TestSupport::ReadFile(out),
+        QByteArray("1\tindex\n100000\tGetting Started\n100001\tInstall\n100002\tSetup\n100003\tReference\n"
+                   "100004\tCommands\n100005\tOpen\n100006\tAbout Quillory\n"));
+}
+
+TEST_F(BookListsTest, UnwritableTargetsKeepTheOldFileAndSayWhy)
+{
+    const QString folder = dir.filePath(S("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString out = QDir(folder).filePath(S("contents.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(out, "old"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(folder).isWritable() || geteuid() == 0)
+        GTEST_SKIP() << "the folder stays writable for this user";
+    open->prompts.saveFileAnswer = out;
+    BookLists::CreateContentsList(open->context);
+    EXPECT_EQ(open->prompts.alerts, QStringList { S("There is a problem creating the file.") });
+    EXPECT_EQ(TestSupport::ReadFile(out), QByteArray("old"));
+}
+
+// ---- The clean-up of unused source files --------------------------------------------------------
+
+class CleanupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = FixtureBook::MakeProjectBook(dir.path(), S("Guide"));
+        open = std::make_unique<OpenBook>(settingsFile);
+        source = open->book->SrcFolder();
+        params.sourceFolder = source;
+        params.root = open->context.BookRef;
+        params.db = open->book->DB();
+    }
+    void Write(const QString& name) { ASSERT_TRUE(TestSupport::WriteFile(QDir(source).filePath(name), "<x/>")); }
+
+    QTemporaryDir dir;
+    QString settingsFile;
+    std::unique_ptr<OpenBook> open;
+    QString source;
+    SourceCleanup::Params params;
+};
+
+TEST_F(CleanupTest, MovesOnlyVisibleUnusedPageFilesAndNumbersTheFolders)
+{
+    for (const char* name : { "999.xml", "0100001.xml", "notes.XML", ".x.xml", "keep.txt", "a.b.xml" })
+        Write(S(name));
+    // A row of the database outside the tree, an open editor's page and a pending cut stay.
+    ASSERT_TRUE(open->book->DB()->SQLExecute(S("INSERT INTO FolderRefs(id, ParentID, name) VALUES(555, 0, 'loose')")));
+    Write(S("555.xml"));
+    Write(S("777.xml"));
+    Write(S("888.xml"));
+    params.moreUsedIds = { S("777"), S("888") };
+    ASSERT_TRUE(QDir(source).mkdir(S("ZOV Cleanup")));
+    ASSERT_TRUE(QDir(source).mkdir(S("ZOV Cleanup2")));
+    open->prompts.confirmAnswer = false;
+
+    SourceCleanup::CleanupFolder(params, open->prompts);
+
+    const QDir cleanup(QDir(source).filePath(S("ZOV Cleanup1")));
+    ASSERT_TRUE(cleanup.exists());
+    QStringList moved = cleanup.entryList(QDir::Files | QDir::Hidden);
+    moved.sort();
+    EXPECT_EQ(moved, (QStringList { S("0100001.xml"), S("999.xml"), S("a.b.xml") }));
+    for (const char* stays :
+        { "notes.XML", ".x.xml", "keep.txt", "555.xml", "777.xml", "888.xml", "1.xml", "100001.xml" })
+        EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S(stays)))) << stays;
+    EXPECT_EQ(open->prompts.questions,
+        QStringList { S("Quillory removed 3 orphaned files from your Help folder. They have been moved to a folder "
+                        "named ZOV Cleanup1. Would you like to move ZOV Cleanup1 to the Trash?") });
+    EXPECT_EQ(open->prompts.questionBeeps, QList<bool> { true });
+}
+
+TEST_F(CleanupTest, NothingUnusedLeavesAnEmptyFolderAndNoQuestion)
+{
+    SourceCleanup::CleanupFolder(params, open->prompts);
+    EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
+    EXPECT_TRUE(open->prompts.questions.isEmpty());
+    EXPECT_TRUE(QDir(QDir(source).filePath(S("ZOV Cleanup"))).isEmpty());
+}
+
+TEST_F(CleanupTest, AnsweringNoToTheWarningTouchesNothing)
+{
+    Write(S("999.xml"));
+    const QStringList before = TestSupport::Tree(source);
+    open->prompts.confirmAnswer = false;
+    SourceCleanup::RemoveUnusedFiles(params, open->prompts);
+    EXPECT_EQ(open->prompts.questions, QStringList { S("Proceed?") });
+    EXPECT_TRUE(open->prompts.explanations.first().endsWith(S("depend on.\n\nAre you sure you want to proceed?")));
+    EXPECT_EQ(TestSupport::Tree(source), before);
+}
+
+// Yes sends the folder to the Trash of the book's own volume, which a temporary data home on that
+// volume stands for.
+TEST_F(CleanupTest, YesSendsTheFolderToTheTrash)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString home = dir.filePath(S("data"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(QStorageInfo(home).rootPath(), QStorageInfo(source).rootPath());
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    Write(S("999.xml"));
+    open->prompts.confirmAnswer = true;
+    SourceCleanup::CleanupFolder(params, open->prompts);
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_FALSE(QFileInfo::exists(QDir(source).filePath(S("ZOV Cleanup"))));
+    EXPECT_TRUE(QFileInfo::exists(home + S("/Trash/files/ZOV Cleanup/999.xml")));
+    EXPECT_TRUE(open->prompts.alerts.isEmpty());
+}
+
+TEST_F(CleanupTest, AFolderThatCannotBeMadeStopsBeforeAnyMove)
+{
+    Write(S("999.xml"));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(source).isWritable() || geteuid() == 0) {
+        QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+    SourceCleanup::CleanupFolder(params, open->prompts);
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(open->prompts.alerts.size(), 1);
+    EXPECT_TRUE(open->prompts.alerts.first().startsWith(S("Couldn't create the folder \"ZOV Cleanup\"")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("999.xml"))));
+}
+
+// ---- The import from another book ----------------------------------------------------------------
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString targetFile = FixtureBook::MakeProjectBook(dir.path(), S("Target"));
+        otherFile = MakeOtherBook();
+        otherDB = QDir(dir.filePath(S("Other/source"))).filePath(S("Other.zodb"));
+        otherBytes = TestSupport::ReadFile(otherDB);
+        ASSERT_FALSE(otherBytes.isEmpty());
+        target = std::make_unique<OpenBook>(targetFile);
+        target->prompts.queuedChoices = { 0 };
+    }
+
+    // A chapter (5) with pages 6 and 7; page 6 links to 7, to the missing 99 and to the web, and
+    // shows pic.png and an image named "../../evil.txt".
+    QString MakeOtherBook()
+    {
+        const QString folder = dir.filePath(S("Other"));
+        QDir().mkpath(folder + S("/source"));
+        QDir().mkpath(folder + S("/images"));
+        const QString file = folder + S("/Other.zo5i");
+        const QString source = folder + S("/source");
+        BookSettings settings(file);
+        settings.SrcFolder(source);
+        settings.ImageFolder = folder + S("/images");
+        settings.Title(S("Other"));
+        settings.IndexFileID = 1;
+        settings.IndexFileName = S("index");
+        settings.initDBFileName();
+        settings.DBFile(settings.GetDBFile());
+        ModelContext model;
+        FixtureBook::OpenWithIndex(settings, model, settings.IndexFileName);
+        FixtureBook::SaveRows(
+            settings, { { 5, 1, "Chapter", true }, { 6, 5, "Six", false }, { 7, 5, "Seven", false } });
+        ImageDict images;
+        ImageRef pic;
+        pic.id = 1;
+        pic.ImageName = S("pic.png");
+        images.SetValue(1, pic);
+        ImageRef evil;
+        evil.id = 2;
+        evil.ImageName = S("../../evil.txt");
+        images.SetValue(2, evil);
+        PageFileContent six = FixtureBook::PageContent(6, S("x"),
+            S("{\\rtf1 see [[IMAGELINK]]src=pic.png; id=\"1\"[[/IMAGELINK]] and [[IMAGELINK]]src=../../evil.txt; "
+              "id=\"2\"[[/IMAGELINK]]\r\nend}"));
+        six.images = &images;
+        EXPECT_TRUE(PageDocument::Write(FixtureBook::PageFile(source, 6), PageDocument::Build(six).get()));
+        EXPECT_TRUE(PageDocument::Write(FixtureBook::PageFile(source, 7),
+            PageDocument::Build(FixtureBook::PageContent(7, S("y"), S("{\\rtf1 seven}"))).get()));
+        FixtureBook::WriteEmptyPage(source, 1, S("index"));
+        TestSupport::WriteFile(folder + S("/images/pic.png"), "PNG");
+        TestSupport::WriteFile(dir.filePath(S("evil.txt")), "secret");
+        for (const auto& [page, linkTarget, text, web] :
+            { std::tuple { 6, "7", "to seven", false }, std::tuple { 6, "99", "to nowhere", false },
+                std::tuple { 6, "", "to the web", true }, std::tuple { 7, "6", "back", false } }) {
+            LinkRef link;
+            link.PageID = page;
+            link.LinkID = S(linkTarget);
+            link.LinkText = S(text);
+            link.isWebLink = web;
+            link.WebURL = web ? S("https://example.org") : QString();
+            EXPECT_TRUE(link.Save(settings.DB()));
+        }
+        EXPECT_TRUE(settings.DB()->SQLExecute(
+            S("INSERT INTO AnchorsTable(PageID, Name, Text, start, length) VALUES(7, 'top', 'Seven', 0, 5)")));
+        EXPECT_TRUE(settings.Write(model));
+        settings.DB()->Close();
+        return file;
+    }
+
+    QTemporaryDir dir;
+    QString otherFile;
+    QString otherDB;
+    QByteArray otherBytes;
+    std::unique_ptr<OpenBook> target;
+};
+
+TEST_F(ImportTest, ChapterComesWithNewIdsRetargetedLinksAndItsImages)
+{
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    EXPECT_EQ(target->prompts.listPrompts, QStringList { S("Select XML folder") });
+    EXPECT_EQ(target->prompts.listItems, QList<QStringList> { { S("Chapter") } });
+    ASSERT_FALSE(target->prompts.alerts.isEmpty());
+    EXPECT_EQ(target->prompts.alerts.first(),
+        S("Select the Quillory Settings file (.zo5i) whose source contains the folder to import."));
+    EXPECT_TRUE(target->prompts.alerts.last().startsWith(S("You can now drag the imported folder")));
+
+    target->Reload();
+    const FolderRefPtr chapter = target->context.BookRef->NthItem(target->context.BookRef->Count() - 1);
+    ASSERT_TRUE(chapter);
+    EXPECT_EQ(chapter->name, S("Chapter"));
+    EXPECT_GT(chapter->id, 100006);
+    ASSERT_EQ(chapter->Count(), 2);
+    const FolderRefPtr six = chapter->NthItem(0);
+    const FolderRefPtr seven = chapter->NthItem(1);
+    EXPECT_EQ(six->name, S("Six"));
+    EXPECT_EQ(seven->name, S("Seven"));
+    const QString source = target->book->SrcFolder();
+    EXPECT_TRUE(QFileInfo::exists(FixtureBook::PageFile(source, six->id)));
+    EXPECT_EQ(TestSupport::ReadFile(FixtureBook::PageFile(source, seven->id)),
+        TestSupport::ReadFile(dir.filePath(S("Other/source/7.xml"))));
+
+    const QString n6 = QString::number(six->id);
+    const QString n7 = QString::number(seven->id);
+    EXPECT_EQ(target->Rows(S("SELECT PageID, LinkID, LinkText, isWebLink FROM LinksTable ORDER BY id")),
+        (QStringList {
+            n6 + S("|") + n7 + S("|to seven|0"), n6 + S("||to the web|1"), n7 + S("|") + n6 + S("|back|0") }));
+    EXPECT_EQ(target->Rows(S("SELECT PageID, Name FROM AnchorsTable")), QStringList { n7 + S("|top") });
+
+    EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic.png")), QByteArray("PNG"));
+    EXPECT_FALSE(QFileInfo::exists(target->book->ImageFolder + S("/evil.txt")));
+    EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+}
+
+TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)
+{
+    HierList list(&target->context);
+    target->context.PageList = &list;
+    list.SetBook(target->book.get());
+    list.LoadHierarchy(target->book.get());
+    list.ShowHierarchy();
+    list.SetListIndex(list.FindRowByID(100000));
+    target->context.readIndex = [&](BookSettings& book) {
+        list.LoadHierarchy(&book);
+        list.ShowHierarchy();
+        return 1;
+    };
+    // Chapter 5, page 6, page 7 are offered; 6 is chosen.
+    target->prompts.queuedChoices = { 1 };
+    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
+    EXPECT_EQ(target->prompts.listPrompts, QStringList { S("Select XML file") });
+    EXPECT_EQ(target->prompts.listItems, (QList<QStringList> { { S("Chapter"), S("Six"), S("Seven") } }));
+
+    target->Reload();
+    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    ASSERT_EQ(chapter->Count(), 3);
+    const FolderRefPtr page = chapter->NthItem(2);
+    EXPECT_EQ(page->name, S("6"));
+    const QByteArray copied = TestSupport::ReadFile(FixtureBook::PageFile(target->book->SrcFolder(), page->id));
+    EXPECT_FALSE(copied.contains('\r'));
+    EXPECT_TRUE(copied.contains("\nend}"));
+    EXPECT_TRUE(target->Rows(S("SELECT id FROM LinksTable")).isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic.png")), QByteArray("PNG"));
+    EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+}
+
+TEST_F(ImportTest, DamagedOrNewerDataFilesAreRefusedAndLeftAlone)
+{
+    for (const char* change : { "newer", "junk" }) {
+        if (QString::fromLatin1(change) == S("newer")) {
+            Database db;
+            ASSERT_TRUE(db.Connect(otherDB, false));
+            ASSERT_TRUE(db.SQLExecute(S("UPDATE FileInfoTable SET Version = 99")));
+        } else {
+            ASSERT_TRUE(TestSupport::WriteFile(otherDB, QByteArray("not a database").repeated(200)));
+        }
+        const QByteArray before = TestSupport::ReadFile(otherDB);
+        target->prompts.alerts.clear();
+        BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+        EXPECT_EQ(target->prompts.alerts.last(), S("Can't open the data file for the selected folder.")) << change;
+        EXPECT_EQ(TestSupport::ReadFile(otherDB), before) << change;
+    }
+    EXPECT_EQ(target->context.BookRef->Count(), 3);
+}
+
+TEST(ImportCopy, CopyFileDataMakesLineEndsAndKeepsOtherBytes)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(S("from.xml"));
+    const QString to = dir.filePath(S("to.xml"));
+    ASSERT_TRUE(TestSupport::WriteFile(from, "a\r\nb\rc\n\xc3\xa9"));
+    EXPECT_TRUE(BookImport::CopyFileData(from, to));
+    EXPECT_EQ(TestSupport::ReadFile(to), QByteArray("a\nb\nc\n\xc3\xa9"));
+    ASSERT_TRUE(TestSupport::WriteFile(from, "a\r\n\xe9\xff\r"));
+    EXPECT_TRUE(BookImport::CopyFileData(from, to));
+    EXPECT_EQ(TestSupport::ReadFile(to), QByteArray("a\n\xe9\xff\n"));
+    EXPECT_FALSE(BookImport::CopyFileData(dir.filePath(S("missing.xml")), to));
+    EXPECT_EQ(TestSupport::ReadFile(to), QByteArray("a\n\xe9\xff\n"));
+}
+
+} // namespace
