@@ -23,7 +23,7 @@ BaseLanguageSettings::BaseLanguageSettings(QWidget* parent)
 {
     // Label, popup and field in a row; the field takes what the host's slot leaves.
     pLabel1 = new QLabel(QStringLiteral("Base language:"), this);
-    pLabel1->setFixedWidth(97);
+    pLabel1->setMinimumWidth(97);
     pLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pPop = new LanguagePop(this);
     pPop->setFixedWidth(kPopWidth);
@@ -32,11 +32,11 @@ BaseLanguageSettings::BaseLanguageSettings(QWidget* parent)
     pPop->setFont(small);
     pLabel1->setBuddy(pPop);
     pOtherLangFld = new SelectAllEditField(this);
-    pOtherLangFld->setMinimumWidth(80);
+    pOtherLangFld->setMinimumWidth(50);
     pOtherLangFld->setAccessibleName(QStringLiteral("Other base language"));
     pOtherLangFld->installEventFilter(this);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(7, 4, 8, 4);
+    row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(7);
     row->addWidget(pLabel1);
     row->addWidget(pPop);
