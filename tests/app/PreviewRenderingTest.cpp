@@ -63,7 +63,9 @@ TEST_F(PreviewRenderingTest, TheContentsAreWrittenOffTheGUIThreadBeforeTheirLoad
     const QUrl address = QUrl::fromLocalFile(toc);
     int ready = 0;
     ASSERT_TRUE(app->RenderForLoad(address, [&ready] { ++ready; }));
-    EXPECT_FALSE(QFileInfo::exists(toc)) << "not written on the GUI thread";
+    // The writing is the worker's: its end comes back through the event loop.
+    EXPECT_TRUE(app->PreviewRenders().Busy());
+    EXPECT_EQ(ready, 0);
     ASSERT_TRUE(QTest::qWaitFor([&ready] { return ready == 1; }, 30000));
     EXPECT_TRUE(QFileInfo(toc).isFile());
     EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'\n').toStdString();
