@@ -1,0 +1,85 @@
+// The project core's part in the tree's unsaved state: marking it changed, saving it, and telling
+// a save that failed.
+
+#include "windows/project/ProjectCore.h"
+
+#include "model/BookIndexRecords.h"
+#include "model/HierList.h"
+#include "model/ProjectLoading.h"
+#include "platform/Database.h"
+#include "ui/EditorsHost.h"
+#include "ui/PageEditorWindow.h"
+#include "windows/project/ProjectCorePrompts.h"
+
+#include <utility>
+
+void ProjectCore::SetDirtyFile(bool value)
+{
+    pDirtyFile = value;
+    pView.ShowModified(value);
+    if (!value) {
+        // The stamp goes to the book whose tree was saved, also while the selection moves on.
+        BookSettings* book = pList.Book() != nullptr ? pList.Book() : CurrentBook().get();
+        Database* db = book != nullptr ? book->DB() : nullptr;
+        if (db != nullptr && db->IsConnected())
+            BookIndexRecords::StampLastUpdate(*db);
+        return;
+    }
+    if (BookRef())
+        SaveFolder();
+}
+
+bool ProjectCore::SaveFolder()
+{
+    // The tree is written in one transaction; a failure leaves the book marked changed.
+    const bool saved = pList.SaveList();
+    if (saved) {
+        pTreeFailureTold = false;
+        SetDirtyFile(false);
+    } else if (BookRef()) {
+        TreeNotSaved();
+    }
+    ProjectLoading::SaveDocumentFonts(pContext);
+    return saved;
+}
+
+QString ProjectCore::TreeBookName() const
+{
+    const BookSettings* book = pList.Book() != nullptr ? pList.Book() : CurrentBook().get();
+    return book != nullptr ? book->Title() : QString();
+}
+
+void ProjectCore::TreeNotSaved()
+{
+    // The book stays marked changed, so that the next change, a switch or a close tries again.
+    pDirtyFile = true;
+    pView.ShowModified(true);
+    if (std::exchange(pTreeFailureTold, true))
+        return;
+    pPrompts->myAlert(QStringLiteral("The contents of the book \"") + TreeBookName()
+            + QStringLiteral("\" could not be saved. Its changes are kept in this window and saved again with "
+                             "the next change."),
+        true);
+}
+
+QString ProjectCore::UnsavedTreeQuestion(const QString& action) const
+{
+    return QStringLiteral("The contents of the book \"") + TreeBookName() + QStringLiteral("\" could not be saved. ")
+        + action + QStringLiteral(" and lose its unsaved changes?");
+}
+
+void ProjectCore::SaveAll()
+{
+    // A build reads the pages and the tree: nothing writes them meanwhile.
+    if (TreeLocked()) {
+        pPrompts->Beep();
+        return;
+    }
+    // A page that cannot be written is told by its editor, and the tree by SaveFolder.
+    // A save may run the event loop: an editor that closed meanwhile is passed over.
+    for (PageEditorWindow* editor : pEditors.OpenEditors()) {
+        if (pEditors.OpenEditors().contains(editor) && editor->IsDirty())
+            editor->SaveFile();
+    }
+    SaveFolder();
+}
