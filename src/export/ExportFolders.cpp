@@ -421,7 +421,7 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, co
     return ExportOutputFolders { dest, dest };
 }
 
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName)
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName, SafeFiles::Sync sync)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
@@ -437,7 +437,7 @@ qint32 CopyFolder(const QString& source, const QString& destination, const QStri
         return 0;
     const QString target = SafeFiles::SafeChildPath(destination, newName.isEmpty() ? info.fileName() : newName);
     if (!info.isDir())
-        return !target.isEmpty() && CopyFileReplacing(source, target) ? 0 : 1;
+        return !target.isEmpty() && CopyFileReplacing(source, target, sync) ? 0 : 1;
 
     if (target.isEmpty())
         return -1;
@@ -445,7 +445,7 @@ qint32 CopyFolder(const QString& source, const QString& destination, const QStri
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
-        result += CopyFolder(source + u'/' + name, target, QString());
+        result += CopyFolder(source + u'/' + name, target, QString(), sync);
         BusyScope::Yield();
     }
     return result;
@@ -468,12 +468,14 @@ qint32 CopyFolderContents(const QString& source, const QString& destination)
     return result;
 }
 
-bool CopyFileReplacing(const QString& source, const QString& destination)
+bool CopyFileReplacing(const QString& source, const QString& destination, SafeFiles::Sync sync)
 {
     // Only a regular file is copied: a FIFO among the extras would never end.
     QFile in;
     if (source.isEmpty() || destination.isEmpty() || !RegularFiles::Open(in, source))
         return false;
+    if (sync == SafeFiles::Sync::Deferred)
+        return SafeFiles::AtomicCopy(in, destination, sync);
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;

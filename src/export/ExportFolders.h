@@ -7,6 +7,7 @@
 #include "export/BuildRecord.h"
 #include "foundation/Progress.h"
 #include "foundation/UserPrompts.h"
+#include "platform/SafeFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -132,12 +133,15 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, co
 // copied in name order; an existing file of the same name is replaced. Returns -1 when the
 // source is missing or the destination cannot be had, otherwise the number of files not copied
 // (a sub-folder that cannot be made adds -1).
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName);
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName,
+    SafeFiles::Sync sync = SafeFiles::Sync::ToDisk);
 // The visible items of the source folder copied directly into destination; same result.
 qint32 CopyFolderContents(const QString& source, const QString& destination);
 
-// Copies one file through a temporary file and a rename; true when the copy is whole.
-bool CopyFileReplacing(const QString& source, const QString& destination);
+// Copies one file through a temporary file and a rename; true when the copy is whole. A build's
+// copies of the book's files need not wait for the disk (SafeFiles::Sync).
+bool CopyFileReplacing(
+    const QString& source, const QString& destination, SafeFiles::Sync sync = SafeFiles::Sync::ToDisk);
 // As CopyFileReplacing; true when the copy has the source's length.
 bool DuplicateFile(const QString& source, const QString& destination);
 
