@@ -169,6 +169,17 @@ bool AtomicCopy(QIODevice& source, const QString& path, Sync sync)
     return RenameOver(WriteTemporary(path, copy, sync == Sync::ToDisk), path);
 }
 
+bool SyncFileSystem(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 bool IsWriteTemporaryName(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
