@@ -421,7 +421,8 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, co
     return ExportOutputFolders { dest, dest };
 }
 
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName)
+qint32 CopyFolder(
+    const QString& source, const QString& destination, const QString& newName, const std::function<void()>& afterEach)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
@@ -445,24 +446,28 @@ qint32 CopyFolder(const QString& source, const QString& destination, const QStri
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
-        result += CopyFolder(source + u'/' + name, target, QString());
+        result += CopyFolder(source + u'/' + name, target, QString(), afterEach);
+        if (afterEach)
+            afterEach();
         BusyScope::Yield();
     }
     return result;
 }
 
-qint32 CopyFolderContents(const QString& source, const QString& destination)
+qint32 CopyFolderContents(const QString& source, const QString& destination, const std::function<void()>& afterEach)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
     if (!IsRealFolder(QFileInfo(source)))
-        return CopyFolder(source, destination, QString());
+        return CopyFolder(source, destination, QString(), afterEach);
     if (IsSameOrInside(Canonical(destination), Canonical(source)))
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
         if (!name.startsWith(u'.'))
-            result += CopyFolder(source + u'/' + name, destination, QString());
+            result += CopyFolder(source + u'/' + name, destination, QString(), afterEach);
+        if (afterEach)
+            afterEach();
         BusyScope::Yield();
     }
     return result;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class BookSettings;
@@ -131,10 +132,13 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, co
 // not empty, else under its own name. Hidden items and links are skipped; folder items are
 // copied in name order; an existing file of the same name is replaced. Returns -1 when the
 // source is missing or the destination cannot be had, otherwise the number of files not copied
-// (a sub-folder that cannot be made adds -1).
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName);
+// (a sub-folder that cannot be made adds -1). afterEach, when set, runs after each item, so that a
+// long copy can show it is alive.
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName,
+    const std::function<void()>& afterEach = {});
 // The visible items of the source folder copied directly into destination; same result.
-qint32 CopyFolderContents(const QString& source, const QString& destination);
+qint32 CopyFolderContents(
+    const QString& source, const QString& destination, const std::function<void()>& afterEach = {});
 
 // Copies one file through a temporary file and a rename; true when the copy is whole.
 bool CopyFileReplacing(const QString& source, const QString& destination);
