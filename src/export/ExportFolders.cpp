@@ -24,6 +24,10 @@
 
 namespace {
 
+// A copy that need not wait for the disk reads files up to this size in one piece (pages and
+// pictures); larger ones (movies) are copied in pieces.
+constexpr qint64 kWholeCopy = qint64(64) << 20;
+
 const QString kFolderSettingsAlert = QStringLiteral(
     "You need to change your folder settings so that the destination folder is not pointing to the folder "
     "containing the settings file or the source folder.");
@@ -421,8 +425,7 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, co
     return ExportOutputFolders { dest, dest };
 }
 
-qint32 CopyFolder(
-    const QString& source, const QString& destination, const QString& newName, const std::function<void()>& afterEach)
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName, const CopyOptions& options)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
@@ -438,7 +441,7 @@ qint32 CopyFolder(
         return 0;
     const QString target = SafeFiles::SafeChildPath(destination, newName.isEmpty() ? info.fileName() : newName);
     if (!info.isDir())
-        return !target.isEmpty() && CopyFileReplacing(source, target) ? 0 : 1;
+        return !target.isEmpty() && CopyFileReplacing(source, target, options.sync) ? 0 : 1;
 
     if (target.isEmpty())
         return -1;
@@ -446,39 +449,43 @@ qint32 CopyFolder(
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
-        result += CopyFolder(source + u'/' + name, target, QString(), afterEach);
-        if (afterEach)
-            afterEach();
+        result += CopyFolder(source + u'/' + name, target, QString(), options);
+        if (options.afterEach)
+            options.afterEach();
         BusyScope::Yield();
     }
     return result;
 }
 
-qint32 CopyFolderContents(const QString& source, const QString& destination, const std::function<void()>& afterEach)
+qint32 CopyFolderContents(const QString& source, const QString& destination, const CopyOptions& options)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
     if (!IsRealFolder(QFileInfo(source)))
-        return CopyFolder(source, destination, QString(), afterEach);
+        return CopyFolder(source, destination, QString(), options);
     if (IsSameOrInside(Canonical(destination), Canonical(source)))
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
         if (!name.startsWith(u'.'))
-            result += CopyFolder(source + u'/' + name, destination, QString(), afterEach);
-        if (afterEach)
-            afterEach();
+            result += CopyFolder(source + u'/' + name, destination, QString(), options);
+        if (options.afterEach)
+            options.afterEach();
         BusyScope::Yield();
     }
     return result;
 }
 
-bool CopyFileReplacing(const QString& source, const QString& destination)
+bool CopyFileReplacing(const QString& source, const QString& destination, SafeFiles::Sync sync)
 {
     // Only a regular file is copied: a FIFO among the extras would never end.
     QFile in;
     if (source.isEmpty() || destination.isEmpty() || !RegularFiles::Open(in, source))
         return false;
+    if (sync == SafeFiles::Sync::Deferred && in.size() <= kWholeCopy) {
+        const QByteArray bytes = in.readAll();
+        return bytes.size() == in.size() && SafeFiles::AtomicWrite(destination, bytes, sync);
+    }
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -40,7 +40,12 @@ std::optional<QString> ReadBytes(const QString& file)
     return QString::fromLatin1(in.readAll());
 }
 
-bool WriteBytes(const QString& file, const QString& bytes) { return SafeFiles::AtomicWrite(file, bytes.toLatin1()); }
+// The files written are copies of the build's output, which the next run makes again: none
+// waits for the disk.
+bool WriteBytes(const QString& file, const QString& bytes)
+{
+    return SafeFiles::AtomicWrite(file, bytes.toLatin1(), SafeFiles::Sync::Deferred);
+}
 
 // Text of a page file: escaped for where it goes, in the file's encoding, one character a byte.
 class PageEncoding {

@@ -116,6 +116,12 @@ std::function<void()> KeepShowing(Progress* progress, const QString& step)
     };
 }
 
+// The run's copies: the next build or run makes them again, so no file waits for the disk.
+ExportFolders::CopyOptions Copying(Progress* progress, const QString& step)
+{
+    return { KeepShowing(progress, step), SafeFiles::Sync::Deferred };
+}
+
 bool Cancelled(const ApplyTranslationsParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
 } // namespace
@@ -189,19 +195,19 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
     const QString firstStep = QStringLiteral("Copying language files and folders for ") + LanguageName(files.first());
     if (params.progress != nullptr)
         params.progress->ShowProgress(firstStep, 0, 0, QString());
-    const std::function<void()> alive = KeepShowing(params.progress, firstStep);
+    const ExportFolders::CopyOptions baseCopy = Copying(params.progress, firstStep);
     if (QFileInfo::exists(baseFolder)) {
         // A later run: the base output is made again from the base folder.
         if (const QString problem = RemoveTree(layout.htmlFolder, previous); !problem.isEmpty()) {
             prompts.myAlert(problem, true);
             return finish();
         }
-        if (ExportFolders::CopyFolderContents(baseFolder, layout.htmlFolder, alive) != 0) {
+        if (ExportFolders::CopyFolderContents(baseFolder, layout.htmlFolder, baseCopy) != 0) {
             prompts.myAlert(kBaseCopyBack, true);
             return finish();
         }
     } else {
-        const qint32 failed = ExportFolders::CopyFolderContents(layout.htmlFolder, baseFolder, alive);
+        const qint32 failed = ExportFolders::CopyFolderContents(layout.htmlFolder, baseFolder, baseCopy);
         if (failed != 0) {
             prompts.myAlert(failed < 0 ? kNoBaseFolder
                                        : QStringLiteral("There was a problem copying ") + QString::number(failed)
@@ -245,7 +251,7 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
             prompts.myAlert(kNoLanguageFolder, true);
             return finish();
         }
-        if (ExportFolders::CopyFolderContents(baseFolder, languageFolder, KeepShowing(params.progress, step)) < 0) {
+        if (ExportFolders::CopyFolderContents(baseFolder, languageFolder, Copying(params.progress, step)) < 0) {
             prompts.myAlert(QStringLiteral("There was a problem copying the files for the \"") + language
                     + QStringLiteral("\" folder.\n\nYou may want to make sure you have exported HTML for this Help "
                                      "book and try again."),
