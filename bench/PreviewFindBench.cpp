@@ -2,8 +2,8 @@
 // page rendered into its preview file (on the GUI thread, and as the application renders it: the
 // copy of the book taken on the GUI thread, the rendering on a worker, with the longest time the
 // event loop waited for a turn meanwhile), a whole-book search (with the same longest wait), and
-// the results window listing 10,000 hits. Prints the times beside their goals; exits 1 when a
-// step fails. Not part of the test run.
+// the results window listing 10,000 hits, then every hit (with the same longest wait). Prints
+// the times beside their goals; exits 1 when a step fails. Not part of the test run.
 
 #include "BookGenerator.h"
 
@@ -140,10 +140,11 @@ int main(int argc, char** argv)
     QList<FindRef> hits;
     QElapsedTimer clock;
     {
-        BusyScope busy([&] {
+        // The turns as the find dialog gives them.
+        BusyScope busy(BusyScope::AtMostEvery(BookFind::kTurnInterval, [&] {
             longestWait = std::max(longestWait, sinceTurn.restart());
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        }));
         clock.start();
         sinceTurn.start();
         BookFind::LoadScope(*handler, model);
@@ -163,6 +164,21 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const qint64 shown = clock.elapsed();
     const int rows = results->List().ListCount();
+    // And every hit of the search, as the find dialog lists them: inside the search's turns.
+    qint64 listWait = 0;
+    clock.restart();
+    {
+        BusyScope busy(BusyScope::AtMostEvery(BookFind::kTurnInterval, [&] {
+            listWait = std::max(listWait, sinceTurn.restart());
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }));
+        sinceTurn.restart();
+        results->Init(handler, hits);
+        listWait = std::max(listWait, sinceTurn.elapsed());
+    }
+    QApplication::processEvents();
+    const qint64 shownAll = clock.elapsed();
+    const bool listedAll = results->List().ListCount() == hits.size();
     delete results;
 
     std::printf("book of %d pages (%d nodes)\n", pages, report.pageFiles);
@@ -175,5 +191,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %6lld ms   (%lld hits)\n", "  longest wait for an event-loop turn",
         static_cast<long long>(longestWait), static_cast<long long>(hits.size()));
     Line("results window listing 10,000 hits", shown, "under 500 ms");
-    return rows == 10000 ? 0 : Fail("the results window did not list every hit");
+    std::printf("%-44s %6lld ms\n", "  and listing every hit", static_cast<long long>(shownAll));
+    std::printf("%-44s %6lld ms\n", "  longest wait for an event-loop turn", static_cast<long long>(listWait));
+    return rows == 10000 && listedAll ? 0 : Fail("the results window did not list every hit");
 }

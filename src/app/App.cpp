@@ -26,6 +26,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
+#include "ui/ModalFocusReturn.h"
 #include "ui/WindowMenuBar.h"
 #include "update/UpdaterEngine.h"
 #include "update/ZVS_clsBugReporter.h"
@@ -146,6 +147,7 @@ App::App(int& argc, char** argv, AppOptions options)
     FontFamilies::InstallSubstitutions();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
+    installEventFilter(new ModalFocusReturn(this));
     // The end of a desktop session is a quit.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!CommitData())

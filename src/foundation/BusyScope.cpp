@@ -1,5 +1,7 @@
 #include "foundation/BusyScope.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
 
 namespace {
@@ -42,3 +44,15 @@ void BusyScope::Yield()
 }
 
 bool BusyScope::Busy() { return gBusy.load(); }
+
+std::function<void()> BusyScope::AtMostEvery(int milliseconds, std::function<void()> hook)
+{
+    QElapsedTimer since;
+    since.start();
+    return [milliseconds, since, hook = std::move(hook)]() mutable {
+        if (since.hasExpired(milliseconds)) {
+            hook();
+            since.restart();
+        }
+    };
+}

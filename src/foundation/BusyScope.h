@@ -28,6 +28,10 @@ public:
     static void Yield();
     // Whether a scope is entered anywhere in the process.
     static bool Busy();
+    // A hook that runs the given one only when at least the interval has passed since it last
+    // ran (or since this was made): a loop that yields at every step, as find does at every hit,
+    // then pays for the event loop's turns only as often as a window needs them.
+    static std::function<void()> AtMostEvery(int milliseconds, std::function<void()> hook);
 
 private:
     std::function<void()> pYieldHook;

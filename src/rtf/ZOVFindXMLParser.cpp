@@ -5,10 +5,6 @@
 #include "model/PageFiles.h"
 #include "rtf/RTFHelpers.h"
 
-#include <QStringList>
-
-#include <utility>
-
 namespace {
 
 bool StartsWithWord(QStringView token, QStringView word) { return Text::StartsWith(token, word); }
@@ -23,9 +19,10 @@ QStringView AfterFirstBlank(QStringView rest)
 // The token's text after a word whose delimiter is one blank.
 QStringView AfterDelimiter(QStringView rest) { return rest.startsWith(u' ') ? rest.mid(1) : rest; }
 
-// A "\uN" escape: the character N (negative N as the writers of signed escapes mean it) and the
-// text after the blank that ends it; false when the token is no escape.
-bool DecodeUnicode(QStringView token, QString& out)
+// A "\uN" escape: appends the character N (negative N as the writers of signed escapes mean it)
+// and the text after the blank that ends it; false, with nothing appended, when the token is no
+// escape.
+bool AppendUnicode(QStringView token, QString& out)
 {
     if (token.size() < 2 || token[0].toLower() != u'u')
         return false;
@@ -48,38 +45,68 @@ bool DecodeUnicode(QStringView token, QString& out)
         return false;
     // A signed escape may be one half of a pair; the next escape brings the other half.
     if (code <= 0xFFFF)
-        out = QChar(char16_t(code));
-    else {
-        const char32_t point = char32_t(code);
-        out = QString::fromUcs4(&point, 1);
-    }
+        out += QChar(char16_t(code));
+    else
+        out += QChar::fromUcs4(char32_t(code));
     out += AfterDelimiter(token.mid(i));
     return true;
 }
 
-// What one token adds to the text; inited turns true at the first alignment word.
-QString TokenText(QStringView token, bool& inited)
+// What one token adds to the text, appended to out once inited; inited turns true at the first
+// alignment word. The words are told apart by their first letter (no other character folds to
+// these ASCII letters), then tested in the order of the table, where one word may start another.
+void AppendTokenText(QStringView token, bool& inited, QString& out)
 {
-    if (StartsWithWord(token, u"par") && (token.size() == 3 || !token[3].isLetter()))
-        return QStringLiteral("\r") + AfterDelimiter(token.mid(3));
-    if (StartsWithWord(token, u"ql") || StartsWithWord(token, u"qc") || StartsWithWord(token, u"qr")) {
-        inited = true;
-        return AfterDelimiter(token.mid(2)).toString();
+    const char16_t first = token.isEmpty() ? u'\0' : char16_t(token[0].unicode() | 0x20);
+    switch (first) {
+    case u'p':
+        if (StartsWithWord(token, u"par") && (token.size() == 3 || !token[3].isLetter())) {
+            if (inited) {
+                out += u'\r';
+                out += AfterDelimiter(token.mid(3));
+            }
+            return;
+        }
+        break;
+    case u'q':
+        if (StartsWithWord(token, u"ql") || StartsWithWord(token, u"qc") || StartsWithWord(token, u"qr")) {
+            inited = true;
+            out += AfterDelimiter(token.mid(2));
+            return;
+        }
+        break;
+    case u'f':
+    case u'c':
+        for (const QStringView word : { u"fs", u"f", u"cf" }) {
+            if (StartsWithWord(token, word)) {
+                if (inited)
+                    out += AfterFirstBlank(token.mid(word.size()));
+                return;
+            }
+        }
+        break;
+    case u'b':
+    case u'i':
+    case u'u':
+        for (const QStringView word : { u"b0", u"b", u"i0", u"i", u"ul0", u"ul" }) {
+            if (StartsWithWord(token, word)) {
+                if (inited)
+                    out += AfterDelimiter(token.mid(word.size()));
+                return;
+            }
+        }
+        if (StartsWithWord(token, u"uc0"))
+            return;
+        if (!inited)
+            return;
+        if (AppendUnicode(token, out))
+            return;
+        break;
+    default:
+        break;
     }
-    for (const QStringView word : { u"fs", u"f", u"cf" }) {
-        if (StartsWithWord(token, word))
-            return AfterFirstBlank(token.mid(word.size())).toString();
-    }
-    for (const QStringView word : { u"b0", u"b", u"i0", u"i", u"ul0", u"ul" }) {
-        if (StartsWithWord(token, word))
-            return AfterDelimiter(token.mid(word.size())).toString();
-    }
-    if (StartsWithWord(token, u"uc0"))
-        return {};
-    QString decoded;
-    if (DecodeUnicode(token, decoded))
-        return decoded;
-    return token.toString();
+    if (inited)
+        out += token;
 }
 
 } // namespace
@@ -107,44 +134,44 @@ QString ZOVFindXMLParser::StripRTF(const QString& rtf, BodyStart start)
         body.chop(1);
 
     // Split at every backslash that starts a control word; the escaped "\\", "\{" and "\}" are
-    // text and stay inside their token.
-    QStringList kept;
+    // text and stay inside their token. A token is a view into the body unless an escape split
+    // it, and the text is appended to as the tokens come, without a copy of each token.
+    QString text;
+    text.reserve(body.size());
     bool inited = wholeBody;
-    QString token;
-    const auto take = [&]() {
-        const QString text = TokenText(token, inited);
-        if (inited && !text.isEmpty())
-            kept.append(text);
-        token.clear();
-    };
+    // The pieces of a token that an escape split, joined.
+    QString pieces;
     bool first = true;
     qsizetype tokens = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const QChar c = body[i];
-        if (c == u'\\') {
-            const QChar next = i + 1 < body.size() ? body[i + 1] : QChar();
-            if (next == u'\\' || next == u'{' || next == u'}') {
-                token += next;
-                ++i;
-                continue;
-            }
-            if (!first)
-                take();
-            else if (wholeBody && !token.isEmpty())
-                // The text before the first backslash is no control word.
-                kept.append(std::exchange(token, QString()));
-            else
-                token.clear();
-            first = false;
-            if (++tokens % 4096 == 0)
-                BusyScope::Yield();
+    const qsizetype size = body.size();
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype slash = body.indexOf(u'\\', from);
+        const qsizetype end = slash < 0 ? size : slash;
+        const QChar next = slash >= 0 && slash + 1 < size ? body[slash + 1] : QChar();
+        if (slash >= 0 && (next == u'\\' || next == u'{' || next == u'}')) {
+            pieces += QStringView(body).mid(from, end - from);
+            pieces += next;
+            from = slash + 2;
             continue;
         }
-        token += c;
+        QStringView token = QStringView(body).mid(from, end - from);
+        if (!pieces.isEmpty()) {
+            pieces += token;
+            token = pieces;
+        }
+        if (!first)
+            AppendTokenText(token, inited, text);
+        else if (wholeBody)
+            // The text before the first backslash is no control word.
+            text += token;
+        pieces.resize(0);
+        if (slash < 0)
+            break;
+        first = false;
+        from = slash + 1;
+        if (++tokens % 4096 == 0)
+            BusyScope::Yield();
     }
-    if (!first)
-        take();
-    else if (wholeBody)
-        kept.append(token);
-    return kept.join(QString());
+    return text;
 }

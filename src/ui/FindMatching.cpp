@@ -33,11 +33,14 @@ int NthHit(const QString& text, const FindHandler& handler, int count)
 
 QString DisplayText(const QString& text, int position)
 {
+    const qsizetype end = text.indexOf(u'\r', position - 1);
+    return DisplayText(text, position, end < 0 ? text.size() : end);
+}
+
+QString DisplayText(const QString& text, int position, qsizetype lineEnd)
+{
     const qsizetype from = position - 1;
-    qsizetype end = text.indexOf(u'\r', from);
-    if (end < 0)
-        end = text.size();
-    return text.mid(from, qMin<qsizetype>(kDisplayLength, end - from));
+    return text.mid(from, qMin<qsizetype>(kDisplayLength, lineEnd - from));
 }
 
 bool InMarkupDelimiter(const QString& text, const QString& find, int position)

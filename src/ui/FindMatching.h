@@ -21,6 +21,9 @@ int NextHit(const QString& text, const FindHandler& handler, int start);
 int NthHit(const QString& text, const FindHandler& handler, int count);
 // The hit at position and the rest of its line up to the next CR, at most kDisplayLength.
 QString DisplayText(const QString& text, int position);
+// The same with the line's end known: the index of the first CR at or after the hit, or the
+// text's length when none follows.
+QString DisplayText(const QString& text, int position, qsizetype lineEnd);
 // Whether a search text of a single "[" or "]" hit at position is part of a markup delimiter
 // ("[[" or "]]"): the character before or after it is the same bracket.
 bool InMarkupDelimiter(const QString& text, const QString& find, int position);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -27,6 +28,20 @@ TEST(BusyScope, YieldRunsTheHookOnlyWhileTheScopeIsOpen)
     EXPECT_FALSE(BusyScope::Busy());
     BusyScope::Yield();
     EXPECT_EQ(yields, 2);
+}
+
+// A loop that yields at every step runs the event loop only once per interval.
+TEST(BusyScope, AtMostEveryRunsTheHookOncePerInterval)
+{
+    int runs = 0;
+    const BusyScope busy(BusyScope::AtMostEvery(50, [&runs] { ++runs; }));
+    BusyScope::Yield();
+    BusyScope::Yield();
+    EXPECT_EQ(runs, 0) << "not before the interval has passed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    BusyScope::Yield();
+    BusyScope::Yield();
+    EXPECT_EQ(runs, 1) << "once, and the interval starts again";
 }
 
 TEST(BusyScope, AScopeWithoutAHookEntersAndYieldsNothing)

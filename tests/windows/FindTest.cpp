@@ -132,6 +132,7 @@ TEST(FindMatching, DisplayTextIsTheRestOfTheLine)
     BookFind::FindInPageLoop(QStringLiteral("ab ab\rAB"), nullptr, 1, handler, hits);
     ASSERT_EQ(hits.size(), 3);
     EXPECT_EQ(hits[0].displayText, QStringLiteral("ab ab"));
+    EXPECT_EQ(hits[1].displayText, QStringLiteral("ab")) << "a later hit of the same line";
     EXPECT_EQ(hits[2].displayText, QStringLiteral("AB"));
     EXPECT_EQ((QList<int> { hits[0].PageIndex, hits[1].PageIndex, hits[2].PageIndex }), (QList<int> { 1, 2, 3 }));
 }

@@ -331,8 +331,10 @@ bool Generate(const QString& sourceFolder, const QString& bookFolder, Result* re
     const QString folder = QDir::cleanPath(QDir(bookFolder).absolutePath());
     if (QDir(folder).exists() && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         return Fail(error, QStringLiteral("The folder is not empty: ") + folder);
-    if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("images")))
-        || !QDir().mkpath(QDir(folder).filePath(QStringLiteral("output"))))
+    // The settings file lies outside both the source folder and the destination, as the book
+    // settings window requires: the pages go into a folder of their own, the site beside the book.
+    const QString pagesFolder = QDir(folder).filePath(QStringLiteral("pages"));
+    if (!QDir().mkpath(QDir(pagesFolder).filePath(QStringLiteral("images"))))
         return Fail(error, QStringLiteral("Couldn't create the book folders in ") + folder);
     const QString title = nodes.first().title;
     const QString settingsFile = SafeFiles::SafeChildPath(folder, title + QStringLiteral(".zo5i"));
@@ -346,13 +348,13 @@ bool Generate(const QString& sourceFolder, const QString& bookFolder, Result* re
                                   : message + QStringLiteral(" (") + ui.messages.join(QStringLiteral("; ")) + u')');
     };
     auto book = std::make_shared<BookSettings>(settingsFile);
-    BookGenerator::SetBookSettings(*book, folder, title, QDir(folder).filePath(QStringLiteral("output")));
+    BookGenerator::SetBookSettings(*book, pagesFolder, title, folder + QStringLiteral("-site"));
     book->initDBFileName();
     book->DBFile(book->GetDBFile());
     ModelContext context;
     context.prompts = &ui;
     context.CurrentBook = book;
-    context.SourceFolder = folder;
+    context.SourceFolder = pagesFolder;
     context.baseFont = kBaseFont;
     if (!DBManager::OpenDatabase(book.get(), context))
         return failed(QStringLiteral("Couldn't open the index database of ") + settingsFile);

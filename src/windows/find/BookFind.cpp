@@ -23,6 +23,9 @@ FolderRefPtr RefFromID(const ModelContext& context, qint32 id)
 
 QString NormalisedLineEnds(QString text)
 {
+    // Stored text ends its paragraphs with CR: most pages need no replacement at all.
+    if (!text.contains(u'\n'))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(u'\n', u'\r');
     return text;
@@ -66,6 +69,9 @@ void FindInPageLoop(
 {
     int number = 0;
     int from = start;
+    // The end of the line of the last hit (its CR, or the text's end): the hits of one line
+    // share it, so a long line is not scanned again for each of them.
+    qsizetype lineEnd = -1;
     while (true) {
         if (number > 0)
             BusyScope::Yield();
@@ -73,7 +79,13 @@ void FindInPageLoop(
         if (hit == 0)
             return;
         ++number;
-        results.append(FindRef(FindMatching::DisplayText(text, hit), hit, node, number));
+        const qsizetype at = hit - 1;
+        if (at > lineEnd) {
+            lineEnd = text.indexOf(u'\r', at);
+            if (lineEnd < 0)
+                lineEnd = text.size();
+        }
+        results.append(FindRef(FindMatching::DisplayText(text, hit, lineEnd), hit, node, number));
         from = hit + 1;
     }
 }

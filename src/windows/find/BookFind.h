@@ -15,6 +15,10 @@ struct ModelContext;
 
 namespace BookFind {
 
+// How often a search lets the event loop run, in milliseconds: often enough that the windows
+// keep drawing, seldom enough that a search of many hits does not spend its time there.
+inline constexpr int kTurnInterval = 10;
+
 // Appends the ids below node to the request's scope: each child in the order of the node's
 // child map, a chapter's subtree right after the chapter's own id.
 void DoFindLoadFindIDs(const FolderRef& node, FindHandler& handler);

@@ -22,3 +22,6 @@ public:
     FolderRefPtr ref;
     qint32 start = 0;
 };
+
+// Its members move as bytes, so a long list of hits grows without moving each hit.
+Q_DECLARE_TYPEINFO(FindRef, Q_RELOCATABLE_TYPE);

@@ -210,7 +210,8 @@ void FindWin::DoFind(const FindHandlerPtr& handler, FindHost& host, UserPrompts&
     if (FindEditor* editor = host.FrontFindEditor())
         editor->FindText(handler, 0);
 
-    BusyScope busy([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    BusyScope busy(BusyScope::AtMostEvery(
+        BookFind::kTurnInterval, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }));
     if (!busy.Entered()) {
         prompts.Beep();
         return;

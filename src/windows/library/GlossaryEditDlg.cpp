@@ -18,6 +18,7 @@
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/UndoableEditfield.h"
+#include "windows/library/LibraryEntryKeys.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -265,18 +266,7 @@ void GlossaryEditDlg::styles_CameraClicked(const std::shared_ptr<StyleDef>& take
 
 bool GlossaryEditDlg::ef_KeyDown(const QString& key, bool keyField)
 {
-    switch (LibraryEntryRules::FilterKey(key, keyField)) {
-    case LibraryEntryRules::KeyAction::Refuse:
-        pHosts.style.prompts.Beep();
-        return true;
-    case LibraryEntryRules::KeyAction::PressOK:
-        if (pBtns->OKBtn()->isEnabled())
-            pBtns->OKBtn()->click();
-        return true;
-    case LibraryEntryRules::KeyAction::Pass:
-        break;
-    }
-    return false;
+    return LibraryEntryKeys::HandleKey(key, keyField, pHosts.style.prompts, *pBtns);
 }
 
 void GlossaryEditDlg::ef_TextChange()

@@ -10,6 +10,7 @@
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/KeyCodes.h"
 #include "ui/fields/UndoableEditfield.h"
+#include "windows/library/LibraryEntryKeys.h"
 #include "windows/library/LibraryEntryRules.h"
 
 #include <QKeyEvent>
@@ -105,18 +106,7 @@ void HTMLEditDlg::Prepare(const std::shared_ptr<DictionaryItemInterface>& item)
 
 bool HTMLEditDlg::ef_KeyDown(const QString& key)
 {
-    switch (LibraryEntryRules::FilterKey(key, false)) {
-    case LibraryEntryRules::KeyAction::Refuse:
-        pHosts.style.prompts.Beep();
-        return true;
-    case LibraryEntryRules::KeyAction::PressOK:
-        if (pBtns->OKBtn()->isEnabled())
-            pBtns->OKBtn()->click();
-        return true;
-    case LibraryEntryRules::KeyAction::Pass:
-        break;
-    }
-    return false;
+    return LibraryEntryKeys::HandleKey(key, false, pHosts.style.prompts, *pBtns);
 }
 
 void HTMLEditDlg::ef_TextChange() { pBtns->EnableOKBtn(!pName->text().isEmpty() && !pText->toPlainText().isEmpty()); }

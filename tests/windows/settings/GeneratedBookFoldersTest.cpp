@@ -1,10 +1,12 @@
-// Books that quillory-make-book writes, and the sample book made with it, pass the Folders page's
-// rules as they are and when the writer chooses another destination. A book whose settings file
-// lies in its own source folder, as generated books once were, is refused whatever is chosen.
+// Books that quillory-make-book and quillory-outline-book write, and the sample book made with the
+// first, pass the Folders page's rules as they are and when the writer chooses another destination. A book whose
+// settings file lies in its own source folder, as generated books once were, is refused whatever is chosen.
 
 #include "BookGenerator.h"
+#include "OutlineBook.h"
 #include "SettingsWindowFixture.h"
 #include "TestSupport.h"
+#include "platform/SafeFiles.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/settings/FolderRules.h"
 #include "windows/settings/FolderSelectorContainer.h"
@@ -34,6 +36,22 @@ protected:
         QString error;
         EXPECT_TRUE(BookGenerator::Generate(options, &report, &error)) << error.toStdString();
         return report.settingsFile;
+    }
+
+    // A book written from a small outline in the folder; its settings file.
+    QString FromOutline(const QString& name)
+    {
+        const QDir source(Path(name + QStringLiteral("-outline")));
+        EXPECT_TRUE(QDir().mkpath(source.filePath(QStringLiteral("pages"))));
+        EXPECT_TRUE(
+            SafeFiles::AtomicWrite(source.filePath(QStringLiteral("outline.txt")), "Help | start\n  Page | page\n"));
+        EXPECT_TRUE(
+            SafeFiles::AtomicWrite(source.filePath(QStringLiteral("pages/start.txt")), "See [the page](page)."));
+        EXPECT_TRUE(SafeFiles::AtomicWrite(source.filePath(QStringLiteral("pages/page.txt")), "Text."));
+        OutlineBook::Result result;
+        QString error;
+        EXPECT_TRUE(OutlineBook::Generate(source.path(), Path(name), &result, &error)) << error.toStdString();
+        return result.settingsFile;
     }
 
     // The sample book copied into the folder, with its site folder beside it; its settings file.
@@ -82,6 +100,7 @@ TEST_F(GeneratedBookFoldersTest, TheFolderRulesAcceptTheLayoutTheGeneratorWrites
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const QString generated = Generate(QStringLiteral("book"));
     const QString sample = CopySample(QStringLiteral("sample-book"));
+    const QString outline = FromOutline(QStringLiteral("help"));
     const QString old = Generate(QStringLiteral("old"));
     ASSERT_NO_FATAL_FAILURE(PutSettingsInSource(old));
 
@@ -93,6 +112,7 @@ TEST_F(GeneratedBookFoldersTest, TheFolderRulesAcceptTheLayoutTheGeneratorWrites
     const Case cases[] = {
         { "generated book", generated, QString() },
         { "sample book", sample, QString() },
+        { "book from an outline", outline, QString() },
         { "settings file in the source folder", old, kNesting },
     };
     for (const Case& c : cases) {
@@ -111,6 +131,7 @@ TEST_F(GeneratedBookFoldersTest, TheSampleBookTakesANewDestinationInTheSettingsW
     const QString elsewhere = Path(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const QString sample = CopySample(QStringLiteral("sample-book"));
+    const QString outline = FromOutline(QStringLiteral("help"));
     const QString old = CopySample(QStringLiteral("old"));
     ASSERT_NO_FATAL_FAILURE(PutSettingsInSource(old));
 
