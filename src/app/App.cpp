@@ -10,6 +10,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
+#include "foundation/BusyScope.h"
 #include "foundation/Constants.h"
 #include "foundation/UnhandledExceptions.h"
 #include "model/ColorsFile.h"
@@ -571,7 +572,7 @@ AppMenuFacts App::Facts() const
     facts.controlAndOptionHeld = keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier);
     facts.hasMainWin = MainWin != nullptr;
     facts.bookLoaded = MainWin != nullptr && MainWin->HasBook();
-    facts.building = MainWin != nullptr && MainWin->Building();
+    facts.building = MainWin != nullptr && (MainWin->Building() || BusyScope::Busy());
     if (MainWin != nullptr) {
         facts.pageRowCount = MainWin->PageCont()->ListCount();
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();

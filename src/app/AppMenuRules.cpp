@@ -22,8 +22,11 @@ void Apply(MenuState& appMenu, MenuState* previewMenu, const AppMenuFacts& facts
     appMenu.Enable(MenuCommands::kFileSaveSettingsAs, loaded && !facts.building);
     // One unsaved editor is already worth saving.
     appMenu.Enable(MenuCommands::kFileSaveAll, facts.dirtyEditorCount >= 1 && !facts.building);
-    appMenu.Enable(MenuCommands::kFileCreateContentsList, loaded);
-    appMenu.Enable(MenuCommands::kFileCreateAnchorsList, loaded);
+    appMenu.Enable(MenuCommands::kFileCreateContentsList, loaded && !facts.building);
+    appMenu.Enable(MenuCommands::kFileCreateAnchorsList, loaded && !facts.building);
+    // The book-wide commands read every page while nothing else writes the book.
+    appMenu.Enable(MenuCommands::kBatchCheckAllPages, !facts.building);
+    appMenu.Enable(MenuCommands::kBatchRemovedUnusedSourceFiles, !facts.building);
     appMenu.Enable(MenuCommands::kFileCloseAll, facts.hasFrontEditor);
     appMenu.Enable(MenuCommands::kEditCopyPageTitle, facts.pageSelectedRow >= 0);
 

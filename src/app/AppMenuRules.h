@@ -14,7 +14,8 @@ struct AppMenuFacts {
     int pageRowCount = 0;
     int pageSelectedRow = -1;
     bool bookLoaded = false;
-    // A build reads the book: the commands that write it are off.
+    // A build or a book command (an import, the clean-up) runs: the commands that read or write
+    // the whole book are off.
     bool building = false;
     // Open page editors with unsaved changes.
     int dirtyEditorCount = 0;

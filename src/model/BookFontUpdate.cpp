@@ -7,9 +7,12 @@
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/PageStore.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace BookFontUpdate {
 
@@ -17,10 +20,9 @@ namespace {
 
 const QString kStep = QStringLiteral("Updating page fonts...");
 
-QString PageFile(const QString& folder, qint32 id)
-{
-    return QDir(folder).filePath(Utilities::FormatAsInteger(id) + QStringLiteral(".xml"));
-}
+QString PageFileName(qint32 id) { return Utilities::FormatAsInteger(id) + QStringLiteral(".xml"); }
+
+QString PageFile(const QString& folder, qint32 id) { return QDir(folder).filePath(PageFileName(id)); }
 
 } // namespace
 
@@ -56,6 +58,17 @@ Result UpdateFontsForAllPages(const Params& params)
     Result result;
     const qint64 total = params.pages.size();
     qint64 done = 0;
+    // Each page is written to a temporary file beside it; once all are on the disk, one sync for
+    // the lot, they are renamed over the pages. A sync per page was most of the update's time,
+    // and a crash still leaves each page whole, old or new.
+    struct Written {
+        const Page* page;
+        QString temporary;
+    };
+    std::vector<Written> written;
+    const auto failed = [&result](const Page& page) {
+        result.failures.append(page.name + QStringLiteral(" (ID: ") + Utilities::FormatAsInteger(page.id) + u')');
+    };
     for (const Page& page : params.pages) {
         if (params.cancel != nullptr && params.cancel->load()) {
             result.cancelled = true;
@@ -67,12 +80,31 @@ Result UpdateFontsForAllPages(const Params& params)
         if (params.sourceFolder.isEmpty())
             continue;
         const QString file = PageFile(params.sourceFolder, page.id);
-        if (!QFileInfo::exists(file))
+        QByteArray text;
+        switch (PageStore::PageTextWithBaseFont(file, params.baseFont, text)) {
+        case PageStore::FontUpdate::NoFile:
             continue;
-        if (PageStore::UpdatePageFont(file, params.baseFont)) {
+        case PageStore::FontUpdate::Failed:
+            failed(page);
+            continue;
+        case PageStore::FontUpdate::Updated:
+            break;
+        }
+        const QString temporary = SafeFiles::WriteTemporaryChild(params.sourceFolder, PageFileName(page.id), text);
+        if (temporary.isEmpty())
+            failed(page);
+        else
+            written.push_back({ &page, temporary });
+    }
+    const bool synced = written.empty() || SafeFiles::SyncFileSystem(params.sourceFolder);
+    for (const Written& page : written) {
+        if (!synced) {
+            SafeFiles::DiscardTemporary(page.temporary);
+            failed(*page.page);
+        } else if (SafeFiles::CommitTemporary(page.temporary, params.sourceFolder, PageFileName(page.page->id))) {
             ++result.rewritten;
         } else {
-            result.failures.append(page.name + QStringLiteral(" (ID: ") + Utilities::FormatAsInteger(page.id) + u')');
+            failed(*page.page);
         }
     }
     if (params.progress != nullptr)

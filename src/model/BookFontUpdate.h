@@ -65,7 +65,8 @@ struct Result {
 
 // Gives every page file the base font ("textfont" and the RTF font table). A node without a page
 // file (the tree root, a deleted page) is passed over; a page that fails does not stop the walk
-// and is listed in one alert at the end.
+// and is listed in one alert at the end. The new pages take their places together once the walk
+// has ended (or was cancelled), after one sync.
 Result UpdateFontsForAllPages(const Params& params);
 
 // The alert listing the failures; empty when there are none.

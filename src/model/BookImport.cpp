@@ -23,6 +23,8 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
+
 namespace BookImport {
 
 namespace {
@@ -87,6 +89,27 @@ template <typename Record> QList<Record> RowsOfPages(Database& db, const QString
         }
     }
     return records;
+}
+
+// Copies a file of the other book (a regular file only, not followed through a link) to a new
+// file of this book, without a sync of its own: the command syncs once for all its copies.
+// Missing when the source is not there or not a plain file.
+enum class Copied { Done, Missing, Failed };
+Copied CopyToNewFile(const QString& from, const QString& folder, const QString& name, qint64 maxBytes)
+{
+    QByteArray bytes;
+    switch (RegularFiles::Read(from, bytes, maxBytes, RegularFiles::Links::Refuse)) {
+    case RegularFiles::ReadResult::Ok:
+        return SafeFiles::AtomicWriteChild(folder, name, bytes, SafeFiles::Sync::Deferred) ? Copied::Done
+                                                                                           : Copied::Failed;
+    case RegularFiles::ReadResult::Missing:
+    case RegularFiles::ReadResult::NotRegular:
+    case RegularFiles::ReadResult::TooLarge:
+        return Copied::Missing;
+    case RegularFiles::ReadResult::ReadError:
+        break;
+    }
+    return Copied::Failed;
 }
 
 void TellFailedCopies(const ModelContext& context, const QStringList& failed)
@@ -187,23 +210,24 @@ bool CopyFileData(const QString& source, const QString& destination)
     return SafeFiles::AtomicWrite(destination, bytes);
 }
 
-void ImportCopyImages(
+QStringList ImportCopyImages(
     const QString& pageFile, const QString& otherImages, const ModelContext& context, QStringList& failed)
 {
+    QStringList written;
     if (!context.CurrentBook || context.CurrentBook->ImageFolder.isEmpty() || otherImages.isEmpty()
         || !QFileInfo(otherImages).isDir())
-        return;
+        return written;
     const auto doc = ReadOtherPage(pageFile);
     if (!doc)
-        return;
+        return written;
     const QString targetImages = context.CurrentBook->ImageFolder;
     if (!QDir().mkpath(targetImages))
-        return;
+        return written;
     const pugi::xml_node root = doc->first_child();
     const QString rtf = PageFiles::PageRTFFromDoc(doc.get());
     const std::optional<ImageDict> images = PageDocument::LoadImages(root);
     if (!images)
-        return;
+        return written;
     qsizetype start = rtf.indexOf(kImageStart);
     while (start >= 0) {
         const qsizetype end = rtf.indexOf(kImageEnd, start);
@@ -216,22 +240,31 @@ void ImportCopyImages(
             // One plain file name on both sides: "../" or a folder in it names nothing here.
             const QString from = SafeFiles::SafeChildPath(otherImages, name);
             const QString to = SafeFiles::SafeChildPath(targetImages, name);
-            if (!from.isEmpty() && !to.isEmpty() && !QFileInfo::exists(to)
-                && RegularFiles::Check(from, RegularFiles::kMaxLibraryFileBytes * 16, RegularFiles::Links::Refuse)
-                    == RegularFiles::ReadResult::Ok
-                && !QFile::copy(from, to))
-                failed.append(name);
+            if (!from.isEmpty() && !to.isEmpty() && !QFileInfo::exists(to)) {
+                switch (CopyToNewFile(from, targetImages, name, RegularFiles::kMaxLibraryFileBytes * 16)) {
+                case Copied::Done:
+                    written.append(name);
+                    break;
+                case Copied::Failed:
+                    failed.append(name);
+                    break;
+                case Copied::Missing:
+                    break;
+                }
+            }
         }
         start = rtf.indexOf(kImageStart, end + kImageEnd.size());
         BusyScope::Yield();
     }
+    return written;
 }
 
-void CopyImportedFiles(
+Copies CopyImportedFiles(
     const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map, QStringList& failed)
 {
+    Copies copies;
     if (!copied || other.sourceFolder.isEmpty() || context.SourceFolder.isEmpty())
-        return;
+        return copies;
     QList<FolderRefPtr> nodes;
     copied->HierarchyRefs(nodes);
     for (const FolderRefPtr& node : std::as_const(nodes)) {
@@ -239,18 +272,26 @@ void CopyImportedFiles(
         BusyScope::Yield();
         if (oldId <= 0)
             continue;
-        const QString from = SafeFiles::SafeChildPath(other.sourceFolder, PageFileName(oldId));
         // Only a regular file inside the other book's folder; a link could lead anywhere.
-        if (from.isEmpty()
-            || RegularFiles::Check(from, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
-                != RegularFiles::ReadResult::Ok)
+        const QString from = SafeFiles::SafeChildPath(other.sourceFolder, PageFileName(oldId));
+        const QString name = PageFileName(node->id);
+        const QString to = SafeFiles::SafeChildPath(context.SourceFolder, name);
+        Copied copiedPage = Copied::Missing;
+        if (!from.isEmpty()) {
+            copiedPage = to.isEmpty() || QFileInfo::exists(to)
+                ? Copied::Failed
+                : CopyToNewFile(from, context.SourceFolder, name, RegularFiles::kMaxPageFileBytes);
+        }
+        if (copiedPage == Copied::Missing)
             continue;
         map.insert(oldId, node->id);
-        const QString to = SafeFiles::SafeChildPath(context.SourceFolder, PageFileName(node->id));
-        if (to.isEmpty() || !QFile::copy(from, to))
+        if (copiedPage == Copied::Failed)
             failed.append(PageFileName(oldId));
-        ImportCopyImages(from, other.imageFolder, context, failed);
+        else
+            copies.pages.append(to);
+        copies.images += ImportCopyImages(from, other.imageFolder, context, failed);
     }
+    return copies;
 }
 
 void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile)
@@ -273,19 +314,35 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
     QList<qint32> oldIds;
     for (const QString& id : std::as_const(oldIdTexts))
         oldIds.append(id.toInt());
+    // The import's rows are one transaction: a thousand nodes, each with a commit of its own,
+    // spent most of the import waiting for the disk. It commits once the copied files are on the
+    // disk, so rows never name files that a crash lost.
+    Database* db = context.CurrentBook ? context.CurrentBook->DB() : nullptr;
+    std::optional<Database::Transaction> transaction;
+    if (db != nullptr)
+        transaction.emplace(*db);
+    const auto fail = [&](const QStringList& written) {
+        transaction.reset();
+        for (const QString& file : written)
+            QFile::remove(file);
+        context.Alert(QStringLiteral("There was a problem importing the folder."), true);
+        // The tree in memory holds the copies whose rows were rolled back.
+        if (context.readIndex && context.CurrentBook)
+            context.readIndex(*context.CurrentBook);
+    };
     chosen->parent = root->id;
     chosen->sortOrder = root->MaxSort();
     const FolderRefPtr copy = root->AddChild(context, chosen, context.CurrentBook.get());
     if (!copy) {
-        context.Alert(QStringLiteral("There was a problem importing the folder."), true);
+        fail({});
         return;
     }
 
     // The copies below the chapter were stored under their old parents' ids: their rows get the
     // copies' ids now, whether or not a page list writes the tree later.
-    QList<FolderRefPtr> copies;
-    copy->HierarchyRefs(copies);
-    for (const FolderRefPtr& node : std::as_const(copies)) {
+    QList<FolderRefPtr> copiedNodes;
+    copy->HierarchyRefs(copiedNodes);
+    for (const FolderRefPtr& node : std::as_const(copiedNodes)) {
         for (const FolderRefPtr& child : node->ItemsInOrder()) {
             child->parent = node->id;
             child->Save(context.CurrentBook.get(), -1);
@@ -296,11 +353,9 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
     const QList<LinkRef> links = RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), oldIds);
     IdMap map;
     QStringList failed;
-    CopyImportedFiles(copy, *other, context, map, failed);
+    const Copies copies = CopyImportedFiles(copy, *other, context, map, failed);
 
-    Database* db = context.CurrentBook ? context.CurrentBook->DB() : nullptr;
     if (db != nullptr) {
-        Database::Transaction transaction(*db);
         for (LinkRef link : links) {
             BusyScope::Yield();
             // A row of a page that was not copied would attach to whatever page has that id here.
@@ -323,9 +378,14 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
             anchor.id = 0;
             anchor.Save(db);
         }
-        transaction.Commit();
     }
     other->settings->DB()->Close();
+    const bool synced = SafeFiles::SyncFileSystem(context.SourceFolder)
+        && (copies.images.isEmpty() || SafeFiles::SyncFileSystem(context.CurrentBook->ImageFolder));
+    if (!synced || (transaction && !transaction->Commit())) {
+        fail(copies.pages);
+        return;
+    }
 
     TellFailedCopies(context, failed);
     if (context.PageList != nullptr) {
@@ -384,7 +444,9 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
         return;
     }
     QStringList failed;
-    ImportCopyImages(source, other->imageFolder, context, failed);
+    const QStringList images = ImportCopyImages(source, other->imageFolder, context, failed);
+    if (!images.isEmpty() && !SafeFiles::SyncFileSystem(context.CurrentBook->ImageFolder))
+        failed += images;
     const QString destination = SafeFiles::SafeChildPath(context.SourceFolder, PageFileName(copy->id));
     if (!CopyFileData(source, destination))
         failed.append(PageFileName(chosen->id));

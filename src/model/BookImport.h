@@ -44,15 +44,21 @@ Candidates CandidateLines(const FolderRef& root, bool pagesToo);
 
 // Copies the page files of the copied subtree (each copy's temp holds its old id) from the other
 // book's source folder into the open book's, with the images they show; fills the id map for
-// every page whose file was copied. Files that could not be copied are named in failed.
-void CopyImportedFiles(
+// every page whose file was copied. Files that could not be copied are named in failed. The
+// copies are not synced one by one: the caller syncs once before it records them.
+struct Copies {
+    QStringList pages; // the paths of the page files written
+    QStringList images; // the names of the images written
+};
+Copies CopyImportedFiles(
     const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map, QStringList& failed);
 // Writes the source page file's text to the destination with every line end made "\n"; a file
 // that is not UTF-8 has only its line ends changed. The destination is written whole or not at all.
 bool CopyFileData(const QString& source, const QString& destination);
 // Copies the image files the page's image tags name from the other book's images folder into the
 // open book's, keeping files already there. Names that are not one plain file name are skipped.
-void ImportCopyImages(
+// Like the pages, the images are left for the caller to sync; gives the names of those copied.
+QStringList ImportCopyImages(
     const QString& pageFile, const QString& otherImages, const ModelContext& context, QStringList& failed);
 
 // The commands. chooseSettingsFile asks for the other book's settings file (empty: cancelled).

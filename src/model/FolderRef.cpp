@@ -331,8 +331,11 @@ FolderRefPtr FolderRef::AddChild(const ModelContext& context, const FolderRefPtr
         QList<FolderRefPtr> children;
         for (const qint32 key : copy->SortedKeys())
             children.append(copy->Value(key));
-        for (const FolderRefPtr& child : children)
-            copy->AddChild(context, child, book);
+        // A child left uncopied would stay in the copy under its id in the other book.
+        for (const FolderRefPtr& child : children) {
+            if (!copy->AddChild(context, child, book))
+                return nullptr;
+        }
     }
     return copy;
 }

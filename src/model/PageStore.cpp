@@ -9,6 +9,7 @@
 #include "model/PageMarkup.h"
 #include "platform/Database.h"
 #include "platform/HtmlEntities.h"
+#include "platform/SafeFiles.h"
 
 #include <QFileInfo>
 #include <QVariantList>
@@ -460,24 +461,24 @@ bool UpdatePageFont(const ModelContext& context, const FolderRef* node)
     return UpdatePageFont(node->SourceFile(context), context.baseFont);
 }
 
-bool UpdatePageFont(const QString& pageFile, const QString& baseFont)
+FontUpdate PageTextWithBaseFont(const QString& pageFile, const QString& baseFont, QByteArray& text)
 {
     // No book folder to look in: nothing was updated.
     if (pageFile.isEmpty())
-        return false;
+        return FontUpdate::Failed;
     if (!QFileInfo::exists(pageFile))
-        return true;
+        return FontUpdate::NoFile;
     const auto doc = PageFiles::GetXMLDocForFile(pageFile);
     if (!doc)
-        return false;
+        return FontUpdate::Failed;
     pugi::xml_node root = doc->first_child();
     if (!root)
-        return false;
+        return FontUpdate::Failed;
     const QString oldFont = PageDocument::ReadRootInfo(root).BaseFontName();
     const QString rtf = PageDocument::PageText(root);
     pugi::xml_node textNode = root.first_child();
     if (!textNode)
-        return false;
+        return FontUpdate::Failed;
 
     // The parser decoded every attribute and the page serialiser writes them as they are: each is
     // encoded once here, the title included, and never again.
@@ -490,8 +491,22 @@ bool UpdatePageFont(const QString& pageFile, const QString& baseFont)
     const QString updated = SetZOVBaseFontInRTF(rtf, oldFont, baseFont);
     if (!updated.isEmpty() && textNode.type() != pugi::node_element)
         textNode.set_value(Globals::EncodeForHTML(updated).toUtf8().constData());
+    text = PageDocument::ToText(*doc).toUtf8();
+    return FontUpdate::Updated;
+}
 
-    return PageDocument::Write(pageFile, doc.get());
+bool UpdatePageFont(const QString& pageFile, const QString& baseFont)
+{
+    QByteArray text;
+    switch (PageTextWithBaseFont(pageFile, baseFont, text)) {
+    case FontUpdate::NoFile:
+        return true;
+    case FontUpdate::Failed:
+        return false;
+    case FontUpdate::Updated:
+        break;
+    }
+    return SafeFiles::AtomicWrite(pageFile, text);
 }
 
 QString SetZOVBaseFontInRTF(const QString& rtf, const QString& oldFont, const QString& newFont)

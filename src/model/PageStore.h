@@ -124,6 +124,9 @@ QString TextForPage(PageData& page, ImageDict& images, const ModelContext& conte
 bool UpdatePageFont(const ModelContext& context, const FolderRef* node);
 // The same for a page file by its path; false for the empty path (no book folder).
 bool UpdatePageFont(const QString& pageFile, const QString& baseFont);
+// What UpdatePageFont would write, in text, without writing it.
+enum class FontUpdate { NoFile, Failed, Updated };
+FontUpdate PageTextWithBaseFont(const QString& pageFile, const QString& baseFont, QByteArray& text);
 // The RTF with the first font table entry named oldFont, as a whole name and ignoring case,
 // renamed newFont; "Helvetica" is not the name of "Helvetica Neue". The RTF as it was when no
 // entry has that name or the table does not close.

@@ -141,6 +141,17 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
     return WriteChecked(path, bytes, sync);
 }
 
+bool SyncFileSystem(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 bool IsWriteTemporaryName(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');

@@ -10,12 +10,17 @@ namespace SafeFiles {
 
 // Whether a write waits until the bytes are on the disk. Files a build makes again from the book
 // need not: the rename still shows the whole old file or the whole new one to every reader, and
-// one sync per page was most of a build's time.
+// one sync per page was most of a build's time. Nor need new files that nothing names until
+// their writer has called SyncFileSystem once for all of them (an import's pages).
 enum class Sync { ToDisk, Deferred };
 
 // Writes the bytes to the file through a temporary file and a rename. On failure the old file is
 // left as it was and the result is false.
 bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync = Sync::ToDisk);
+
+// Puts everything written so far to the file system that holds path (a file or a folder) on the
+// disk: one sync for many deferred writes. False when that fails.
+bool SyncFileSystem(const QString& path);
 
 // The path with every link in it replaced by its final target and "." and ".." taken away, also
 // where the target or the folders below some point do not exist yet: the place a write to the

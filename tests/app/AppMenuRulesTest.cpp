@@ -56,6 +56,25 @@ TEST(AppMenuRules, RulesFollowTheFacts)
     EXPECT_TRUE(preview.Item(QStringLiteral("HelpRevealPreferencesFile"))->visible);
 }
 
+TEST(AppMenuRules, ABuildOrABookCommandTurnsTheBookWideCommandsOff)
+{
+    AppMenuFacts facts;
+    facts.hasMainWin = true;
+    facts.bookLoaded = true;
+    facts.pageRowCount = 3;
+    const char* const commands[] = { "BatchCheckAllPages", "BatchRemovedUnusedSourceFiles", "FileCreateContentsList",
+        "FileCreateAnchorsList", "FileSaveSettingsAs" };
+    for (const bool building : { false, true }) {
+        SCOPED_TRACE(building ? "building" : "idle");
+        MenuState state = AllEnabled(MenuDescription::AppMenu());
+        facts.building = building;
+        AppMenuRules::Apply(state, nullptr, facts);
+        EXPECT_TRUE(Enabled(state, "FileBatch"));
+        for (const char* name : commands)
+            EXPECT_EQ(Enabled(state, name), !building) << name;
+    }
+}
+
 TEST(AppMenuRules, NothingChangesOnceTheQuitIsPrepared)
 {
     MenuState state = AllEnabled(MenuDescription::AppMenu());

@@ -1,14 +1,27 @@
 #include "AppFixture.h"
+#include "CheckedBook.h"
 #include "TestSupport.h"
 
+#include "foundation/BusyScope.h"
+#include "model/GlossaryEntry.h"
+#include "model/LibraryStore.h"
+#include "ui/PageEditorWindow.h"
+#include "ui/WindowMenuBar.h"
 #include "windows/prefs/winPrefs.h"
+#include "windows/project/BuildRunner.h"
+#include "windows/reports/InfoReportWin.h"
 #include "windows/reports/LogWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTreeView>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -76,6 +89,106 @@ TEST_F(PrefsAndReportsAppTest, BookCommandsRunByNameOnTheProjectWindow)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("ZOV Cleanup/999.xml"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(source).filePath(S("999.xml"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("100000.xml"))));
+}
+
+QStringList ReportRows(InfoReportWin& report)
+{
+    QStringList rows;
+    for (int row = 0; row < report.List().ListCount(); ++row)
+        rows.append(report.List().Cell(row, 0));
+    return rows;
+}
+
+TEST_F(PrefsAndReportsAppTest, CheckAllPagesReportsLinksPlaceholdersAndUnreadablePages)
+{
+    ASSERT_NO_FATAL_FAILURE(CheckedBook::AddProblems(book));
+    StartApp({ book });
+    app->WritableLibrary()->PlaceholderDict.SetValue(CheckedBook::kDefinedPlaceholder,
+        std::make_shared<GlossaryEntry>(CheckedBook::kDefinedPlaceholder, S("Example Ltd.")));
+
+    app->RouteCommand(&Main(), S("BatchCheckAllPages"), -1);
+    ASSERT_EQ(appPrompts.alerts.size(), 1);
+    EXPECT_EQ(appPrompts.alerts.first(),
+        S("The following page(s) had errors that prevented reading:\n\n") + CheckedBook::kUnreadable);
+    EXPECT_TRUE(appPrompts.alertBeeps.first());
+    QPointer<InfoReportWin> report = app->LinkCheckWin;
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), S("Batch Page Check Report"));
+    EXPECT_EQ(ReportRows(*report), CheckedBook::ReportRows());
+    EXPECT_TRUE(report->List().CellTag(0, 1).toBool());
+    EXPECT_FALSE(report->List().CellTag(1, 1).toBool());
+    EXPECT_TRUE(report->List().CellTag(7, 1).toBool());
+    SavePicture(report, S("InfoReportWin-book"));
+
+    // Return on a problem row opens its page.
+    report->lb->setFocus();
+    report->lb->setCurrentIndex(report->lb->model()->index(4, 0));
+    QTest::keyClick(report->lb, Qt::Key_Return);
+    ASSERT_EQ(Main().OpenEditors().size(), 1);
+    EXPECT_EQ(Main().OpenEditors().first()->SourceRef()->id, 100001);
+
+    // A second run replaces the report with its own, listing the same: the first run kept the
+    // link row of the deleted page.
+    app->RouteCommand(&Main(), S("BatchCheckAllPages"), -1);
+    QTRY_VERIFY(report == nullptr);
+    ASSERT_NE(app->LinkCheckWin, nullptr);
+    EXPECT_EQ(ReportRows(*app->LinkCheckWin), CheckedBook::ReportRows());
+    int reports = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        reports += qobject_cast<InfoReportWin*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(PrefsAndReportsAppTest, BookWideCommandsAreOffWhileABuildOrABookCommandRuns)
+{
+    StartApp({ book });
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    const QStringList commands = { S("BatchCheckAllPages"), S("BatchRemovedUnusedSourceFiles"),
+        S("FileImportXMLFolder"), S("FileImportXMLPage"), S("FileCreateContentsList"), S("FileCreateAnchorsList") };
+    const auto enabled = [&] {
+        bar->Refresh();
+        QStringList on;
+        for (const QString& command : commands) {
+            if (bar->Action(command)->isEnabled())
+                on.append(command);
+        }
+        return on;
+    };
+    ASSERT_EQ(enabled(), commands);
+
+    // A job on the build's worker, held until the test lets it end.
+    std::atomic_bool release = false;
+    ASSERT_TRUE(
+        Main().Builder().StartJob(S("Hold"), [&release](UserPrompts&, Progress&, const std::atomic_bool& cancel) {
+            while (!release && !cancel)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
+    ASSERT_TRUE(Main().Building());
+    EXPECT_EQ(enabled(), QStringList());
+    // Run by name all the same, they do nothing but beep.
+    const int beeps = appPrompts.beeps;
+    for (const QString& command : { S("BatchCheckAllPages"), S("FileCreateAnchorsList") })
+        app->RouteCommand(&Main(), command, -1);
+    EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(appPrompts.beeps, beeps + 2);
+    EXPECT_EQ(app->LinkCheckWin, nullptr);
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Building(); }, 30000));
+    EXPECT_EQ(enabled(), commands);
+
+    // The clean-up runs in a busy scope: while it asks, the others are off.
+    QStringList enabledWhileAsking;
+    appPrompts.onAsk = [&](const QString&) {
+        EXPECT_TRUE(BusyScope::Busy());
+        enabledWhileAsking = enabled();
+    };
+    appPrompts.queuedConfirms = { false };
+    app->RouteCommand(&Main(), S("BatchRemovedUnusedSourceFiles"), -1);
+    EXPECT_EQ(appPrompts.questions, QStringList { S("Proceed?") });
+    EXPECT_EQ(enabledWhileAsking, QStringList());
+    appPrompts.onAsk = nullptr;
+    EXPECT_EQ(enabled(), commands);
 }
 
 TEST_F(PrefsAndReportsAppTest, EachBuildReportOpensItsOwnLogWindowAndTheSharedOneIsReused)

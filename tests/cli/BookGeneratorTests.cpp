@@ -171,6 +171,8 @@ void ExpectBookOpens(const QString& folder, int chapters, int pages, BookFeature
         EXPECT_EQ(info.title, node->name);
         EXPECT_EQ(info.isIndex, node->isIndex);
         EXPECT_GT(info.fontSize, 0);
+        // The page editor's base font: opening a page does not rewrite the book.
+        EXPECT_EQ(info.textFont, QStringLiteral("Lucida Grande"));
 
         const QString rtf = PageDocument::PageText(pageRoot);
         ASSERT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil ")));

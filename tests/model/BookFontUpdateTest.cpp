@@ -63,6 +63,13 @@ protected:
     }
 
     QString TextFont(qint32 id) const { return PageFiles::GetPageRootAttribute(File(id), S("textfont")); }
+    // The source folder's files other than the pages and the database: temporaries left behind.
+    QStringList Leftovers() const
+    {
+        QStringList files = QDir(book->SrcFolder()).entryList(QDir::Files | QDir::Hidden);
+        files.removeIf([](const QString& name) { return name.endsWith(S(".xml")) || name.endsWith(S(".zodb")); });
+        return files;
+    }
     QString RTF(qint32 id) const { return PageFiles::PageRTFFromDoc(PageFiles::GetXMLDocForFile(File(id)).get()); }
 
     QTemporaryDir dir;
@@ -133,6 +140,7 @@ TEST_F(BookFontUpdateTest, EveryPageOfTheBookGetsTheBaseFont)
         EXPECT_FALSE(BookFontUpdate::PageFontDiffers(context, context.RefDict.Value(id).get()));
     }
     EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(Leftovers(), QStringList());
     EXPECT_EQ(ReadFile(book->GetDBFile()), database);
     EXPECT_EQ(ReadFile(settingsFile), settings);
 
@@ -164,6 +172,26 @@ TEST_F(BookFontUpdateTest, PagesThatFailAreListedAndTheRestUpdated)
     EXPECT_EQ(ReadFile(File(100006)), QByteArray("this is no page <<<"));
     for (const qint32 id : { 1, 100000, 100001, 100003, 100005 })
         EXPECT_EQ(TextFont(id), S("Lucida Grande")) << id;
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+// Stopped in the middle, the pages written so far take their places and the rest keep theirs.
+TEST_F(BookFontUpdateTest, ACancelledUpdateKeepsThePagesItWrote)
+{
+    std::atomic_bool cancel { false };
+    TestProgress progress;
+    // The first report comes before the first page; the walk stops before the second.
+    progress.onReport = [&cancel](const TestProgress::Report&) { cancel = true; };
+    BookFontUpdate::Params params = BookFontUpdate::ParamsFor(context, root);
+    params.progress = &progress;
+    params.cancel = &cancel;
+    const BookFontUpdate::Result result = BookFontUpdate::UpdateFontsForAllPages(params);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.rewritten, 1);
+    EXPECT_EQ(TextFont(1), S("Lucida Grande"));
+    for (const qint32 id : Ids().mid(1))
+        EXPECT_EQ(TextFont(id), S("Helvetica")) << id;
+    EXPECT_EQ(Leftovers(), QStringList());
 }
 
 TEST_F(BookFontUpdateTest, NothingIsWrittenWithoutPagesOrOnceCancelled)

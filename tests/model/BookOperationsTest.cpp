@@ -367,6 +367,27 @@ TEST_F(ImportTest, ChapterComesWithNewIdsRetargetedLinksAndItsImages)
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic.png")), QByteArray("PNG"));
     EXPECT_FALSE(QFileInfo::exists(target->book->ImageFolder + S("/evil.txt")));
     EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+    // Every copy was put in place whole: no temporary file is left.
+    for (const QString& folder : { source, target->book->ImageFolder })
+        EXPECT_EQ(QDir(folder).entryList({ S(".quillory-tmp-*") }, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A node of the chapter that cannot be stored stops the import with nothing of it kept: no row,
+// no link, no page file.
+TEST_F(ImportTest, AChapterThatCannotBeStoredWhollyLeavesTheBookAsItWas)
+{
+    ASSERT_TRUE(target->book->DB()->SQLExecute(S("CREATE TRIGGER refuse BEFORE INSERT ON FolderRefs "
+                                                 "WHEN NEW.name = 'Seven' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const QStringList rows = target->Rows(S("SELECT id, ParentID, name, sortOrder FROM FolderRefs ORDER BY id"));
+    const QStringList files = QDir(target->book->SrcFolder()).entryList(QDir::Files | QDir::Hidden);
+
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    EXPECT_EQ(target->prompts.alerts.last(), S("There was a problem importing the folder."));
+    EXPECT_EQ(target->Rows(S("SELECT id, ParentID, name, sortOrder FROM FolderRefs ORDER BY id")), rows);
+    EXPECT_TRUE(target->Rows(S("SELECT id FROM LinksTable")).isEmpty());
+    EXPECT_TRUE(target->Rows(S("SELECT id FROM AnchorsTable")).isEmpty());
+    EXPECT_EQ(QDir(target->book->SrcFolder()).entryList(QDir::Files | QDir::Hidden), files);
+    EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
 }
 
 TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)

@@ -15,6 +15,7 @@
 #include "ui/dialogs/OKCancelCC.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,29 @@ TEST_F(ReportWindowsTest, InfoReportListsItemsAndOpensThePageOfARow)
 
     EXPECT_TRUE(report->MenuHandlers()->Run(S("FileClose"), -1));
     QTRY_VERIFY(report == nullptr);
+}
+
+// A row that the list's width cuts short shows its whole text as a tip; one that fits shows none.
+TEST_F(ReportWindowsTest, InfoReportRowsCutShortShowTheirWholeTextAsATip)
+{
+    QPointer<InfoReportWin> report = new InfoReportWin(
+        host, host, S("Batch Page Check Report"), S("These issues have been found:"), S("LinkCheck"));
+    const QString longName = S("A page whose name is far longer than any report window is wide, ").repeated(3);
+    report->Append(S("File ID: Page ID: 7 \u2014 ") + longName + S("\nMissing image: a.png"), S("7"));
+    report->DisplayItems();
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+    // The tip's text, or nothing while none was shown: the row that fits is asked first.
+    const auto tipAt = [&](int row) {
+        const QRect rect = report->lb->visualRect(report->lb->model()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, rect.center(), report->lb->viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(report->lb->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(1), QString());
+    EXPECT_EQ(tipAt(0), S("File ID: Page ID: 7 \u2014 ") + longName);
+    QToolTip::hideText();
+    report->close();
 }
 
 TEST_F(ReportWindowsTest, StatusWindowShowsOnlyOnInitAndKeepsItsSize)

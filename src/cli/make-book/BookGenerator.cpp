@@ -32,7 +32,9 @@ namespace BookGenerator {
 
 namespace {
 
-const QString kBaseFont = QStringLiteral("Helvetica");
+// The page editor's base font: a page stored in another asks, when first opened, to rewrite
+// every page of the book.
+const QString kBaseFont = QStringLiteral("Lucida Grande");
 constexpr qint32 kBaseSize = 12;
 
 struct Picture {

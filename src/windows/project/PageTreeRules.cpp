@@ -92,7 +92,7 @@ QList<std::pair<QString, bool>> MenuStates(const MenuInputs& in)
     states.append({ MenuCommands::kFileClose, in.booksListHasFocus && in.bookRowSelected && changeable });
     states.append({ MenuCommands::kFileImportXMLFolder, in.pageRowCount > 0 && changeable });
     states.append({ MenuCommands::kFileImportXMLPage, in.pageRowCount > 0 && changeable });
-    states.append({ MenuCommands::kFileCreateAnchorsList, in.bookRowSelected });
+    states.append({ MenuCommands::kFileCreateAnchorsList, in.bookRowSelected && changeable });
     states.append({ MenuCommands::kFileTranslation, in.bookRowSelected && changeable });
     states.append({ MenuCommands::kFileEditHelpBookSettings, in.bookRowSelected && changeable });
     states.append({ MenuCommands::kEditCopy, pageRowPastIndex });

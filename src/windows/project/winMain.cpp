@@ -12,11 +12,10 @@
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "model/PageStore.h"
-#include "model/PlaceholderCheck.h"
 #include "model/ProjectLoading.h"
 #include "model/SourceCleanup.h"
 #include "platform/Preferences.h"
-#include "rtf/PageLinkScan.h"
+#include "rtf/PageCheckHooks.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -372,21 +371,12 @@ void winMain::ImportXMLPage()
 
 void winMain::PerformBatchFileCheck()
 {
-    if (!CurrentBook() || !BookRef() || pContext.SourceFolder.isEmpty()) {
+    if (BookLocked() || !CurrentBook() || !BookRef() || pContext.SourceFolder.isEmpty()) {
         pPrompts.Beep();
         return;
     }
-    // The checks a page editor makes when it loads a page, without the editor: its links
-    // against the tree, its images and its placeholders against the library.
-    PageEditorHooks hooks;
-    hooks.folders = PageStore::FolderStateOf(pContext);
-    PageLinkScan::AddTo(hooks, [this](qint32 id) { return id > 0 && pContext.RefDict.HasKey(id); });
-    if (const std::shared_ptr<const LibraryStore> library = pHost.Library()) {
-        hooks.checkTextForPlaceholders = [library](PageData& page) {
-            page.badPlaceholders += PlaceholderCheck::MissingLines(page.plainText, library->PlaceholderDict);
-        };
-    }
-    const BatchPageCheck::Result result = BatchPageCheck::CheckAllPages(pContext, hooks, this);
+    const BatchPageCheck::Result result
+        = BatchPageCheck::CheckAllPages(pContext, PageCheckHooks::For(pContext, pHost.Library()), this);
     if (!result.unreadable.isEmpty()) {
         pPrompts.myAlert(QStringLiteral("The following page(s) had errors that prevented reading:\n\n")
                 + result.unreadable.join(u'\n'),
@@ -426,9 +416,23 @@ void winMain::RemoveUnusedFiles()
     RunBusy([&] { SourceCleanup::RemoveUnusedFiles(params, pPrompts); });
 }
 
-void winMain::CreateContentsList() { BookLists::CreateContentsList(pContext); }
+void winMain::CreateContentsList()
+{
+    if (BookLocked()) {
+        pPrompts.Beep();
+        return;
+    }
+    BookLists::CreateContentsList(pContext);
+}
 
-void winMain::CreateAnchorsList() { BookLists::CreateAnchorsList(pContext); }
+void winMain::CreateAnchorsList()
+{
+    if (BookLocked()) {
+        pPrompts.Beep();
+        return;
+    }
+    BookLists::CreateAnchorsList(pContext);
+}
 
 void winMain::OpenFile()
 {

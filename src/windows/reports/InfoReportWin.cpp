@@ -8,19 +8,40 @@
 #include "ui/ReportsHost.h"
 #include "ui/WindowMenuBar.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-// Heading rows carry a true tag in the hidden second column.
+// Heading rows carry a true tag in the hidden second column. A row cut short by the list's
+// width shows its whole text as a tip.
 class HeadingDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem styled = option;
+        initStyleOption(&styled, index);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        if (QFontMetrics(styled.font).horizontalAdvance(styled.text) + 2 * margin <= option.rect.width()) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), styled.text, view);
+        return true;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -43,7 +64,8 @@ InfoReportWin::InfoReportWin(AppHost& host, ReportsHost& reports, const QString&
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     setMinimumSize(300, 300);
-    resize(300, 353);
+    // Wide enough for a heading with a page name; the saved bounds replace it once moved.
+    resize(520, 420);
     new WindowMenuBar(MenuDescription::AppMenu(), this, host, host);
 
     pList.SetColumnCount(2);

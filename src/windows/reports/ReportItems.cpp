@@ -5,12 +5,11 @@
 
 void ReportItems::Append(const QString& text, const QString& key)
 {
-    for (Item& item : pItems) {
-        if (item.key == key) {
-            item.text = text;
-            return;
-        }
+    if (const auto found = pIndex.constFind(key); found != pIndex.cend()) {
+        pItems[*found].text = text;
+        return;
     }
+    pIndex.insert(key, pItems.size());
     pItems.push_back({ key, text });
 }
 

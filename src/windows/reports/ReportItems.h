@@ -3,6 +3,7 @@
 // The items of a batch report, each a block of lines under a key, and the rows they show as: the
 // item's first line as a bold heading, its other non-empty lines, and an empty row after each.
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -30,4 +31,6 @@ private:
         QString text;
     };
     std::vector<Item> pItems;
+    // Where each key's item is: a check of a large book appends thousands.
+    QHash<QString, std::size_t> pIndex;
 };
