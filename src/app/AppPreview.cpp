@@ -124,7 +124,7 @@ std::optional<PreviewHost::Page> App::PrepareHTMLPreview(const QUrl& url)
         return std::nullopt;
     PreviewFiles files(MainWin->Context(), pLibrary.get(), pPrompts);
     files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
-    // A stale page was rendered by RenderForLoad before this load was let through.
+    // A stale page, or the contents, was written by RenderForLoad before this load went on.
     const auto page = files.PrepareHTMLPreview(url, false);
     KeepTidyErrors(files);
     if (!page)
@@ -138,13 +138,28 @@ bool App::RenderForLoad(const QUrl& url, std::function<void()> ready)
         return false;
     ModelContext& model = MainWin->Context();
     PreviewFiles files(model, pLibrary.get(), pPrompts);
+    const std::weak_ptr<BookSettings> book = model.CurrentBook;
+    if (PreviewFiles::IsContentsAddress(url)) {
+        // The contents page is written every time it is linked, off the GUI thread as a page is.
+        std::optional<PreviewSnapshot> snapshot = files.ContentsSnapshot();
+        if (!snapshot)
+            return false;
+        PreviewRenders().Request(
+            std::move(*snapshot), [this, book, ready = std::move(ready)](const PreviewRendering& result) {
+                if (MainWin == nullptr || book.expired() || MainWin->Context().CurrentBook != book.lock())
+                    return;
+                PreviewFiles done(MainWin->Context(), pLibrary.get(), pPrompts);
+                done.Take(result, nullptr);
+                ready();
+            });
+        return true;
+    }
     const FolderRefPtr page = files.PageOfAddress(url);
     if (!page || !files.NeedNewPreviewFile(page.get(), *model.CurrentBook))
         return false;
     std::optional<PreviewSnapshot> snapshot = files.SnapshotFor(page);
     if (!snapshot)
         return false;
-    const std::weak_ptr<BookSettings> book = model.CurrentBook;
     PreviewRenders().Request(
         std::move(*snapshot), [this, page, book, ready = std::move(ready)](const PreviewRendering& result) {
             if (MainWin == nullptr || book.expired() || MainWin->Context().CurrentBook != book.lock())

@@ -1,14 +1,10 @@
 #include "export/PreviewFiles.h"
 
-#include "export/ContentsList.h"
-#include "export/ContentsStyles.h"
-#include "export/HomePage.h"
-#include "export/PagePreview.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UserPrompts.h"
 #include "html/HTMLUtils.h"
-#include "html/PageRendering.h"
 #include "model/BookSettings.h"
+#include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
@@ -158,6 +154,21 @@ bool IsContentsName(const QString& name)
 
 } // namespace
 
+bool PreviewFiles::IsContentsAddress(const QUrl& url)
+{
+    return IsContentsName(QFileInfo(url.toLocalFile()).fileName());
+}
+
+std::optional<PreviewSnapshot> PreviewFiles::ContentsSnapshot() const
+{
+    const QString folder = CurrentPreviewFolder();
+    if (!pModel.CurrentBook || !pModel.BookRef || folder.isEmpty())
+        return std::nullopt;
+    PreviewSnapshot snapshot = PreviewSnapshot::Take(pModel, pLibrary, nullptr, folder, kContentsFile);
+    snapshot.contents = true;
+    return snapshot;
+}
+
 FolderRefPtr PreviewFiles::PageOfAddress(const QUrl& url) const
 {
     const std::shared_ptr<BookSettings> book = pModel.CurrentBook;
@@ -193,7 +204,7 @@ std::optional<PreviewFiles::Page> PreviewFiles::PrepareHTMLPreview(const QUrl& u
         return std::nullopt;
     const QString path = url.toLocalFile();
     if (IsContentsName(QFileInfo(path).fileName())) {
-        if (!PrepareHTMLContentsPreview(folder))
+        if (renderPage && !PrepareHTMLContentsPreview(folder))
             return std::nullopt;
         return Page { 0, QStringLiteral("Contents") };
     }
@@ -211,29 +222,10 @@ std::optional<PreviewFiles::Page> PreviewFiles::PrepareHTMLPreview(const QUrl& u
 
 bool PreviewFiles::PrepareHTMLContentsPreview(const QString& previewFolder)
 {
-    const std::shared_ptr<BookSettings> book = pModel.CurrentBook;
-    if (!book || !pModel.BookRef)
+    if (!pModel.CurrentBook || !pModel.BookRef)
         return false;
-    HTMLUtils::RunState run;
-    run.BeginPreview(QStringLiteral(".html"));
-    const ConvertContext ctx = PagePreview::PageContext(run, pModel, pLibrary);
-    const PageRendering::PreviewContents contents = PagePreview::Contents(pModel, run);
-    const FolderRefPtr root = pModel.BookRef;
-    const HomePage::IndexPageConverter homePage = [&](const BookSettings&) {
-        return PageRendering::GetPreviewOrSingleSaveHTML(*book, root, true, ctx, contents);
-    };
-    const bool isCHM = Text::Equals(book->Target(), QStringLiteral("CHM (Windows HTML Viewer)"));
-    const OmittedPages none;
-    const ContentsRun in { pModel, run, none, previewFolder };
-    if (!HomePage::SaveHTMLIndex(in, book.get(), root.get(), book->CollapsedIndex, previewFolder, homePage)) {
-        pPrompts.myAlert(QStringLiteral("There was a problem creating the contents page preview."), true);
-        return false;
-    }
-    if (isCHM || book->CollapsedIndex) {
-        if (!ContentsStyles::SaveUpDownGIFs(QDir(previewFolder).filePath(QStringLiteral("images")))) {
-            pPrompts.myAlert(QStringLiteral("There was a problem saving GIF image files for the index page."), true);
-            return false;
-        }
-    }
-    return true;
+    const QList<PreviewRendering::Message> messages = PreviewRender::WriteContents(pModel, pLibrary, previewFolder);
+    for (const PreviewRendering::Message& message : messages)
+        pPrompts.myAlert(message.text, message.beep);
+    return messages.isEmpty();
 }

@@ -53,6 +53,11 @@ public:
     // folder, the preview folder), then the copy of what the rendering reads; nullopt (after a
     // message or a beep) when nothing is to be rendered.
     std::optional<PreviewSnapshot> SnapshotFor(const FolderRefPtr& page);
+    // The copy of what the contents page's writing reads, for a rendering elsewhere; nullopt
+    // without a book, its page tree or its preview folder.
+    std::optional<PreviewSnapshot> ContentsSnapshot() const;
+    // Whether a preview address names the contents page ("toc.html", or "toc.htm").
+    static bool IsContentsAddress(const QUrl& url);
     // Tells the writer what the page's rendering came to and keeps its Tidy messages; whether
     // the file was written.
     bool Take(const PreviewRendering& result, const FolderRefPtr& page);
@@ -60,10 +65,10 @@ public:
     const QStringList& TidyErrors() const { return pTidyErrors; }
     const FolderRef* RenderedPage() const { return pRendered.get(); }
 
-    // Before the viewer loads a preview address: renders the page it names when stale (unless
-    // renderPage is false: a rendering elsewhere has seen to it), or the contents every time. The
-    // page it names; nullopt when it names nothing of the book (after a message for a page) or
-    // nothing could be prepared.
+    // Before the viewer loads a preview address: renders the page it names when stale, or the
+    // contents every time (unless renderPage is false: a rendering elsewhere has seen to either).
+    // The page it names; nullopt when it names nothing of the book (after a message for a page)
+    // or nothing could be prepared.
     std::optional<Page> PrepareHTMLPreview(const QUrl& url, bool renderPage = true);
     // The page of the book a preview address names, without a message; null for the contents
     // and for addresses outside the preview folder.

@@ -1,6 +1,10 @@
 #include "export/PreviewSnapshot.h"
 
+#include "export/ContentsList.h"
+#include "export/ContentsStyles.h"
+#include "export/HomePage.h"
 #include "export/PagePreview.h"
+#include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
 #include "model/BookSettings.h"
@@ -141,12 +145,37 @@ PreviewSnapshot PreviewSnapshot::Take(const ModelContext& model, const LibrarySt
 
 namespace PreviewRender {
 
+QList<PreviewRendering::Message> WriteContents(
+    const ModelContext& model, const LibraryStore* library, const QString& previewFolder)
+{
+    const std::shared_ptr<BookSettings> book = model.CurrentBook;
+    if (!book || !model.BookRef)
+        return { { QStringLiteral("There was a problem creating the contents page preview."), true } };
+    HTMLUtils::RunState run;
+    run.BeginPreview(QStringLiteral(".html"));
+    const ConvertContext ctx = PagePreview::PageContext(run, model, library);
+    const PageRendering::PreviewContents contents = PagePreview::Contents(model, run);
+    const FolderRefPtr root = model.BookRef;
+    const HomePage::IndexPageConverter homePage = [&](const BookSettings&) {
+        return PageRendering::GetPreviewOrSingleSaveHTML(*book, root, true, ctx, contents);
+    };
+    const bool isCHM = Text::Equals(book->Target(), QStringLiteral("CHM (Windows HTML Viewer)"));
+    const OmittedPages none;
+    const ContentsRun in { model, run, none, previewFolder };
+    if (!HomePage::SaveHTMLIndex(in, book.get(), root.get(), book->CollapsedIndex, previewFolder, homePage))
+        return { { QStringLiteral("There was a problem creating the contents page preview."), true } };
+    if ((isCHM || book->CollapsedIndex)
+        && !ContentsStyles::SaveUpDownGIFs(QDir(previewFolder).filePath(QStringLiteral("images"))))
+        return { { QStringLiteral("There was a problem saving GIF image files for the index page."), true } };
+    return {};
+}
+
 PreviewRendering Render(const PreviewSnapshot& snapshot)
 {
     PreviewRendering result;
     result.pageId = snapshot.page ? snapshot.page->id : 0;
     const QString failed = QStringLiteral("There is a problem rendering HTML for the preview.");
-    if (!snapshot.book || !snapshot.page) {
+    if (!snapshot.book || (!snapshot.page && !snapshot.contents)) {
         result.messages.append({ failed, true });
         return result;
     }
@@ -166,6 +195,13 @@ PreviewRendering Render(const PreviewSnapshot& snapshot)
         model.expandPlaceholders = [library = snapshot.library](const QString& text, const BookSettings&) {
             return Placeholders::ExpandNamePlaceholders(text, library ? &library->PlaceholderDict : nullptr);
         };
+    }
+
+    if (snapshot.contents) {
+        result.messages = WriteContents(model, snapshot.library.get(), snapshot.previewFolder);
+        if (result.messages.isEmpty())
+            result.file = QDir(snapshot.previewFolder).filePath(snapshot.fileName);
+        return result;
     }
 
     HTMLUtils::RunState run;

@@ -30,6 +30,8 @@ struct PreviewSnapshot {
     QStringList documentFonts;
     QString sourceFolder;
     bool expandNamePlaceholders = false;
+    // The contents page rather than a page: written every time it is asked for, with no page.
+    bool contents = false;
     // Where the file goes, and under which name.
     QString previewFolder;
     QString fileName;
@@ -66,7 +68,12 @@ struct PreviewRendering {
 
 namespace PreviewRender {
 
-// Renders the snapshot's page into its preview file. Any thread; one snapshot at a time.
+// Renders the snapshot's page, or its contents page, into its preview file. Any thread; one
+// snapshot at a time.
 PreviewRendering Render(const PreviewSnapshot& snapshot);
+// Writes the contents page of the model's book into the preview folder and, for collapsible
+// contents, its marker pictures; what the writer is to be told, nothing when all was written.
+QList<PreviewRendering::Message> WriteContents(
+    const ModelContext& model, const LibraryStore* library, const QString& previewFolder);
 
 } // namespace PreviewRender

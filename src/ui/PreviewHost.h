@@ -13,8 +13,8 @@ class PreviewHost {
 public:
     virtual ~PreviewHost() = default;
 
-    // The page a preview address leads to (id 0: the contents, which is written now); nullopt
-    // when the address names nothing of the open book. A page whose file is stale is rendered by
+    // The page a preview address leads to (id 0: the contents); nullopt when the address names
+    // nothing of the open book. A page whose file is stale, and the contents, are written by
     // RenderForLoad first.
     struct Page {
         qint32 id = 0;
@@ -22,8 +22,9 @@ public:
     };
     virtual std::optional<Page> PrepareHTMLPreview(const QUrl& url) = 0;
     // Starts rendering the page of the address, off the GUI thread, when its preview file is
-    // stale; ready runs once it is written (or could not be), unless a newer rendering or preview
-    // came meanwhile. False when the page needs no rendering: the load goes on at once.
+    // stale, or the contents page every time; ready runs once it is written (or could not be),
+    // unless a newer rendering or preview came meanwhile. False when nothing needs rendering:
+    // the load goes on at once.
     virtual bool RenderForLoad(const QUrl& url, std::function<void()> ready) = 0;
     // The preview file of a page id (0: the contents page); empty when there is none. index:
     // whether the id is the book's index page.

@@ -4,20 +4,24 @@
 
 #include "foundation/BusyScope.h"
 #include "model/GlossaryEntry.h"
+#include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/prefs/winPrefs.h"
 #include "windows/project/BuildRunner.h"
+#include "windows/project/PageListContainer.h"
 #include "windows/reports/InfoReportWin.h"
 #include "windows/reports/LogWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 #include <atomic>
@@ -189,6 +193,43 @@ TEST_F(PrefsAndReportsAppTest, BookWideCommandsAreOffWhileABuildOrABookCommandRu
     EXPECT_EQ(enabledWhileAsking, QStringList());
     appPrompts.onAsk = nullptr;
     EXPECT_EQ(enabled(), commands);
+}
+
+// File > Import ZOV Page with a chapter selected: the page comes into that chapter, and the tree
+// still shows the chapter selected.
+TEST_F(PrefsAndReportsAppTest, ImportXMLPageAddsThePageToTheSelectedChapterWhichStaysSelected)
+{
+    const QString other = MakeBook(S("Other Book"));
+    StartApp({ book });
+    HierList& list = *Main().PageList();
+    Main().PageCont()->SetListIndex(list.FindRowByID(100000));
+    // The instruction comes first; the open dialog that follows is answered with the other book.
+    appPrompts.onAsk = [&](const QString& message) {
+        if (!message.startsWith(S("Select the Quillory Settings file")))
+            return;
+        QTimer::singleShot(0, &Main(), [other] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(other);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+    };
+    // Its pages as offered: Getting Started, Install, ...; Install is chosen.
+    appPrompts.queuedChoices = { 1 };
+    app->RouteCommand(&Main(), S("FileImportXMLPage"), -1);
+    appPrompts.onAsk = nullptr;
+
+    ASSERT_EQ(appPrompts.listPrompts, QStringList { S("Select XML file") });
+    const int chapter = list.FindRowByID(100000);
+    const FolderRefPtr node = list.RowTag(chapter);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->Count(), 3);
+    EXPECT_EQ(node->NthItem(2)->name, S("Install"));
+    EXPECT_GE(node->NthItem(2)->id, 100007);
+    EXPECT_EQ(list.ListIndex(), chapter);
+    const QItemSelectionModel* selection = Main().PageCont()->view()->selectionModel();
+    EXPECT_EQ(selection->currentIndex().row(), chapter);
+    EXPECT_TRUE(selection->isRowSelected(chapter));
 }
 
 TEST_F(PrefsAndReportsAppTest, EachBuildReportOpensItsOwnLogWindowAndTheSharedOneIsReused)

@@ -6,6 +6,7 @@
 #include "export/PreviewRenderQueue.h"
 #include "windows/preview/HTMLPreviewWin.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -52,6 +53,34 @@ TEST_F(PreviewRenderingTest, TheNewestPreviewAskedForIsTheOneShown)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
     EXPECT_EQ(app->PreviewWindow->Navigation().file, PreviewFile(100006)) << "the forced rendering came too late";
     EXPECT_EQ(QFileInfo(PreviewFile(100006)).lastModified(), written);
+}
+
+// A followed link to the contents writes them off the GUI thread, every time, and the load goes
+// on once they are written.
+TEST_F(PreviewRenderingTest, TheContentsAreWrittenOffTheGUIThreadBeforeTheirLoad)
+{
+    const QString toc = QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Preview/toc.html"));
+    const QUrl address = QUrl::fromLocalFile(toc);
+    int ready = 0;
+    ASSERT_TRUE(app->RenderForLoad(address, [&ready] { ++ready; }));
+    // The writing is the worker's: its end comes back through the event loop.
+    EXPECT_TRUE(app->PreviewRenders().Busy());
+    EXPECT_EQ(ready, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&ready] { return ready == 1; }, 30000));
+    EXPECT_TRUE(QFileInfo(toc).isFile());
+    EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'\n').toStdString();
+    // The load that follows names the contents and writes nothing more.
+    ASSERT_TRUE(QFile::remove(toc));
+    const auto page = app->PrepareHTMLPreview(address);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->id, 0);
+    EXPECT_EQ(page->title, QStringLiteral("Contents"));
+    EXPECT_FALSE(QFileInfo::exists(toc));
+
+    // Linked again, they are written again: the contents have no staleness test.
+    ASSERT_TRUE(app->RenderForLoad(address, [&ready] { ++ready; }));
+    ASSERT_TRUE(QTest::qWaitFor([&ready] { return ready == 2; }, 30000));
+    EXPECT_TRUE(QFileInfo(toc).isFile());
 }
 
 } // namespace

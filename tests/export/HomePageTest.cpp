@@ -251,14 +251,18 @@ TEST_F(HomePageTest, RefusesWithoutBookFoldersOrIndexPage)
     EXPECT_TRUE(QDir(dest).isEmpty());
 }
 
+// A preview has no home page text: the home page's own preview file is left as it was rendered,
+// never replaced by an empty one that would then count as current.
 TEST_F(HomePageTest, PreviewOfACHMBookWritesTheContentsPageOnly)
 {
     run.BeginPreview(QStringLiteral(".html"));
     book->Target(QStringLiteral("CHM (Windows HTML Viewer)"));
     book->AppleNavLinks = true;
     ASSERT_TRUE(Save(true));
-    EXPECT_TRUE(Exists("index.html"));
-    EXPECT_TRUE(Read("index.html").isEmpty());
+    EXPECT_FALSE(Exists("index.html"));
+    ASSERT_TRUE(TestSupport::WriteFile(Output(QStringLiteral("index.html")), "<p>Rendered home</p>"));
+    ASSERT_TRUE(Save(true));
+    EXPECT_EQ(Read("index.html"), QStringLiteral("<p>Rendered home</p>"));
     EXPECT_FALSE(Exists("tocstyles.css"));
 
     const QString toc = Read("toc.html");

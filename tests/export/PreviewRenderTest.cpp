@@ -98,6 +98,46 @@ TEST_F(PreviewRenderTest, WhatARenderingTellsComesBackForTheWriter)
     EXPECT_EQ(prompts.alerts, QStringList({ S("There is a problem previewing this file.") }));
 }
 
+// The contents page is written from its copy as a page is, and the load that follows its
+// writing writes nothing more on the GUI thread.
+TEST_F(PreviewRenderTest, TheContentsAreWrittenFromTheirCopy)
+{
+    const QUrl address = QUrl::fromLocalFile(Preview(S("toc.html")));
+    ASSERT_TRUE(PreviewFiles::IsContentsAddress(address));
+    EXPECT_TRUE(PreviewFiles::IsContentsAddress(QUrl::fromLocalFile(Preview(S("TOC.htm")))));
+    EXPECT_FALSE(PreviewFiles::IsContentsAddress(QUrl::fromLocalFile(Preview(S("100004.html")))));
+    std::optional<PreviewSnapshot> snapshot = files.ContentsSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(snapshot->contents);
+    EXPECT_EQ(snapshot->fileName, S("toc.html"));
+
+    const auto shown = files.PrepareHTMLPreview(address, false);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->id, 0);
+    EXPECT_EQ(shown->title, S("Contents"));
+    EXPECT_FALSE(QFileInfo::exists(Preview(S("toc.html")))) << "written by the rendering alone";
+
+    // The live tree goes on changing while the copy is written.
+    model.RefDict.Value(100004)->name = S("Renamed Meanwhile");
+    book->DB()->Close();
+    const PreviewRendering result = PreviewRender::Render(*snapshot);
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.value(0).text.toStdString();
+    ASSERT_TRUE(result.Written());
+    EXPECT_EQ(result.file, Preview(S("toc.html")));
+    EXPECT_EQ(result.pageId, 0);
+    const QString toc = QString::fromUtf8(TestSupport::ReadFile(result.file));
+    EXPECT_TRUE(toc.contains(S("100004.html"))) << toc.left(600).toStdString();
+    EXPECT_FALSE(toc.contains(S("Renamed Meanwhile")));
+
+    // A folder that cannot take the file: the writer is told, nothing is shown as written.
+    ASSERT_TRUE(QDir(snapshot->previewFolder).removeRecursively());
+    ASSERT_TRUE(TestSupport::WriteFile(snapshot->previewFolder, "not a folder"));
+    const PreviewRendering failed = PreviewRender::Render(*snapshot);
+    EXPECT_FALSE(failed.Written());
+    EXPECT_EQ(failed.messages,
+        QList<PreviewRendering::Message>({ { S("There was a problem creating the contents page preview."), true } }));
+}
+
 // A renderer that holds each rendering until the test lets it go, and notes what it rendered.
 class HeldRenderer {
 public:

@@ -360,6 +360,8 @@ void winMain::ImportXMLFolder()
     if (Building())
         return;
     RunBusy([this] { BookImport::ImportXMLFolder(pContext, [this] { return ChooseImportSettingsFile(); }); });
+    // The import selected a row of the reloaded list; the tree shows it.
+    ShowSelection();
 }
 
 void winMain::ImportXMLPage()
@@ -367,6 +369,7 @@ void winMain::ImportXMLPage()
     if (Building())
         return;
     RunBusy([this] { BookImport::ImportXMLPage(pContext, [this] { return ChooseImportSettingsFile(); }); });
+    ShowSelection();
 }
 
 void winMain::PerformBatchFileCheck()
