@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstring>
 
@@ -500,7 +501,8 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     const DictionaryPasses& tocPasses = hhcPasses ? *hhcPasses : pagePasses;
     const QString suffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
     const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
-    QStringList done;
+    // Folded, so that keys differing in letter case count as one.
+    QSet<QString> done;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (progress != nullptr)
             progress->ShowProgress(step, i, std::max<qsizetype>(pages.size() - 1, 1), QString());
@@ -514,9 +516,9 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
             errors.append(QStringLiteral("Invalid page file reference in ") + language + QStringLiteral(" folder."));
             continue;
         }
-        if (done.contains(target.key, Qt::CaseInsensitive))
+        if (done.contains(target.key.toCaseFolded()))
             continue;
-        done.append(target.key);
+        done.insert(target.key.toCaseFolded());
         if (target.key == QStringLiteral("toc"))
             errors += TranslateTOC(target.file, language, tocPasses, book);
         else
