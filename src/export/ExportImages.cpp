@@ -142,7 +142,7 @@ qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder)
     const QString extras = SafeFiles::SafeChildPath(srcFolder, QStringLiteral("extras"));
     if (extras.isEmpty() || !QFileInfo(extras).isDir() || !HoldsVisibleItem(extras))
         return 0;
-    return ExportFolders::CopyFolder(extras, targetFolder, QString(), SafeFiles::Sync::Deferred);
+    return ExportFolders::CopyFolder(extras, targetFolder, QString(), { {}, SafeFiles::Sync::Deferred });
 }
 
 qint32 CopyFileToExtrasFolder(const QString& file, const ModelContext& context, QString* copiedName)
