@@ -49,22 +49,30 @@ double Median(std::vector<double> values)
 class TimedProgress final : public Progress {
 public:
     TimedProgress() { pClock.start(); }
-    void ShowProgress(const QString&, qint64, qint64, const QString&) override
+    void ShowProgress(const QString& step, qint64 done, qint64, const QString&) override
     {
         const qint64 now = pClock.nsecsElapsed();
-        if (pReports > 0)
-            pLongest = std::max(pLongest, now - pLast);
+        const QString report = step + u' ' + QString::number(done);
+        if (pReports > 0 && now - pLast > pLongest) {
+            pLongest = now - pLast;
+            pLongestAfter = pLastReport;
+        }
         pLast = now;
+        pLastReport = report;
         ++pReports;
     }
     double LongestGapMs() const { return double(pLongest) / 1e6; }
     int Reports() const { return pReports; }
+    // The report the longest gap came after: its step and count.
+    QString LongestAfter() const { return pLongestAfter; }
 
 private:
     QElapsedTimer pClock;
     qint64 pLast = 0;
     qint64 pLongest = 0;
     int pReports = 0;
+    QString pLastReport;
+    QString pLongestAfter;
 };
 
 // The page file of the node with its text tagged as Auto-Generate Tags would tag it. False when
@@ -250,8 +258,9 @@ int main(int argc, char** argv)
     std::printf("translation file: %.2f s, %lld KB, %d progress reports, longest gap %.1f ms\n", fileSeconds,
         static_cast<long long>(QFileInfo(written).size() / 1024), fileProgress.Reports(), fileProgress.LongestGapMs());
     std::printf("web build for localization: %.1f s\n", buildSeconds);
-    std::printf("French applied: %.2f s, %d progress reports, longest gap %.1f ms, %lld problems\n", applySeconds,
-        applyProgress.Reports(), applyProgress.LongestGapMs(), static_cast<long long>(applied.errors.size()));
+    std::printf("French applied: %.2f s, %d progress reports, longest gap %.1f ms (after \"%s\"), %lld problems\n",
+        applySeconds, applyProgress.Reports(), applyProgress.LongestGapMs(),
+        applyProgress.LongestAfter().toUtf8().constData(), static_cast<long long>(applied.errors.size()));
     for (qsizetype i = 0; i < std::min<qsizetype>(applied.errors.size(), 5); ++i)
         std::printf("  %s\n", applied.errors.at(i).toUtf8().constData());
     return 0;

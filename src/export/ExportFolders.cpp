@@ -421,7 +421,7 @@ std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, co
     return ExportOutputFolders { dest, dest };
 }
 
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName)
+qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName, const CopyOptions& options)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
@@ -437,7 +437,7 @@ qint32 CopyFolder(const QString& source, const QString& destination, const QStri
         return 0;
     const QString target = SafeFiles::SafeChildPath(destination, newName.isEmpty() ? info.fileName() : newName);
     if (!info.isDir())
-        return !target.isEmpty() && CopyFileReplacing(source, target) ? 0 : 1;
+        return !target.isEmpty() && CopyFileReplacing(source, target, options.sync) ? 0 : 1;
 
     if (target.isEmpty())
         return -1;
@@ -445,35 +445,42 @@ qint32 CopyFolder(const QString& source, const QString& destination, const QStri
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
-        result += CopyFolder(source + u'/' + name, target, QString());
+        result += CopyFolder(source + u'/' + name, target, QString(), options);
+        if (options.afterEach)
+            options.afterEach();
         BusyScope::Yield();
     }
     return result;
 }
 
-qint32 CopyFolderContents(const QString& source, const QString& destination)
+qint32 CopyFolderContents(const QString& source, const QString& destination, const CopyOptions& options)
 {
     if (source.isEmpty() || !ItemExists(source) || destination.isEmpty())
         return -1;
     if (!IsRealFolder(QFileInfo(source)))
-        return CopyFolder(source, destination, QString());
+        return CopyFolder(source, destination, QString(), options);
     if (IsSameOrInside(Canonical(destination), Canonical(source)))
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {
         if (!name.startsWith(u'.'))
-            result += CopyFolder(source + u'/' + name, destination, QString());
+            result += CopyFolder(source + u'/' + name, destination, QString(), options);
+        if (options.afterEach)
+            options.afterEach();
         BusyScope::Yield();
     }
     return result;
 }
 
-bool CopyFileReplacing(const QString& source, const QString& destination)
+bool CopyFileReplacing(const QString& source, const QString& destination, SafeFiles::Sync sync)
 {
     // Only a regular file is copied: a FIFO among the extras would never end.
     QFile in;
     if (source.isEmpty() || destination.isEmpty() || !RegularFiles::Open(in, source))
         return false;
+    // In pieces, so that a movie among the extras is never held whole.
+    if (sync == SafeFiles::Sync::Deferred)
+        return SafeFiles::AtomicCopy(in, destination, sync);
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;

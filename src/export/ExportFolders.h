@@ -7,11 +7,13 @@
 #include "export/BuildRecord.h"
 #include "foundation/Progress.h"
 #include "foundation/UserPrompts.h"
+#include "platform/SafeFiles.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class BookSettings;
@@ -127,17 +129,27 @@ QString CreateTargetSubFolder(
 std::optional<ExportOutputFolders> ChooseOutputRoot(const BookSettings& book, const QString& destination,
     UserPrompts& prompts, Progress& progress, const QString& bundleLanguageFolder = {});
 
+// How a copy goes: afterEach, when set, runs after each item, so that a long copy can show it is
+// alive; sync says whether each file waits until it is on the disk (a copy the run that makes it
+// can make again need not).
+struct CopyOptions {
+    std::function<void()> afterEach;
+    SafeFiles::Sync sync = SafeFiles::Sync::ToDisk;
+};
+
 // Copies a file or a folder tree into destination (made when missing), under newName when it is
 // not empty, else under its own name. Hidden items and links are skipped; folder items are
 // copied in name order; an existing file of the same name is replaced. Returns -1 when the
 // source is missing or the destination cannot be had, otherwise the number of files not copied
 // (a sub-folder that cannot be made adds -1).
-qint32 CopyFolder(const QString& source, const QString& destination, const QString& newName);
+qint32 CopyFolder(
+    const QString& source, const QString& destination, const QString& newName, const CopyOptions& options = {});
 // The visible items of the source folder copied directly into destination; same result.
-qint32 CopyFolderContents(const QString& source, const QString& destination);
+qint32 CopyFolderContents(const QString& source, const QString& destination, const CopyOptions& options = {});
 
 // Copies one file through a temporary file and a rename; true when the copy is whole.
-bool CopyFileReplacing(const QString& source, const QString& destination);
+bool CopyFileReplacing(
+    const QString& source, const QString& destination, SafeFiles::Sync sync = SafeFiles::Sync::ToDisk);
 // As CopyFileReplacing; true when the copy has the source's length.
 bool DuplicateFile(const QString& source, const QString& destination);
 

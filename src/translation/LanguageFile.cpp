@@ -14,12 +14,14 @@
 #include "model/BookSettings.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
+#include "translation/DictionaryPasses.h"
 #include "translation/TranslationMarkup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstring>
 
@@ -39,7 +41,12 @@ std::optional<QString> ReadBytes(const QString& file)
     return QString::fromLatin1(in.readAll());
 }
 
-bool WriteBytes(const QString& file, const QString& bytes) { return SafeFiles::AtomicWrite(file, bytes.toLatin1()); }
+// The files written are copies of the build's output, which the next run makes again: none
+// waits for the disk.
+bool WriteBytes(const QString& file, const QString& bytes)
+{
+    return SafeFiles::AtomicWrite(file, bytes.toLatin1(), SafeFiles::Sync::Deferred);
+}
 
 // Text of a page file: escaped for where it goes, in the file's encoding, one character a byte.
 class PageEncoding {
@@ -83,50 +90,20 @@ private:
     bool pWindows1252 = false;
 };
 
-// Every exact occurrence of key in the text outside "<...>" replaced by value.
-QString ReplaceOutsideTags(const QString& text, const QString& key, const QString& value)
+// The contents and navigation-text entries, in their order, as bytes of the files they go
+// into: translations as element text, or as attribute values.
+DictionaryPasses PassesOf(const TranslationApplier::Translations* toc, const TranslationApplier::Translations* misc,
+    const PageEncoding& encoding, bool attributes)
 {
-    if (key.isEmpty() || !text.contains(key))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype lt = text.indexOf(u'<', at);
-        const qsizetype textEnd = lt < 0 ? text.size() : lt;
-        QString run = text.mid(at, textEnd - at);
-        run.replace(key, value);
-        out += run;
-        if (lt < 0)
-            break;
-        const qsizetype gt = text.indexOf(u'>', lt);
-        const qsizetype tagEnd = gt < 0 ? text.size() : gt + 1;
-        out += QStringView(text).mid(lt, tagEnd - lt);
-        at = tagEnd;
-    }
-    return out;
-}
-
-// Every name value of contents.hhc ("<param name="Name" value="...">") that equals key.
-QString ReplaceHHCNames(const QString& text, const QString& key, const QString& value)
-{
-    static const QRegularExpression param(
-        QStringLiteral(R"re((<param\s+name\s*=\s*"Name"\s+value\s*=\s*")([^"]*)("))re"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (key.isEmpty() || !text.contains(key))
-        return text;
-    QString out;
-    qsizetype copied = 0;
-    for (auto it = param.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(2) != key)
+    std::vector<DictionaryPasses::Entry> entries;
+    for (const TranslationApplier::Translations* dict : { toc, misc }) {
+        if (dict == nullptr)
             continue;
-        out += QStringView(text).mid(copied, m.capturedStart(2) - copied);
-        out += value;
-        copied = m.capturedEnd(2);
+        for (const auto& [original, translation] : *dict)
+            entries.emplace_back(
+                encoding.Bytes(original), attributes ? encoding.Attribute(translation) : encoding.Text(translation));
     }
-    out += QStringView(text).mid(copied);
-    return out;
+    return DictionaryPasses(std::move(entries));
 }
 
 // A meta tag's content value: from after its opening quote up to the quote before "/>".
@@ -260,36 +237,8 @@ PageTarget TargetOf(const QString& attribute, const BookSettings& book, const QS
     return target;
 }
 
-} // namespace
-
-namespace TranslationApplier {
-
-QString LanguageName(const QString& languageFile)
-{
-    return Text::ReplaceFirst(QFileInfo(languageFile).fileName(), kLanguageExtension, QString());
-}
-
-Translations BuildTOCTranslationsDict(pugi::xml_node data, QStringList& errors, const QString& language)
-{
-    const QString in = QStringLiteral(" in ") + language + QStringLiteral(" folder.");
-    return BuildDict(data, errors, language,
-        { "toc", QStringLiteral("Couldn't build TOC listings."), QStringLiteral("Couldn't create TOC listings") + in,
-            QStringLiteral("Error accessing text value for TOC section "),
-            QStringLiteral("Couldn't access original value for \"toc\" listing: ") });
-}
-
-Translations BuildMiscTranslationsDict(pugi::xml_node data, QStringList& errors, const QString& language)
-{
-    const QString in = QStringLiteral(" in ") + language + QStringLiteral(" folder.");
-    return BuildDict(data, errors, language,
-        { "Miscellaneous", QStringLiteral("Couldn't build \"Miscellaneous\" listings") + in,
-            QStringLiteral("Couldn't create \"Miscellaneous\" listings") + in,
-            QStringLiteral("Error accessing text value for \"Miscellaneous\" section "),
-            QStringLiteral("Couldn't access original value for \"Miscellaneous\" listing: ") });
-}
-
-QStringList ApplyTranslationToTOC(const QString& file, const QString& language, const Translations* toc,
-    const Translations* misc, const BookSettings& book)
+QStringList TranslateTOC(
+    const QString& file, const QString& language, const DictionaryPasses& passes, const BookSettings& book)
 {
     QStringList messages;
     if (file.isEmpty()) {
@@ -309,75 +258,15 @@ QStringList ApplyTranslationToTOC(const QString& file, const QString& language, 
             QStringLiteral("Can't read file ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder."));
         return messages;
     }
-    const bool chm = IsCHM(book);
-    const PageEncoding encoding(book, chm);
-    for (const Translations* dict : { toc, misc }) {
-        if (dict == nullptr)
-            continue;
-        for (const auto& [original, translation] : *dict) {
-            if (chm) {
-                *text = ReplaceHHCNames(*text, encoding.Bytes(original), encoding.Attribute(translation));
-            } else {
-                const QString key = u'>' + encoding.Bytes(original) + u'<';
-                text->replace(key, u'>' + encoding.Text(translation) + u'<');
-            }
-        }
-    }
+    *text = IsCHM(book) ? passes.HHCNames(*text) : passes.BetweenTags(*text);
     if (!WriteBytes(file, *text))
         messages.append(QStringLiteral("Can't write changes to file ") + name + QStringLiteral(" in ") + language
             + QStringLiteral(" folder"));
     return messages;
 }
 
-void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QString& language,
-    const QString& languageFolder, QStringList& errors, const MSLocaleTable& locales)
-{
-    if (languageFolder.isEmpty() || !QFileInfo(languageFolder).isDir()) {
-        errors.append(QStringLiteral("Invalid folder reference for ") + language + QStringLiteral(" folder."));
-        return;
-    }
-    const QString name = book.Title() + QStringLiteral(" HHP File.hhp");
-    const QString file = SafeFiles::SafeChildPath(languageFolder, name);
-    if (file.isEmpty()) {
-        errors.append(QStringLiteral("Invalid file reference in ") + language + QStringLiteral(" folder."));
-        return;
-    }
-    const QFileInfo info(file);
-    if (!info.exists() || info.isSymLink()) {
-        errors.append(
-            QStringLiteral("Missing file: ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
-        return;
-    }
-    std::optional<QString> text = info.isFile() ? ReadBytes(file) : std::nullopt;
-    if (!text) {
-        errors.append(
-            QStringLiteral("Can't read file ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder."));
-        return;
-    }
-    const int at = Text::InStr(*text, QStringLiteral("Language=0x"));
-    if (at == 0) {
-        errors.append(QStringLiteral("Couldn't find language tag in file ") + name + QStringLiteral(" of ") + language
-            + QStringLiteral(" folder."));
-        return;
-    }
-    const QString locale = locales.FirstLocaleMatch(language);
-    if (locale.isEmpty()) {
-        errors.append(QStringLiteral("Couldn't find locale tag for ") + name + QStringLiteral(" file in ") + language
-            + QStringLiteral(" folder."));
-        return;
-    }
-    const int lineEnd = Text::InStrExact(at, *text, QStringLiteral("\r\n"));
-    if (lineEnd == 0)
-        return;
-    text->replace(at - 1, lineEnd - at,
-        QStringLiteral("Language=0x") + QString::fromLatin1(Windows1252::WithReplacement(locale, '?')));
-    if (!WriteBytes(file, *text))
-        errors.append(QStringLiteral("Couldn't write locale flag changes to ") + name + QStringLiteral(" file in ")
-            + language + QStringLiteral(" folder."));
-}
-
-QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node page, const QString& file,
-    const QString& language, const Translations* toc, const Translations* misc)
+QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const QString& file, const QString& language,
+    const DictionaryPasses& passes)
 {
     QStringList messages;
     const QString suffix = IsCHM(book) ? QStringLiteral(".htm") : QStringLiteral(".html");
@@ -468,12 +357,7 @@ QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node p
             }
         }
     }
-    for (const Translations* dict : { toc, misc }) {
-        if (dict == nullptr)
-            continue;
-        for (const auto& [original, translation] : *dict)
-            *text = ReplaceOutsideTags(*text, encoding.Bytes(original), encoding.Text(translation));
-    }
+    *text = passes.OutsideTags(*text);
     if (!description.trimmed().isEmpty())
         ReplaceMetaContent(*text, QStringLiteral("description"), encoding.Attribute(description));
     const QString joined = keywords.join(u' ');
@@ -484,6 +368,94 @@ QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node p
         messages.append(QStringLiteral("Can't write changes to file ") + fileName + QStringLiteral(" in ") + language
             + QStringLiteral(" folder"));
     return messages;
+}
+
+} // namespace
+
+namespace TranslationApplier {
+
+QString LanguageName(const QString& languageFile)
+{
+    return Text::ReplaceFirst(QFileInfo(languageFile).fileName(), kLanguageExtension, QString());
+}
+
+Translations BuildTOCTranslationsDict(pugi::xml_node data, QStringList& errors, const QString& language)
+{
+    const QString in = QStringLiteral(" in ") + language + QStringLiteral(" folder.");
+    return BuildDict(data, errors, language,
+        { "toc", QStringLiteral("Couldn't build TOC listings."), QStringLiteral("Couldn't create TOC listings") + in,
+            QStringLiteral("Error accessing text value for TOC section "),
+            QStringLiteral("Couldn't access original value for \"toc\" listing: ") });
+}
+
+Translations BuildMiscTranslationsDict(pugi::xml_node data, QStringList& errors, const QString& language)
+{
+    const QString in = QStringLiteral(" in ") + language + QStringLiteral(" folder.");
+    return BuildDict(data, errors, language,
+        { "Miscellaneous", QStringLiteral("Couldn't build \"Miscellaneous\" listings") + in,
+            QStringLiteral("Couldn't create \"Miscellaneous\" listings") + in,
+            QStringLiteral("Error accessing text value for \"Miscellaneous\" section "),
+            QStringLiteral("Couldn't access original value for \"Miscellaneous\" listing: ") });
+}
+
+QStringList ApplyTranslationToTOC(const QString& file, const QString& language, const Translations* toc,
+    const Translations* misc, const BookSettings& book)
+{
+    const bool chm = IsCHM(book);
+    return TranslateTOC(file, language, PassesOf(toc, misc, PageEncoding(book, chm), chm), book);
+}
+
+QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node page, const QString& file,
+    const QString& language, const Translations* toc, const Translations* misc)
+{
+    return TranslatePage(book, page, file, language, PassesOf(toc, misc, PageEncoding(book, false), false));
+}
+
+void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QString& language,
+    const QString& languageFolder, QStringList& errors, const MSLocaleTable& locales)
+{
+    if (languageFolder.isEmpty() || !QFileInfo(languageFolder).isDir()) {
+        errors.append(QStringLiteral("Invalid folder reference for ") + language + QStringLiteral(" folder."));
+        return;
+    }
+    const QString name = book.Title() + QStringLiteral(" HHP File.hhp");
+    const QString file = SafeFiles::SafeChildPath(languageFolder, name);
+    if (file.isEmpty()) {
+        errors.append(QStringLiteral("Invalid file reference in ") + language + QStringLiteral(" folder."));
+        return;
+    }
+    const QFileInfo info(file);
+    if (!info.exists() || info.isSymLink()) {
+        errors.append(
+            QStringLiteral("Missing file: ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
+        return;
+    }
+    std::optional<QString> text = info.isFile() ? ReadBytes(file) : std::nullopt;
+    if (!text) {
+        errors.append(
+            QStringLiteral("Can't read file ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder."));
+        return;
+    }
+    const int at = Text::InStr(*text, QStringLiteral("Language=0x"));
+    if (at == 0) {
+        errors.append(QStringLiteral("Couldn't find language tag in file ") + name + QStringLiteral(" of ") + language
+            + QStringLiteral(" folder."));
+        return;
+    }
+    const QString locale = locales.FirstLocaleMatch(language);
+    if (locale.isEmpty()) {
+        errors.append(QStringLiteral("Couldn't find locale tag for ") + name + QStringLiteral(" file in ") + language
+            + QStringLiteral(" folder."));
+        return;
+    }
+    const int lineEnd = Text::InStrExact(at, *text, QStringLiteral("\r\n"));
+    if (lineEnd == 0)
+        return;
+    text->replace(at - 1, lineEnd - at,
+        QStringLiteral("Language=0x") + QString::fromLatin1(Windows1252::WithReplacement(locale, '?')));
+    if (!WriteBytes(file, *text))
+        errors.append(QStringLiteral("Couldn't write locale flag changes to ") + name + QStringLiteral(" file in ")
+            + language + QStringLiteral(" folder."));
 }
 
 QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QString& languageFile,
@@ -522,9 +494,15 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     const Translations misc = BuildMiscTranslationsDict(data, miscErrors, language);
     errors += miscErrors;
 
+    // Prepared once for every file of the language.
+    const DictionaryPasses pagePasses = PassesOf(&toc, &misc, PageEncoding(book, false), false);
+    const std::optional<DictionaryPasses> hhcPasses
+        = chm ? std::optional(PassesOf(&toc, &misc, PageEncoding(book, true), true)) : std::nullopt;
+    const DictionaryPasses& tocPasses = hhcPasses ? *hhcPasses : pagePasses;
     const QString suffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
     const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
-    QStringList done;
+    // Folded, so that keys differing in letter case count as one.
+    QSet<QString> done;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (progress != nullptr)
             progress->ShowProgress(step, i, std::max<qsizetype>(pages.size() - 1, 1), QString());
@@ -538,18 +516,18 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
             errors.append(QStringLiteral("Invalid page file reference in ") + language + QStringLiteral(" folder."));
             continue;
         }
-        if (done.contains(target.key, Qt::CaseInsensitive))
+        if (done.contains(target.key.toCaseFolded()))
             continue;
-        done.append(target.key);
+        done.insert(target.key.toCaseFolded());
         if (target.key == QStringLiteral("toc"))
-            errors += ApplyTranslationToTOC(target.file, language, &toc, &misc, book);
+            errors += TranslateTOC(target.file, language, tocPasses, book);
         else
-            errors += ApplyTranslationToOneFile(book, pages.at(i), target.file, language, &toc, &misc);
+            errors += TranslatePage(book, pages.at(i), target.file, language, pagePasses);
     }
     return errors;
 }
 
-void RemoveTranslationTags(const QString& item, const QString& pageSuffix)
+void RemoveTranslationTags(const QString& item, const QString& pageSuffix, const std::function<void()>& afterEach)
 {
     const QFileInfo info(item);
     if (item.isEmpty() || !info.exists() || info.isSymLink())
@@ -563,13 +541,15 @@ void RemoveTranslationTags(const QString& item, const QString& pageSuffix)
         const QString stripped = Globals::StripHTMLTranslationTags(*text);
         if (stripped != *text)
             WriteBytes(item, stripped);
+        if (afterEach)
+            afterEach();
         return;
     }
     if (!info.isDir())
         return;
     const QFileInfoList children = QDir(item).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& child : children)
-        RemoveTranslationTags(child.absoluteFilePath(), pageSuffix);
+        RemoveTranslationTags(child.absoluteFilePath(), pageSuffix, afterEach);
 }
 
 } // namespace TranslationApplier

@@ -13,7 +13,10 @@
 #include "platform/SafeFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -97,6 +100,28 @@ QString RemoveTree(const QString& item, const BuildRecord& record)
     return {};
 }
 
+// Shows the step again now and then while a long copy or clean-up runs, so that its display
+// keeps moving; nothing without a progress display.
+std::function<void()> KeepShowing(Progress* progress, const QString& step)
+{
+    if (progress == nullptr)
+        return {};
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [progress, step, clock] {
+        if (clock->elapsed() < 100)
+            return;
+        clock->restart();
+        progress->ShowProgress(step, 0, 0, QString());
+    };
+}
+
+// The run's copies: the next build or run makes them again, so no file waits for the disk.
+ExportFolders::CopyOptions Copying(Progress* progress, const QString& step)
+{
+    return { KeepShowing(progress, step), SafeFiles::Sync::Deferred };
+}
+
 bool Cancelled(const ApplyTranslationsParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
 } // namespace
@@ -166,18 +191,23 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
         return result;
     };
 
+    // The base folder's copy is the first language's copying.
+    const QString firstStep = QStringLiteral("Copying language files and folders for ") + LanguageName(files.first());
+    if (params.progress != nullptr)
+        params.progress->ShowProgress(firstStep, 0, 0, QString());
+    const ExportFolders::CopyOptions baseCopy = Copying(params.progress, firstStep);
     if (QFileInfo::exists(baseFolder)) {
         // A later run: the base output is made again from the base folder.
         if (const QString problem = RemoveTree(layout.htmlFolder, previous); !problem.isEmpty()) {
             prompts.myAlert(problem, true);
             return finish();
         }
-        if (ExportFolders::CopyFolderContents(baseFolder, layout.htmlFolder) != 0) {
+        if (ExportFolders::CopyFolderContents(baseFolder, layout.htmlFolder, baseCopy) != 0) {
             prompts.myAlert(kBaseCopyBack, true);
             return finish();
         }
     } else {
-        const qint32 failed = ExportFolders::CopyFolderContents(layout.htmlFolder, baseFolder);
+        const qint32 failed = ExportFolders::CopyFolderContents(layout.htmlFolder, baseFolder, baseCopy);
         if (failed != 0) {
             prompts.myAlert(failed < 0 ? kNoBaseFolder
                                        : QStringLiteral("There was a problem copying ") + QString::number(failed)
@@ -196,9 +226,9 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
                 + QStringLiteral(" language file. Translating all its files was aborted."));
             continue;
         }
+        const QString step = QStringLiteral("Copying language files and folders for ") + language;
         if (params.progress != nullptr)
-            params.progress->ShowProgress(
-                QStringLiteral("Copying language files and folders for ") + language, 0, 0, QString());
+            params.progress->ShowProgress(step, 0, 0, QString());
         if (!IsRealFolder(layout.languageRoot)) {
             prompts.myAlert(kNoLanguageFolder, true);
             return finish();
@@ -221,7 +251,7 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
             prompts.myAlert(kNoLanguageFolder, true);
             return finish();
         }
-        if (ExportFolders::CopyFolderContents(baseFolder, languageFolder) < 0) {
+        if (ExportFolders::CopyFolderContents(baseFolder, languageFolder, Copying(params.progress, step)) < 0) {
             prompts.myAlert(QStringLiteral("There was a problem copying the files for the \"") + language
                     + QStringLiteral("\" folder.\n\nYou may want to make sure you have exported HTML for this Help "
                                      "book and try again."),
@@ -230,11 +260,15 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
         }
         result.errors += ApplyTranslationForOneLanguage(*book, file, languageFolder, params.locales, params.progress);
     }
-    if (params.progress != nullptr)
-        params.progress->EndProgress();
     result.completed = true;
     if (result.errors.isEmpty()) {
-        RemoveTranslationTags(layout.htmlFolder, IsCHM(*book) ? QStringLiteral(".htm") : QStringLiteral(".html"));
+        // The last language's step stays up while the base output loses its markers.
+        const QString lastStep
+            = QStringLiteral("Applying translations to ") + LanguageName(files.last()) + QStringLiteral(" files");
+        if (params.progress != nullptr)
+            params.progress->ShowProgress(lastStep, 0, 0, QString());
+        RemoveTranslationTags(layout.htmlFolder, IsCHM(*book) ? QStringLiteral(".htm") : QStringLiteral(".html"),
+            KeepShowing(params.progress, lastStep));
         finish();
         prompts.myAlert(kComplete, false);
         return result;

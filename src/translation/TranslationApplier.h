@@ -84,7 +84,8 @@ QStringList ApplyTranslationToTOC(const QString& file, const QString& language, 
 void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QString& language,
     const QString& languageFolder, QStringList& errors, const MSLocaleTable& locales);
 
-// The translation markers removed from every visible page file of the tree.
-void RemoveTranslationTags(const QString& item, const QString& pageSuffix);
+// The translation markers removed from every visible page file of the tree; afterEach, when
+// set, runs after each file.
+void RemoveTranslationTags(const QString& item, const QString& pageSuffix, const std::function<void()>& afterEach = {});
 
 } // namespace TranslationApplier

@@ -13,6 +13,7 @@
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/reports/LogWindow.h"
 #include "windows/settings/FontSettingsBookContainer.h"
 #include "windows/settings/winSettings.h"
 #include "windows/translation/BaseLanguageSettings.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -172,6 +174,48 @@ TEST_F(TranslationAppTest, AWriterMakesATranslationFileAndAppliesALanguageFile)
     const QString english = BuiltPage(QStringLiteral("English"));
     EXPECT_TRUE(english.contains(QStringLiteral("Good morning")));
     EXPECT_FALSE(english.contains(QStringLiteral("<!--str-")));
+}
+
+TEST_F(TranslationAppTest, ALanguageFilesErrorsShowInTheSharedLogWindow)
+{
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    Main().show();
+    Command(&Main(), MenuCommands::kFileExport);
+    ASSERT_TRUE(WaitForEnd());
+    // A run the page has no marker for, and a page the book does not have.
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(QStringLiteral("French.zolf")),
+        "<root><data><page page=\"100006\"><section section=\"7\">Bonjour</section></page>"
+        "<page page=\"123456\"><section section=\"1\">Salut</section></page></data></root>"));
+
+    appPrompts.asked.clear();
+    WhenDialogShows<TranslationWin>([&](TranslationWin& dialog) {
+        dialog.SetFolder(languages);
+        dialog.btns()->OKBtn()->click();
+    });
+    Command(&Main(), MenuCommands::kTranslationApplyTranslations);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(
+        appPrompts.asked, QStringList { QStringLiteral("Would you like to review a report of translation errors?") });
+    QTRY_VERIFY(app->SharedLog != nullptr && app->SharedLog->isVisible());
+    LogWindow* log = app->SharedLog;
+    EXPECT_EQ(log->windowTitle(), TranslationApplier::kReportTitle);
+    EXPECT_EQ(log->logFld->toPlainText(),
+        QStringLiteral("Couldn't find start tag for section 7 in page 100006 for French\n"
+                       "Missing file: 123456.html in French folder"));
+    SavePicture(log, QStringLiteral("LogWindow-translation"));
+
+    // A second run with the errors not reviewed leaves the window as it was.
+    appPrompts.confirmAnswer = false;
+    log->DisplayContentsWithTitle({ QStringLiteral("earlier") }, QStringLiteral("Log"));
+    WhenDialogShows<TranslationWin>([&](TranslationWin& dialog) {
+        dialog.SetFolder(languages);
+        dialog.btns()->OKBtn()->click();
+    });
+    Command(&Main(), MenuCommands::kTranslationApplyTranslations);
+    ASSERT_TRUE(WaitForEnd());
+    QApplication::processEvents();
+    EXPECT_EQ(log->logFld->toPlainText(), QStringLiteral("earlier"));
 }
 
 TEST_F(TranslationAppTest, CancelledDialogAppliesNothingAndNoBaseLanguageIsTold)

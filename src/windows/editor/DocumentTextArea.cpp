@@ -95,6 +95,11 @@ CharStyle DocumentTextArea::SelStyle() const
     return StyledTextFormat::StyleOf(format, pDocument->defaultFont());
 }
 
+// The document's edit block: its layout hears of the changes when the outermost block ends.
+void DocumentTextArea::BeginChanges() { QTextCursor(pDocument).beginEditBlock(); }
+
+void DocumentTextArea::EndChanges() { QTextCursor(pDocument).endEditBlock(); }
+
 void DocumentTextArea::MergeFormat(const QTextCharFormat& format)
 {
     QTextCursor cursor = Cursor();

@@ -41,6 +41,8 @@ public:
     void InsertRTF(const QString& rtf) override;
 
     QList<StyleRun> StyleRuns() const override;
+    void BeginChanges() override;
+    void EndChanges() override;
 
     // Qt's separators as the page counts them: U+2029, U+2028 and LF read as CR.
     static QString ToPageText(QString text);

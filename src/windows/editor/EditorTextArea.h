@@ -59,4 +59,26 @@ public:
 
     // Runs of one look covering the whole text, in order.
     virtual QList<StyleRun> StyleRuns() const = 0;
+
+    // Changes made between the two are laid out once, at the end: many small ones in a row,
+    // such as colouring every tag of a page, would otherwise lay out the text again each time.
+    // They nest.
+    virtual void BeginChanges() = 0;
+    virtual void EndChanges() = 0;
+};
+
+// BeginChanges for as long as it lives.
+class ChangeBatch {
+public:
+    explicit ChangeBatch(EditorTextArea& area)
+        : pArea(area)
+    {
+        pArea.BeginChanges();
+    }
+    ~ChangeBatch() { pArea.EndChanges(); }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+private:
+    EditorTextArea& pArea;
 };

@@ -148,6 +148,7 @@ void EditorTranslationTags::ParseFieldForTranslationTags()
         = tagColorText ? tagColorText() : Preferences::StringValue(PreferenceKeys::kTranslationTagColor, QString());
     const Color colour = PageMarkup::TranslationTagColor(colourText);
     const IgnoreScope ignore(pContext.state);
+    const ChangeBatch batch(area);
     const int selStart = area.SelStart();
     const int selLength = area.SelLength();
     const int length = int(text.size());

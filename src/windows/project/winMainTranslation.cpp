@@ -9,6 +9,7 @@
 #include "rtf/SaveRTFThread.h"
 #include "translation/TranslationApplier.h"
 #include "translation/TranslationFile.h"
+#include "ui/ReportsHost.h"
 #include "ui/TranslationHost.h"
 #include "windows/project/BuildRunner.h"
 
@@ -66,8 +67,10 @@ void winMain::ApplyTranslations(const QString& folder)
     const std::shared_ptr<BookSettings> book = CurrentBook();
     auto locales = std::make_shared<MSLocaleTable>(MSLocaleTable::Load(Globals::ResourcesFolder()));
     QPointer<winMain> window(this);
+    ReportsHost* reports = pReports;
     const bool started = pBuild->StartJob(QStringLiteral("ApplyTranslations"),
-        [book, folder, locales, window](UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel) {
+        [book, folder, locales, window, reports](
+            UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel) {
             ApplyTranslationsParams params;
             params.book = book.get();
             params.folder = folder;
@@ -84,9 +87,14 @@ void winMain::ApplyTranslations(const QString& folder)
                     },
                     Qt::QueuedConnection);
             };
-            // Until a report window exists, the report is a message.
-            params.showReport = [&prompts](const QStringList& lines, const QString& title) {
-                prompts.myAlert(title + QStringLiteral("\n\n") + lines.join(u'\n'), false);
+            // The shared log window, on the application's thread; the job does not wait for it.
+            params.showReport = [reports, &prompts](const QStringList& lines, const QString& title) {
+                if (reports == nullptr) {
+                    prompts.myAlert(title + QStringLiteral("\n\n") + lines.join(u'\n'), false);
+                    return;
+                }
+                QMetaObject::invokeMethod(
+                    qApp, [reports, lines, title] { reports->ShowSharedLog(lines, title); }, Qt::QueuedConnection);
             };
             TranslationApplier::ApplyTranslations(params);
         });

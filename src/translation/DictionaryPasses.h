@@ -1,0 +1,68 @@
+#pragma once
+
+// The contents and navigation-text dictionaries of a language file put into a book's files. The
+// result is that of replacing every entry's original in turn, entry after entry in the
+// dictionaries' order, each over the whole text: so a translation that holds a later entry's
+// original is translated again, and of names that contain each other the entry that comes first
+// wins. Done that way, a book of N pages with N page names costs N × N passes over its pages;
+// here each text is read once and only the entries found in it are applied.
+//
+// Entries come as bytes of the file they go into, one character a byte. Translations are escaped
+// for where they go: they hold no "<" or ">", and for HHCNames no double quote either, so that
+// putting one in never moves a tag.
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+class DictionaryPasses {
+public:
+    // Original and translation.
+    using Entry = std::pair<QString, QString>;
+
+    explicit DictionaryPasses(std::vector<Entry> entries);
+
+    // A page: every original in the text between tags ("<" up to the next ">") replaced, never
+    // inside a tag.
+    QString OutsideTags(const QString& text) const;
+    // The contents page: every original standing alone between ">" and "<" (a link's text).
+    QString BetweenTags(const QString& text) const;
+    // An HTML Help contents file: every value of a name parameter (<param name="Name"
+    // value="...">) that is an original.
+    QString HHCNames(const QString& text) const;
+
+    const std::vector<Entry>& Entries() const { return pEntries; }
+
+private:
+    struct Node {
+        // Children by character, sorted.
+        std::vector<std::pair<char16_t, std::int32_t>> next;
+        std::int32_t fail = 0;
+        // The nearest node down the fail links that ends an original, or -1.
+        std::int32_t output = -1;
+        // The entries whose original ends here, in order.
+        std::vector<std::int32_t> entries;
+    };
+
+    std::int32_t Child(std::int32_t node, char16_t c) const;
+    // Adds to found the entries after `after` whose originals occur in text[from, to).
+    void Find(
+        const QString& text, qsizetype from, qsizetype to, std::int32_t after, std::set<std::int32_t>& found) const;
+    // One run of text outside tags with the entries applied.
+    QString ApplyToRun(QString run) const;
+    // Every value whose span is given, with the entries applied to it as a whole.
+    QString ApplyToValues(const QString& text, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
+        std::size_t first, std::size_t last) const;
+    // The value after the chain of entries from first to last (exclusive) that match it in turn.
+    QString Chain(const QString& value, std::size_t first, std::size_t last) const;
+
+    std::vector<Entry> pEntries;
+    // The entries of each non-empty original, in order.
+    QHash<QString, std::vector<std::int32_t>> pByOriginal;
+    std::vector<Node> pNodes;
+    qsizetype pLongest = 0;
+};
