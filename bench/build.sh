@@ -11,7 +11,9 @@
 # (configure with -DQUILLORY_BENCH=ON; default /tmp/build-bench). WORK_DIR keeps the books
 # between runs (default /tmp/quillory-bench). SIZES and TARGETS override the defaults
 # ("1000 10000", "web apple chm"); CPU picks the core of the one-core builds (default 0);
-# JOBS the workers of the all-core builds (default: the cores); SPHINX=0 skips Sphinx.
+# JOBS the workers of the all-core builds (default: the cores); CPUS pins the all-core builds
+# and Sphinx's processes to those cores (a taskset list such as 10-14; default unpinned);
+# SPHINX=0 skips Sphinx.
 set -euo pipefail
 
 build_dir=${1:-/tmp/build-bench}
@@ -33,7 +35,9 @@ mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export QT_QPA_PLATFORM=offscreen
 one_core=(taskset -c "$cpu")
-command -v taskset >/dev/null || one_core=()
+all_cores=()
+[ -n "${CPUS:-}" ] && all_cores=(taskset -c "$CPUS")
+command -v taskset >/dev/null || { one_core=(); all_cores=(); }
 
 # The value of a /usr/bin/time -v line.
 field() { grep -F "$1" "$2" | head -n1 | sed 's/.*: //'; }
@@ -67,7 +71,7 @@ for size in $sizes; do
     for j in 1 "$jobs"; do
       out=$work/out-$size-$target-$j
       rm -rf "$out"
-      pin=()
+      pin=("${all_cores[@]}")
       [ "$j" = 1 ] && pin=("${one_core[@]}")
       name=$size-$target-$j
       read -r wall cpu_s peak_mb status < <(timed "$work/time-$name.log" "$work/build-$name.out" "$work/build-$name.err" \
@@ -103,7 +107,7 @@ if [ "${SPHINX:-1}" != 0 ] && command -v sphinx-build >/dev/null; then
     fi
     for j in 1 "$jobs"; do
       rm -rf "$work/sphinx-out-$size-$j"
-      pin=()
+      pin=("${all_cores[@]}")
       [ "$j" = 1 ] && pin=("${one_core[@]}")
       read -r wall cpu_s peak_mb status < <(timed "$work/time-sphinx-$size-$j.log" "$work/sphinx-$size-$j.log" \
         "$work/sphinx-$size-$j.err" "${pin[@]}" sphinx-build -q -b html -j "$j" "$project" "$work/sphinx-out-$size-$j")

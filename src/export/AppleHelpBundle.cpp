@@ -199,7 +199,7 @@ bool SaveAppleIconFile(const BookSettings& book, const QString& outputRoot, cons
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     const QString target = SafeFiles::SafeChildPath(folder, QFileInfo(icon).fileName());
-    return !target.isEmpty() && ExportFolders::CopyFileReplacing(icon, target);
+    return !target.isEmpty() && ExportFolders::CopyFileReplacing(icon, target, SafeFiles::Sync::Deferred);
 }
 
 HelpIndexTarget HelpIndexLocation(

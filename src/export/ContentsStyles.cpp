@@ -84,7 +84,7 @@ bool SaveTOCStyleFile(const QString& cssText, const QString& folder, const QStri
         return false;
     if (Text::Equals(fileName, QString::fromUtf16(kTOCStylesFile)) && book.UseCustomContentsCSS
         && !book.CustomContentsCSSFile.isEmpty() && IsStyleSheetFile(book.CustomContentsCSSFile))
-        return ExportFolders::CopyFileReplacing(book.CustomContentsCSSFile, target);
+        return ExportFolders::CopyFileReplacing(book.CustomContentsCSSFile, target, SafeFiles::Sync::Deferred);
     return SafeFiles::AtomicWrite(target, cssText.toUtf8(), SafeFiles::Sync::Deferred);
 }
 
@@ -108,7 +108,8 @@ bool SaveUpDownGIFs(const QString& folder)
     for (const QString& name : { QStringLiteral("down"), QStringLiteral("up") }) {
         const QString picture = ExportImages::GetUpDownGIF(name);
         const QString target = SafeFiles::SafeChildPath(folder, name + QStringLiteral(".gif"));
-        ok = !picture.isEmpty() && !target.isEmpty() && ExportFolders::CopyFileReplacing(picture, target) && ok;
+        ok = !picture.isEmpty() && !target.isEmpty()
+            && ExportFolders::CopyFileReplacing(picture, target, SafeFiles::Sync::Deferred) && ok;
     }
     return ok;
 }

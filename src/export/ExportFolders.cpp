@@ -24,10 +24,6 @@
 
 namespace {
 
-// A copy that need not wait for the disk reads files up to this size in one piece (pages and
-// pictures); larger ones (movies) are copied in pieces.
-constexpr qint64 kWholeCopy = qint64(64) << 20;
-
 const QString kFolderSettingsAlert = QStringLiteral(
     "You need to change your folder settings so that the destination folder is not pointing to the folder "
     "containing the settings file or the source folder.");
@@ -482,10 +478,9 @@ bool CopyFileReplacing(const QString& source, const QString& destination, SafeFi
     QFile in;
     if (source.isEmpty() || destination.isEmpty() || !RegularFiles::Open(in, source))
         return false;
-    if (sync == SafeFiles::Sync::Deferred && in.size() <= kWholeCopy) {
-        const QByteArray bytes = in.readAll();
-        return bytes.size() == in.size() && SafeFiles::AtomicWrite(destination, bytes, sync);
-    }
+    // In pieces, so that a movie among the extras is never held whole.
+    if (sync == SafeFiles::Sync::Deferred)
+        return SafeFiles::AtomicCopy(in, destination, sync);
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;

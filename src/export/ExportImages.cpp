@@ -118,7 +118,8 @@ qint32 CopyExportImageFiles(
         } else if (!QFileInfo(source).isFile()) {
             errorLog.append(QStringLiteral("The image \"") + image.ImageName
                 + QStringLiteral("\" is missing from the book's images folder."));
-        } else if (!ExportFolders::CopyFileReplacing(source, copy) || !QFileInfo(copy).isFile()) {
+        } else if (!ExportFolders::CopyFileReplacing(source, copy, SafeFiles::Sync::Deferred)
+            || !QFileInfo(copy).isFile()) {
             ++failures;
             errorLog.append(QStringLiteral("Couldn't copy the image \"") + image.ImageName + u'"');
         }
@@ -141,7 +142,7 @@ qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder)
     const QString extras = SafeFiles::SafeChildPath(srcFolder, QStringLiteral("extras"));
     if (extras.isEmpty() || !QFileInfo(extras).isDir() || !HoldsVisibleItem(extras))
         return 0;
-    return ExportFolders::CopyFolder(extras, targetFolder, QString());
+    return ExportFolders::CopyFolder(extras, targetFolder, QString(), { {}, SafeFiles::Sync::Deferred });
 }
 
 qint32 CopyFileToExtrasFolder(const QString& file, const ModelContext& context, QString* copiedName)

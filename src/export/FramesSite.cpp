@@ -142,7 +142,8 @@ bool SaveFrameFiles(const ContentsRun& in, const QString& outputFolder, const Bo
     const QString icon = IconFile(*book);
     if (!icon.isEmpty() && !SameFolder(QFileInfo(icon).absolutePath(), outputFolder)) {
         const QString copy = SafeFiles::SafeChildPath(outputFolder, QFileInfo(icon).fileName());
-        if (copy.isEmpty() || !QFileInfo(icon).isFile() || !ExportFolders::CopyFileReplacing(icon, copy)) {
+        if (copy.isEmpty() || !QFileInfo(icon).isFile()
+            || !ExportFolders::CopyFileReplacing(icon, copy, SafeFiles::Sync::Deferred)) {
             run.HTMLErrorLogStr.append(QStringLiteral("Could not copy the book's icon ") + icon + u'.');
             ok = false;
         }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +42,9 @@ QString TemporarySuffix()
     return QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(kTemporarySuffixLength, u'0');
 }
 
-// The bytes in a new temporary file beside the target, synced only when asked; its path, or
-// empty when it could not be written (nothing is left behind then).
-QByteArray WriteTemporary(const QString& path, const QByteArray& bytes, bool sync)
+// A new temporary file beside the target that write filled, synced only when asked; its path,
+// or empty when it could not be written (nothing is left behind then).
+QByteArray WriteTemporary(const QString& path, const std::function<bool(int fd)>& write, bool sync)
 {
     const QFileInfo target(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -55,7 +56,7 @@ QByteArray WriteTemporary(const QString& path, const QByteArray& bytes, bool syn
                 continue;
             return {};
         }
-        const bool written = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
+        const bool written = write(fd) && (!sync || ::fsync(fd) == 0);
         const bool closed = ::close(fd) == 0;
         if (written && closed)
             return temp;
@@ -65,16 +66,27 @@ QByteArray WriteTemporary(const QString& path, const QByteArray& bytes, bool syn
     return {};
 }
 
-// A temporary file beside the target, renamed over it; synced only when asked.
-bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = false)
+QByteArray WriteTemporary(const QString& path, const QByteArray& bytes, bool sync)
 {
-    const QByteArray temp = WriteTemporary(path, bytes, sync);
+    return WriteTemporary(
+        path, [&bytes](int fd) { return WriteAll(fd, bytes); }, sync);
+}
+
+// The temporary file renamed over the target; removed when that fails.
+bool RenameOver(const QByteArray& temp, const QString& path)
+{
     if (temp.isEmpty())
         return false;
     if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0)
         return true;
     ::unlink(temp.constData());
     return false;
+}
+
+// A temporary file beside the target, renamed over it; synced only when asked.
+bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = false)
+{
+    return RenameOver(WriteTemporary(path, bytes, sync), path);
 }
 
 // SafeChildPath, which gives what its one look at the child (not following a link) found in
@@ -139,6 +151,22 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
     return WriteChecked(path, bytes, sync);
+}
+
+bool AtomicCopy(QIODevice& source, const QString& path, Sync sync)
+{
+    if (!source.isReadable() || path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    const auto copy = [&source](int fd) {
+        // In pieces: a copy may be a movie.
+        while (!source.atEnd()) {
+            const QByteArray piece = source.read(1 << 20);
+            if (piece.isEmpty() || !WriteAll(fd, piece))
+                return false;
+        }
+        return true;
+    };
+    return RenameOver(WriteTemporary(path, copy, sync == Sync::ToDisk), path);
 }
 
 bool SyncFileSystem(const QString& path)

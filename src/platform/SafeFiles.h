@@ -4,6 +4,7 @@
 // one path component inside the folder it was meant for.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace SafeFiles {
@@ -17,6 +18,10 @@ enum class Sync { ToDisk, Deferred };
 // Writes the bytes to the file through a temporary file and a rename. On failure the old file is
 // left as it was and the result is false.
 bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync = Sync::ToDisk);
+
+// The rest of the source's bytes written to the file as AtomicWrite writes them, read in pieces;
+// false, with the old file left as it was, when a read or a write fails.
+bool AtomicCopy(QIODevice& source, const QString& path, Sync sync);
 
 // Puts everything written so far to the file system that holds path (a file or a folder) on the
 // disk: one sync for many deferred writes. False when that fails.

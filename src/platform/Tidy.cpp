@@ -5,29 +5,277 @@
 
 #include <QHash>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <iconv.h>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Tidy {
 
 namespace {
 
-// libtidy keeps one tag table for the whole process and rewrites it at the start of every
+// libtidy keeps one tag table for the whole library and rewrites it at the start of every
 // parse: the HTML5 parsers and content models first, then, once it has read a doctype that is
 // not HTML5 (ours is HTML 4.01), the HTML4 ones. Parsing, repairing and writing all read that
-// table, so a document that is between its parse and its save must not meet another thread's
-// parse. Documents of one thread may overlap as they always could: the lock is recursive.
-std::recursive_mutex& TagTableMutex()
+// table, so two threads must never tidy through one copy of the library at once.
+//
+// libtidy is therefore loaded at run time, never linked: the first thread that tidies gets the
+// library as the loader finds it, and each further thread a private copy of the same file,
+// loaded again from a sealed memory file. Loaded without RTLD_GLOBAL, a copy's calls into its
+// own functions bind to itself, since no copy's names are in the process's global scope.
+#define QUILLORY_TIDY_FUNCTIONS(X)                                                                                     \
+    X(tidyBufAttach)                                                                                                   \
+    X(tidyBufDetach)                                                                                                   \
+    X(tidyBufFree)                                                                                                     \
+    X(tidyBufInit)                                                                                                     \
+    X(tidyCleanAndRepair)                                                                                              \
+    X(tidyCreate)                                                                                                      \
+    X(tidyErrorCount)                                                                                                  \
+    X(tidyGetBody)                                                                                                     \
+    X(tidyGetChild)                                                                                                    \
+    X(tidyGetNext)                                                                                                     \
+    X(tidyGetOptionByName)                                                                                             \
+    X(tidyNodeGetType)                                                                                                 \
+    X(tidyNodeGetValue)                                                                                                \
+    X(tidyOptGetBool)                                                                                                  \
+    X(tidyOptGetId)                                                                                                    \
+    X(tidyOptGetInt)                                                                                                   \
+    X(tidyOptGetType)                                                                                                  \
+    X(tidyOptGetValue)                                                                                                 \
+    X(tidyOptParseValue)                                                                                               \
+    X(tidyOptSetBool)                                                                                                  \
+    X(tidyOptSetInt)                                                                                                   \
+    X(tidyOptSetValue)                                                                                                 \
+    X(tidyParseBuffer)                                                                                                 \
+    X(tidyRelease)                                                                                                     \
+    X(tidySaveBuffer)                                                                                                  \
+    X(tidySetErrorBuffer)                                                                                              \
+    X(tidySetInCharEncoding)                                                                                           \
+    X(tidySetLanguage)                                                                                                 \
+    X(tidySetOutCharEncoding)                                                                                          \
+    X(tidyWarningCount)
+
+struct Library {
+#define QUILLORY_TIDY_POINTER(name) decltype(&::name) name = nullptr;
+    QUILLORY_TIDY_FUNCTIONS(QUILLORY_TIDY_POINTER)
+#undef QUILLORY_TIDY_POINTER
+
+    // Held by a document from its parse until it is written. Contended only when threads share
+    // this copy (no private copy could be made); recursive, since documents of one thread may
+    // overlap as they always could.
+    std::recursive_mutex tagTable;
+    int users = 0;
+
+    bool Bind(void* handle)
+    {
+#define QUILLORY_TIDY_BIND(name)                                                                                       \
+    name = reinterpret_cast<decltype(name)>(dlsym(handle, #name));                                                     \
+    if (name == nullptr)                                                                                               \
+        return false;
+        QUILLORY_TIDY_FUNCTIONS(QUILLORY_TIDY_BIND)
+#undef QUILLORY_TIDY_BIND
+        return true;
+    }
+};
+
+#undef QUILLORY_TIDY_FUNCTIONS
+
+// True when, by its owner and mode, no other user can change the file or folder.
+bool OwnedSafely(const struct stat& info)
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    return (info.st_uid == 0 || info.st_uid == geteuid()) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
+
+// The library file, open for reading, when it and every folder above it can be changed only by
+// root or by us: its bytes are run as code.
+int OpenTrustedFile(const char* loadedName)
+{
+    char real[PATH_MAX];
+    if (loadedName == nullptr || realpath(loadedName, real) == nullptr)
+        return -1;
+    for (std::string folder(real); folder.size() > 1;) {
+        folder.resize(qMax<size_t>(1, folder.rfind('/')));
+        struct stat info { };
+        if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !OwnedSafely(info))
+            return -1;
+    }
+    const int fd = open(real, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat info { };
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedSafely(info))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A sealed memory file holding the bytes of the file open at source; -1 on failure.
+int SealedCopy(int source)
+{
+    const int copy = memfd_create("libtidy", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (copy < 0)
+        return -1;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(source, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        bool written = got > 0;
+        for (ssize_t done = 0; written && done < got;) {
+            const ssize_t put = write(copy, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            written = put > 0;
+            done += qMax<ssize_t>(put, 0);
+        }
+        if (!written) {
+            close(copy);
+            return -1;
+        }
+    }
+    if (fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+// The loaded copies of libtidy, handed to threads one each. Never unloaded: a document may
+// outlive the thread that made it.
+class Libraries {
+public:
+    static Libraries& Instance()
+    {
+        static Libraries* instance = new Libraries;
+        return *instance;
+    }
+
+    Library& Take()
+    {
+        std::lock_guard lock(pMutex);
+        Library* chosen = nullptr;
+        for (const auto& library : pLoaded) {
+            if (library->users == 0) {
+                chosen = library.get();
+                break;
+            }
+        }
+        if (chosen == nullptr)
+            chosen = LoadCopy();
+        if (chosen == nullptr)
+            chosen = pLoaded.front().get();
+        ++chosen->users;
+        return *chosen;
+    }
+
+    void Give(Library& library)
+    {
+        std::lock_guard lock(pMutex);
+        --library.users;
+    }
+
+private:
+    // Enough for a worker per core and the threads around them; more threads share the copies.
+    static constexpr size_t kMaxCopies = 64;
+
+    Libraries()
+    {
+        void* handle = dlopen(QUILLORY_TIDY_SONAME, RTLD_NOW | RTLD_LOCAL);
+        auto library = std::make_unique<Library>();
+        if (handle == nullptr || !library->Bind(handle)) {
+            const char* why = dlerror();
+            qFatal("libtidy (%s) cannot be loaded: %s", QUILLORY_TIDY_SONAME, why != nullptr ? why : "");
+        }
+        // Until a language is chosen, every new document sets the process's locale from the
+        // environment and looks its language up again: writes to state the whole process
+        // shares. Chosen once, as the first document would have chosen it, no document writes
+        // it again; each copy is given the same language before its first document.
+        const char* locale = setlocale(LC_ALL, "");
+        if (locale != nullptr && library->tidySetLanguage(locale))
+            pLanguage = locale;
+        else
+            library->tidySetLanguage(pLanguage.c_str());
+        pLoaded.push_back(std::move(library));
+
+        // A libtidy that something else linked into the global scope would take the copies'
+        // calls into their own functions: then every thread shares the one copy.
+        struct link_map* map = nullptr;
+        pCopiesFailed = dlsym(RTLD_DEFAULT, "tidyCreate") != nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0
+            || map == nullptr;
+        if (!pCopiesFailed)
+            pFile = map->l_name;
+    }
+
+    Library* LoadCopy()
+    {
+        if (pCopiesFailed || pLoaded.size() >= kMaxCopies)
+            return nullptr;
+        auto library = std::make_unique<Library>();
+        const int source = OpenTrustedFile(pFile.c_str());
+        const int copy = source >= 0 ? SealedCopy(source) : -1;
+        if (source >= 0)
+            close(source);
+        // The copy's file stays open for good: its /proc name must stay unique among the loaded
+        // libraries, or the loader would hand back the copy loaded under that name before.
+        void* handle = nullptr;
+        if (copy >= 0)
+            handle = dlopen(("/proc/self/fd/" + std::to_string(copy)).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr || !library->Bind(handle) || !library->tidySetLanguage(pLanguage.c_str())) {
+            if (copy >= 0 && handle == nullptr)
+                close(copy);
+            pCopiesFailed = true;
+            return nullptr;
+        }
+        pLoaded.push_back(std::move(library));
+        return pLoaded.back().get();
+    }
+
+    std::mutex pMutex;
+    std::vector<std::unique_ptr<Library>> pLoaded;
+    std::string pFile;
+    std::string pLanguage = "en";
+    bool pCopiesFailed = false;
+};
+
+// The copy of libtidy this thread tidies with, given back when the thread ends.
+class ThreadLibrary {
+public:
+    ~ThreadLibrary()
+    {
+        if (pLibrary != nullptr)
+            Libraries::Instance().Give(*pLibrary);
+    }
+
+    Library& Get()
+    {
+        if (pLibrary == nullptr)
+            pLibrary = &Libraries::Instance().Take();
+        return *pLibrary;
+    }
+
+private:
+    Library* pLibrary = nullptr;
+};
+
+thread_local ThreadLibrary threadLibrary;
 
 } // namespace
 
 struct Document::Impl {
+    Library& tidy = threadLibrary.Get();
     TidyDoc doc = nullptr;
     TidyBuffer errors;
     // Held by every call that reads the table, from the parse until the document is written.
@@ -36,36 +284,27 @@ struct Document::Impl {
     void LockTagTable()
     {
         if (!tagTable.owns_lock())
-            tagTable = std::unique_lock(TagTableMutex());
+            tagTable = std::unique_lock(tidy.tagTable);
     }
 };
 
 Document::Document()
     : d(new Impl)
 {
-    // Until a language is chosen, every new document sets the process's locale from the
-    // environment and looks its language up again: writes to state the whole process shares.
-    // Chosen once, as the first document would have chosen it, no document writes it again.
-    static std::once_flag language;
-    std::call_once(language, [] {
-        const char* locale = setlocale(LC_ALL, "");
-        if (locale == nullptr || !tidySetLanguage(locale))
-            tidySetLanguage("en");
-    });
-    d->doc = tidyCreate();
-    tidyBufInit(&d->errors);
-    tidySetErrorBuffer(d->doc, &d->errors);
-    tidySetInCharEncoding(d->doc, "utf8");
-    tidySetOutCharEncoding(d->doc, "utf8");
+    d->doc = d->tidy.tidyCreate();
+    d->tidy.tidyBufInit(&d->errors);
+    d->tidy.tidySetErrorBuffer(d->doc, &d->errors);
+    d->tidy.tidySetInCharEncoding(d->doc, "utf8");
+    d->tidy.tidySetOutCharEncoding(d->doc, "utf8");
 }
 
 Document::~Document()
 {
-    // Releasing frees the nodes and the document's own tag hash, never the shared table.
+    // Releasing frees the nodes and the document's own tag hash, never the library's table.
     if (d->tagTable.owns_lock())
         d->tagTable.unlock();
-    tidyRelease(d->doc);
-    tidyBufFree(&d->errors);
+    d->tidy.tidyRelease(d->doc);
+    d->tidy.tidyBufFree(&d->errors);
     delete d;
 }
 
@@ -78,37 +317,40 @@ void Document::Note(int result)
 bool Document::SetOption(const QString& name, const QString& value)
 {
     const QByteArray optionName = name.toUtf8();
-    if (tidyGetOptionByName(d->doc, optionName.constData()) == nullptr)
+    if (d->tidy.tidyGetOptionByName(d->doc, optionName.constData()) == nullptr)
         return false;
-    return tidyOptParseValue(d->doc, optionName.constData(), value.toUtf8().constData()) == yes;
+    return d->tidy.tidyOptParseValue(d->doc, optionName.constData(), value.toUtf8().constData()) == yes;
 }
 
-bool Document::SetBool(TidyOptionId id, bool value) { return tidyOptSetBool(d->doc, id, value ? yes : no) == yes; }
+bool Document::SetBool(TidyOptionId id, bool value)
+{
+    return d->tidy.tidyOptSetBool(d->doc, id, value ? yes : no) == yes;
+}
 
-bool Document::SetInt(TidyOptionId id, qulonglong value) { return tidyOptSetInt(d->doc, id, value) == yes; }
+bool Document::SetInt(TidyOptionId id, qulonglong value) { return d->tidy.tidyOptSetInt(d->doc, id, value) == yes; }
 
 bool Document::SetValue(TidyOptionId id, const QString& value)
 {
-    return tidyOptSetValue(d->doc, id, value.toUtf8().constData()) == yes;
+    return d->tidy.tidyOptSetValue(d->doc, id, value.toUtf8().constData()) == yes;
 }
 
 QString Document::OptionValue(const QString& name) const
 {
     const QByteArray optionName = name.toUtf8();
-    TidyOption option = tidyGetOptionByName(d->doc, optionName.constData());
+    TidyOption option = d->tidy.tidyGetOptionByName(d->doc, optionName.constData());
     if (option == nullptr)
         return {};
-    const TidyOptionId id = tidyOptGetId(option);
-    if (tidyOptGetType(option) == TidyBoolean)
-        return tidyOptGetBool(d->doc, id) ? QStringLiteral("yes") : QStringLiteral("no");
-    if (tidyOptGetType(option) == TidyInteger && tidyOptGetValue(d->doc, id) == nullptr)
-        return QString::number(tidyOptGetInt(d->doc, id));
-    return QString::fromUtf8(tidyOptGetValue(d->doc, id));
+    const TidyOptionId id = d->tidy.tidyOptGetId(option);
+    if (d->tidy.tidyOptGetType(option) == TidyBoolean)
+        return d->tidy.tidyOptGetBool(d->doc, id) ? QStringLiteral("yes") : QStringLiteral("no");
+    if (d->tidy.tidyOptGetType(option) == TidyInteger && d->tidy.tidyOptGetValue(d->doc, id) == nullptr)
+        return QString::number(d->tidy.tidyOptGetInt(d->doc, id));
+    return QString::fromUtf8(d->tidy.tidyOptGetValue(d->doc, id));
 }
 
 bool Document::SetOutputEncoding(const QString& tidyName)
 {
-    return tidySetOutCharEncoding(d->doc, tidyName.toUtf8().constData()) == 0;
+    return d->tidy.tidySetOutCharEncoding(d->doc, tidyName.toUtf8().constData()) == 0;
 }
 
 int Document::ParseString(const QString& html)
@@ -116,11 +358,11 @@ int Document::ParseString(const QString& html)
     // A buffer rather than a C string, so that the whole text is read even past a NUL.
     QByteArray bytes = html.toUtf8();
     TidyBuffer input;
-    tidyBufInit(&input);
-    tidyBufAttach(&input, reinterpret_cast<byte*>(bytes.data()), uint(bytes.size()));
+    d->tidy.tidyBufInit(&input);
+    d->tidy.tidyBufAttach(&input, reinterpret_cast<byte*>(bytes.data()), uint(bytes.size()));
     d->LockTagTable();
-    const int result = tidyParseBuffer(d->doc, &input);
-    tidyBufDetach(&input);
+    const int result = d->tidy.tidyParseBuffer(d->doc, &input);
+    d->tidy.tidyBufDetach(&input);
     Note(result);
     return result;
 }
@@ -128,7 +370,7 @@ int Document::ParseString(const QString& html)
 int Document::CleanAndRepair()
 {
     d->LockTagTable();
-    const int result = tidyCleanAndRepair(d->doc);
+    const int result = d->tidy.tidyCleanAndRepair(d->doc);
     Note(result);
     return result;
 }
@@ -136,9 +378,9 @@ int Document::CleanAndRepair()
 QByteArray Document::Save(int* result)
 {
     TidyBuffer output;
-    tidyBufInit(&output);
+    d->tidy.tidyBufInit(&output);
     d->LockTagTable();
-    const int status = tidySaveBuffer(d->doc, &output);
+    const int status = d->tidy.tidySaveBuffer(d->doc, &output);
     if (d->tagTable.owns_lock())
         d->tagTable.unlock();
     Note(status);
@@ -147,7 +389,7 @@ QByteArray Document::Save(int* result)
     QByteArray bytes;
     if (output.bp != nullptr)
         bytes = QByteArray(reinterpret_cast<const char*>(output.bp), qsizetype(output.size));
-    tidyBufFree(&output);
+    d->tidy.tidyBufFree(&output);
     return bytes;
 }
 
@@ -160,21 +402,21 @@ QString Document::Messages() const
 
 namespace {
 
-void CollectTexts(TidyDoc doc, TidyNode node, QStringList& texts)
+void CollectTexts(const Library& tidy, TidyDoc doc, TidyNode node, QStringList& texts)
 {
     // Siblings by iteration, children by recursion: a long page stays shallow.
-    for (; node != nullptr; node = tidyGetNext(node)) {
-        if (tidyNodeGetType(node) == TidyNode_Text) {
+    for (; node != nullptr; node = tidy.tidyGetNext(node)) {
+        if (tidy.tidyNodeGetType(node) == TidyNode_Text) {
             TidyBuffer value;
-            tidyBufInit(&value);
-            if (tidyNodeGetValue(doc, node, &value) == yes && value.bp != nullptr)
+            tidy.tidyBufInit(&value);
+            if (tidy.tidyNodeGetValue(doc, node, &value) == yes && value.bp != nullptr)
                 texts.append(QString::fromUtf8(reinterpret_cast<const char*>(value.bp), qsizetype(value.size)));
             else
                 texts.append(QString());
-            tidyBufFree(&value);
+            tidy.tidyBufFree(&value);
         }
-        if (TidyNode child = tidyGetChild(node))
-            CollectTexts(doc, child, texts);
+        if (TidyNode child = tidy.tidyGetChild(node))
+            CollectTexts(tidy, doc, child, texts);
     }
 }
 
@@ -184,15 +426,15 @@ QStringList Document::BodyTexts() const
 {
     QStringList texts;
     d->LockTagTable();
-    TidyNode body = tidyGetBody(d->doc);
+    TidyNode body = d->tidy.tidyGetBody(d->doc);
     if (body != nullptr)
-        CollectTexts(d->doc, tidyGetChild(body), texts);
+        CollectTexts(d->tidy, d->doc, d->tidy.tidyGetChild(body), texts);
     return texts;
 }
 
-int Document::ErrorCount() const { return int(tidyErrorCount(d->doc)); }
+int Document::ErrorCount() const { return int(d->tidy.tidyErrorCount(d->doc)); }
 
-int Document::WarningCount() const { return int(tidyWarningCount(d->doc)); }
+int Document::WarningCount() const { return int(d->tidy.tidyWarningCount(d->doc)); }
 
 namespace {
 

@@ -5,6 +5,9 @@
 //
 // The document always collects Tidy's messages in memory: without an error buffer libtidy
 // writes them to stderr.
+//
+// A document is used on the thread that made it. Each thread tidies with a copy of libtidy of
+// its own, so documents of different threads run side by side.
 
 #include <QByteArray>
 #include <QString>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -63,6 +65,29 @@ TEST(SafeFiles, SafeChildPathRefusesLinkOutOfFolder)
     const QString link = dir.path() + QStringLiteral("/out");
     ASSERT_TRUE(QFile::link(outside.path(), link));
     EXPECT_EQ(SafeFiles::SafeChildPath(dir.path(), S("out")), QString());
+}
+
+TEST_P(AtomicWriteTest, CopyReplacesWholeOrKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/picture.png");
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(TestSupport::WriteFile(file, old));
+    // Longer than one piece of the copy.
+    QByteArray picture(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7 % 251);
+    QBuffer source(&picture);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(SafeFiles::AtomicCopy(source, file, GetParam()));
+    EXPECT_EQ(TestSupport::ReadFile(file), picture);
+
+    QBuffer unread;
+    EXPECT_FALSE(SafeFiles::AtomicCopy(unread, file, GetParam()));
+    EXPECT_EQ(TestSupport::ReadFile(file), picture);
+    source.seek(0);
+    EXPECT_FALSE(SafeFiles::AtomicCopy(source, dir.path(), GetParam()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("picture.png") });
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
@@ -108,6 +113,68 @@ TEST(TidyDocument, BodyTextsInDocumentOrder)
     Tidy::Document malformed;
     malformed.ParseString(S(kMalformed));
     EXPECT_EQ(malformed.BodyTexts(), (QStringList { S("x"), S("bold"), S("cell"), S("y") }));
+}
+
+// Blocks whose place the doctype decides: HTML 4.01 keeps a <div> out of an <a>, a <p> out of a
+// <button>, a <caption> and an <object>; HTML5 lets them in. libtidy keeps these rules in a table
+// that each parse rewrites for its own doctype.
+QString MixedPage(bool html5, int number)
+{
+    const char* doctype = html5 ? "<!DOCTYPE html>"
+                                : "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                                  "\"http://www.w3.org/TR/html4/loose.dtd\">";
+    return S(doctype) + S("<html><head><title>t</title></head><body><p><a href=\"x\"><div>in a ")
+        + QString::number(number)
+        + S("</div></a> <button><p>in button</p></button></p><table><caption><p>in caption</p></caption>"
+            "<tr><td>1</td></tr></table><object><p>in object</p></object></body></html>");
+}
+
+QByteArray Tidied(const QString& page, QString* messages = nullptr)
+{
+    Tidy::Document tidy;
+    tidy.ParseString(page);
+    tidy.CleanAndRepair();
+    const QByteArray output = tidy.Save();
+    if (messages != nullptr)
+        *messages = tidy.Messages();
+    return output;
+}
+
+TEST(TidyDocument, ThreadsTidyingPagesOfBothDoctypesGetWhatOneThreadGets)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPages = 400;
+    QString messages[2];
+    const QByteArray expected[2]
+        = { Tidied(MixedPage(false, 0), &messages[0]), Tidied(MixedPage(true, 0), &messages[1]) };
+    ASSERT_NE(expected[0], expected[1]);
+    std::vector<std::future<int>> differing;
+    for (int t = 0; t < kThreads; ++t) {
+        differing.push_back(std::async(std::launch::async, [&, t] {
+            int wrong = 0;
+            for (int i = 0; i < kPages; ++i) {
+                const bool html5 = (i + t) % 2 == 1;
+                QString said;
+                wrong += Tidied(MixedPage(html5, 0), &said) != expected[html5] || said != messages[html5] ? 1 : 0;
+            }
+            return wrong;
+        }));
+    }
+    for (auto& count : differing)
+        EXPECT_EQ(count.get(), 0);
+}
+
+TEST(TidyDocument, ADocumentBetweenParseAndSaveDoesNotHoldBackOtherThreads)
+{
+    // Every thread has its own copy of libtidy, so pages are tidied side by side.
+    Tidy::Document held;
+    held.ParseString(MixedPage(false, 1));
+    auto other = std::async(std::launch::async, [] { return Tidied(MixedPage(false, 2)); });
+    const bool sideBySide = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    held.CleanAndRepair();
+    EXPECT_TRUE(held.Save().contains("in a 1"));
+    EXPECT_TRUE(sideBySide);
+    EXPECT_TRUE(other.get().contains("in a 2"));
 }
 
 TEST(TidyEncodings, NamesAndCharsets)
