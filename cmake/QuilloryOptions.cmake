@@ -50,8 +50,7 @@ function(quillory_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${QUILLORY_TEST_MAIN} ${ARGN})
-  # Tests keep what they write out of the user's own settings, data and Trash.
-  set(home ${CMAKE_BINARY_DIR}/test-home)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache")
+  # The property takes one variable here (later list items would be read as property names);
+  # each test process makes its own home and data folders (tests/common/TestMain.cpp).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -469,10 +469,27 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     if (chm)
         ApplyTranslationLanguageToCHMProjectFile(book, language, languageFolder, errors, locales);
 
+    // The step shows while the language file is read and its dictionaries are made, which for a
+    // large book take a while of their own.
+    const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
+    const auto reading = [progress, &step] {
+        if (progress != nullptr)
+            progress->ShowProgress(step, 0, 0, QString());
+    };
+    reading();
     const QFileInfo info(languageFile);
+    if (info.isSymLink() || !info.isFile() || info.size() > kMaxLanguageFile) {
+        errors.append(aborted);
+        return errors;
+    }
+    // Read, then parsed in place: the step shows between the two.
+    QByteArray bytes;
+    if (QFile in(languageFile); in.open(QIODevice::ReadOnly))
+        bytes = in.read(kMaxLanguageFile + 1);
+    reading();
     pugi::xml_document document;
-    if (info.isSymLink() || !info.isFile() || info.size() > kMaxLanguageFile
-        || !document.load_file(QFile::encodeName(languageFile).constData())) {
+    if (bytes.isEmpty() || bytes.size() > kMaxLanguageFile
+        || !document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()))) {
         errors.append(aborted);
         return errors;
     }
@@ -487,6 +504,7 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     for (pugi::xml_node page : data.children("page"))
         pages.append(page);
 
+    reading();
     QStringList tocErrors;
     const Translations toc = BuildTOCTranslationsDict(data, tocErrors, language);
     errors += tocErrors;
@@ -494,13 +512,13 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     const Translations misc = BuildMiscTranslationsDict(data, miscErrors, language);
     errors += miscErrors;
 
+    reading();
     // Prepared once for every file of the language.
     const DictionaryPasses pagePasses = PassesOf(&toc, &misc, PageEncoding(book, false), false);
     const std::optional<DictionaryPasses> hhcPasses
         = chm ? std::optional(PassesOf(&toc, &misc, PageEncoding(book, true), true)) : std::nullopt;
     const DictionaryPasses& tocPasses = hhcPasses ? *hhcPasses : pagePasses;
     const QString suffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
-    const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
     // Folded, so that keys differing in letter case count as one.
     QSet<QString> done;
     for (qsizetype i = 0; i < pages.size(); ++i) {
