@@ -27,7 +27,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuRefresher.h"
-#include "ui/ModalFocusReturn.h"
+#include "ui/WindowFocusReturn.h"
 #include "ui/WindowMenuBar.h"
 #include "update/UpdaterEngine.h"
 #include "update/ZVS_clsBugReporter.h"
@@ -148,7 +148,7 @@ App::App(int& argc, char** argv, AppOptions options)
     FontFamilies::InstallSubstitutions();
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
-    installEventFilter(new ModalFocusReturn(this));
+    installEventFilter(new WindowFocusReturn(this));
     // The end of a desktop session is a quit.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!CommitData())

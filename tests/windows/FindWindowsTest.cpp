@@ -157,6 +157,7 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([] { return FindWin::Open() == nullptr; }, 5000)) << "hits close the dialog";
     EXPECT_EQ(results->st()->text(), QStringLiteral("Search results for \"word\""));
+    EXPECT_EQ(results->focusWidget(), results->lb()) << "the hits take the keys";
     ASSERT_EQ(results->List().ListCount(), 4) << "the home page counts too";
     EXPECT_EQ(results->List().Cell(0, 0), QStringLiteral("ID: 1-Home"));
     EXPECT_EQ(results->List().Cell(1, 0), QStringLiteral("ID: 2-Getting started"));
@@ -164,6 +165,11 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     EXPECT_EQ(results->List().Cell(3, 1), QStringLiteral("word."));
     results->resize(520, 240);
     SavePicture(results, QStringLiteral("FindResultsWin"));
+
+    // Return opens the first hit, chosen as the list opens.
+    QTest::keyClick(results->lb(), Qt::Key_Return);
+    ASSERT_EQ(host.front, host.editors[1].get());
+    EXPECT_EQ(host.editors[1]->area.SelStart(), host.editors[1]->area.Text().indexOf(QStringLiteral("word")));
 
     // The third hit of page 2 is its third occurrence.
     const QModelIndex third = results->lb()->model()->index(3, 0);

@@ -136,6 +136,10 @@ void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& h
     show();
     raise();
     activateWindow();
+    // The hits take the keys, the first one chosen: arrows move through them, Return opens one.
+    if (pList->ListCount() > 0)
+        pView->setCurrentIndex(pModel->index(0, 0));
+    pView->setFocus();
 }
 
 void FindResultsWin::ShowFind(int row)

@@ -1,9 +1,9 @@
-// The keyboard goes back to the window before a modal dialog once the dialog closes.
+// The keyboard goes back to the window that held it last once a window or a dialog closes.
 
 #include "DialogTestSupport.h"
 
 #include "ui/AlertAskConfirmMethods.h"
-#include "ui/ModalFocusReturn.h"
+#include "ui/WindowFocusReturn.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -16,7 +16,7 @@ using DialogTestSupport::WhenShown;
 
 namespace {
 
-class ModalFocusReturnTest : public ::testing::Test {
+class WindowFocusReturnTest : public ::testing::Test {
 protected:
     void SetUp() override { qApp->installEventFilter(&pFilter); }
     void TearDown() override { qApp->removeEventFilter(&pFilter); }
@@ -29,7 +29,7 @@ protected:
     }
 
 private:
-    ModalFocusReturn pFilter;
+    WindowFocusReturn pFilter;
 };
 
 bool ActiveBecomes(QWidget* window)
@@ -39,7 +39,7 @@ bool ActiveBecomes(QWidget* window)
 
 void AnswerYes(QMessageBox* box) { QTest::keyClick(KeyTarget(box), Qt::Key_Return); }
 
-TEST_F(ModalFocusReturnTest, AnAlertWithOrWithoutAParentGivesTheKeysBack)
+TEST_F(WindowFocusReturnTest, AnAlertWithOrWithoutAParentGivesTheKeysBack)
 {
     QWidget window;
     window.resize(300, 200);
@@ -52,7 +52,7 @@ TEST_F(ModalFocusReturnTest, AnAlertWithOrWithoutAParentGivesTheKeysBack)
     }
 }
 
-TEST_F(ModalFocusReturnTest, AnAlertOverADialogGivesTheKeysToTheDialog)
+TEST_F(WindowFocusReturnTest, AnAlertOverADialogGivesTheKeysToTheDialog)
 {
     QWidget window;
     window.resize(300, 200);
@@ -66,6 +66,22 @@ TEST_F(ModalFocusReturnTest, AnAlertOverADialogGivesTheKeysToTheDialog)
     EXPECT_TRUE(ActiveBecomes(&dialog));
     dialog.reject();
     EXPECT_TRUE(ActiveBecomes(&window));
+}
+
+TEST_F(WindowFocusReturnTest, AClosedWindowGivesTheKeysToTheLatestOneStillOpen)
+{
+    QWidget first;
+    QWidget second;
+    QWidget third;
+    for (QWidget* window : { &first, &second, &third }) {
+        window->resize(200, 100);
+        ShowActive(*window);
+    }
+    // The second window closes while the third has the keys: nothing changes.
+    second.hide();
+    EXPECT_TRUE(ActiveBecomes(&third));
+    third.hide();
+    EXPECT_TRUE(ActiveBecomes(&first));
 }
 
 } // namespace
