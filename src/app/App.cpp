@@ -10,7 +10,6 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
-#include "foundation/BusyScope.h"
 #include "foundation/Constants.h"
 #include "foundation/UnhandledExceptions.h"
 #include "model/ColorsFile.h"
@@ -572,7 +571,7 @@ AppMenuFacts App::Facts() const
     facts.controlAndOptionHeld = keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier);
     facts.hasMainWin = MainWin != nullptr;
     facts.bookLoaded = MainWin != nullptr && MainWin->HasBook();
-    facts.building = MainWin != nullptr && (MainWin->Building() || BusyScope::Busy());
+    facts.building = MainWin != nullptr && MainWin->BookLocked();
     if (MainWin != nullptr) {
         facts.pageRowCount = MainWin->PageCont()->ListCount();
         facts.pageSelectedRow = MainWin->PageCont()->ListIndex();

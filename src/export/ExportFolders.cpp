@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <filesystem>
@@ -479,20 +478,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, SafeFi
     if (source.isEmpty() || destination.isEmpty() || !RegularFiles::Open(in, source))
         return false;
     // In pieces, so that a movie among the extras is never held whole.
-    if (sync == SafeFiles::Sync::Deferred)
-        return SafeFiles::AtomicCopy(in, destination, sync);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // In pieces: extras may hold movies.
-    while (!in.atEnd()) {
-        const QByteArray piece = in.read(1 << 20);
-        if ((piece.isEmpty() && in.error() != QFileDevice::NoError) || out.write(piece) != piece.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
+    return SafeFiles::AtomicCopy(in, destination, sync);
 }
 
 bool DuplicateFile(const QString& source, const QString& destination)

@@ -31,11 +31,13 @@ int NthHit(const QString& text, const FindHandler& handler, int count)
     return hit;
 }
 
-QString DisplayText(const QString& text, int position)
+qsizetype LineEnd(const QString& text, int position)
 {
     const qsizetype end = text.indexOf(u'\r', position - 1);
-    return DisplayText(text, position, end < 0 ? text.size() : end);
+    return end < 0 ? text.size() : end;
 }
+
+QString DisplayText(const QString& text, int position) { return DisplayText(text, position, LineEnd(text, position)); }
 
 QString DisplayText(const QString& text, int position, qsizetype lineEnd)
 {

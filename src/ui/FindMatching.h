@@ -19,10 +19,12 @@ inline constexpr int kDisplayLength = 100;
 int NextHit(const QString& text, const FindHandler& handler, int start);
 // Position of the count-th counting hit from the first character; 0 when there are fewer.
 int NthHit(const QString& text, const FindHandler& handler, int count);
+// The end of the line of the hit at position: the index of the first CR at or after it, or the
+// text's length when none follows.
+qsizetype LineEnd(const QString& text, int position);
 // The hit at position and the rest of its line up to the next CR, at most kDisplayLength.
 QString DisplayText(const QString& text, int position);
-// The same with the line's end known: the index of the first CR at or after the hit, or the
-// text's length when none follows.
+// The same with the line's end (LineEnd) known.
 QString DisplayText(const QString& text, int position, qsizetype lineEnd);
 // Whether a search text of a single "[" or "]" hit at position is part of a markup delimiter
 // ("[[" or "]]"): the character before or after it is the same bracket.

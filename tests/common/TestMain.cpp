@@ -19,7 +19,8 @@ using TestApplication = QCoreApplication;
 #if defined(__SANITIZE_THREAD__)
 // Debian's Qt is not built with ThreadSanitizer: the reference counts and thread hand-offs inside
 // its libraries (QVariant, QtConcurrent, QFutureWatcher, QSemaphore) are invisible to it, so a
-// report with a Qt Core frame on it shows one side of a hand-off that Qt makes correctly.
+// report with a Qt Core frame on it shows one side of a hand-off that Qt makes correctly. Most of
+// those frames carry no function name, so the library is named rather than its functions.
 extern "C" const char* __tsan_default_suppressions() { return "race:libQt6Core.so\n"; }
 #endif
 

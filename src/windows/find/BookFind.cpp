@@ -80,11 +80,8 @@ void FindInPageLoop(
             return;
         ++number;
         const qsizetype at = hit - 1;
-        if (at > lineEnd) {
-            lineEnd = text.indexOf(u'\r', at);
-            if (lineEnd < 0)
-                lineEnd = text.size();
-        }
+        if (at > lineEnd)
+            lineEnd = FindMatching::LineEnd(text, hit);
         results.append(FindRef(FindMatching::DisplayText(text, hit, lineEnd), hit, node, number));
         from = hit + 1;
     }
