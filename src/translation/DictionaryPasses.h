@@ -35,8 +35,6 @@ public:
     // value="...">) that is an original.
     QString HHCNames(const QString& text) const;
 
-    const std::vector<Entry>& Entries() const { return pEntries; }
-
 private:
     struct Node {
         // Children by character, sorted.

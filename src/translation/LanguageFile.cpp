@@ -12,6 +12,7 @@
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
 #include "translation/DictionaryPasses.h"
@@ -477,19 +478,16 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
             progress->ShowProgress(step, 0, 0, QString());
     };
     reading();
-    const QFileInfo info(languageFile);
-    if (info.isSymLink() || !info.isFile() || info.size() > kMaxLanguageFile) {
+    // Read, then parsed in place: the step shows between the two.
+    QByteArray bytes;
+    if (RegularFiles::Read(languageFile, bytes, kMaxLanguageFile, RegularFiles::Links::Refuse)
+        != RegularFiles::ReadResult::Ok) {
         errors.append(aborted);
         return errors;
     }
-    // Read, then parsed in place: the step shows between the two.
-    QByteArray bytes;
-    if (QFile in(languageFile); in.open(QIODevice::ReadOnly))
-        bytes = in.read(kMaxLanguageFile + 1);
     reading();
     pugi::xml_document document;
-    if (bytes.isEmpty() || bytes.size() > kMaxLanguageFile
-        || !document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()))) {
+    if (bytes.isEmpty() || !document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()))) {
         errors.append(aborted);
         return errors;
     }
@@ -534,9 +532,10 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
             errors.append(QStringLiteral("Invalid page file reference in ") + language + QStringLiteral(" folder."));
             continue;
         }
-        if (done.contains(target.key.toCaseFolded()))
+        const QString key = target.key.toCaseFolded();
+        if (done.contains(key))
             continue;
-        done.insert(target.key.toCaseFolded());
+        done.insert(key);
         if (target.key == QStringLiteral("toc"))
             errors += TranslateTOC(target.file, language, tocPasses, book);
         else

@@ -3,6 +3,8 @@
 
 #include "translation/TranslationApplier.h"
 
+#include "foundation/BusyScope.h"
+
 #include "export/AppleHelpBundle.h"
 #include "export/BuildRecord.h"
 #include "export/ExportFolders.h"
@@ -13,7 +15,6 @@
 #include "platform/SafeFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <memory>
@@ -106,14 +107,7 @@ std::function<void()> KeepShowing(Progress* progress, const QString& step)
 {
     if (progress == nullptr)
         return {};
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    return [progress, step, clock] {
-        if (clock->elapsed() < 100)
-            return;
-        clock->restart();
-        progress->ShowProgress(step, 0, 0, QString());
-    };
+    return BusyScope::AtMostEvery(100, [progress, step] { progress->ShowProgress(step, 0, 0, QString()); });
 }
 
 // The run's copies: the next build or run makes them again, so no file waits for the disk.
