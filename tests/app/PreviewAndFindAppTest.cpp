@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "TestSupport.h"
 #include "app/HelpWin.h"
+#include "export/PreviewRenderQueue.h"
 #include "model/PageDocument.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -20,12 +21,15 @@
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/settings/SettingsFolderContainer.h"
+#include "windows/settings/SettingsTitleContainer.h"
 #include "windows/settings/winSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +46,13 @@ public:
 public Q_SLOTS:
     void Open(const QUrl& url) { urls.append(url); }
 };
+
+// Whether the condition holds within the time, the events running meanwhile. (QtTest's own
+// waiting macros report to a QtTest run, which these tests are not.)
+bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
 
 class PreviewAndFindAppTest : public AppFixture {
 protected:
@@ -78,7 +89,7 @@ protected:
     static void Press(QWidget* window, QKeyCombination key)
     {
         window->activateWindow();
-        QTRY_VERIFY(window->isActiveWindow());
+        ASSERT_TRUE(Eventually([&] { return window->isActiveWindow(); }));
         QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
         QTest::keyClick(target, key.key(), key.keyboardModifiers());
     }
@@ -162,8 +173,12 @@ TEST_F(PreviewAndFindAppTest, AsRootWithTheEnginesSandboxOnNoWebViewIsMade)
     StartApp({ book });
     Main().FindInList(Main().GetRefFromID(kAbout), false);
     Command(&Main(), MenuCommands::kWindowHTMLPreview);
+    // A rendering that went ahead would show its window once it is done.
+    ASSERT_TRUE(Eventually([&] { return !app->PreviewRenders().Busy(); }, 30000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(appPrompts.alerts, QStringList { kNoPreviews });
     EXPECT_EQ(app->PreviewWindow, nullptr);
+    EXPECT_EQ(WebViews(), 0);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
@@ -172,6 +187,15 @@ TEST_F(PreviewAndFindAppTest, AsRootWithTheEnginesSandboxOnNoWebViewIsMade)
 // opens the page in its editor after the book's settings were saved.
 TEST_F(PreviewAndFindAppTest, ThePreviewsCommandsAnswer)
 {
+    {
+        // A destination, so that the settings window's Save goes through.
+        ModelContext model;
+        BookSettings settings(book);
+        ASSERT_TRUE(settings.Read(model));
+        settings.DestFolder(QDir(dir.path()).filePath(QStringLiteral("site")));
+        ASSERT_TRUE(QDir().mkpath(settings.DestFolder()));
+        ASSERT_TRUE(settings.Write(model));
+    }
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
     Main().show();
@@ -179,31 +203,39 @@ TEST_F(PreviewAndFindAppTest, ThePreviewsCommandsAnswer)
     ASSERT_NE(editor, nullptr);
     ASSERT_NO_FATAL_FAILURE(TypeAndSave(editor, QStringLiteral("Words for a reader")));
     editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(kAbout) == nullptr);
+    ASSERT_TRUE(Eventually([&] { return Main().GetOpenTextWin(kAbout) == nullptr; }));
 
+    HTMLPreviewWin* preview = app->PreviewWin();
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &HTMLPreviewWin::PageLoaded);
     Main().FindInList(Main().GetRefFromID(kAbout), false);
     Command(&Main(), MenuCommands::kWindowHTMLPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(app->PreviewWindow != nullptr && app->PreviewWindow->isVisible(), 30000);
-    HTMLPreviewWin* preview = app->PreviewWindow;
-    QSignalSpy loaded(preview, &HTMLPreviewWin::PageLoaded);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.size() > 0 || !preview->HView()->url().isEmpty(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(preview->HView()->page()->title().size() > 0 || loaded.size() > 0, 30000);
+    ASSERT_TRUE(Eventually([&] { return loaded.size() > 0 && preview->isVisible(); }, 30000));
     EXPECT_TRUE(HasWindowItem(QStringLiteral("HTML Preview")));
 
     // Select All, then Copy, from the Edit menu: the page's text goes to the clipboard.
     QApplication::clipboard()->clear();
     Command(preview, MenuCommands::kEditSelectAll);
-    QTRY_VERIFY_WITH_TIMEOUT(preview->HView()->hasSelection(), 10000);
+    ASSERT_TRUE(Eventually([&] { return preview->HView()->hasSelection(); }, 10000));
     Command(preview, MenuCommands::kEditCopy);
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QStringLiteral("Words for a reader")), 10000);
+    ASSERT_TRUE(Eventually(
+        [&] { return QApplication::clipboard()->text().contains(QStringLiteral("Words for a reader")); }, 10000));
 
     // The settings window's Save gives the book a new settings object; Source still opens the page.
     Command(&Main(), QStringLiteral("FileEditHelpBookSettings"));
     QPointer<winSettings> settings = app->SettingsWindow;
     ASSERT_NE(settings, nullptr);
     const std::shared_ptr<BookSettings> before = Main().CurrentBook();
+    // A title typed and typed back: the book is saved with its name unchanged.
+    QLineEdit* title = settings->FolderCont()->TitleCont()->TitleEF();
+    const QString name = title->text();
+    title->setFocus();
+    title->end(false);
+    QTest::keyClicks(title, QStringLiteral("x"));
+    QTest::keyClick(title, Qt::Key_Backspace);
+    ASSERT_EQ(title->text(), name);
     QTest::mouseClick(settings->btns()->OKBtn(), Qt::LeftButton);
-    QTRY_VERIFY(settings == nullptr || !settings->isVisible());
+    ASSERT_TRUE(Eventually([&] { return settings == nullptr; })) << appPrompts.asked.join(u'|').toStdString();
     ASSERT_NE(Main().CurrentBook(), before);
     appPrompts.alerts.clear();
     preview->SourceBtn()->click();
@@ -212,7 +244,7 @@ TEST_F(PreviewAndFindAppTest, ThePreviewsCommandsAnswer)
 
     // Ctrl+W closes the preview and takes exactly its Window menu item away.
     Press(preview, Qt::CTRL | Qt::Key_W);
-    QTRY_VERIFY(app->PreviewWindow == nullptr);
+    ASSERT_TRUE(Eventually([&] { return app->PreviewWindow == nullptr; }));
     EXPECT_FALSE(HasWindowItem(QStringLiteral("HTML Preview")));
     EXPECT_FALSE(app->WindowMenuEntries().empty());
 }
@@ -225,41 +257,42 @@ TEST_F(PreviewAndFindAppTest, TheFindWindowsFollowTheEditorsAndAnswerTheirKeys)
     ASSERT_TRUE(Main().HasBook());
     Main().show();
     Press(&Main(), Qt::CTRL | Qt::Key_F);
-    QTRY_VERIFY(FindWin::Open() != nullptr);
+    ASSERT_TRUE(Eventually([&] { return FindWin::Open() != nullptr; }));
     FindWin* find = FindWin::Open();
     EXPECT_FALSE(find->rb(1)->isEnabled());
 
     TextWin* editor = OpenAbout();
     ASSERT_NE(editor, nullptr);
-    QTRY_VERIFY(find->rb(1)->isEnabled());
+    ASSERT_TRUE(Eventually([&] { return find->rb(1)->isEnabled(); }));
     EXPECT_TRUE(find->rb(0)->isEnabled());
     EXPECT_TRUE(find->rb(0)->isChecked()) << "the selection stays";
     ASSERT_NO_FATAL_FAILURE(TypeAndSave(editor, QStringLiteral("an apple a day")));
     editor->close();
-    QTRY_VERIFY(Main().GetOpenTextWin(kAbout) == nullptr);
+    ASSERT_TRUE(Eventually([&] { return Main().GetOpenTextWin(kAbout) == nullptr; }));
     EXPECT_FALSE(find->rb(1)->isEnabled());
     EXPECT_TRUE(find->rb(0)->isChecked());
 
     Press(find, Qt::CTRL | Qt::Key_W);
-    QTRY_VERIFY(FindWin::Open() == nullptr);
+    ASSERT_TRUE(Eventually([&] { return FindWin::Open() == nullptr; }));
 
     // A book search: its results take the keys.
     Press(&Main(), Qt::CTRL | Qt::Key_F);
-    QTRY_VERIFY(FindWin::Open() != nullptr);
+    ASSERT_TRUE(Eventually([&] { return FindWin::Open() != nullptr; }));
     find = FindWin::Open();
     QTest::keyClicks(find->ef(), QStringLiteral("apple"));
     QTest::keyClick(find->ef(), Qt::Key_Return);
-    QTRY_VERIFY(FindResultsWin::Current() != nullptr && FindResultsWin::Current()->isVisible());
+    ASSERT_TRUE(
+        Eventually([&] { return FindResultsWin::Current() != nullptr && FindResultsWin::Current()->isVisible(); }));
     FindResultsWin* results = FindResultsWin::Current();
     EXPECT_EQ(results->List().ListCount(), 1);
     ASSERT_NE(Item(results, MenuCommands::kFileClose), nullptr);
     EXPECT_TRUE(Item(results, MenuCommands::kEditFind)->isEnabled());
     Press(results, Qt::CTRL | Qt::Key_F);
-    QTRY_VERIFY(FindWin::Open() != nullptr);
+    ASSERT_TRUE(Eventually([&] { return FindWin::Open() != nullptr; }));
     FindWin::Open()->close();
-    QTRY_VERIFY(FindWin::Open() == nullptr);
+    ASSERT_TRUE(Eventually([&] { return FindWin::Open() == nullptr; }));
     Press(results, Qt::CTRL | Qt::Key_W);
-    QTRY_VERIFY(FindResultsWin::Current() == nullptr);
+    ASSERT_TRUE(Eventually([&] { return FindResultsWin::Current() == nullptr; }));
 }
 
 // The book-wide File commands answer while a page editor is in front.
@@ -277,7 +310,7 @@ TEST_F(PreviewAndFindAppTest, BatchAndTranslationCommandsAnswerInAPageEditor)
     }
     // The book has no base language: the command says so from the editor.
     Command(editor, MenuCommands::kTranslationSaveTranslationFile);
-    QTRY_VERIFY(!Main().Building());
+    ASSERT_TRUE(Eventually([&] { return !Main().Building(); }));
     EXPECT_EQ(appPrompts.alerts, QStringList { TranslationFile::kNoBaseLanguage });
 }
 
@@ -299,7 +332,8 @@ TEST_F(PreviewAndFindAppTest, TheTidyWindowListsOneMessageALine)
     Preferences::SetBooleanValue(PreferenceKeys::kTidyPreviewErrors, true);
     Main().FindInList(Main().GetRefFromID(kAbout), false);
     Command(&Main(), MenuCommands::kWindowHTMLPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(TidyPreviewWin::Current() != nullptr && TidyPreviewWin::Current()->isVisible(), 30000);
+    ASSERT_TRUE(Eventually(
+        [&] { return TidyPreviewWin::Current() != nullptr && TidyPreviewWin::Current()->isVisible(); }, 30000));
     const QStringList lines = TidyPreviewWin::Current()->fld()->toPlainText().split(u'\n');
     ASSERT_FALSE(lines.isEmpty());
     for (const QString& line : lines)
