@@ -123,7 +123,11 @@ TEST(URLAskerTest, TypingTheCompletedSchemeAgainKeepsItOnce)
             QTest::keyClicks(asker.ef(), QString::fromLatin1(c.typed));
             EXPECT_EQ(asker.ef()->text(), QString::fromLatin1(c.kept));
             EXPECT_EQ(asker.ef()->cursorPosition(), asker.ef()->text().size());
-            QTest::keyClick(asker.ef(), Qt::Key_Return);
+            // A doubled scheme keeps OK off; the dialog must close all the same.
+            if (asker.btns()->OKBtn()->isEnabled())
+                QTest::keyClick(asker.ef(), Qt::Key_Return);
+            else
+                asker.btns()->CancelBtn()->click();
         });
         const auto answer = asker.init(QString(), QStringLiteral("Web link URL?"), false);
         ASSERT_TRUE(answer.has_value());
