@@ -270,7 +270,7 @@ TEST_F(LibraryStoreTest, ControlCharactersAreNotWrittenIntoTheCSSLibrary)
 {
     store.ReadLibraryFolder(folder);
     auto odd = std::make_shared<UserDefCSS>(QStringLiteral("odd\x01name"));
-    odd->AddAttributeValue(QStringLiteral("co\x1blor"), QStringLiteral("re\x07" "d"));
+    odd->AddAttributeValue(QStringLiteral("co\x1blor"), QStringLiteral("re") + QChar(0x07) + u'd');
     store.CSSDict.SetValue(odd->KeyName(), odd);
     ASSERT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
     const QByteArray bytes = TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile));
