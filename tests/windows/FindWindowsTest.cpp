@@ -204,7 +204,8 @@ TEST_F(FindWindowsTest, ASearchOfCountlessHitsListsItsBoundAndSaysSo)
 // the search was stopped.
 TEST_F(FindWindowsTest, EscapeStopsALongSearch)
 {
-    AddPage(3, QStringLiteral("Long"), QStringLiteral("word ").repeated(60'000));
+    // Long enough that reading it takes more than one of the search's turns.
+    AddPage(3, QStringLiteral("Long"), QStringLiteral("word ").repeated(300'000));
     QWidget window;
     window.show();
     // Delivered at the search's first turn of the event loop, as a key the writer presses.
@@ -213,7 +214,7 @@ TEST_F(FindWindowsTest, EscapeStopsALongSearch)
         std::make_shared<FindHandler>(QStringLiteral("word"), FindHandler::kEntireFolder, false), host, prompts);
     FindResultsWin* results = FindResultsWin::Current();
     ASSERT_NE(results, nullptr);
-    EXPECT_LT(results->List().ListCount(), 60'000);
+    EXPECT_LT(results->List().ListCount(), 100'000);
     EXPECT_TRUE(results->st()->text().endsWith(
         QStringLiteral("\nThe search was stopped; these are the hits found until then.")))
         << results->st()->text().toStdString();
