@@ -149,7 +149,8 @@ QString PageRTFFromDoc(const pugi::xml_document* doc)
 
 QString PlainTextAsRTF(const QString& text)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\uc0 ");
+    // The readers of page text take the body from after the colour table.
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 ");
     rtf.reserve(text.size() + 32);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

@@ -32,7 +32,8 @@ QString PageRTFFromDoc(const pugi::xml_document* doc);
 // the empty "rtfData" element it was made with, the text of an empty page; a text stored without
 // its RTF header as the plain text it is (PlainTextAsRTF). Empty when the page holds no text.
 QString PageRTFToConvert(const pugi::xml_document* doc);
-// An RTF document of the plain text: its paragraphs, its braces and backslashes escaped.
+// An RTF document of the plain text, with the empty font and colour tables that the page's
+// readers expect: its paragraphs, its braces and backslashes escaped.
 QString PlainTextAsRTF(const QString& text);
 QString PageRTFForFile(const QString& file);
 QString PageRTFForFolderRef(const ModelContext& context, const FolderRef* ref);

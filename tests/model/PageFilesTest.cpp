@@ -152,11 +152,13 @@ TEST(PageFiles, PageRTFToConvertReadsHeaderlessTextAsPlainText)
         QString expected;
     };
     const Case cases[] = {
-        { "<root><![CDATA[Just words.]]></root>", QStringLiteral("{\\rtf1\\ansi\\uc0 Just words.}") },
+        { "<root><![CDATA[Just words.]]></root>",
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 Just words.}") },
         { "<root><![CDATA[a {b} c\\d\r\nnext\rlast\n]]></root>",
-            QStringLiteral("{\\rtf1\\ansi\\uc0 a \\{b\\} c\\\\d\\par next\\par last\\par }") },
+            QStringLiteral(
+                "{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 a \\{b\\} c\\\\d\\par next\\par last\\par }") },
         { "<root><![CDATA[caf\xC3\xA9 \xE2\x82\xAC]]></root>",
-            QStringLiteral("{\\rtf1\\ansi\\uc0 caf\\u233  \\u8364 }") },
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 caf\\u233  \\u8364 }") },
         { "<root><![CDATA[ {\\rtf1\\ansi kept}]]></root>", QStringLiteral(" {\\rtf1\\ansi kept}") },
         { "<root><rtfData/></root>", QStringLiteral("{\\rtf1\\ansi }") },
     };
@@ -165,7 +167,8 @@ TEST(PageFiles, PageRTFToConvertReadsHeaderlessTextAsPlainText)
         ASSERT_TRUE(doc.load_string(c.xml)) << c.xml;
         EXPECT_EQ(PageFiles::PageRTFToConvert(&doc), c.expected) << c.xml;
     }
-    EXPECT_EQ(PageFiles::PlainTextAsRTF(QString(QChar(0xFFFD))), QStringLiteral("{\\rtf1\\ansi\\uc0 \\u-3 }"));
+    EXPECT_EQ(PageFiles::PlainTextAsRTF(QString(QChar(0xFFFD))),
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 \\u-3 }"));
 }
 
 TEST_F(PageFilesTest, GetPageRootAttribute)
