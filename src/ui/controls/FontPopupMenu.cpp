@@ -81,6 +81,20 @@ void FontPopupMenu::SetFont(const QString& name)
         setCurrentIndex(row);
 }
 
+void FontPopupMenu::ShowStoredFont(const QString& name)
+{
+    if (name.isEmpty() || FindRow(RowTexts(), name) >= 0)
+        return;
+    Ignore = true;
+    insertItem(0, name);
+    QFont look = font();
+    look.setItalic(true);
+    setItemData(0, look, Qt::FontRole);
+    setItemData(0, QStringLiteral("Not installed on this computer; the style keeps this font."), Qt::ToolTipRole);
+    setCurrentIndex(0);
+    Ignore = false;
+}
+
 QStringList FontPopupMenu::RowTexts() const
 {
     QStringList rows;

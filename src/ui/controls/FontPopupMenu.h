@@ -34,6 +34,9 @@ public:
     void init(const QString& name, const QStringList& documentFonts, bool withDocumentFonts);
     // Selects the first row holding the name; does nothing while Ignore is set.
     void SetFont(const QString& name);
+    // A stored font that no row holds (one not installed here) gets a row of its own on top,
+    // selected, so that a style keeps its font unless the writer picks another.
+    void ShowStoredFont(const QString& name);
     QStringList RowTexts() const;
 
     QString DefaultFont;

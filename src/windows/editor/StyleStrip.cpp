@@ -94,6 +94,10 @@ StyleStrip::StyleStrip(QWidget* parent)
     pAlign->setFocusPolicy(Qt::NoFocus);
     pAlign->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
     connect(pAlign, &QComboBox::activated, this, [this](int index) {
+        // The popup reports choosing the row it showed too: that is no change.
+        if (index < 0 || index == pShownAlign)
+            return;
+        pShownAlign = index;
         // A choice in the popup is the writer's own; the flag is spent once it is handled.
         UserChange = true;
         Q_EMIT AlignChanged(index);
@@ -118,6 +122,7 @@ void StyleStrip::SetAlign(int index)
 {
     const QSignalBlocker quiet(pAlign);
     pAlign->setCurrentIndex(index);
+    pShownAlign = pAlign->currentIndex();
 }
 
 void StyleStrip::SetFontMenu(const QString& name)

@@ -63,6 +63,8 @@ private:
     QToolButton* pColor = nullptr;
     QMenu* pColorMenu = nullptr;
     QComboBox* pAlign = nullptr;
+    // The alignment shown before the writer's choice.
+    int pShownAlign = 0;
     Color pShownColor;
     // Row 0 holds a stored family that is not installed.
     bool pMissingFont = false;

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -195,10 +196,29 @@ LibraryPaletteWin::LibraryPaletteWin(LibraryPaletteHosts hosts, QWidget* parent)
         if (!pSyncing)
             Run([this, row = current.isValid() ? current.row() : -1] { pCore.lb_Change(row); });
     });
-    connect(pList, &QListView::doubleClicked, this, [this] { Run([this] { pCore.EditBtn_Action(); }); });
-    connect(pPlus, &QToolButton::clicked, this, [this] { Run([this] { pCore.PlusBtn_Action(); }); });
+    // Once an editor has closed, the keys go to the list.
+    connect(pList, &QListView::doubleClicked, this, [this] {
+        Run([this] { pCore.EditBtn_Action(); });
+        pList->setFocus();
+    });
+    connect(pPlus, &QToolButton::clicked, this, [this] {
+        Run([this] { pCore.PlusBtn_Action(); });
+        pList->setFocus();
+    });
     connect(pMinus, &QToolButton::clicked, this, [this] { Run([this] { pCore.MinusBtn_Action(); }); });
-    connect(pEdit, &QToolButton::clicked, this, [this] { Run([this] { pCore.EditBtn_Action(); }); });
+    connect(pEdit, &QToolButton::clicked, this, [this] {
+        Run([this] { pCore.EditBtn_Action(); });
+        pList->setFocus();
+    });
+    // The front page editor changes with the window that has the focus; asked once the change
+    // has reached the window registry.
+    connect(
+        qApp, &QGuiApplication::focusWindowChanged, this,
+        [this] {
+            pCore.FrontWindowChanged();
+            pApply->setEnabled(pCore.ApplyEnabled());
+        },
+        Qt::QueuedConnection);
     connect(pMisc, &QToolButton::pressed, this, [this] { Run([this] { pCore.MiscOptionsBtn_MouseDown(); }); });
     connect(pSetMenu, &QToolButton::pressed, this, [this] { Run([this] { pCore.SetLoadSavePop_MouseDown(); }); });
     connect(pHide, &QCheckBox::clicked, this,
