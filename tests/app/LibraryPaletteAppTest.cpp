@@ -93,7 +93,7 @@ TEST_F(LibraryPaletteAppTest, ApplyFollowsTheFrontEditorAndTheListTakesTheKeysAf
 
     TextWin* editor = OpenFromTree(100003);
     ASSERT_NE(editor, nullptr);
-    QTRY_VERIFY(palette.ApplyBtn()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&palette] { return palette.ApplyBtn()->isEnabled(); }));
 
     // A new placeholder through its editor: no row is chosen afterwards.
     DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
@@ -122,7 +122,7 @@ TEST_F(LibraryPaletteAppTest, ApplyFollowsTheFrontEditorAndTheListTakesTheKeysAf
     EXPECT_EQ(palette.focusWidget(), palette.lb());
 
     CloseEditor(editor, 100003);
-    QTRY_VERIFY(!palette.ApplyBtn()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&palette] { return !palette.ApplyBtn()->isEnabled(); }));
 }
 
 TEST_F(LibraryPaletteAppTest, APaletteOpenAtQuitComesBackAtTheNextStart)

@@ -161,7 +161,7 @@ protected:
         const int row = int(palette.Core().Keys().indexOf(key));
         ASSERT_GE(row, 0) << key.toStdString();
         palette.lb()->setCurrentIndex(palette.lb()->model()->index(row, 0));
-        QTRY_VERIFY(palette.ApplyBtn()->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&palette] { return palette.ApplyBtn()->isEnabled(); }));
         palette.ApplyBtn()->click();
     }
     ExportToHTMLResult Build(const QString& target, const QString& folder)

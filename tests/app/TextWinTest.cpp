@@ -806,10 +806,10 @@ TEST_F(TextWinTest, ChoosingTheAlignmentAlreadyShownChangesNothing)
     const auto choose = [align](int row) {
         align->showPopup();
         QAbstractItemView* list = align->view();
-        QTRY_VERIFY(list->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
         list->setCurrentIndex(list->model()->index(row, 0));
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY(!list->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
     };
     ASSERT_FALSE(editor->IsDirty());
     const int shown = align->currentIndex();

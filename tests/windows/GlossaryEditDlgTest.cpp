@@ -283,6 +283,7 @@ TEST_F(GlossaryEditDlgTest, CtrlASelectsAllInEitherField)
     DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* shown) {
         for (QWidget* field : { static_cast<QWidget*>(shown->KeyField()), static_cast<QWidget*>(shown->TextField()) }) {
             field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QStringLiteral("x"));
         }

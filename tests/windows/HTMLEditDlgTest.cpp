@@ -164,6 +164,7 @@ TEST_F(HTMLEditDlgTest, CtrlASelectsAllInEitherField)
         for (QWidget* field :
             { static_cast<QWidget*>(shown->NameField()), static_cast<QWidget*>(shown->TextField()) }) {
             field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QStringLiteral("x"));
         }
