@@ -6,7 +6,7 @@
 #include "windows/library/StyleEditorCC.h"
 #include "windows/library/StylesEditorDlg.h"
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "foundation/Constants.h"

@@ -3,7 +3,7 @@
 
 #include "LibraryEditorFakes.h"
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/controls/FontPopupMenu.h"

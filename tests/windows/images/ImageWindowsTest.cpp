@@ -3,7 +3,7 @@
 // when the picture vanished), the resize window (scaled sizes, JPEG and PNG saves, failed
 // writes), the preview window and the image information floater.
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "ui/MenuCommands.h"
