@@ -131,35 +131,19 @@ void StyleStrip::SetFontMenu(const QString& name)
         return;
     const QSignalBlocker quiet(pFont);
     const int row = pFont->findText(name, Qt::MatchFixedString);
-    if (row < 0 || (pMissingFont && row == 0)) {
-        ShowMissingFont(name);
+    if (row < 0 || (pFont->HasStoredFont() && row == 0)) {
+        // A family stored in the page but not installed here is shown as it is stored, set apart
+        // from the installed ones, so the strip never names a font the text does not have.
+        pFont->ShowStoredFont(name, QStringLiteral("Not installed on this computer; the text keeps this font."));
         return;
     }
-    if (pMissingFont) {
-        pFont->removeItem(0);
-        pMissingFont = false;
+    if (pFont->HasStoredFont()) {
+        pFont->DropStoredFont();
         pFont->setCurrentIndex(row - 1);
         return;
     }
     if (row != pFont->currentIndex())
         pFont->setCurrentIndex(row);
-}
-
-void StyleStrip::ShowMissingFont(const QString& name)
-{
-    // A family stored in the page but not installed here is shown as it is stored, set apart
-    // from the installed ones, so the strip never names a font the text does not have.
-    if (!pMissingFont) {
-        pFont->insertItem(0, name);
-        pMissingFont = true;
-    } else {
-        pFont->setItemText(0, name);
-    }
-    QFont look = pFont->font();
-    look.setItalic(true);
-    pFont->setItemData(0, look, Qt::FontRole);
-    pFont->setItemData(0, QStringLiteral("Not installed on this computer; the text keeps this font."), Qt::ToolTipRole);
-    pFont->setCurrentIndex(0);
 }
 
 void StyleStrip::SetSizeMenu(const QString& sizeText)
@@ -215,7 +199,6 @@ void StyleStrip::BuildColorMenu()
 
 void StyleStrip::InitFonts(const QString& name, const QStringList& documentFonts)
 {
-    pMissingFont = false;
     pFont->init(name, documentFonts, true);
 }
 

@@ -55,7 +55,6 @@ Q_SIGNALS:
 private:
     void BuildColorMenu();
     void SizeEntered();
-    void ShowMissingFont(const QString& name);
 
     FontPopupMenu* pFont = nullptr;
     QComboBox* pSize = nullptr;
@@ -67,5 +66,4 @@ private:
     int pShownAlign = 0;
     Color pShownColor;
     // Row 0 holds a stored family that is not installed.
-    bool pMissingFont = false;
 };
