@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QWindow>
 
 namespace {
 
@@ -210,15 +209,6 @@ LibraryPaletteWin::LibraryPaletteWin(LibraryPaletteHosts hosts, QWidget* parent)
         Run([this] { pCore.EditBtn_Action(); });
         pList->setFocus();
     });
-    // The front page editor changes with the window that has the focus; asked once the change
-    // has reached the window registry.
-    connect(
-        qApp, &QGuiApplication::focusWindowChanged, this,
-        [this] {
-            pCore.FrontWindowChanged();
-            pApply->setEnabled(pCore.ApplyEnabled());
-        },
-        Qt::QueuedConnection);
     connect(pMisc, &QToolButton::pressed, this, [this] { Run([this] { pCore.MiscOptionsBtn_MouseDown(); }); });
     connect(pSetMenu, &QToolButton::pressed, this, [this] { Run([this] { pCore.SetLoadSavePop_MouseDown(); }); });
     connect(pHide, &QCheckBox::clicked, this,
@@ -346,6 +336,12 @@ void LibraryPaletteWin::Init()
     Run([this] { pCore.Init(); });
     if (const qint32 index = LibraryPaletteCore::KindIndex(pCore.Type()); index >= 0)
         pKinds[index]->setChecked(true);
+}
+
+void LibraryPaletteWin::FrontWindowChanged()
+{
+    pCore.FrontWindowChanged();
+    pApply->setEnabled(pCore.ApplyEnabled());
 }
 
 void LibraryPaletteWin::UpdateList(const QString& kind)
