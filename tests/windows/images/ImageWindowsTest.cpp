@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,26 @@ TEST_F(ImageWindowsTest, ANewImageStartsEmptyAndCancelReturnsNone)
     EXPECT_TRUE(dialog.pathtxt()->file().isEmpty());
     dialog.btns()->CancelBtn()->click();
     EXPECT_FALSE(dialog.result());
+}
+
+// Return on the focused "Choose" button opens the panel, as a click does, and leaves the dialog
+// open; elsewhere Return is OK's.
+TEST_F(ImageWindowsTest, ReturnOnTheFocusedChooseButtonPressesIt)
+{
+    ImagewinSettings dialog(Hosts());
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTRY_VERIFY(dialog.isVisible());
+        dialog.ChooseBtn()->setFocus();
+        QTRY_VERIFY(dialog.ChooseBtn()->hasFocus());
+        QTest::keyClick(dialog.ChooseBtn(), Qt::Key_Return);
+        stillOpen = dialog.isVisible();
+        dialog.btns()->CancelBtn()->click();
+    });
+    EXPECT_FALSE(dialog.init(std::nullopt));
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_TRUE(panels.first().startsWith(QStringLiteral("Select image|")));
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(ImageWindowsTest, ChoosingCopiesUnderTheCleanedNameAndOKBuildsTheRecord)
