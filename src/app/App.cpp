@@ -643,12 +643,14 @@ WindowId App::RegisterWindow(RegisteredWindow* window, bool inWinDict)
 
 void App::UnregisterWindow(WindowId window)
 {
-    if (WinDict == nullptr)
-        return;
-    WinDict->Unregister(window);
-    // With the last page editor gone only the whole book can be searched.
-    if (FindWin* find = FindWin::Open(); find != nullptr && WinDict->Editors().empty())
-        find->HasTextWin(false);
+    if (WinDict != nullptr) {
+        WinDict->Unregister(window);
+        // With the last page editor gone only the whole book can be searched.
+        if (FindWin* find = FindWin::Open(); find != nullptr && WinDict->Editors().empty())
+            find->HasTextWin(false);
+    }
+    if (ToolsPalette != nullptr)
+        ToolsPalette->FrontWindowChanged();
 }
 
 void App::AddToWindowMenu(WindowId window)
@@ -665,14 +667,16 @@ void App::RemoveFromWindowMenu(WindowId window)
 
 void App::WindowActivated(WindowId window)
 {
-    if (WinDict == nullptr)
-        return;
-    WinDict->Activated(window);
-    // A page editor in front gives the find dialog its current-window scope.
-    RegisteredWindow* registered = WinDict->Find(window);
-    if (FindWin* find = FindWin::Open();
-        find != nullptr && registered != nullptr && registered->AsPageEditor() != nullptr)
-        find->HasTextWin(true);
+    if (WinDict != nullptr) {
+        WinDict->Activated(window);
+        // A page editor in front gives the find dialog its current-window scope.
+        RegisteredWindow* registered = WinDict->Find(window);
+        if (FindWin* find = FindWin::Open();
+            find != nullptr && registered != nullptr && registered->AsPageEditor() != nullptr)
+            find->HasTextWin(true);
+    }
+    if (ToolsPalette != nullptr)
+        ToolsPalette->FrontWindowChanged();
 }
 
 void App::SetMainWin(QWidget* window) { MainWin = qobject_cast<winMain*>(window); }
