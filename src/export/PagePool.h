@@ -14,9 +14,9 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -85,6 +85,11 @@ private:
 
 // Renders the items 0 .. count - 1 on the workers, at most a few per worker ahead of the item
 // the build takes next, and hands them back in order.
+//
+// Item k lives in slot k % window, which a worker may fill only once the build has let go of
+// the item before it there. Each slot has its own lock: a worker waits only for its slot to be
+// let go of and the build only for the item it asks for, and each is woken only by that. The
+// worker that fills a slot also drops what the slot held, so the build's thread frees no page.
 template <typename Work> class PagePool {
 public:
     using Render = std::function<void(qsizetype index, Work& work)>;
@@ -96,10 +101,13 @@ public:
 
     PagePool(int workers, qsizetype count, Render render, ThreadSetup setup = {}, Discard discard = {})
         : pCount(count)
-        , pWindow(qsizetype(qMax(1, workers)) * 4)
         , pRender(std::move(render))
         , pDiscard(std::move(discard))
     {
+        if (workers <= 0 || count <= 0)
+            return;
+        pSlots = std::make_unique<Slot[]>(std::size_t(qMax(1, workers)) * kAheadPerWorker);
+        pWindow = qsizetype(qMax(1, workers)) * kAheadPerWorker;
         for (int i = 0; i < workers && i < count; ++i)
             pThreads.emplace_back([this, setup] { WorkerLoop(setup); });
     }
@@ -109,9 +117,10 @@ public:
         Stop();
         for (std::thread& thread : pThreads)
             thread.join();
-        for (auto& [index, work] : pDone) {
-            if (pDiscard)
-                pDiscard(*work);
+        for (qsizetype s = 0; s < pWindow; ++s) {
+            Slot& slot = pSlots[std::size_t(s)];
+            if (slot.work && slot.ready > pTaken && pDiscard)
+                pDiscard(*slot.work);
         }
     }
 
@@ -119,22 +128,25 @@ public:
     PagePool& operator=(const PagePool&) = delete;
 
     // The item, which must be the next one in order. Waits for the worker rendering it, or
-    // renders it on this thread when there are no workers.
-    std::unique_ptr<Work> Take(qsizetype index)
+    // renders it on this thread when there are no workers. The pool keeps it: it stays valid
+    // until the next Take.
+    Work* Take(qsizetype index)
     {
         if (pThreads.empty()) {
-            auto work = std::make_unique<Work>();
-            pRender(index, *work);
-            return work;
+            pSolo = std::make_unique<Work>();
+            pRender(index, *pSolo);
+            return pSolo.get();
         }
-        std::unique_lock lock(pMutex);
-        pTaking = index;
-        pMore.notify_all();
-        pReady.wait(lock, [&] { return pDone.count(index) > 0; });
-        auto node = pDone.extract(index);
-        pTaking = index + 1;
-        pMore.notify_all();
-        return std::move(node.mapped());
+        // The item before is done with: its slot may take the next item meant for it.
+        if (pTaken >= 0)
+            LetGo(pTaken);
+        Slot& slot = pSlots[std::size_t(index % pWindow)];
+        std::unique_lock lock(slot.mutex);
+        slot.buildWaits = true;
+        slot.renderedCv.wait(lock, [&] { return slot.ready == index; });
+        slot.buildWaits = false;
+        pTaken = index;
+        return slot.work.get();
     }
 
     bool HasWorkers() const { return !pThreads.empty(); }
@@ -142,46 +154,88 @@ public:
     // The workers finish the item in hand and take no more.
     void Stop()
     {
-        std::lock_guard lock(pMutex);
-        pStopped = true;
-        pMore.notify_all();
+        pStopped.store(true);
+        for (qsizetype s = 0; s < pWindow; ++s) {
+            Slot& slot = pSlots[std::size_t(s)];
+            std::lock_guard lock(slot.mutex);
+            slot.freedCv.notify_all();
+        }
     }
 
 private:
+    static constexpr qsizetype kAheadPerWorker = 4;
+
+    // Its own cache line, so that workers filling neighbouring slots do not share one.
+    struct alignas(64) Slot {
+        std::mutex mutex;
+        // The worker waits here for the build to let go of the slot's item, the build for the
+        // slot's next item.
+        std::condition_variable freedCv;
+        std::condition_variable renderedCv;
+        std::unique_ptr<Work> work;
+        // The item in work once it is rendered, and the last item of this slot the build let
+        // go of.
+        qsizetype ready = -1;
+        qsizetype freed = -1;
+        // Workers may wait for a slot two items apart: the one for this slot's next item and one
+        // that took the item after that.
+        int workersWaiting = 0;
+        bool buildWaits = false;
+    };
+
+    void LetGo(qsizetype index)
+    {
+        Slot& slot = pSlots[std::size_t(index % pWindow)];
+        std::lock_guard lock(slot.mutex);
+        slot.freed = index;
+        if (slot.workersWaiting > 0)
+            slot.freedCv.notify_all();
+    }
+
     void WorkerLoop(const ThreadSetup& setup)
     {
         const std::shared_ptr<void> held = setup ? setup() : nullptr;
         for (;;) {
-            qsizetype index = 0;
+            if (pStopped.load())
+                return;
+            const qsizetype index = pNext.fetch_add(1);
+            if (index >= pCount)
+                return;
+            Slot& slot = pSlots[std::size_t(index % pWindow)];
+            std::unique_ptr<Work> previous;
             {
-                std::unique_lock lock(pMutex);
-                pMore.wait(lock, [&] { return pStopped || pNext >= pCount || pNext < pTaking + pWindow; });
-                if (pStopped || pNext >= pCount)
+                std::unique_lock lock(slot.mutex);
+                ++slot.workersWaiting;
+                slot.freedCv.wait(
+                    lock, [&] { return pStopped.load() || index < pWindow || slot.freed >= index - pWindow; });
+                --slot.workersWaiting;
+                if (pStopped.load())
                     return;
-                index = pNext++;
+                previous = std::move(slot.work);
             }
+            previous.reset();
             auto work = std::make_unique<Work>();
             pRender(index, *work);
-            std::lock_guard lock(pMutex);
-            pDone.emplace(index, std::move(work));
-            pReady.notify_all();
+            std::lock_guard lock(slot.mutex);
+            slot.work = std::move(work);
+            slot.ready = index;
+            if (slot.buildWaits)
+                slot.renderedCv.notify_one();
         }
     }
 
     const qsizetype pCount;
-    // How far ahead of the item being taken the workers may go: the rendered pages waiting
-    // are what the pool's memory holds.
-    const qsizetype pWindow;
     const Render pRender;
     const Discard pDiscard;
-
-    std::mutex pMutex;
-    std::condition_variable pMore;
-    std::condition_variable pReady;
-    qsizetype pNext = 0;
-    qsizetype pTaking = 0;
-    bool pStopped = false;
-    std::map<qsizetype, std::unique_ptr<Work>> pDone;
+    // How far ahead of the item being taken the workers may go: the rendered pages waiting
+    // are what the pool's memory holds.
+    qsizetype pWindow = 0;
+    std::unique_ptr<Slot[]> pSlots;
+    std::atomic<qsizetype> pNext { 0 };
+    std::atomic_bool pStopped { false };
+    // The last item handed to the build (its thread alone reads and writes this).
+    qsizetype pTaken = -1;
+    std::unique_ptr<Work> pSolo;
     std::vector<std::thread> pThreads;
 };
 
