@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class BookSettings;
@@ -88,8 +89,9 @@ private:
 //
 // Item k lives in slot k % window, which a worker may fill only once the build has let go of
 // the item before it there. Each slot has its own lock: a worker waits only for its slot to be
-// let go of and the build only for the item it asks for, and each is woken only by that. The
-// worker that fills a slot also drops what the slot held, so the build's thread frees no page.
+// let go of and the build only for the item it asks for, and each is woken only by that. An item
+// is freed by the worker that made it, the next time that worker takes an item, so that neither
+// the build's thread nor another worker frees into the allocator's arena of a busy worker.
 template <typename Work> class PagePool {
 public:
     using Render = std::function<void(qsizetype index, Work& work)>;
@@ -106,10 +108,12 @@ public:
     {
         if (workers <= 0 || count <= 0)
             return;
-        pSlots = std::make_unique<Slot[]>(std::size_t(qMax(1, workers)) * kAheadPerWorker);
-        pWindow = qsizetype(qMax(1, workers)) * kAheadPerWorker;
-        for (int i = 0; i < workers && i < count; ++i)
-            pThreads.emplace_back([this, setup] { WorkerLoop(setup); });
+        pWindow = qsizetype(workers) * kAheadPerWorker;
+        pSlots = std::make_unique<Slot[]>(std::size_t(pWindow));
+        const int threads = int(qMin(qsizetype(workers), count));
+        pWorkers = std::make_unique<Worker[]>(std::size_t(threads));
+        for (int i = 0; i < threads; ++i)
+            pThreads.emplace_back([this, setup, i] { WorkerLoop(setup, i); });
     }
 
     ~PagePool()
@@ -119,9 +123,12 @@ public:
             thread.join();
         for (qsizetype s = 0; s < pWindow; ++s) {
             Slot& slot = pSlots[std::size_t(s)];
-            if (slot.work && slot.ready > pTaken && pDiscard)
-                pDiscard(*slot.work);
+            if (slot.item && slot.ready > pTaken && pDiscard)
+                pDiscard(slot.item->work);
+            delete slot.item;
         }
+        for (std::size_t w = 0; w < pThreads.size(); ++w)
+            FreeGivenBack(pWorkers[w]);
     }
 
     PagePool(const PagePool&) = delete;
@@ -146,7 +153,7 @@ public:
         slot.renderedCv.wait(lock, [&] { return slot.ready == index; });
         slot.buildWaits = false;
         pTaken = index;
-        return slot.work.get();
+        return &slot.item->work;
     }
 
     bool HasWorkers() const { return !pThreads.empty(); }
@@ -165,22 +172,32 @@ public:
 private:
     static constexpr qsizetype kAheadPerWorker = 4;
 
+    struct Item {
+        Work work;
+        // The worker that made it, and the next item in that worker's list of items to free.
+        int maker = 0;
+        Item* nextToFree = nullptr;
+    };
+
     // Its own cache line, so that workers filling neighbouring slots do not share one.
     struct alignas(64) Slot {
         std::mutex mutex;
-        // The worker waits here for the build to let go of the slot's item, the build for the
+        // A worker waits here for the build to let go of the slot's item, the build for the
         // slot's next item.
         std::condition_variable freedCv;
         std::condition_variable renderedCv;
-        std::unique_ptr<Work> work;
-        // The item in work once it is rendered, and the last item of this slot the build let
+        Item* item = nullptr;
+        // The item's index once it is rendered, and the last index of this slot the build let
         // go of.
         qsizetype ready = -1;
         qsizetype freed = -1;
-        // Workers may wait for a slot two items apart: the one for this slot's next item and one
-        // that took the item after that.
         int workersWaiting = 0;
         bool buildWaits = false;
+    };
+
+    // The items other threads gave back to a worker to free.
+    struct alignas(64) Worker {
+        std::atomic<Item*> givenBack { nullptr };
     };
 
     void LetGo(qsizetype index)
@@ -192,17 +209,41 @@ private:
             slot.freedCv.notify_all();
     }
 
-    void WorkerLoop(const ThreadSetup& setup)
+    static void FreeGivenBack(Worker& worker)
+    {
+        Item* item = worker.givenBack.exchange(nullptr, std::memory_order_acquire);
+        while (item != nullptr)
+            delete std::exchange(item, item->nextToFree);
+    }
+
+    // An item done with, freed here when this worker made it, or else given back to its maker.
+    void Free(Item* item, int self)
+    {
+        if (item == nullptr)
+            return;
+        if (item->maker == self) {
+            delete item;
+            return;
+        }
+        std::atomic<Item*>& list = pWorkers[std::size_t(item->maker)].givenBack;
+        item->nextToFree = list.load(std::memory_order_relaxed);
+        while (
+            !list.compare_exchange_weak(item->nextToFree, item, std::memory_order_release, std::memory_order_relaxed)) {
+        }
+    }
+
+    void WorkerLoop(const ThreadSetup& setup, int self)
     {
         const std::shared_ptr<void> held = setup ? setup() : nullptr;
         for (;;) {
+            FreeGivenBack(pWorkers[std::size_t(self)]);
             if (pStopped.load())
                 return;
             const qsizetype index = pNext.fetch_add(1);
             if (index >= pCount)
                 return;
             Slot& slot = pSlots[std::size_t(index % pWindow)];
-            std::unique_ptr<Work> previous;
+            Item* previous = nullptr;
             {
                 std::unique_lock lock(slot.mutex);
                 ++slot.workersWaiting;
@@ -211,13 +252,14 @@ private:
                 --slot.workersWaiting;
                 if (pStopped.load())
                     return;
-                previous = std::move(slot.work);
+                previous = std::exchange(slot.item, nullptr);
             }
-            previous.reset();
-            auto work = std::make_unique<Work>();
-            pRender(index, *work);
+            Free(previous, self);
+            auto item = std::make_unique<Item>();
+            item->maker = self;
+            pRender(index, item->work);
             std::lock_guard lock(slot.mutex);
-            slot.work = std::move(work);
+            slot.item = item.release();
             slot.ready = index;
             if (slot.buildWaits)
                 slot.renderedCv.notify_one();
@@ -231,6 +273,7 @@ private:
     // are what the pool's memory holds.
     qsizetype pWindow = 0;
     std::unique_ptr<Slot[]> pSlots;
+    std::unique_ptr<Worker[]> pWorkers;
     std::atomic<qsizetype> pNext { 0 };
     std::atomic_bool pStopped { false };
     // The last item handed to the build (its thread alone reads and writes this).
