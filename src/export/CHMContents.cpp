@@ -277,7 +277,17 @@ bool TakeCHMFile(CHMRun& in, CHMPages& pages, const FolderRefPtr& node, ExportIn
 {
     CHMPage* page = nullptr;
     std::unique_ptr<CHMPage> own;
-    if (pages.next < pages.nodes.size() && pages.nodes.at(pages.next) == node) {
+    qsizetype at = pages.next;
+    while (at < pages.nodes.size() && pages.nodes.at(at) != node)
+        ++at;
+    if (at < pages.nodes.size()) {
+        // The walk passed over the nodes before this one (their page files went meanwhile): what
+        // the workers made of them goes, as the walk never converted them.
+        while (pages.next < at) {
+            const CHMPage* passed = pages.pool->Take(pages.next++);
+            SafeFiles::DiscardTemporary(passed->temporary);
+            SafeFiles::DiscardTemporary(passed->placed);
+        }
         page = pages.pool->Take(pages.next++);
     } else {
         own = std::make_unique<CHMPage>();
