@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "platform/Database.h"
 #include "update/UpdaterEngine.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    Database::LeaveOutMemoryStatistics();
     // The help window's web engine shares its graphics contexts; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // On Linux the web engine gives the accessibility tree of its pages (the text, links and
