@@ -2,6 +2,7 @@
 
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
+#include "html/PageRendering.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
@@ -133,6 +134,29 @@ void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& 
     }
 }
 
+void ExportRun::LeaveOutTargetOmittedPages(
+    HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx)
+{
+    if (pParams.model == nullptr || !pParams.model->BookRef)
+        return;
+    QList<FolderRefPtr> nodes;
+    pParams.model->BookRef->HierarchyRefs(nodes);
+    for (const FolderRefPtr& node : std::as_const(nodes)) {
+        if (!node || node->isIndex || omitted.contains(node->id))
+            continue;
+        // Only a page with a placeholder tag can be left out; most pages are ruled out by a look
+        // at their bytes.
+        QByteArray bytes;
+        if (RegularFiles::Read(node->SourceFile(*pParams.model), bytes, RegularFiles::kMaxPageFileBytes)
+                != RegularFiles::ReadResult::Ok
+            || !bytes.toLower().contains("[[placeholder"))
+            continue;
+        if (PageRendering::LeftOutOfTarget(node, book, ctx))
+            omitted.append(node->id);
+    }
+    run.LeftOut = omitted;
+}
+
 void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted)
 {
     if (pParams.model == nullptr || !pParams.model->BookRef)
@@ -144,7 +168,7 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
     pParams.model->BookRef->HierarchyRefs(nodes);
     QHash<qint32, QString> built;
     for (const FolderRefPtr& node : std::as_const(nodes)) {
-        if (node && !run.UnreadablePages.contains(node->id))
+        if (node && !omitted.contains(node->id))
             built.insert(node->id, node->name);
     }
     const auto rows = db->SQLSelect(QStringLiteral(
@@ -161,12 +185,11 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
         if (!isNumber || target < HTMLUtils::kFirstPageID
             || (target <= std::numeric_limits<qint32>::max() && built.contains(qint32(target))))
             continue;
-        if (page > std::numeric_limits<qint32>::max() || !built.contains(qint32(page))
-            || omitted.contains(qint32(page)))
+        if (page > std::numeric_limits<qint32>::max() || !built.contains(qint32(page)))
             continue;
         run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(page)) + QStringLiteral("\" (")
             + QString::number(page) + QStringLiteral(") links to page ") + QString::number(target)
-            + QStringLiteral(", which was left out of the build; the link leads nowhere."));
+            + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
     }
 }
 

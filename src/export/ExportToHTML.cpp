@@ -116,14 +116,13 @@ private:
     bool Check();
     bool PrepareOutput();
     bool ConvertPages();
-    // One pass of the page loop over the nodes at these indexes; false when it was stopped.
-    bool ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again);
+    // The page loop over the nodes; false when it was stopped.
+    bool ConvertPass(const QList<FolderRefPtr>& nodes);
     // Puts the pool's pages in place in the list's order; false when the build was stopped.
-    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes,
-        PageBuild::BuildRun& buildRun, bool again);
+    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, PageBuild::BuildRun& buildRun);
     // What a worker does for a page: reads its file, then renders it in a run of its own.
     void ReadPage(const FolderRefPtr& node, Page& page) const;
-    void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const;
+    void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun) const;
     QString PageFileName(const FolderRef& node) const;
     // The html folder once the build's thread has made it: the workers write their pages there.
     QString FolderForWorkers() const;
@@ -274,7 +273,7 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     page.rtf = PageFiles::PageRTFToConvert(page.pageFile.doc.get());
 }
 
-void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const
+void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun) const
 {
     page.run = buildRun.Start();
     page.imageFiles = {};
@@ -299,9 +298,7 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
     if (pBook.DesignatedContentsPage && Text::Contains(page.html, PageRendering::kContentsPlaceholder))
         return;
     page.imageNames = ExportImages::FindImageNames(page.html);
-    if (!again)
-        page.missingImages
-            = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+    page.missingImages = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
     // The parsed file is the biggest part of a page waiting to be put in place; a page with the
     // contents list keeps it for the image check made then.
     page.pageFile = {};
@@ -320,32 +317,31 @@ QString Build::PageFileName(const FolderRef& node) const
     return Utilities::FormatAsInteger(node.id) + pRun.HTMLSuffix;
 }
 
-bool Build::ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again)
+bool Build::ConvertPass(const QList<FolderRefPtr>& nodes)
 {
     PageBuild::BuildRun buildRun(pRun);
     const int workers = PageBuild::WorkersFor(pParams.jobs);
     BookSettings& book = pBook;
     const auto render = [&](qsizetype k, Page& page) {
-        const FolderRefPtr& node = nodes.at(indexes.at(k));
+        const FolderRefPtr& node = nodes.at(k);
         ThreadDatabase::LetWritersInOnThisThread();
         ReadPage(node, page);
         if (page.converted)
-            RenderPage(node, page, buildRun, again);
+            RenderPage(node, page, buildRun);
     };
     const auto setup = [&book]() -> std::shared_ptr<void> { return std::make_shared<ThreadDatabase>(book); };
     const auto discard = [](Page& page) { SafeFiles::DiscardTemporary(page.temporary); };
     bool finished = true;
     {
-        PageBuild::PagePool<Page> pool(workers, indexes.size(), render, setup, discard);
-        finished = TakePages(pool, nodes, indexes, buildRun, again);
+        PageBuild::PagePool<Page> pool(workers, nodes.size(), render, setup, discard);
+        finished = TakePages(pool, nodes, buildRun);
     }
     // Named in the book once no worker reads the book any more.
     buildRun.NameContentsLink(pBook);
     return finished;
 }
 
-bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes,
-    const QList<qsizetype>& indexes, PageBuild::BuildRun& buildRun, bool again)
+bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, PageBuild::BuildRun& buildRun)
 {
     const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
     // On this thread the pages read through the book's own connection, in one snapshot.
@@ -353,14 +349,13 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
     if (Database* db = ProjectLoading::GetDB(*pParams.model); db != nullptr && !pool.HasWorkers())
         snapshot.emplace(*db);
 
-    for (qsizetype k = 0; k < indexes.size(); ++k) {
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
         if (Cancelled())
             return false;
         if (snapshot)
             snapshot->LetWritersIn();
-        const qsizetype i = indexes.at(k);
         const FolderRefPtr& node = nodes.at(i);
-        std::unique_ptr<Page> page = pool.Take(k);
+        std::unique_ptr<Page> page = pool.Take(i);
         if (!page->reached)
             continue;
         if (!page->readLine.isEmpty())
@@ -376,11 +371,10 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
             page->readLine.clear();
             if (!page->converted)
                 continue;
-            RenderPage(node, *page, buildRun, again);
+            RenderPage(node, *page, buildRun);
             buildRun.TakeClasses(*page->run);
         }
-        // A page made again keeps the log as the first pass left it.
-        buildRun.TakeRest(*page->run, &pOmitted, !again);
+        buildRun.TakeRest(*page->run, &pOmitted);
         MergeRunImages(pRun, pImages);
         QString html = page->html;
         if (html.isEmpty())
@@ -390,8 +384,7 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
             html = Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
                 ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
         }
-        if (!again)
-            pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
+        pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 
         if (pHtmlFolder.isEmpty() && !pHtmlFolderFailed) {
             const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
@@ -427,8 +420,6 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
                 ExportImages::GetExportFileImages(html, pImages);
             else
                 ExportImages::AddImageNames(page->imageNames, pImages);
-            if (again)
-                continue;
             ++pResult.pagesWritten;
             const QStringList missing = contents
                 ? MissingImages(*pParams.model, *node, pCtx.folders, page->pageFile, page->rtf, page->imageFiles)
@@ -451,29 +442,7 @@ bool Build::ConvertPages()
     Step(kStepPages);
     QList<FolderRefPtr> nodes;
     pTree->HierarchyRefs(nodes);
-    QList<qsizetype> all;
-    all.reserve(nodes.size());
-    for (qsizetype i = 0; i < nodes.size(); ++i)
-        all.append(i);
-    const bool converted = ConvertPass(nodes, all, false);
-    // A page converted before its neighbour turned out to be left out links it as next or
-    // previous; it is made again, passing over the pages left out.
-    if (converted && !pOmitted.isEmpty()) {
-        pRun.LeftOut = pOmitted;
-        const auto leftOut = [this](const FolderRefPtr& node) { return node && pRun.LeftOut.contains(node->id); };
-        QList<qsizetype> again;
-        for (qsizetype i = 0; i < nodes.size(); ++i) {
-            if (Cancelled())
-                return false;
-            const FolderRefPtr& node = nodes.at(i);
-            if (!node || node->isIndex || leftOut(node))
-                continue;
-            if (leftOut(node->NextPage(*pParams.model)) || leftOut(node->PreviousPage(*pParams.model)))
-                again.append(i);
-        }
-        if (!ConvertPass(nodes, again, true))
-            return false;
-    }
+    const bool converted = ConvertPass(nodes);
     pCtx.pageFile = {};
     return converted;
 }
@@ -510,6 +479,7 @@ ExportToHTMLResult Build::Run()
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutUnreadablePages(pRun, pOmitted);
+    LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {

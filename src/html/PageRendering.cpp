@@ -136,6 +136,24 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     return html;
 }
 
+bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertContext& ctx)
+{
+    const QString file = ExistingSourceFile(ctx.model, ref.get());
+    if (file.isEmpty())
+        return false;
+    HTMLUtils::RunState run;
+    run.BeginBuild(ctx.run != nullptr && ctx.run->CHMSave);
+    ConvertContext pageCtx = ctx;
+    pageCtx.run = &run;
+    pageCtx.omitArr = nullptr;
+    pageCtx.imageFiles = nullptr;
+    pageCtx.pageFile = ParsedPageFile::Read(file);
+    const QString rtf = PageFiles::PageRTFToConvert(pageCtx.pageFile.doc.get());
+    pageCtx.pageRTF = [rtf](const FolderRef&) { return rtf; };
+    StylesToHTML converter(ref, &book, nullptr, QString(), 12, pageCtx);
+    return converter.ErrorCode >= 0 && converter.LeftOutOfTarget();
+}
+
 std::optional<LinkDict> SetFolderRefLinks(const FolderRef* ref, const ConvertContext& ctx)
 {
     if (ref == nullptr || ctx.model == nullptr)

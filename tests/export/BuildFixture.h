@@ -34,6 +34,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -73,14 +74,25 @@ inline QMap<QString, QByteArray> Snapshot(const QString& folder)
     return files;
 }
 
+// The ids and names the page's elements carry, which a fragment of a link can name.
+inline QSet<QString> FragmentTargets(const QString& page)
+{
+    static const QRegularExpression target(
+        QStringLiteral(R"re(\s(?:id|name)\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> names;
+    for (auto match = target.globalMatch(page); match.hasNext();)
+        names.insert(match.next().captured(1));
+    return names;
+}
+
 // The local addresses of href and src attributes in the HTML files below the folder that do not
-// resolve to a file, as "page: address".
+// resolve to a file, or whose fragment is no id or name in that file, as "page: address".
 inline QStringList BrokenLocalLinks(const QString& folder)
 {
     static const QRegularExpression attribute(
         QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression external(
-        QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|#|//))re"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|//))re"), QRegularExpression::CaseInsensitiveOption);
     QStringList broken;
     QDirIterator it(
         folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files, QDirIterator::Subdirectories);
@@ -88,15 +100,22 @@ inline QStringList BrokenLocalLinks(const QString& folder)
         const QString page = it.next();
         const QString text = QString::fromUtf8(TestSupport::ReadFile(page));
         for (auto match = attribute.globalMatch(text); match.hasNext();) {
-            QString address = match.next().captured(1);
-            if (address.isEmpty() || external.match(address).hasMatch())
+            const QString value = match.next().captured(1);
+            if (value.isEmpty() || external.match(value).hasMatch())
                 continue;
-            address = address.section(u'#', 0, 0).section(u'?', 0, 0);
-            if (address.isEmpty())
+            const QString address = value.section(u'#', 0, 0).section(u'?', 0, 0);
+            const QString fragment = value.contains(u'#') ? value.section(u'#', 1) : QString();
+            const QString target = address.isEmpty()
+                ? page
+                : QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(address.toUtf8()));
+            if (!QFileInfo(target).isFile()) {
+                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + value);
                 continue;
-            const QString target = QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(address.toUtf8()));
-            if (!QFileInfo(target).isFile())
-                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + address);
+            }
+            if (!fragment.isEmpty()
+                && !FragmentTargets(QString::fromUtf8(TestSupport::ReadFile(target)))
+                        .contains(QUrl::fromPercentEncoding(fragment.toUtf8())))
+                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + value);
         }
     }
     return broken;
