@@ -381,8 +381,11 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
             continue;
         const bool contents = pBook.DesignatedContentsPage && Text::Contains(html, PageRendering::kContentsPlaceholder);
         if (contents) {
-            html = Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
-                ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
+            html = HTMLUtils::RetidyPage(pRun,
+                Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
+                    ContentsList::SaveHTMLGetContentsText(
+                        contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true)),
+                pBook);
         }
         pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
 

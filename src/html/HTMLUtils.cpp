@@ -209,6 +209,29 @@ QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, 
     return LabelEncoding(output, OutputEncoding(book), !run.CHMSave);
 }
 
+QString FinalLineEnds(const QString& text)
+{
+    // Tidy writes LF only, and a replacement with a text builds a search table per call.
+    QString result = text;
+    if (result.contains(u'\r')) {
+        result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        result.replace(u'\r', u'\n');
+    }
+    if (Text::ContainsExact(result, u"\n<!--"))
+        result.replace(QStringLiteral("\n<!--"), QStringLiteral("<!--"));
+    return result;
+}
+
+QString RetidyPage(const RunState& run, const QString& page, const BookSettings& book)
+{
+    if (!page.contains(QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\"")))
+        return page;
+    RunState quiet;
+    quiet.PreviewMode = run.PreviewMode;
+    quiet.CHMSave = run.CHMSave;
+    return FinalLineEnds(ApplyTidy(quiet, page, book, nullptr));
+}
+
 QByteArray PageBytes(const QString& page, const BookSettings& book)
 {
     return Tidy::EncodeText(page, OutputEncoding(book));

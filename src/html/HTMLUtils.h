@@ -105,6 +105,16 @@ QString OutputCharset(const BookSettings& book);
 // "TidyExportErrors") is on. Tidy's generator meta names Quillory instead.
 QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, const FolderRef* ref);
 
+// Every line end (CR, LF or CR LF) as LF; then each comment joined to the line before it, as a
+// finished page has them.
+QString FinalLineEnds(const QString& text);
+
+// A finished page that had HTML put into it after its Tidy pass (a contents list, whose items
+// and pictures stay open, and its scripts), cleaned again so that it stays XHTML. The messages of
+// this pass are not kept: the page's own pass told them. A page that is not XHTML (it opens no
+// XHTML document) comes back as it is.
+QString RetidyPage(const RunState& run, const QString& page, const BookSettings& book);
+
 // A finished page in the book's encoding; characters the encoding cannot hold become numeric
 // character references.
 QByteArray PageBytes(const QString& page, const BookSettings& book);

@@ -122,7 +122,9 @@ inline QStringList BrokenLocalLinks(const QString& folder)
 }
 
 // True when the tool is missing (the check is skipped) or parses the file without a message.
-inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
+// encoding: what the file is read in when it does not say so itself (an XML declaration naming it
+// is put in front of the file's bytes).
+inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages, const QString& encoding = QString())
 {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (xmllint.isEmpty())
@@ -130,12 +132,44 @@ inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
     QStringList arguments { QStringLiteral("--noout"), QStringLiteral("--nonet") };
     if (!asXML)
         arguments << QStringLiteral("--html");
-    arguments << file;
+    arguments << (encoding.isEmpty() ? file : QStringLiteral("-"));
     QProcess process;
     process.start(xmllint, arguments);
+    if (!encoding.isEmpty()) {
+        process.write(
+            "<?xml version=\"1.0\" encoding=\"" + encoding.toLatin1() + "\"?>\n" + TestSupport::ReadFile(file));
+        process.closeWriteChannel();
+    }
     process.waitForFinished(30000);
     *messages = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && messages->isEmpty();
+}
+
+// The XHTML files below the folder (those that open an XHTML document) that an XML parser does
+// not read without a message, with its messages. A file without an XML declaration is read in
+// the charset its content-type meta names, as a browser reads it.
+inline QStringList XHTMLNotWellFormed(const QString& folder)
+{
+    static const QRegularExpression charset(
+        QStringLiteral(R"re(<meta[^>]*charset=([A-Za-z0-9_.:-]+))re"), QRegularExpression::CaseInsensitiveOption);
+    QStringList failures;
+    QDirIterator it(
+        folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        const QByteArray bytes = TestSupport::ReadFile(page);
+        if (!bytes.contains("<html xmlns=\"http://www.w3.org/1999/xhtml\""))
+            continue;
+        QString encoding;
+        if (!bytes.startsWith("<?xml")) {
+            const QRegularExpressionMatch match = charset.match(QString::fromLatin1(bytes));
+            encoding = match.hasMatch() ? match.captured(1) : QString();
+        }
+        QString messages;
+        if (!XMLLintAccepts(page, true, &messages, encoding))
+            failures.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + messages);
+    }
+    return failures;
 }
 
 class BuildBook : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "export/CHMProject.h"
 #include "export/ExportToCHM.h"
 #include "export/MSLocaleTable.h"
+#include "platform/Database.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,7 +22,7 @@ using namespace BuildTesting;
 // record and by a raw-HTML link, shows its picture on the home page, and leaves out a page for
 // each target and a chapter for all of them; pages link to each of those by link records and by
 // raw-HTML links, and are their neighbours, parents and chapter-list entries.
-enum class Form { Collapsible, Bulleted, FramesWithNavBox, ContentsOnHomePage };
+enum class Form { Collapsible, Bulleted, FramesWithNavBox, ContentsOnHomePage, CollapsibleOnHomePage };
 enum class Target { Web, Apple, CHM };
 
 struct LinkCase {
@@ -85,11 +86,11 @@ protected:
         root->isIndex = true;
 
         const LinkCase& c = GetParam();
-        book->CollapsedIndex = c.form == Form::Collapsible;
+        book->CollapsedIndex = c.form == Form::Collapsible || c.form == Form::CollapsibleOnHomePage;
         book->ContentsListType = QStringLiteral("Bullet");
         book->UseFrames = c.form == Form::FramesWithNavBox;
         book->AppleNavLinks = c.form == Form::FramesWithNavBox;
-        book->ContentsOnHomePage = c.form == Form::ContentsOnHomePage;
+        book->ContentsOnHomePage = c.form == Form::ContentsOnHomePage || c.form == Form::CollapsibleOnHomePage;
         book->ShowUpLevelLinks = true;
         book->HasSubIndexLinks = true;
         book->HasCHMSubindex = true;
@@ -129,6 +130,21 @@ TEST_P(LinkCheckTest, EveryLocalLinkResolves)
         << home.toStdString();
     EXPECT_TRUE(ReadOut(QStringLiteral("html/100004") + suffix).contains(QStringLiteral("<a ") + home + u'>'))
         << home.toStdString();
+}
+
+// Every page a build tidies as XHTML (the pages, one showing the contents list, the home page
+// with or without the contents on it) reads in an XML parser.
+TEST_P(LinkCheckTest, EveryXHTMLFileIsWellFormed)
+{
+    book->DesignatedContentsPage = true;
+    WritePage(100009, S("The contents: kContentsPlaceholder"));
+    const ExportToHTMLResult result = BuildForTarget();
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+    const QStringList failures = XHTMLNotWellFormed(dest);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    if (!IsCHM()) {
+        EXPECT_TRUE(ReadOut(QStringLiteral("html/100009.html")).contains(QStringLiteral("href=\"100001.html\"")));
+    }
 }
 
 TEST_P(LinkCheckTest, LinksToLeftOutPagesKeepTheirTextAndAreLogged)
@@ -191,19 +207,65 @@ TEST_P(CHMCompileTest, CompilerFindsEveryFile)
     EXPECT_EQ(compiled, 1) << output.toStdString();
 }
 
+// The HTML Help compiler reads the pages of a book in every encoding it can compile, as XML
+// parsers do: a page in another encoding than UTF-8 names it in its meta tag alone, since the
+// compiler fails on a page that opens with an XML declaration.
+class CHMEncodingTest : public LinkCheckTest { };
+
+TEST_P(CHMEncodingTest, CompilesWithoutErrors)
+{
+    const QString chmcmd = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
+    if (chmcmd.isEmpty())
+        GTEST_SKIP() << "chmcmd is not installed: the CHM project was not compiled";
+    book->TextEncoding = QString::fromUtf8(GetParam().name);
+    // The compiler takes every anchor of a page in the html folder for undefined: links to
+    // anchors stay out of this book, so that an error means an encoding it could not read.
+    ASSERT_TRUE(book->DB()->SQLExecute(QStringLiteral("DELETE FROM LinksTable WHERE ifnull(Anchor, '') <> ''")));
+    WritePage(100004,
+        S("Caf\xc3\xa9 cr\xc3\xa8me \xe2\x80\x93 \xc3\xbc"
+          "ber \xe2\x82\xac"
+          " 5."));
+    const MSLocaleTable locales = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\r"));
+    const ExportToHTMLResult result = ExportToCHM::ExportToCHM(Params(), &locales);
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+    const QByteArray page = TestSupport::ReadFile(Out(QStringLiteral("html/100004.htm")));
+    EXPECT_FALSE(page.contains("<?xml")) << page.toStdString();
+
+    QProcess process;
+    process.setWorkingDirectory(dest);
+    process.start(chmcmd, { QStringLiteral("--html-scan"), CHMProject::ProjectFileName(*book) });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("failed"), Qt::CaseInsensitive)) << output.toStdString();
+
+    const QStringList failures = XHTMLNotWellFormed(dest);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCompiledEncoding, CHMEncodingTest,
+    ::testing::Values(LinkCase { "utf8", Form::Bulleted, Target::CHM },
+        LinkCase { "ascii", Form::Bulleted, Target::CHM }, LinkCase { "mac", Form::Bulleted, Target::CHM },
+        LinkCase { "latin1", Form::Bulleted, Target::CHM }),
+    [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(EveryTargetAndContentsForm, LinkCheckTest,
     ::testing::Values(LinkCase { "WebCollapsible", Form::Collapsible, Target::Web },
         LinkCase { "WebBulleted", Form::Bulleted, Target::Web },
         LinkCase { "WebFramesWithNavBox", Form::FramesWithNavBox, Target::Web },
         LinkCase { "WebContentsOnHomePage", Form::ContentsOnHomePage, Target::Web },
+        LinkCase { "WebCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::Web },
         LinkCase { "AppleCollapsible", Form::Collapsible, Target::Apple },
         LinkCase { "AppleBulleted", Form::Bulleted, Target::Apple },
         LinkCase { "AppleFramesWithNavBox", Form::FramesWithNavBox, Target::Apple },
         LinkCase { "AppleContentsOnHomePage", Form::ContentsOnHomePage, Target::Apple },
+        LinkCase { "AppleCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::Apple },
         LinkCase { "CHMCollapsible", Form::Collapsible, Target::CHM },
         LinkCase { "CHMBulleted", Form::Bulleted, Target::CHM },
         LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, Target::CHM },
-        LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, Target::CHM }),
+        LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, Target::CHM },
+        LinkCase { "CHMCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryContentsForm, CHMCompileTest,
