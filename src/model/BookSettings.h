@@ -208,6 +208,10 @@ public:
     void Title(const QString& value) { pTitle = value; }
     QString Target() const { return pTarget; }
     void Target(const QString& value) { pTarget = value; }
+    // Builds the book for another target than its own, for this object only: a chapter
+    // sub-index switched on for the book's own target (with its text size) goes with it, since
+    // the CHM settings and the others each keep a pair of their own.
+    void TargetForBuild(const QString& target);
     // The book's index database file (absolute path; empty for none) and its one connection,
     // which exists exactly while a file is set. The connection is opened by
     // DBManager::OpenDatabase; setting another file keeps it and takes effect at that opening.

@@ -360,6 +360,27 @@ TEST_F(ExportToHTMLTest, RowsWhoseIdsDoNotFitAreNamedInTheErrorLog)
         EXPECT_FALSE(ReadOut(QStringLiteral("html/") + file).contains(S("Intruder"))) << file.toStdString();
 }
 
+// An index row with a parent id of its own is built once, as the home page: the contents link no
+// page of its id, which the build never writes, and the error log names the row.
+TEST_F(ExportToHTMLTest, AnIndexRowWithAParentIsBuiltOnce)
+{
+    for (const qint32 parent : { 1, 100000 }) {
+        SCOPED_TRACE(parent);
+        ASSERT_TRUE(
+            book->DB()->SQLExecute(QStringLiteral("UPDATE FolderRefs SET ParentID = ? WHERE id = 1"), { parent }));
+        HierList list(&model);
+        ProjectLoading::ConnectPageList(model, list);
+        ASSERT_EQ(ProjectLoading::ReadIndex(model, book.get()), ProjectLoading::kReadIndexDone);
+        const ExportToHTMLResult result = Build();
+        ASSERT_EQ(result.status, Status::Built);
+        const QStringList broken = BrokenLocalLinks(dest);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+        EXPECT_FALSE(ReadOut(QStringLiteral("toc.html")).contains(S("html/1.html")));
+        EXPECT_EQ(result.errorLog.filter(S("The index page \"Home\" (id 1) has the parent id ")).size(), 1)
+            << result.errorLog.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
 {
     ASSERT_TRUE(QFile::remove(QDir(images).filePath(QStringLiteral("pic.png"))));
