@@ -232,6 +232,9 @@ public:
     struct FolderTried {
         QString absolute;
         QString relative;
+        // The setting holds location data this system cannot read (no path of ours: saved by
+        // another system); the two paths are then empty.
+        bool unreadable = false;
     };
     FolderTried Tried(Folder folder) const;
     // Looks again for a folder that was not found when the settings file was read (it may have
