@@ -5,6 +5,7 @@
 #include "html/PageRendering.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
+#include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
@@ -171,14 +172,18 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
         if (node && !omitted.contains(node->id))
             built.insert(node->id, node->name);
     }
-    const auto rows = db->SQLSelect(QStringLiteral(
-        "SELECT PageID, LinkID FROM LinksTable WHERE ifnull(isWebLink, 0) <> 1 AND ifnull(isAHVLink, 0) <> 1 "
-        "AND ifnull(ExternalBook, '') = '' ORDER BY PageID, id"));
+    // Whole rows: a book made before the table had its later columns reads them as not set.
+    const auto rows = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable ORDER BY PageID, id"));
     if (!rows)
         return;
+    const LinkRef::Columns columns(*rows);
     for (; !rows->AtEnd(); rows->MoveNext()) {
+        const LinkRef link(rows.get(), columns);
+        // The converter writes these as they are stored.
+        if (link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty() || !link.WebURL.isEmpty())
+            continue;
         const qint64 page = rows->IntegerField(QStringLiteral("PageID"));
-        const QString linkID = rows->TextField(QStringLiteral("LinkID")).trimmed();
+        const QString linkID = link.LinkID.trimmed();
         bool isNumber = false;
         const qint64 target = linkID.toLongLong(&isNumber);
         // Links to the index page lead to the home page.

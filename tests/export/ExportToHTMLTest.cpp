@@ -5,6 +5,7 @@
 #include "html/PageRendering.h"
 #include "model/HierList.h"
 #include "model/ProjectLoading.h"
+#include "platform/Database.h"
 
 #include <QFile>
 #include <QProcess>
@@ -379,6 +380,42 @@ TEST_F(ExportToHTMLTest, AnIndexRowWithAParentIsBuiltOnce)
         EXPECT_EQ(result.errorLog.filter(S("The index page \"Home\" (id 1) has the parent id ")).size(), 1)
             << result.errorLog.join(u'\n').toStdString();
     }
+}
+
+// A book whose database was made before LinksTable had its later columns (web, help-viewer and
+// other-book links, the save time) opens and builds: its page links are written, and a link to a
+// page the build leaves out keeps its text and is named in the log.
+TEST_F(ExportToHTMLTest, AnOldSchemaDatabaseOpensAndBuilds)
+{
+    Database& db = *book->DB();
+    for (const char* statement : { "ALTER TABLE LinksTable RENAME TO Earlier",
+             "CREATE TABLE LinksTable(id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, PageID Integer, LinkID Text, "
+             "LinkText Text, WebURL Text, Anchor Text, start Integer, length Integer)",
+             "INSERT INTO LinksTable SELECT id, PageID, LinkID, LinkText, WebURL, Anchor, start, length FROM Earlier",
+             "INSERT INTO LinksTable(PageID, LinkID, LinkText, WebURL, Anchor, start, length) "
+             "VALUES(100004, '100003', 'About', '', '', 0, 5)",
+             "DROP TABLE Earlier" })
+        ASSERT_TRUE(db.SQLExecute(S(statement))) << statement << ' ' << db.ErrorMessage().toStdString();
+    WritePage(100004,
+        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+          "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 \\b\\ul\\cf1 About\\b0\\ul0\\cf0  this guide.}"),
+        true);
+    db.Close();
+    ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
+    book->Target(kAppleTarget);
+    book->isAppleBundle = false;
+
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    const QString first = ReadOut(QStringLiteral("html/100001.html")).simplified();
+    EXPECT_TRUE(first.contains(S("<a href=\"100002.html#details\">the details</a>"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(S("<a href=\"https://example.com/guide\">our site</a>"))) << first.toStdString();
+    const QString about = ReadOut(QStringLiteral("html/100004.html")).simplified();
+    EXPECT_FALSE(about.contains(S("100003.html"))) << about.toStdString();
+    EXPECT_TRUE(about.contains(S("About this guide."))) << about.toStdString();
+    EXPECT_EQ(result.errorLog.filter(S("\"About\" (100004) links to page 100003, which was left out")).size(), 1)
+        << result.errorLog.join(u'\n').toStdString();
+    EXPECT_TRUE(BrokenLocalLinks(dest).isEmpty()) << BrokenLocalLinks(dest).join(u'\n').toStdString();
 }
 
 TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)
