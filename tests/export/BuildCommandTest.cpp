@@ -444,6 +444,27 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     EXPECT_TRUE(Snapshot(dest).isEmpty());
 }
 
+// The whole book as RTF from a database made before LinksTable had its later columns: a reader
+// of RTF finds every page's text in it, the links' texts among them.
+TEST_F(BuildCommandTest, TheWholeBookAsRTFFromAnOldSchemaDatabase)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeLinksTableOld());
+    const QString file = dir.filePath(QStringLiteral("book.rtf"));
+    const Outcome outcome = Run({ S("--rtf"), file, settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed: the RTF file was not read back";
+    QProcess process;
+    process.start(pandoc, { S("-f"), S("rtf"), S("-t"), S("plain"), S("--wrap=none"), file });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* words : { "Read the details or visit our site.", "Details here.", "About this guide.",
+             "Only on the web.", "How to begin." })
+        EXPECT_TRUE(text.contains(S(words))) << words << '\n' << text.toStdString();
+}
+
 // The RTF file may not land on the book's own files: each such path is refused and the book's
 // folders stay as they were.
 TEST_F(BuildCommandTest, TheRTFFileMayNotReplaceTheBooksFiles)

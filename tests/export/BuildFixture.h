@@ -23,6 +23,7 @@
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
+#include "platform/Database.h"
 #include "platform/Preferences.h"
 
 #include "FixtureBook.h"
@@ -284,6 +285,21 @@ public:
     }
 
     QString PageFile(qint32 id) const { return FixtureBook::PageFile(src, id); }
+
+    // LinksTable as books had it before its later columns (web, help-viewer and other-book links,
+    // the new-window switch, the save time), with the rows it holds.
+    void MakeLinksTableOld()
+    {
+        Database& db = *book->DB();
+        for (const char* statement : { "ALTER TABLE LinksTable RENAME TO Earlier",
+                 "CREATE TABLE LinksTable(id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, PageID Integer, LinkID Text, "
+                 "LinkText Text, WebURL Text, Anchor Text, start Integer, length Integer)",
+                 "INSERT INTO LinksTable SELECT id, PageID, LinkID, LinkText, WebURL, Anchor, start, length FROM "
+                 "Earlier",
+                 "DROP TABLE Earlier" })
+            ASSERT_TRUE(db.SQLExecute(QString::fromUtf8(statement)))
+                << statement << ' ' << db.ErrorMessage().toStdString();
+    }
 
     // What every build of the fixture's book is given: its tree, the console and the library.
     ExportToHTMLParams Params()

@@ -387,15 +387,10 @@ TEST_F(ExportToHTMLTest, AnIndexRowWithAParentIsBuiltOnce)
 // page the build leaves out keeps its text and is named in the log.
 TEST_F(ExportToHTMLTest, AnOldSchemaDatabaseOpensAndBuilds)
 {
+    ASSERT_NO_FATAL_FAILURE(MakeLinksTableOld());
     Database& db = *book->DB();
-    for (const char* statement : { "ALTER TABLE LinksTable RENAME TO Earlier",
-             "CREATE TABLE LinksTable(id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, PageID Integer, LinkID Text, "
-             "LinkText Text, WebURL Text, Anchor Text, start Integer, length Integer)",
-             "INSERT INTO LinksTable SELECT id, PageID, LinkID, LinkText, WebURL, Anchor, start, length FROM Earlier",
-             "INSERT INTO LinksTable(PageID, LinkID, LinkText, WebURL, Anchor, start, length) "
-             "VALUES(100004, '100003', 'About', '', '', 0, 5)",
-             "DROP TABLE Earlier" })
-        ASSERT_TRUE(db.SQLExecute(S(statement))) << statement << ' ' << db.ErrorMessage().toStdString();
+    ASSERT_TRUE(db.SQLExecute(S("INSERT INTO LinksTable(PageID, LinkID, LinkText, WebURL, Anchor, start, length) "
+                                "VALUES(100004, '100003', 'About', '', '', 0, 5)")));
     WritePage(100004,
         S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
           "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 \\b\\ul\\cf1 About\\b0\\ul0\\cf0  this guide.}"),
