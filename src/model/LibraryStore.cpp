@@ -47,17 +47,21 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString
     if (folder.isEmpty())
         return problems;
     const QDir dir(folder);
-    const auto write = [&problems](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
-        DictionaryItemXMLDoc doc(file, kind);
-        const bool written = doc.Write(dictionary);
-        QString message;
-        if (!written)
-            message = failure;
-        if (!doc.Problem().isEmpty())
-            message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
-        if (!message.isEmpty())
-            problems.append({ QFileInfo(file).fileName(), message });
-    };
+    const auto write
+        = [this, &problems](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
+              DictionaryItemXMLDoc doc(file, kind);
+              const QString source = pReadFrom.Value(kind);
+              if (!source.isEmpty() && QFileInfo(source).absoluteFilePath() != QFileInfo(file).absoluteFilePath())
+                  doc.ItemsReadFrom = source;
+              const bool written = doc.Write(dictionary);
+              QString message;
+              if (!written)
+                  message = failure;
+              if (!doc.Problem().isEmpty())
+                  message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
+              if (!message.isEmpty())
+                  problems.append({ QFileInfo(file).fileName(), message });
+          };
     // The built-in placeholders have no text to keep and come back at every start; written, they
     // would be passed over on reading and make the file look as if it held more than its items.
     EntryDict storedPlaceholders;
@@ -213,6 +217,7 @@ bool LibraryStore::ReadEntries(const QString& file, const QString& kind, EntryDi
     QList<std::shared_ptr<GlossaryEntry>> entries;
     if (!ReadItems(file, kind, entries))
         return false;
+    pReadFrom.SetValue(kind, file);
     dictionary.Clear();
     for (const auto& entry : std::as_const(entries)) {
         const QString key = entry->KeyName();

@@ -120,8 +120,9 @@ public:
     // Writes the glossary, the quick styles (without "Default style"), the placeholders, the CSS
     // definitions and the HTML snippets into the folder, each whether or not it changed; a failure does not stop the
     // next. A file that could not be read is never lost: it is set aside under another name, or
-    // left as it is when there is nothing to write in its place. An empty folder name writes
-    // nothing.
+    // left as it is when there is nothing to write in its place. Nor is one whose library a set
+    // replaced (a book's default set): when it gives other items it is kept beside the new one,
+    // and the problem says where. An empty folder name writes nothing.
     QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
 
     // The files that exist but could not be read, in reading order.
@@ -138,5 +139,8 @@ private:
 
     // Reached only through the quick-style calls.
     OpaqueDictionary<std::shared_ptr<StyleDef>> NamedStyleDict;
+    // The file each replacing reader (glossary, placeholders, snippets) last read, by kind: when
+    // it is a set rather than the library file, writing the library keeps the file it replaces.
+    OrderedDict<QString, QString> pReadFrom;
     QList<ReadProblem> pProblems;
 };

@@ -111,4 +111,46 @@ TEST_F(LibraryPaletteAppTest, SelectingABookLoadsItsDefaultSets)
     EXPECT_EQ(app->ToolsPalette->Core().CurrentLibraryFileName(), QStringLiteral("Terms"));
 }
 
+// Opening a book whose default placeholder set replaces the library must not cost the user the
+// placeholders of their own library file: the quit keeps that file beside the new one and says
+// so, once.
+TEST_F(LibraryPaletteAppTest, ABooksDefaultSetLeavesTheUsersLibraryFileKept)
+{
+    app->WritableLibrary()->PlaceholderDict.SetValue(
+        QStringLiteral("mine"), std::make_shared<GlossaryEntry>(QStringLiteral("mine"), QStringLiteral("My own")));
+    const QString folder = app->LibraryFolder();
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+    ASSERT_TRUE(app->QuitInited);
+    StopApp();
+    const QString mainFile = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QByteArray own = TestSupport::ReadFile(mainFile);
+    ASSERT_TRUE(own.contains("My own"));
+
+    LibraryStore team;
+    team.PlaceholderDict.SetValue(
+        QStringLiteral("team"), std::make_shared<GlossaryEntry>(QStringLiteral("team"), QStringLiteral("Team text")));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(team, LibrarySets::kPlaceholder, { QStringLiteral("team") },
+        LibrarySets::SetFilePath(
+            LibrarySets::GetSetFolder(folder, LibrarySets::kPlaceholder), QStringLiteral("Team"))));
+    const QString other = MakeBook(QStringLiteral("Other Book"));
+    QByteArray settings = TestSupport::ReadFile(other);
+    ASSERT_TRUE(settings.contains("placeholderset=\"\""));
+    settings.replace("placeholderset=\"\"", "placeholderset=\"Team\"");
+    ASSERT_TRUE(TestSupport::WriteFile(other, settings));
+
+    for (int run = 0; run < 2; ++run) {
+        appPrompts.alerts.clear();
+        StartApp({ other });
+        EXPECT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("team")));
+        EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+        ASSERT_TRUE(app->QuitInited);
+        StopApp();
+        const QStringList kept = appPrompts.alerts.filter(QStringLiteral("ZOV Placeholders (previous).xml"));
+        EXPECT_EQ(kept.size(), run == 0 ? 1 : 0) << appPrompts.alerts.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous).xml"))), own);
+    EXPECT_TRUE(TestSupport::ReadFile(mainFile).contains("Team text"));
+    StartApp();
+}
+
 } // namespace

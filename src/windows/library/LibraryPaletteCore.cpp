@@ -827,7 +827,12 @@ void LibraryPaletteCore::HandleChooseCSSFile(const QStringList& files)
             true);
     if (result.refused > 0)
         pPrompts.myAlert(QStringLiteral("Quillory skipped importing ") + QString::number(result.refused)
-                + QStringLiteral(" items because their names hold a double quote, \"[[\" or \"]]\"."),
+                + QStringLiteral(" items because their names hold characters a CSS definition's name cannot hold."),
+            true);
+    if (result.overLimit > 0)
+        pPrompts.myAlert(QStringLiteral("Quillory skipped importing ") + QString::number(result.overLimit)
+                + QStringLiteral(" items because the CSS library holds as many definitions as it can (")
+                + QString::number(CSSImport::kMaxDefinitions) + QStringLiteral(")."),
             true);
     if (!pSetFile.isEmpty() && !QFileInfo(pSetFile).isDir())
         SaveChangesToSavedSet();
