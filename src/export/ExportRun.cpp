@@ -152,7 +152,7 @@ void ExportRun::LeaveOutTargetOmittedPages(
                 != RegularFiles::ReadResult::Ok
             || !bytes.toLower().contains("[[placeholder"))
             continue;
-        if (PageRendering::LeftOutOfTarget(node, book, ctx))
+        if (PageRendering::LeftOutOfTarget(node, book, ctx, std::move(bytes)))
             omitted.append(node->id);
     }
     run.LeftOut = omitted;

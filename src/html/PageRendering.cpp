@@ -136,10 +136,16 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     return html;
 }
 
-bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertContext& ctx)
+bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertContext& ctx, QByteArray pageFile)
 {
-    const QString file = ExistingSourceFile(ctx.model, ref.get());
-    if (file.isEmpty())
+    if (!ref)
+        return false;
+    pageFile.removeIf([](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+    });
+    pugi::xml_document doc;
+    if (!doc.load_buffer(pageFile.constData(), std::size_t(pageFile.size())))
         return false;
     HTMLUtils::RunState run;
     run.BeginBuild(ctx.run != nullptr && ctx.run->CHMSave);
@@ -147,8 +153,8 @@ bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertC
     pageCtx.run = &run;
     pageCtx.omitArr = nullptr;
     pageCtx.imageFiles = nullptr;
-    pageCtx.pageFile = ParsedPageFile::Read(file);
-    const QString rtf = PageFiles::PageRTFToConvert(pageCtx.pageFile.doc.get());
+    pageCtx.pageFile = {};
+    const QString rtf = PageFiles::PageRTFToConvert(&doc);
     pageCtx.pageRTF = [rtf](const FolderRef&) { return rtf; };
     StylesToHTML converter(ref, &book, nullptr, QString(), 12, pageCtx);
     return converter.ErrorCode >= 0 && converter.LeftOutOfTarget();
