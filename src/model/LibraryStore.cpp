@@ -43,12 +43,24 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
 
 QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder) const
 {
+    return WriteLibraryFiles(folder, QString());
+}
+
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& folder, const QString& fileName) const
+{
+    return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName);
+}
+
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only) const
+{
     QList<WriteProblem> problems;
     if (folder.isEmpty())
         return problems;
     const QDir dir(folder);
     const auto write
-        = [this, &problems](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
+        = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
+              if (!only.isEmpty() && QFileInfo(file).fileName() != only)
+                  return;
               DictionaryItemXMLDoc doc(file, kind);
               const QString source = pReadFrom.Value(kind);
               if (!source.isEmpty() && QFileInfo(source).absoluteFilePath() != QFileInfo(file).absoluteFilePath())

@@ -124,11 +124,15 @@ public:
     // replaced (a book's default set): when it gives other items it is kept beside the new one,
     // and the problem says where. An empty folder name writes nothing.
     QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
+    // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
+    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName) const;
 
     // The files that exist but could not be read, in reading order.
     const QList<ReadProblem>& Problems() const { return pProblems; }
 
 private:
+    // The files of the folder, or the one named only.
+    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only) const;
     // Reads the file's items of the type; false, with the store untouched, when the file is
     // missing or could not be read.
     template <typename Item>

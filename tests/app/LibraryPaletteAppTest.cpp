@@ -2,6 +2,7 @@
 // applies an item to the front page editor, a quit with it open brings it back at the next start,
 // and selecting a book loads the book's default sets.
 
+#include "../ui/DialogTestSupport.h"
 #include "TestSupport.h"
 #include "TextWinFixture.h"
 #include "model/GlossaryEntry.h"
@@ -12,11 +13,16 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/UndoableEditfield.h"
+#include "windows/library/GlossaryEditDlg.h"
 #include "windows/library/LibraryPaletteWin.h"
 
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -67,6 +73,56 @@ TEST_F(LibraryPaletteAppTest, TheWindowMenuTogglesThePaletteWhichAppliesToTheFro
     EXPECT_FALSE(Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, true));
     app->RefreshMenus(&Main(), menus);
     EXPECT_EQ(menus.Item(MenuCommands::kWindowShowTools, -1)->text, QStringLiteral("Show Library Palette"));
+}
+
+// Apply follows the front page editor as editors open and close; after the real editor of an item
+// closes, the list has the keys, with the edited row chosen and a new one not.
+TEST_F(LibraryPaletteAppTest, ApplyFollowsTheFrontEditorAndTheListTakesTheKeysAfterAnEditor)
+{
+    app->WritableLibrary()->PlaceholderDict.SetValue(
+        QStringLiteral("z1"), std::make_shared<GlossaryEntry>(QStringLiteral("z1"), QStringLiteral("Last")));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+    const auto rowOf
+        = [&palette](const char* key) { return int(palette.Core().Keys().indexOf(QString::fromLatin1(key))); };
+    ASSERT_GE(rowOf("z1"), 0);
+    palette.lb()->setCurrentIndex(palette.lb()->model()->index(rowOf("z1"), 0));
+    EXPECT_FALSE(palette.ApplyBtn()->isEnabled()) << "no page editor is open";
+
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&palette] { return palette.ApplyBtn()->isEnabled(); }));
+
+    // A new placeholder through its editor: no row is chosen afterwards.
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        QTest::keyClicks(dialog->KeyField(), QStringLiteral("a1"));
+        QTest::keyClicks(dialog->TextField(), QStringLiteral("First"));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+    ASSERT_GE(rowOf("a1"), 0);
+    EXPECT_TRUE(palette.lb()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(palette.ef()->toPlainText().isEmpty());
+    EXPECT_FALSE(palette.ApplyBtn()->isEnabled());
+    EXPECT_EQ(palette.focusWidget(), palette.lb());
+
+    // An edited one stays chosen, and the list has the keys again.
+    palette.lb()->setCurrentIndex(palette.lb()->model()->index(rowOf("z1"), 0));
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        dialog->TextField()->setFocus();
+        QTest::keyClicks(dialog->TextField(), QStringLiteral(" one"));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    palette.ef()->setFocus();
+    QTest::mouseClick(palette.EditBtn(), Qt::LeftButton);
+    EXPECT_EQ(palette.Core().SelectedKey(), QStringLiteral("z1"));
+    EXPECT_TRUE(palette.ApplyBtn()->isEnabled());
+    EXPECT_EQ(palette.focusWidget(), palette.lb());
+
+    CloseEditor(editor, 100003);
+    EXPECT_TRUE(QTest::qWaitFor([&palette] { return !palette.ApplyBtn()->isEnabled(); }));
 }
 
 TEST_F(LibraryPaletteAppTest, APaletteOpenAtQuitComesBackAtTheNextStart)
