@@ -119,20 +119,17 @@ private:
     bool Check();
     bool PrepareOutput();
     bool ConvertPages();
-    // One pass of the page loop over the nodes at these indexes; false when it was stopped.
-    bool ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again);
+    // The page loop over the nodes; false when it was stopped.
+    bool ConvertPass(const QList<FolderRefPtr>& nodes);
     // Puts the pool's pages in place in the list's order; false when the build was stopped.
-    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes,
-        PageBuild::BuildRun& buildRun, bool again);
+    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, PageBuild::BuildRun& buildRun);
     // Puts one page taken from the pool in place: its run into the build's, its file, the
     // progress; true when its file is written.
-    bool PutInPlace(
-        Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun, bool again);
+    bool PutInPlace(Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun);
     // What a worker does for a page: reads its file, then renders it in a run of its own.
     void ReadPage(const FolderRefPtr& node, Page& page) const;
     // From the pool (fromPool) the page is also written where it can be.
-    void RenderPage(
-        const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again, bool fromPool) const;
+    void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const;
     QString PageFileName(const FolderRef& node) const;
     // The html folder once the build's thread has made it: the workers write their pages there.
     QString FolderForWorkers() const;
@@ -293,8 +290,7 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     page.rtf = PageFiles::PageRTFToConvert(page.pageFile.doc.get());
 }
 
-void Build::RenderPage(
-    const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again, bool fromPool) const
+void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const
 {
     page.run = buildRun.Start();
     page.imageFiles = {};
@@ -323,9 +319,7 @@ void Build::RenderPage(
     if (page.showsContents)
         return;
     page.imageNames = ExportImages::FindImageNames(page.html);
-    if (!again)
-        page.missingImages
-            = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+    page.missingImages = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
     // The parsed file is the biggest part of a page waiting to be put in place; a page with the
     // contents list keeps it for the image check made then.
     page.pageFile = {};
@@ -334,11 +328,9 @@ void Build::RenderPage(
     const QString folder = fromPool ? FolderForWorkers() : QString();
     if (folder.isEmpty())
         return;
-    // The first pass makes every page's file new, so a worker can put its page in place itself;
-    // if the build's thread makes the page again, it writes it over. A page of the second pass
-    // replaces the first one's in the order of the pages.
-    if (!again)
-        page.placed = SafeFiles::WriteNewChild(folder, PageFileName(*node), page.bytes);
+    // Every page's file is new, so a worker can put its page in place itself; if the build's
+    // thread makes the page again, it writes it over.
+    page.placed = SafeFiles::WriteNewChild(folder, PageFileName(*node), page.bytes);
     if (!page.placed.isEmpty())
         page.html.clear();
     else
@@ -352,17 +344,17 @@ QString Build::PageFileName(const FolderRef& node) const
     return Utilities::FormatAsInteger(node.id) + pRun.HTMLSuffix;
 }
 
-bool Build::ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again)
+bool Build::ConvertPass(const QList<FolderRefPtr>& nodes)
 {
     PageBuild::BuildRun buildRun(pRun);
     const int workers = PageBuild::WorkersFor(pParams.jobs);
     BookSettings& book = pBook;
     const auto render = [&](qsizetype k, Page& page) {
-        const FolderRefPtr& node = nodes.at(indexes.at(k));
+        const FolderRefPtr& node = nodes.at(k);
         ThreadDatabase::LetWritersInOnThisThread();
         ReadPage(node, page);
         if (page.converted)
-            RenderPage(node, page, buildRun, again, true);
+            RenderPage(node, page, buildRun, true);
     };
     const auto setup = [&book]() -> std::shared_ptr<void> { return std::make_shared<ThreadDatabase>(book); };
     // A page the build did not take is not left behind, whether it waited in a temporary file or
@@ -373,30 +365,28 @@ bool Build::ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>
     };
     bool finished = true;
     {
-        PageBuild::PagePool<Page> pool(workers, indexes.size(), render, setup, discard);
-        finished = TakePages(pool, nodes, indexes, buildRun, again);
+        PageBuild::PagePool<Page> pool(workers, nodes.size(), render, setup, discard);
+        finished = TakePages(pool, nodes, buildRun);
     }
     // Named in the book once no worker reads the book any more.
     buildRun.NameContentsLink(pBook);
     return finished;
 }
 
-bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes,
-    const QList<qsizetype>& indexes, PageBuild::BuildRun& buildRun, bool again)
+bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, PageBuild::BuildRun& buildRun)
 {
     // On this thread the pages read through the book's own connection, in one snapshot.
     std::optional<Database::ReadTransaction> snapshot;
     if (Database* db = ProjectLoading::GetDB(*pParams.model); db != nullptr && !pool.HasWorkers())
         snapshot.emplace(*db);
 
-    for (qsizetype k = 0; k < indexes.size(); ++k) {
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
         if (Cancelled())
             return false;
         if (snapshot)
             snapshot->LetWritersIn();
-        const qsizetype i = indexes.at(k);
         const FolderRefPtr& node = nodes.at(i);
-        Page* page = pool.Take(k);
+        Page* page = pool.Take(i);
         if (!page->reached)
             continue;
         if (!page->readLine.isEmpty())
@@ -416,11 +406,11 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
             ReadPage(node, *page);
             page->readLine.clear();
             if (page->converted) {
-                RenderPage(node, *page, buildRun, again, false);
+                RenderPage(node, *page, buildRun, false);
                 buildRun.TakeClasses(*page->run);
             }
         }
-        const bool written = page->converted && PutInPlace(*page, node, i, nodes.size(), buildRun, again);
+        const bool written = page->converted && PutInPlace(*page, node, i, nodes.size(), buildRun);
         if (!written && !stale.isEmpty())
             SafeFiles::DiscardTemporary(stale);
     }
@@ -428,21 +418,21 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
 }
 
 bool Build::PutInPlace(
-    Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun, bool again)
+    Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun)
 {
-    // A page made again keeps the log as the first pass left it.
-    buildRun.TakeRest(*page.run, &pOmitted, !again);
+    buildRun.TakeRest(*page.run, &pOmitted);
     pMergedImages = MergeRunImages(pRun, pImages, pMergedImages);
     if (page.html.isEmpty() && page.placed.isEmpty())
         return false;
     QString html = page.html;
     if (page.showsContents) {
         const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
-        html = Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
-            ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
+        html = HTMLUtils::RetidyPage(pRun,
+            Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
+                ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true)),
+            pBook);
     }
-    if (!again)
-        pProgress.ShowProgress(QStringLiteral("Exporting..."), i, count, QString());
+    pProgress.ShowProgress(QStringLiteral("Exporting..."), i, count, QString());
 
     if (pHtmlFolder.isEmpty() && !pHtmlFolderFailed) {
         const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
@@ -486,8 +476,6 @@ bool Build::PutInPlace(
             ExportImages::GetExportFileImages(html, pImages);
         else
             ExportImages::AddImageNames(page.imageNames, pImages);
-        if (again)
-            return true;
         ++pResult.pagesWritten;
         const QStringList missing = page.showsContents
             ? MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles)
@@ -502,7 +490,6 @@ bool Build::PutInPlace(
         pResult.failures.append(line);
     }
     return written;
-    return true;
 }
 
 bool Build::ConvertPages()
@@ -510,29 +497,7 @@ bool Build::ConvertPages()
     Step(kStepPages);
     QList<FolderRefPtr> nodes;
     pTree->HierarchyRefs(nodes);
-    QList<qsizetype> all;
-    all.reserve(nodes.size());
-    for (qsizetype i = 0; i < nodes.size(); ++i)
-        all.append(i);
-    const bool converted = ConvertPass(nodes, all, false);
-    // A page converted before its neighbour turned out to be left out links it as next or
-    // previous; it is made again, passing over the pages left out.
-    if (converted && !pOmitted.isEmpty()) {
-        pRun.LeftOut = pOmitted;
-        const auto leftOut = [this](const FolderRefPtr& node) { return node && pRun.LeftOut.contains(node->id); };
-        QList<qsizetype> again;
-        for (qsizetype i = 0; i < nodes.size(); ++i) {
-            if (Cancelled())
-                return false;
-            const FolderRefPtr& node = nodes.at(i);
-            if (!node || node->isIndex || leftOut(node))
-                continue;
-            if (leftOut(node->NextPage(*pParams.model)) || leftOut(node->PreviousPage(*pParams.model)))
-                again.append(i);
-        }
-        if (!ConvertPass(nodes, again, true))
-            return false;
-    }
+    const bool converted = ConvertPass(nodes);
     pCtx.pageFile = {};
     return converted;
 }
@@ -569,6 +534,7 @@ ExportToHTMLResult Build::Run()
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutUnreadablePages(pRun, pOmitted);
+    LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {

@@ -61,9 +61,9 @@ public:
     // the page differently: its classes are wrong and it must be rendered again, from Start();
     // the build's registry is then unchanged.
     bool TakeClasses(const PageRun& page);
-    // Appends the page's error log and Tidy messages (withLogs), and its images, to the build's
-    // run, and the omitted pages to the build's list (when there is one).
-    void TakeRest(const PageRun& page, OmittedPages* omitted, bool withLogs = true);
+    // Appends the page's error log and Tidy messages, and its images, to the build's run, and the
+    // omitted pages to the build's list (when there is one).
+    void TakeRest(const PageRun& page, OmittedPages* omitted);
     // Once no worker reads the book any more: names the book's empty contents link text, when a
     // page taken did (PageNavigation::ContentsLinkStr).
     void NameContentsLink(BookSettings& book);
