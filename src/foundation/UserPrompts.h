@@ -46,6 +46,15 @@ public:
     virtual qint32 ChooseFromList(const QString& prompt, const QStringList& items) = 0;
     // A save dialog: the chosen path, or the empty text when the user cancels.
     virtual QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) = 0;
+    // The same with a title of its own and a file-type filter ("Text (*.txt)"); by default the
+    // plain save dialog.
+    virtual QString ChooseSaveFileOfType(
+        const QString& title, const QString& prompt, const QString& suggestedName, const QString& filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(filter);
+        return ChooseSaveFile(prompt, suggestedName);
+    }
     // One of the book's index database files; the empty text when none is chosen.
     virtual QString DataIndexSearchInit(const QStringList& files) = 0;
     // The system beep.

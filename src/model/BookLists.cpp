@@ -112,8 +112,8 @@ void CreateContentsList(const ModelContext& context)
     }
     if (context.prompts == nullptr)
         return;
-    const QString file = context.prompts->ChooseSaveFile(
-        QStringLiteral("Save contents list as"), QStringLiteral("Help folder contents.txt"));
+    const QString file = context.prompts->ChooseSaveFileOfType(QString(), QStringLiteral("Save contents list as"),
+        QStringLiteral("Help folder contents.txt"), QStringLiteral("Text (*.txt)"));
     if (file.isEmpty())
         return;
     if (!SafeFiles::AtomicWrite(file, ContentsListText(context.BookRef, context)))

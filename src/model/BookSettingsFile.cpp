@@ -26,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -656,12 +657,15 @@ BookSettings::FolderTried BookSettings::Tried(Folder folder) const
     const QByteArray data = FromBase64(unresolved->storedText);
     const qsizetype lineEnd = data.indexOf('\n');
     FolderTried tried;
-    tried.absolute = QDir::cleanPath(QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd)));
-    const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    tried.stored = unresolved->storedText;
+    tried.absolute = QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd));
+    QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    // One relative path alone is looked for beside the settings file, as the reading does.
+    if (lineEnd < 0 && QDir::isRelativePath(tried.absolute))
+        relative = std::exchange(tried.absolute, QString());
+    tried.absolute = tried.absolute.isEmpty() ? QString() : QDir::cleanPath(tried.absolute);
     if (!relative.isEmpty() && !pFile.isEmpty())
         tried.relative = QDir::cleanPath(QDir(QFileInfo(pFile).absolutePath()).absoluteFilePath(relative));
-    if (tried.absolute == u".")
-        tried.absolute.clear();
     return tried;
 }
 

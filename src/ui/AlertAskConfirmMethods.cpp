@@ -121,6 +121,17 @@ QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)
     return QFileDialog::getSaveFileName(nullptr, prompt, suggestedName);
 }
 
+QString ChooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName, const QString& filter)
+{
+    QFileDialog dialog(nullptr, title.isEmpty() ? prompt : title, suggestedName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!title.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
     bool /*unused*/, QWidget* parent)
 {

@@ -26,6 +26,9 @@ bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom);
 int ChooseFromList(const QString& prompt, const QStringList& items);
 // The path of a file to save; empty when the user cancels.
 QString ChooseSaveFile(const QString& prompt, const QString& suggestedName);
+// A save dialog titled title (the prompt when empty) that offers the files of the filter.
+QString ChooseSaveFile(
+    const QString& title, const QString& prompt, const QString& suggestedName, const QString& filter);
 // One line of text; empty when the user cancels. A typed character among the refused ones is
 // refused, and so is one past maxLength (0 for no limit). The flag is accepted and ignored.
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,

@@ -66,6 +66,12 @@ QString DialogPrompts::ChooseSaveFile(const QString& prompt, const QString& sugg
     return AlertAskConfirmMethods::ChooseSaveFile(prompt, suggestedName);
 }
 
+QString DialogPrompts::ChooseSaveFileOfType(
+    const QString& title, const QString& prompt, const QString& suggestedName, const QString& filter)
+{
+    return AlertAskConfirmMethods::ChooseSaveFile(title, prompt, suggestedName, filter);
+}
+
 QString DialogPrompts::DataIndexSearchInit(const QStringList& files)
 {
     LoadSetWin chooser;

@@ -29,6 +29,8 @@ public:
     SaveChoice AskSaveChanges(const QString& message) override;
     qint32 ChooseFromList(const QString& prompt, const QStringList& items) override;
     QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override;
+    QString ChooseSaveFileOfType(
+        const QString& title, const QString& prompt, const QString& suggestedName, const QString& filter) override;
     QString DataIndexSearchInit(const QStringList& files) override;
     void Beep() override;
 

@@ -48,6 +48,9 @@ public:
     QList<QStringList> listItems;
     // Each save dialog as "prompt|suggested name".
     QStringList saveDialogs;
+    // The title and filter of each save dialog that has them.
+    QStringList saveDialogTitles;
+    QStringList saveDialogFilters;
     // The files each data-index chooser offered.
     QList<QStringList> offeredIndexes;
     int beeps = 0;
@@ -114,6 +117,13 @@ public:
         Record(prompt);
         saveDialogs.append(prompt + u'|' + suggestedName);
         return queuedSaveFiles.isEmpty() ? saveFileAnswer : queuedSaveFiles.takeFirst();
+    }
+    QString ChooseSaveFileOfType(
+        const QString& title, const QString& prompt, const QString& suggestedName, const QString& filter) override
+    {
+        saveDialogTitles.append(title);
+        saveDialogFilters.append(filter);
+        return ChooseSaveFile(prompt, suggestedName);
     }
     QString DataIndexSearchInit(const QStringList& files) override
     {

@@ -108,8 +108,8 @@ void LogWindow::DisplayContentsWithTitle(const QStringList& lines, const QString
 
 void LogWindow::SaveLog()
 {
-    const QString file
-        = pPrompts.ChooseSaveFile(QStringLiteral("Save file as..."), LogRules::SuggestedFileName(windowTitle()));
+    const QString file = pPrompts.ChooseSaveFileOfType(QStringLiteral("Save ") + windowTitle(),
+        QStringLiteral("Save file as..."), LogRules::SuggestedFileName(windowTitle()), QString());
     if (file.isEmpty())
         return;
     // Written whole or not at all: a failed save leaves an earlier file of that name as it was.
