@@ -41,15 +41,20 @@ endfunction()
 
 # Adds the test executable of one library: every source file in the calling folder,
 # the shared test main (QUILLORY_TEST_MAIN, the headless one unless a folder sets another), and
-# the library under test.
+# the library under test. LISTED: the folders below add the sources (target_sources) instead.
 set(QUILLORY_TEST_MAIN quillory_testmain)
 function(quillory_test name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)
-    return()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LISTED" "" "")
+  if(arg_LISTED)
+    add_executable(${name})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+      return()
+    endif()
+    add_executable(${name} ${sources})
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${QUILLORY_TEST_MAIN} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${QUILLORY_TEST_MAIN} ${arg_UNPARSED_ARGUMENTS})
   # The property takes one variable here (later list items would be read as property names);
   # each test process makes its own home and data folders (tests/common/TestMain.cpp).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -20,6 +20,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/MetaDataWin.h"
+#include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
 #include <QPushButton>
@@ -646,6 +647,26 @@ TEST_F(TextWinTest, TheKeywordPalettesDescriptionExpandsTheApplicationsGlossary)
     editor->IsDirty(false);
     ASSERT_TRUE(app->RouteCommand(nullptr, QStringLiteral("WindowShowMetaDataPalette"), -1));
     QTRY_VERIFY(app->MetaWin == nullptr);
+}
+
+// Each control of the strip names what it sets when the pointer rests on it.
+TEST_F(TextWinTest, EveryControlOfTheStyleStripHasItsHelpText)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    const StyleStrip& strip = *editor->StyleCont();
+    const std::pair<const QWidget*, const char*> cases[] = {
+        { strip.StyleButton(0), "Bold text" },
+        { strip.StyleButton(1), "Italic text" },
+        { strip.StyleButton(2), "Underline text" },
+        { strip.FontPop(), "Text font" },
+        { strip.SizePop(), "Text size" },
+        { strip.ColorSwatch(), "Text color" },
+    };
+    for (const auto& [control, tip] : cases)
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(tip));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(strip.StyleButton(index)->focusPolicy(), Qt::NoFocus) << index;
 }
 
 TEST_F(TextWinTest, TheStyleStripShowsTheSelectionsLooksAndSetsThem)

@@ -139,15 +139,29 @@ TEST_F(LibrarySetsTest, WritingAndReadingASetPerKind)
     EXPECT_FALSE(LibrarySets::WriteSetFile(library, QStringLiteral("Colours"), {}, dir.filePath(QStringLiteral("x"))));
 }
 
-// A glossary set keeps the first entry of an abbreviation, as the glossary file does.
-TEST_F(LibrarySetsTest, GlossarySetKeepsTheFirstEntry)
+// A set keeps the last entry of an abbreviation, the glossary's as every other kind's; only the
+// application's own glossary file keeps the first.
+TEST_F(LibrarySetsTest, ASetKeepsTheLastEntryOfAKey)
 {
-    const QString file = dir.filePath(QStringLiteral("Terms.xml"));
-    DictionaryItemXMLDoc doc(file, DictionaryItemXMLDoc::kGlossary);
-    ASSERT_TRUE(doc.WriteItems({ Entry("qy", "first"), Entry("QY", "second") }));
-    ASSERT_TRUE(LibrarySets::ReadSetFile(library, QStringLiteral("Glossary"), file));
-    ASSERT_EQ(library.GlossaryDict.Count(), 1);
-    EXPECT_EQ(library.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("first"));
+    const struct {
+        const char* kind;
+        const QString& type;
+        LibraryStore::EntryDict LibraryStore::*dict;
+    } cases[] = {
+        { "Glossary", DictionaryItemXMLDoc::kGlossary, &LibraryStore::GlossaryDict },
+        { "HTML Snippets", DictionaryItemXMLDoc::kHTMLSnippets, &LibraryStore::HTMLEntriesDict },
+        { "Placeholder", DictionaryItemXMLDoc::kPlaceholder, &LibraryStore::PlaceholderDict },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString file = dir.filePath(QString::fromLatin1(c.kind) + QStringLiteral(".xml"));
+        DictionaryItemXMLDoc doc(file, c.type);
+        ASSERT_TRUE(doc.WriteItems({ Entry("qy", "first"), Entry("QY", "second") }));
+        ASSERT_TRUE(LibrarySets::ReadSetFile(library, QString::fromLatin1(c.kind), file));
+        const LibraryStore::EntryDict& entries = library.*c.dict;
+        ASSERT_TRUE(entries.HasKey(QStringLiteral("qy")));
+        EXPECT_EQ(entries.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("second"));
+    }
 }
 
 // A set of another kind is refused and the library stays as it was: by the kind its file names,

@@ -1,5 +1,6 @@
 #include "ui/fields/UndoableEditfield.h"
 
+#include "ui/LineSpelling.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 
 #include <algorithm>
 #include <utility>
@@ -316,6 +318,21 @@ void UndoableEditfield::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void UndoableEditfield::CheckSpelling()
+{
+    if (pSpelling == nullptr)
+        pSpelling = new LineSpelling(this);
+}
+
+void UndoableEditfield::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (pSpelling != nullptr) {
+        QPainter painter(this);
+        pSpelling->Paint(painter, cursorRect());
+    }
 }
 
 void UndoableEditfield::dropEvent(QDropEvent* event)

@@ -2,6 +2,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 
 bool LinkRuns::IsLinkRun(const StyledTextFormat::CharStyle& style)
 {
@@ -69,7 +70,7 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
         link.TextLen = segment.length;
         link.LinkText = segment.text;
         const bool pageLink = link.WebURL.isEmpty() && !link.isAHVLink && link.ExternalBook.isEmpty();
-        if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(link.LinkID.toInt())) {
+        if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(Utilities::IntegerVal(link.LinkID))) {
             state.badLinks.append(Globals::Enquote(segment.text));
             ClearLinkReferences(&link, segment.text);
         } else {

@@ -27,6 +27,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pFont = new FontPopupMenu(this);
     pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setAccessibleName(QStringLiteral("Font"));
+    pFont->setToolTip(QStringLiteral("Text font"));
     pFont->setFocusPolicy(Qt::NoFocus);
     pFont->init(QString(), {}, false);
     pFont->setMinimumContentsLength(16);
@@ -42,6 +43,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pSize = new QComboBox(this);
     pSize->setObjectName(QStringLiteral("SizePop"));
     pSize->setAccessibleName(QStringLiteral("Size"));
+    pSize->setToolTip(QStringLiteral("Text size"));
     pSize->setEditable(true);
     pSize->setInsertPolicy(QComboBox::NoInsert);
     // The edit field takes the focus and is read on its own.
@@ -54,20 +56,10 @@ StyleStrip::StyleStrip(QWidget* parent)
     connect(pSize, &QComboBox::activated, this, [this] { SizeEntered(); });
     layout->addWidget(pSize);
 
-    static const char* const captions[] = { "B", "I", "U" };
-    static const char* const names[] = { "Bold", "Italic", "Underline" };
     for (int index = 0; index < 3; ++index) {
-        auto* button = new QToolButton(this);
-        button->setText(QString::fromLatin1(captions[index]));
-        button->setAccessibleName(QString::fromLatin1(names[index]));
-        button->setToolTip(QString::fromLatin1(names[index]));
-        button->setCheckable(true);
+        QToolButton* button = StyleButtons::Make(index, this);
+        // The strip leaves the keyboard with the page.
         button->setFocusPolicy(Qt::NoFocus);
-        QFont look = button->font();
-        look.setBold(index == 0);
-        look.setItalic(index == 1);
-        look.setUnderline(index == 2);
-        button->setFont(look);
         connect(button, &QToolButton::clicked, this,
             [this, index](bool state) { Q_EMIT StyleButtonPressed(index, state); });
         pButtons[index] = button;
@@ -76,8 +68,8 @@ StyleStrip::StyleStrip(QWidget* parent)
 
     pColor = new QToolButton(this);
     pColor->setObjectName(QStringLiteral("ColorSwatch"));
-    pColor->setAccessibleName(QStringLiteral("Text Colour"));
-    pColor->setToolTip(QStringLiteral("Text Colour"));
+    pColor->setAccessibleName(QStringLiteral("Text color"));
+    pColor->setToolTip(QStringLiteral("Text color"));
     pColor->setFocusPolicy(Qt::NoFocus);
     pColorMenu = new QMenu(pColor);
     pColor->setMenu(pColorMenu);

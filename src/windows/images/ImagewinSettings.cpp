@@ -96,7 +96,8 @@ void ImagewinSettings::CreateControls()
 
     pChooseBtn = new QPushButton(QStringLiteral("Choose"), this);
     pChooseBtn->setObjectName(QStringLiteral("ChooseBtn"));
-    pChooseBtn->setAutoDefault(false);
+    // Return presses it while it has the focus; elsewhere Return stays OK's.
+    pChooseBtn->setAutoDefault(true);
     pChooseBtn->setGeometry(324, 116, 80, 20);
 
     auto* widthLbl = Label(QStringLiteral("Width:"), this, QRect(18, 151, 43, 20), Qt::AlignRight);

@@ -83,9 +83,10 @@ const QString kTabTopics[] = { QStringLiteral("Text entry"), QStringLiteral("HTM
 
 } // namespace
 
-winPrefs::winPrefs(AppHost& host, HelpIDLookup helpIDs, QWidget* parent)
+winPrefs::winPrefs(AppHost& host, DocumentFontsHost* fonts, HelpIDLookup helpIDs, QWidget* parent)
     : WinCheckWin(QStringLiteral("winPrefs"), parent)
     , pHost(host)
+    , pFonts(fonts)
     , pHelpIDs(std::move(helpIDs))
 {
     setObjectName(QStringLiteral("winPrefs"));
@@ -132,7 +133,7 @@ winPrefs::winPrefs(AppHost& host, HelpIDLookup helpIDs, QWidget* parent)
     CloseBtn->setGeometry(367, 272, 80, 24);
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
     // Never shown: it keeps the default text font keys in the store as they are.
-    MacFontSize = new FontAndSizeCC(nullptr, central);
+    MacFontSize = new FontAndSizeCC(pFonts, central);
     MacFontSize->setGeometry(97, 334, 282, 46);
     MacFontSize->hide();
 
@@ -206,7 +207,7 @@ void winPrefs::BuildRTFTab(QWidget* page)
     IDLabelCheck
         = CheckBox(page, QStringLiteral("IDLabelCheck"), QStringLiteral("Include label"), OnPage(191, 123, 106, 20));
     Label(page, QStringLiteral("Heading text font and size:"), OnPage(30, 155, 192, 20));
-    RTFHeadingFontSize = new FontAndSizeCC(nullptr, page);
+    RTFHeadingFontSize = new FontAndSizeCC(pFonts, page);
     RTFHeadingFontSize->setObjectName(QStringLiteral("RTFHeadingFontSize"));
     RTFHeadingFontSize->setGeometry(OnPage(10, 174, 282, 46));
     AddImageCB = CheckBox(

@@ -6,7 +6,8 @@
 #include "windows/library/StyleEditorCC.h"
 #include "windows/library/StylesEditorDlg.h"
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
+#include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "foundation/Constants.h"
@@ -18,6 +19,8 @@
 #include "platform/FilesAndFolders.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/LibrariesHost.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
 #include "ui/StyleTargetHost.h"
 #include "ui/controls/ColorRect.h"
 #include "ui/controls/FontPopupMenu.h"
@@ -148,6 +151,28 @@ TEST_F(StyleEditors, ANewQuickStyleIsNamedCheckedAndBuiltFromThePane)
     EXPECT_EQ(libraries.stamps, 1);
     EXPECT_GT(libraries.store->LastStyleSave, 0);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The "?" of the quick style editor opens the help at the quick style library's page.
+TEST_F(StyleEditors, HelpOpensTheQuickStyleLibraryPage)
+{
+    struct HelpRecorder final : QuietAppHost {
+        MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
+        void ShowAppHelp(const QString& pageID, const QString& /*anchor*/, const QString& third) override
+        {
+            shown.append(pageID + u'|' + third);
+        }
+        MenuState state { MenuDescription::AppMenu() };
+        QStringList shown;
+    } help;
+    const StyleEditorHosts withHelp { prompts, &fonts, &target, nullptr, &help };
+    StylesEditorDlg dialog(withHelp, libraries);
+    dialog.Prepare(nullptr);
+    dialog.show();
+    auto* button = dialog.findChild<QToolButton*>(QStringLiteral("HelpBtn"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(help.shown, QStringList { QStringLiteral("QuickStyle Library|QuickStyle Library") });
 }
 
 TEST_F(StyleEditors, EditingWorksOnACopySoCancelLeavesTheStoredStyle)

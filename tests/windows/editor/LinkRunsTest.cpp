@@ -160,6 +160,30 @@ TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
     EXPECT_TRUE(f.state.badLinks.isEmpty()) << "a red run is no link any more";
 }
 
+// A stored target is read by its leading number, as every other reader of links reads it: "7.0"
+// and "7abc" are page 7, which is there; only a target that does not begin with one is page 0.
+TEST_F(LinkRunsTest, TheTargetIsTheValueOfItsLeadingNumber)
+{
+    const struct {
+        const char* target;
+        bool found;
+    } cases[] = { { "7", true }, { "7.0", true }, { "7abc", true }, { " 7", true }, { "abc7", false }, { "", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        f.SetText(QStringLiteral("go Setup"));
+        LinkLook(3, 5);
+        FreshRecords(QStringLiteral("Setup"), QString::fromLatin1(c.target));
+        f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
+        int deleted = 0;
+        f.context.hooks.deleteLinkRow = [&deleted](const LinkRef&) { ++deleted; };
+
+        links.ParseFieldForLinks(0);
+        EXPECT_EQ(f.state.badLinks.isEmpty(), c.found);
+        EXPECT_EQ(f.state.PageLinks->HasKey(QStringLiteral("Setup")), c.found);
+        EXPECT_EQ(deleted, c.found ? 0 : 1);
+    }
+}
+
 TEST_F(LinkRunsTest, LinkStyleExcludesItalicAndWebLinksSetTheFlag)
 {
     f.SetText(QStringLiteral("site"));

@@ -2,7 +2,7 @@
 
 #include "LibraryEditorFakes.h"
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
 #include "ui/controls/SelfAdjustingCheckBox.h"

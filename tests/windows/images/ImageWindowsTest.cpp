@@ -3,7 +3,7 @@
 // when the picture vanished), the resize window (scaled sizes, JPEG and PNG saves, failed
 // writes), the preview window and the image information floater.
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "ui/MenuCommands.h"
@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,26 @@ TEST_F(ImageWindowsTest, ANewImageStartsEmptyAndCancelReturnsNone)
     EXPECT_TRUE(dialog.pathtxt()->file().isEmpty());
     dialog.btns()->CancelBtn()->click();
     EXPECT_FALSE(dialog.result());
+}
+
+// Return on the focused "Choose" button opens the panel, as a click does, and leaves the dialog
+// open; elsewhere Return is OK's.
+TEST_F(ImageWindowsTest, ReturnOnTheFocusedChooseButtonPressesIt)
+{
+    ImagewinSettings dialog(Hosts());
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTRY_VERIFY(dialog.isVisible());
+        dialog.ChooseBtn()->setFocus();
+        QTRY_VERIFY(dialog.ChooseBtn()->hasFocus());
+        QTest::keyClick(dialog.ChooseBtn(), Qt::Key_Return);
+        stillOpen = dialog.isVisible();
+        dialog.btns()->CancelBtn()->click();
+    });
+    EXPECT_FALSE(dialog.init(std::nullopt));
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_TRUE(panels.first().startsWith(QStringLiteral("Select image|")));
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(ImageWindowsTest, ChoosingCopiesUnderTheCleanedNameAndOKBuildsTheRecord)

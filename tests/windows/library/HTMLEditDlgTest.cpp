@@ -2,7 +2,7 @@
 
 #include "LibraryEditorFakes.h"
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/UndoableEditfield.h"
 #include "windows/library/HTMLEditDlg.h"

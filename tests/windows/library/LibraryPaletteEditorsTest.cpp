@@ -3,7 +3,7 @@
 
 #include "LibraryEditorFakes.h"
 
-#include "../ui/DialogTestSupport.h"
+#include "../../ui/DialogTestSupport.h"
 #include "model/LibrarySets.h"
 #include "ui/LibraryPaletteHost.h"
 #include "ui/dialogs/OKCancelCC.h"
