@@ -350,18 +350,19 @@ TEST_F(PrefsWinTest, ChooseListsTheProgramsOfAFolder)
         auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(panel, nullptr);
         panel->setDirectory(dir.path());
-        auto* view = panel->findChild<QListView*>(QStringLiteral("listView"));
-        ASSERT_NE(view, nullptr);
-        const auto rows = [view] {
-            QStringList names;
-            const QModelIndex root = view->rootIndex();
-            for (int row = 0; row < view->model()->rowCount(root); ++row)
-                names.append(view->model()->index(row, 0, root).data().toString());
-            names.sort();
-            return names;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 2, 5000);
-        listed = rows();
+        // The panel closes whatever it lists, so that a wrong list fails and does not hang.
+        if (auto* view = panel->findChild<QListView*>(QStringLiteral("listView"))) {
+            const auto rows = [view] {
+                QStringList names;
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    names.append(view->model()->index(row, 0, root).data().toString());
+                names.sort();
+                return names;
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&rows] { return rows().size() >= 2; }, 5000));
+            listed = rows();
+        }
         panel->reject();
     });
     QTest::mouseClick(prefs->HTMLEditorChooseBtn, Qt::LeftButton);
