@@ -25,6 +25,7 @@
 #include "windows/project/PageListContainer.h"
 #include <QPushButton>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -815,6 +816,32 @@ TEST_F(TextWinTest, AligningFromTheStripMarksThePageChangedAndKeepsEarlierChange
     ASSERT_TRUE(editor->IsDirty());
     Q_EMIT strip.AlignPop()->activated(2);
     EXPECT_TRUE(editor->IsDirty());
+}
+
+// The popup reports a choice of the row it shows as well; that changes nothing.
+TEST_F(TextWinTest, ChoosingTheAlignmentAlreadyShownChangesNothing)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    QComboBox* align = editor->StyleCont()->AlignPop();
+    const auto choose = [align](int row) {
+        align->showPopup();
+        QAbstractItemView* list = align->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    };
+    ASSERT_FALSE(editor->IsDirty());
+    const int shown = align->currentIndex();
+    choose(shown);
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_FALSE(editor->Core().history.CanUndo());
+    EXPECT_EQ(align->currentIndex(), shown);
+
+    choose(shown == 1 ? 2 : 1);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(editor->Core().context.area.SelAlignment(), (shown == 1 ? 2 : 1) + 1);
 }
 
 TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont)

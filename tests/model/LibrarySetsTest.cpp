@@ -287,4 +287,54 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
     EXPECT_TRUE(other.HTMLEntriesDict.HasKey(QStringLiteral("Aside")));
 }
 
+// Opening a book whose default set replaces a library must not cost the entries that are in no
+// set: the quit's write keeps the library file as it was beside the new one, once.
+TEST_F(LibrarySetsTest, BookSetKeepsTheUsersOwnLibraryFileAtTheWrite)
+{
+    library.PlaceholderDict.SetValue(QStringLiteral("mine"), Entry("mine", "my own text"));
+    library.PlaceholderDict.SetValue(QStringLiteral("other"), Entry("other", "more"));
+    ASSERT_TRUE(library.WriteLibraryFolder(folder).isEmpty());
+    const QString mainFile = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QByteArray original = TestSupport::ReadFile(mainFile);
+    ASSERT_TRUE(original.contains("my own text"));
+
+    BookSettings book;
+    book.PlaceholdersSet = QStringLiteral("Team");
+    LibraryStore team;
+    team.ReadLibraryFolder(QString());
+    team.PlaceholderDict.SetValue(QStringLiteral("team"), Entry("team", "the team text"));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(team, QStringLiteral("Placeholder"), { QStringLiteral("team") },
+        LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder"))));
+
+    const QString kept = QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous).xml"));
+    for (int run = 0; run < 2; ++run) {
+        LibraryStore opened;
+        opened.ReadLibraryFolder(folder);
+        ASSERT_EQ(LibrarySets::LoadBookSets(opened, folder, book).size(), 1);
+        EXPECT_FALSE(opened.PlaceholderDict.HasKey(QStringLiteral("mine")));
+        const QList<LibraryStore::WriteProblem> problems = opened.WriteLibraryFolder(folder);
+        EXPECT_TRUE(TestSupport::ReadFile(mainFile).contains("the team text"));
+        if (run == 0) {
+            // Told once, naming the copy.
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_EQ(problems[0].fileName, LibraryStore::kPlaceholdersFile);
+            EXPECT_TRUE(problems[0].message.contains(QStringLiteral("ZOV Placeholders (previous).xml")))
+                << problems[0].message.toStdString();
+            EXPECT_EQ(TestSupport::ReadFile(kept), original);
+        } else {
+            // The next run's library file already holds the set: nothing more to keep or say.
+            EXPECT_TRUE(problems.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous 2).xml"))));
+        }
+    }
+
+    // Without a set, the write of a changed library replaces the file as before, with nothing kept.
+    QFile::remove(kept);
+    LibraryStore plain;
+    plain.ReadLibraryFolder(folder);
+    plain.PlaceholderDict.SetValue(QStringLiteral("new"), Entry("new", "added"));
+    EXPECT_TRUE(plain.WriteLibraryFolder(folder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
 } // namespace

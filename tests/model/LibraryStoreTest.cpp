@@ -8,6 +8,7 @@
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 
 #include "TestSupport.h"
 
@@ -241,6 +242,41 @@ TEST_F(LibraryStoreTest, AnUnreadableFileIsKeptWhenTheFolderIsWritten)
     LibraryStore next;
     next.ReadPlaceholdersFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile));
     EXPECT_EQ(next.PlaceholderDict.Count(), 1 + kBuiltInPlaceholders);
+}
+
+// A library too large for its reader to take back at the next start is not written: the file
+// as it was stays, and the writer is told.
+TEST_F(LibraryStoreTest, ALibraryTheReaderWouldRefuseIsNotWritten)
+{
+    const QString file = QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile);
+    store.ReadLibraryFolder(folder);
+    store.CSSDict.SetValue(QStringLiteral("mine"), Definition("mine", "336699"));
+    ASSERT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
+    const QByteArray before = TestSupport::ReadFile(file);
+
+    auto huge = std::make_shared<UserDefCSS>(QStringLiteral("huge"));
+    huge->AddAttributeValue(QStringLiteral("content"), QString(int(RegularFiles::kMaxLibraryFileBytes), u'x'));
+    store.CSSDict.SetValue(QStringLiteral("huge"), huge);
+    const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].fileName, LibraryStore::kCSSDefinitionsFile);
+    EXPECT_TRUE(problems[0].message.contains(QStringLiteral("would be larger than 64 MB")))
+        << problems[0].message.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(file), before);
+}
+
+// What XML 1.0 cannot hold never reaches a library file: the file parses with any reader.
+TEST_F(LibraryStoreTest, ControlCharactersAreNotWrittenIntoTheCSSLibrary)
+{
+    store.ReadLibraryFolder(folder);
+    auto odd = std::make_shared<UserDefCSS>(QStringLiteral("odd\x01name"));
+    odd->AddAttributeValue(QStringLiteral("co\x1blor"), QStringLiteral("re") + QChar(0x07) + u'd');
+    store.CSSDict.SetValue(odd->KeyName(), odd);
+    ASSERT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
+    const QByteArray bytes = TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile));
+    EXPECT_FALSE(bytes.contains("&#")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<Name>oddname</Name>"));
+    EXPECT_TRUE(bytes.contains("<Value>red</Value>"));
 }
 
 // A first start, or one whose folder is gone, still has every built-in item.

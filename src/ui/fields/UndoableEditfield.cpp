@@ -37,6 +37,11 @@ UndoableEditfield::UndoableEditfield(QWidget* parent)
     pHandlers.Bind(MenuCommands::kEditCopy, [this] { return EditCopy(); });
     pHandlers.Bind(MenuCommands::kEditPaste, [this] { return EditPaste(); });
     pHandlers.Bind(MenuCommands::kEditClear, [this] { return EditClear(); });
+    // Every field selects all, also in a dialog without menus.
+    pHandlers.Bind(MenuCommands::kEditSelectAll, [this] {
+        selectAll();
+        return true;
+    });
 }
 
 void UndoableEditfield::FieldModified(const QString& actionName)
@@ -72,6 +77,7 @@ void UndoableEditfield::EnableMenuItems(MenuState& state)
     // Reading another program's clipboard at every refresh could stall the keyboard; an empty
     // paste changes nothing.
     state.Enable(MenuCommands::kEditPaste, !isReadOnly());
+    state.Enable(MenuCommands::kEditSelectAll, true);
     if (OnEnableMenuItems)
         OnEnableMenuItems(state);
 }

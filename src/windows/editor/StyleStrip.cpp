@@ -86,6 +86,10 @@ StyleStrip::StyleStrip(QWidget* parent)
     pAlign->setFocusPolicy(Qt::NoFocus);
     pAlign->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
     connect(pAlign, &QComboBox::activated, this, [this](int index) {
+        // The popup reports choosing the row it showed too: that is no change.
+        if (index < 0 || index == pShownAlign)
+            return;
+        pShownAlign = index;
         // A choice in the popup is the writer's own; the flag is spent once it is handled.
         UserChange = true;
         Q_EMIT AlignChanged(index);
@@ -110,6 +114,7 @@ void StyleStrip::SetAlign(int index)
 {
     const QSignalBlocker quiet(pAlign);
     pAlign->setCurrentIndex(index);
+    pShownAlign = pAlign->currentIndex();
 }
 
 void StyleStrip::SetFontMenu(const QString& name)
@@ -118,35 +123,19 @@ void StyleStrip::SetFontMenu(const QString& name)
         return;
     const QSignalBlocker quiet(pFont);
     const int row = pFont->findText(name, Qt::MatchFixedString);
-    if (row < 0 || (pMissingFont && row == 0)) {
-        ShowMissingFont(name);
+    if (row < 0 || (pFont->HasStoredFont() && row == 0)) {
+        // A family stored in the page but not installed here is shown as it is stored, set apart
+        // from the installed ones, so the strip never names a font the text does not have.
+        pFont->ShowStoredFont(name, QStringLiteral("Not installed on this computer; the text keeps this font."));
         return;
     }
-    if (pMissingFont) {
-        pFont->removeItem(0);
-        pMissingFont = false;
+    if (pFont->HasStoredFont()) {
+        pFont->DropStoredFont();
         pFont->setCurrentIndex(row - 1);
         return;
     }
     if (row != pFont->currentIndex())
         pFont->setCurrentIndex(row);
-}
-
-void StyleStrip::ShowMissingFont(const QString& name)
-{
-    // A family stored in the page but not installed here is shown as it is stored, set apart
-    // from the installed ones, so the strip never names a font the text does not have.
-    if (!pMissingFont) {
-        pFont->insertItem(0, name);
-        pMissingFont = true;
-    } else {
-        pFont->setItemText(0, name);
-    }
-    QFont look = pFont->font();
-    look.setItalic(true);
-    pFont->setItemData(0, look, Qt::FontRole);
-    pFont->setItemData(0, QStringLiteral("Not installed on this computer; the text keeps this font."), Qt::ToolTipRole);
-    pFont->setCurrentIndex(0);
 }
 
 void StyleStrip::SetSizeMenu(const QString& sizeText)
@@ -202,7 +191,6 @@ void StyleStrip::BuildColorMenu()
 
 void StyleStrip::InitFonts(const QString& name, const QStringList& documentFonts)
 {
-    pMissingFont = false;
     pFont->init(name, documentFonts, true);
 }
 

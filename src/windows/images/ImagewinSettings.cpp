@@ -291,7 +291,13 @@ void ImagewinSettings::Prepare(const std::optional<ImageRef>& image)
 std::optional<ImageRef> ImagewinSettings::init(const std::optional<ImageRef>& image)
 {
     Prepare(image);
-    exec();
+    // Hiding the dialog for the resize window ends its modal run; it runs again afterwards.
+    pRunning = true;
+    do {
+        pRunAgain = false;
+        exec();
+    } while (pRunAgain);
+    pRunning = false;
     return pResult;
 }
 
@@ -379,7 +385,11 @@ void ImagewinSettings::ResizeBtn_Action()
         sizer.init(pImageFile);
     }
     ShowSize(QImageReader(pImageFile).size());
-    show();
+    // Shown from here, inside the ending run, the dialog would stay modal to no one.
+    if (pRunning)
+        pRunAgain = true;
+    else
+        show();
 }
 
 void ImagewinSettings::AltIsTitleCheck_Action()

@@ -142,9 +142,7 @@ TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
     LinkLook(0, 4);
     LinkLook(9, 4);
     FreshRecords(QStringLiteral("Gone"), QStringLiteral("55"));
-    QList<QString> deletedRows;
     f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
-    f.context.hooks.deleteLinkRow = [&](const LinkRef& link) { deletedRows.append(link.LinkText); };
 
     links.ParseFieldForLinks(0);
     EXPECT_EQ(f.state.badLinks,
@@ -152,7 +150,6 @@ TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
     EXPECT_EQ(ColourAt(0), Globals::MissingColor);
     EXPECT_EQ(ColourAt(9), LinkRuns::kLinkColor) << "a missing target stays blue once";
     EXPECT_FALSE(f.state.PageLinks->HasKey(QStringLiteral("Gone")));
-    EXPECT_EQ(deletedRows, QList<QString> { QStringLiteral("Gone") });
 
     links.ParseFieldForLinks(0);
     EXPECT_EQ(ColourAt(9), Globals::MissingColor);
@@ -174,13 +171,11 @@ TEST_F(LinkRunsTest, TheTargetIsTheValueOfItsLeadingNumber)
         LinkLook(3, 5);
         FreshRecords(QStringLiteral("Setup"), QString::fromLatin1(c.target));
         f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
-        int deleted = 0;
-        f.context.hooks.deleteLinkRow = [&deleted](const LinkRef&) { ++deleted; };
 
         links.ParseFieldForLinks(0);
         EXPECT_EQ(f.state.badLinks.isEmpty(), c.found);
+        // A missing target's record goes; its row follows when the page is saved.
         EXPECT_EQ(f.state.PageLinks->HasKey(QStringLiteral("Setup")), c.found);
-        EXPECT_EQ(deleted, c.found ? 0 : 1);
     }
 }
 

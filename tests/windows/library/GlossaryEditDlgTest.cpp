@@ -313,4 +313,24 @@ TEST_F(GlossaryEditDlgTest, InitRunsModallyAndCancelGivesNothing)
     EXPECT_EQ(entry->KeyName(), QStringLiteral("k"));
 }
 
+// Ctrl+A selects the whole field in the running dialog, so that typing replaces it.
+TEST_F(GlossaryEditDlgTest, CtrlASelectsAllInEitherField)
+{
+    auto entry = std::make_shared<GlossaryEntry>(QStringLiteral("key"), QStringLiteral("some text"));
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* shown) {
+        for (QWidget* field : { static_cast<QWidget*>(shown->KeyField()), static_cast<QWidget*>(shown->TextField()) }) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("x"));
+        }
+        QTest::mouseClick(shown->btns()->OKBtn(), Qt::LeftButton);
+    });
+    GlossaryEditDlg dialog(Hosts());
+    const auto result = std::dynamic_pointer_cast<GlossaryEntry>(static_cast<EditorInterface&>(dialog).init(entry));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->KeyName(), QStringLiteral("x"));
+    EXPECT_EQ(result->FullText(), QStringLiteral("x"));
+}
+
 } // namespace
