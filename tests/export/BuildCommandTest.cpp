@@ -254,8 +254,9 @@ TEST_F(BuildCommandTest, ASourceFolderStoredAsOneRelativePath)
         const Outcome outcome = Run({ S("--yes"), settingsFile });
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
         EXPECT_FALSE(outcome.err.contains(S("names no source folder"))) << outcome.err.toStdString();
-        if (!c.said.isEmpty())
+        if (!c.said.isEmpty()) {
             EXPECT_TRUE(outcome.err.contains(c.said)) << outcome.err.toStdString();
+        }
     }
 }
 
