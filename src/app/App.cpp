@@ -10,6 +10,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
 #include "app/UpdateCheck.h"
+#include "foundation/CaughtStacks.h"
 #include "foundation/Constants.h"
 #include "foundation/UnhandledExceptions.h"
 #include "model/ColorsFile.h"
@@ -530,7 +531,9 @@ bool App::notify(QObject* receiver, QEvent* event)
         }
         return QApplication::notify(receiver, event);
     } catch (...) {
-        Event_UnhandledException(std::current_exception());
+        const std::exception_ptr exception = std::current_exception();
+        CaughtStacks::Record(exception);
+        Event_UnhandledException(exception);
     }
     return false;
 }

@@ -54,6 +54,7 @@ class winMain;
 class winPrefs;
 class winSettings;
 class HTMLPreviewWin;
+class StatusWin;
 class InfoReportWin;
 class LogWindow;
 class PreviewFiles;
@@ -161,6 +162,7 @@ public:
     QPointer<LogWindow> SharedLog;
     // The book settings window while it is open.
     QPointer<winSettings> SettingsWindow;
+    QPointer<StatusWin> pStatusWin;
     // The current find request; null until a search runs.
     FindHandlerPtr FindHdlr;
 
@@ -258,8 +260,6 @@ public:
     ModelContext* ProjectModel() override;
     void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook) override;
     void HandleOpenFile(const QString& file, bool reload) override;
-    void DeselectBook() override;
-    void ClearPageList() override;
     void LoadAppleNavStyles() override { }
     QString GetHelpID(const QString& title) const override;
 
@@ -290,6 +290,11 @@ public:
     void ShowSharedLog(const QStringList& lines, const QString& title) override;
     void ShowLinkCheckReport(const std::vector<ReportItem>& items) override;
     bool GoToReportedPage(qint32 id, const QString& text) override;
+    void CloseStatus() override;
+    // The status window: the open one, else a new one, hidden until it is given a message; and
+    // whether one is open.
+    StatusWin* StatusWindow();
+    bool HasStatusWin() const;
 
     // The style editors' and the colour palette's hosts.
     bool HasPageEditor() const override;

@@ -5,6 +5,7 @@
 #include "windows/project/winMain.h"
 #include "windows/reports/InfoReportWin.h"
 #include "windows/reports/LogWindow.h"
+#include "windows/reports/StatusWin.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,21 @@ void App::ShowLinkCheckReport(const std::vector<ReportItem>& items)
     LinkCheckWin->show();
     LinkCheckWin->raise();
     LinkCheckWin->activateWindow();
+}
+
+StatusWin* App::StatusWindow()
+{
+    if (pStatusWin == nullptr)
+        pStatusWin = new StatusWin;
+    return pStatusWin;
+}
+
+bool App::HasStatusWin() const { return pStatusWin != nullptr; }
+
+void App::CloseStatus()
+{
+    if (pStatusWin != nullptr)
+        pStatusWin->close();
 }
 
 bool App::GoToReportedPage(qint32 id, const QString& text)

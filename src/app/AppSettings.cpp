@@ -11,6 +11,9 @@ winSettings* App::SettingsWin()
     if (SettingsWindow == nullptr) {
         SettingsWindow = new winSettings(*this, this, this, pPrompts);
         SettingsWindow->SetPreferencesHost(this);
+        // It opens over the project window, not where the screen begins.
+        if (MainWin != nullptr)
+            SettingsWindow->move(MainWin->geometry().center() - SettingsWindow->rect().center());
         InstallTranslationChoosers(*SettingsWindow);
     }
     return SettingsWindow;
@@ -42,16 +45,4 @@ void App::HandleOpenFile(const QString& file, bool reload)
 {
     if (MainWin != nullptr)
         MainWin->HandleOpenFile(file, reload);
-}
-
-void App::DeselectBook()
-{
-    if (MainWin != nullptr)
-        MainWin->SelectBook(-1);
-}
-
-void App::ClearPageList()
-{
-    if (MainWin != nullptr && MainWin->PageList() != nullptr)
-        MainWin->PageList()->DeleteAllRows();
 }

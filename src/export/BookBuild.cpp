@@ -79,6 +79,7 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     build.cancel = params.cancel;
     build.onStep = params.onStep;
     build.showReport = params.showReport;
+    build.closeStatus = params.closeStatus;
     build.quiet = params.quiet;
     build.jobs = params.jobs > 0 ? params.jobs : JobsFromPreferences();
     if (params.book != nullptr && UsesCHMBuild(params.book->Target()))

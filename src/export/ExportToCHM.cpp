@@ -26,7 +26,7 @@ namespace {
 using Status = ExportToCHMResult::Status;
 
 const QString kNoProjectWindow
-    = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
+    = QStringLiteral("Quillory cannot proceed with this operation while the project window is hidden.");
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -184,6 +184,8 @@ ExportToCHMResult Build::Run()
         Fail(QStringLiteral("There was a problem saving the default file."), true);
     else
         pResult.homePage = QDir(pPageFolder).filePath(QString::fromUtf16(CHMIndex::kDefaultFile));
+    if (pParams.closeStatus)
+        pParams.closeStatus();
 
     if (pBook.HasCHMIndex) {
         Step(kStepKeywordIndex);

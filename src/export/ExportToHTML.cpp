@@ -43,7 +43,7 @@ namespace {
 using Status = ExportToHTMLResult::Status;
 
 const QString kNoProjectWindow
-    = QStringLiteral("Quillory cannot proceed with this operation while the winMain window is hidden.");
+    = QStringLiteral("Quillory cannot proceed with this operation while the project window is hidden.");
 const QString kNoContentIndex
     = QStringLiteral("There is a problem accessing the internal content index, and this operation cannot proceed.");
 

@@ -53,6 +53,9 @@ struct ExportToHTMLParams {
     std::function<void(const QStringList& lines, const QString& title)> showReport;
     // Skips the Tidy report and the closing question.
     bool quiet = false;
+    // Takes away the status window once the CHM build has written its contents, style sheet and
+    // default page; empty: nothing to close.
+    std::function<void()> closeStatus;
     // How many cores convert the pages: 1 converts them on the build's own thread, more on that
     // many page workers (PagePool). The output is the same either way.
     int jobs = 1;

@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kMaxFrames = 64;
 
-QStringList CurrentStack()
+} // namespace
+
+QStringList RuntimeException::CurrentStack()
 {
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
@@ -21,8 +23,6 @@ QStringList CurrentStack()
     std::free(names);
     return stack;
 }
-
-} // namespace
 
 RuntimeException::RuntimeException(const QString& message)
     : pStack(CurrentStack())

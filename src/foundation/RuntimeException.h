@@ -17,6 +17,8 @@ public:
     void SetMessage(const QString& message);
     // One text per frame, innermost first, as the C library names them.
     const QStringList& Stack() const { return pStack; }
+    // The stack of the caller, innermost first.
+    static QStringList CurrentStack();
 
     const char* what() const noexcept override { return pWhat.c_str(); }
 

@@ -1,5 +1,6 @@
 #include "foundation/UnhandledExceptions.h"
 
+#include "foundation/CaughtStacks.h"
 #include "foundation/Logging.h"
 
 #include <mutex>
@@ -21,6 +22,7 @@ void SetHandler(Handler handler)
 
 void Forward(const std::exception_ptr& exception)
 {
+    CaughtStacks::Record(exception);
     Handler handler;
     {
         std::lock_guard lock(gMutex);

@@ -111,8 +111,11 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
             + kEOL + QStringLiteral("</style>") + kEOL;
     }
 
-    head
-        += QStringLiteral("</head>") + kEOL + QStringLiteral("<body>") + kEOL + QStringLiteral("<table width=\"98%\">");
+    // "Constrain width" holds the content to the book's table width in pixels.
+    const bool constrained = book != nullptr && book->UseTableToContrainWidth && book->TableWidthPixels > 0;
+    const QString width = constrained ? Utilities::FormatAsInteger(book->TableWidthPixels) : QStringLiteral("98%");
+    head += QStringLiteral("</head>") + kEOL + QStringLiteral("<body>") + kEOL + QStringLiteral("<table width=\"")
+        + width + QStringLiteral("\">");
     if (!run.PreviewMode && book != nullptr && book->UseFrames && book->ContentFrameTopPadding > 0)
         head += QStringLiteral("<tr><td height=\"") + Utilities::FormatAsInteger(book->ContentFrameTopPadding)
             + QStringLiteral("\">&nbsp;</td></tr>");

@@ -218,13 +218,17 @@ QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* conte
         contents = home;
     }
 
+    // A book that stores no texts gets the words its settings page shows.
+    const QString homeText = book.AppleNavHomeLinkText.isEmpty() ? QStringLiteral("Home") : book.AppleNavHomeLinkText;
+    const QString contentsText
+        = book.AppleNavContentsLinkText.isEmpty() ? QStringLiteral("Contents") : book.AppleNavContentsLinkText;
     QString box = QStringLiteral("<div id=\"navbox\">");
     if (!page.isIndex)
-        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle
-            + Encoded(book.AppleNavHomeLinkText) + QStringLiteral("</span></a></div>");
+        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle + Encoded(homeText)
+            + QStringLiteral("</span></a></div>");
     if (!book.ContentsOnHomePage)
         box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + contents + kNavBoxLinkStyle
-            + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
+            + Encoded(contentsText) + QStringLiteral("</span></a></div>");
     box += QStringLiteral("</div>") + kEOL;
 
     // After "<body>" and the line end the head writes behind it.

@@ -112,8 +112,11 @@ void CreateContentsList(const ModelContext& context)
     }
     if (context.prompts == nullptr)
         return;
-    const QString file = context.prompts->ChooseSaveFile(
-        QStringLiteral("Save contents list as"), QStringLiteral("Help folder contents.txt"));
+    SaveFileRequest request;
+    request.prompt = QStringLiteral("Save contents list as");
+    request.suggestedName = QStringLiteral("Help folder contents.txt");
+    request.filter = QStringLiteral("Text (*.txt)");
+    const QString file = context.prompts->ChooseSaveFileFor(request);
     if (file.isEmpty())
         return;
     if (!SafeFiles::AtomicWrite(file, ContentsListText(context.BookRef, context)))

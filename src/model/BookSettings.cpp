@@ -130,12 +130,13 @@ void BookSettings::CopySettingsToSave(const BookSettings& source)
     pSrcFolder = source.pSrcFolder;
     pTarget = source.pTarget;
     pTitle = source.pTitle;
-    // The font lists travel in their normalised form.
-    pCaptionFont = source.CaptionFont();
-    pFont = source.Font();
-    pHoverFont = source.HoverFont();
-    pLinkFont = source.LinkFont();
-    pVisitedFont = source.VisitedFont();
+    // The font lists travel as stored: the getters' quoted form written back would change a
+    // file the writer never touched.
+    pCaptionFont = source.pCaptionFont;
+    pFont = source.pFont;
+    pHoverFont = source.pHoverFont;
+    pLinkFont = source.pLinkFont;
+    pVisitedFont = source.pVisitedFont;
 
     TextEncoding = source.TextEncoding;
     LastPlatformSave = source.LastPlatformSave;

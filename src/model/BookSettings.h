@@ -228,13 +228,16 @@ public:
     enum class Folder { Source, Destination };
     // Where a folder setting was looked for when the settings file was read, and not found: the
     // absolute path it names and its relative path taken against the settings file's folder
-    // (empty when the setting holds none). Both empty when the folder was found or is not set.
+    // (empty when the setting holds none). Both empty when the folder was found or is not set;
+    // stored is the setting's text in the file, also when it names no path.
     struct FolderTried {
         QString absolute;
         QString relative;
         // The setting holds location data this system cannot read (no path of ours: saved by
         // another system); the two paths are then empty.
         bool unreadable = false;
+        // The setting as the file holds it.
+        QString stored;
     };
     FolderTried Tried(Folder folder) const;
     // Looks again for a folder that was not found when the settings file was read (it may have

@@ -26,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -656,20 +657,25 @@ BookSettings::FolderTried BookSettings::Tried(Folder folder) const
     const QByteArray data = FromBase64(unresolved->storedText);
     const qsizetype lineEnd = data.indexOf('\n');
     FolderTried tried;
-    // Our data opens with an absolute path in UTF-8 text; anything else was saved by another system.
+    tried.stored = unresolved->storedText;
+    // Our data is UTF-8 text: an absolute path, or a path relative to the settings file alone;
+    // anything else was saved by another system.
     const QByteArray first = lineEnd < 0 ? data : data.left(lineEnd);
     const QString path = QString::fromUtf8(first);
-    if (!QDir::isAbsolutePath(path) || path.contains(QChar::ReplacementCharacter)
+    const bool relativeAlone = lineEnd < 0 && !path.isEmpty() && QDir::isRelativePath(path);
+    if ((!QDir::isAbsolutePath(path) && !relativeAlone) || path.contains(QChar::ReplacementCharacter)
         || std::any_of(first.cbegin(), first.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
         tried.unreadable = true;
         return tried;
     }
-    tried.absolute = QDir::cleanPath(path);
-    const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    // One relative path alone is looked for beside the settings file, as the reading does.
+    if (relativeAlone)
+        relative = path;
+    else
+        tried.absolute = QDir::cleanPath(path);
     if (!relative.isEmpty() && !pFile.isEmpty())
         tried.relative = QDir::cleanPath(QDir(QFileInfo(pFile).absolutePath()).absoluteFilePath(relative));
-    if (tried.absolute == u".")
-        tried.absolute.clear();
     return tried;
 }
 

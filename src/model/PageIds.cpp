@@ -93,12 +93,12 @@ std::unique_ptr<pugi::xml_document> CreateNewIndexFile(const ModelContext& conte
     return doc;
 }
 
-void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book)
+bool MarkIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book)
 {
     if (!ref || book == nullptr)
-        return;
+        return false;
     if (!DBManager::OpenDatabase(book, context) || ConnectedDB(book) == nullptr)
-        return;
+        return false;
     AssureIndexRef(book);
 
     Database& db = *book->DB();
@@ -111,7 +111,13 @@ void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSetti
         transaction.Commit();
     }
     SetIndexID(ref->id, book);
+    return true;
+}
 
+void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book)
+{
+    if (!MarkIndexRef(context, ref, book))
+        return;
     const qint32 loaded = context.readIndex ? context.readIndex(*book) : 0;
     if (loaded != 1)
         context.Alert(QStringLiteral("Couldn't reload the folder hierarchy."), true);

@@ -34,6 +34,9 @@ std::unique_ptr<pugi::xml_document> CreateNewIndexFile(const ModelContext& conte
 
 // Makes ref the book's only index page in its database and reloads the page tree.
 void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book);
+// The same in the database alone, for a caller that reads the book again itself; false when the
+// database cannot be opened.
+bool MarkIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book);
 // Writes the index id into FileInfoTable, making its row when there is none.
 void SetIndexID(qint32 id, BookSettings* book);
 // Hangs the top level of the tree under the book's index page id.

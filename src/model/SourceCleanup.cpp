@@ -63,6 +63,18 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
         return;
     const QSet<QString> used = UsedIds(params);
     QDir source(params.sourceFolder);
+    // A name whose extension is not in lower case is not found again on a case-sensitive file
+    // system: it stays and does not count.
+    QStringList movable;
+    for (const QString& base : UnusedBaseNames(params.sourceFolder, used)) {
+        if (QFileInfo::exists(source.filePath(base + QStringLiteral(".xml"))))
+            movable.append(base + QStringLiteral(".xml"));
+    }
+    // The clean-up folder is made only for files to move, so nothing is left behind otherwise.
+    if (movable.isEmpty()) {
+        prompts.myAlert(QStringLiteral("There were no unused files found in your source folder."), false);
+        return;
+    }
     const QString cleanupName = FreeCleanupName(params.sourceFolder);
     if (!source.mkdir(cleanupName)) {
         prompts.myAlert(QStringLiteral("Couldn't create the folder \"") + cleanupName
@@ -70,22 +82,10 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
             true);
         return;
     }
-    const QStringList unused = UnusedBaseNames(params.sourceFolder, used);
-    if (unused.isEmpty()) {
-        prompts.myAlert(QStringLiteral("There were no unused files found in your source folder."), false);
-        return;
-    }
     const QDir cleanup(source.filePath(cleanupName));
     int moved = 0;
     QStringList failed;
-    for (const QString& base : unused) {
-        const QString name = base + QStringLiteral(".xml");
-        // A name whose extension is not in lower case is not found again on a case-sensitive
-        // file system: it stays and does not count.
-        if (!QFileInfo::exists(source.filePath(name))) {
-            BusyScope::Yield();
-            continue;
-        }
+    for (const QString& name : movable) {
         if (source.rename(name, cleanup.filePath(name)))
             ++moved;
         else
@@ -93,6 +93,7 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
         BusyScope::Yield();
     }
     if (moved == 0) {
+        source.rmdir(cleanupName);
         prompts.myAlert(QStringLiteral("None of the unused files could be moved out of your source folder:\n\n")
                 + failed.join(u'\n'),
             true);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace SaveInfo {
 
 QByteArray Make(const QString& item, const QString& baseFolder)
@@ -17,8 +19,11 @@ QByteArray Make(const QString& item, const QString& baseFolder)
 QString Resolve(const QByteArray& data, const QString& baseFolder)
 {
     const qsizetype lineEnd = data.indexOf('\n');
-    const QString absolute = QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd));
-    const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    QString absolute = QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd));
+    QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
+    // A relative path alone ("." for the base folder itself) is the relative half.
+    if (lineEnd < 0 && !absolute.isEmpty() && QDir::isRelativePath(absolute))
+        relative = std::exchange(absolute, QString());
     if (!relative.isEmpty() && !baseFolder.isEmpty()) {
         const QString candidate = QDir::cleanPath(QDir(baseFolder).absoluteFilePath(relative));
         if (QFileInfo::exists(candidate))

@@ -1,6 +1,9 @@
 #include "ui/AccessibleApplication.h"
 
+#include <QAccessibleWidget>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QWindow>
 
 void AccessibleApplication::Install()
@@ -14,7 +17,20 @@ void AccessibleApplication::Install()
 
 QAccessibleInterface* AccessibleApplication::Factory(const QString&, QObject* object)
 {
-    return object != nullptr && object == qApp ? new AccessibleApplication : nullptr;
+    if (object == nullptr)
+        return nullptr;
+    if (object == qApp)
+        return new AccessibleApplication;
+    // A window built on a plain widget would be read as a "filler": it is a window, or a dialog
+    // when it is made as one, and a screen reader names it by its title. Dialogs and main
+    // windows have their own interfaces.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !widget->isWindow() || qobject_cast<QDialog*>(widget) != nullptr
+        || qobject_cast<QMainWindow*>(widget) != nullptr || widget->windowType() == Qt::Popup
+        || widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Desktop)
+        return nullptr;
+    const bool dialog = widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet;
+    return new QAccessibleWidget(widget, dialog ? QAccessible::Dialog : QAccessible::Window);
 }
 
 QObjectList AccessibleApplication::Windows()

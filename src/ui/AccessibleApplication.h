@@ -2,7 +2,8 @@
 
 // The application as a screen reader sees it: its windows, without the hidden windows in which Qt
 // Quick widgets (the help window's web view among them) draw. Those never show, yet Qt lists
-// them among the application's windows under the name "Offscreen".
+// them among the application's windows under the name "Offscreen". Every window reads as a
+// window or a dialog, by its title, also one built on a plain widget.
 
 #include <QAccessibleApplication>
 #include <QObjectList>

@@ -32,10 +32,6 @@ public:
     virtual void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook) = 0;
     // The project window reads the settings file again and shows the book.
     virtual void HandleOpenFile(const QString& file, bool reload) = 0;
-    // After a folder warning and Cancel: the books list keeps no selection.
-    virtual void DeselectBook() = 0;
-    // After Cancel on a new book: the page tree shows nothing.
-    virtual void ClearPageList() = 0;
     // The navigation-bar style sheet was rewritten or opened for editing.
     virtual void LoadAppleNavStyles() = 0;
     // The help page of a topic of the help-ID table; empty when it holds none.

@@ -41,4 +41,11 @@ public:
     virtual void ApplyPlaceHolder(const QString& /*name*/) { }
     // The editor's find commands; null when it has none.
     virtual FindEditor* Find() { return nullptr; }
+    // What the page tree's contextual menu and drag need: whether text is selected and whether
+    // the selection lies inside a markup tag, the link field's width, and the link strip's
+    // "Link from list".
+    virtual bool HasSelectedText() const { return false; }
+    virtual bool SelectionInTag() const { return false; }
+    virtual int LinkFieldWidth() const { return 0; }
+    virtual void LinkFromList() { }
 };

@@ -25,4 +25,6 @@ public:
     // Opens the page in its editor and selects the first occurrence of the text there; false when
     // no open book has such a page.
     virtual bool GoToReportedPage(qint32 id, const QString& text) = 0;
+    // Closes the status window when one is open.
+    virtual void CloseStatus() { }
 };

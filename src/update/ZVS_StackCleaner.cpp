@@ -1,5 +1,6 @@
 #include "update/ZVS_StackCleaner.h"
 
+#include "foundation/CaughtStacks.h"
 #include "foundation/RuntimeException.h"
 
 #include <QRegularExpression>
@@ -29,7 +30,12 @@ bool IsStartupFrame(const QString& routine)
 }
 
 // The frames of the exception's own making.
-bool IsRecordingFrame(const QString& routine) { return routine.startsWith(u"RuntimeException::RuntimeException("); }
+// The frames that record a stack, which say nothing of where the exception came from.
+bool IsRecordingFrame(const QString& routine)
+{
+    return routine.startsWith(u"RuntimeException::RuntimeException(") || routine.startsWith(u"CaughtStacks::Record(")
+        || routine.startsWith(u"UnhandledExceptions::Forward(");
+}
 
 QString Demangle(const QString& symbol)
 {
@@ -63,10 +69,12 @@ QString CleanMangledFunction(const QString& frame)
     return routine;
 }
 
-QStringList CleanStack(const RuntimeException& exception)
+namespace {
+
+QStringList CleanFrames(const QStringList& frames)
 {
     QStringList lines;
-    for (const QString& frame : exception.Stack()) {
+    for (const QString& frame : frames) {
         const QString line = CleanMangledFunction(frame);
         if (!line.isEmpty())
             lines.append(line);
@@ -74,17 +82,10 @@ QStringList CleanStack(const RuntimeException& exception)
     return lines;
 }
 
-QStringList CleanStack(const std::exception_ptr& exception)
-{
-    if (!exception)
-        return {};
-    try {
-        std::rethrow_exception(exception);
-    } catch (const RuntimeException& error) {
-        return CleanStack(error);
-    } catch (...) {
-        return {};
-    }
-}
+} // namespace
+
+QStringList CleanStack(const RuntimeException& exception) { return CleanFrames(exception.Stack()); }
+
+QStringList CleanStack(const std::exception_ptr& exception) { return CleanFrames(CaughtStacks::Of(exception)); }
 
 } // namespace ZVS_StackCleaner

@@ -16,6 +16,8 @@
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/reports/StatusWin.h"
+#include "windows/settings/winSettings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -127,6 +129,47 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
     results->Init(std::make_shared<FindHandler>(QStringLiteral("word"), FindHandler::kEntireFolder, false),
         { FindRef(QStringLiteral("word"), 1, Main().GetRefFromID(100006), 1) });
     EXPECT_EQ(Unnamed(results), QStringList()) << "FindResultsWin";
+}
+
+// A screen reader announces each window of the application as a window or a dialog, with its
+// title; the book settings window opens over the project window.
+TEST_F(AccessibleNamesTest, EveryWindowIsAWindowOrADialogWithItsTitle)
+{
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileEditHelpBookSettings"), -1));
+    ASSERT_NE(app->SettingsWindow, nullptr);
+    const QPoint offset = app->SettingsWindow->geometry().center() - Main().geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 8) << offset.x() << "," << offset.y();
+    app->ShowPrefs();
+    // One status window, hidden until it has a message.
+    EXPECT_FALSE(app->HasStatusWin());
+    QPointer<StatusWin> status = app->StatusWindow();
+    EXPECT_EQ(app->StatusWindow(), status);
+    EXPECT_FALSE(status->isVisible());
+    status->init(QStringLiteral("Working"));
+    EXPECT_TRUE(status->isVisible());
+    app->ShowLog({ QStringLiteral("a line") }, QStringLiteral("Log"));
+    int checked = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+            continue;
+        SCOPED_TRACE(window->metaObject()->className());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->role() == QAccessible::Window || face->role() == QAccessible::Dialog) << face->role();
+        // "[*]" marks where a changed window shows its mark; it is not read.
+        const QString title = QString(window->windowTitle()).remove(QStringLiteral("[*]"));
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_EQ(face->text(QAccessible::Name), title);
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(app->SettingsWindow)->role(), QAccessible::Dialog);
+    app->CloseStatus();
+    QTRY_VERIFY(status == nullptr);
+    EXPECT_FALSE(app->HasStatusWin());
+    app->CloseStatus();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QWebEnginePage>
@@ -49,6 +50,7 @@ const char* const kHelpTopics[] = {
     "HTML",
     "RTF",
     "Troubleshooting",
+    "Updates",
 };
 
 QString ReadText(const QString& file)
@@ -127,6 +129,51 @@ TEST_F(HelpTest, TheHelpBookHasAPageForEveryTopicAndEveryAnchor)
     EXPECT_TRUE(
         QFileInfo(QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("Quillory 5.0 Tutorial/ZOV5Tutorial.html")))
             .isFile());
+}
+
+// The topics the code itself asks the help-ID table for, read from the sources: the topic
+// given to a lookup, a help-topic constant, and each entry of a table of tab or page topics.
+QStringList TopicsAskedForInTheSources()
+{
+    static const QRegularExpression lookup(
+        QStringLiteral(R"re((?:GetHelpID|pHelpIDs|ShowHelpFor)\(QStringLiteral\("([^"]+)"\)\))re"));
+    static const QRegularExpression constant(
+        QStringLiteral(R"re(const QString k\w*(?:Help|Topic)\w*\s*=\s*QStringLiteral\("([^"]+)"\))re"));
+    static const QRegularExpression table(QStringLiteral(R"re(k\w*Topics(?:\[\w*\])?\s*=\s*\{([^}]*)\})re"));
+    static const QRegularExpression literal(QStringLiteral(R"re(QStringLiteral\("([^"]+)"\))re"));
+    QStringList topics;
+    QDirIterator files(
+        QStringLiteral(QUILLORY_SOURCE_DIR), { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString text = ReadText(files.next());
+        for (const QRegularExpression* pattern : { &lookup, &constant }) {
+            for (const QRegularExpressionMatch& m : pattern->globalMatch(text))
+                topics.append(m.captured(1));
+        }
+        for (const QRegularExpressionMatch& m : table.globalMatch(text)) {
+            for (const QRegularExpressionMatch& entry : literal.globalMatch(m.captured(1)))
+                topics.append(entry.captured(1));
+        }
+    }
+    topics.removeDuplicates();
+    return topics;
+}
+
+// Every "?" of the application leads to a page of its own, not to the start page.
+TEST_F(HelpTest, EveryTopicTheCodeAsksForHasItsPage)
+{
+    const QStringList topics = TopicsAskedForInTheSources();
+    // The scan finds the tables of the preferences and settings windows and the single lookups.
+    for (const char* known : { "Updates", "Troubleshooting", "Apple Bundle", "Finding text", "Using the Table Helper" })
+        EXPECT_TRUE(topics.contains(QString::fromLatin1(known))) << known;
+    StartApp({}, InBrowser());
+    for (const QString& topic : topics) {
+        SCOPED_TRACE(topic.toStdString());
+        const QString id = app->GetHelpID(topic);
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_NE(id, u"1");
+        EXPECT_TRUE(ReadText(PageFile(id)).contains(QStringLiteral("<title>") + topic + QStringLiteral("</title>")));
+    }
 }
 
 TEST_F(HelpTest, HelpRequestsOpenTheBookAtThePageAndAnchor)

@@ -61,8 +61,15 @@ public:
     bool IsDirty() const override { return false; }
     bool SaveFile() override { return !failSave; }
     void SetTitle(const FolderRef& node) override { setWindowTitle(node.name); }
+    bool HasSelectedText() const override { return selected; }
+    bool SelectionInTag() const override { return inTag; }
+    int LinkFieldWidth() const override { return 180; }
+    void LinkFromList() override { ++linkedFromList; }
     bool refuseClose = false;
     bool failSave = false;
+    bool selected = false;
+    bool inTag = false;
+    int linkedFromList = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -478,7 +485,12 @@ TEST_F(PageTreeTest, ADraggedRowCarriesItsPageLinkToTheFrontEditor)
     Select(QStringLiteral("About"));
     EXPECT_TRUE(Main().HandleDragRow(data, 3));
     EXPECT_EQ(data.data(QLatin1String(PageDragData::kLinkType)), QByteArray("100006: About"));
+    // The drag shows the link as wide as the editor's link field and one row high.
+    const QPixmap picture = Main().DragPicture(3);
+    EXPECT_EQ(picture.width(), 180);
+    EXPECT_EQ(picture.height(), Cont().view()->rowHeight(0));
     delete static_cast<FakeEditor*>(editor);
+    EXPECT_TRUE(Main().DragPicture(3).isNull());
     EXPECT_EQ(Main().FrontWindow(), nullptr);
 }
 
@@ -536,6 +548,36 @@ TEST_F(PageTreeTest, TheContextualMenuActsOnItsChosenItemAndNothingOnDismissal)
     ChooseFromContextualMenu(QStringLiteral("Rename item"));
     EXPECT_EQ(appPrompts.asked, Names({ "Item name?" }));
     EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100006")), QStringLiteral("Colophon"));
+}
+
+// With text selected in the top editor the menu ends with "Link page to selected text", off while
+// the selection lies inside a markup tag; choosing it presses the editor's "Link from list".
+TEST_F(PageTreeTest, TheContextualMenuLinksTheSelectedTextOfTheTopEditor)
+{
+    app->SetEditorFactory(
+        [this](const FolderRefPtr& node, std::shared_ptr<BookSettings>) { return new FakeEditor(node, *app); });
+    auto* editor = static_cast<FakeEditor*>(Main().EditText(Main().GetRefFromID(100002)));
+    ASSERT_NE(editor, nullptr);
+    app->WindowActivated(editor->id);
+    Select(QStringLiteral("About"));
+    EXPECT_FALSE(ChooseFromContextualMenu(QString()).contains(QStringLiteral("Link page to selected text")));
+    editor->selected = true;
+    const QStringList shown = ChooseFromContextualMenu(QString());
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.mid(shown.size() - 3), Names({ "Clear all checks", "-", "Link page to selected text" }));
+    const auto enabled = [this] {
+        for (const auto& [caption, on] : Main().Core().ContextualMenu())
+            if (caption == u"Link page to selected text")
+                return on;
+        return false;
+    };
+    EXPECT_TRUE(enabled());
+    editor->inTag = true;
+    EXPECT_FALSE(enabled());
+    editor->inTag = false;
+    ChooseFromContextualMenu(QStringLiteral("Link page to selected text"));
+    EXPECT_EQ(editor->linkedFromList, 1);
+    delete editor;
 }
 
 TEST_F(PageTreeTest, FindInListExpandsTheChaptersAboveThePage)

@@ -93,6 +93,14 @@ TEST_F(PrefsAndReportsAppTest, BookCommandsRunByNameOnTheProjectWindow)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("ZOV Cleanup/999.xml"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(source).filePath(S("999.xml"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("100000.xml"))));
+
+    // With only a file the move skips, there is nothing to clean up, and no folder is left.
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(source).filePath(S("notes.XML")), "<root/>"));
+    const QStringList before = TestSupport::Tree(source);
+    appPrompts.queuedConfirms = { true };
+    app->RouteCommand(&Main(), S("BatchRemovedUnusedSourceFiles"), -1);
+    EXPECT_EQ(appPrompts.alerts.last(), S("There were no unused files found in your source folder."));
+    EXPECT_EQ(TestSupport::Tree(source), before);
 }
 
 QStringList ReportRows(InfoReportWin& report)

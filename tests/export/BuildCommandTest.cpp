@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <pugixml.hpp>
 #include <sys/stat.h>
 
 namespace {
@@ -257,6 +258,41 @@ TEST_F(BuildCommandTest, MissingFoldersAreNamedAndANewDestinationIsMade)
         }
         if (c.exitCode == 0) {
             EXPECT_TRUE(QFileInfo(QDir(destination).filePath(S("index.html"))).isFile());
+        }
+    }
+}
+
+// A source folder stored as one relative path is found beside the settings file; one that names
+// nothing is told with what the file holds and where it was looked for.
+TEST_F(BuildCommandTest, ASourceFolderStoredAsOneRelativePath)
+{
+    const QString relative = QFileInfo(settingsFile).dir().relativeFilePath(src);
+    struct Case {
+        QString stored;
+        int exitCode;
+        QString said;
+    };
+    const Case cases[] = {
+        { QString::fromLatin1(relative.toUtf8().toBase64()), 0, QString() },
+        { QString::fromLatin1(QByteArray("Gone").toBase64()), 1,
+            QFileInfo(settingsFile).dir().filePath(QStringLiteral("Gone")) },
+        { QStringLiteral("!!"), 1, QStringLiteral("holds \"!!\" as its source folder") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        book->SrcFolder(src);
+        book->DestFolder(dest);
+        ASSERT_TRUE(book->Write(model));
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(settingsFile.toLocal8Bit().constData()));
+        doc.child("root").attribute("SourceFolder").set_value(c.stored.toUtf8().constData());
+        ASSERT_TRUE(doc.save_file(settingsFile.toLocal8Bit().constData()));
+
+        const Outcome outcome = Run({ S("--yes"), settingsFile });
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.err.contains(S("names no source folder"))) << outcome.err.toStdString();
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(outcome.err.contains(c.said)) << outcome.err.toStdString();
         }
     }
 }

@@ -278,6 +278,42 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// The status window goes once the contents, the style sheet and the default page are written.
+TEST_F(CHMBook, TheStatusWindowIsClosedOnceTheMainFilesAreWritten)
+{
+    QList<QStringList> written;
+    params.closeStatus = [this, &written] {
+        QStringList present;
+        for (const char* file : { "contents.hhc", "html/styles.css", "html/index.htm" }) {
+            if (Exists(S(file)))
+                present.append(S(file));
+        }
+        written.append(present);
+    };
+    ASSERT_TRUE(Build().Succeeded());
+    EXPECT_EQ(written, QList<QStringList> { S("contents.hhc|html/styles.css|html/index.htm").split(u'|') });
+}
+
+// "Constrain width" holds every built page to the table width in pixels; without it the page
+// takes the window's width.
+TEST_F(CHMBook, ConstrainWidthHoldsThePagesToTheTableWidth)
+{
+    struct Case {
+        bool constrain;
+        qint32 pixels;
+        const char* table;
+    };
+    for (const Case& c : { Case { false, 640, "<table width=\"98%\">" }, Case { true, 640, "<table width=\"640\">" },
+             Case { true, 0, "<table width=\"98%\">" } }) {
+        SCOPED_TRACE(c.table);
+        book->UseTableToContrainWidth = c.constrain;
+        book->TableWidthPixels = c.pixels;
+        ASSERT_TRUE(Build().Succeeded());
+        for (const char* page : { "html/100001.htm", "html/index.htm" })
+            EXPECT_TRUE(Read(S(page)).contains(c.table)) << page;
+    }
+}
+
 TEST_F(CHMBook, NestedChaptersCloseTheirListsOnOneLine)
 {
     // Intro gets a last child chapter More -> End, so two chapter closings meet.
@@ -567,7 +603,7 @@ TEST_F(CHMBook, ChecksStopBeforeAnythingIsWritten)
     };
     const Case cases[] = {
         { "no project window", [](CHMBook& t) { t.params.model = nullptr; },
-            "Quillory cannot proceed with this operation while the winMain window is hidden." },
+            "Quillory cannot proceed with this operation while the project window is hidden." },
         { "no source folder", [](CHMBook& t) { t.book->SrcFolder(t.dir.filePath(QStringLiteral("gone"))); },
             "There is a problem accessing the Help System folder." },
         { "no destination", [](CHMBook& t) { t.book->DestFolder(t.dir.filePath(QStringLiteral("gone"))); },

@@ -138,6 +138,35 @@ TEST_F(ExportToHTMLTest, EveryPageParses)
     }
 }
 
+// "Constrain width" holds the built pages to the table width in pixels, for the web and the
+// Apple Help targets alike; off, or without a width, they take the window's width.
+TEST_F(ExportToHTMLTest, ConstrainWidthHoldsThePagesToTheTableWidth)
+{
+    struct Case {
+        const char* target;
+        bool constrain;
+        qint32 pixels;
+        const char* table;
+    };
+    const Case cases[] = {
+        { "Web Browser", false, 640, "<table width=\"98%\">" },
+        { "Web Browser", true, 640, "<table width=\"640\">" },
+        { "Web Browser", true, 0, "<table width=\"98%\">" },
+        { "Apple Help Viewer", true, 512, "<table width=\"512\">" },
+        { "Apple Help Viewer", false, 512, "<table width=\"98%\">" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.table);
+        ExportFolders::CleanFolderContents(dest, true, true);
+        book->Target(QString::fromLatin1(c.target));
+        book->UseTableToContrainWidth = c.constrain;
+        book->TableWidthPixels = c.pixels;
+        ASSERT_EQ(Build().status, Status::Built);
+        for (const char* page : { "html/100001.html", "index.html" })
+            EXPECT_TRUE(ReadOut(S(page)).contains(S(c.table))) << page;
+    }
+}
+
 TEST_F(ExportToHTMLTest, SecondBuildGivesTheSameBytes)
 {
     ASSERT_EQ(Build().status, Status::Built);
@@ -172,7 +201,7 @@ TEST_F(ExportToHTMLTest, FailedChecksStopBeforeWriting)
     };
     const Case cases[] = {
         { "no project window", [](ExportToHTMLTest& t) { t.noModel = true; },
-            "Quillory cannot proceed with this operation while the winMain window is hidden." },
+            "Quillory cannot proceed with this operation while the project window is hidden." },
         { "no page tree", [](ExportToHTMLTest& t) { t.model.BookRef.reset(); },
             "There is a problem accessing the internal content index, and this operation cannot proceed." },
         { "missing source folder",

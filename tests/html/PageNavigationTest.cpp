@@ -363,6 +363,17 @@ TEST_F(PageNavigationTest, PlaceholderLinks)
 
 // --- The navigation box ---
 
+// A book that stores no header texts gets the words its settings page shows for them.
+TEST_F(PageNavigationTest, NavigationBoxWithoutStoredTextsSaysHomeAndContents)
+{
+    book->AppleNavLinks = true;
+    book->AppleNavHomeLinkText.clear();
+    book->AppleNavContentsLinkText.clear();
+    const QString box = Nav::AddAppleNavBox(run, &context, *book, *a1, S("<head>\n</head>\n<body>\nText"));
+    EXPECT_TRUE(box.contains(S("navlink\">Home</span>"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(S("navlink\">Contents</span>"))) << box.toStdString();
+}
+
 TEST_F(PageNavigationTest, NavigationBoxStandsOnItsOwnLineAfterBody)
 {
     book->AppleNavLinks = true;

@@ -126,6 +126,8 @@ TEST_F(BookListsTest, ContentsListEndsEveryLineAndExpandsDisplayNames)
     open->prompts.saveFileAnswer = out;
     BookLists::CreateContentsList(open->context);
     EXPECT_EQ(open->prompts.saveDialogs, QStringList { S("Save contents list as|Help folder contents.txt") });
+    ASSERT_EQ(open->prompts.saveRequests.size(), 1);
+    EXPECT_EQ(open->prompts.saveRequests.constFirst().filter, S("Text (*.txt)"));
     EXPECT_EQ(TestSupport::ReadFile(out),
         QByteArray("1\tindex\n100000\tGetting Started\n100001\tInstall\n100002\tSetup\n100003\tReference\n"
                    "100004\tCommands\n100005\tOpen\n100006\tAbout Quillory\n"));
@@ -199,12 +201,21 @@ TEST_F(CleanupTest, MovesOnlyVisibleUnusedPageFilesAndNumbersTheFolders)
     EXPECT_EQ(open->prompts.questionBeeps, QList<bool> { true });
 }
 
-TEST_F(CleanupTest, NothingUnusedLeavesAnEmptyFolderAndNoQuestion)
+// With nothing that can be moved (no unused file, or only one the move skips) the writer is told
+// so, and no clean-up folder is left behind.
+TEST_F(CleanupTest, NothingToMoveLeavesNoFolderAndNoQuestion)
 {
-    SourceCleanup::CleanupFolder(params, open->prompts);
-    EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
-    EXPECT_TRUE(open->prompts.questions.isEmpty());
-    EXPECT_TRUE(QDir(QDir(source).filePath(S("ZOV Cleanup"))).isEmpty());
+    for (const char* skipped : { "", "notes.XML" }) {
+        SCOPED_TRACE(skipped);
+        if (*skipped != 0)
+            Write(S(skipped));
+        const QStringList before = TestSupport::Tree(source);
+        open->prompts.alerts.clear();
+        SourceCleanup::CleanupFolder(params, open->prompts);
+        EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
+        EXPECT_TRUE(open->prompts.questions.isEmpty());
+        EXPECT_EQ(TestSupport::Tree(source), before);
+    }
 }
 
 TEST_F(CleanupTest, AnsweringNoToTheWarningTouchesNothing)

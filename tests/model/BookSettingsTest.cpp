@@ -508,10 +508,10 @@ TEST_F(BookSettingsTest, CopySettingsToSaveKeepsTheTargetsOwnFileDatabaseAndNode
     EXPECT_EQ(to.IndexFileID, 7);
     EXPECT_EQ(to.IndexFileName, S("Home"));
     EXPECT_EQ(to.SrcFolder(), source);
-    // The font backing fields receive the normalised lists.
+    // The font lists travel as stored, so a saved copy holds what the writer wrote.
     ASSERT_TRUE(to.Write(context));
-    EXPECT_EQ(HtmlEntities::DecodingFromHTML(*Attribute(copyFile, S("basefont"))),
-        S("\"Lucida Grande\", Verdana, sans-serif"));
+    EXPECT_EQ(*Attribute(copyFile, S("basefont")), S("Lucida Grande,Verdana , sans-serif"));
+    EXPECT_EQ(to.Font(), from.Font());
 
     // Everything else is written alike: both files sit in one folder and name one database.
     ASSERT_TRUE(from.Write(context));
@@ -1146,6 +1146,41 @@ TEST_F(BookSettingsTest, ControlBytesAreDroppedInMemoryWithoutRewritingTheFile)
     EXPECT_EQ(b.Size(), 12);
     EXPECT_EQ(TestSupport::ReadFile(settings), bytes);
     EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A location stored as one relative path (an earlier version, or a hand-made file) is taken
+// against the settings file's folder, as the relative half of the two-line form is; one that
+// still names nothing tells where it was looked for.
+TEST_F(BookSettingsTest, ALocationOfOneRelativePathIsFoundBesideTheSettingsFile)
+{
+    struct Case {
+        const char* stored;
+        QString found; // empty: not found
+        QString lookedFor;
+    };
+    const Case cases[] = {
+        { ".", book, QString() },
+        { "Source", source, QString() },
+        { "./Source/", source, QString() },
+        { "../Book/Source", source, QString() },
+        { "Gone", QString(), book + S("/Gone") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString text = QString::fromLatin1(QByteArray(c.stored).toBase64());
+        WriteSettingsFile(settings, { { S("SourceFolder"), text }, { S("lastplatformsave"), S("mac") } });
+        BookSettings b(settings);
+        ASSERT_TRUE(b.Read(context));
+        EXPECT_EQ(b.SrcFolder(), c.found);
+        const BookSettings::FolderTried tried = b.Tried(BookSettings::Folder::Source);
+        EXPECT_TRUE(tried.absolute.isEmpty()) << tried.absolute.toStdString();
+        EXPECT_EQ(tried.relative, c.lookedFor);
+        EXPECT_EQ(tried.stored, c.found.isEmpty() ? text : QString());
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "TestPrompts.h"
 
+#include "foundation/CaughtStacks.h"
 #include "foundation/RuntimeException.h"
+#include "foundation/UnhandledExceptions.h"
 #include "update/BugReportMail.h"
 #include "update/ZVS_StackCleaner.h"
 #include "update/ZVS_clsBugReporter.h"
@@ -17,6 +19,7 @@
 #include <new>
 #include <stdexcept>
 #include <typeinfo>
+#include <vector>
 
 // Kept out of line and out of the anonymous namespace, so that its name is on the recorded stack.
 [[gnu::noinline]] std::exception_ptr ThrowFromANamedRoutine();
@@ -27,6 +30,35 @@ std::exception_ptr ThrowFromANamedRoutine()
     } catch (...) {
         return std::current_exception();
     }
+}
+
+// An ordinary exception, caught where the application's handlers catch one: its stack is recorded
+// there, by the handler itself or by the hand-over from a worker.
+[[gnu::noinline]] std::exception_ptr CatchOutOfRangeInANamedRoutine();
+std::exception_ptr CatchOutOfRangeInANamedRoutine()
+{
+    try {
+        const std::vector<int> none;
+        return none.at(3) == 0 ? std::exception_ptr() : std::exception_ptr();
+    } catch (...) {
+        const std::exception_ptr exception = std::current_exception();
+        CaughtStacks::Record(exception);
+        return exception;
+    }
+}
+
+[[gnu::noinline]] std::exception_ptr ForwardBadAllocFromANamedRoutine();
+std::exception_ptr ForwardBadAllocFromANamedRoutine()
+{
+    std::exception_ptr reached;
+    UnhandledExceptions::SetHandler([&reached](const std::exception_ptr& exception) { reached = exception; });
+    try {
+        throw std::bad_alloc();
+    } catch (...) {
+        UnhandledExceptions::Forward(std::current_exception());
+    }
+    UnhandledExceptions::SetHandler({});
+    return reached;
 }
 
 namespace {
@@ -95,6 +127,30 @@ TEST(ZVS_StackCleaner, AThrownRuntimeExceptionNamesWhereItCameFrom)
     }
     EXPECT_TRUE(ZVS_StackCleaner::CleanStack(Thrown(std::runtime_error("no stack"))).isEmpty());
     EXPECT_TRUE(ZVS_StackCleaner::CleanStack(std::exception_ptr()).isEmpty());
+}
+
+// A standard exception records no stack of its own; the one recorded where it was caught holds
+// the routines that led there (a catch block's own frame lies in a part of the code that the C
+// library does not name), without the frames that recorded it.
+TEST(ZVS_StackCleaner, AStandardExceptionNamesWhereItWasCaught)
+{
+    const struct {
+        std::exception_ptr (*make)();
+        const char* routine;
+    } cases[] = {
+        { &CatchOutOfRangeInANamedRoutine, "CatchOutOfRangeInANamedRoutine" },
+        { &ForwardBadAllocFromANamedRoutine, "ForwardBadAllocFromANamedRoutine" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        const std::exception_ptr exception = c.make();
+        ASSERT_TRUE(exception);
+        const QStringList lines = ZVS_StackCleaner::CleanStack(exception);
+        const QString text = lines.join(u'\n');
+        EXPECT_TRUE(text.contains(u"testing::Test::Run()")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"CaughtStacks::")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"UnhandledExceptions::")) << text.toStdString();
+    }
 }
 
 TEST(ZVS_clsBugReporter, TypeOfException)

@@ -277,6 +277,11 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     // Checked here, before the database is opened: opening would make a database file in it.
     if (book->SrcFolder().isEmpty() || !QFileInfo(book->SrcFolder()).isDir()) {
         const QStringList places = SourceLookedFor(*book);
+        const QString stored = book->Tried(BookSettings::Folder::Source).stored;
+        if (places.isEmpty() && !stored.isEmpty())
+            return Fail(err,
+                QStringLiteral("the book's settings file holds \"") + stored
+                    + QStringLiteral("\" as its source folder, which names no folder."));
         if (places.isEmpty())
             return Fail(err, QStringLiteral("the book's settings file names no source folder."));
         return Fail(err,

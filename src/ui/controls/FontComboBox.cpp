@@ -20,6 +20,7 @@ FontComboBox::FontComboBox(DocumentFontsHost* fonts, QWidget* parent)
     lineEdit()->setAccessibleName(QStringLiteral("Font"));
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this](int row) { Chosen(row); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { pEdited = pEdited || !Ignore; });
 }
 
 void FontComboBox::init(const QString& name, QStringList* list, bool matchQuoted, bool withDocumentFonts)
@@ -59,6 +60,7 @@ void FontComboBox::init(const QString& name, QStringList* list, bool matchQuoted
             list->append(font);
     }
     setCurrentIndex(documentMatch >= 0 ? documentMatch : installedMatch >= 0 ? installedMatch : 0);
+    pEdited = false;
     Ignore = false;
 }
 
@@ -82,6 +84,7 @@ void FontComboBox::Chosen(int row)
         setEditText(initFont);
     else if (!currentText().isEmpty())
         SaveInDocFonts(currentText());
+    pEdited = false;
     Q_EMIT Change();
 }
 
@@ -105,6 +108,7 @@ bool FontComboBox::eventFilter(QObject* watched, QEvent* event)
                 const int typedLength = int(field->text().size()) - length + 1;
                 field->setText(name);
                 field->setSelection(int(name.size()), typedLength - int(name.size()));
+                pEdited = true;
                 return true;
             }
         }
@@ -120,8 +124,13 @@ void FontComboBox::focusOutEvent(QFocusEvent* event)
         return;
     if (currentText().isEmpty() || currentText() == QStringLiteral("-"))
         setEditText(initFont);
-    if (!currentText().isEmpty())
-        SaveInDocFonts(currentText());
-    Q_EMIT Change();
+    // A name shown but never edited (a stand-in for a list that names no installed font, say)
+    // is not the writer's choice.
+    if (pEdited) {
+        pEdited = false;
+        if (!currentText().isEmpty())
+            SaveInDocFonts(currentText());
+        Q_EMIT Change();
+    }
     Q_EMIT LostFocus();
 }

@@ -2,8 +2,8 @@
 
 // An editable font chooser: the book's document fonts, a line, then the installed fonts. Typing
 // completes the name from the listed fonts; a name the writer settles on (an entry chosen, or
-// the text left when the field loses the focus) joins the book's document fonts. init fills the
-// box without raising anything.
+// a changed text left when the field loses the focus) joins the book's document fonts. init fills
+// the box without raising anything, and leaving it unchanged raises no Change.
 
 #include <QComboBox>
 #include <QStringList>
@@ -47,4 +47,6 @@ private:
     QStringList ContentsDict;
     bool Ignore = false;
     QString initFont;
+    // The writer typed in the field since it was filled or last reported.
+    bool pEdited = false;
 };

@@ -141,7 +141,7 @@ void TextWin::BuildControls()
     pSpotter = new QToolButton(central);
     pSpotter->setObjectName(QStringLiteral("spotter"));
     pSpotter->setIcon(Magglass());
-    pSpotter->setToolTip(QStringLiteral("Highlights this page in the winMain list"));
+    pSpotter->setToolTip(QStringLiteral("Highlights this page in the project window's list"));
     pSpotter->setAccessibleName(QStringLiteral("Find Page In List"));
     pHTMLPreviewBtn = new QPushButton(QStringLiteral("Preview HTML"), central);
     pHTMLPreviewBtn->setObjectName(QStringLiteral("HTMLPreviewBtn"));

@@ -120,6 +120,10 @@ public:
     void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;
     FindEditor* Find() override { return pFind ? this : nullptr; }
+    bool HasSelectedText() const override;
+    bool SelectionInTag() const override;
+    int LinkFieldWidth() const override;
+    void LinkFromList() override;
 
     // FindEditor
     bool FindInWindow(const FindHandlerPtr& handler, int start) override;

@@ -12,6 +12,8 @@
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
 
+#include <QPushButton>
+
 void TextWin::ConnectLinks()
 {
     PageEditorCore& core = *pCore;
@@ -74,6 +76,18 @@ void TextWin::AddLinkHandlers()
         pCore->anchors.AddPageAnchor();
         return true;
     });
+}
+
+bool TextWin::HasSelectedText() const { return pCore && pCore->context.area.SelLength() > 0; }
+
+bool TextWin::SelectionInTag() const { return pCore && pCore->tags.isInTag(); }
+
+int TextWin::LinkFieldWidth() const { return pLinkCont != nullptr ? pLinkCont->ef()->width() : 0; }
+
+void TextWin::LinkFromList()
+{
+    if (pLinkCont != nullptr)
+        pLinkCont->LinkHiliteBtn()->click();
 }
 
 void TextWin::EnableLinkItems(MenuState& state)

@@ -20,12 +20,15 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 
 namespace {
@@ -49,6 +52,23 @@ QCheckBox* CheckBox(
     box->setToolTip(tip);
     return box;
 }
+
+// The panel's folders and the programs in them. The file system model's own permission filter
+// hides every readable file when asked for executable ones, so the choice is made here.
+class ApplicationsOnly final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
 
 QLabel* Label(QWidget* page, const QString& text, const QRect& bounds)
 {
@@ -106,6 +126,12 @@ winPrefs::winPrefs(AppHost& host, DocumentFontsHost* fonts, HelpIDLookup helpIDs
     HelpBtn->setAccessibleName(QStringLiteral("Help"));
     HelpBtn->HelpID = pHelpIDs(QStringLiteral("Text Window Preferences"));
     HelpBtn->WinHelp = HelpBtn->HelpID;
+    // Each setting is stored as it changes, so leaving only closes; the button (and Escape) is
+    // there for a writer who does not know File > Close.
+    CloseBtn = new QPushButton(QStringLiteral("Close"), central);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    CloseBtn->setGeometry(367, 272, 80, 24);
+    connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
     // Never shown: it keeps the default text font keys in the store as they are.
     MacFontSize = new FontAndSizeCC(pFonts, central);
     MacFontSize->setGeometry(97, 334, 282, 46);
@@ -336,7 +362,8 @@ void winPrefs::HTMLEditorChooseBtn_Action()
     QFileDialog panel(this, QStringLiteral("Choose Text Editor"), QStringLiteral("/usr/bin"));
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setFileMode(QFileDialog::ExistingFile);
-    panel.setFilter(QDir::AllDirs | QDir::Executable | QDir::NoDotAndDotDot | QDir::Files);
+    panel.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Files);
+    panel.setProxyModel(new ApplicationsOnly(&panel));
     panel.setLabelText(QFileDialog::LookIn, QStringLiteral("Choose a text editor for viewing Preview HTML"));
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return;
@@ -346,6 +373,15 @@ void winPrefs::HTMLEditorChooseBtn_Action()
         return;
     Preferences::SetStringValue(Keys::kHTMLViewerApp, chosen.fileName());
     HTMLEditorNameLbl->setText(chosen.fileName());
+}
+
+void winPrefs::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    WinCheckWin::keyPressEvent(event);
 }
 
 void winPrefs::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }

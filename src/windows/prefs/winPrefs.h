@@ -66,10 +66,12 @@ public:
     QLabel* lblLastChecked = nullptr;
     OKCancelCC* btns = nullptr;
     ShowHelpBtn* HelpBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
     FontAndSizeCC* MacFontSize = nullptr;
 
 protected:
     void Open() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct CheckBinding {

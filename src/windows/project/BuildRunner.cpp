@@ -112,6 +112,10 @@ bool BuildRunner::StartBuild(BuildBookParams params, std::vector<std::shared_ptr
     params.cancel = &pCancel;
     // Each report opens its own log window on this thread; the worker does not wait for it.
     if (ReportsHost* reports = pReports) {
+        params.closeStatus = [this, reports] {
+            QMetaObject::invokeMethod(
+                this, [reports] { reports->CloseStatus(); }, Qt::QueuedConnection);
+        };
         params.showReport = [this, reports](const QStringList& lines, const QString& title) {
             QMetaObject::invokeMethod(
                 this, [reports, lines, title] { reports->ShowLog(lines, title); }, Qt::QueuedConnection);
@@ -247,7 +251,7 @@ bool BuildRunner::SaveDirtyEditors(const std::vector<std::function<bool()>>& sav
 {
     if (saves.empty())
         return true;
-    if (!prompts.MyConfirm(QStringLiteral("Quillory needs to changes to all open text editing windows before "
+    if (!prompts.MyConfirm(QStringLiteral("Quillory needs to save changes to all open text editing windows before "
                                           "exporting. Would you like to continue?"),
             true))
         return false;

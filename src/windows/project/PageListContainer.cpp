@@ -525,6 +525,10 @@ void PageListContainer::StartDrag(const QPoint& pressedAt)
     }
     auto* drag = new QDrag(pView);
     drag->setMimeData(carried);
+    if (DragPicture) {
+        if (const QPixmap picture = DragPicture(row); !picture.isNull())
+            drag->setPixmap(picture);
+    }
     drag->exec(Qt::CopyAction);
 }
 

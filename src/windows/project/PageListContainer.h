@@ -7,6 +7,7 @@
 
 #include "model/FolderRef.h"
 
+#include <QPixmap>
 #include <QTableView>
 #include <QWidget>
 
@@ -107,6 +108,8 @@ public:
     std::function<bool(const QString& key)> KeyDownInList;
     std::function<bool(int row, int column, bool value)> CellClicked;
     std::function<bool(QMimeData& data, int row)> DragRow;
+    // The picture a row's drag shows; a null one leaves the system's.
+    std::function<QPixmap(int row)> DragPicture;
     // The contextual menu's items, appended by the host to a menu that has its help item on top.
     std::function<bool(HCMenu& menu)> ShowContextualMenu;
     // The chosen item's caption. The help item opens the application's help itself.

@@ -4,6 +4,8 @@
 
 #include "foundation/Utilities.h"
 #include "model/HierList.h"
+#include "ui/EditorsHost.h"
+#include "ui/PageEditorWindow.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ QList<std::pair<QString, bool>> ProjectCore::ContextualMenu()
         add(QStringLiteral("-"));
     add(QStringLiteral("Show HTML preview"));
     add(QStringLiteral("Clear all checks"));
+    const QList<PageEditorWindow*> editors = pEditors.EditorsFrontToBack();
+    if (!editors.isEmpty() && editors.first()->HasSelectedText()) {
+        add(QStringLiteral("-"));
+        items.append({ QStringLiteral("Link page to selected text"), !locked && !editors.first()->SelectionInTag() });
+    }
     return items;
 }
 
@@ -101,6 +108,10 @@ bool ProjectCore::HandleContextualMenuAction(const QString& caption)
         ConvertSelected(true);
     } else if (Is(caption, "Clear all checks")) {
         ClearAllChecks();
+    } else if (Is(caption, "Link page to selected text")) {
+        const QList<PageEditorWindow*> editors = pEditors.EditorsFrontToBack();
+        if (!editors.isEmpty())
+            editors.first()->LinkFromList();
     } else {
         return false;
     }

@@ -147,7 +147,6 @@ void ProjectCore::MakeNewSettingsBook()
 {
     if (!CheckForOpenTextWins())
         return;
-    pView.SelectBook(-1);
     const QString file = pPrompts->ChooseSaveFile(
         QStringLiteral("Create new Quillory Help book settings file"), QStringLiteral("Help.zo5i"));
     if (file.isEmpty())

@@ -16,6 +16,7 @@
 #include "model/SourceCleanup.h"
 #include "platform/Preferences.h"
 #include "rtf/PageCheckHooks.h"
+#include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -41,9 +42,11 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -314,6 +317,7 @@ void winMain::ConnectPageCont()
     cont->CellClicked
         = [this](int row, int column, bool value) { return pCore->HandleCellClicked(row, column, value); };
     cont->DragRow = [this](QMimeData& carried, int row) { return HandleDragRow(carried, row); };
+    cont->DragPicture = [this](int row) { return DragPicture(row); };
     cont->ShowContextualMenu = [this](HCMenu& menu) { return BuildContextualMenu(menu); };
     cont->HandleContextualMenuAction
         = [this](const QString& caption) { return pCore->HandleContextualMenuAction(caption); };
@@ -536,7 +540,7 @@ bool winMain::CancelClose()
         return false;
     if (!pHost.IsQuitting() && !pQuitConfirmed
         && !pPrompts.MyConfirmExplained(QStringLiteral("Quit?"),
-            QStringLiteral("Closing the winMain window quits Quillory. Would you like to quit now?"), false))
+            QStringLiteral("Closing the project window quits Quillory. Would you like to quit now?"), false))
         return true;
     if (Building()) {
         // The build stops first; the window closes once it has ended, without asking again.
@@ -616,6 +620,23 @@ bool winMain::HandleDragRow(QMimeData& dragData, int row)
     dragData.setData(
         QLatin1String(PageDragData::kLinkType), PageDragData::LinkData(node->id, pPageList->Cell(row, kNameColumn)));
     return true;
+}
+
+QPixmap winMain::DragPicture(int row)
+{
+    PageEditorWindow* front = FrontWindow();
+    const FolderRefPtr node = pPageCont->RowTag();
+    if (front == nullptr || !node || front->LinkFieldWidth() <= 0)
+        return {};
+    const QString text = QString::fromUtf8(PageDragData::LinkData(node->id, pPageList->Cell(row, kNameColumn)));
+    const QFont font = FontFamilies::SmallSystem();
+    const QFontMetrics metrics(font);
+    QPixmap picture(front->LinkFieldWidth(), pPageCont->view()->verticalHeader()->defaultSectionSize());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.drawText(2, metrics.ascent(), text);
+    return picture;
 }
 
 bool winMain::BuildContextualMenu(HCMenu& menu)

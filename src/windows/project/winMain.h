@@ -14,6 +14,7 @@
 #include "windows/project/ProjectCore.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 
@@ -123,6 +124,9 @@ public:
     void SetPreviewHost(PagePreviewHost* preview) { pCore->SetPreviewHost(preview); }
     // Fills a dragged row's page link; false refuses the drag.
     bool HandleDragRow(QMimeData& data, int row);
+    // What the drag of a row shows: its page link as text, as wide as the front editor's link
+    // field it is meant for and one row high; none without a front editor.
+    QPixmap DragPicture(int row);
 
     // --- Page editors ---
 

@@ -108,8 +108,11 @@ void LogWindow::DisplayContentsWithTitle(const QStringList& lines, const QString
 
 void LogWindow::SaveLog()
 {
-    const QString file
-        = pPrompts.ChooseSaveFile(QStringLiteral("Save file as..."), LogRules::SuggestedFileName(windowTitle()));
+    SaveFileRequest request;
+    request.prompt = QStringLiteral("Save file as...");
+    request.title = QStringLiteral("Save ") + windowTitle();
+    request.suggestedName = LogRules::SuggestedFileName(windowTitle());
+    const QString file = pPrompts.ChooseSaveFileFor(request);
     if (file.isEmpty())
         return;
     // Written whole or not at all: a failed save leaves an earlier file of that name as it was.

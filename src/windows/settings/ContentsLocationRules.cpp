@@ -225,12 +225,10 @@ void ContentsLocationRules::init(BookSettings* newBook)
         HomeLinkStr = book->ContentsLinkString;
         Set(AppleNavBox, book->AppleNavLinks);
         Set(ContentsOnHome, book->ContentsOnHomePage);
-        if (book->AppleNavHomeLinkText.isEmpty())
-            book->AppleNavHomeLinkText = QStringLiteral("Home");
-        pNavHome = book->AppleNavHomeLinkText;
-        if (book->AppleNavContentsLinkText.isEmpty())
-            book->AppleNavContentsLinkText = QStringLiteral("Contents");
-        pNavContents = book->AppleNavContentsLinkText;
+        // Empty texts show the words the build uses for them; the book keeps what it stores.
+        pNavHome = book->AppleNavHomeLinkText.isEmpty() ? QStringLiteral("Home") : book->AppleNavHomeLinkText;
+        pNavContents
+            = book->AppleNavContentsLinkText.isEmpty() ? QStringLiteral("Contents") : book->AppleNavContentsLinkText;
         Set(ChapterIndex, book->HasSubIndexLinks);
         Enable(SubIndexSize, book->HasSubIndexLinks);
         SetContentsControls();

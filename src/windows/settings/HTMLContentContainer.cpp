@@ -112,6 +112,8 @@ HTMLContentContainer::HTMLContentContainer(SettingsPageHost& host, QWidget* pare
     pRules.subIndexSize = [this] { return Utilities::Val(pSizePop->currentText()); };
     pRules.focusLinkField = [this] {
         pContentsLinkEF->setText(pRules.LinkText());
+        // The rules have just turned the field on; a field still off would not take the focus.
+        pContentsLinkEF->setEnabled(pRules[Rules::ContentsLinkField].enabled);
         pContentsLinkEF->setFocus();
         pContentsLinkEF->selectAll();
     };

@@ -1,5 +1,6 @@
 #include "windows/settings/IndexFileControlsContainer.h"
 
+#include "foundation/UserPrompts.h"
 #include "model/BookSettings.h"
 #include "windows/settings/IndexPages.h"
 #include "windows/settings/SettingsContainerInterface.h"
@@ -104,13 +105,18 @@ void IndexFileControlsContainer::HandleSetIndex(const QAction* action)
         if (HandleSettingsChange)
             HandleSettingsChange(key, value);
     };
+    if (const QString refusal = pHost.IndexCommandRefusal(); !refusal.isEmpty()) {
+        pHost.Prompts().myAlert(refusal, true);
+        return;
+    }
     IndexPages pages = Pages();
+    std::optional<IndexPages::Choice> chosen;
     switch (choice.at(0).toInt()) {
     case kCreate:
-        pages.CreateNew(*book, post);
+        chosen = pages.CreateNew(*book, post);
         break;
     case kExisting:
-        pages.UseExisting({ choice.at(1).toInt(), choice.value(2).toString() }, *book, post);
+        chosen = pages.UseExisting({ choice.at(1).toInt(), choice.value(2).toString() }, *book, post);
         break;
     case kDelete:
         pages.Delete(*book);
@@ -118,5 +124,7 @@ void IndexFileControlsContainer::HandleSetIndex(const QAction* action)
     default:
         return;
     }
+    if (chosen)
+        pHost.IndexPageChosen(*chosen);
     pNameSt->setText(book->IndexFileName);
 }

@@ -110,12 +110,12 @@ bool IndexPages::CreateNewIndexFile(const BookSettings& settings, qint32 id) con
     return doc != nullptr && Globals::WriteXML(file, doc.get());
 }
 
-FolderRefPtr IndexPages::NewIndexFile(BookSettings& settings, const Post& post)
+std::optional<IndexPages::Choice> IndexPages::NewIndexFile(BookSettings& settings, const Post& post)
 {
     while (true) {
         const QString name = pPrompts.ask(QStringLiteral("New index file name"), QString(), QString(), 0);
         if (name.isEmpty())
-            return nullptr;
+            return std::nullopt;
         if (const QString reserved = ReservedHomePageName(name); !reserved.isEmpty()) {
             pPrompts.myAlert(reserved, true);
             continue;
@@ -131,59 +131,84 @@ FolderRefPtr IndexPages::NewIndexFile(BookSettings& settings, const Post& post)
                     true))
                 continue;
             post(QStringLiteral("indexfilename"), name);
-            return nullptr;
+            return std::nullopt;
         }
         const qint32 newId = PageIds::NewIndexFileID(pContext, pBook);
         if (newId == -1) {
             pPrompts.myAlert(QStringLiteral("There was error creating the index file."), true);
-            return nullptr;
+            return std::nullopt;
         }
         post(QStringLiteral("indexfilename"), name);
-        settings.IndexFileName = name;
-        auto node = std::make_shared<FolderRef>(0, name, 0);
-        const qint32 saved = node->Save(pBook, newId);
-        // A row that could not be stored gets no page file under a made-up id.
-        if (saved < 1) {
-            pPrompts.myAlert(QStringLiteral("There was error creating the index file."), true);
-            return nullptr;
-        }
-        if (!CreateNewIndexFile(settings, saved))
-            pPrompts.myAlert(QStringLiteral("There was a problem creating the new index file."), true);
-        return node;
+        return Choice { newId, name, true };
     }
 }
 
-void IndexPages::MakeIndex(const FolderRefPtr& node, BookSettings& settings, const Post& post)
+IndexPages::Choice IndexPages::MakeIndex(const Choice& choice, BookSettings& settings, const Post& post)
 {
-    if (!node)
-        return;
-    settings.IndexFileName = node->name;
-    post(QStringLiteral("indexfileid"), node->id);
-    post(QStringLiteral("indexfilename"), node->name);
-    PageIds::SetIndexRef(pContext, node, pBook);
+    settings.IndexFileName = choice.name;
+    post(QStringLiteral("indexfileid"), choice.id);
+    post(QStringLiteral("indexfilename"), choice.name);
+    return choice;
 }
 
-void IndexPages::CreateNew(BookSettings& settings, const Post& post)
+std::optional<IndexPages::Choice> IndexPages::CreateNew(BookSettings& settings, const Post& post)
 {
-    MakeIndex(NewIndexFile(settings, post), settings, post);
+    const std::optional<Choice> choice = NewIndexFile(settings, post);
+    if (!choice)
+        return std::nullopt;
+    return MakeIndex(*choice, settings, post);
 }
 
-void IndexPages::UseExisting(const Entry& entry, BookSettings& settings, const Post& post)
+std::optional<IndexPages::Choice> IndexPages::UseExisting(const Entry& entry, BookSettings& settings, const Post& post)
 {
     if (pBook == nullptr || !DBManager::OpenDatabase(pBook, pContext))
-        return;
+        return std::nullopt;
     if (const QString reserved = ReservedHomePageName(entry.name); !reserved.isEmpty()) {
         pPrompts.myAlert(reserved, true);
-        return;
+        return std::nullopt;
     }
-    auto node = std::make_shared<FolderRef>(0, entry.name, 0);
     const auto rs = pBook->DB()->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { entry.id });
     if (rs == nullptr || rs->AtEnd()) {
         pPrompts.myAlert(QStringLiteral("There was an error finding the file reference."), true);
-        return;
+        return std::nullopt;
     }
-    node = std::make_shared<FolderRef>(rs.get());
-    MakeIndex(node, settings, post);
+    const FolderRef node(rs.get());
+    return MakeIndex(Choice { node.id, node.name, false }, settings, post);
+}
+
+bool IndexPages::Apply(const Choice& choice, BookSettings& settings)
+{
+    if (pBook == nullptr || !DBManager::OpenDatabase(pBook, pContext) || pBook->DB() == nullptr) {
+        pPrompts.myAlert(QStringLiteral("Can't access the Help book data index file."), true);
+        return false;
+    }
+    FolderRefPtr node;
+    if (choice.isNew) {
+        const qint32 newId = PageIds::NewIndexFileID(pContext, pBook);
+        node = std::make_shared<FolderRef>(0, choice.name, 0);
+        const qint32 saved = newId < 1 ? 0 : node->Save(pBook, newId);
+        // A row that could not be stored gets no page file under a made-up id.
+        if (saved < 1) {
+            pPrompts.myAlert(QStringLiteral("There was error creating the index file."), true);
+            return false;
+        }
+        node->id = saved;
+        if (!CreateNewIndexFile(settings, saved))
+            pPrompts.myAlert(QStringLiteral("There was a problem creating the new index file."), true);
+    } else {
+        const auto rs = pBook->DB()->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs WHERE id = ?"), { choice.id });
+        if (rs == nullptr || rs->AtEnd()) {
+            pPrompts.myAlert(QStringLiteral("There was an error finding the file reference."), true);
+            return false;
+        }
+        node = std::make_shared<FolderRef>(rs.get());
+    }
+    // The tree is hung under the id the book names, so both books name the new page first.
+    for (BookSettings* book : { &settings, pBook }) {
+        book->IndexFileID = node->id;
+        book->IndexFileName = node->name;
+    }
+    return PageIds::MarkIndexRef(pContext, node, pBook);
 }
 
 void IndexPages::Delete(const BookSettings& settings)

@@ -2,8 +2,9 @@
 
 // The index page commands of the Folders page: the book's index pages (page files 1-99999 whose
 // root says they are index pages), making a new one, choosing another, deleting a spare one, and
-// the default index page of a book that has none. They act on the book's database and page files
-// at once; what the settings window saves is only the chosen id and name, which go out as posts.
+// the default index page of a book that has none. A new or chosen index page goes out as posts of
+// its id and name and reaches the database and the page files only when the settings are saved
+// (Apply), so that a cancelled window leaves the book as it was; deleting acts at once.
 
 #include "model/FolderRef.h"
 
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class BookSettings;
 class UserPrompts;
@@ -24,6 +26,13 @@ public:
         qint32 id = 0;
         QString name;
     };
+    // An index page chosen in the menu and not yet made the book's: a new page is only named,
+    // with the id it is expected to take.
+    struct Choice {
+        qint32 id = 0;
+        QString name;
+        bool isNew = false;
+    };
     using Post = std::function<void(const QString& key, const QVariant& value)>;
 
     // The book whose database and source folder the commands use, with the model that reloads
@@ -35,11 +44,14 @@ public:
     // The title of an index page file; empty for any other file.
     static QString CheckZOVIndexFile(const QString& file);
 
-    // The menu's commands. Each posts "indexfileid" and "indexfilename" for the page that becomes
-    // the index page, and makes it the index page in the database. A name the build keeps for its
-    // own files (toc, styles...) is refused with the build's alert.
-    void CreateNew(BookSettings& settings, const Post& post);
-    void UseExisting(const Entry& entry, BookSettings& settings, const Post& post);
+    // The menu's commands. Each posts "indexfileid" and "indexfilename" for the page that is to
+    // become the index page and gives it back for Apply; none when nothing was chosen. A name the
+    // build keeps for its own files (toc, styles...) is refused with the build's alert.
+    std::optional<Choice> CreateNew(BookSettings& settings, const Post& post);
+    std::optional<Choice> UseExisting(const Entry& entry, BookSettings& settings, const Post& post);
+    // Makes the choice the book's index page: a new page gets its row and page file; the
+    // settings (and the database book) take its id and name. False after an alert.
+    bool Apply(const Choice& choice, BookSettings& settings);
     // Deletes a spare index page after asking; the book's own index page is never offered.
     void Delete(const BookSettings& settings);
 
@@ -50,8 +62,8 @@ public:
     QString PageFile(qint32 id) const;
 
 private:
-    void MakeIndex(const FolderRefPtr& node, BookSettings& settings, const Post& post);
-    FolderRefPtr NewIndexFile(BookSettings& settings, const Post& post);
+    static Choice MakeIndex(const Choice& choice, BookSettings& settings, const Post& post);
+    std::optional<Choice> NewIndexFile(BookSettings& settings, const Post& post);
     // Writes an empty index page file titled after the settings' title; false on failure.
     bool CreateNewIndexFile(const BookSettings& settings, qint32 id) const;
     QString NameForIndexID(qint32 id) const;

@@ -41,10 +41,13 @@ const StateKeys kStates[] = {
         &BookSettings::HoverUnderline, &BookSettings::HoverColor },
 };
 
+// A state's look as stored; a state without a font shows the body font, which the book keeps
+// unstored until the writer edits the state.
 std::shared_ptr<StyleDef> StyleOf(const BookSettings& book, int index)
 {
     const StateKeys& keys = kStates[index];
-    auto style = std::make_shared<StyleDef>((book.*keys.font)(), 0);
+    const QString font = (book.*keys.font)();
+    auto style = std::make_shared<StyleDef>(font.isEmpty() ? book.Font() : font, 0);
     style->Bold = book.*keys.bold;
     style->Italic = book.*keys.italic;
     style->Underline = book.*keys.underline;
@@ -150,23 +153,6 @@ void LinkFormatContainer::init(BookSettings* newBook)
     const QSignalBlocker defaultBlocker(pDefaultCB);
     const QSignalBlocker appleBlocker(pAppleCB);
     if (book != nullptr) {
-        // A book without link fonts gets the default looks, straight into its settings.
-        if (book->LinkFont().isEmpty()) {
-            book->LinkFont(book->Font());
-            book->LinkUnderline = true;
-            book->LinkColor = kLinkBlue;
-            book->linkdefault = true;
-        }
-        if (book->HoverFont().isEmpty()) {
-            book->HoverFont(book->Font());
-            book->HoverUnderline = true;
-            book->HoverColor = kLinkBlue;
-        }
-        if (book->VisitedFont().isEmpty()) {
-            book->VisitedFont(book->Font());
-            book->VisitedUnderline = true;
-            book->VisitedColor = kVisitedPurple;
-        }
         linkStyle = StyleOf(*book, 0);
         pDefaultCB->setChecked(book->linkdefault);
         pAppleCB->setChecked(book->AppleStyleLinks);

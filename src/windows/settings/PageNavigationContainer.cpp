@@ -191,8 +191,9 @@ void PageNavigationContainer::init(BookSettings* newBook)
         fill(book->PreviousChapterLinkText, "Previous chapter");
         fill(book->PrintPageLinkText, "Print page");
         fill(book->UpOneLevelLinkText, "Up");
-        if (book->navlinktextsize == 0)
-            book->navlinktextsize = book->Size();
+        // No size of their own: the links take the body size, as the build gives them; the book
+        // keeps storing none.
+        const qint32 linkSize = book->navlinktextsize != 0 ? book->navlinktextsize : book->Size();
         pNextPrevLinksCB->setChecked(book->ShowNextPreviousLinks);
         pNextPageTextEF->setText(book->NextPageStr);
         pPrevPageTextEF->setText(book->PrevPageStr);
@@ -207,8 +208,7 @@ void PageNavigationContainer::init(BookSettings* newBook)
         SetUpLevelControls(pUpLevelLinksCB->isChecked());
         pPrintPageLinksCB->setChecked(book->ShowPrintPageLink);
         pPrintPageTextEF->setText(book->PrintPageLinkText);
-        pLinkSizePM->init(
-            book->navlinktextsize, SizeRows::ListWith(book->navlinktextsize, SizePopupMenu::kDefaultList));
+        pLinkSizePM->init(linkSize, SizeRows::ListWith(linkSize, SizePopupMenu::kDefaultList));
         EnableTexts();
         ShowPrintLinkControls();
     }

@@ -21,15 +21,28 @@ bool CheckBundleValues(const BookSettings* book)
 
 bool SaveEnabled(const BookSettings* book, bool dirty)
 {
-    if (book == nullptr || book->SrcFolder().isEmpty() || !dirty || book->Title().isEmpty()
-        || book->DestFolder().isEmpty())
-        return false;
+    return book != nullptr && dirty && SaveRefusal(book, dirty).isEmpty();
+}
+
+QString SaveRefusal(const BookSettings* book, bool dirty)
+{
+    if (book == nullptr || !dirty)
+        return {};
+    if (book->SrcFolder().isEmpty())
+        return QStringLiteral("To save, choose a source folder.");
+    if (book->DestFolder().isEmpty())
+        return QStringLiteral("To save, choose a destination folder.");
+    if (book->Title().isEmpty())
+        return QStringLiteral("To save, give the book a title.");
     const QString dest = book->DestFolder();
     const QString fileFolder = book->File().isEmpty() ? QString() : QFileInfo(book->File()).absolutePath();
     const QString sourceParent = QFileInfo(book->SrcFolder()).absolutePath();
     if (Globals::Equals(dest, fileFolder) || Globals::Equals(dest, sourceParent))
-        return false;
-    return CheckBundleValues(book);
+        return QStringLiteral("To save, choose a destination folder other than the one that holds the settings file "
+                              "or the source folder.");
+    if (!CheckBundleValues(book))
+        return QStringLiteral("To save, give the Apple bundle its name and identifier.");
+    return {};
 }
 
 bool AssureIndexFile(const ModelContext& context, BookSettings* book)

@@ -21,6 +21,9 @@ bool CheckBundleValues(const BookSettings* book);
 // a destination that is neither the settings file's folder nor the source folder's parent, and
 // complete bundle values.
 bool SaveEnabled(const BookSettings* book, bool dirty);
+// Why Save is off for a changed book, in the writer's words; empty when it is on or when nothing
+// has changed.
+QString SaveRefusal(const BookSettings* book, bool dirty);
 // The index page is there, or an id for a new one can be had; nothing is made.
 bool AssureIndexFile(const ModelContext& context, BookSettings* book);
 // A book whose index page file is gone loses its index page name (its id stays); true when the

@@ -4,6 +4,7 @@
 // window: its posts, its questions and dialogs, the fonts, and the book whose database the
 // page's commands use.
 
+#include "windows/settings/IndexPages.h"
 #include "windows/settings/SettingsPosts.h"
 
 #include "foundation/Color.h"
@@ -49,6 +50,10 @@ public:
     // The book whose database and source folder the index page commands use, and its model.
     virtual BookSettings* DatabaseBook() = 0;
     virtual const ModelContext& DatabaseContext() = 0;
+    // Why the index page commands cannot run now; empty when they can.
+    virtual QString IndexCommandRefusal() = 0;
+    // The index page the writer chose, made the book's when the settings are saved.
+    virtual void IndexPageChosen(const IndexPages::Choice& choice) = 0;
     // The saved sets of a library kind; none (after an alert) when they cannot be listed.
     virtual std::optional<QStringList> GetSetFiles(const QString& kind) = 0;
 };

@@ -131,6 +131,7 @@ void SettingsFolderContainer::SourceFolderChosen(const QString& folder, bool dro
     HandleSettingsChange(QStringLiteral("SourceFolder"), folder);
     if (!CheckImageFolderLocation(pBook->ImageFolder) || !CheckFolders()) {
         HandleSettingsChange(QStringLiteral("SourceFolder"), QString());
+        pSrc->SetFile(QString());
         return;
     }
     pSrc->SetFile(folder);
@@ -149,7 +150,9 @@ void SettingsFolderContainer::DestinationFolderChosen(const QString& folder)
     }
     HandleSettingsChange(QStringLiteral("destfolder"), folder);
     if (!CheckImageFolderLocation(pBook->ImageFolder) || !CheckFolders()) {
+        // The field shows what the settings now hold.
         HandleSettingsChange(QStringLiteral("destfolder"), QString());
+        pDest->SetFile(QString());
         return;
     }
     pDest->SetFile(folder);

@@ -12,6 +12,27 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// A new book starts with the browsers' own link looks in the body font.
+void FillNewBookLinkLooks(BookSettings& book)
+{
+    constexpr Color kLinkBlue(0x0000EE);
+    constexpr Color kVisitedPurple(0x551A8B);
+    book.LinkFont(book.Font());
+    book.LinkUnderline = true;
+    book.LinkColor = kLinkBlue;
+    book.linkdefault = true;
+    book.HoverFont(book.Font());
+    book.HoverUnderline = true;
+    book.HoverColor = kLinkBlue;
+    book.VisitedFont(book.Font());
+    book.VisitedUnderline = true;
+    book.VisitedColor = kVisitedPurple;
+}
+
+} // namespace
+
 SettingsSession::SettingsSession(BookSettingsHost& host, DocumentFontsHost* fonts, UserPrompts& prompts)
     : pHost(host)
     , pFonts(fonts)
@@ -49,6 +70,7 @@ void SettingsSession::LoadNew(const QString& name, const QString& folder)
     pBook->Title(base);
     const QString language = Preferences::StringValue(QStringLiteral("baselanguage"), QString());
     pBook->baselanguage = language.isEmpty() ? QStringLiteral("English") : language;
+    FillNewBookLinkLooks(*pBook);
 }
 
 void SettingsSession::Loaded(bool containersInited)
@@ -63,6 +85,10 @@ bool SettingsSession::Post(SettingsPosts::Handler handler, const QString& key, c
 {
     using H = SettingsPosts::Handler;
     if (pBook == nullptr)
+        return false;
+    // What the pages show while they are filled is no edit; only the CHM viewer window, which a
+    // book has none of until its page is first shown, takes the page's defaults then.
+    if (filling && !isNewBook && handler != H::CHMContainer)
         return false;
     if ((handler == H::LinkStyleContainer || handler == H::MetaDataAutoGen || handler == H::HTMLContainer) && !inited)
         return false;
@@ -81,6 +107,8 @@ void SettingsSession::MakeDirty()
 
 bool SettingsSession::SaveEnabled() const { return SettingsChecks::SaveEnabled(pBook.get(), pDirty); }
 
+QString SettingsSession::SaveRefusal() const { return SettingsChecks::SaveRefusal(pBook.get(), pDirty); }
+
 BookSettings* SettingsSession::DatabaseBook() const
 {
     ModelContext* project = pHost.ProjectModel();
@@ -98,6 +126,16 @@ const ModelContext& SettingsSession::DatabaseContext() const
     return pContext;
 }
 
+QString SettingsSession::IndexCommandRefusal() const
+{
+    if (DatabaseBook() == nullptr)
+        return QStringLiteral("Can't access the current Book Settings file.");
+    ModelContext* project = pHost.ProjectModel();
+    if (project != nullptr && DatabaseBook() == project->CurrentBook.get() && project->BookRef == nullptr)
+        return QStringLiteral("Can't access information on current index.");
+    return {};
+}
+
 qint32 SettingsSession::SaveChanges(const QString& target)
 {
     if (!pDirty)
@@ -111,6 +149,10 @@ qint32 SettingsSession::SaveChanges(const QString& target)
         if (!book.SrcFolder().isEmpty() && QFileInfo(book.SrcFolder()).isDir() && !name.isEmpty())
             book.DBFile(QDir(book.SrcFolder()).filePath(name));
     }
+    // The project window reads the book again after the save, so the tree is not reloaded here.
+    if (pendingIndex && !IndexPages(DatabaseBook(), DatabaseContext(), pPrompts).Apply(*pendingIndex, book))
+        return 0;
+    pendingIndex.reset();
     if (!SettingsChecks::AssureIndexFile(DatabaseContext(), &book)) {
         pPrompts.myAlert(QStringLiteral("There was a problem creating the index file for this Help book."), true);
         return 0;
@@ -146,14 +188,6 @@ void SettingsSession::FinishSave(qint32 result)
         return;
     }
     pHost.HandleOpenFile(pFile, true);
-}
-
-void SettingsSession::Cancel()
-{
-    if (pSourceTold || pDestinationTold)
-        pHost.DeselectBook();
-    if (isNewBook)
-        pHost.ClearPageList();
 }
 
 void SettingsSession::Close()

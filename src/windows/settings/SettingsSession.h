@@ -7,12 +7,14 @@
 // preferences) stays.
 
 #include "model/ModelContext.h"
+#include "windows/settings/IndexPages.h"
 #include "windows/settings/SettingsPosts.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class BookSettings;
 class BookSettingsHost;
@@ -44,6 +46,7 @@ public:
     void MakeDirty();
     bool Dirty() const { return pDirty; }
     bool SaveEnabled() const;
+    QString SaveRefusal() const;
 
     // Save: 1 when written (or nothing to write) and the project window told, 0 when not, and
     // kWrittenWithoutSource when the file was written but the source folder is gone, which is
@@ -52,8 +55,6 @@ public:
     qint32 SaveChanges(const QString& target);
     // What Save does after SaveChanges: the project window reloads the book, or an alert.
     void FinishSave(qint32 result);
-    // Cancel: the project window's selection and tree after a folder warning or a new book.
-    void Cancel();
     // The window closes: the navigation styles are reloaded when they changed.
     void Close();
 
@@ -65,6 +66,11 @@ public:
     // with it.
     BookSettings* DatabaseBook() const;
     const ModelContext& DatabaseContext() const;
+    // Why the index page commands cannot run: no book, or the project window's book without
+    // its tree. Empty when they can.
+    QString IndexCommandRefusal() const;
+    // The index page chosen in the window; Save makes it the book's.
+    std::optional<IndexPages::Choice> pendingIndex;
 
     // The window's flags, as the Parts name them.
     bool ignore = false;
@@ -73,6 +79,10 @@ public:
     bool Closing = false;
     bool isNewBook = false;
     bool NavCSSChanged = false;
+    // The pages are being filled: what they post then is what they show, not an edit, so an
+    // existing book keeps its stored values (but for the defaults of a CHM viewer window it has
+    // none of).
+    bool filling = false;
 
 private:
     BookSettingsHost& pHost;

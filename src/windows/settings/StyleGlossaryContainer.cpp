@@ -113,6 +113,14 @@ void StyleGlossaryContainer::SetListIndex(int kindRow)
             break;
         }
     }
+    // A stored name that would load no set as it stands ("None selected", or a set's name in
+    // other letter case) becomes what it means; a set that is not listed now stays named.
+    if (book != nullptr) {
+        if (wanted.compare(kNoneSelected, Qt::CaseInsensitive) == 0)
+            book->*(kKinds[kindRow].set) = QString();
+        else if (found > 0)
+            book->*(kKinds[kindRow].set) = pSetOptionsList->item(found)->text();
+    }
     pSetOptionsList->setCurrentRow(found);
 }
 

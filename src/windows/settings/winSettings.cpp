@@ -19,6 +19,7 @@
 #include "windows/settings/KeyWordAutoGenContainer.h"
 #include "windows/settings/LinkFormatContainer.h"
 #include "windows/settings/PageNavigationContainer.h"
+#include "windows/settings/PendingDocumentFonts.h"
 #include "windows/settings/SettingsChecks.h"
 #include "windows/settings/SettingsFileDialogs.h"
 #include "windows/settings/SettingsFolderContainer.h"
@@ -63,6 +64,7 @@ winSettings::winSettings(
     , pFonts(fonts)
     , pPrompts(prompts)
     , pSession(std::make_unique<SettingsSession>(host, fonts, prompts))
+    , pPendingFonts(fonts != nullptr ? std::make_unique<PendingDocumentFonts>(*fonts) : nullptr)
 {
     setObjectName(QStringLiteral("winSettings"));
     setWindowTitle(QStringLiteral("Untitled"));
@@ -89,6 +91,13 @@ void winSettings::BuildControls()
     pHelpBtn->move(124, 343);
     pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(QStringLiteral("Creating a settings file"));
     pHelpBtn->hide();
+    pSaveRefusal = new QLabel(this);
+    pSaveRefusal->setObjectName(QStringLiteral("SaveRefusal"));
+    pSaveRefusal->setGeometry(160, 340, 360, 30);
+    pSaveRefusal->setWordWrap(true);
+    QFont small = pSaveRefusal->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    pSaveRefusal->setFont(small);
     pLbl = new QLabel(QStringLiteral("Display target:"), this);
     pLbl->setGeometry(146, 15, 92, 20);
     pLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -148,6 +157,8 @@ SettingsDialogs& winSettings::Dialogs()
     return *pOwnDialogs;
 }
 
+DocumentFontsHost* winSettings::Fonts() { return pPendingFonts.get(); }
+
 QString winSettings::TargetText() const { return pTargetPop->currentText(); }
 
 // --- Loading ---
@@ -158,15 +169,19 @@ void winSettings::init(const QString& file)
     // pages hold the earlier book until they are filled again.
     const std::unique_ptr<SettingsSession> previous
         = std::exchange(pSession, std::make_unique<SettingsSession>(pHost, pFonts, pPrompts));
+    if (pPendingFonts != nullptr)
+        pPendingFonts->Drop();
     pSession->Load(file);
     setWindowTitle(u'"' + Utilities::NameWithoutExtension(file) + QStringLiteral("\" Settings"));
     {
         const QSignalBlocker blocker(pTargetPop);
         pTargetPop->setCurrentIndex(-1);
     }
+    pSession->filling = true;
     SetPopupIndex(Book()->Target());
     CheckIndexFile();
     FillPages(false);
+    pSession->filling = false;
     pSession->Loaded(true);
     CheckButton();
     SetOptions();
@@ -182,6 +197,8 @@ void winSettings::initNewBook(const QString& name, const QString& folder)
         return;
     const std::unique_ptr<SettingsSession> previous
         = std::exchange(pSession, std::make_unique<SettingsSession>(pHost, pFonts, pPrompts));
+    if (pPendingFonts != nullptr)
+        pPendingFonts->Drop();
     pSession->LoadNew(name, folder);
     {
         const QSignalBlocker blocker(pTargetPop);
@@ -289,6 +306,7 @@ void winSettings::ShowInfoContainer()
     if (pSession->Closing)
         return;
     pSession->ContainerInited = false;
+    const bool wasFilling = std::exchange(pSession->filling, true);
     pTextCont->init(Book());
     delete pHTMLFormatCont.data();
     delete pHTMLContentCont.data();
@@ -300,6 +318,7 @@ void winSettings::ShowInfoContainer()
     }
     SetUpPanel(6, pHTMLFormatCont);
     SetUpPanel(5, pHTMLContentCont);
+    pSession->filling = wasFilling;
     pSession->ContainerInited = true;
 }
 
@@ -426,6 +445,7 @@ void winSettings::CheckButton()
     if (pTargetPop->currentIndex() < 0 || TargetText().isEmpty())
         return;
     pBtns->EnableOKBtn(pSession->SaveEnabled());
+    pSaveRefusal->setText(pSession->SaveRefusal());
     pHelpBtn->show();
 }
 
@@ -436,13 +456,17 @@ void winSettings::btns_HandleOKPress()
     if (!SettingsChecks::CheckBundleValues(Book()))
         return;
     const qint32 result = pSession->SaveChanges(TargetText());
+    if (result == 1 && pPendingFonts != nullptr)
+        pPendingFonts->Commit();
     pSession->FinishSave(result);
     CloseWindow();
 }
 
 void winSettings::btns_HandleCancelPress()
 {
-    pSession->Cancel();
+    // Nothing of the window reaches the book or the project window.
+    if (pPendingFonts != nullptr)
+        pPendingFonts->Drop();
     CloseWindow();
 }
 

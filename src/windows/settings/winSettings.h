@@ -23,6 +23,7 @@ class KeyWordAutoGenContainer;
 class LinkFormatContainer;
 class MenusHost;
 class OKCancelCC;
+class PendingDocumentFonts;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
@@ -62,6 +63,8 @@ public:
     QStackedWidget* tp() const { return pTp; }
     OKCancelCC* btns() const { return pBtns; }
     ShowHelpBtn* HelpBtn() const { return pHelpBtn; }
+    // Why Save is off, under the pages.
+    QLabel* SaveRefusal() const { return pSaveRefusal; }
     QWidget* Page(int page) const;
     SettingsFolderContainer* FolderCont() const { return pFolderCont; }
     StyleGlossaryContainer* SettingsCont() const { return pSettingsCont; }
@@ -85,9 +88,11 @@ public:
     void HandleSettingsPost(SettingsPosts::Handler handler, const QString& key, const QVariant& value) override;
     UserPrompts& Prompts() override { return pPrompts; }
     SettingsDialogs& Dialogs() override;
-    DocumentFontsHost* Fonts() override { return pFonts; }
+    DocumentFontsHost* Fonts() override;
     BookSettings* DatabaseBook() override { return pSession->DatabaseBook(); }
     const ModelContext& DatabaseContext() override { return pSession->DatabaseContext(); }
+    QString IndexCommandRefusal() override { return pSession->IndexCommandRefusal(); }
+    void IndexPageChosen(const IndexPages::Choice& choice) override { pSession->pendingIndex = choice; }
     std::optional<QStringList> GetSetFiles(const QString& kind) override;
 
     // Save and Cancel, as the buttons press them.
@@ -124,10 +129,12 @@ private:
     std::unique_ptr<SettingsDialogs> pOwnDialogs;
     SettingsDialogs* pDialogs = nullptr;
     std::unique_ptr<SettingsSession> pSession;
+    std::unique_ptr<PendingDocumentFonts> pPendingFonts;
     bool pClosingByButton = false;
 
     SettingsOptionCC* pChooser = nullptr;
     QLabel* pLbl = nullptr;
+    QLabel* pSaveRefusal = nullptr;
     QComboBox* pTargetPop = nullptr;
     QStackedWidget* pTp = nullptr;
     OKCancelCC* pBtns = nullptr;

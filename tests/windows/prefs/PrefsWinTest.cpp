@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -331,6 +332,57 @@ TEST_F(PrefsWinTest, ChosenApplicationStoresItsFileName)
     });
     QTest::mouseClick(prefs->HTMLEditorChooseBtn, Qt::LeftButton);
     EXPECT_EQ(Preferences::StringValue(Keys::kHTMLViewerApp, {}), QStringLiteral("my-viewer"));
+}
+
+// The panel lists the folders and the programs of the folder it shows, as its own view has them,
+// and no other file.
+TEST_F(PrefsWinTest, ChooseListsTheProgramsOfAFolder)
+{
+    const QString program = dir.filePath(QStringLiteral("my-viewer"));
+    ASSERT_TRUE(TestSupport::WriteFile(program, "#!/bin/sh\n"));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(QStringLiteral("notes.txt")), "text"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tools")));
+    winPrefs* prefs = Open();
+    prefs->tp->setCurrentIndex(3);
+    QStringList listed;
+    QTimer::singleShot(0, prefs, [this, &listed] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        panel->setDirectory(dir.path());
+        // The panel closes whatever it lists, so that a wrong list fails and does not hang.
+        if (auto* view = panel->findChild<QListView*>(QStringLiteral("listView"))) {
+            const auto rows = [view] {
+                QStringList names;
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    names.append(view->model()->index(row, 0, root).data().toString());
+                names.sort();
+                return names;
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&rows] { return rows().size() >= 2; }, 5000));
+            listed = rows();
+        }
+        panel->reject();
+    });
+    QTest::mouseClick(prefs->HTMLEditorChooseBtn, Qt::LeftButton);
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("my-viewer"), QStringLiteral("tools") }));
+}
+
+// Leaving only closes: by the visible Close button and by Escape, and nothing is written then.
+TEST_F(PrefsWinTest, CloseAndEscapeCloseTheWindow)
+{
+    for (const bool byEscape : { false, true }) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Close");
+        QPointer<winPrefs> prefs = Open();
+        prefs->show();
+        ASSERT_TRUE(prefs->CloseBtn->isVisibleTo(prefs));
+        if (byEscape)
+            QTest::keyClick(prefs->tp, Qt::Key_Escape);
+        else
+            QTest::mouseClick(prefs->CloseBtn, Qt::LeftButton);
+        QTRY_VERIFY(prefs == nullptr);
+    }
 }
 
 } // namespace

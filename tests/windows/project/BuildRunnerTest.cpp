@@ -266,8 +266,8 @@ TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)
 
 TEST(BuildRunnerEditors, UnsavedEditorsAreSavedBeforeTheBuild)
 {
-    const QString question = QStringLiteral(
-        "Quillory needs to changes to all open text editing windows before exporting. Would you like to continue?");
+    const QString question = QStringLiteral("Quillory needs to save changes to all open text editing windows before "
+                                            "exporting. Would you like to continue?");
     const QString failure = QStringLiteral(
         "There was a problem saving changes to a page. Please save changes manually and try exporting again.");
     struct Case {

@@ -1382,9 +1382,11 @@ TEST_F(ProjectCoreTest, NewAndSettingsOpenTheSettingsWindow)
 {
     OpenFirst();
     prompts.queuedSaveFiles = { dir.path() + S("/Manual.zo5i"), QString(), dir.path() + S("/.zo5i") };
+    const int selected = view.selected;
     core.MakeNewSettingsBook();
     EXPECT_EQ(prompts.saveDialogs.first(), S("Create new Quillory Help book settings file|Help.zo5i"));
-    EXPECT_EQ(view.selected, -1);
+    // The book shown stays until the new one is saved; a cancelled New leaves it selected.
+    EXPECT_EQ(view.selected, selected);
     core.MakeNewSettingsBook();
     core.MakeNewSettingsBook();
     EXPECT_EQ(settingsWin.made, (QStringList { dir.path() + S("/Manual"), dir.path() + S("/Untitled") }));

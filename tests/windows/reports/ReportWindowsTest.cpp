@@ -131,6 +131,8 @@ TEST_F(ReportWindowsTest, LogWindowShowsSavesAndClosesByFileClose)
     prompts.saveFileAnswer = file;
     QTest::mouseClick(log->btns->OKBtn(), Qt::LeftButton);
     EXPECT_EQ(prompts.saveDialogs, QStringList { S("Save file as...|Tidy Errors-12.16.26 2.20:19 AM.txt") });
+    ASSERT_EQ(prompts.saveRequests.size(), 1);
+    EXPECT_EQ(prompts.saveRequests.constFirst().title, S("Save ") + log->windowTitle());
     EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("Errors encountered in HTML export.\n\npage 1:\tbad"));
 
     prompts.saveFileAnswer = dir.filePath(S("missing/folder/log.txt"));

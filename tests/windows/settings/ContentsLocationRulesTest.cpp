@@ -48,8 +48,11 @@ TEST_F(ContentsLocationRulesTest, FillingPostsNothingAndSuppliesTheHeaderTexts)
     EXPECT_FALSE(rules[R::AppleNavBox].enabled);
     EXPECT_FALSE(rules[R::OmitContents].enabled);
     EXPECT_TRUE(rules[R::SubIndexSize].enabled);
-    EXPECT_EQ(book.AppleNavHomeLinkText, u"Home");
-    EXPECT_EQ(book.AppleNavContentsLinkText, u"Contents");
+    // The header's empty texts show the build's words; the book keeps them empty.
+    EXPECT_EQ(rules.NavHomeText(), u"Home");
+    EXPECT_EQ(rules.NavContentsText(), u"Contents");
+    EXPECT_TRUE(book.AppleNavHomeLinkText.isEmpty());
+    EXPECT_TRUE(book.AppleNavContentsLinkText.isEmpty());
     // The header is off: its texts and buttons are off too.
     EXPECT_FALSE(rules[R::NavTextGroup].enabled);
     EXPECT_FALSE(rules[R::NavStyleGroup].enabled);

@@ -85,16 +85,35 @@ TEST_F(IndexPagesTest, NewIndexPagePassesStrayFilesAndBecomesTheIndexPage)
     for (qint32 id = 2; id <= 4; ++id)
         ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, id), "stray"));
     prompts.queuedTexts = { QStringLiteral("Welcome") };
-    IndexPages(book.get(), model, prompts).CreateNew(*book, post);
+    const auto isIndex = [this] {
+        const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE isIndex = 1"));
+        return rs && !rs->AtEnd() ? rs->IntegerField(QStringLiteral("id")) : qint64(0);
+    };
+    const qint64 indexBefore = isIndex();
+    const auto rows = [this] {
+        const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM FolderRefs"));
+        return rs->IntegerField(1);
+    };
+    const qint64 rowsBefore = rows();
+    IndexPages pages(book.get(), model, prompts);
+    const std::optional<IndexPages::Choice> choice = pages.CreateNew(*book, post);
+    ASSERT_TRUE(choice);
     ASSERT_EQ(posts.size(), 3);
     EXPECT_EQ(posts.at(0).first, u"indexfilename");
     EXPECT_EQ(posts.at(1), (std::pair<QString, QVariant>(QStringLiteral("indexfileid"), 5)));
     EXPECT_EQ(posts.at(2).second.toString(), u"Welcome");
+    // Until the settings are saved the book is as it was.
+    EXPECT_FALSE(QFileInfo::exists(FixtureBook::PageFile(src, 5)));
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(isIndex(), indexBefore);
+
+    ASSERT_TRUE(pages.Apply(*choice, *book));
+    EXPECT_EQ(book->IndexFileID, 5);
+    EXPECT_EQ(book->IndexFileName, u"Welcome");
+    EXPECT_EQ(rows(), rowsBefore + 1);
     EXPECT_EQ(IndexPages::CheckZOVIndexFile(FixtureBook::PageFile(src, 5)), u"Guide");
     EXPECT_EQ(TestSupport::ReadFile(FixtureBook::PageFile(src, 2)), "stray");
-    const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE isIndex = 1"));
-    ASSERT_TRUE(rs && !rs->AtEnd());
-    EXPECT_EQ(rs->IntegerField(QStringLiteral("id")), 5);
+    EXPECT_EQ(isIndex(), 5);
 }
 
 TEST_F(IndexPagesTest, NewIndexPageOfTheCurrentNameAsks)
@@ -132,10 +151,21 @@ TEST_F(IndexPagesTest, DeleteNeverOffersTheBooksOwnIndexPage)
 TEST_F(IndexPagesTest, UseExistingPostsItsIdAndName)
 {
     AddIndexPage(2, "Other");
-    IndexPages(book.get(), model, prompts).UseExisting({ 2, QStringLiteral("Other") }, *book, post);
+    IndexPages pages(book.get(), model, prompts);
+    const std::optional<IndexPages::Choice> choice = pages.UseExisting({ 2, QStringLiteral("Other") }, *book, post);
+    ASSERT_TRUE(choice);
     ASSERT_EQ(posts.size(), 2);
     EXPECT_EQ(posts.at(0).second.toInt(), 2);
     EXPECT_EQ(book->IndexFileName, u"Other");
+    ASSERT_TRUE(pages.Apply(*choice, *book));
+    EXPECT_EQ(book->IndexFileID, 2);
+    const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE isIndex = 1"));
+    ASSERT_TRUE(rs && !rs->AtEnd());
+    EXPECT_EQ(rs->IntegerField(QStringLiteral("id")), 2);
+    // A row gone by the time of the save is told, and nothing changes.
+    book->DB()->SQLExecute(QStringLiteral("DELETE FROM FolderRefs WHERE id = 2"));
+    EXPECT_FALSE(pages.Apply(*choice, *book));
+    EXPECT_EQ(prompts.alerts.value(0), u"There was an error finding the file reference.");
 }
 
 // Index page names whose home page would clash with a file the build writes (in any letter

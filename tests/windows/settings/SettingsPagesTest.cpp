@@ -11,6 +11,8 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "ui/PreferencesHost.h"
+#include "ui/controls/FontComboBox.h"
+#include "ui/controls/LinkStyleContainer.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/controls/StyleBtnsCC.h"
 #include "ui/dialogs/FilePathContainer.h"
@@ -70,6 +72,51 @@ void ShowPage(winSettings* w, int page)
             w->SelectChooserRow(row);
     }
     ASSERT_EQ(w->tp()->currentIndex(), page);
+}
+
+// A font list that names no installed font shows the first installed one. Entering and leaving
+// such a box changes nothing; a font the writer types joins the book's fonts only when the
+// settings are saved, never after Cancel.
+TEST_F(SettingsWindowTest, LeavingAFontBoxUnchangedWritesNothing)
+{
+    const QString list = QStringLiteral("Helvetica, Arial, sans-serif");
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.Font(list);
+        book.LinkFont(list);
+        ASSERT_TRUE(book.Write(model));
+    }
+    for (const bool save : { false, true }) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        winSettings* w = Window();
+        w->init(file);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        FontComboBox* boxes[] = { w->HTMLLinkCont()->LinkStyleCC()->FontMenu(), w->TextCont()->FontSelector() };
+        ShowPage(w, 3);
+        boxes[0]->setFocus();
+        w->TargetPop()->setFocus();
+        ShowPage(w, 2);
+        boxes[1]->setFocus();
+        w->TargetPop()->setFocus();
+        EXPECT_FALSE(w->Session().Dirty());
+        EXPECT_EQ(w->Book()->LinkFont(), BookSettings::FontList(list));
+        EXPECT_EQ(w->Book()->Font(), BookSettings::FontList(list));
+        EXPECT_TRUE(host.fonts.isEmpty()) << host.fonts.join(u'|').toStdString();
+
+        // A font typed by the writer is posted when the box is left.
+        boxes[1]->setFocus();
+        boxes[1]->lineEdit()->selectAll();
+        QTest::keyClicks(boxes[1]->lineEdit(), QStringLiteral("Typed Face"));
+        w->TargetPop()->setFocus();
+        EXPECT_EQ(w->Book()->Font(), u"\"Typed Face\"");
+        EXPECT_TRUE(host.fonts.isEmpty());
+        Click(save ? w->btns()->OKBtn() : w->btns()->CancelBtn());
+        QTRY_VERIFY(window == nullptr);
+        EXPECT_EQ(host.fonts.contains(QStringLiteral("Typed Face")), save) << host.fonts.join(u'|').toStdString();
+    }
 }
 
 TEST_F(SettingsWindowTest, WebBookPagesAreEditedAndSaved)

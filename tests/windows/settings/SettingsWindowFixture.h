@@ -40,8 +40,6 @@ public:
         opened.append(file);
         reloads.append(reload);
     }
-    void DeselectBook() override { ++deselects; }
-    void ClearPageList() override { ++cleared; }
     void LoadAppleNavStyles() override { ++navReloads; }
     QString GetHelpID(const QString& topic) const override { return QStringLiteral("help:") + topic; }
     QStringList DocumentFonts() const override { return fonts; }
@@ -58,8 +56,6 @@ public:
     QStringList opened;
     QList<bool> reloads;
     QStringList fonts;
-    int deselects = 0;
-    int cleared = 0;
     int navReloads = 0;
 };
 

@@ -8,14 +8,18 @@
 
 #include "TestSupport.h"
 #include "ui/controls/ShowHelpBtn.h"
+#include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/settings/FolderSelectorContainer.h"
+#include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/SettingsFolderContainer.h"
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/SettingsTitleContainer.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -77,7 +81,6 @@ TEST_F(SettingsWindowTest, CancelLeavesTheFileAsItWas)
     EXPECT_EQ(host.model.CurrentBook->Title(), u"Guide");
     EXPECT_EQ(host.model.CurrentBook->Target(), kWebTarget);
     EXPECT_TRUE(host.opened.isEmpty());
-    EXPECT_EQ(host.deselects, 0);
     QTRY_VERIFY(window == nullptr);
 
     // The next opening shows the book as stored.
@@ -174,12 +177,11 @@ TEST_F(SettingsWindowTest, ANewBookIsWrittenWithItsDatabaseIndexPageAndImages)
     EXPECT_EQ(host.opened, QStringList { file });
 }
 
-TEST_F(SettingsWindowTest, CancelOnANewBookEmptiesTheTree)
+TEST_F(SettingsWindowTest, CancelOnANewBookWritesNothing)
 {
     winSettings* w = Window();
     w->initNewBook(QStringLiteral("Draft"), dir.path());
     QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
-    EXPECT_EQ(host.cleared, 1);
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Draft.zo5i"))));
 }
 
@@ -254,6 +256,47 @@ TEST_F(SettingsWindowTest, ATitleThatCannotNameTheDatabaseRefusesTheSourceFolder
     EXPECT_TRUE(w->Book()->SrcFolder().isEmpty());
     EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
     EXPECT_TRUE(QDir(source).isEmpty());
+}
+
+// A destination the folder rules refuse (inside the source folder) leaves the settings without a
+// destination: the field shows none, and the window says why Save is off.
+TEST_F(SettingsWindowTest, ARefusedDestinationShowsAnEmptyFieldAndWhySaveIsOff)
+{
+    winSettings* w = Window();
+    w->init(MakeBook());
+    EXPECT_TRUE(w->SaveRefusal()->text().isEmpty());
+    const QString inside = QDir(w->Book()->SrcFolder()).filePath(QStringLiteral("out"));
+    QDir().mkpath(inside);
+    dialogs.folders = { inside };
+    QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    ASSERT_EQ(prompts.alerts.size(), 1);
+    EXPECT_TRUE(prompts.alerts.first().startsWith(u"The settings file cannot be saved within"));
+    EXPECT_TRUE(w->Book()->DestFolder().isEmpty());
+    EXPECT_TRUE(w->FolderCont()->DestFolderControls()->path()->file().isEmpty());
+    EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
+    EXPECT_EQ(w->SaveRefusal()->text(), u"To save, choose a destination folder.");
+}
+
+// The index page commands need the project window's tree of the book they change: without it
+// they say so and change nothing.
+TEST_F(SettingsWindowTest, IndexPageCommandsWithoutTheBooksTreeAreRefused)
+{
+    const QString file = MakeBook();
+    host.project = true;
+    host.model.CurrentBook = std::make_shared<BookSettings>(file);
+    ASSERT_TRUE(host.model.CurrentBook->Read(host.model));
+    winSettings* w = Window();
+    w->init(file);
+    IndexFileControlsContainer* controls = w->FolderCont()->IndexFileControls();
+    QMenu menu;
+    controls->BuildMenu(menu);
+    prompts.queuedTexts = { QStringLiteral("Second") };
+    controls->HandleSetIndex(menu.actions().value(0));
+    EXPECT_EQ(prompts.alerts, QStringList { QStringLiteral("Can't access information on current index.") });
+    // The name was never asked for.
+    EXPECT_EQ(prompts.asked.size(), 1);
+    EXPECT_FALSE(w->Session().pendingIndex.has_value());
+    EXPECT_EQ(w->Book()->IndexFileName, host.model.CurrentBook->IndexFileName);
 }
 
 } // namespace
