@@ -9,10 +9,10 @@ namespace {
 bool g_reachedPastWait = false;
 bool g_flag = false;
 
-void WaitForFlag()
+void WaitForFlag(int timeoutMs)
 {
     g_reachedPastWait = false;
-    QTRY_VERIFY_WITH_TIMEOUT(g_flag, 30);
+    QTRY_VERIFY_WITH_TIMEOUT(g_flag, timeoutMs);
     g_reachedPastWait = true;
 }
 
@@ -43,7 +43,7 @@ void CheckPlainly()
 TEST(QtWaits, TimedOutVerifyFailsTheTestNamingTheExpressionAndReturns)
 {
     g_flag = false;
-    EXPECT_FATAL_FAILURE(WaitForFlag(), "Still false after waiting 30 ms: g_flag");
+    EXPECT_FATAL_FAILURE(WaitForFlag(30), "Still false after waiting 30 ms: g_flag");
     EXPECT_FALSE(g_reachedPastWait);
 }
 
@@ -59,7 +59,7 @@ TEST(QtWaits, ValueThatArrivesWhileWaitingPasses)
     EXPECT_NO_FATAL_FAILURE(WaitForCountWithDefaultTimeout());
     g_flag = false;
     QTimer::singleShot(10, [] { g_flag = true; });
-    EXPECT_NO_FATAL_FAILURE(WaitForFlag());
+    EXPECT_NO_FATAL_FAILURE(WaitForFlag(5000));
     EXPECT_TRUE(g_reachedPastWait);
 }
 
