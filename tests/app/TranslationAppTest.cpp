@@ -232,6 +232,8 @@ TEST_F(TranslationAppTest, CancelledDialogAppliesNothingAndNoBaseLanguageIsTold)
 
 TEST_F(TranslationAppTest, TheSettingsTextPageChoosesTheBaseLanguageAndTheExcludedPlaceholders)
 {
+    // Save stays off while the book's destination folder is missing, and this test saves.
+    ASSERT_TRUE(QDir().mkpath(site));
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
     auto product = std::make_shared<GlossaryEntry>(QStringLiteral("Product"), QStringLiteral("Quillory"));
