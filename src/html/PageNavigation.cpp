@@ -13,7 +13,7 @@ namespace PageNavigation {
 
 namespace {
 
-constexpr QChar kEOL = u'\n';
+constexpr QChar kNavEOL = u'\n';
 
 const QString kPreviousLinkHead = QStringLiteral("<p class=\"navlinks\"><a href=\"");
 const QString kWideHrefEnd = QStringLiteral("\"> ");
@@ -28,7 +28,7 @@ const QString kPrintLinkHead = QStringLiteral("<span class=\"navlinks\"><a href=
 const QString kNavBoxLinkStyle = QStringLiteral("\" style=\"text-decoration:none; font-size: 8pt; color: #666;\">"
                                                 "<span class=\"navlink\">");
 
-QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
+QString NavEncoded(const QString& text) { return Globals::EncodeForHTML(text); }
 
 QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
 {
@@ -38,20 +38,20 @@ QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
 // The text of a link to a sibling: chapters and pages have texts of their own.
 QString SiblingText(const FolderRef& node, const QString& chapterText, const QString& pageText)
 {
-    return Encoded(node.directory ? chapterText : pageText);
+    return NavEncoded(node.directory ? chapterText : pageText);
 }
 
 // The up link's text for a chapter of that (unencoded) name.
 QString UpText(const BookSettings& book, const QString& chapterName)
 {
     if (!book.ShowChapterNameInUpLinks)
-        return Encoded(book.UpOneLevelLinkText);
+        return NavEncoded(book.UpOneLevelLinkText);
     if (book.UseUpToChapterPrefix && !book.UpChapterPrefixText.isEmpty())
-        return Encoded(book.UpChapterPrefixText) + QStringLiteral(" \"") + Encoded(chapterName) + u'"';
-    return Encoded(chapterName);
+        return NavEncoded(book.UpChapterPrefixText) + QStringLiteral(" \"") + NavEncoded(chapterName) + u'"';
+    return NavEncoded(chapterName);
 }
 
-QString PrintLink(const BookSettings& book) { return kPrintLinkHead + Encoded(book.PrintPageLinkText) + kSpanTail; }
+QString PrintLink(const BookSettings& book) { return kPrintLinkHead + NavEncoded(book.PrintPageLinkText) + kSpanTail; }
 
 // Opens the paragraph for the first link of the block, separates the later ones.
 void AppendSpanLink(QString& block, const QString& href, const QString& text, const QString& hrefEnd)
@@ -141,7 +141,7 @@ QString ContentsLinkStr(HTMLUtils::RunState& run, BookSettings& book, const Fold
     QString link = QStringLiteral("<p><a href=\"") + target + u'"';
     if (book.UseFrames)
         link += QStringLiteral(" target=\"_top\"");
-    link += u'>' + Encoded(text) + kAnchorEnd;
+    link += u'>' + NavEncoded(text) + kAnchorEnd;
     return link;
 }
 
@@ -208,11 +208,11 @@ QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* conte
     QString box = QStringLiteral("<div id=\"navbox\">");
     if (!page.isIndex)
         box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle
-            + Encoded(book.AppleNavHomeLinkText) + QStringLiteral("</span></a></div>");
+            + NavEncoded(book.AppleNavHomeLinkText) + QStringLiteral("</span></a></div>");
     if (!book.ContentsOnHomePage)
         box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + contents + kNavBoxLinkStyle
-            + Encoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
-    box += QStringLiteral("</div>") + kEOL;
+            + NavEncoded(book.AppleNavContentsLinkText) + QStringLiteral("</span></a></div>");
+    box += QStringLiteral("</div>") + kNavEOL;
 
     // After "<body>" and the line end the head writes behind it.
     const qsizetype at = qMin(html.size(), qsizetype(body - 1 + 6 + 1));
@@ -226,16 +226,16 @@ QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context,
     if (chapter == nullptr || chapter->isIndex)
         return {};
 
-    QString text = QStringLiteral("<div class=\"pagelinks\">") + kEOL;
+    QString text = QStringLiteral("<div class=\"pagelinks\">") + kNavEOL;
     for (const FolderRefPtr& child : chapter->ItemsInOrder()) {
         if (!child) {
             run.HTMLErrorLogStr.append(QStringLiteral("Unknown page name"));
             continue;
         }
-        text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd + Encoded(child->DisplayName(context))
-            + kAnchorEnd + kEOL;
+        text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd
+            + NavEncoded(child->DisplayName(context)) + kAnchorEnd + kNavEOL;
     }
-    text += QStringLiteral("</div>") + kEOL;
+    text += QStringLiteral("</div>") + kNavEOL;
     return text;
 }
 

@@ -27,7 +27,7 @@ void AppendSection(pugi::xml_node page, const QString& name, const QString& text
     section.append_child(pugi::node_cdata).set_value(Utf8(text).c_str());
 }
 
-bool Cancelled(const TranslationFileParams& params) { return params.cancel != nullptr && params.cancel->load(); }
+bool FileCancelled(const TranslationFileParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
 } // namespace
 
@@ -186,7 +186,7 @@ QString SaveTranslationFile(const TranslationFileParams& params)
     const QString step = QStringLiteral("Creating translation file");
     QList<QPair<QString, QString>> contents;
     for (qsizetype n = 0; n < nodes.size(); ++n) {
-        if (Cancelled(params)) {
+        if (FileCancelled(params)) {
             if (progress != nullptr)
                 progress->EndProgress();
             return {};

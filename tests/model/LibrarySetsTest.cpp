@@ -20,7 +20,7 @@
 
 namespace {
 
-std::shared_ptr<GlossaryEntry> Entry(const char* key, const char* text)
+std::shared_ptr<GlossaryEntry> SetEntry(const char* key, const char* text)
 {
     return std::make_shared<GlossaryEntry>(QString::fromUtf8(key), QString::fromUtf8(text));
 }
@@ -78,9 +78,9 @@ TEST_F(LibrarySetsTest, SetNamesThatAreRefused)
 
 TEST_F(LibrarySetsTest, WritingAndReadingASetPerKind)
 {
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
-    library.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
-    library.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside></aside>"));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
+    library.PlaceholderDict.SetValue(QStringLiteral("Product"), SetEntry("Product", "Quillory"));
+    library.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), SetEntry("Aside", "<aside></aside>"));
     auto style = std::make_shared<StyleDef>(QStringLiteral("Georgia"), 14);
     style->StyleName = QStringLiteral("Heading");
     library.SetQuickStyle(style->StyleName, style);
@@ -144,7 +144,7 @@ TEST_F(LibrarySetsTest, GlossarySetKeepsTheFirstEntry)
 {
     const QString file = dir.filePath(QStringLiteral("Terms.xml"));
     DictionaryItemXMLDoc doc(file, DictionaryItemXMLDoc::kGlossary);
-    ASSERT_TRUE(doc.WriteItems({ Entry("qy", "first"), Entry("QY", "second") }));
+    ASSERT_TRUE(doc.WriteItems({ SetEntry("qy", "first"), SetEntry("QY", "second") }));
     ASSERT_TRUE(LibrarySets::ReadSetFile(library, QStringLiteral("Glossary"), file));
     ASSERT_EQ(library.GlossaryDict.Count(), 1);
     EXPECT_EQ(library.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("first"));
@@ -154,8 +154,8 @@ TEST_F(LibrarySetsTest, GlossarySetKeepsTheFirstEntry)
 // and, for a file that names none, by its elements.
 TEST_F(LibrarySetsTest, ASetOfAnotherKindIsRefused)
 {
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
-    library.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
+    library.PlaceholderDict.SetValue(QStringLiteral("Product"), SetEntry("Product", "Quillory"));
     auto style = std::make_shared<StyleDef>(QStringLiteral("Georgia"), 14);
     style->StyleName = QStringLiteral("Heading");
     library.SetQuickStyle(style->StyleName, style);
@@ -198,8 +198,8 @@ TEST_F(LibrarySetsTest, ASetOfAnotherKindIsRefused)
         SCOPED_TRACE(QString(QFileInfo(c.file).fileName() + u' ' + c.kind).toStdString());
         LibraryStore copy;
         copy.ReadLibraryFolder(QString());
-        copy.GlossaryDict.SetValue(QStringLiteral("keep"), Entry("keep", "me"));
-        copy.HTMLEntriesDict.SetValue(QStringLiteral("keep"), Entry("keep", "me"));
+        copy.GlossaryDict.SetValue(QStringLiteral("keep"), SetEntry("keep", "me"));
+        copy.HTMLEntriesDict.SetValue(QStringLiteral("keep"), SetEntry("keep", "me"));
         const int glossary = copy.GlossaryDict.Count();
         const int placeholders = copy.PlaceholderDict.Count();
         const int snippets = copy.HTMLEntriesDict.Count();
@@ -228,8 +228,8 @@ TEST_F(LibrarySetsTest, RewritingAnUnmarkedSetKeepsNoCopy)
     const QString sets = LibrarySets::GetSetFolder(folder, QStringLiteral("Glossary"));
     const QString file = LibrarySets::SetFilePath(sets, QStringLiteral("Terms"));
     DictionaryItemXMLDoc doc(file, DictionaryItemXMLDoc::kGlossary);
-    ASSERT_TRUE(doc.WriteItems({ Entry("qy", "Quillory") }));
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    ASSERT_TRUE(doc.WriteItems({ SetEntry("qy", "Quillory") }));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
     ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("Glossary"), { QStringLiteral("qy") }, file));
     EXPECT_EQ(QDir(sets).entryList(QDir::Files), QStringList { QStringLiteral("Terms.xml") });
 }
@@ -248,7 +248,7 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
     book.PlaceholdersSet = QStringLiteral("../../Terms");
     EXPECT_TRUE(LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder")).isEmpty());
 
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
     ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("Glossary"), { QStringLiteral("qy") },
         LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Glossary"))));
     auto note = std::make_shared<UserDefCSS>(QStringLiteral("note"));
@@ -259,8 +259,8 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
 
     LibraryStore other;
     other.ReadLibraryFolder(QString());
-    other.GlossaryDict.SetValue(QStringLiteral("old"), Entry("old", "gone"));
-    other.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside/>"));
+    other.GlossaryDict.SetValue(QStringLiteral("old"), SetEntry("old", "gone"));
+    other.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), SetEntry("Aside", "<aside/>"));
     const QList<LibrarySets::LoadedSet> loaded = LibrarySets::LoadBookSets(other, folder, book);
     ASSERT_EQ(loaded.size(), 2);
     EXPECT_EQ(loaded[0].kind, QStringLiteral("Glossary"));

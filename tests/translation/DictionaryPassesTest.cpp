@@ -3,6 +3,7 @@
 // that are other names, names with & < >, on pages, contents pages and HTML Help contents.
 
 #include "translation/DictionaryPasses.h"
+#include "TestText.h"
 
 #include <QRegularExpression>
 
@@ -11,8 +12,6 @@
 #include <random>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 using Entries = std::vector<DictionaryPasses::Entry>;
 

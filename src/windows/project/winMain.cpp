@@ -53,7 +53,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillory");
+const QString kWindowTitle = QStringLiteral("Quillory");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
 // Where the books list starts in the window; the stored splitter position is its bottom edge.
 constexpr int kBooksListTop = 44;
@@ -62,7 +62,7 @@ constexpr int kPageTreeMin = 100;
 // The lists' distance to the window's sides, and the page tree's to the status strip.
 constexpr int kPaneMargin = 20;
 constexpr int kPaneGap = 12;
-constexpr int kNameColumn = 0;
+constexpr int kMainNameColumn = 0;
 
 } // namespace
 
@@ -74,7 +74,7 @@ winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
 {
     ProjectLoading::ConnectPageList(pContext, *pPageList);
     setObjectName(QStringLiteral("winMain"));
-    setWindowTitle(kTitle + QStringLiteral("[*]"));
+    setWindowTitle(kWindowTitle + QStringLiteral("[*]"));
     resize(712, 596);
     setMinimumSize(500, 400);
     BuildControls();
@@ -625,8 +625,8 @@ bool winMain::HandleDragRow(QMimeData& dragData, int row)
     const FolderRefPtr node = pPageCont->RowTag();
     if (!node)
         return true;
-    dragData.setData(
-        QLatin1String(PageDragData::kLinkType), PageDragData::LinkData(node->id, pPageList->Cell(row, kNameColumn)));
+    dragData.setData(QLatin1String(PageDragData::kLinkType),
+        PageDragData::LinkData(node->id, pPageList->Cell(row, kMainNameColumn)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "windows/project/ProjectCore.h"
 #include "FixtureBook.h"
 #include "TestPrompts.h"
+#include "TestText.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Utilities.h"
 #include "model/BookFontUpdate.h"
@@ -39,8 +40,6 @@
 #include <vector>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // A page editor without a window.
 class FakeEditor final : public PageEditorWindow {
