@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         clock.start();
         sinceTurn.start();
         BookFind::LoadScope(*handler, model);
-        hits = BookFind::FindLoop(*handler, model);
+        hits = BookFind::FindLoop(*handler, model).hits;
         longestWait = std::max(longestWait, sinceTurn.elapsed());
     }
     const qint64 searched = clock.elapsed();

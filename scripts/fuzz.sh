@@ -26,12 +26,19 @@ declare -A corpus=(
   [book_settings]="$seeds/book_settings"
   [library_items]="$seeds/library_items $data/model/library"
   [page_markup]="$seeds/page_markup $data/html/styles"
+  [css_import]="$seeds/css_import"
+  [colors_file]="$seeds/colors_file"
+  [language_file]="$seeds/language_file"
+  [translation_tags]="$seeds/translation_tags $data/rtf"
+  [appcast]="$seeds/appcast"
 )
 declare -A dict=(
   [rtf_field]=rtf [rtf_transformer]=rtf [styles_to_html]=rtf [rtf_reader]=rtf
   [page_file]=xml [book_settings]=xml [library_items]=xml [page_markup]=rtf
+  [css_import]=css [colors_file]=xml [language_file]=xml [translation_tags]=rtf [appcast]=xml
 )
-all="rtf_field rtf_transformer styles_to_html rtf_reader page_file book_settings library_items page_markup"
+all="rtf_field rtf_transformer styles_to_html rtf_reader page_file book_settings library_items page_markup
+  css_import colors_file language_file translation_tags appcast"
 targets="${QUILLORY_FUZZ_TARGETS:-$all}"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -645,6 +645,8 @@ void App::UnregisterWindow(WindowId window)
 {
     if (WinDict != nullptr)
         WinDict->Unregister(window);
+    if (ToolsPalette != nullptr)
+        ToolsPalette->FrontWindowChanged();
 }
 
 void App::AddToWindowMenu(WindowId window)
@@ -663,6 +665,8 @@ void App::WindowActivated(WindowId window)
 {
     if (WinDict != nullptr)
         WinDict->Activated(window);
+    if (ToolsPalette != nullptr)
+        ToolsPalette->FrontWindowChanged();
 }
 
 void App::SetMainWin(QWidget* window) { MainWin = qobject_cast<winMain*>(window); }

@@ -13,13 +13,23 @@
 
 #include <QFileDialog>
 
+QString AppImages::FileFilter(const QStringList& extensions)
+{
+    QStringList kinds;
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        patterns.append(QStringLiteral("*.") + extension);
+        const QString kind
+            = Text::Equals(extension, QStringLiteral("jpg")) ? QStringLiteral("JPEG") : extension.toUpper();
+        if (!kinds.contains(kind))
+            kinds.append(kind);
+    }
+    return kinds.join(QStringLiteral(", ")) + QStringLiteral(" images (") + patterns.join(u' ') + u')';
+}
+
 QString AppImages::ChooseFile(const QString& prompt, const QString& startFolder, const QStringList& extensions)
 {
-    QStringList patterns;
-    for (const QString& extension : extensions)
-        patterns.append(QStringLiteral("*.") + extension);
-    return QFileDialog::getOpenFileName(
-        nullptr, prompt, startFolder, prompt + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    return QFileDialog::getOpenFileName(nullptr, prompt, startFolder, FileFilter(extensions));
 }
 
 std::optional<ImageRef> AppImages::EditImageSettings(const std::optional<ImageRef>& image, const FileInUse& inUse)

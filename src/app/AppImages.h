@@ -23,6 +23,9 @@ public:
     void ShowImageInfo(const ImageRef* image, QPoint topLeft) override;
     QString ChooseQuickTimeMovie() override;
 
+    // The open panel's filter for images of these name extensions, labelled with their kinds:
+    // "JPEG, PNG images (*.jpg *.jpeg *.png)".
+    static QString FileFilter(const QStringList& extensions);
     // The open panel of the image windows.
     static QString ChooseFile(const QString& prompt, const QString& startFolder, const QStringList& extensions);
 

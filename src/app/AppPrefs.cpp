@@ -4,7 +4,7 @@
 winPrefs* App::Prefs()
 {
     if (PrefsWindow == nullptr) {
-        PrefsWindow = new winPrefs(*this, [this](const QString& key) { return GetHelpID(key); });
+        PrefsWindow = new winPrefs(*this, this, [this](const QString& key) { return GetHelpID(key); });
         // The moment of a check started while the window is open shows at once.
         connect(this, &App::LastUpdateCheckChanged, PrefsWindow, &winPrefs::SetLastThisCheck);
     }

@@ -431,12 +431,16 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
     MergeCHMRunImages(in);
     if (ExportImages::CopyExportImageFiles(book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr) != 0)
         in.ui.myAlert(QStringLiteral("There was a problem copying your \"images\" folder."), true);
+    // Pages address the extras beside the images, as "../extras/".
+    if (ExportImages::CopyExtrasFolder(book.SrcFolder(), outputFolder) != 0)
+        in.ui.myAlert(QStringLiteral("There was a problem copying your \"extras\" folder."), true);
 
     // The default page is written after the walk, and compilers only take what the project
     // lists: without its line the help file would open on a missing page.
     QStringList projectFiles = files;
     projectFiles.append(QString::fromUtf16(CHMIndex::kDefaultFile));
-    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales, &in.ctx.run->HTMLErrorLogStr)) {
+    if (!CHMProject::SaveCHMProjectFile(pageFolder, projectFiles, book, in.locales, &in.ctx.run->HTMLErrorLogStr,
+            ExportImages::ExtrasFiles(outputFolder))) {
         in.ui.myAlert(QStringLiteral("There was a problem creating the contents file for this help folder."), true);
         return false;
     }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace CHMProject {
 
 namespace {
@@ -112,8 +114,8 @@ QString CHMWindowDefinition(const BookSettings& book)
         + QString::number(bottom) + QStringLiteral("],0x0,0x0,,0,0,0,");
 }
 
-QByteArray ProjectFileText(
-    const QStringList& files, const BookSettings& book, const MSLocaleTable& locales, bool* replaced)
+QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales,
+    bool* replaced, const QStringList& extras)
 {
     const QString index = YesNo(book.HasCHMIndex);
     const QString language
@@ -145,13 +147,22 @@ QByteArray ProjectFileText(
         text += QStringLiteral("html/") + LineValue(file) + kLineEnd;
         BusyScope::Yield();
     }
+    for (const QString& file : extras)
+        text += LineValue(file) + kLineEnd;
     text += kLineEnd + kLineEnd;
     text += QStringLiteral("[INFOTYPES]");
     return Windows1252::WithReplacement(text, kReplacement, replaced);
 }
 
+bool CanListFile(const QString& path)
+{
+    if (LineValue(path) != path)
+        return false;
+    return std::all_of(path.begin(), path.end(), [](QChar c) { return Windows1252::Byte(c.unicode()) >= 0; });
+}
+
 bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,
-    const MSLocaleTable& locales, QStringList* log)
+    const MSLocaleTable& locales, QStringList* log, const QStringList& extras)
 {
     if (pageFolder.isEmpty())
         return false;
@@ -161,8 +172,17 @@ bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, con
     const QString path = SafeFiles::SafeChildPath(outputFolder, ProjectFileName(book));
     if (path.isEmpty())
         return false;
+    QStringList listed;
+    for (const QString& file : extras) {
+        if (CanListFile(file))
+            listed.append(file);
+        else if (log != nullptr)
+            log->append(QStringLiteral("The CHM project file cannot name \"") + file
+                + QStringLiteral("\", so the help file will lack it: give it a name of Western (Windows-1252) "
+                                 "characters."));
+    }
     bool replaced = false;
-    const QByteArray text = ProjectFileText(files, book, locales, &replaced);
+    const QByteArray text = ProjectFileText(files, book, locales, &replaced, listed);
     if (!SafeFiles::AtomicWrite(path, text, SafeFiles::Sync::Deferred))
         return false;
     if (replaced && log != nullptr)

@@ -55,15 +55,22 @@ inline constexpr char16_t kReplacedNote[]
     = u"The CHM project file cannot hold some characters of the book's title or language; they were written as \"?\".";
 
 // The whole project file in Windows-1252: the book's options, its language looked up in locales,
-// the help window and one "html/" line per entry of files (page file names such as
-// "100003.htm"). replaced, when given, tells whether some character became kReplacement.
-QByteArray ProjectFileText(
-    const QStringList& files, const BookSettings& book, const MSLocaleTable& locales, bool* replaced = nullptr);
+// the help window, one "html/" line per entry of files (page file names such as "100003.htm")
+// and one line per entry of extras (paths from the project's folder, such as
+// "extras/My_Movie.mov"). replaced, when given, tells whether some character became
+// kReplacement.
+QByteArray ProjectFileText(const QStringList& files, const BookSettings& book, const MSLocaleTable& locales,
+    bool* replaced = nullptr, const QStringList& extras = {});
+
+// Whether the project file can name this file as it is: a name with a character outside
+// Windows-1252, or one that LineValue would change, would name a file that is not there.
+bool CanListFile(const QString& path);
 
 // Writes the project file into the parent of pageFolder (the "html" folder), atomically and
 // replacing an older one; false when that folder is missing or the file cannot be written. When
-// some character had to be replaced, kReplacedNote is appended to log (when given).
+// some character had to be replaced, kReplacedNote is appended to log (when given). Of extras,
+// the files CanListFile refuses are left out, each with a line in log.
 bool SaveCHMProjectFile(const QString& pageFolder, const QStringList& files, const BookSettings& book,
-    const MSLocaleTable& locales, QStringList* log = nullptr);
+    const MSLocaleTable& locales, QStringList* log = nullptr, const QStringList& extras = {});
 
 } // namespace CHMProject

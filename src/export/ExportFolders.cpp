@@ -179,6 +179,12 @@ QString RefusedDestination(const QString& folder)
         refused = refused || path == tree || path.startsWith(tree + u'/');
     const QFileInfo info(CanonicalFolder(existing));
     refused = refused || !info.isDir() || info.ownerId() != ::geteuid();
+    // Emptied and filled through a link, another folder would lose its files under a name the
+    // writer never chose.
+    if (!refused && QFileInfo(QDir::cleanPath(folder)).isSymLink())
+        return QStringLiteral("Quillory does not build into \"") + QDir::toNativeSeparators(folder)
+            + QStringLiteral("\": it is a link to another folder. Choose the folder it leads to, or another one, as "
+                             "the destination folder.");
     if (!refused)
         return {};
     return QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(folder)

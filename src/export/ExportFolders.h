@@ -63,7 +63,8 @@ struct DestinationEmptying {
 // The alert refusing a folder as a build's destination, or the empty text when it may be one.
 // Refused: system folders (the top folder, /etc, /usr, /var and the like, and what lies inside
 // the ones that hold only the system's own files), the home folder and the folders above it, and
-// folders that are not the user's. A folder not made yet is judged by the nearest one that is.
+// folders that are not the user's, and a link, whatever it leads to. A folder not made yet is
+// judged by the nearest one that is.
 QString RefusedDestination(const QString& folder);
 
 // The check above, the user's consent, the cleaning of the folder and the removal of a

@@ -12,6 +12,7 @@
 #include "platform/SafeFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -95,6 +96,8 @@ qint32 CopyExportImageFiles(
 
     qint32 failures = 0;
     for (const ImageRef& image : ordered) {
+        if (image.isQTMovie)
+            continue;
         QString target;
         if (bundle && image.inLanguageImageFolder) {
             const QString language = AssuredChildFolder(rootFolder, book.baselanguage + QStringLiteral(".lproj"));
@@ -143,6 +146,19 @@ qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder)
     if (extras.isEmpty() || !QFileInfo(extras).isDir() || !HoldsVisibleItem(extras))
         return 0;
     return ExportFolders::CopyFolder(extras, targetFolder, QString(), { {}, SafeFiles::Sync::Deferred });
+}
+
+QStringList ExtrasFiles(const QString& targetFolder)
+{
+    const QString extras = SafeFiles::SafeChildPath(targetFolder, QStringLiteral("extras"));
+    if (extras.isEmpty() || !QFileInfo(extras).isDir())
+        return {};
+    QStringList files;
+    QDirIterator it(extras, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QStringLiteral("extras/") + QDir(extras).relativeFilePath(it.next()));
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) { return Text::Compare(a, b) < 0; });
+    return files;
 }
 
 qint32 CopyFileToExtrasFolder(const QString& file, const ModelContext& context, QString* copiedName)

@@ -37,8 +37,9 @@ void AddImageNames(const QStringList& names, ExportImageDict& images);
 // help-book bundle and an image flagged for the language folder, into
 // rootFolder/<baselanguage>.lproj/images. Images are copied in name order. An image missing from
 // the images folder, or whose name is not one plain file name, is not copied and gets a line in
-// errorLog. Returns the number of images that could not be put in place (a target folder that
-// cannot be made, a copy that failed); 0 is success. With no root folder every image counts.
+// errorLog. A movie is left out: it lives in the extras folder, which CopyExtrasFolder copies.
+// Returns the number of images that could not be put in place (a target folder that cannot be
+// made, a copy that failed); 0 is success. With no root folder every image counts.
 qint32 CopyExportImageFiles(
     const BookSettings& book, const QString& rootFolder, const ExportImageDict& images, QStringList& errorLog);
 
@@ -49,6 +50,8 @@ QString GetUpDownGIF(const QString& gifName);
 // targetFolder (as targetFolder/extras). 0 when there was nothing to copy or everything was
 // copied; otherwise the copy result of ExportFolders::CopyFolder.
 qint32 CopyExtrasFolder(const QString& srcFolder, const QString& targetFolder);
+// The files below targetFolder/extras as "extras/<path>" with "/" between folders, in name order.
+QStringList ExtrasFiles(const QString& targetFolder);
 
 // Result codes of CopyFileToExtrasFolder.
 enum ExtrasCopyResult : qint32 {

@@ -87,10 +87,21 @@ namespace CSSImport {
 Result ParseCSSText(const QString& text, OrderedDict<QString, std::shared_ptr<UserDefCSS>>& library)
 {
     Result result;
-    const QStringList blocks = WithoutComments(StyleSheetPart(text)).split(u'}');
-    for (QString block : blocks) {
-        if (!block.contains(u'{'))
+    const QString sheet = WithoutComments(StyleSheetPart(text));
+    // One rule at a time: a sheet of a million short rules is never a million texts at once.
+    for (qsizetype from = 0; from < sheet.size();) {
+        qsizetype close = sheet.indexOf(u'}', from);
+        if (close < 0)
+            close = sheet.size();
+        const QStringView piece = QStringView(sheet).mid(from, close - from);
+        from = close + 1;
+        if (!piece.contains(u'{'))
             continue;
+        if (library.Count() >= kMaxDefinitions) {
+            ++result.overLimit;
+            continue;
+        }
+        QString block = piece.toString();
         block.remove(u'\r').remove(u'\n');
         const qsizetype open = block.indexOf(u'{');
         const QString selector = block.left(open).trimmed();
@@ -106,7 +117,7 @@ Result ParseCSSText(const QString& text, OrderedDict<QString, std::shared_ptr<Us
                 [&name](const QString& reservedName) { return Text::Equals(reservedName, name); });
         if (reserved)
             continue;
-        if (LibraryItemNames::IsRefused(name)) {
+        if (LibraryItemNames::IsRefusedCSSName(name)) {
             ++result.refused;
             continue;
         }

@@ -72,7 +72,8 @@ void SetBool(pugi::xml_node& node, const char* name, bool value)
 
 void AppendTextElement(pugi::xml_node& parent, const char* name, const QString& text)
 {
-    parent.append_child(name).text().set(text.toUtf8().constData());
+    // Written as XML 1.0 holds it; the model's own writer would make a reference of a control.
+    parent.append_child(name).text().set(HtmlEntities::XMLCharacters(text).toUtf8().constData());
 }
 
 // The nine fields that a quick style element and a glossary entry's style element share.
@@ -244,6 +245,14 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
     if (!BuildDocument(values, document))
         return false;
     const pugi::xml_node root = document.document_element();
+    const QByteArray wanted = Serialized(document);
+    // A file the reader would refuse at the next start would lose the whole library.
+    if (wanted.size() > RegularFiles::kMaxLibraryFileBytes) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" would be larger than ") + RegularFiles::SizeText(RegularFiles::kMaxLibraryFileBytes)
+            + QStringLiteral(", more than Quillory can read back, so it was not written. The file as it was is kept.");
+        return false;
+    }
 
     QString aside;
     QString previous;
@@ -261,7 +270,7 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
             return false;
         }
     } else {
-        switch (CompareWithFile(Serialized(document))) {
+        switch (CompareWithFile(wanted)) {
         case FileState::Same:
             // Nothing changed: the file stays as it is, with whatever the reader passed over.
             return true;
@@ -276,6 +285,15 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
             }
             break;
         case FileState::Differs:
+            if (!ItemsReadFrom.isEmpty() && QFileInfo::exists(pFile)) {
+                previous = KeepPreviousFile();
+                if (previous.isEmpty()) {
+                    pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+                        + QStringLiteral("\" holds items that are not in \"") + QFileInfo(ItemsReadFrom).fileName()
+                        + QStringLiteral("\", and no copy of it could be kept, so it was not replaced.");
+                    return false;
+                }
+            }
             break;
         }
     }
@@ -291,6 +309,11 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
             + QStringLiteral("\" could not be read. It was kept as \"") + QFileInfo(aside).fileName()
             + QStringLiteral("\" and the library was saved in a new file.");
+    } else if (!previous.isEmpty() && !ItemsReadFrom.isEmpty()) {
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" now holds the items of \"") + QFileInfo(ItemsReadFrom).fileName()
+            + QStringLiteral("\". The file as it was is kept as \"") + QFileInfo(previous).fileName()
+            + QStringLiteral("\".");
     } else if (!previous.isEmpty()) {
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
             + QStringLiteral("\" held parts Quillory does not read. The file as it was is kept as \"")

@@ -240,7 +240,8 @@ QString ImageRef::ToHTML(const ImageHTMLContext& context) const
 {
     const QString folder = isQTMovie ? QStringLiteral("extras") : QStringLiteral("images");
     const QString prefix = context.urlPrefix ? context.urlPrefix(folder, inLanguageImageFolder) : QString();
-    const QString url = u'"' + Globals::EncodeForHTML(prefix + ImageName) + u'"';
+    // The file's name may hold what a URL reads as its query or fragment ("?", "#") or escapes ("%").
+    const QString url = u'"' + Globals::EncodeForHTML(prefix + Globals::EncodeURLPath(ImageName)) + u'"';
     if (isQTMovie)
         return QStringLiteral("<embed src=") + url + u'>';
 

@@ -135,11 +135,11 @@ bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file
         return true;
     }
     LibraryStore::EntryDict& entries = *EntriesOf(library, kind);
-    const bool keepFirst = Text::Equals(kind, kGlossary);
     entries.Clear();
+    // A later entry of a key replaces an earlier one, the glossary's too.
     for (const auto& item : std::as_const(doc.items)) {
         auto entry = std::dynamic_pointer_cast<GlossaryEntry>(item);
-        if (!entry || entry->KeyName().isEmpty() || (keepFirst && entries.HasKey(entry->KeyName())))
+        if (!entry || entry->KeyName().isEmpty())
             continue;
         entries.SetValue(entry->KeyName(), entry);
     }

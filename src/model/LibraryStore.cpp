@@ -43,21 +43,37 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
 
 QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder) const
 {
+    return WriteLibraryFiles(folder, QString());
+}
+
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& folder, const QString& fileName) const
+{
+    return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName);
+}
+
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only) const
+{
     QList<WriteProblem> problems;
     if (folder.isEmpty())
         return problems;
     const QDir dir(folder);
-    const auto write = [&problems](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
-        DictionaryItemXMLDoc doc(file, kind);
-        const bool written = doc.Write(dictionary);
-        QString message;
-        if (!written)
-            message = failure;
-        if (!doc.Problem().isEmpty())
-            message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
-        if (!message.isEmpty())
-            problems.append({ QFileInfo(file).fileName(), message });
-    };
+    const auto write
+        = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
+              if (!only.isEmpty() && QFileInfo(file).fileName() != only)
+                  return;
+              DictionaryItemXMLDoc doc(file, kind);
+              const QString source = pReadFrom.Value(kind);
+              if (!source.isEmpty() && QFileInfo(source).absoluteFilePath() != QFileInfo(file).absoluteFilePath())
+                  doc.ItemsReadFrom = source;
+              const bool written = doc.Write(dictionary);
+              QString message;
+              if (!written)
+                  message = failure;
+              if (!doc.Problem().isEmpty())
+                  message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
+              if (!message.isEmpty())
+                  problems.append({ QFileInfo(file).fileName(), message });
+          };
     // The built-in placeholders have no text to keep and come back at every start; written, they
     // would be passed over on reading and make the file look as if it held more than its items.
     EntryDict storedPlaceholders;
@@ -213,6 +229,7 @@ bool LibraryStore::ReadEntries(const QString& file, const QString& kind, EntryDi
     QList<std::shared_ptr<GlossaryEntry>> entries;
     if (!ReadItems(file, kind, entries))
         return false;
+    pReadFrom.SetValue(kind, file);
     dictionary.Clear();
     for (const auto& entry : std::as_const(entries)) {
         const QString key = entry->KeyName();

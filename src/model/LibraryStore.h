@@ -120,14 +120,19 @@ public:
     // Writes the glossary, the quick styles (without "Default style"), the placeholders, the CSS
     // definitions and the HTML snippets into the folder, each whether or not it changed; a failure does not stop the
     // next. A file that could not be read is never lost: it is set aside under another name, or
-    // left as it is when there is nothing to write in its place. An empty folder name writes
-    // nothing.
+    // left as it is when there is nothing to write in its place. Nor is one whose library a set
+    // replaced (a book's default set): when it gives other items it is kept beside the new one,
+    // and the problem says where. An empty folder name writes nothing.
     QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
+    // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
+    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName) const;
 
     // The files that exist but could not be read, in reading order.
     const QList<ReadProblem>& Problems() const { return pProblems; }
 
 private:
+    // The files of the folder, or the one named only.
+    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only) const;
     // Reads the file's items of the type; false, with the store untouched, when the file is
     // missing or could not be read.
     template <typename Item>
@@ -138,5 +143,8 @@ private:
 
     // Reached only through the quick-style calls.
     OpaqueDictionary<std::shared_ptr<StyleDef>> NamedStyleDict;
+    // The file each replacing reader (glossary, placeholders, snippets) last read, by kind: when
+    // it is a set rather than the library file, writing the library keeps the file it replaces.
+    OrderedDict<QString, QString> pReadFrom;
     QList<ReadProblem> pProblems;
 };

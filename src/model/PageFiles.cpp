@@ -115,7 +115,19 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& co
     const QString file = ref->SourceFile(context);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return nullptr;
-    return GetXMLDocForFile(file);
+    QString backup;
+    auto doc = GetXMLDocForFile(file, &backup);
+    // A page is repaired at most once, so the writer hears of it once.
+    if (!backup.isEmpty())
+        context.Alert(RepairMessage(*ref, backup));
+    return doc;
+}
+
+QString RepairMessage(const FolderRef& page, const QString& backup)
+{
+    return QStringLiteral("The page file of \"") + page.name + QStringLiteral("\" (") + QString::number(page.id)
+        + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept as ")
+        + backup + u'.';
 }
 
 QString PageRTFFromDoc(const pugi::xml_document* doc)
@@ -135,9 +147,36 @@ QString PageRTFFromDoc(const pugi::xml_document* doc)
     return text;
 }
 
+QString PlainTextAsRTF(const QString& text)
+{
+    // The readers of page text take the body from after the colour table.
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 ");
+    rtf.reserve(text.size() + 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            rtf += u'\\';
+            rtf += QChar(c);
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            rtf += QStringLiteral("\\par ");
+        } else if (c > 0x7F) {
+            // RTF's \u takes a signed 16-bit number.
+            rtf += QStringLiteral("\\u") + QString::number(qint16(c)) + u' ';
+        } else {
+            rtf += QChar(c);
+        }
+    }
+    return rtf + u'}';
+}
+
 QString PageRTFToConvert(const pugi::xml_document* doc)
 {
     QString rtf = PageRTFFromDoc(doc);
+    // Text stored without its RTF header is read as the plain text it is, not lost.
+    if (!rtf.isEmpty() && !QStringView(rtf).trimmed().startsWith(QStringLiteral("{\\rtf")))
+        return PlainTextAsRTF(rtf);
     if (!rtf.isEmpty() || doc == nullptr || !doc->first_child())
         return rtf;
     // A saved page holds its text in a CDATA section; an element there is a new page's.

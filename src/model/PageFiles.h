@@ -19,16 +19,22 @@ namespace PageFiles {
 // one larger than RegularFiles::kMaxPageFileBytes. When the file was repaired, repairBackup (if
 // given) receives where its original was kept, so that the caller can tell the user.
 std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, QString* repairBackup = nullptr);
-// The parsed page file of the node (FolderRef::SourceFile); null when there is none.
+// The parsed page file of the node (FolderRef::SourceFile); null when there is none. A repair
+// is told through the context's alert (RepairMessage).
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
+// What the writer is told of a page whose file was repaired, naming where its original is kept.
+QString RepairMessage(const FolderRef& page, const QString& backup);
 
 // The RTF text a parsed page holds (the root's first child), its character references decoded
 // and every no-break space written back as "&nbsp;"; empty when there is none.
 QString PageRTFFromDoc(const pugi::xml_document* doc);
 // The RTF text to convert a parsed page from: as above, and for a new page, whose text is still
-// the empty "rtfData" element it was made with, the text of an empty page. Empty when the page
-// holds no text at all.
+// the empty "rtfData" element it was made with, the text of an empty page; a text stored without
+// its RTF header as the plain text it is (PlainTextAsRTF). Empty when the page holds no text.
 QString PageRTFToConvert(const pugi::xml_document* doc);
+// An RTF document of the plain text, with the empty font and colour tables that the page's
+// readers expect: its paragraphs, its braces and backslashes escaped.
+QString PlainTextAsRTF(const QString& text);
 QString PageRTFForFile(const QString& file);
 QString PageRTFForFolderRef(const ModelContext& context, const FolderRef* ref);
 

@@ -72,6 +72,16 @@ void DeleteRowsExcept(Database* db, const QString& table, const QString& column,
     db->SQLExecute(sql, values);
 }
 
+// Rows of the page under the record's key other than the record's own: the duplicates that earlier
+// saves left, and the row of a record that was replaced. A record never saved keeps none.
+void DeleteOtherRows(
+    Database* db, const QString& table, const QString& column, qint32 pageId, const QString& key, qint32 keptId)
+{
+    db->SQLExecute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE PageID = ? AND ") + column
+            + QStringLiteral(" = ? AND id <> ?"),
+        { pageId, key, keptId });
+}
+
 bool RowExists(Database* db, const QString& table, qint32 id)
 {
     auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" WHERE id = ?"), { id });
@@ -601,13 +611,15 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
     QStringList found;
     QSet<QString> foundSet;
     for (const LinkRef& detected : std::as_const(page.LinkDetectArr)) {
+        // The scan places each run; its record remembers where. A run whose record was cleared
+        // keeps no row.
+        LinkRef* link = links.Find(detected.LinkText);
+        if (link == nullptr)
+            continue;
         found.append(detected.LinkText);
         foundSet.insert(detected.LinkText);
-        // The scan places each run; its record remembers where.
-        if (LinkRef* link = links.Find(detected.LinkText)) {
-            link->TextStart = detected.TextStart;
-            link->TextLen = detected.TextLen;
-        }
+        link->TextStart = detected.TextStart;
+        link->TextLen = detected.TextLen;
     }
 
     const qint32 pageId = PageId(page);
@@ -623,6 +635,7 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
         // row still gets one and loses it at the next save.
         if (link->id != 0 && !foundSet.contains(link->LinkText))
             continue;
+        DeleteOtherRows(db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), pageId, link->LinkText, link->id);
         if (!SaveRecord(*link, db, QStringLiteral("LinksTable")))
             errors.append(QStringLiteral("Error saving Link reference for ") + link->LinkText);
     }
@@ -652,6 +665,7 @@ void SavePageAnchors(PageData& page)
     for (const QString& key : keys) {
         AnchorRef* anchor = anchors.Find(key);
         anchor->pageID = pageId;
+        DeleteOtherRows(db, QStringLiteral("AnchorsTable"), QStringLiteral("Name"), pageId, anchor->Name, anchor->id);
         if (!SaveRecord(*anchor, db, QStringLiteral("AnchorsTable")))
             errors.append(QStringLiteral("Error saving Anchor reference for ") + anchor->Text);
     }

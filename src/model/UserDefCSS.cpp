@@ -3,6 +3,8 @@
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 QString ElementText(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
@@ -16,6 +18,17 @@ QList<pugi::xml_node> ChildElements(const pugi::xml_node& node)
             children.append(child);
     }
     return children;
+}
+
+// Three or six hexadecimal digits and nothing else.
+bool IsBareHexColour(const QString& value)
+{
+    if (value.size() != 3 && value.size() != 6)
+        return false;
+    return std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    });
 }
 
 } // namespace
@@ -71,8 +84,9 @@ QString UserDefCSS::ToString() const
         QString value = stored;
         if (Text::Equals(property.trimmed(), QStringLiteral("font-family")))
             value = FontDef();
-        // The editor's colour list gives bare hexadecimal digits.
-        else if (Text::EndsWith(property, QStringLiteral("color")) && !value.startsWith(u'#'))
+        // The editor's colour list gives bare hexadecimal digits; a keyword or a function from
+        // an imported sheet stays as it came.
+        else if (Text::EndsWith(property, QStringLiteral("color")) && IsBareHexColour(value))
             value.prepend(u'#');
 
         // Older engines only know the rounded corners under their own prefixes.

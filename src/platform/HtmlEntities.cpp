@@ -485,6 +485,33 @@ QString DecodingFromHTML(const QString& text)
     return out;
 }
 
+QString XMLCharacters(const QString& text)
+{
+    const qsizetype size = text.size();
+    const auto holdable = [&text, size](qsizetype i, qsizetype& length) {
+        const char16_t c = text[i].unicode();
+        length = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            length = 2;
+            return true;
+        }
+        return !IsForbiddenControl(c) && c != 0xFFFE && c != 0xFFFF && !QChar::isSurrogate(c);
+    };
+    qsizetype i = 0;
+    qsizetype length = 1;
+    // Most texts hold none: they are given back without a copy.
+    while (i < size && holdable(i, length))
+        i += length;
+    if (i == size)
+        return text;
+    QString kept = text.left(i);
+    for (; i < size; i += length) {
+        if (holdable(i, length))
+            kept.append(QStringView(text).mid(i, length));
+    }
+    return kept;
+}
+
 } // namespace HtmlEntities
 
 namespace Globals {
@@ -528,6 +555,27 @@ QString AssureXMLText(const QString& text)
             return EncodeForHTML(text);
     }
     return text;
+}
+
+QString EncodeURLPath(const QString& path)
+{
+    static const QByteArray kept = "/-._~!$&'()*+,;=:@";
+    QString encoded;
+    encoded.reserve(path.size());
+    for (const QChar ch : path) {
+        const char16_t c = ch.unicode();
+        const bool plain = c > 0x7F || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || kept.contains(char(c));
+        if (plain) {
+            encoded.append(ch);
+            continue;
+        }
+        static const char kHex[] = "0123456789ABCDEF";
+        encoded.append(u'%');
+        encoded.append(QChar::fromLatin1(kHex[(c >> 4) & 0xF]));
+        encoded.append(QChar::fromLatin1(kHex[c & 0xF]));
+    }
+    return encoded;
 }
 
 } // namespace Globals

@@ -15,6 +15,9 @@ QString EncodingToHTML(const QString& text);
 // Decodes named (HTML 4), decimal and hexadecimal character references; unknown or malformed
 // references stay as they are.
 QString DecodingFromHTML(const QString& text);
+// The text without the characters XML 1.0 cannot hold at all, raw or as a reference: the C0
+// controls but tab, line feed and carriage return, lone surrogates, U+FFFE and U+FFFF.
+QString XMLCharacters(const QString& text);
 
 } // namespace HtmlEntities
 
@@ -22,5 +25,9 @@ namespace Globals {
 
 QString EncodeForHTML(const QString& text);
 QString AssureXMLText(const QString& text);
+// A relative path as a URL reference to that file: each ASCII character that a URL cannot hold
+// as it is ("%", "#", "?", blanks, quotes, controls and the like) percent-encoded; "/" and the
+// characters outside ASCII stay, for the page's own encoding to carry.
+QString EncodeURLPath(const QString& path);
 
 } // namespace Globals

@@ -42,13 +42,24 @@ QString TemporarySuffix()
     return QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(kTemporarySuffixLength, u'0');
 }
 
+// The target's name as its temporary name holds it: cut at a character's end, when it must be,
+// so that the whole temporary name stays within the 255 bytes a file name may have.
+QString TemporaryNamePart(const QString& fileName)
+{
+    constexpr qsizetype kRoom = 255 - kTemporaryPrefix.size() - 1 - kTemporarySuffixLength;
+    QString part = fileName;
+    while (!part.isEmpty() && QFile::encodeName(part).size() > kRoom)
+        part.chop(part.size() >= 2 && part.back().isLowSurrogate() ? 2 : 1);
+    return part;
+}
+
 // A new temporary file beside the target that write filled, synced only when asked; its path,
 // or empty when it could not be written (nothing is left behind then).
 QByteArray WriteTemporary(const QString& path, const std::function<bool(int fd)>& write, bool sync)
 {
     const QFileInfo target(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = kTemporaryPrefix + target.fileName() + u'.' + TemporarySuffix();
+        const QString name = kTemporaryPrefix + TemporaryNamePart(target.fileName()) + u'.' + TemporarySuffix();
         const QByteArray temp = QFile::encodeName(target.dir().filePath(name));
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {

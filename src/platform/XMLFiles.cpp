@@ -2,7 +2,9 @@
 
 #include "platform/SafeFiles.h"
 
+#include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace XMLToString {
 
@@ -85,3 +87,58 @@ bool WriteXML(const QString& file, const pugi::xml_document* document)
 }
 
 } // namespace Globals
+
+namespace XMLBounds {
+
+qint64 TreeSize(const char* data, std::size_t size)
+{
+    const char* at = data;
+    const char* const end = data + size;
+    // Where the markup that begins at "at" ends: just past its terminator, or the end.
+    const auto skipPast = [end](const char* from, const char* terminator) {
+        const std::size_t length = std::strlen(terminator);
+        const std::string_view rest(from, std::size_t(end - from));
+        const std::size_t found = rest.find(terminator);
+        return found == std::string_view::npos ? end : from + found + length;
+    };
+    const auto startsWith = [end](const char* from, const char* prefix) {
+        const std::size_t length = std::strlen(prefix);
+        return std::size_t(end - from) >= length && std::memcmp(from, prefix, length) == 0;
+    };
+    qint64 count = 0;
+    while (at < end) {
+        at = static_cast<const char*>(std::memchr(at, '<', std::size_t(end - at)));
+        if (at == nullptr)
+            break;
+        // The markup, and the text node before it.
+        count += 2;
+        if (startsWith(at, "<![CDATA[")) {
+            at = skipPast(at, "]]>");
+        } else if (startsWith(at, "<!--")) {
+            at = skipPast(at, "-->");
+        } else if (startsWith(at, "<?")) {
+            at = skipPast(at, "?>");
+        } else {
+            // A tag: each "=" outside its quoted values is one attribute.
+            ++at;
+            char quote = 0;
+            for (; at < end; ++at) {
+                const char c = *at;
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    ++count;
+                } else if (c == '>') {
+                    ++at;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace XMLBounds

@@ -9,6 +9,8 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <cstddef>
+
 namespace XMLToString {
 
 QString ParseNode(const pugi::xml_node& node);
@@ -23,3 +25,12 @@ bool WriteCDATAXML(const QString& file, const pugi::xml_document* document);
 bool WriteXML(const QString& file, const pugi::xml_document* document);
 
 } // namespace Globals
+
+namespace XMLBounds {
+
+// At least as many nodes and attributes as a parser builds from the text, counted in one pass
+// without building any: each tag with the text before it, each attribute, each comment, CDATA
+// section and instruction. A reader compares it with its bound before it parses.
+qint64 TreeSize(const char* data, std::size_t size);
+
+} // namespace XMLBounds

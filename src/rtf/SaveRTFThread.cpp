@@ -168,9 +168,10 @@ RTFExportSnapshot RTFExportSnapshot::Take(
         page.parent = node->parent;
         page.directory = node->directory;
         page.title = node->DisplayName(context);
+        // A page without a file has no text at all, not an empty one.
         const QString file = node->SourceFile(context);
         if (!file.isEmpty() && QFileInfo(file).isFile())
-            page.rtf = PageFiles::PageRTFForFile(file);
+            page.rtf = PageFiles::PageRTFForFolderRef(context, node.get());
         snapshot.pages.append(std::move(page));
         BusyScope::Yield();
     }

@@ -15,6 +15,7 @@
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
+#include "platform/XMLFiles.h"
 #include "translation/DictionaryPasses.h"
 #include "translation/TranslationMarkup.h"
 
@@ -30,6 +31,10 @@ namespace {
 
 // Larger language files are not read: no book needs one.
 constexpr qint64 kMaxLanguageFile = qint64(256) << 20;
+// Nor one whose parse tree would hold more nodes and attributes than this: a file of empty
+// elements would make a tree many times its size. A book of ten thousand pages, each with a
+// hundred sections, stays well within it.
+constexpr qint64 kMaxLanguageTree = 4'000'000;
 
 bool IsCHMBook(const BookSettings& book) { return IsCHMTarget(book.Target()); }
 
@@ -486,6 +491,12 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
         return errors;
     }
     reading();
+    if (XMLBounds::TreeSize(bytes.constData(), std::size_t(bytes.size())) > kMaxLanguageTree) {
+        errors.append(QStringLiteral("The language file ") + QFileInfo(languageFile).fileName()
+            + QStringLiteral(" holds more elements than any book's translation needs, so it was not read. Translating "
+                             "all its files was aborted."));
+        return errors;
+    }
     pugi::xml_document document;
     if (bytes.isEmpty() || !document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()))) {
         errors.append(aborted);

@@ -17,7 +17,9 @@ namespace {
 
 const QString kTagPrefix = QStringLiteral("str");
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+// Every text of the file goes through here: a character XML cannot hold (a control character
+// that "\u7?" left in a tagged run) would make a file that a translator's tool refuses.
+std::string Utf8(const QString& text) { return HtmlEntities::XMLCharacters(text).toStdString(); }
 
 void AppendSection(pugi::xml_node page, const QString& name, const QString& text)
 {

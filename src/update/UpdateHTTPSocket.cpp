@@ -2,11 +2,22 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 
 UpdateHTTPSocket::UpdateHTTPSocket(QObject* parent)
     : QObject(parent)
     , pManager(new QNetworkAccessManager(this))
+    , pDeadlineTimer(new QTimer(this))
 {
+    pDeadlineTimer->setSingleShot(true);
+    connect(pDeadlineTimer, &QTimer::timeout, this, [this] {
+        if (pReply == nullptr)
+            return;
+        // A server that sends a byte now and then never stalls, so the transfer's own timeout
+        // never comes.
+        Close();
+        Q_EMIT Error(int(QNetworkReply::TimeoutError));
+    });
 }
 
 UpdateHTTPSocket::~UpdateHTTPSocket() { Close(); }
@@ -34,11 +45,14 @@ bool UpdateHTTPSocket::Get(const QUrl& url)
     connect(pReply, &QIODevice::readyRead, this, &UpdateHTTPSocket::Read);
     connect(pReply, &QNetworkReply::downloadProgress, this, &UpdateHTTPSocket::ReceiveProgress);
     connect(pReply, &QNetworkReply::finished, this, &UpdateHTTPSocket::Finish);
+    if (pDeadline >= 0)
+        pDeadlineTimer->start(pDeadline);
     return true;
 }
 
 void UpdateHTTPSocket::Close()
 {
+    pDeadlineTimer->stop();
     if (pReply == nullptr)
         return;
     QNetworkReply* reply = pReply;
@@ -66,6 +80,7 @@ void UpdateHTTPSocket::Finish()
 {
     if (pReply == nullptr)
         return;
+    pDeadlineTimer->stop();
     QNetworkReply* reply = pReply;
     pReply = nullptr;
     reply->disconnect(this);

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class QTimer;
 
 class UpdateHTTPSocket final : public QObject {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
     void SetMaxBytes(qint64 bytes) { pMaxBytes = bytes; }
     // How long the transfer may stall, in milliseconds.
     void SetTimeout(int milliseconds) { pTimeout = milliseconds; }
+    // How long the whole request may take, in milliseconds, however steadily its bytes come; it
+    // then ends as a timed-out network error. Below 0: no deadline.
+    void SetDeadline(int milliseconds) { pDeadline = milliseconds; }
 
     // Starts the GET, ending a request under way without a sign; false, with nothing started,
     // for an address that is not http or https.
@@ -62,5 +66,7 @@ private:
     QByteArray pBody;
     qint64 pMaxBytes = -1;
     int pTimeout = 30000;
+    int pDeadline = -1;
+    QTimer* pDeadlineTimer = nullptr;
     bool pOverLimit = false;
 };

@@ -126,6 +126,7 @@ void UpdaterEngine::SearchUpdate(bool manual)
     updatesocket = std::make_unique<UpdateHTTPSocket>();
     updatesocket->SetMaxBytes(kMaxFeedBytes);
     updatesocket->SetTimeout(kTimeoutMilliseconds);
+    updatesocket->SetDeadline(pDeadline);
     SetSocketProxy(*updatesocket, url);
     // Queued, so that what the page leads to (a message, another search) runs after the socket's
     // own handling is done.

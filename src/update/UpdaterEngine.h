@@ -55,6 +55,8 @@ public:
     // The longest appcast read, and how long a request may stall.
     static constexpr qint64 kMaxFeedBytes = 8 * 1024 * 1024;
     static constexpr int kTimeoutMilliseconds = 30000;
+    // How long a whole search may take, however slowly its page comes.
+    static constexpr int kDeadlineMilliseconds = 60000;
 
     explicit UpdaterEngine(UpdaterEngineHost* host = nullptr);
     virtual ~UpdaterEngine();
@@ -64,6 +66,8 @@ public:
     void SetHost(UpdaterEngineHost* host) { pHost = host; }
     // Ends the search under way; nothing more comes of it.
     void Close() { updatesocket.reset(); }
+    // The deadline of later searches, in milliseconds (kDeadlineMilliseconds unless set).
+    void SetDeadline(int milliseconds) { pDeadline = milliseconds; }
 
     // The entry point. The first Init ever on this account never fetches the appcast.
     virtual void Init(const QUrl& appcast, CheckMode mode);
@@ -121,4 +125,5 @@ private:
     bool pFoundUpdate = false;
     bool pFoundCurrentVersion = false;
     std::unique_ptr<UpdateHTTPSocket> updatesocket;
+    int pDeadline = kDeadlineMilliseconds;
 };

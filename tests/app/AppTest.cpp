@@ -15,6 +15,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/fields/SelectAllEditField.h"
 #include "windows/editor/TextWin.h"
+#include "windows/find/FindWin.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageListContainer.h"
 
@@ -99,6 +100,31 @@ TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
     EXPECT_EQ(Main().filesCont()->RowFile(0), book);
     EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
     EXPECT_EQ(again.Recent().Items(), QStringList { book });
+}
+
+// A whole-book search that reads a page file holding bytes XML forbids repairs it, keeps the
+// original beside it and tells the writer so, once, naming the page.
+TEST_F(AppTest, ASearchThatRepairsAPageTellsTheWriterOnce)
+{
+    const QString page = QFileInfo(book).absolutePath() + QStringLiteral("/source/100001.xml");
+    QByteArray bytes = TestSupport::ReadFile(page);
+    ASSERT_TRUE(bytes.contains("Install"));
+    bytes.replace("Install",
+        "Inst\x01"
+        "all");
+    ASSERT_TRUE(TestSupport::WriteFile(page, bytes));
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+
+    for (int run = 0; run < 2; ++run)
+        FindWin::DoFind(std::make_shared<FindHandler>(QStringLiteral("needle"), FindHandler::kEntireFolder, false),
+            *app, appPrompts);
+    const QStringList told = appPrompts.alerts.filter(QStringLiteral("held bytes that XML forbids"));
+    ASSERT_EQ(told.size(), 1) << appPrompts.alerts.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"Install\" (100001)"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(page + QStringLiteral(".orig"))) << told[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(page + QStringLiteral(".orig")));
+    EXPECT_FALSE(TestSupport::ReadFile(page).contains('\x01'));
 }
 
 TEST_F(AppTest, QuitWithTwoBooksOpenReopensTheSelectedOne)

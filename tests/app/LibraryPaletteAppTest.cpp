@@ -2,6 +2,7 @@
 // applies an item to the front page editor, a quit with it open brings it back at the next start,
 // and selecting a book loads the book's default sets.
 
+#include "../ui/DialogTestSupport.h"
 #include "TestSupport.h"
 #include "TextWinFixture.h"
 #include "model/GlossaryEntry.h"
@@ -12,11 +13,16 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/UndoableEditfield.h"
+#include "windows/library/GlossaryEditDlg.h"
 #include "windows/library/LibraryPaletteWin.h"
 
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -69,6 +75,56 @@ TEST_F(LibraryPaletteAppTest, TheWindowMenuTogglesThePaletteWhichAppliesToTheFro
     EXPECT_EQ(menus.Item(MenuCommands::kWindowShowTools, -1)->text, QStringLiteral("Show Library Palette"));
 }
 
+// Apply follows the front page editor as editors open and close; after the real editor of an item
+// closes, the list has the keys, with the edited row chosen and a new one not.
+TEST_F(LibraryPaletteAppTest, ApplyFollowsTheFrontEditorAndTheListTakesTheKeysAfterAnEditor)
+{
+    app->WritableLibrary()->PlaceholderDict.SetValue(
+        QStringLiteral("z1"), std::make_shared<GlossaryEntry>(QStringLiteral("z1"), QStringLiteral("Last")));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+    const auto rowOf
+        = [&palette](const char* key) { return int(palette.Core().Keys().indexOf(QString::fromLatin1(key))); };
+    ASSERT_GE(rowOf("z1"), 0);
+    palette.lb()->setCurrentIndex(palette.lb()->model()->index(rowOf("z1"), 0));
+    EXPECT_FALSE(palette.ApplyBtn()->isEnabled()) << "no page editor is open";
+
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&palette] { return palette.ApplyBtn()->isEnabled(); }));
+
+    // A new placeholder through its editor: no row is chosen afterwards.
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        QTest::keyClicks(dialog->KeyField(), QStringLiteral("a1"));
+        QTest::keyClicks(dialog->TextField(), QStringLiteral("First"));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+    ASSERT_GE(rowOf("a1"), 0);
+    EXPECT_TRUE(palette.lb()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(palette.ef()->toPlainText().isEmpty());
+    EXPECT_FALSE(palette.ApplyBtn()->isEnabled());
+    EXPECT_EQ(palette.focusWidget(), palette.lb());
+
+    // An edited one stays chosen, and the list has the keys again.
+    palette.lb()->setCurrentIndex(palette.lb()->model()->index(rowOf("z1"), 0));
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        dialog->TextField()->setFocus();
+        QTest::keyClicks(dialog->TextField(), QStringLiteral(" one"));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    palette.ef()->setFocus();
+    QTest::mouseClick(palette.EditBtn(), Qt::LeftButton);
+    EXPECT_EQ(palette.Core().SelectedKey(), QStringLiteral("z1"));
+    EXPECT_TRUE(palette.ApplyBtn()->isEnabled());
+    EXPECT_EQ(palette.focusWidget(), palette.lb());
+
+    CloseEditor(editor, 100003);
+    EXPECT_TRUE(QTest::qWaitFor([&palette] { return !palette.ApplyBtn()->isEnabled(); }));
+}
+
 TEST_F(LibraryPaletteAppTest, APaletteOpenAtQuitComesBackAtTheNextStart)
 {
     ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
@@ -109,6 +165,48 @@ TEST_F(LibraryPaletteAppTest, SelectingABookLoadsItsDefaultSets)
     ASSERT_NE(app->ToolsPalette, nullptr);
     EXPECT_EQ(app->ToolsPalette->Core().Keys(), QStringList { QStringLiteral("tm") });
     EXPECT_EQ(app->ToolsPalette->Core().CurrentLibraryFileName(), QStringLiteral("Terms"));
+}
+
+// Opening a book whose default placeholder set replaces the library must not cost the user the
+// placeholders of their own library file: the quit keeps that file beside the new one and says
+// so, once.
+TEST_F(LibraryPaletteAppTest, ABooksDefaultSetLeavesTheUsersLibraryFileKept)
+{
+    app->WritableLibrary()->PlaceholderDict.SetValue(
+        QStringLiteral("mine"), std::make_shared<GlossaryEntry>(QStringLiteral("mine"), QStringLiteral("My own")));
+    const QString folder = app->LibraryFolder();
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+    ASSERT_TRUE(app->QuitInited);
+    StopApp();
+    const QString mainFile = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QByteArray own = TestSupport::ReadFile(mainFile);
+    ASSERT_TRUE(own.contains("My own"));
+
+    LibraryStore team;
+    team.PlaceholderDict.SetValue(
+        QStringLiteral("team"), std::make_shared<GlossaryEntry>(QStringLiteral("team"), QStringLiteral("Team text")));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(team, LibrarySets::kPlaceholder, { QStringLiteral("team") },
+        LibrarySets::SetFilePath(
+            LibrarySets::GetSetFolder(folder, LibrarySets::kPlaceholder), QStringLiteral("Team"))));
+    const QString other = MakeBook(QStringLiteral("Other Book"));
+    QByteArray settings = TestSupport::ReadFile(other);
+    ASSERT_TRUE(settings.contains("placeholderset=\"\""));
+    settings.replace("placeholderset=\"\"", "placeholderset=\"Team\"");
+    ASSERT_TRUE(TestSupport::WriteFile(other, settings));
+
+    for (int run = 0; run < 2; ++run) {
+        appPrompts.alerts.clear();
+        StartApp({ other });
+        EXPECT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("team")));
+        EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+        ASSERT_TRUE(app->QuitInited);
+        StopApp();
+        const QStringList kept = appPrompts.alerts.filter(QStringLiteral("ZOV Placeholders (previous).xml"));
+        EXPECT_EQ(kept.size(), run == 0 ? 1 : 0) << appPrompts.alerts.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous).xml"))), own);
+    EXPECT_TRUE(TestSupport::ReadFile(mainFile).contains("Team text"));
+    StartApp();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "windows/editor/TextWinEditField.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/links/LinksWin.h"
 #include "windows/links/MacHelpLinksWin.h"
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -137,13 +139,91 @@ TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
         names.append(rows.Cell(row, 0));
     EXPECT_TRUE(names.contains(QStringLiteral("back"))) << names.join(u'|').toStdString();
 
-    // Clear All Links takes it off again, row and all.
+    // Clear All Links takes it off again; its row goes with the save.
     ASSERT_TRUE(app->RouteCommand(other, MenuCommands::kEditClearlinks, -1));
     EXPECT_EQ(other->Core().state.PageLinks->Count(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { 100002 }), 1);
+    ASSERT_TRUE(app->RouteCommand(other, MenuCommands::kFileSave, -1));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { 100002 }), 0);
 
     ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
     QTRY_VERIFY(app->AnchorsWindow() == nullptr);
+}
+
+TEST_F(LinksAppTest, APagesRowsMatchItsLinksAndAnchorsAfterEverySave)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    QWidget* field = editor->ef();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("See Setup. Keep titles."));
+    Select(editor, QStringLiteral("Setup"));
+    AnswerNextDialog(QStringLiteral("100002"));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditMakeHyperLink, -1));
+    Select(editor, QStringLiteral("titles"));
+    appPrompts.queuedTexts = { QStringLiteral("keeptitles") };
+    editor->Core().anchors.AddAnchor();
+    const auto rows = [this](const char* table) {
+        return Rows(QStringLiteral("SELECT * FROM %1 WHERE PageID = ?").arg(QLatin1String(table)), { 100001 });
+    };
+    for (int save = 1; save <= 3; ++save) {
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+        EXPECT_EQ(rows("AnchorsTable"), 1) << "save " << save;
+        EXPECT_EQ(rows("LinksTable"), 1) << "save " << save;
+        editor->ef()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral(" More."));
+        ASSERT_TRUE(editor->IsDirty());
+    }
+    // Duplicates that earlier saves stored go at the next save.
+    for (const char* sql : { "INSERT INTO AnchorsTable (PageID, Name) VALUES (100001, 'keeptitles')",
+             "INSERT INTO LinksTable (PageID, LinkText, LinkID) VALUES (100001, 'Setup', '100002')" })
+        ASSERT_TRUE(DB().SQLExecute(QString::fromLatin1(sql)));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(rows("AnchorsTable"), 1);
+    EXPECT_EQ(rows("LinksTable"), 1);
+}
+
+TEST_F(LinksAppTest, ClearedLinksKeepTheirRowsUntilThePageIsSaved)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(0, 0);
+    area.SetSelText(QStringLiteral("See Setup and Options."));
+    for (const char* text : { "Setup", "Options" }) {
+        Select(editor, QString::fromLatin1(text));
+        AnswerNextDialog(QStringLiteral("100002"));
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditMakeHyperLink, -1));
+    }
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    const auto rows = [this] { return Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { 100001 }); };
+    ASSERT_EQ(rows(), 2);
+
+    // Clear one link, clear them all: closing with Don't Save keeps the page and its rows.
+    Select(editor, QStringLiteral("Setup"));
+    QTest::mouseClick(editor->linkCont()->ClearBtn(), Qt::LeftButton);
+    EXPECT_FALSE(editor->Core().state.PageLinks->HasKey(QStringLiteral("Setup")));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditClearlinks, -1));
+    EXPECT_EQ(rows(), 2);
+    appPrompts.queuedSaveChoices = { UserPrompts::SaveChoice::DontSave };
+    CloseEditor(editor, 100001);
+    EXPECT_EQ(rows(), 2);
+
+    // Opened again, both links are whole, and nothing is reported missing.
+    appPrompts.alerts.clear();
+    editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'|').toStdString();
+    EXPECT_EQ(editor->Core().state.PageLinks->Count(), 2);
+
+    // Cleared and saved, the rows go.
+    Select(editor, QStringLiteral("Setup"));
+    QTest::mouseClick(editor->linkCont()->ClearBtn(), Qt::LeftButton);
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditClearlinks, -1));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(rows(), 0);
 }
 
 TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)

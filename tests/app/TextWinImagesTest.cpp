@@ -4,9 +4,11 @@
 
 #include "TestPrompts.h"
 #include "TextWinFixture.h"
+#include "app/AppImages.h"
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
 #include "ui/ImagesHost.h"
+#include "windows/images/ImagewinSettings.h"
 
 #include <QImage>
 
@@ -53,6 +55,14 @@ protected:
     TestPrompts prompts;
     ScriptedImages images;
 };
+
+// The open panel's filter names the kinds of file it shows, whatever its prompt says.
+TEST(AppImagesTest, TheFilterIsLabelledWithTheKindsOfFile)
+{
+    EXPECT_EQ(AppImages::FileFilter(ImagewinSettings::kImageExtensions),
+        QStringLiteral("JPEG, PNG, GIF images (*.jpg *.jpeg *.png *.gif)"));
+    EXPECT_EQ(AppImages::FileFilter({ QStringLiteral("png") }), QStringLiteral("PNG images (*.png)"));
+}
 
 } // namespace
 

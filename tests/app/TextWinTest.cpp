@@ -20,10 +20,12 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "windows/editor/MetaDataWin.h"
+#include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/PageListContainer.h"
 #include <QPushButton>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -648,6 +650,26 @@ TEST_F(TextWinTest, TheKeywordPalettesDescriptionExpandsTheApplicationsGlossary)
     QTRY_VERIFY(app->MetaWin == nullptr);
 }
 
+// Each control of the strip names what it sets when the pointer rests on it.
+TEST_F(TextWinTest, EveryControlOfTheStyleStripHasItsHelpText)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    const StyleStrip& strip = *editor->StyleCont();
+    const std::pair<const QWidget*, const char*> cases[] = {
+        { strip.StyleButton(0), "Bold text" },
+        { strip.StyleButton(1), "Italic text" },
+        { strip.StyleButton(2), "Underline text" },
+        { strip.FontPop(), "Text font" },
+        { strip.SizePop(), "Text size" },
+        { strip.ColorSwatch(), "Text color" },
+    };
+    for (const auto& [control, tip] : cases)
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(tip));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(strip.StyleButton(index)->focusPolicy(), Qt::NoFocus) << index;
+}
+
 TEST_F(TextWinTest, TheStyleStripShowsTheSelectionsLooksAndSetsThem)
 {
     TextWin* editor = OpenFromTree(100003);
@@ -794,6 +816,32 @@ TEST_F(TextWinTest, AligningFromTheStripMarksThePageChangedAndKeepsEarlierChange
     ASSERT_TRUE(editor->IsDirty());
     Q_EMIT strip.AlignPop()->activated(2);
     EXPECT_TRUE(editor->IsDirty());
+}
+
+// The popup reports a choice of the row it shows as well; that changes nothing.
+TEST_F(TextWinTest, ChoosingTheAlignmentAlreadyShownChangesNothing)
+{
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    QComboBox* align = editor->StyleCont()->AlignPop();
+    const auto choose = [align](int row) {
+        align->showPopup();
+        QAbstractItemView* list = align->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    };
+    ASSERT_FALSE(editor->IsDirty());
+    const int shown = align->currentIndex();
+    choose(shown);
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_FALSE(editor->Core().history.CanUndo());
+    EXPECT_EQ(align->currentIndex(), shown);
+
+    choose(shown == 1 ? 2 : 1);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(editor->Core().context.area.SelAlignment(), (shown == 1 ? 2 : 1) + 1);
 }
 
 TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont)

@@ -25,6 +25,8 @@ public:
         int delayMilliseconds = 0;
         // Sends the head and half the body, then nothing more.
         bool stall = false;
+        // Above 0: sends the body one byte at a time, one each this many milliseconds.
+        int dripMilliseconds = 0;
     };
 
     LocalHttpServer()
@@ -91,6 +93,20 @@ private:
         socket->write(head);
         if (response.stall) {
             socket->write(response.body.left(response.body.size() / 2));
+            return;
+        }
+        if (response.dripMilliseconds > 0) {
+            auto* drip = new QTimer(socket);
+            QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body = response.body]() mutable {
+                if (body.isEmpty()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.left(1));
+                body.remove(0, 1);
+            });
+            drip->start(response.dripMilliseconds);
             return;
         }
         socket->write(response.body);

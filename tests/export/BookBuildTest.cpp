@@ -163,6 +163,58 @@ TEST_F(BookBuildTest, TheLibraryReachesThePages)
     EXPECT_TRUE(home.contains(S("Quillory Test"))) << home.toStdString();
 }
 
+// A movie lives in the book's extras folder, not among its images: every target builds the page
+// without a missing-image line, copies the extras beside the images and leaves no embed broken. A
+// CHM project lists the extras too, since the compiler only takes the files it is given.
+TEST_F(BookBuildTest, AMovieBuildsFromTheExtrasFolderForEveryTarget)
+{
+    const QString extras = QDir(src).filePath(QStringLiteral("extras"));
+    ASSERT_TRUE(QDir().mkpath(QDir(extras).filePath(QStringLiteral("scripts"))));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(extras).filePath(QStringLiteral("My_Movie.mov")), "moov"));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(extras).filePath(QStringLiteral("scripts/open.scpt")), "script"));
+    ImageDict movies;
+    ImageRef movie;
+    movie.id = 7;
+    movie.ImageName = QStringLiteral("My_Movie.mov");
+    movie.isQTMovie = true;
+    movies.SetValue(movie.id, movie);
+    WritePage(100004, S("Watch: [[IMAGELINK]]src=My_Movie.mov; id=\"7\"[[/IMAGELINK]] now."), false, &movies);
+
+    const struct {
+        const QString& target;
+        bool bundle;
+        const char* page;
+    } cases[] = {
+        { kWebTarget, false, "html/100004.html" },
+        { kAppleTarget, true, "My Guide.help/Contents/Resources/English.lproj/html/100004.html" },
+        { kCHMTarget, false, "html/100004.htm" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        book->isAppleBundle = c.bundle;
+        const QString folder = dir.filePath(QStringLiteral("movie-") + QString::number(++n));
+        const ExportToHTMLResult result = BuildInto(c.target, folder);
+        ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString() << result.failures.join(u' ').toStdString();
+        EXPECT_FALSE(result.errorLog.join(u'\n').contains(S("My_Movie"))) << result.errorLog.join(u'\n').toStdString();
+        const QString page = QString::fromUtf8(TestSupport::ReadFile(QDir(folder).filePath(S(c.page))));
+        static const QRegularExpression embed(QStringLiteral(R"re(<embed src=\s*"(\.\./)+extras/My_Movie\.mov")re"));
+        EXPECT_TRUE(page.contains(embed)) << page.toStdString();
+        EXPECT_EQ(BuildTesting::BrokenLocalLinks(folder), QStringList());
+        QStringList copies;
+        QDirIterator it(folder, { QStringLiteral("My_Movie.mov") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            copies.append(QDir(folder).relativeFilePath(it.next()));
+        EXPECT_EQ(copies.size(), 1) << copies.join(u' ').toStdString();
+    }
+
+    const QString project
+        = QString::fromUtf8(TestSupport::ReadFile(dir.filePath(QStringLiteral("movie-3/My Guide HHP File.hhp"))));
+    EXPECT_TRUE(project.contains(S("\r\nextras/My_Movie.mov\r\nextras/scripts/open.scpt\r\n\r\n\r\n[INFOTYPES]")))
+        << project.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("movie-3/extras/scripts/open.scpt"))).isFile());
+}
+
 // A window's cache holds only the nodes its list has shown; a build without one needs them all.
 TEST_F(BookBuildTest, LoadPageTreeCachesEveryNode)
 {

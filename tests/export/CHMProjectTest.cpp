@@ -240,6 +240,26 @@ TEST_F(CHMProjectTest, AwkwardTitlesStayInTheirLinesAndFileNames)
     }
 }
 
+// The extras follow the pages under their own paths; one the code page cannot name is left out
+// and told, rather than listed under a name that would be a different, missing file.
+TEST_F(CHMProjectTest, ExtrasAreListedAfterThePagesWhenTheCodePageNamesThem)
+{
+    BookSettings book;
+    PlainBook(book, QStringLiteral("Plain"));
+    QStringList log;
+    ASSERT_TRUE(
+        CHMProject::SaveCHMProjectFile(PageFolder(), { QStringLiteral("100001.htm") }, book, FixtureLocales(), &log,
+            { QStringLiteral("extras/Caf\u00e9.mov"), QStringLiteral("extras/\u2603.mov"),
+                QStringLiteral("extras/scripts/open.scpt") }));
+    const QByteArray text = Written(QStringLiteral("Plain HHP File.hhp"));
+    EXPECT_TRUE(text.endsWith("[FILES]\r\nhtml/100001.htm\r\nextras/Caf\xE9.mov\r\nextras/scripts/open.scpt\r\n"
+                              "\r\n\r\n[INFOTYPES]"))
+        << text.toStdString();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QStringLiteral("extras/\u2603.mov"))) << log.first().toStdString();
+    EXPECT_FALSE(CHMProject::CanListFile(QStringLiteral("extras/a\nb.mov")));
+}
+
 TEST_F(CHMProjectTest, CharactersOutsideTheCodePageAreReplacedAndNoted)
 {
     struct Case {

@@ -315,6 +315,17 @@ TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
     const QString link = tmp.path() + QStringLiteral("/etc-link");
     ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), link));
     EXPECT_TRUE(ExportFolders::RefusedDestination(link).contains(QStringLiteral("system folder")));
+    // A link to a folder of the user's own is refused too, by its own name: the build would
+    // empty and fill the folder it leads to.
+    const QString own = tmp.path() + QStringLiteral("/Own");
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString ownLink = tmp.path() + QStringLiteral("/own-link");
+    ASSERT_TRUE(QFile::link(own, ownLink));
+    for (const QString& named : { ownLink, QString(ownLink + u'/') }) {
+        const QString refusal = ExportFolders::RefusedDestination(named);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("it is a link to another folder"))) << refusal.toStdString();
+    }
+    EXPECT_TRUE(ExportFolders::RefusedDestination(own).isEmpty());
 
     // A folder of another user's.
     const QString theirs = tmp.path() + QStringLiteral("/theirs");

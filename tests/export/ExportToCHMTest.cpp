@@ -62,7 +62,7 @@ QByteArray CHMFileContents(const QByteArray& entries)
     return kContentsHeader + "<UL>" + entries + "</ul>\r\n</BODY></HTML>";
 }
 
-const MSLocaleTable& FixtureLocales()
+const MSLocaleTable& CHMFixtureLocales()
 {
     static const MSLocaleTable table
         = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\rGerman\tGermany\t407\r"));
@@ -191,7 +191,7 @@ public:
         };
     }
 
-    ExportToCHMResult Build() { return ExportToCHM::ExportToCHM(params, &FixtureLocales()); }
+    ExportToCHMResult Build() { return ExportToCHM::ExportToCHM(params, &CHMFixtureLocales()); }
 
     QString Out(const QString& relative) const { return QDir(dest).filePath(relative); }
     QByteArray Read(const QString& relative) const { return TestSupport::ReadFile(Out(relative)); }

@@ -459,6 +459,40 @@ const Cause kCauses[] = {
             EXPECT_TRUE(t.output.contains(t.PageFile(100004) + S(".orig"))) << t.output.toStdString();
         },
         "100004.xml" },
+    { "page text without its RTF header",
+        [](HostileBookTest& t) {
+            QByteArray bytes = TestSupport::ReadFile(t.PageFile(100004));
+            const qsizetype open = bytes.indexOf("<![CDATA[");
+            const qsizetype close = bytes.indexOf("]]>", open);
+            ASSERT_TRUE(open >= 0 && close > open);
+            bytes.replace(open + 9, close - open - 9, "Plain words {kept} here.");
+            ASSERT_TRUE(TestSupport::WriteFile(t.PageFile(100004), bytes));
+        },
+        0, "pages written: 5", false,
+        [](HostileBookTest& t) {
+            EXPECT_TRUE(t.ReadOut(S("html/100004.html")).contains(S("Plain words {kept} here.")))
+                << t.ReadOut(S("html/100004.html")).toStdString();
+        } },
+    { "destination a link to a folder of the user's",
+        [](HostileBookTest& t) {
+            const QString theirs = t.dir.filePath(S("elsewhere"));
+            ASSERT_TRUE(QDir().mkpath(theirs));
+            ASSERT_TRUE(TestSupport::WriteFile(theirs + S("/index.html"), "the user's own"));
+            const QString link = t.dir.filePath(S("site-link"));
+            ASSERT_TRUE(QFile::link(theirs, link));
+            t.arguments = { S("--yes"), S("--dest"), link, t.settingsFile };
+        },
+        1, "it is a link to another folder" },
+    { "picture with the longest name a file may have",
+        [](HostileBookTest& t) {
+            // The extras folder is copied whole.
+            ASSERT_TRUE(QDir().mkpath(t.src + S("/extras")));
+            ASSERT_TRUE(TestSupport::WriteFile(t.src + S("/extras/") + QString(251, u'p') + S(".png"), TinyPNG()));
+        },
+        0, "pages written: 5", false,
+        [](HostileBookTest& t) {
+            EXPECT_EQ(TestSupport::ReadFile(t.Out(S("extras/") + QString(251, u'p') + S(".png"))), TinyPNG());
+        } },
 };
 
 TEST_P(HostileBookTest, IsToldAndHurtsNothing)

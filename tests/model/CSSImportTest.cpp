@@ -86,15 +86,42 @@ TEST(CSSImportTest, TakenNamesAreCountedAndKept)
     EXPECT_EQ(second.taken, 3);
 }
 
-// Names the library refuses are passed over and counted apart; the rest still comes in.
+// Names the library or the CSS editor refuses are passed over and counted apart; the rest
+// still comes in.
 TEST(CSSImportTest, RefusedNamesAreSkipped)
 {
     Library library;
     const CSSImport::Result result = CSSImport::ParseCSSText(
-        QStringLiteral("a[title=\"x\"] { color: red } .p[[x]] { color: red } .ok { color: red }"), library);
-    EXPECT_EQ(result.refused, 2);
-    EXPECT_EQ(result.imported, 1);
-    EXPECT_EQ(Described(library), QStringLiteral("ok{color=red}"));
+        QString::fromUtf8("a[title=\"x\"] { color: red } .p[[x]] { color: red } .ok { color: red } "
+                          ".a<b { color: red } x;.y { color: red } .t&amp { color: red } .q'x { color: red } "
+                          ".c\x01d { color: red } .e\x1b { color: red } .back\\slash { color: red } "
+                          ".fine-name_2 { color: red }"),
+        library);
+    EXPECT_EQ(result.refused, 9);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(Described(library), QStringLiteral("ok{color=red} fine-name_2{color=red}"));
+}
+
+// A sheet of countless short rules fills the library up to its bound and no further; the rest
+// is counted, and the import stays quick.
+TEST(CSSImportTest, ImportsStopAtTheLibrarysBound)
+{
+    QString sheet;
+    const int rules = CSSImport::kMaxDefinitions + 5000;
+    for (int i = 0; i < rules; ++i)
+        sheet += QStringLiteral(".c") + QString::number(i) + QStringLiteral("{a:b}");
+    Library library;
+    library.SetValue(QStringLiteral("mine"), std::make_shared<UserDefCSS>(QStringLiteral("mine")));
+    const CSSImport::Result result = CSSImport::ParseCSSText(sheet, library);
+    EXPECT_EQ(library.Count(), CSSImport::kMaxDefinitions);
+    EXPECT_EQ(result.imported, CSSImport::kMaxDefinitions - 1);
+    EXPECT_EQ(result.overLimit, rules - result.imported);
+    EXPECT_TRUE(library.HasKey(QStringLiteral("mine")));
+
+    // A full library takes nothing more.
+    const CSSImport::Result again = CSSImport::ParseCSSText(QStringLiteral(".late { color: red }"), library);
+    EXPECT_EQ(again.imported, 0);
+    EXPECT_EQ(again.overLimit, 1);
 }
 
 // Binary or damaged text imports what parses and never fails.

@@ -302,8 +302,34 @@ TEST(ImageRefHTML, EncodesAttributeValues)
     ref.Inline = true;
     ref.InlineAlign = S("x\"y");
     EXPECT_SAME(ref.ToHTML(ImageHTMLContext()),
-        S("<div class=\"a&quot;b\"><img id=\"1\" src=\"Tom &amp; &quot;J&quot;.png\" title=\"\" alt=\"\" "
+        S("<div class=\"a&quot;b\"><img id=\"1\" src=\"Tom%20&amp;%20%22J%22.png\" title=\"\" alt=\"\" "
           "align=\"x&quot;y\"/></div>"));
+}
+
+// The src of a picture is a URL reference to its file whatever the file's legal name holds: a
+// "%", "#" or "?" read as they stand would name another file or none.
+TEST(ImageRefHTML, SourceIsAURLOfTheFile)
+{
+    const struct {
+        const char* name;
+        const char* src;
+    } cases[] = {
+        { "100%#x?.png", "100%25%23x%3F.png" },
+        { "a b.png", "a%20b.png" },
+        { "caf\u00e9.png", "caf&#233;.png" },
+        { "sub/pic (1).png", "sub/pic%20(1).png" },
+        { "back\\slash[1]{2}|^`.png", "back%5Cslash%5B1%5D%7B2%7D%7C%5E%60.png" },
+        { "it's+ok;=@!~.png", "it&#39;s+ok;=@!~.png" },
+    };
+    for (const auto& c : cases) {
+        ImageRef ref;
+        ref.id = 2;
+        ref.ImageName = S(c.name);
+        const QString html = ref.ToHTML(ImageHTMLContext());
+        EXPECT_TRUE(html.contains(S("src=\"") + S(c.src) + u'"')) << html.toStdString();
+        ref.isQTMovie = true;
+        EXPECT_EQ(ref.ToHTML(ImageHTMLContext()), S("<embed src=\"") + S(c.src) + S("\">")) << c.name;
+    }
 }
 
 TEST(ImageRefHTML, InlineAlignment)

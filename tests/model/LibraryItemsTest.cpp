@@ -333,6 +333,35 @@ TEST(UserDefCSSTest, RuleTextAndInfo)
                        "font-family:Lucida Grande,Verdana\nmargin:4px"));
 }
 
+// Only a bare hexadecimal colour gets its "#": keywords and functions from an imported sheet
+// stay as they came.
+TEST(UserDefCSSTest, ColourValuesKeepTheirForm)
+{
+    struct Case {
+        const char* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        { "336699", "#336699" },
+        { "fff", "#fff" },
+        { "#00FF00", "#00FF00" },
+        { "red", "red" },
+        { "rgb(10, 20, 30)", "rgb(10, 20, 30)" },
+        { "rgba(0,0,0,.5)", "rgba(0,0,0,.5)" },
+        { "transparent", "transparent" },
+        { "inherit", "inherit" },
+        { "12345", "12345" },
+        { "ggg", "ggg" },
+    };
+    for (const Case& c : cases) {
+        UserDefCSS css(QStringLiteral("c"));
+        css.AddAttributeValue(QStringLiteral("background-color"), QString::fromUtf8(c.value));
+        EXPECT_EQ(css.ToString(),
+            QStringLiteral("c {\n  background-color: ") + QString::fromUtf8(c.written) + QStringLiteral(";\n}"))
+            << c.value;
+    }
+}
+
 TEST(UserDefCSSTest, ReassignedPropertyKeepsOneEntryWithTheLastValue)
 {
     UserDefCSS css(QStringLiteral("c"));

@@ -139,15 +139,29 @@ TEST_F(LibrarySetsTest, WritingAndReadingASetPerKind)
     EXPECT_FALSE(LibrarySets::WriteSetFile(library, QStringLiteral("Colours"), {}, dir.filePath(QStringLiteral("x"))));
 }
 
-// A glossary set keeps the first entry of an abbreviation, as the glossary file does.
-TEST_F(LibrarySetsTest, GlossarySetKeepsTheFirstEntry)
+// A set keeps the last entry of an abbreviation, the glossary's as every other kind's; only the
+// application's own glossary file keeps the first.
+TEST_F(LibrarySetsTest, ASetKeepsTheLastEntryOfAKey)
 {
-    const QString file = dir.filePath(QStringLiteral("Terms.xml"));
-    DictionaryItemXMLDoc doc(file, DictionaryItemXMLDoc::kGlossary);
-    ASSERT_TRUE(doc.WriteItems({ SetEntry("qy", "first"), SetEntry("QY", "second") }));
-    ASSERT_TRUE(LibrarySets::ReadSetFile(library, QStringLiteral("Glossary"), file));
-    ASSERT_EQ(library.GlossaryDict.Count(), 1);
-    EXPECT_EQ(library.GlossaryDict.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("first"));
+    const struct {
+        const char* kind;
+        const QString& type;
+        LibraryStore::EntryDict LibraryStore::*dict;
+    } cases[] = {
+        { "Glossary", DictionaryItemXMLDoc::kGlossary, &LibraryStore::GlossaryDict },
+        { "HTML Snippets", DictionaryItemXMLDoc::kHTMLSnippets, &LibraryStore::HTMLEntriesDict },
+        { "Placeholder", DictionaryItemXMLDoc::kPlaceholder, &LibraryStore::PlaceholderDict },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString file = dir.filePath(QString::fromLatin1(c.kind) + QStringLiteral(".xml"));
+        DictionaryItemXMLDoc doc(file, c.type);
+        ASSERT_TRUE(doc.WriteItems({ SetEntry("qy", "first"), SetEntry("QY", "second") }));
+        ASSERT_TRUE(LibrarySets::ReadSetFile(library, QString::fromLatin1(c.kind), file));
+        const LibraryStore::EntryDict& entries = library.*c.dict;
+        ASSERT_TRUE(entries.HasKey(QStringLiteral("qy")));
+        EXPECT_EQ(entries.Value(QStringLiteral("qy"))->FullText(), QStringLiteral("second"));
+    }
 }
 
 // A set of another kind is refused and the library stays as it was: by the kind its file names,
@@ -271,6 +285,56 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
     EXPECT_EQ(other.CSSDict.Count(), LibraryBuiltIns::CSSNames().size() + 1);
     // Kinds without a set file keep their library.
     EXPECT_TRUE(other.HTMLEntriesDict.HasKey(QStringLiteral("Aside")));
+}
+
+// Opening a book whose default set replaces a library must not cost the entries that are in no
+// set: the quit's write keeps the library file as it was beside the new one, once.
+TEST_F(LibrarySetsTest, BookSetKeepsTheUsersOwnLibraryFileAtTheWrite)
+{
+    library.PlaceholderDict.SetValue(QStringLiteral("mine"), SetEntry("mine", "my own text"));
+    library.PlaceholderDict.SetValue(QStringLiteral("other"), SetEntry("other", "more"));
+    ASSERT_TRUE(library.WriteLibraryFolder(folder).isEmpty());
+    const QString mainFile = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QByteArray original = TestSupport::ReadFile(mainFile);
+    ASSERT_TRUE(original.contains("my own text"));
+
+    BookSettings book;
+    book.PlaceholdersSet = QStringLiteral("Team");
+    LibraryStore team;
+    team.ReadLibraryFolder(QString());
+    team.PlaceholderDict.SetValue(QStringLiteral("team"), SetEntry("team", "the team text"));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(team, QStringLiteral("Placeholder"), { QStringLiteral("team") },
+        LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder"))));
+
+    const QString kept = QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous).xml"));
+    for (int run = 0; run < 2; ++run) {
+        LibraryStore opened;
+        opened.ReadLibraryFolder(folder);
+        ASSERT_EQ(LibrarySets::LoadBookSets(opened, folder, book).size(), 1);
+        EXPECT_FALSE(opened.PlaceholderDict.HasKey(QStringLiteral("mine")));
+        const QList<LibraryStore::WriteProblem> problems = opened.WriteLibraryFolder(folder);
+        EXPECT_TRUE(TestSupport::ReadFile(mainFile).contains("the team text"));
+        if (run == 0) {
+            // Told once, naming the copy.
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_EQ(problems[0].fileName, LibraryStore::kPlaceholdersFile);
+            EXPECT_TRUE(problems[0].message.contains(QStringLiteral("ZOV Placeholders (previous).xml")))
+                << problems[0].message.toStdString();
+            EXPECT_EQ(TestSupport::ReadFile(kept), original);
+        } else {
+            // The next run's library file already holds the set: nothing more to keep or say.
+            EXPECT_TRUE(problems.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous 2).xml"))));
+        }
+    }
+
+    // Without a set, the write of a changed library replaces the file as before, with nothing kept.
+    QFile::remove(kept);
+    LibraryStore plain;
+    plain.ReadLibraryFolder(folder);
+    plain.PlaceholderDict.SetValue(QStringLiteral("new"), SetEntry("new", "added"));
+    EXPECT_TRUE(plain.WriteLibraryFolder(folder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 } // namespace

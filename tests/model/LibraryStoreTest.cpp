@@ -8,6 +8,7 @@
 #include "model/StyleDef.h"
 #include "model/UserDefCSS.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 
 #include "TestSupport.h"
 
@@ -26,7 +27,7 @@ constexpr int kBuiltInPlaceholders = 8;
 constexpr int kBuiltInCSS = 12;
 constexpr int kBuiltInSnippets = 6;
 
-std::shared_ptr<GlossaryEntry> Entry(const char* key, const char* text)
+std::shared_ptr<GlossaryEntry> StoreEntry(const char* key, const char* text)
 {
     return std::make_shared<GlossaryEntry>(QString::fromUtf8(key), QString::fromUtf8(text));
 }
@@ -71,9 +72,9 @@ protected:
 
 TEST_F(LibraryStoreTest, ReadsEveryKindFromTheFolder)
 {
-    Write(LibraryStore::kGlossaryFile, DictionaryItemXMLDoc::kGlossary, { Entry("qy", "Quillory Help") });
+    Write(LibraryStore::kGlossaryFile, DictionaryItemXMLDoc::kGlossary, { StoreEntry("qy", "Quillory Help") });
     Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder,
-        { Entry("Product", "Quillory"), Entry("Version", "1.0"), Entry("product", "Later wins") });
+        { StoreEntry("Product", "Quillory"), StoreEntry("Version", "1.0"), StoreEntry("product", "Later wins") });
     Write(LibraryStore::kCSSDefinitionsFile, DictionaryItemXMLDoc::kCSSDefinitions,
         { Definition("note", "red"), Definition("tip", "green") });
     Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle,
@@ -165,7 +166,7 @@ TEST_F(LibraryStoreTest, LegacyQuickStylesFile)
 TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
 {
     ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile), "<root><item>"));
-    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { Entry("Product", "Quillory") });
+    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { StoreEntry("Product", "Quillory") });
     Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Heading", 18) });
 
     store.ReadLibraryFolder(folder);
@@ -181,13 +182,13 @@ TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
 // What was read comes back at the next start; "Default style" is made anew, never stored.
 TEST_F(LibraryStoreTest, WritingTheFolderGivesBackWhatWasRead)
 {
-    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { Entry("Product", "Quillory") });
+    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { StoreEntry("Product", "Quillory") });
     Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Heading", 18) });
     store.ReadLibraryFolder(folder);
-    store.PlaceholderDict.SetValue(QStringLiteral("Version"), Entry("Version", "5.0"));
+    store.PlaceholderDict.SetValue(QStringLiteral("Version"), StoreEntry("Version", "5.0"));
     store.CSSDict.SetValue(QStringLiteral("note"), Definition("note", "red"));
-    store.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
-    store.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside></aside>"));
+    store.GlossaryDict.SetValue(QStringLiteral("qy"), StoreEntry("qy", "Quillory"));
+    store.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), StoreEntry("Aside", "<aside></aside>"));
 
     EXPECT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
 
@@ -223,7 +224,7 @@ TEST_F(LibraryStoreTest, AnUnreadableFileIsKeptWhenTheFolderIsWritten)
     store.ReadLibraryFolder(folder);
     ASSERT_EQ(store.Problems().size(), 2);
     // The user adds a placeholder; the glossary stays empty.
-    store.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
+    store.PlaceholderDict.SetValue(QStringLiteral("Product"), StoreEntry("Product", "Quillory"));
 
     const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
 
@@ -241,6 +242,41 @@ TEST_F(LibraryStoreTest, AnUnreadableFileIsKeptWhenTheFolderIsWritten)
     LibraryStore next;
     next.ReadPlaceholdersFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile));
     EXPECT_EQ(next.PlaceholderDict.Count(), 1 + kBuiltInPlaceholders);
+}
+
+// A library too large for its reader to take back at the next start is not written: the file
+// as it was stays, and the writer is told.
+TEST_F(LibraryStoreTest, ALibraryTheReaderWouldRefuseIsNotWritten)
+{
+    const QString file = QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile);
+    store.ReadLibraryFolder(folder);
+    store.CSSDict.SetValue(QStringLiteral("mine"), Definition("mine", "336699"));
+    ASSERT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
+    const QByteArray before = TestSupport::ReadFile(file);
+
+    auto huge = std::make_shared<UserDefCSS>(QStringLiteral("huge"));
+    huge->AddAttributeValue(QStringLiteral("content"), QString(int(RegularFiles::kMaxLibraryFileBytes), u'x'));
+    store.CSSDict.SetValue(QStringLiteral("huge"), huge);
+    const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].fileName, LibraryStore::kCSSDefinitionsFile);
+    EXPECT_TRUE(problems[0].message.contains(QStringLiteral("would be larger than 64 MB")))
+        << problems[0].message.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(file), before);
+}
+
+// What XML 1.0 cannot hold never reaches a library file: the file parses with any reader.
+TEST_F(LibraryStoreTest, ControlCharactersAreNotWrittenIntoTheCSSLibrary)
+{
+    store.ReadLibraryFolder(folder);
+    auto odd = std::make_shared<UserDefCSS>(QStringLiteral("odd\x01name"));
+    odd->AddAttributeValue(QStringLiteral("co\x1blor"), QStringLiteral("re") + QChar(0x07) + u'd');
+    store.CSSDict.SetValue(odd->KeyName(), odd);
+    ASSERT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
+    const QByteArray bytes = TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile));
+    EXPECT_FALSE(bytes.contains("&#")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<Name>oddname</Name>"));
+    EXPECT_TRUE(bytes.contains("<Value>red</Value>"));
 }
 
 // A first start, or one whose folder is gone, still has every built-in item.
@@ -279,10 +315,10 @@ TEST_F(LibraryStoreTest, ReaderRulesPerKind)
         SCOPED_TRACE(c.kind);
         const QString file = QDir(folder).filePath(QStringLiteral("set.xml"));
         Write(QStringLiteral("set.xml"), QString::fromUtf8(c.kind),
-            { Entry("Key", "first"), Entry("Other", "x"), Entry("KEY", "second") });
+            { StoreEntry("Key", "first"), StoreEntry("Other", "x"), StoreEntry("KEY", "second") });
         LibraryStore fresh;
         auto& dictionary = fresh.*c.dictionary;
-        dictionary.SetValue(QStringLiteral("Old"), Entry("Old", "gone"));
+        dictionary.SetValue(QStringLiteral("Old"), StoreEntry("Old", "gone"));
 
         EXPECT_TRUE((fresh.*c.read)(file));
 
@@ -302,7 +338,7 @@ TEST_F(LibraryStoreTest, ReaderRulesPerKind)
 TEST_F(LibraryStoreTest, BuiltInPlaceholdersOverTheFile)
 {
     Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder,
-        { Entry("ZOV-Next-Page-Link", "a text"), Entry("Product", "Quillory") });
+        { StoreEntry("ZOV-Next-Page-Link", "a text"), StoreEntry("Product", "Quillory") });
 
     store.ReadLibraryFolder(folder);
 
@@ -359,7 +395,7 @@ TEST_F(LibraryStoreTest, BuiltInSnippets)
         EXPECT_TRUE(LibraryBuiltIns::IsBuiltInCSSName(match.next().captured(1)));
 
     // A user's edit stays; a restore brings the built-in text back.
-    store.HTMLEntriesDict.SetValue(QStringLiteral("span"), Entry("Span", "mine"));
+    store.HTMLEntriesDict.SetValue(QStringLiteral("span"), StoreEntry("Span", "mine"));
     store.AddDefaultHTMLSnippets();
     EXPECT_EQ(text("Span"), QStringLiteral("mine"));
     EXPECT_TRUE(store.LoadDefaultHTMLSnippet(QStringLiteral("span")));

@@ -143,6 +143,34 @@ TEST(PageFiles, PageRTFFromDocDecodesReferences)
     EXPECT_TRUE(PageFiles::PageRTFFromDoc(&empty).isEmpty());
 }
 
+// A page whose stored text lacks the RTF header is converted from its plain text, never from
+// nothing; a page with its header, or a new page, is as it was.
+TEST(PageFiles, PageRTFToConvertReadsHeaderlessTextAsPlainText)
+{
+    struct Case {
+        const char* xml;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "<root><![CDATA[Just words.]]></root>",
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 Just words.}") },
+        { "<root><![CDATA[a {b} c\\d\r\nnext\rlast\n]]></root>",
+            QStringLiteral(
+                "{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 a \\{b\\} c\\\\d\\par next\\par last\\par }") },
+        { "<root><![CDATA[caf\xC3\xA9 \xE2\x82\xAC]]></root>",
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 caf\\u233  \\u8364 }") },
+        { "<root><![CDATA[ {\\rtf1\\ansi kept}]]></root>", QStringLiteral(" {\\rtf1\\ansi kept}") },
+        { "<root><rtfData/></root>", QStringLiteral("{\\rtf1\\ansi }") },
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.xml)) << c.xml;
+        EXPECT_EQ(PageFiles::PageRTFToConvert(&doc), c.expected) << c.xml;
+    }
+    EXPECT_EQ(PageFiles::PlainTextAsRTF(QString(QChar(0xFFFD))),
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 \\u-3 }"));
+}
+
 TEST_F(PageFilesTest, GetPageRootAttribute)
 {
     const QString file = Page(QStringLiteral("5.xml"),

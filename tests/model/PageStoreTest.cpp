@@ -344,12 +344,12 @@ TEST_F(PageStoreTest, RowsSkippedOnReadAndDuplicatesCollapse)
     EXPECT_EQ(page.PageLinks->Value(QStringLiteral("dup")).LinkID, QStringLiteral("2"));
     EXPECT_EQ(page.PageAnchors->Keys(), QStringList({ QStringLiteral("a") }));
 
-    // The nameless anchor row and the linkless link row go at the next save.
+    // The nameless anchor row, the linkless link row and the duplicate go at the next save.
     Detect({ QStringLiteral("dup") });
     PageStore::SavePageLinks(page, hooks);
     PageStore::SavePageAnchors(page);
     EXPECT_EQ(page.SaveErrors, QString());
-    EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("dup"), QStringLiteral("dup") }));
+    EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("dup") }));
     EXPECT_EQ(AnchorNames(), QStringList({ QStringLiteral("a") }));
     EXPECT_EQ(LinkTexts(100002), QStringList({ QStringLiteral("other") }));
 }

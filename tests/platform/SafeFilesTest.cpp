@@ -89,6 +89,32 @@ TEST_P(AtomicWriteTest, CopyReplacesWholeOrKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("picture.png") });
 }
 
+// Every name the file system allows can be written and copied atomically, the longest ones
+// included, whose temporary name must not pass the 255 bytes a name may have.
+TEST_P(AtomicWriteTest, TheLongestNamesAreWrittenToo)
+{
+    QTemporaryDir dir;
+    const QString names[] = {
+        QString(251, u'a') + S(".png"),
+        // Two bytes a letter, cut only between letters.
+        QString(125, QChar(0x00E9)) + S(".png"),
+        // Four bytes a letter: a pair of UTF-16 units is never split.
+        QString(239, u'x') + QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600") + S(".png"),
+    };
+    for (const QString& name : names) {
+        ASSERT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(SafeFiles::AtomicWrite(file, "bytes", GetParam())) << name.size();
+        EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("bytes"));
+        QByteArray picture("picture");
+        QBuffer source(&picture);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(SafeFiles::AtomicCopy(source, file, GetParam()));
+        EXPECT_EQ(TestSupport::ReadFile(file), picture);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file is left";
+}
+
 } // namespace
 
 namespace {

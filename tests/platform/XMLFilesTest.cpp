@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 namespace {
@@ -104,6 +106,45 @@ TEST_F(XMLFilesTest, WriteXMLRoundTripsThroughTheModel)
     pugi::xml_document back;
     ASSERT_TRUE(back.load_file(file.toUtf8().constData()));
     EXPECT_STREQ(back.child("root").attribute("title").value(), "A & B <\"quoted\">");
+}
+
+} // namespace
+
+namespace {
+
+qint64 BuiltSize(const pugi::xml_node& node)
+{
+    qint64 count = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        ++count;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        count += 1 + BuiltSize(child);
+    return count;
+}
+
+// The count a reader checks before it parses is never below what the parser builds, and stays
+// close to it, so that a bound on it is a bound on the tree.
+TEST(XMLBounds, TreeSizeIsAtLeastWhatTheParserBuilds)
+{
+    const char* cases[] = {
+        "<a/>",
+        "<root><a/><b/>text<c>more</c></root>",
+        "<root a=\"1\" b='2' c=\"x=y>z\"><i k='a\"=b'/></root>",
+        "<?xml version=\"1.0\"?><!-- <a/><b/> --><root><![CDATA[<a/><b x=1/>]]>tail</root>",
+        "<root>\n  <page page=\"1\">\n    <section section=\"2\"><![CDATA[x]]></section>\n  </page>\n</root>\n",
+        "<r><?pi <a/> ?>&amp;&lt;<e/></r>",
+    };
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+    for (const char* text : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text, options)) << text;
+        const qint64 built = BuiltSize(doc);
+        const qint64 counted = XMLBounds::TreeSize(text, std::strlen(text));
+        EXPECT_GE(counted, built) << text;
+        EXPECT_LE(counted, 3 * built + 3) << text;
+    }
+    EXPECT_EQ(XMLBounds::TreeSize("", 0), 0);
+    EXPECT_EQ(XMLBounds::TreeSize("<a b=\"never closed", 18), 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the report, a rebuild afterwards, and hostile language files.
 
 #include "BuildFixture.h"
+#include "PeakMemory.h"
 
 #include "export/BookBuild.h"
 #include "export/ExportFolders.h"
@@ -223,6 +224,30 @@ TEST_F(TranslationApplierTest, HostileLanguageFilesTouchNothingOutside)
     }
     EXPECT_FALSE(QFileInfo::exists(Out(S("x"))));
     EXPECT_TRUE(TestSupport::ReadFile(Out(S("English/My Guide/html/100004.html"))).contains("<!--str-1-->"));
+}
+
+// A language file within the byte bound whose elements would make a tree many times its size is
+// refused before it is parsed, with a message naming it.
+TEST_F(TranslationApplierTest, ALanguageFileOfCountlessElementsIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    QByteArray many = "<?xml version=\"1.0\"?><root><data>";
+    many.reserve(21'000'000);
+    for (int i = 0; i < 5'000'000; ++i)
+        many.append("<a/>");
+    many.append("</data></root>");
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), many));
+    many = {};
+
+    ASSERT_TRUE(PeakMemory::Reset());
+    const qint64 before = PeakMemory::MiB();
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_LT(PeakMemory::MiB() - before, 150) << "the file's bytes, not a tree of its elements";
+    EXPECT_TRUE(result.errors.contains(S("The language file French.zolf holds more elements than any book's "
+                                         "translation needs, so it was not read. Translating all its files was "
+                                         "aborted.")))
+        << result.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(report.startsWith(S("Translation Errors\n")));
 }
 
 TEST_F(TranslationApplierTest, RunStopsAreTold)

@@ -125,6 +125,34 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
     EXPECT_FALSE(misc.contains(S("NavHome")));
 }
 
+// Control characters that the page's RTF spells as "\u7?" never reach the file raw, so a
+// translator's tool can read it; and a page whose file held bytes XML forbids is repaired, and
+// the writer is told where its original was kept.
+TEST_F(TranslationFileTest, TheFileIsXMLWhateverThePagesHold)
+{
+    WritePage(100003,
+        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}"
+          "\\uc0 \\f0\\cf0\\fs24 [[str-1]]bell\\u7?ring\\u27?esc\\u1?end[[/str-1]] text}"),
+        true);
+    QByteArray damaged = TestSupport::ReadFile(PageFile(100001));
+    damaged.replace("Read on.", "Read\x01 on.");
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100001), damaged));
+
+    EXPECT_EQ(TranslationFile::SaveTranslationFile(params), file);
+    QString messages;
+    EXPECT_TRUE(BuildTesting::XMLLintAccepts(file, true, &messages)) << messages.toStdString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.toStdString().c_str()));
+    // With "\uc0" the "?" after each is text of its own.
+    EXPECT_EQ(Sections(doc, "100003").value(S("1")), S("bell?ring?esc?end"));
+
+    EXPECT_EQ(ui.alerts, QStringList { TranslationFile::kComplete });
+    ASSERT_EQ(modelPrompts.alerts.size(), 1) << modelPrompts.alerts.join(u'\n').toStdString();
+    const QString told = modelPrompts.alerts[0];
+    EXPECT_TRUE(told.contains(S("(100001) held bytes that XML forbids"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(PageFile(100001) + S(".orig"))) << told.toStdString();
+}
+
 TEST_F(TranslationFileTest, CHMContentsAreEncoded)
 {
     book->Target(S("CHM (Windows HTML Viewer)"));

@@ -64,6 +64,14 @@ TEST(AskerRules, TestURL)
         { "mailto:someone.example.org", false },
         { "http:example.com", false }, // "http" without "//" and no "/"
         { "", false },
+        // A completed scheme typed again, whole or after its first letter.
+        { "http://ttps://example.org/x", false },
+        { "http://ttp://example.org/x", false },
+        { "HTTP://HTTPS://example.org/x", false },
+        { "mailto:ailto:me@example.org", false },
+        { "ftp://tp://files.example.org", false },
+        { "http://ttpbin.org/get", true },
+        { "https://ttps.example.org/x", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,6 +9,8 @@
 #include "platform/Preferences.h"
 #include "update/UpdaterEngine.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace UpdateTestSupport;
@@ -229,6 +231,25 @@ TEST_F(EngineSearch, AManualSearchTellsOfAFailedRequest)
 
     engine.Init(server.Url(QStringLiteral("/gone.xml")), UpdaterEngine::CheckMode::Manual);
     ASSERT_TRUE(WaitFor([&] { return !host.prompts.alerts.isEmpty(); }));
+    EXPECT_EQ(host.prompts.alerts.first(), UpdaterEngine::kFailedToFindUpdate());
+    EXPECT_TRUE(host.offers.isEmpty());
+}
+
+// A feed that sends a byte now and then never stalls: the search still ends at its deadline and
+// the writer hears that it failed.
+TEST_F(EngineSearch, ASlowFeedEndsAtTheDeadline)
+{
+    UpdaterEngine::SetSecondLaunchFlag(true);
+    LocalHttpServer::Response slow;
+    slow.body = Feed(Item("6.0"));
+    slow.dripMilliseconds = 20;
+    server.Serve(QStringLiteral("/slow.xml"), slow);
+    engine.SetDeadline(400);
+    QElapsedTimer clock;
+    clock.start();
+    engine.Init(server.Url(QStringLiteral("/slow.xml")), UpdaterEngine::CheckMode::Manual);
+    ASSERT_TRUE(WaitFor([&] { return !host.prompts.alerts.isEmpty(); }));
+    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(host.prompts.alerts.first(), UpdaterEngine::kFailedToFindUpdate());
     EXPECT_TRUE(host.offers.isEmpty());
 }

@@ -56,6 +56,7 @@ QString FontPopupMenu::SystemFont() { return QFontDatabase::systemFont(QFontData
 void FontPopupMenu::init(const QString& name, const QStringList& documentFonts, bool withDocumentFonts)
 {
     Ignore = true;
+    pStoredFont = false;
     const Fill fill = Rows(name, documentFonts, FontFamilies::Installed(), withDocumentFonts, SystemFont());
     DefaultFont = fill.defaultFont;
     clear();
@@ -79,6 +80,31 @@ void FontPopupMenu::SetFont(const QString& name)
     const int row = FindRow(RowTexts(), name.isEmpty() ? SystemFont() : name);
     if (row >= 0)
         setCurrentIndex(row);
+}
+
+void FontPopupMenu::ShowStoredFont(const QString& name, const QString& note)
+{
+    Ignore = true;
+    if (pStoredFont) {
+        setItemText(0, name);
+    } else {
+        insertItem(0, name);
+        pStoredFont = true;
+    }
+    QFont look = font();
+    look.setItalic(true);
+    setItemData(0, look, Qt::FontRole);
+    setItemData(0, note, Qt::ToolTipRole);
+    setCurrentIndex(0);
+    Ignore = false;
+}
+
+void FontPopupMenu::DropStoredFont()
+{
+    if (!pStoredFont)
+        return;
+    removeItem(0);
+    pStoredFont = false;
 }
 
 QStringList FontPopupMenu::RowTexts() const

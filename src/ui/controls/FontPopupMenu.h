@@ -34,8 +34,18 @@ public:
     void init(const QString& name, const QStringList& documentFonts, bool withDocumentFonts);
     // Selects the first row holding the name; does nothing while Ignore is set.
     void SetFont(const QString& name);
+    // A stored font that no row holds (one not installed here) on a row of its own on top, in
+    // italics with the note as its tip, selected; while that row is there, it takes the name.
+    // So a text or a style keeps its font unless the writer picks another.
+    void ShowStoredFont(const QString& name, const QString& note);
+    bool HasStoredFont() const { return pStoredFont; }
+    // Takes the row of the stored font away.
+    void DropStoredFont();
     QStringList RowTexts() const;
 
     QString DefaultFont;
     bool Ignore = false;
+
+private:
+    bool pStoredFont = false;
 };

@@ -41,6 +41,24 @@ void SizePopupMenu::init(qint32 size, const QString& list)
     ignore = false;
 }
 
+void SizePopupMenu::ShowStoredSize(qint32 size)
+{
+    if (size <= 0)
+        return;
+    int at = count();
+    for (int row = count() - 1; row >= 0; --row) {
+        const double listed = Utilities::Val(itemText(row));
+        if (listed == double(size))
+            return;
+        if (listed > double(size))
+            at = row;
+    }
+    ignore = true;
+    insertItem(at, QString::number(size));
+    setCurrentIndex(at);
+    ignore = false;
+}
+
 void SizePopupMenu::SetSize(qint32 size)
 {
     QStringList rows;

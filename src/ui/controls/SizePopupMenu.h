@@ -28,6 +28,9 @@ public:
 
     void init(qint32 size, const QString& list);
     void SetSize(qint32 size);
+    // A stored size that no row lists gets a row of its own among the others, selected, so that
+    // a style keeps its size unless the writer picks another.
+    void ShowStoredSize(qint32 size);
 
     bool ignore = false;
     qint32 pDefaultSize = 0;

@@ -5,9 +5,20 @@
 
 #include <QString>
 
+#include <optional>
+
+// A scheme the address field completed ("http://", "mailto:", "ftp://") followed by the scheme
+// the writer went on to type, whole or after the letter that was completed: "http://ttps://x",
+// "mailto:mailto:x". The first length characters are to become scheme, the writer's own once.
+struct RepeatedScheme {
+    int length = 0;
+    QString scheme;
+};
+std::optional<RepeatedScheme> FindRepeatedScheme(const QString& text);
+
 // Whether the text looks like an address: it holds ":" and "." and then either begins with
 // "http" and holds "//", begins with "mailto" and holds "@", or holds a "/". The beginnings
-// ignore letter case.
+// ignore letter case. A repeated scheme (FindRepeatedScheme) never passes.
 bool TestURL(const QString& text);
 
 // Whether the name is one plain path component: not empty, not "." or "..", no "/" and no NUL.

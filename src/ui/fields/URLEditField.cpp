@@ -2,6 +2,7 @@
 
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
+#include "ui/dialogs/AskerRules.h"
 #include "ui/fields/KeyCodes.h"
 
 #include <QFocusEvent>
@@ -80,6 +81,25 @@ void URLEditField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    CollapseRepeatedScheme();
+}
+
+void URLEditField::insertFromMimeData(const QMimeData* source)
+{
+    QPlainTextEdit::insertFromMimeData(source);
+    CollapseRepeatedScheme();
+}
+
+void URLEditField::CollapseRepeatedScheme()
+{
+    const std::optional<RepeatedScheme> repeated = FindRepeatedScheme(text());
+    if (!repeated)
+        return;
+    // One edit of the document, so the caret keeps its place after the scheme.
+    QTextCursor cursor(document());
+    cursor.setPosition(0);
+    cursor.setPosition(repeated->length, QTextCursor::KeepAnchor);
+    cursor.insertText(repeated->scheme);
 }
 
 void URLEditField::focusInEvent(QFocusEvent* event)

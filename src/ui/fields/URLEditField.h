@@ -4,7 +4,8 @@
 // anywhere. Every key goes to the holder first (OnKeyDown); the first key typed into the empty
 // field, h, m or f in either case, puts in "http://", "mailto:" or "ftp://" in its place. It
 // selects its whole text when it gets the focus, leaves Tab to move the focus, and serves the
-// Edit commands itself while it has the focus. Pasted line breaks stay in the text.
+// Edit commands itself while it has the focus. Pasted line breaks stay in the text. A writer who
+// goes on to type the scheme that was completed ("http://" then "ttps://") gets it once.
 
 #include "ui/CommandRouter.h"
 
@@ -36,8 +37,12 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // Puts the writer's scheme once in place of a completed scheme they typed again.
+    void CollapseRepeatedScheme();
+
     // The holder's answer, then the scheme completion: true when the key is used up.
     bool KeyDown(const QString& key);
 

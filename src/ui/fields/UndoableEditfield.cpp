@@ -1,5 +1,6 @@
 #include "ui/fields/UndoableEditfield.h"
 
+#include "ui/LineSpelling.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 
 #include <algorithm>
 #include <utility>
@@ -35,6 +37,11 @@ UndoableEditfield::UndoableEditfield(QWidget* parent)
     pHandlers.Bind(MenuCommands::kEditCopy, [this] { return EditCopy(); });
     pHandlers.Bind(MenuCommands::kEditPaste, [this] { return EditPaste(); });
     pHandlers.Bind(MenuCommands::kEditClear, [this] { return EditClear(); });
+    // Every field selects all, also in a dialog without menus.
+    pHandlers.Bind(MenuCommands::kEditSelectAll, [this] {
+        selectAll();
+        return true;
+    });
 }
 
 void UndoableEditfield::FieldModified(const QString& actionName)
@@ -70,6 +77,7 @@ void UndoableEditfield::EnableMenuItems(MenuState& state)
     // Reading another program's clipboard at every refresh could stall the keyboard; an empty
     // paste changes nothing.
     state.Enable(MenuCommands::kEditPaste, !isReadOnly());
+    state.Enable(MenuCommands::kEditSelectAll, true);
     if (OnEnableMenuItems)
         OnEnableMenuItems(state);
 }
@@ -316,6 +324,21 @@ void UndoableEditfield::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void UndoableEditfield::CheckSpelling()
+{
+    if (pSpelling == nullptr)
+        pSpelling = new LineSpelling(this);
+}
+
+void UndoableEditfield::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (pSpelling != nullptr) {
+        QPainter painter(this);
+        pSpelling->Paint(painter, cursorRect());
+    }
 }
 
 void UndoableEditfield::dropEvent(QDropEvent* event)

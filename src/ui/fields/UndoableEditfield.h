@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+class LineSpelling;
+
 class UndoableEditfield : public QLineEdit, public CommandTarget, public UndoableItem, public StyledTextArea {
     Q_OBJECT
 public:
@@ -67,6 +69,11 @@ public:
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
 
+    // Marks the misspelt words of the text from now on (the desktop's dictionary).
+    void CheckSpelling();
+    // The marks; null while the field does not check its spelling.
+    LineSpelling* Spelling() const { return pSpelling; }
+
     // A one-line field's whole styled text is its text.
     std::optional<QString> RTFData() const override { return text(); }
     void SetRTFData(const QString& rtf) override { setText(rtf); }
@@ -97,6 +104,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // Subclasses bind their own commands here too.
     MenuHandlerTable pHandlers;
@@ -126,4 +134,5 @@ private:
     UndoLists pLists;
     Ticks::Source pTicks = Ticks::SystemTicks;
     bool pCommandHeld = false;
+    LineSpelling* pSpelling = nullptr;
 };

@@ -78,8 +78,6 @@ public:
 struct EditorHooks {
     // Whether the book holds a page of that id; unset, no link target is checked.
     std::function<bool(qint32 pageId)> pageExists;
-    // Drops a link's database row (the link's record has already left PageLinks).
-    std::function<void(const LinkRef& link)> deleteLinkRow;
     // The selected book's folders, where image tags find their files; unset, no file is looked for.
     std::function<BookFolderState()> imageFolders;
     // Offers to move an image or movie file of the page to the Trash.

@@ -61,16 +61,3 @@ bool EditorLinkTargets::PageExists(qint32 pageId) const
         return true;
     return GetRefFromID(pageId) != nullptr;
 }
-
-void EditorLinkTargets::DeleteLinkRow(qint32 pageId, const LinkRef& link) const
-{
-    Database* db = ConnectedDB(pBook.get());
-    if (db == nullptr || pageId == 0)
-        return;
-    // A failed delete is not reported: the row goes at the next save of the page's links.
-    if (link.id != 0)
-        db->SQLExecute(QStringLiteral("DELETE FROM LinksTable WHERE id = ?"), { link.id });
-    else
-        db->SQLExecute(
-            QStringLiteral("DELETE FROM LinksTable WHERE PageID = ? AND LinkText = ?"), { pageId, link.LinkText });
-}

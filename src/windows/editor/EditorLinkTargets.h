@@ -28,8 +28,6 @@ public:
     // Whether the book holds the page; true while no page tree is loaded, since nothing can be
     // checked then.
     bool PageExists(qint32 pageId) const;
-    // Deletes the link's row: by its id, or for a record never saved by page and link text.
-    void DeleteLinkRow(qint32 pageId, const LinkRef& link) const;
 
 private:
     ModelContext* pModel;

@@ -112,9 +112,11 @@ void EditorTranslationTags::RemoveTranslationTag()
 void EditorTranslationTags::ApplyAutoTranslationTags(bool clear)
 {
     EditorTextArea& area = pContext.area;
+    const QString before = area.RTFData();
+    const QString beforeText = area.Text();
     {
         const IgnoreScope ignore(pContext.state);
-        area.SetRTFData(Globals::ZOVConvertTranslationTags(area.RTFData(), true));
+        area.SetRTFData(Globals::ZOVConvertTranslationTags(before, true));
         if (clear) {
             LastTranslationID = 0;
         } else {
@@ -123,6 +125,11 @@ void EditorTranslationTags::ApplyAutoTranslationTags(bool clear)
             area.SetRTFData(parser.TaggedData());
             LastTranslationID = parser.lastTranslationID;
         }
+    }
+    // The page's text was replaced: like any edit it can be undone and must be saved.
+    if (area.Text() != beforeText) {
+        pHistory.FieldModified(clear ? QStringLiteral("Clear All Tags") : QStringLiteral("Auto-Generate Tags"), before);
+        pContext.SetDirty(true);
     }
     ParseFieldForTranslationTags();
     pSections.ParseFieldForZOVTags(false);

@@ -15,11 +15,13 @@ void EditorUndoHistory::Append(QList<EditorUndoEntry>& list, EditorUndoEntry ent
     list.append(std::move(entry));
 }
 
-void EditorUndoHistory::FieldModified(const QString& actionName)
+void EditorUndoHistory::FieldModified(const QString& actionName) { FieldModified(actionName, pArea.RTFData()); }
+
+void EditorUndoHistory::FieldModified(const QString& actionName, const QString& rtfBefore)
 {
     pType = actionName;
     pRedos.clear();
-    Append(pUndos, EditorUndoEntry { actionName, pArea.RTFData(), std::nullopt });
+    Append(pUndos, EditorUndoEntry { actionName, rtfBefore, std::nullopt });
 }
 
 void EditorUndoHistory::ApplyLinkUndo(const LinkRef& link)

@@ -45,6 +45,8 @@ public:
 
     // Records the text as it stands under the action's name and empties the redo list.
     void FieldModified(const QString& actionName);
+    // Records the text as it stood before an action that has already changed it.
+    void FieldModified(const QString& actionName, const QString& rtfBefore);
     // Records "Add Link" right after the link was made.
     void ApplyLinkUndo(const LinkRef& link);
     // After a page is loaded: the load cannot be undone.

@@ -298,8 +298,7 @@ void LinkCommands::DropReplacedLink(const QString& linkText)
     EditorTextArea& area = pContext.area;
     const int start = area.SelStart();
     const int length = area.SelLength();
-    const LinkRef old = links->Value(linkText);
-    pLinks.ClearLinkReferences(&old, linkText);
+    pLinks.ClearLinkReferences(linkText);
     pContext.SetDirty(true);
     ClearExistingLinkTextStyle(linkText);
     const IgnoreScope ignore(pContext.state);
@@ -362,7 +361,7 @@ void LinkCommands::ClearLinkStyles()
             area.SetSelUnderline(false);
             area.SetSelFont(state.BaseFont);
             area.SetSelSize(state.BaseSize);
-            pLinks.ClearLinkReferences(&run, area.SelText());
+            pLinks.ClearLinkReferences(area.SelText());
         }
         area.Select(start, length);
     }

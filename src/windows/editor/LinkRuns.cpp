@@ -2,6 +2,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 
 bool LinkRuns::IsLinkRun(const StyledTextFormat::CharStyle& style)
 {
@@ -69,9 +70,9 @@ std::optional<LinkRef> LinkRuns::ParseFieldForLinks(int position)
         link.TextLen = segment.length;
         link.LinkText = segment.text;
         const bool pageLink = link.WebURL.isEmpty() && !link.isAHVLink && link.ExternalBook.isEmpty();
-        if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(link.LinkID.toInt())) {
+        if (pageLink && pContext.hooks.pageExists && !pContext.hooks.pageExists(Utilities::IntegerVal(link.LinkID))) {
             state.badLinks.append(Globals::Enquote(segment.text));
-            ClearLinkReferences(&link, segment.text);
+            ClearLinkReferences(segment.text);
         } else {
             *entry = link;
         }
@@ -149,14 +150,11 @@ bool LinkRuns::isAHVLink()
     return true;
 }
 
-void LinkRuns::ClearLinkReferences(const LinkRef* record, const QString& linkText)
+void LinkRuns::ClearLinkReferences(const QString& linkText)
 {
     auto& links = pContext.state.PageLinks;
-    if (!links || !links->HasKey(linkText))
-        return;
-    links->Remove(linkText);
-    if (record && pContext.hooks.deleteLinkRow)
-        pContext.hooks.deleteLinkRow(*record);
+    if (links)
+        links->Remove(linkText);
 }
 
 void LinkRuns::HandleLinkDelete()
@@ -183,7 +181,7 @@ void LinkRuns::ClearLink()
     EditorTextArea& area = pContext.area;
     const auto link = LinkRefFromPosition(area.SelStart());
     if (link) {
-        ClearLinkReferences(&*link, link->LinkText);
+        ClearLinkReferences(link->LinkText);
         IgnoreScope ignore(pContext.state);
         area.Select(link->TextStart - 1, link->TextLen);
     }

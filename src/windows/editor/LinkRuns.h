@@ -37,8 +37,9 @@ public:
     bool isWebLink();
     bool isAHVLink();
 
-    // Drops the record under linkText from PageLinks and its database row.
-    void ClearLinkReferences(const LinkRef* record, const QString& linkText);
+    // Drops the record under linkText from PageLinks; its database row goes when the page is
+    // saved, so that closing without saving keeps it.
+    void ClearLinkReferences(const QString& linkText);
     // Before Backspace or Delete: the records of runs wholly inside the selection go.
     void HandleLinkDelete();
     // The link at the caret loses its record, and the selection the link look.

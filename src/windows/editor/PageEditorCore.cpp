@@ -137,6 +137,8 @@ bool PageEditorCore::EditUndo()
         IgnoreScope ignore(state);
         history.EditUndo();
     }
+    // The restored text may hold tag numbers above the last one given out.
+    translation.ParseFieldForTranslationIDs();
     AfterEdit();
     return true;
 }
@@ -149,6 +151,8 @@ bool PageEditorCore::EditRedo()
         IgnoreScope ignore(state);
         history.EditRedo();
     }
+    // The restored text may hold tag numbers above the last one given out.
+    translation.ParseFieldForTranslationIDs();
     AfterEdit();
     return true;
 }

@@ -27,6 +27,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pFont = new FontPopupMenu(this);
     pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setAccessibleName(QStringLiteral("Font"));
+    pFont->setToolTip(QStringLiteral("Text font"));
     pFont->setFocusPolicy(Qt::NoFocus);
     pFont->init(QString(), {}, false);
     pFont->setMinimumContentsLength(16);
@@ -42,6 +43,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pSize = new QComboBox(this);
     pSize->setObjectName(QStringLiteral("SizePop"));
     pSize->setAccessibleName(QStringLiteral("Size"));
+    pSize->setToolTip(QStringLiteral("Text size"));
     pSize->setEditable(true);
     pSize->setInsertPolicy(QComboBox::NoInsert);
     // The edit field takes the focus and is read on its own.
@@ -54,20 +56,10 @@ StyleStrip::StyleStrip(QWidget* parent)
     connect(pSize, &QComboBox::activated, this, [this] { SizeEntered(); });
     layout->addWidget(pSize);
 
-    static const char* const captions[] = { "B", "I", "U" };
-    static const char* const names[] = { "Bold", "Italic", "Underline" };
     for (int index = 0; index < 3; ++index) {
-        auto* button = new QToolButton(this);
-        button->setText(QString::fromLatin1(captions[index]));
-        button->setAccessibleName(QString::fromLatin1(names[index]));
-        button->setToolTip(QString::fromLatin1(names[index]));
-        button->setCheckable(true);
+        QToolButton* button = StyleButtons::Make(index, this);
+        // The strip leaves the keyboard with the page.
         button->setFocusPolicy(Qt::NoFocus);
-        QFont look = button->font();
-        look.setBold(index == 0);
-        look.setItalic(index == 1);
-        look.setUnderline(index == 2);
-        button->setFont(look);
         connect(button, &QToolButton::clicked, this,
             [this, index](bool state) { Q_EMIT StyleButtonPressed(index, state); });
         pButtons[index] = button;
@@ -76,8 +68,8 @@ StyleStrip::StyleStrip(QWidget* parent)
 
     pColor = new QToolButton(this);
     pColor->setObjectName(QStringLiteral("ColorSwatch"));
-    pColor->setAccessibleName(QStringLiteral("Text Colour"));
-    pColor->setToolTip(QStringLiteral("Text Colour"));
+    pColor->setAccessibleName(QStringLiteral("Text color"));
+    pColor->setToolTip(QStringLiteral("Text color"));
     pColor->setFocusPolicy(Qt::NoFocus);
     pColorMenu = new QMenu(pColor);
     pColor->setMenu(pColorMenu);
@@ -94,6 +86,10 @@ StyleStrip::StyleStrip(QWidget* parent)
     pAlign->setFocusPolicy(Qt::NoFocus);
     pAlign->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
     connect(pAlign, &QComboBox::activated, this, [this](int index) {
+        // The popup reports choosing the row it showed too: that is no change.
+        if (index < 0 || index == pShownAlign)
+            return;
+        pShownAlign = index;
         // A choice in the popup is the writer's own; the flag is spent once it is handled.
         UserChange = true;
         Q_EMIT AlignChanged(index);
@@ -118,6 +114,7 @@ void StyleStrip::SetAlign(int index)
 {
     const QSignalBlocker quiet(pAlign);
     pAlign->setCurrentIndex(index);
+    pShownAlign = pAlign->currentIndex();
 }
 
 void StyleStrip::SetFontMenu(const QString& name)
@@ -126,35 +123,19 @@ void StyleStrip::SetFontMenu(const QString& name)
         return;
     const QSignalBlocker quiet(pFont);
     const int row = pFont->findText(name, Qt::MatchFixedString);
-    if (row < 0 || (pMissingFont && row == 0)) {
-        ShowMissingFont(name);
+    if (row < 0 || (pFont->HasStoredFont() && row == 0)) {
+        // A family stored in the page but not installed here is shown as it is stored, set apart
+        // from the installed ones, so the strip never names a font the text does not have.
+        pFont->ShowStoredFont(name, QStringLiteral("Not installed on this computer; the text keeps this font."));
         return;
     }
-    if (pMissingFont) {
-        pFont->removeItem(0);
-        pMissingFont = false;
+    if (pFont->HasStoredFont()) {
+        pFont->DropStoredFont();
         pFont->setCurrentIndex(row - 1);
         return;
     }
     if (row != pFont->currentIndex())
         pFont->setCurrentIndex(row);
-}
-
-void StyleStrip::ShowMissingFont(const QString& name)
-{
-    // A family stored in the page but not installed here is shown as it is stored, set apart
-    // from the installed ones, so the strip never names a font the text does not have.
-    if (!pMissingFont) {
-        pFont->insertItem(0, name);
-        pMissingFont = true;
-    } else {
-        pFont->setItemText(0, name);
-    }
-    QFont look = pFont->font();
-    look.setItalic(true);
-    pFont->setItemData(0, look, Qt::FontRole);
-    pFont->setItemData(0, QStringLiteral("Not installed on this computer; the text keeps this font."), Qt::ToolTipRole);
-    pFont->setCurrentIndex(0);
 }
 
 void StyleStrip::SetSizeMenu(const QString& sizeText)
@@ -210,7 +191,6 @@ void StyleStrip::BuildColorMenu()
 
 void StyleStrip::InitFonts(const QString& name, const QStringList& documentFonts)
 {
-    pMissingFont = false;
     pFont->init(name, documentFonts, true);
 }
 

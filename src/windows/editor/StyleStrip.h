@@ -55,7 +55,6 @@ Q_SIGNALS:
 private:
     void BuildColorMenu();
     void SizeEntered();
-    void ShowMissingFont(const QString& name);
 
     FontPopupMenu* pFont = nullptr;
     QComboBox* pSize = nullptr;
@@ -63,7 +62,8 @@ private:
     QToolButton* pColor = nullptr;
     QMenu* pColorMenu = nullptr;
     QComboBox* pAlign = nullptr;
+    // The alignment shown before the writer's choice.
+    int pShownAlign = 0;
     Color pShownColor;
     // Row 0 holds a stored family that is not installed.
-    bool pMissingFont = false;
 };

@@ -593,7 +593,11 @@ bool TextWin::SaveFile()
         page.LinkDetectArr = pCore->state.LinkDetectArr;
         page.PageLinks = pCore->state.PageLinks;
     };
-    if (!PageStore::SaveFile(pData, Model(), hooks))
+    const bool saved = PageStore::SaveFile(pData, Model(), hooks);
+    // The records now carry their rows' ids: saved again, they update those rows.
+    pCore->state.PageLinks = pData.PageLinks;
+    pCore->state.PageAnchors = pData.PageAnchors;
+    if (!saved)
         return false;
     IsDirty(false);
     if (pHosts.project != nullptr)

@@ -22,7 +22,6 @@ void TextWin::ConnectLinks()
     core.drops.SetTargets(pLinkTargets.get());
     EditorHooks& hooks = core.context.hooks;
     hooks.pageExists = [this](qint32 pageId) { return pLinkTargets->PageExists(pageId); };
-    hooks.deleteLinkRow = [this](const LinkRef& link) { pLinkTargets->DeleteLinkRow(pSourceRef->id, link); };
     ContextMenuCommands& commands = core.contextMenu.commands;
     commands.GoToSourcePage = [this](qint32 pageId) { GoToSourcePage(pageId); };
     commands.ShowSourceInList = [this](qint32 pageId) { ShowSourceInList(pageId); };

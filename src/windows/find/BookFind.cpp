@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <exception>
 
@@ -64,8 +65,8 @@ void LoadScope(FindHandler& handler, const ModelContext& context)
     DoFindLoadFindIDs(*context.BookRef, handler);
 }
 
-void FindInPageLoop(
-    const QString& text, const FolderRefPtr& node, int start, const FindHandler& handler, QList<FindRef>& results)
+bool FindInPageLoop(const QString& text, const FolderRefPtr& node, int start, const FindHandler& handler,
+    QList<FindRef>& results, qsizetype limit, const std::atomic_bool* stop)
 {
     int number = 0;
     int from = start;
@@ -73,11 +74,16 @@ void FindInPageLoop(
     // share it, so a long line is not scanned again for each of them.
     qsizetype lineEnd = -1;
     while (true) {
-        if (number > 0)
+        if (number > 0) {
             BusyScope::Yield();
+            if (stop != nullptr && stop->load())
+                return false;
+        }
         const int hit = FindMatching::NextHit(text, handler, from);
         if (hit == 0)
-            return;
+            return true;
+        if (results.size() >= limit)
+            return false;
         ++number;
         const qsizetype at = hit - 1;
         if (at > lineEnd)
@@ -87,14 +93,18 @@ void FindInPageLoop(
     }
 }
 
-QList<FindRef> FindLoop(FindHandler& handler, const ModelContext& context)
+FindResult FindLoop(FindHandler& handler, const ModelContext& context, const std::atomic_bool* stop)
 {
-    QList<FindRef> results;
+    FindResult result;
     if (handler.FindStr.isEmpty() || context.SourceFolder.isEmpty())
-        return results;
+        return result;
     const QDir folder(context.SourceFolder);
     const qsizetype last = handler.FindScopeIDs.size();
     for (qsizetype k = qMax<qsizetype>(handler.LastFindFileNum, 0); k < last; ++k) {
+        if (stop != nullptr && stop->load()) {
+            result.stopped = true;
+            break;
+        }
         const qint32 id = handler.FindScopeIDs.at(k);
         const QFileInfo file(folder.filePath(QString::number(id) + QStringLiteral(".xml")));
         if (!file.isFile())
@@ -104,20 +114,37 @@ QList<FindRef> FindLoop(FindHandler& handler, const ModelContext& context)
             continue;
         try {
             const QString text = ZOVFindXMLParser(context, node.get()).Parse();
+            BusyScope::Yield();
             const int first = Text::InStr(text, handler.FindStr);
             if (first == 0) {
                 handler.LastFindOffset = 0;
                 continue;
             }
-            FindInPageLoop(NormalisedLineEnds(text), node, first, handler, results);
+            const bool whole
+                = FindInPageLoop(NormalisedLineEnds(text), node, first, handler, result.hits, kMaxHits, stop);
             handler.LastFindFileNum = qint32(k + 1);
             handler.LastFindOffset = first;
+            if (!whole) {
+                result.stopped = stop != nullptr && stop->load();
+                result.capped = !result.stopped;
+                break;
+            }
         } catch (const std::exception&) {
             // A page that cannot be read has no hits; the search goes on.
             continue;
         }
     }
-    return results;
+    return result;
+}
+
+QString EndNote(const FindResult& result)
+{
+    if (result.capped)
+        return QStringLiteral("The search stopped at the first ")
+            + QLocale(QLocale::English).toString(qlonglong(kMaxHits)) + QStringLiteral(" hits.");
+    if (result.stopped)
+        return QStringLiteral("The search was stopped; these are the hits found until then.");
+    return {};
 }
 
 } // namespace BookFind

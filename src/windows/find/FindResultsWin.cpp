@@ -107,9 +107,10 @@ FindResultsWin::~FindResultsWin() = default;
 
 FindResultsWin* FindResultsWin::Current() { return ResultsInstance().data(); }
 
-void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& hits)
+void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& hits, const QString& note)
 {
-    pLabel->setText(QStringLiteral("Search results for \"") + (handler ? handler->FindStr : QString()) + u'"');
+    pLabel->setText(QStringLiteral("Search results for \"") + (handler ? handler->FindStr : QString()) + u'"'
+        + (note.isEmpty() ? QString() : u'\n' + note));
     // The rows come in search order until the writer sorts them.
     pView->header()->setSortIndicator(-1, Qt::AscendingOrder);
     pList->DeleteAllRows();

@@ -26,8 +26,9 @@ public:
     // The open results window; null when none is open.
     static FindResultsWin* Current();
 
-    // Lists the search's hits and shows the window.
-    void Init(const FindHandlerPtr& handler, const QList<FindRef>& hits);
+    // Lists the search's hits and shows the window; a note (why the search ended early) goes
+    // under the heading.
+    void Init(const FindHandlerPtr& handler, const QList<FindRef>& hits, const QString& note = QString());
     // Opens the hit of a row.
     void ShowFind(int row);
 

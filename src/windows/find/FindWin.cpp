@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <atomic>
+
 namespace {
 
 QPointer<FindWin>& Instance()
@@ -31,6 +33,54 @@ QPointer<FindWin>& Instance()
     static QPointer<FindWin> window;
     return window;
 }
+
+// While a book search runs, the event loop turns so the windows keep drawing, but the writer's
+// keys and clicks reach nothing, as no command may start inside the search; Escape stops it.
+class EscapeStopsSearch final : public QObject {
+public:
+    explicit EscapeStopsSearch(std::atomic_bool& stop)
+        : pStop(stop)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EscapeStopsSearch() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(EscapeStopsSearch)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A question the search asks (a page it had to repair) takes the writer's answer.
+        if (QApplication::activeModalWidget() != nullptr)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                pStop.store(true);
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            // The window manager's close waits for the search; the program's own goes on.
+            return event->spontaneous() || QObject::eventFilter(watched, event);
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    std::atomic_bool& pStop;
+};
 
 } // namespace
 
@@ -210,23 +260,25 @@ void FindWin::DoFind(const FindHandlerPtr& handler, FindHost& host, UserPrompts&
     if (FindEditor* editor = host.FrontFindEditor())
         editor->FindText(handler, 0);
 
-    BusyScope busy(BusyScope::AtMostEvery(
-        BookFind::kTurnInterval, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }));
+    std::atomic_bool stop { false };
+    EscapeStopsSearch escape(stop);
+    BusyScope busy(
+        BusyScope::AtMostEvery(BookFind::kTurnInterval, [] { QApplication::processEvents(QEventLoop::AllEvents); }));
     if (!busy.Entered()) {
         prompts.Beep();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<FindRef> hits = BookFind::FindLoop(*handler, *model);
+    const BookFind::FindResult found = BookFind::FindLoop(*handler, *model, &stop);
     QApplication::restoreOverrideCursor();
-    if (hits.isEmpty()) {
+    if (found.hits.isEmpty()) {
         prompts.Beep();
         return;
     }
     FindResultsWin* results = FindResultsWin::Current();
     if (results == nullptr)
         results = new FindResultsWin(host, prompts);
-    results->Init(handler, hits);
+    results->Init(handler, found.hits, BookFind::EndNote(found));
     // A search with hits ends the dialog, also from inside its own Find handler.
     if (FindWin* dialog = Open()) {
         dialog->hide();

@@ -96,7 +96,8 @@ void ImagewinSettings::CreateControls()
 
     pChooseBtn = new QPushButton(QStringLiteral("Choose"), this);
     pChooseBtn->setObjectName(QStringLiteral("ChooseBtn"));
-    pChooseBtn->setAutoDefault(false);
+    // Return presses it while it has the focus; elsewhere Return stays OK's.
+    pChooseBtn->setAutoDefault(true);
     pChooseBtn->setGeometry(324, 116, 80, 20);
 
     auto* widthLbl = Label(QStringLiteral("Width:"), this, QRect(18, 151, 43, 20), Qt::AlignRight);
@@ -290,7 +291,13 @@ void ImagewinSettings::Prepare(const std::optional<ImageRef>& image)
 std::optional<ImageRef> ImagewinSettings::init(const std::optional<ImageRef>& image)
 {
     Prepare(image);
-    exec();
+    // Hiding the dialog for the resize window ends its modal run; it runs again afterwards.
+    pRunning = true;
+    do {
+        pRunAgain = false;
+        exec();
+    } while (pRunAgain);
+    pRunning = false;
     return pResult;
 }
 
@@ -378,7 +385,11 @@ void ImagewinSettings::ResizeBtn_Action()
         sizer.init(pImageFile);
     }
     ShowSize(QImageReader(pImageFile).size());
-    show();
+    // Shown from here, inside the ending run, the dialog would stay modal to no one.
+    if (pRunning)
+        pRunAgain = true;
+    else
+        show();
 }
 
 void ImagewinSettings::AltIsTitleCheck_Action()

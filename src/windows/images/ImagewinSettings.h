@@ -117,6 +117,9 @@ private:
     // The record's CSS definition, chosen once the button lists them.
     QString pPendingCSS;
     std::optional<ImageRef> pResult;
+    // init's modal run is going on; once resizing ended it, it runs once more.
+    bool pRunning = false;
+    bool pRunAgain = false;
 
     FilePathContainer* pPathtxt = nullptr;
     ShowHelpBtn* pHelpBtn = nullptr;

@@ -63,6 +63,7 @@ GlossaryEditDlg::GlossaryEditDlg(LibraryEditorHosts hosts, QWidget* parent)
     pKey = new UndoableEditfield(this);
     pKey->setObjectName(QStringLiteral("ef0"));
     pKey->setGeometry(20, 46, 292, 22);
+    pKey->CheckSpelling();
     pLabels[0]->setBuddy(pKey);
     pText = new QPlainTextEdit(this);
     pText->setObjectName(QStringLiteral("ef1"));

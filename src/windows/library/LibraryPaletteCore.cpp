@@ -242,7 +242,7 @@ void LibraryPaletteCore::lb_Change(int row)
     pMinus = row >= 0 && !pDontAllowEdit;
     pEdit = row >= 0 && !(Text::Equals(PaletteType, LibrarySets::kPlaceholder) && pDontAllowEdit);
     pMisc = EnableMiscActionsBtn();
-    pApply = row >= 0 && pHost.HasMainWin() && pHost.FrontWindow() != nullptr;
+    FrontWindowChanged();
     if (row < 0 || key.isEmpty())
         return;
     if (Text::Equals(PaletteType, LibrarySets::kQuickStyle))
@@ -255,6 +255,12 @@ void LibraryPaletteCore::lb_Change(int row)
         ShowCSSStyleEntry(key);
     else if (Text::Equals(PaletteType, LibrarySets::kHTMLSnippets))
         ShowHTMLEntry(key);
+}
+
+void LibraryPaletteCore::FrontWindowChanged()
+{
+    // The project window is asked for its front editor only when there is one.
+    pApply = lb.ListIndex() >= 0 && pHost.HasMainWin() && pHost.FrontWindow() != nullptr;
 }
 
 void LibraryPaletteCore::ShowStyle(const QString& name)
@@ -364,6 +370,7 @@ void LibraryPaletteCore::MiscOptionsBtn_MouseDown()
                 library->LoadDefaultCSSDefinition(SelectedKey());
             else
                 library->LoadDefaultHTMLSnippet(SelectedKey());
+            WriteLibraryFile(css ? LibraryStore::kCSSDefinitionsFile : LibraryStore::kHTMLSnippetsFile);
         }
         UpdateList(PaletteType);
     }
@@ -391,9 +398,19 @@ std::shared_ptr<DictionaryItemInterface> LibraryPaletteCore::EditStyle(
     const auto style = std::dynamic_pointer_cast<StyleDef>(pDialogs.EditItem(LibrarySets::kQuickStyle, item));
     if (!style)
         return nullptr;
-    ShowStyle(style->StyleName);
-    if (const std::shared_ptr<LibraryStore> library = Library())
+    if (const std::shared_ptr<LibraryStore> library = Library()) {
+        // An edited style takes the place of its former entry, unless its name (with "-" for
+        // blanks) belongs to another style.
+        if (item && !Text::Equals(item->KeyName(), style->StyleName)) {
+            if (library->GetQuickStyle(style->StyleName)) {
+                RefuseTakenName(style->StyleName);
+                return nullptr;
+            }
+            library->RemoveQuickStyle(item->KeyName());
+        }
         library->SetQuickStyle(style->StyleName, style);
+    }
+    ShowStyle(style->StyleName);
     if (LibraryTarget* front = Front()) {
         if (front->SelText().isEmpty()) {
             front->UpdateStyles();
@@ -408,6 +425,23 @@ std::shared_ptr<DictionaryItemInterface> LibraryPaletteCore::EditStyle(
     return style;
 }
 
+void LibraryPaletteCore::WriteLibraryFile(const QString& fileName)
+{
+    // Built-ins put back are kept at once, not only at quit.
+    const std::shared_ptr<LibraryStore> library = Library();
+    if (!library)
+        return;
+    for (const LibraryStore::WriteProblem& problem : library->WriteLibraryFile(pHost.LibraryFolder(), fileName))
+        pPrompts.myAlert(problem.message, false);
+}
+
+void LibraryPaletteCore::RefuseTakenName(const QString& name)
+{
+    pPrompts.myAlert(
+        QStringLiteral("You already have an item named \"") + name + QStringLiteral("\", so the change was not kept."),
+        true);
+}
+
 bool LibraryPaletteCore::UpdateAppDictionary(const std::shared_ptr<DictionaryItemInterface>& item, const QString& key)
 {
     const std::shared_ptr<LibraryStore> library = Library();
@@ -416,16 +450,16 @@ bool LibraryPaletteCore::UpdateAppDictionary(const std::shared_ptr<DictionaryIte
     const QString newKey = item->KeyName();
     const bool renamed = !Text::Equals(newKey, key);
     const auto refuse = [this, &newKey] {
-        pPrompts.myAlert(QStringLiteral("You already have an item named \"") + newKey
-                + QStringLiteral("\", so the change was not kept."),
-            true);
+        RefuseTakenName(newKey);
         return false;
     };
     if (Text::Equals(PaletteType, LibrarySets::kQuickStyle)) {
         const auto style = std::dynamic_pointer_cast<StyleDef>(item);
         if (!style)
             return true;
-        if (renamed && library->GetQuickStyle(newKey))
+        // The style editor's caller has stored the style under its new name already.
+        const std::shared_ptr<StyleDef> holder = library->GetQuickStyle(newKey);
+        if (renamed && holder && holder != style)
             return refuse();
         library->RemoveQuickStyle(key);
         library->SetQuickStyle(newKey, style);
@@ -523,6 +557,8 @@ void LibraryPaletteCore::HandleNewDictionaryItem()
     }
     if (!glossary)
         SaveChangesToSavedSet();
+    // The new row is not selected, and no other row stays chosen behind the writer's back.
+    lb_Change(-1);
 }
 
 void LibraryPaletteCore::HandleDeleteDictionaryItem(const QString& key)
@@ -722,9 +758,11 @@ void LibraryPaletteCore::HandleCreateNewLib()
     } else if (Text::Equals(kind, LibrarySets::kCSSDefinitions)) {
         library->CSSDict.Clear();
         library->AddDefaultCSSStyles();
+        WriteLibraryFile(LibraryStore::kCSSDefinitionsFile);
     } else {
         library->HTMLEntriesDict.Clear();
         library->AddDefaultHTMLSnippets();
+        WriteLibraryFile(LibraryStore::kHTMLSnippetsFile);
     }
     pSetFile.clear();
     UpdateList(kind);
@@ -827,7 +865,12 @@ void LibraryPaletteCore::HandleChooseCSSFile(const QStringList& files)
             true);
     if (result.refused > 0)
         pPrompts.myAlert(QStringLiteral("Quillory skipped importing ") + QString::number(result.refused)
-                + QStringLiteral(" items because their names hold a double quote, \"[[\" or \"]]\"."),
+                + QStringLiteral(" items because their names hold characters a CSS definition's name cannot hold."),
+            true);
+    if (result.overLimit > 0)
+        pPrompts.myAlert(QStringLiteral("Quillory skipped importing ") + QString::number(result.overLimit)
+                + QStringLiteral(" items because the CSS library holds as many definitions as it can (")
+                + QString::number(CSSImport::kMaxDefinitions) + QStringLiteral(")."),
             true);
     if (!pSetFile.isEmpty() && !QFileInfo(pSetFile).isDir())
         SaveChangesToSavedSet();

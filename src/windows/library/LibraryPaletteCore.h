@@ -100,6 +100,8 @@ public:
     void UpdateList(const QString& kind);
     // The writer selected a row (-1: none).
     void lb_Change(int row);
+    // A page editor came to the front or went: Apply follows it.
+    void FrontWindowChanged();
 
     // Records the kind's library file; a file that does not exist leaves the record.
     void InitListFile(const QString& kind, const QString& file, bool isSettingsFile);
@@ -173,6 +175,10 @@ private:
     void ShowCSSStyleEntry(const QString& name);
 
     std::shared_ptr<DictionaryItemInterface> EditStyle(const std::shared_ptr<DictionaryItemInterface>& item);
+    // Writes the application's library file of that name, telling any problem.
+    void WriteLibraryFile(const QString& fileName);
+    // "You already have an item named ..." with a beep.
+    void RefuseTakenName(const QString& name);
     // False when the item's key names another item of the kind: nothing is stored then.
     bool UpdateAppDictionary(const std::shared_ptr<DictionaryItemInterface>& item, const QString& key);
     // Asks a set name until one is accepted; empty when the writer cancels.

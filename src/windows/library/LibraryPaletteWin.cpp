@@ -195,10 +195,20 @@ LibraryPaletteWin::LibraryPaletteWin(LibraryPaletteHosts hosts, QWidget* parent)
         if (!pSyncing)
             Run([this, row = current.isValid() ? current.row() : -1] { pCore.lb_Change(row); });
     });
-    connect(pList, &QListView::doubleClicked, this, [this] { Run([this] { pCore.EditBtn_Action(); }); });
-    connect(pPlus, &QToolButton::clicked, this, [this] { Run([this] { pCore.PlusBtn_Action(); }); });
+    // Once an editor has closed, the keys go to the list.
+    connect(pList, &QListView::doubleClicked, this, [this] {
+        Run([this] { pCore.EditBtn_Action(); });
+        pList->setFocus();
+    });
+    connect(pPlus, &QToolButton::clicked, this, [this] {
+        Run([this] { pCore.PlusBtn_Action(); });
+        pList->setFocus();
+    });
     connect(pMinus, &QToolButton::clicked, this, [this] { Run([this] { pCore.MinusBtn_Action(); }); });
-    connect(pEdit, &QToolButton::clicked, this, [this] { Run([this] { pCore.EditBtn_Action(); }); });
+    connect(pEdit, &QToolButton::clicked, this, [this] {
+        Run([this] { pCore.EditBtn_Action(); });
+        pList->setFocus();
+    });
     connect(pMisc, &QToolButton::pressed, this, [this] { Run([this] { pCore.MiscOptionsBtn_MouseDown(); }); });
     connect(pSetMenu, &QToolButton::pressed, this, [this] { Run([this] { pCore.SetLoadSavePop_MouseDown(); }); });
     connect(pHide, &QCheckBox::clicked, this,
@@ -326,6 +336,12 @@ void LibraryPaletteWin::Init()
     Run([this] { pCore.Init(); });
     if (const qint32 index = LibraryPaletteCore::KindIndex(pCore.Type()); index >= 0)
         pKinds[index]->setChecked(true);
+}
+
+void LibraryPaletteWin::FrontWindowChanged()
+{
+    pCore.FrontWindowChanged();
+    pApply->setEnabled(pCore.ApplyEnabled());
 }
 
 void LibraryPaletteWin::UpdateList(const QString& kind)

@@ -51,6 +51,8 @@ public:
     void InitListFile(const QString& kind, const QString& file, bool isSettingsFile);
     void Init();
     void UpdateList(const QString& kind);
+    // A page editor came to the front or closed: Apply follows the front editor.
+    void FrontWindowChanged();
     QString Type() const { return pCore.Type(); }
 
     // The CSS file panel's answer.

@@ -109,7 +109,11 @@ void StyleEditorCC::init(const std::shared_ptr<StyleDef>& style, bool editorOpen
     pButtons[1]->setChecked(style->Italic);
     pButtons[2]->setChecked(style->Underline);
     pFont->init(style->FontName, pHosts.fonts != nullptr ? pHosts.fonts->DocumentFonts() : QStringList(), true);
+    if (!style->FontName.isEmpty() && FontPopupMenu::FindRow(pFont->RowTexts(), style->FontName) < 0)
+        pFont->ShowStoredFont(
+            style->FontName, QStringLiteral("Not installed on this computer; the style keeps this font."));
     pSize->init(style->Size, QString());
+    pSize->ShowStoredSize(style->Size);
     pColor->SetFillColor(style->FontColor);
     pStyle = style;
     HasTextWin = editorOpen;

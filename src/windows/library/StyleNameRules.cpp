@@ -61,8 +61,10 @@ std::optional<Refusal> CSSNameRefusal(const QString& sanitised, const NameTaken&
     static const QStringList reserved = QStringLiteral("body,td,h1,h2,h3,p").split(u',');
     if (reserved.contains(sanitised, Qt::CaseInsensitive))
         return Refusal { u'"' + sanitised + QStringLiteral("\" is a reserved name."), true };
-    if (BreaksStyleSheet(sanitised))
-        return Refusal { QStringLiteral("CSS style names cannot hold \"{\", \"}\", \"<\", \">\" or line breaks."),
+    // The name also stands in the page's class attribute, which a double quote would end early.
+    if (BreaksStyleSheet(sanitised) || sanitised.contains(u'"'))
+        return Refusal { QStringLiteral(
+                             "CSS style names cannot hold double quotes, \"{\", \"}\", \"<\", \">\" or line breaks."),
             true };
     if (takenByOther && takenByOther(sanitised))
         return Refusal { QStringLiteral("You already have a CSS definition named ") + sanitised, true };

@@ -46,6 +46,8 @@ StylesEditorDlg::StylesEditorDlg(StyleEditorHosts hosts, LibrariesHost& librarie
     btns->EnableOKBtn(true);
     auto* help = new ShowHelpBtn(hosts.help, this);
     help->setObjectName(QStringLiteral("HelpBtn"));
+    help->HelpID = QStringLiteral("QuickStyle Library");
+    help->WinHelp = help->HelpID;
 
     auto* checks = new QHBoxLayout;
     checks->setContentsMargins(20, 0, 20, 0);

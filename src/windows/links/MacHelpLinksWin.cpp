@@ -2,6 +2,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "foundation/UserPrompts.h"
+#include "ui/dialogs/DialogBounds.h"
 #include "ui/dialogs/OKCancelCC.h"
 
 #include <QFileDialog>
@@ -65,8 +66,16 @@ MacHelpLinksWin::MacHelpLinksWin(UserPrompts& prompts, const ModelContext* model
     connect(pBtns, &OKCancelCC::HandleCancelPress, this, &MacHelpLinksWin::reject);
 }
 
+void MacHelpLinksWin::done(int result)
+{
+    DialogBounds::Store(this, objectName());
+    ModalTypeWindow::done(result);
+}
+
 void MacHelpLinksWin::SetParamControls(Form form)
 {
+    // Where the writer last left it; each form then has its own fixed size.
+    DialogBounds::Restore(this, objectName());
     pType = form;
     const bool movie = form == Form::Movie;
     pOptionalParamsGrouper->setVisible(!movie);

@@ -42,6 +42,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keeps the dialog's place for the next use, however it closes.
+    void done(int result) override;
 
 private:
     enum class Form { Search, Movie };

@@ -1,7 +1,6 @@
 #include "windows/links/RoundRectPopArrow.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +8,8 @@
 RoundRectPopArrow::RoundRectPopArrow(QWidget* parent)
     : QWidget(parent)
 {
-    setFocusPolicy(Qt::TabFocus);
+    // A click control: Tab passes it by.
+    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("More"));
 }
 
@@ -54,13 +54,4 @@ void RoundRectPopArrow::mouseReleaseEvent(QMouseEvent* event)
     pMouseIsDown = false;
     update();
     event->accept();
-}
-
-void RoundRectPopArrow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Q_EMIT MouseDown();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small square button drawn as a pop-up arrow in a thin grey frame with rounded corners. It
-// tells its host when the mouse is pressed on it; while the button is held the arrow is grey.
+// tells its host when the mouse is pressed on it; while the button is held the arrow is grey. It
+// takes no keyboard focus.
 
 #include <QWidget>
 
@@ -22,7 +23,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool pMouseIsDown = false;

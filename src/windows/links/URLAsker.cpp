@@ -72,7 +72,11 @@ bool URLAsker::TestURL(const QString& text)
     return ::TestURL(text);
 }
 
-void URLAsker::EnableOKBtn() { pBtns->EnableOKBtn(!pEf->text().isEmpty()); }
+void URLAsker::EnableOKBtn()
+{
+    const QString text = pEf->text();
+    pBtns->EnableOKBtn(!text.isEmpty() && !FindRepeatedScheme(text));
+}
 
 bool URLAsker::ef_KeyDown(const QString& key)
 {

@@ -63,9 +63,10 @@ const QString kTabTopics[] = { QStringLiteral("Text entry"), QStringLiteral("HTM
 
 } // namespace
 
-winPrefs::winPrefs(AppHost& host, HelpIDLookup helpIDs, QWidget* parent)
+winPrefs::winPrefs(AppHost& host, DocumentFontsHost* fonts, HelpIDLookup helpIDs, QWidget* parent)
     : WinCheckWin(QStringLiteral("winPrefs"), parent)
     , pHost(host)
+    , pFonts(fonts)
     , pHelpIDs(std::move(helpIDs))
 {
     setObjectName(QStringLiteral("winPrefs"));
@@ -106,7 +107,7 @@ winPrefs::winPrefs(AppHost& host, HelpIDLookup helpIDs, QWidget* parent)
     HelpBtn->HelpID = pHelpIDs(QStringLiteral("Text Window Preferences"));
     HelpBtn->WinHelp = HelpBtn->HelpID;
     // Never shown: it keeps the default text font keys in the store as they are.
-    MacFontSize = new FontAndSizeCC(nullptr, central);
+    MacFontSize = new FontAndSizeCC(pFonts, central);
     MacFontSize->setGeometry(97, 334, 282, 46);
     MacFontSize->hide();
 
@@ -180,7 +181,7 @@ void winPrefs::BuildRTFTab(QWidget* page)
     IDLabelCheck
         = CheckBox(page, QStringLiteral("IDLabelCheck"), QStringLiteral("Include label"), OnPage(191, 123, 106, 20));
     Label(page, QStringLiteral("Heading text font and size:"), OnPage(30, 155, 192, 20));
-    RTFHeadingFontSize = new FontAndSizeCC(nullptr, page);
+    RTFHeadingFontSize = new FontAndSizeCC(pFonts, page);
     RTFHeadingFontSize->setObjectName(QStringLiteral("RTFHeadingFontSize"));
     RTFHeadingFontSize->setGeometry(OnPage(10, 174, 282, 46));
     AddImageCB = CheckBox(

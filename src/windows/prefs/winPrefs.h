@@ -11,6 +11,7 @@
 
 class AppHost;
 class ColorRect;
+class DocumentFontsHost;
 class FontAndSizeCC;
 class NumsOnlyEditField;
 class OKCancelCC;
@@ -28,7 +29,9 @@ public:
     // The help page ID of a topic key; empty for an unknown key.
     using HelpIDLookup = std::function<QString(const QString& key)>;
 
-    explicit winPrefs(AppHost& host, HelpIDLookup helpIDs, QWidget* parent = nullptr);
+    // fonts: the open book's document fonts, listed first in the font popups; null lists the
+    // installed fonts only.
+    winPrefs(AppHost& host, DocumentFontsHost* fonts, HelpIDLookup helpIDs, QWidget* parent = nullptr);
 
     // Selects the tab (0 "Text entry" to 4 "Updates") and brings the window to the front.
     void ShowTab(int index);
@@ -87,6 +90,7 @@ private:
     void HTMLEditorChooseBtn_Action();
 
     AppHost& pHost;
+    DocumentFontsHost* pFonts;
     HelpIDLookup pHelpIDs;
     std::vector<CheckBinding> pChecks;
     MenuHandlerTable pHandlers;

@@ -227,4 +227,43 @@ TEST_F(TextWinTranslationTagsTest, CommandsByName)
     EXPECT_EQ(editor->Core().translation.LastTranslationID, 0);
 }
 
+TEST_F(TextWinTranslationTagsTest, GeneratingAndClearingAreChangesThatCanBeUndone)
+{
+    struct Case {
+        const char* command;
+        const char* text;
+        const char* undoName;
+    };
+    const Case cases[] = {
+        { "TranslationTagsAutoGenerateTags", "[[str-1]]Hello world[[/str-1]]\r[[str-2]]Old[[/str-2]]",
+            "Undo Auto-Generate Tags" },
+        { "TranslationTagsClearAllTags", "Hello world\rOld", "Undo Clear All Tags" },
+    };
+    const QString loaded = S("Hello world\r[[str-4]]Old[[/str-4]]");
+    for (const Case& c : cases) {
+        ASSERT_FALSE(editor->IsDirty()) << c.command;
+        ASSERT_TRUE(Run(S(c.command)));
+        EXPECT_EQ(Area().Text(), S(c.text));
+        EXPECT_TRUE(editor->IsDirty()) << c.command;
+        // Closing asks about the change; the standing answer is Cancel, so the page stays.
+        EXPECT_FALSE(editor->close());
+        EXPECT_EQ(prompts.saveQuestions.size(), 1) << c.command;
+        prompts.saveQuestions.clear();
+        EXPECT_EQ(editor->Core().history.UndoMenuText(), S(c.undoName));
+        ASSERT_TRUE(editor->Core().EditUndo());
+        EXPECT_EQ(Area().Text(), loaded) << c.command;
+        // The tag the undo gave back keeps its number: the next pair is 5, never a second 4.
+        Area().Select(0, 5);
+        ASSERT_TRUE(Run(S("TranslationTagsAddTranslationTag")));
+        EXPECT_TRUE(Area().Text().startsWith(S("[[str-5]]Hello[[/str-5]]"))) << Area().Text().toStdString();
+        ASSERT_TRUE(editor->Core().EditUndo());
+        editor->IsDirty(false);
+    }
+    // Clearing a page with no tags changes nothing, so nothing is to be saved.
+    ASSERT_TRUE(Run(S("TranslationTagsClearAllTags")));
+    editor->IsDirty(false);
+    ASSERT_TRUE(Run(S("TranslationTagsClearAllTags")));
+    EXPECT_FALSE(editor->IsDirty());
+}
+
 } // namespace

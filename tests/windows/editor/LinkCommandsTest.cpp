@@ -62,7 +62,6 @@ class LinkCommandsTest : public ::testing::Test, protected EditorCoreFixture {
 protected:
     FakeTargets targets;
     LinkFakeDialogs dialogs;
-    QList<LinkRef> deletedRows;
     LinkCommands& links = core.linkCommands;
 
     LinkCommandsTest()
@@ -76,7 +75,6 @@ protected:
         core.linkCommands.SetTargets(&targets, &dialogs);
         core.linkCommands.pageId = 3;
         core.anchors.SetTargets(&targets);
-        core.context.hooks.deleteLinkRow = [this](const LinkRef& link) { deletedRows.append(link); };
         state.PageLinks = LinkDict();
     }
 
@@ -151,15 +149,13 @@ TEST_F(LinkCommandsTest, ReplacingALinkKeepsTheOldOneUntilTheNewOneIsMade)
     ASSERT_NE(Record(QStringLiteral("Setup")), nullptr);
     EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("7"));
     EXPECT_TRUE(LooksLinked(4, 5));
-    EXPECT_TRUE(deletedRows.isEmpty());
 
     // A missing page after Yes: nothing is lost either.
     dialogs.ids = { QStringLiteral("99") };
     links.MakeLink();
     EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("7"));
-    EXPECT_TRUE(deletedRows.isEmpty());
 
-    // "&No" leaves it too; Yes with a page replaces it and drops the old row.
+    // "&No" leaves it too; Yes with a page replaces it (the old row goes when the page is saved).
     prompts.queuedConfirms = { false };
     dialogs.ids = { QStringLiteral("8") };
     links.MakeLink();
@@ -167,8 +163,6 @@ TEST_F(LinkCommandsTest, ReplacingALinkKeepsTheOldOneUntilTheNewOneIsMade)
     dialogs.ids = { QStringLiteral("8") };
     links.MakeLink();
     EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("8"));
-    ASSERT_EQ(deletedRows.size(), 1);
-    EXPECT_EQ(deletedRows.first().id, 41);
     EXPECT_TRUE(LooksLinked(4, 5));
 }
 
@@ -242,7 +236,6 @@ TEST_F(LinkCommandsTest, ClearAllLinksTakesEveryLinkAndKeepsTheSelection)
     EXPECT_EQ(state.PageLinks->Count(), 0);
     EXPECT_FALSE(LooksLinked(0, 3));
     EXPECT_FALSE(LooksLinked(12, 5));
-    EXPECT_EQ(deletedRows.size(), 2);
 }
 
 TEST_F(LinkCommandsTest, AnAnchorOfAnotherBookIsAnExternalLink)

@@ -142,9 +142,7 @@ TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
     LinkLook(0, 4);
     LinkLook(9, 4);
     FreshRecords(QStringLiteral("Gone"), QStringLiteral("55"));
-    QList<QString> deletedRows;
     f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
-    f.context.hooks.deleteLinkRow = [&](const LinkRef& link) { deletedRows.append(link.LinkText); };
 
     links.ParseFieldForLinks(0);
     EXPECT_EQ(f.state.badLinks,
@@ -152,12 +150,33 @@ TEST_F(LinkRunsTest, RunsWithoutARecordOrTargetAreReported)
     EXPECT_EQ(ColourAt(0), Globals::MissingColor);
     EXPECT_EQ(ColourAt(9), LinkRuns::kLinkColor) << "a missing target stays blue once";
     EXPECT_FALSE(f.state.PageLinks->HasKey(QStringLiteral("Gone")));
-    EXPECT_EQ(deletedRows, QList<QString> { QStringLiteral("Gone") });
 
     links.ParseFieldForLinks(0);
     EXPECT_EQ(ColourAt(9), Globals::MissingColor);
     links.ParseFieldForLinks(0);
     EXPECT_TRUE(f.state.badLinks.isEmpty()) << "a red run is no link any more";
+}
+
+// A stored target is read by its leading number, as every other reader of links reads it: "7.0"
+// and "7abc" are page 7, which is there; only a target that does not begin with one is page 0.
+TEST_F(LinkRunsTest, TheTargetIsTheValueOfItsLeadingNumber)
+{
+    const struct {
+        const char* target;
+        bool found;
+    } cases[] = { { "7", true }, { "7.0", true }, { "7abc", true }, { " 7", true }, { "abc7", false }, { "", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        f.SetText(QStringLiteral("go Setup"));
+        LinkLook(3, 5);
+        FreshRecords(QStringLiteral("Setup"), QString::fromLatin1(c.target));
+        f.context.hooks.pageExists = [](qint32 id) { return id == 7; };
+
+        links.ParseFieldForLinks(0);
+        EXPECT_EQ(f.state.badLinks.isEmpty(), c.found);
+        // A missing target's record goes; its row follows when the page is saved.
+        EXPECT_EQ(f.state.PageLinks->HasKey(QStringLiteral("Setup")), c.found);
+    }
 }
 
 TEST_F(LinkRunsTest, LinkStyleExcludesItalicAndWebLinksSetTheFlag)

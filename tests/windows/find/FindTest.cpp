@@ -1,4 +1,6 @@
+#include "PeakMemory.h"
 #include "QtPrinting.h"
+#include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -9,6 +11,7 @@
 #include "windows/editor/EditorFind.h"
 #include "windows/find/BookFind.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -279,7 +282,7 @@ TEST_F(BookFindTest, ScanListsEveryHitAndSkipsWhatItCannotRead)
 
     FindHandler handler(QStringLiteral("needle"), 0, false);
     BookFind::LoadScope(handler, context);
-    const QList<FindRef> hits = BookFind::FindLoop(handler, context);
+    const QList<FindRef> hits = BookFind::FindLoop(handler, context).hits;
     ASSERT_EQ(hits.size(), 3);
     EXPECT_EQ(hits[0].ref->id, 1);
     EXPECT_EQ(hits[1].ref->id, 4);
@@ -290,10 +293,79 @@ TEST_F(BookFindTest, ScanListsEveryHitAndSkipsWhatItCannotRead)
 
     FindHandler exact(QStringLiteral("Needle"), 0, true);
     BookFind::LoadScope(exact, context);
-    const QList<FindRef> exactHits = BookFind::FindLoop(exact, context);
+    const QList<FindRef> exactHits = BookFind::FindLoop(exact, context).hits;
     ASSERT_EQ(exactHits.size(), 1);
     EXPECT_EQ(exactHits[0].start, 20);
     EXPECT_EQ(exactHits[0].PageIndex, 1);
+}
+
+// A page written as the editor writes it, then its text put in the file in place of the marker.
+void ReplaceInPage(const QString& folder, qint32 id, const QByteArray& marker, const QByteArray& text)
+{
+    const QString file = QDir(folder).filePath(QString::number(id) + QStringLiteral(".xml"));
+    QByteArray bytes = TestSupport::ReadFile(file);
+    ASSERT_TRUE(bytes.contains(marker));
+    bytes.replace(marker, text);
+    ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
+}
+
+// A page of one letter searched for two of it has a hit at every letter: the search keeps a
+// bounded number of them, says so, and goes no further; the writer can stop it sooner.
+TEST_F(BookFindTest, ASearchKeepsABoundedNumberOfHits)
+{
+    WritePage(3, QStringLiteral("MARKER"));
+    ReplaceInPage(dir.path(), 3, "MARKER", QByteArray(2'000'000, 'a'));
+    WritePage(2, QStringLiteral("aa on a later page"));
+    FindHandler handler(QStringLiteral("aa"), 0, false);
+    BookFind::LoadScope(handler, context);
+    ASSERT_TRUE(PeakMemory::Reset());
+    const qint64 before = PeakMemory::MiB();
+    QElapsedTimer clock;
+    clock.start();
+    const BookFind::FindResult found = BookFind::FindLoop(handler, context);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(PeakMemory::MiB() - before, 150) << "the hits and the page's text alone";
+    ASSERT_EQ(found.hits.size(), BookFind::kMaxHits);
+    EXPECT_TRUE(found.capped);
+    EXPECT_FALSE(found.stopped);
+    EXPECT_EQ(found.hits.back().ref->id, 3) << "no page after the bound is read";
+    EXPECT_EQ(found.hits.back().PageIndex, int(BookFind::kMaxHits));
+    EXPECT_EQ(BookFind::EndNote(found), QStringLiteral("The search stopped at the first 100,000 hits."));
+
+    std::atomic_bool stop { true };
+    FindHandler stopped(QStringLiteral("aa"), 0, false);
+    BookFind::LoadScope(stopped, context);
+    const BookFind::FindResult none = BookFind::FindLoop(stopped, context, &stop);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_FALSE(none.capped);
+    EXPECT_TRUE(none.hits.isEmpty());
+    EXPECT_FALSE(BookFind::EndNote(none).isEmpty());
+
+    FindHandler small(QStringLiteral("later"), 0, false);
+    BookFind::LoadScope(small, context);
+    const BookFind::FindResult whole = BookFind::FindLoop(small, context);
+    EXPECT_EQ(whole.hits.size(), 1);
+    EXPECT_TRUE(BookFind::EndNote(whole).isEmpty());
+}
+
+// A page file with bytes XML forbids is repaired by the search's read; the writer is told once,
+// by the page's name and where its original is kept.
+TEST_F(BookFindTest, ARepairedPageIsToldOnce)
+{
+    WritePage(4, QStringLiteral("the needle and a bell"));
+    ReplaceInPage(dir.path(), 4, "needle", "needle\x01");
+    TestPrompts prompts;
+    context.prompts = &prompts;
+    for (int run = 0; run < 2; ++run) {
+        FindHandler handler(QStringLiteral("needle"), 0, false);
+        BookFind::LoadScope(handler, context);
+        EXPECT_EQ(BookFind::FindLoop(handler, context).hits.size(), 1);
+    }
+    ASSERT_EQ(prompts.alerts.size(), 1);
+    const QString orig = QDir(dir.path()).filePath(QStringLiteral("4.xml.orig"));
+    EXPECT_TRUE(QFileInfo::exists(orig));
+    EXPECT_TRUE(prompts.alerts[0].contains(QStringLiteral("\"Page 4\" (4)"))) << prompts.alerts[0].toStdString();
+    EXPECT_TRUE(prompts.alerts[0].contains(orig)) << prompts.alerts[0].toStdString();
 }
 
 } // namespace

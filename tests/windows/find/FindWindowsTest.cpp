@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,6 +179,39 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     EXPECT_EQ(page.beeps, 1);
     page.find._EditFindAgain_Action();
     EXPECT_EQ(page.area.SelStart(), 2);
+}
+
+// A search of countless hits lists a bounded number of them and says so under the heading.
+TEST_F(FindWindowsTest, ASearchOfCountlessHitsListsItsBoundAndSaysSo)
+{
+    AddPage(3, QStringLiteral("Long"), QString(150'000, u'a'));
+    FindWin::DoFind(
+        std::make_shared<FindHandler>(QStringLiteral("aa"), FindHandler::kEntireFolder, false), host, prompts);
+    FindResultsWin* results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->List().ListCount(), 100'000);
+    EXPECT_EQ(results->st()->text(),
+        QStringLiteral("Search results for \"aa\"\nThe search stopped at the first 100,000 hits."));
+}
+
+// Escape stops a long search: the hits found until then are listed, and the heading says that
+// the search was stopped.
+TEST_F(FindWindowsTest, EscapeStopsALongSearch)
+{
+    // Long enough that reading it takes more than one of the search's turns.
+    AddPage(3, QStringLiteral("Long"), QStringLiteral("word ").repeated(300'000));
+    QWidget window;
+    window.show();
+    // Delivered at the search's first turn of the event loop, as a key the writer presses.
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    FindWin::DoFind(
+        std::make_shared<FindHandler>(QStringLiteral("word"), FindHandler::kEntireFolder, false), host, prompts);
+    FindResultsWin* results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    EXPECT_LT(results->List().ListCount(), 100'000);
+    EXPECT_TRUE(results->st()->text().endsWith(
+        QStringLiteral("\nThe search was stopped; these are the hits found until then.")))
+        << results->st()->text().toStdString();
 }
 
 TEST_F(FindWindowsTest, ResultsSortByEitherColumnAndKeepTheWhereWidth)

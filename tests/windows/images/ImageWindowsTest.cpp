@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,26 @@ TEST_F(ImageWindowsTest, ANewImageStartsEmptyAndCancelReturnsNone)
     EXPECT_TRUE(dialog.pathtxt()->file().isEmpty());
     dialog.btns()->CancelBtn()->click();
     EXPECT_FALSE(dialog.result());
+}
+
+// Return on the focused "Choose" button opens the panel, as a click does, and leaves the dialog
+// open; elsewhere Return is OK's.
+TEST_F(ImageWindowsTest, ReturnOnTheFocusedChooseButtonPressesIt)
+{
+    ImagewinSettings dialog(Hosts());
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTRY_VERIFY(dialog.isVisible());
+        dialog.ChooseBtn()->setFocus();
+        QTRY_VERIFY(dialog.ChooseBtn()->hasFocus());
+        QTest::keyClick(dialog.ChooseBtn(), Qt::Key_Return);
+        stillOpen = dialog.isVisible();
+        dialog.btns()->CancelBtn()->click();
+    });
+    EXPECT_FALSE(dialog.init(std::nullopt));
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_TRUE(panels.first().startsWith(QStringLiteral("Select image|")));
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(ImageWindowsTest, ChoosingCopiesUnderTheCleanedNameAndOKBuildsTheRecord)
@@ -315,6 +337,84 @@ TEST_F(ImageWindowsTest, ResizingOverThePictureShowsItsNewSize)
     EXPECT_EQ(dialog.WidthFld()->text(), QStringLiteral("100"));
     EXPECT_EQ(dialog.HeightFld()->text(), QStringLiteral("50"));
     EXPECT_EQ(dialog.imageFile(), Images(QStringLiteral("big.png")));
+}
+
+TEST_F(ImageWindowsTest, ResizeBringsTheRunningDialogBackWithItsFields)
+{
+    WritePicture(Desktop(QStringLiteral("big.png")), QSize(200, 100));
+    chosen = Desktop(QStringLiteral("big.png"));
+    prompts.queuedSaveFiles = { Images(QStringLiteral("big.png")) };
+    bool back = false;
+    ImagewinSettings dialog(Hosts());
+    DialogTestSupport::WhenShown<ImagewinSettings>([&](ImagewinSettings* shown) {
+        QTest::mouseClick(shown->ChooseBtn(), Qt::LeftButton);
+        shown->ef(1)->setText(QStringLiteral("Tower"));
+        DialogTestSupport::WhenShown<PicSizerWin>([](PicSizerWin* sizer) {
+            sizer->MagPop()->setCurrentText(QStringLiteral("50%"));
+            sizer->SaveBtn()->click();
+            sizer->DoneBtn()->click();
+        });
+        QTest::mouseClick(shown->ResizeBtn(), Qt::LeftButton);
+        DialogTestSupport::WhenShown<ImagewinSettings>([&back](ImagewinSettings* again) {
+            back = true;
+            EXPECT_EQ(again->ef(1)->text(), QStringLiteral("Tower"));
+            EXPECT_EQ(again->WidthFld()->text(), QStringLiteral("100"));
+            again->btns()->OKBtn()->click();
+        });
+    });
+    const std::optional<ImageRef> image = dialog.init(std::nullopt);
+    EXPECT_TRUE(back);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->ImageName, QStringLiteral("big.png"));
+    EXPECT_EQ(image->Title, QStringLiteral("Tower"));
+    EXPECT_EQ(image->Width, 100);
+    EXPECT_EQ(image->Height, 50);
+}
+
+// However the dialog ends, no modal state outlives it: another window takes a click.
+TEST_F(ImageWindowsTest, EveryWayOutLeavesTheOtherWindowsClickable)
+{
+    QDir().mkpath(Images());
+    WritePicture(Images(QStringLiteral("a.png")), QSize(40, 20));
+    ImageRef edited;
+    edited.ImageName = QStringLiteral("a.png");
+    const auto resizeThen = [](std::function<void(ImagewinSettings*)> end) {
+        return [end](ImagewinSettings* dialog) {
+            DialogTestSupport::WhenShown<PicSizerWin>([](PicSizerWin* sizer) { sizer->DoneBtn()->click(); });
+            QTest::mouseClick(dialog->ResizeBtn(), Qt::LeftButton);
+            DialogTestSupport::WhenShown<ImagewinSettings>(end);
+        };
+    };
+    const auto ok = [](ImagewinSettings* dialog) { QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton); };
+    const auto cancel
+        = [](ImagewinSettings* dialog) { QTest::mouseClick(dialog->btns()->CancelBtn(), Qt::LeftButton); };
+    struct Case {
+        const char* way;
+        std::function<void(ImagewinSettings*)> end;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "OK", ok, true },
+        { "Cancel", cancel, false },
+        { "Escape", [](ImagewinSettings* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, false },
+        { "close box", [](ImagewinSettings* dialog) { dialog->close(); }, false },
+        { "Resize, then OK", resizeThen(ok), true },
+        { "Resize, then Cancel", resizeThen(cancel), false },
+    };
+    QWidget other;
+    auto* button = new QPushButton(QStringLiteral("Other"), &other);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.show();
+    for (const Case& c : cases) {
+        ImagewinSettings dialog(Hosts());
+        DialogTestSupport::WhenShown<ImagewinSettings>(c.end);
+        EXPECT_EQ(dialog.init(edited).has_value(), c.kept) << c.way;
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << c.way;
+        const int before = clicks;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, before + 1) << c.way;
+    }
 }
 
 TEST(PictureCanvas, ScaledSizesDropTheFraction)

@@ -101,8 +101,9 @@ TEST(StyleNameRulesTest, CSSNamesAreSanitisedAndChecked)
         { "body", "\"body\" is a reserved name." },
         { "", "Please enter a style name made of letters or digits." },
         { "Note", "You already have a CSS definition named Note" },
-        { "a{b", "CSS style names cannot hold \"{\", \"}\", \"<\", \">\" or line breaks." },
-        { "a<b", "CSS style names cannot hold \"{\", \"}\", \"<\", \">\" or line breaks." },
+        { "a{b", "CSS style names cannot hold double quotes, \"{\", \"}\", \"<\", \">\" or line breaks." },
+        { "a<b", "CSS style names cannot hold double quotes, \"{\", \"}\", \"<\", \">\" or line breaks." },
+        { "a,b\"q", "CSS style names cannot hold double quotes, \"{\", \"}\", \"<\", \">\" or line breaks." },
     };
     for (const auto& c : cases) {
         const auto refusal = StyleNameRules::CSSNameRefusal(QString::fromLatin1(c.name), taken);

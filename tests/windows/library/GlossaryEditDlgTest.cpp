@@ -4,8 +4,11 @@
 #include "LibraryEditorFakes.h"
 
 #include "../../ui/DialogTestSupport.h"
+#include "TestSupport.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "ui/LineSpelling.h"
+#include "ui/SpellChecker.h"
 #include "ui/controls/FontPopupMenu.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -14,6 +17,7 @@
 #include "windows/library/StyleEditorCC.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +77,39 @@ TEST_F(GlossaryEditDlgTest, ANewEntryIsTypedCheckedAndStored)
     // A glossary entry is no change that previews follow.
     EXPECT_EQ(libraries.stamps, 0);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The key field marks a misspelt word as the text field does, under the word, without touching
+// the text.
+TEST_F(GlossaryEditDlgTest, TheKeyFieldMarksMisspeltWords)
+{
+    GlossaryEditDlg dialog(Hosts());
+    dialog.Prepare(nullptr, QStringLiteral("Glossary"));
+    dialog.show();
+    LineSpelling* spelling = dialog.KeyField()->Spelling();
+    ASSERT_NE(spelling, nullptr);
+    spelling->SetChecker(SpellChecker::Shared(TestSupport::DataPath(QStringLiteral("ui/spelling/en_TEST"))));
+    const auto redPixels = [&dialog] {
+        const QImage picture = dialog.KeyField()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                red += c.red() > 160 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+
+    Type(dialog.KeyField(), QStringLiteral("qick"));
+    EXPECT_EQ(spelling->Marks(), QList<SpellWords::Range>({ { 0, 4 } }));
+    EXPECT_GT(redPixels(), 0);
+    EXPECT_EQ(dialog.KeyField()->text(), QStringLiteral("qick"));
+
+    dialog.KeyField()->clear();
+    Type(dialog.KeyField(), QStringLiteral("quick"));
+    EXPECT_TRUE(spelling->Marks().isEmpty());
+    EXPECT_EQ(redPixels(), 0);
 }
 
 TEST_F(GlossaryEditDlgTest, EditingRenamesWithoutTakingAnotherEntrysKey)
@@ -274,6 +311,26 @@ TEST_F(GlossaryEditDlgTest, InitRunsModallyAndCancelGivesNothing)
         EXPECT_EQ(result->KeyName(), QStringLiteral("new"));
     }
     EXPECT_EQ(entry->KeyName(), QStringLiteral("k"));
+}
+
+// Ctrl+A selects the whole field in the running dialog, so that typing replaces it.
+TEST_F(GlossaryEditDlgTest, CtrlASelectsAllInEitherField)
+{
+    auto entry = std::make_shared<GlossaryEntry>(QStringLiteral("key"), QStringLiteral("some text"));
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* shown) {
+        for (QWidget* field : { static_cast<QWidget*>(shown->KeyField()), static_cast<QWidget*>(shown->TextField()) }) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("x"));
+        }
+        QTest::mouseClick(shown->btns()->OKBtn(), Qt::LeftButton);
+    });
+    GlossaryEditDlg dialog(Hosts());
+    const auto result = std::dynamic_pointer_cast<GlossaryEntry>(static_cast<EditorInterface&>(dialog).init(entry));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->KeyName(), QStringLiteral("x"));
+    EXPECT_EQ(result->FullText(), QStringLiteral("x"));
 }
 
 } // namespace

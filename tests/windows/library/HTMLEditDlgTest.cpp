@@ -156,4 +156,25 @@ TEST_F(HTMLEditDlgTest, CancelAndTheCloseBoxGiveNothingAndStampNothing)
     EXPECT_EQ(result->FullText(), QStringLiteral("t"));
 }
 
+// Ctrl+A selects the whole field in the running dialog, so that typing replaces it.
+TEST_F(HTMLEditDlgTest, CtrlASelectsAllInEitherField)
+{
+    auto snippet = std::make_shared<GlossaryEntry>(QStringLiteral("name"), QStringLiteral("<p>old</p>"));
+    DialogTestSupport::WhenShown<HTMLEditDlg>([](HTMLEditDlg* shown) {
+        for (QWidget* field :
+            { static_cast<QWidget*>(shown->NameField()), static_cast<QWidget*>(shown->TextField()) }) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("x"));
+        }
+        QTest::mouseClick(shown->btns()->OKBtn(), Qt::LeftButton);
+    });
+    HTMLEditDlg dialog(Hosts());
+    const auto result = std::dynamic_pointer_cast<GlossaryEntry>(dialog.init(snippet));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->KeyName(), QStringLiteral("x"));
+    EXPECT_EQ(result->FullText(), QStringLiteral("x"));
+}
+
 } // namespace

@@ -438,6 +438,42 @@ TEST_F(LibraryPaletteTest, AChangedQuickStyleIsOfferedToTheFrontEditor)
     EXPECT_EQ(prompts.questions.size(), 1);
 }
 
+TEST_F(LibraryPaletteTest, AQuickStyleStoredWithABlankTakesItsDashedNameInItsPlace)
+{
+    Library().SetQuickStyle(
+        QStringLiteral("Odd Font"), QuickStyle(QStringLiteral("Odd Font"), QStringLiteral("Verdana"), 15));
+    Show(kQS);
+    const QString set = SetFile(kQS, QStringLiteral("Mine"));
+    ASSERT_TRUE(core.SaveSetFile(kQS, QStringLiteral("Mine"), false));
+
+    // The editor gives the name "-" for its blank: the one style is stored under that name.
+    Select(QStringLiteral("Odd Font"));
+    dialogs.results = { QuickStyle(QStringLiteral("Odd-Font"), QStringLiteral("Verdana"), 15) };
+    core.EditBtn_Action();
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'|').toStdString();
+    EXPECT_EQ(Library().GetQuickStyle(QStringLiteral("Odd Font")), nullptr);
+    ASSERT_NE(Library().GetQuickStyle(QStringLiteral("Odd-Font")), nullptr);
+    EXPECT_EQ(Library().GetQuickStyle(QStringLiteral("Odd-Font"))->Size, 15);
+    EXPECT_FALSE(core.Keys().contains(QStringLiteral("Odd Font")));
+    EXPECT_EQ(core.Keys().count(QStringLiteral("Odd-Font")), 1);
+    EXPECT_EQ(core.SelectedKey(), QStringLiteral("Odd-Font"));
+    const QByteArray written = TestSupport::ReadFile(set);
+    EXPECT_TRUE(written.contains("Odd-Font"));
+    EXPECT_FALSE(written.contains("Odd Font"));
+
+    // When another style holds the dashed name, both stay as they were.
+    Library().SetQuickStyle(
+        QStringLiteral("Odd Font"), QuickStyle(QStringLiteral("Odd Font"), QStringLiteral("Serif"), 9));
+    core.UpdateList(kQS);
+    Select(QStringLiteral("Odd Font"));
+    dialogs.results = { QuickStyle(QStringLiteral("Odd-Font"), QStringLiteral("Serif"), 30) };
+    core.EditBtn_Action();
+    EXPECT_EQ(prompts.alerts,
+        QStringList { QStringLiteral("You already have an item named \"Odd-Font\", so the change was not kept.") });
+    EXPECT_EQ(Library().GetQuickStyle(QStringLiteral("Odd Font"))->Size, 9);
+    EXPECT_EQ(Library().GetQuickStyle(QStringLiteral("Odd-Font"))->Size, 15);
+}
+
 TEST_F(LibraryPaletteTest, TheSetMenuEnablesSavingByRowCount)
 {
     struct Case {
@@ -657,6 +693,19 @@ TEST_F(LibraryPaletteTest, RestoringABuiltInPutsItsOwnContentBack)
     EXPECT_EQ(dialogs.LastMenu(), QStringList { QStringLiteral("Restore Default Definition") });
     EXPECT_EQ(Library().HTMLEntriesDict.Value(QStringLiteral("Span"))->FullText(),
         QStringLiteral("<span class=\"\"> </span>"));
+    // The library file holds the restored snippet at once, not only after the quit.
+    const QString snippets = QDir(host.folder).filePath(LibraryStore::kHTMLSnippetsFile);
+    EXPECT_TRUE(TestSupport::ReadFile(snippets).contains("span class"));
+    EXPECT_FALSE(TestSupport::ReadFile(snippets).contains("edited"));
+
+    // A new CSS library is its built-ins, written at once too.
+    Library().CSSDict.SetValue(QStringLiteral("note"), Definition(QStringLiteral("note")));
+    Show(kCSS);
+    prompts.queuedTexts = { QString() };
+    core.HandleCreateNewLib();
+    const QByteArray css = TestSupport::ReadFile(QDir(host.folder).filePath(LibraryStore::kCSSDefinitionsFile));
+    EXPECT_TRUE(css.contains(LibraryBuiltIns::CSSNames().first().toUtf8()));
+    EXPECT_FALSE(css.contains("note"));
 }
 
 TEST_F(LibraryPaletteTest, ApplyingEachKindToTheFrontEditor)
@@ -778,9 +827,9 @@ TEST_F(LibraryPaletteWindow, KindButtonsListAndPreview)
     EXPECT_EQ(target.inserted, QStringList { QStringLiteral("Quillory") });
 }
 
-// A new item sorted in above the selected row leaves the highlight on the item the writer chose,
-// whose preview still shows.
-TEST_F(LibraryPaletteWindow, ANewItemLeavesTheHighlightOnTheChosenItem)
+// A new item, sorted in above the selected row, leaves no row chosen: the list takes the keys
+// with an empty preview and the buttons off.
+TEST_F(LibraryPaletteWindow, ANewItemLeavesNoRowChosenAndTheListTakesTheKeys)
 {
     Library().PlaceholderDict.SetValue(QStringLiteral("m1"), Entry(QStringLiteral("m1"), QStringLiteral("Middle")));
     Library().PlaceholderDict.SetValue(QStringLiteral("z1"), Entry(QStringLiteral("z1"), QStringLiteral("Last")));
@@ -795,13 +844,14 @@ TEST_F(LibraryPaletteWindow, ANewItemLeavesTheHighlightOnTheChosenItem)
 
     dialogs.results = { Entry(QStringLiteral("a1"), QStringLiteral("First")) };
     QTest::mouseClick(window->PlusBtn(), Qt::LeftButton);
-    const int now = int(window->Core().Keys().indexOf(QStringLiteral("z1")));
-    EXPECT_EQ(now, chosen + 1);
-    EXPECT_EQ(window->Core().SelectedKey(), QStringLiteral("z1"));
-    EXPECT_EQ(window->lb()->currentIndex().row(), now);
-    EXPECT_EQ(window->lb()->selectionModel()->selectedRows().size(), 1);
-    EXPECT_EQ(window->lb()->selectionModel()->selectedRows().value(0).row(), now);
-    EXPECT_EQ(window->ef()->toPlainText(), QStringLiteral("Last"));
+    EXPECT_EQ(window->Core().Keys().indexOf(QStringLiteral("z1")), chosen + 1);
+    EXPECT_TRUE(window->Core().SelectedKey().isEmpty());
+    EXPECT_TRUE(window->lb()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(window->ef()->toPlainText().isEmpty());
+    EXPECT_FALSE(window->ApplyBtn()->isEnabled());
+    EXPECT_FALSE(window->MinusBtn()->isEnabled());
+    EXPECT_FALSE(window->EditBtn()->isEnabled());
+    EXPECT_EQ(window->focusWidget(), window->lb());
 }
 
 TEST_F(LibraryPaletteWindow, TheRowOfButtonsMovesForTheCheckBox)

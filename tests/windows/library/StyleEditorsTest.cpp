@@ -7,6 +7,7 @@
 #include "windows/library/StylesEditorDlg.h"
 
 #include "../../ui/DialogTestSupport.h"
+#include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "foundation/Constants.h"
@@ -18,6 +19,8 @@
 #include "platform/FilesAndFolders.h"
 #include "ui/DocumentFontsHost.h"
 #include "ui/LibrariesHost.h"
+#include "ui/MenuDescription.h"
+#include "ui/MenuState.h"
 #include "ui/StyleTargetHost.h"
 #include "ui/controls/ColorRect.h"
 #include "ui/controls/FontPopupMenu.h"
@@ -39,6 +42,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -150,6 +155,28 @@ TEST_F(StyleEditors, ANewQuickStyleIsNamedCheckedAndBuiltFromThePane)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The "?" of the quick style editor opens the help at the quick style library's page.
+TEST_F(StyleEditors, HelpOpensTheQuickStyleLibraryPage)
+{
+    struct HelpRecorder final : QuietAppHost {
+        MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
+        void ShowAppHelp(const QString& pageID, const QString& /*anchor*/, const QString& third) override
+        {
+            shown.append(pageID + u'|' + third);
+        }
+        MenuState state { MenuDescription::AppMenu() };
+        QStringList shown;
+    } help;
+    const StyleEditorHosts withHelp { prompts, &fonts, &target, nullptr, &help };
+    StylesEditorDlg dialog(withHelp, libraries);
+    dialog.Prepare(nullptr);
+    dialog.show();
+    auto* button = dialog.findChild<QToolButton*>(QStringLiteral("HelpBtn"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(help.shown, QStringList { QStringLiteral("QuickStyle Library|QuickStyle Library") });
+}
+
 TEST_F(StyleEditors, EditingWorksOnACopySoCancelLeavesTheStoredStyle)
 {
     auto stored = StyleQuickStyle(QStringLiteral("Box title"), 12);
@@ -215,6 +242,59 @@ TEST_F(StyleEditors, ThePickerChipsIntoThePaneAndTheLinkColourIsRefusedOnceItClo
     EXPECT_EQ(pane.Swatch()->FillColor(), Color(0x823B0D));
     EXPECT_EQ(style->FontColor, Color(0x823B0D));
     EXPECT_EQ(changed.count(), 1);
+}
+
+// A font that is not installed and sizes between the rows come back from OK as they were stored,
+// whether they came from the library or the camera, until the writer picks others.
+TEST_F(StyleEditors, AFontOrSizeThePopupsDoNotListIsKept)
+{
+    auto stored = std::make_shared<StyleDef>(QStringLiteral("Nowhere Sans"), 15);
+    stored->StyleName = QStringLiteral("Odd Font");
+    libraries.store->SetQuickStyle(stored->StyleName, stored);
+    auto camera = std::make_shared<StyleDef>(QStringLiteral("Nowhere Serif"), 20);
+    struct Case {
+        const char* how;
+        std::function<void(StylesEditorDlg*)> act;
+        QString font;
+        qint32 size;
+    };
+    const Case cases[] = {
+        { "untouched", [](StylesEditorDlg*) {}, QStringLiteral("Nowhere Sans"), 15 },
+        { "camera",
+            [this, camera](StylesEditorDlg* dialog) {
+                target.selection = camera;
+                dialog->Pane()->CameraBtn_Action();
+            },
+            QStringLiteral("Nowhere Serif"), 20 },
+        { "picked",
+            [](StylesEditorDlg* dialog) {
+                SizePopupMenu* sizes = dialog->Pane()->SizePop();
+                sizes->setCurrentIndex(sizes->findText(QStringLiteral("18")));
+                dialog->Pane()->FontMenu()->setCurrentIndex(dialog->Pane()->FontMenu()->count() - 1);
+            },
+            QString(), 18 },
+    };
+    for (const Case& c : cases) {
+        target.selection.reset();
+        StylesEditorDlg dialog(hosts, libraries);
+        QString lastRow;
+        DialogTestSupport::WhenShown<StylesEditorDlg>([&c, &lastRow](StylesEditorDlg* shown) {
+            const FontPopupMenu* fontsShown = shown->Pane()->FontMenu();
+            EXPECT_EQ(fontsShown->currentText(), QStringLiteral("Nowhere Sans")) << c.how;
+            EXPECT_EQ(shown->Pane()->SizePop()->currentText(), QStringLiteral("15")) << c.how;
+            // The stored size sits between its neighbours.
+            const int row = shown->Pane()->SizePop()->currentIndex();
+            EXPECT_EQ(shown->Pane()->SizePop()->itemText(row - 1), QStringLiteral("14"));
+            EXPECT_EQ(shown->Pane()->SizePop()->itemText(row + 1), QStringLiteral("16"));
+            c.act(shown);
+            lastRow = fontsShown->itemText(fontsShown->count() - 1);
+            QTest::mouseClick(shown->Buttons()->OKBtn(), Qt::LeftButton);
+        });
+        const std::shared_ptr<StyleDef> result = dialog.init(stored);
+        ASSERT_TRUE(result) << c.how;
+        EXPECT_EQ(result->FontName, c.font.isEmpty() ? lastRow : c.font) << c.how;
+        EXPECT_EQ(result->Size, c.size) << c.how;
+    }
 }
 
 TEST_F(StyleEditors, TheCameraTakesTheSelectionsStyleAndLaterChangesGoIntoIt)

@@ -1,6 +1,7 @@
 #include "../../ui/DialogTestSupport.h"
 #include "TestPrompts.h"
 #include "model/FolderRef.h"
+#include "platform/Preferences.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/URLEditField.h"
 #include "windows/links/LinkRows.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +93,50 @@ TEST(URLAskerTest, OKGivesTheAddressAsTypedAndTheBox)
         cancelled.btns()->CancelBtn()->click();
     });
     EXPECT_FALSE(cancelled.init(QString(), QStringLiteral("Web link URL?"), false).has_value());
+}
+
+// The first letter completes the scheme; a writer who types on the address they know gets its
+// scheme once, not "http://ttps://", and the answer is that address.
+TEST(URLAskerTest, TypingTheCompletedSchemeAgainKeepsItOnce)
+{
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { "https://example.org/x", "https://example.org/x" },
+        { "http://example.org/x", "http://example.org/x" },
+        { "HTTPS://EXAMPLE.ORG/X", "HTTPS://EXAMPLE.ORG/X" },
+        { "mailto:me@example.org", "mailto:me@example.org" },
+        { "ftp://files.example.org", "ftp://files.example.org" },
+        { "httpbin.org/get", "http://ttpbin.org/get" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        URLAsker asker;
+        WhenShown(&asker, [&asker, &c] {
+            QTest::keyClicks(asker.ef(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(asker.ef()->text(), QString::fromLatin1(c.kept));
+            EXPECT_EQ(asker.ef()->cursorPosition(), asker.ef()->text().size());
+            // A doubled scheme keeps OK off; the dialog must close all the same.
+            if (asker.btns()->OKBtn()->isEnabled())
+                QTest::keyClick(asker.ef(), Qt::Key_Return);
+            else
+                asker.btns()->CancelBtn()->click();
+        });
+        const auto answer = asker.init(QString(), QStringLiteral("Web link URL?"), false);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->url, QString::fromLatin1(c.kept));
+    }
+
+    // A scheme that is there twice, stored or pasted into the middle, never lets OK be pressed.
+    URLAsker asker;
+    WhenShown(&asker, [&asker] {
+        EXPECT_FALSE(asker.btns()->OKBtn()->isEnabled());
+        asker.ef()->setText(QStringLiteral("mailto:mailto:me@example.org"));
+        EXPECT_FALSE(asker.btns()->OKBtn()->isEnabled());
+        asker.btns()->CancelBtn()->click();
+    });
+    EXPECT_FALSE(asker.init(QStringLiteral("http://ttps://example.org/x"), QStringLiteral("Edit Web link"), false));
 }
 
 TEST(MacHelpLinksWinTest, SearchFormReadsAndWritesItsAnswer)
@@ -201,6 +247,49 @@ TEST(RoundRectPopArrowTest, TakesItsDiameterAndGreysWhilePressed)
     EXPECT_TRUE(down);
     QTest::mouseRelease(&arrow, Qt::LeftButton);
     EXPECT_FALSE(arrow.MouseIsDown());
+}
+
+// Tab goes from field to field past the arrow, which only a click works.
+TEST(RoundRectPopArrowTest, TabPassesItBy)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* arrow = new RoundRectPopArrow(&window);
+    auto* after = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_FALSE(arrow->hasFocus());
+}
+
+// The dialog opens where the writer last left it, in either form.
+TEST(MacHelpLinksWinTest, KeepsItsPlaceFromOneUseToTheNext)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Preferences::Load(dir.filePath(QStringLiteral("prefs.ini")));
+    TestPrompts prompts;
+    const QPoint place(140, 160);
+    {
+        MacHelpLinksWin dialog(prompts, nullptr);
+        WhenShown(&dialog, [&dialog, place] {
+            dialog.move(place);
+            dialog.btns()->CancelBtn()->click();
+        });
+        dialog.init(QString());
+    }
+    MacHelpLinksWin dialog(prompts, nullptr);
+    QPoint shownAt;
+    WhenShown(&dialog, [&dialog, &shownAt] {
+        shownAt = dialog.pos();
+        dialog.btns()->CancelBtn()->click();
+    });
+    dialog.initQT();
+    EXPECT_EQ(shownAt, place);
+    Preferences::Load();
 }
 
 } // namespace

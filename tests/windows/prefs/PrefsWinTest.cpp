@@ -6,10 +6,12 @@
 
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "ui/DocumentFontsHost.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/controls/ColorRect.h"
 #include "ui/controls/FontAndSizeCC.h"
+#include "ui/controls/FontPopupMenu.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -50,6 +52,13 @@ public:
     QStringList helpShown;
 };
 
+class PrefsFonts final : public DocumentFontsHost {
+public:
+    QStringList DocumentFonts() const override { return names; }
+    void AddDocumentFont(const QString& name) override { names.append(name); }
+    QStringList names;
+};
+
 class PrefsWinTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,7 +74,7 @@ protected:
 
     winPrefs* Open()
     {
-        window = new winPrefs(host, [](const QString& key) {
+        window = new winPrefs(host, &fonts, [](const QString& key) {
             QString id(QStringLiteral("id-"));
             id += key;
             return id;
@@ -83,6 +92,7 @@ protected:
 
     QTemporaryDir dir;
     PrefsHost host;
+    PrefsFonts fonts;
     QPointer<winPrefs> window;
 };
 
@@ -156,6 +166,24 @@ TEST_F(PrefsWinTest, FirstOpeningStoresEveryKeyAsShown)
     EXPECT_EQ(Preferences::IntegerValue(Keys::kTabSpaces, -1), 2);
     EXPECT_EQ(Preferences::IntegerValue(Keys::kRTFTextSize, -1), 13);
     EXPECT_EQ(Preferences::IntegerValue(Keys::kDefaultTextSize, -1), 0);
+}
+
+// The heading font popup lists the book's document fonts first, so a stored document font that
+// is not installed is shown as itself, and choosing one stores it.
+TEST_F(PrefsWinTest, TheHeadingFontListsTheDocumentFontsFirst)
+{
+    fonts.names = { QStringLiteral("Book Face One"), QStringLiteral("Book Face Two") };
+    Preferences::SetStringValue(Keys::kRTFSaveFont, QStringLiteral("Book Face Two"));
+    winPrefs* prefs = Open();
+    const FontPopupMenu* menu = prefs->RTFHeadingFontSize->FontMenu();
+    ASSERT_GE(menu->count(), 3);
+    EXPECT_EQ(menu->itemText(0), QStringLiteral("Book Face One"));
+    EXPECT_EQ(menu->itemText(1), QStringLiteral("Book Face Two"));
+    EXPECT_EQ(menu->currentText(), QStringLiteral("Book Face Two"));
+
+    prefs->tp->setCurrentIndex(2);
+    prefs->RTFHeadingFontSize->FontMenu()->setCurrentIndex(0);
+    EXPECT_EQ(Preferences::StringValue(Keys::kRTFSaveFont, {}), QStringLiteral("Book Face One"));
 }
 
 TEST_F(PrefsWinTest, StoredTabSpacesAreShownAndWrittenBackByTheRule)
