@@ -30,6 +30,7 @@
 #include "ui/WindowMenuBar.h"
 #include "update/UpdaterEngine.h"
 #include "update/ZVS_clsBugReporter.h"
+#include "windows/find/FindWin.h"
 #include "windows/library/ColorPaletteWin.h"
 #include "windows/library/LibraryPaletteWin.h"
 #include "windows/links/AnchorListWin.h"
@@ -128,11 +129,7 @@ App::App(int& argc, char** argv, AppOptions options)
     , pPreviewMenuState(MenuDescription::PreviewMenu())
     , pLibrary(std::make_shared<LibraryStore>())
     , pUpdates(std::make_unique<AppUpdates>(
-          pPrompts, [this] { _FileQuit_Action(); },
-          pOptions.helpViewer
-              && AppHelp::ViewerCanRun(
-                  ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")),
-          pOptions.openInstaller))
+          pPrompts, [this] { _FileQuit_Action(); }, pOptions.helpViewer && WebViewerCanRun(), pOptions.openInstaller))
     , pImages(std::make_unique<AppImages>(*this, pPrompts))
 {
     if (pOptions.updater != nullptr)
@@ -276,6 +273,9 @@ void App::_ApplicationAddMenuHandlers()
     onMainWin(MenuCommands::kBatchRemovedUnusedSourceFiles, &winMain::RemoveUnusedFiles);
     onMainWin(MenuCommands::kFileCreateContentsList, &winMain::CreateContentsList);
     onMainWin(MenuCommands::kFileCreateAnchorsList, &winMain::CreateAnchorsList);
+    onMainWin(MenuCommands::kBatchSaveAllToRTFFile, &winMain::SaveAllToRTF);
+    onMainWin(MenuCommands::kTranslationSaveTranslationFile, &winMain::SaveTranslationFile);
+    onMainWin(MenuCommands::kTranslationApplyTranslations, &winMain::InitiateTranslations);
     // Check for Update stays off until there is an engine to check with.
     if (pOptions.updater != nullptr) {
         pHandlers.Bind(MenuCommands::kHelpCheckforUpdate, [this] {
@@ -643,8 +643,12 @@ WindowId App::RegisterWindow(RegisteredWindow* window, bool inWinDict)
 
 void App::UnregisterWindow(WindowId window)
 {
-    if (WinDict != nullptr)
+    if (WinDict != nullptr) {
         WinDict->Unregister(window);
+        // With the last page editor gone only the whole book can be searched.
+        if (FindWin* find = FindWin::Open(); find != nullptr && WinDict->Editors().empty())
+            find->HasTextWin(false);
+    }
     if (ToolsPalette != nullptr)
         ToolsPalette->FrontWindowChanged();
 }
@@ -663,8 +667,14 @@ void App::RemoveFromWindowMenu(WindowId window)
 
 void App::WindowActivated(WindowId window)
 {
-    if (WinDict != nullptr)
+    if (WinDict != nullptr) {
         WinDict->Activated(window);
+        // A page editor in front gives the find dialog its current-window scope.
+        RegisteredWindow* registered = WinDict->Find(window);
+        if (FindWin* find = FindWin::Open();
+            find != nullptr && registered != nullptr && registered->AsPageEditor() != nullptr)
+            find->HasTextWin(true);
+    }
     if (ToolsPalette != nullptr)
         ToolsPalette->FrontWindowChanged();
 }
@@ -724,9 +734,7 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
         pPrompts.myAlert(QStringLiteral("Unable to locate the help files."), true);
         return;
     }
-    if (!pOptions.helpViewer
-        || !AppHelp::ViewerCanRun(
-            ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))) {
+    if (!pOptions.helpViewer || !WebViewerCanRun()) {
         QDesktopServices::openUrl(url);
         return;
     }
@@ -736,6 +744,13 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
     HelpWindow->show();
     HelpWindow->raise();
     HelpWindow->activateWindow();
+}
+
+bool App::WebViewerCanRun() const
+{
+    return pOptions.webEngine
+        && AppHelp::ViewerCanRun(
+            ::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
 }
 
 QUrl App::UpdateFeedURL()

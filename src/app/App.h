@@ -69,6 +69,9 @@ struct AppOptions {
     int launchDelay = 500;
     // Help opens in the application's help window; without it, in the web browser.
     bool helpViewer = true;
+    // The web engine may start in this process. Without it no web view is made: help and release
+    // notes open elsewhere and a preview is refused with its alert.
+    bool webEngine = true;
     // The update engine, not owned; without one no update check is made.
     UpdaterEngine* updater = nullptr;
     // The installer's opening by the desktop; tests give their own.
@@ -209,8 +212,13 @@ public:
     // PageEditorHost.
     PageMetaDataPalette* KeywordPalette() const override { return MetaWin.data(); }
     void ShowHTMLPreview(const FolderRefPtr& node, bool force) override;
-    // The preview window, made hidden when none is open.
+    // The preview window, made hidden when none is open; null, after its alert, where the web
+    // engine cannot run.
     HTMLPreviewWin* PreviewWin();
+    // Whether a web view may be made: the engine ends the whole process where it cannot run.
+    bool WebViewerCanRun() const;
+    // True, after the alert, when no preview window is open and none can be made.
+    bool PreviewRefused();
     // Tidy's messages of the page a preview showed, when the writer asked for them.
     void ShowTidyErrors(const QString& key, const QString& title);
 
@@ -234,6 +242,8 @@ public:
     FindEditor* OpenFindEditor(const FolderRefPtr& page) override;
     FindHandlerPtr& CurrentFind() override { return FindHdlr; }
     QList<FolderRefPtr> ChapterRefs() override;
+    MenusHost* FindMenus() override { return this; }
+    BooksHost* FindBooks() override { return this; }
     // Edit > Find: the find dialog, made when none is open, prepared and in front.
     bool _EditFind_Action();
     const GlossaryEntry* GlossaryEntryFor(const QString& abbreviation) const override;
@@ -370,8 +380,11 @@ private:
     EditorFactory pEditorFactory;
     // Tidy's messages of each page's last preview rendering in this run, by book and page.
     QHash<QString, QStringList> pPreviewTidyErrors;
-    // The book of the page the preview window was last given.
-    std::weak_ptr<BookSettings> pPreviewBook;
+    // The books list's row of the book whose page the preview window was last given: the
+    // settings window's Save replaces the book's object, never its row.
+    QString pPreviewBookListing;
+    // The text of the books list's selected row; empty when none is selected.
+    QString SelectedFileListing() const;
     static QString PreviewTidyKey(const BookSettings& book, qint32 id);
     void KeepTidyErrors(const PreviewFiles& files);
     // Shows a page whose preview file is written in the window, with its Tidy messages.

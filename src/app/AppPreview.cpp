@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "export/PreviewFiles.h"
 #include "export/PreviewRenderQueue.h"
+#include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "model/ModelContext.h"
@@ -13,14 +14,27 @@
 #include "windows/find/FindWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
+#include "windows/project/FilesListContainer.h"
 #include "windows/project/winMain.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
 
+bool App::PreviewRefused()
+{
+    // Made here, the viewer would take every window and unsaved page down with it.
+    if (PreviewWindow != nullptr || WebViewerCanRun())
+        return false;
+    pPrompts.myAlert(
+        QStringLiteral("Your system does not have the necessary resources to display HTML previews."), true);
+    return true;
+}
+
 HTMLPreviewWin* App::PreviewWin()
 {
     if (PreviewWindow == nullptr) {
+        if (PreviewRefused())
+            return nullptr;
         PreviewWindow = new HTMLPreviewWin(*this, pPrompts, this, this, this);
         PreviewWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -40,6 +54,8 @@ void App::ShowHTMLPreview(const FolderRefPtr& node, bool force)
         pPrompts.Beep();
         return;
     }
+    if (PreviewRefused())
+        return;
     ModelContext& model = MainWin->Context();
     PreviewFiles files(model, pLibrary.get(), pPrompts);
     files.openSettings = [this](BookSettings& book) { EditBookSettings(book.File(), 0); };
@@ -82,9 +98,11 @@ void App::ShowPreviewFile(const FolderRefPtr& node, const QString& title)
     }
     if (!model.CurrentBook)
         return;
-    PreviewFiles files(model, pLibrary.get(), pPrompts);
     HTMLPreviewWin* window = PreviewWin();
-    pPreviewBook = model.CurrentBook;
+    if (window == nullptr)
+        return;
+    PreviewFiles files(model, pLibrary.get(), pPrompts);
+    pPreviewBookListing = SelectedFileListing();
     window->init(files.GetPreviewFile(*node, *model.CurrentBook), title, node->id);
     window->show();
     window->raise();
@@ -198,8 +216,10 @@ bool App::EditPreviewedPage(qint32 id)
     if (MainWin == nullptr)
         return false;
     // The ids are the previewed book's: another book's page of that id is not this page.
-    const std::shared_ptr<BookSettings> previewed = pPreviewBook.lock();
-    if (previewed != MainWin->CurrentBook()) {
+    const FilesListContainer* books = MainWin->filesCont();
+    if (pPreviewBookListing.isEmpty() && books->RowCount() == 1)
+        pPreviewBookListing = books->RowText(0);
+    if (!Text::Equals(SelectedFileListing(), pPreviewBookListing)) {
         pPrompts.myAlert(QStringLiteral("You are not currently displaying the Help book for the page being displayed "
                                         "in the Preview window."),
             true);
@@ -215,6 +235,14 @@ bool App::EditPreviewedPage(qint32 id)
     editor->EditorWidget()->raise();
     editor->EditorWidget()->activateWindow();
     return true;
+}
+
+QString App::SelectedFileListing() const
+{
+    if (MainWin == nullptr)
+        return {};
+    const FilesListContainer* books = MainWin->filesCont();
+    return books->RowText(books->ListIndex());
 }
 
 ModelContext* App::FindModel() { return MainWin != nullptr ? &MainWin->Context() : nullptr; }

@@ -151,11 +151,15 @@ struct CHMPage {
     // Whether the node had a page file, which was converted.
     bool converted = false;
     std::unique_ptr<PageBuild::PageRun> run;
-    QString html;
+    // Whether the conversion gave a page, and whether it has a caption.
+    bool hasHTML = false;
+    bool hasCaption = false;
     QStringList imageNames;
-    // The finished page in the book's encoding, and the temporary file it was written to (the
-    // bytes are then dropped); the temporary is empty when it could not be written.
+    // The finished page in the book's encoding, and the file it was written to (the bytes are
+    // then dropped): in place when the file was new, else a temporary file beside it; both are
+    // empty when it could not be written, or when the build's thread renders the page.
     QByteArray bytes;
+    QString placed;
     QString temporary;
 };
 
@@ -164,8 +168,9 @@ struct CHMPage {
 struct CHMPages {
     CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, QList<FolderRefPtr> walk);
 
-    // Renders a node in a page run of its own; any thread.
-    void Render(const FolderRefPtr& node, CHMPage& page) const;
+    // Renders a node in a page run of its own; any thread. From the pool (fromPool) the page is
+    // also written.
+    void Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) const;
 
     CHMRun& in;
     const QString pageFolder;
@@ -213,16 +218,20 @@ CHMPages::CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, 
 {
     const auto render = [this](qsizetype index, CHMPage& page) {
         ThreadDatabase::LetWritersInOnThisThread();
-        Render(nodes.at(index), page);
+        Render(nodes.at(index), page, true);
     };
     BookSettings* shared = &book;
     const auto setup = [shared]() -> std::shared_ptr<void> { return std::make_shared<ThreadDatabase>(*shared); };
-    const auto discard = [](CHMPage& page) { SafeFiles::DiscardTemporary(page.temporary); };
+    // A page the build did not take is not left behind.
+    const auto discard = [](CHMPage& page) {
+        SafeFiles::DiscardTemporary(page.temporary);
+        SafeFiles::DiscardTemporary(page.placed);
+    };
     pool = std::make_unique<PageBuild::PagePool<CHMPage>>(
         PageBuild::WorkersFor(in.jobs), nodes.size(), render, setup, discard);
 }
 
-void CHMPages::Render(const FolderRefPtr& node, CHMPage& page) const
+void CHMPages::Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) const
 {
     page = CHMPage();
     const QString source = node->SourceFile(*in.ctx.model);
@@ -235,9 +244,10 @@ void CHMPages::Render(const FolderRefPtr& node, CHMPage& page) const
     ctx.omitArr = &page.run->omitted;
     // The converter reads the page with its line ends made safe; the book's source stays as it is.
     QString html = in.convert ? in.convert(node, book, ctx) : PageRendering::ConvertToHTML(node, book, true, ctx);
-    page.html = html;
+    page.hasHTML = !html.isEmpty();
     if (html.isEmpty())
         return;
+    page.hasCaption = Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
     page.imageNames = ExportImages::FindImageNames(html);
 
     QString subIndex;
@@ -247,49 +257,87 @@ void CHMPages::Render(const FolderRefPtr& node, CHMPage& page) const
     if (Text::Contains(html, marker))
         html = Text::ReplaceFirst(html, marker, subIndex);
     page.bytes = HTMLUtils::PageBytes(html, book);
-    page.temporary = SafeFiles::WriteTemporaryChild(pageFolder, PageName(*node), page.bytes);
-    if (!page.temporary.isEmpty())
+    if (!fromPool)
+        return;
+    // Every page's file is new, so a worker puts its page in place itself; if the build's thread
+    // makes the page again, it writes it over.
+    page.placed = SafeFiles::WriteNewChild(pageFolder, PageName(*node), page.bytes);
+    if (page.placed.isEmpty())
+        page.temporary = SafeFiles::WriteTemporaryChild(pageFolder, PageName(*node), page.bytes);
+    if (!page.placed.isEmpty() || !page.temporary.isEmpty())
         page.bytes.clear();
 }
 
 namespace {
 
+bool PutCHMFileInPlace(CHMRun& in, CHMPages& pages, CHMPage& page, const FolderRefPtr& node, ExportInfo& info);
+
 // SaveCHMFile with the page the workers rendered: its run goes into the build's in its place.
 bool TakeCHMFile(CHMRun& in, CHMPages& pages, const FolderRefPtr& node, ExportInfo& info)
 {
-    std::unique_ptr<CHMPage> page;
-    if (pages.next < pages.nodes.size() && pages.nodes.at(pages.next) == node) {
+    CHMPage* page = nullptr;
+    std::unique_ptr<CHMPage> own;
+    qsizetype at = pages.next;
+    while (at < pages.nodes.size() && pages.nodes.at(at) != node)
+        ++at;
+    if (at < pages.nodes.size()) {
+        // The walk passed over the nodes before this one (their page files went meanwhile): what
+        // the workers made of them goes, as the walk never converted them.
+        while (pages.next < at) {
+            const CHMPage* passed = pages.pool->Take(pages.next++);
+            SafeFiles::DiscardTemporary(passed->temporary);
+            SafeFiles::DiscardTemporary(passed->placed);
+        }
         page = pages.pool->Take(pages.next++);
     } else {
-        page = std::make_unique<CHMPage>();
-        pages.Render(node, *page);
+        own = std::make_unique<CHMPage>();
+        page = own.get();
+        pages.Render(node, *page, false);
     }
     if (!page->converted)
         return false;
     // Rendered ahead of pages that changed the classes it uses: made again here, in its place.
+    // The file a worker put in place is written over, or removed when the page is not written
+    // now.
+    QString stale;
     if (!pages.buildRun.TakeClasses(*page->run)) {
         SafeFiles::DiscardTemporary(page->temporary);
-        pages.Render(node, *page);
+        stale = page->placed;
+        own = std::make_unique<CHMPage>();
+        page = own.get();
+        pages.Render(node, *page, false);
+        if (!page->converted) {
+            SafeFiles::DiscardTemporary(stale);
+            return false;
+        }
         pages.buildRun.TakeClasses(*page->run);
     }
-    pages.buildRun.TakeRest(*page->run, in.ctx.omitArr);
-    if (page->html.isEmpty()) {
+    const bool written = PutCHMFileInPlace(in, pages, *page, node, info);
+    if (!written && !stale.isEmpty())
+        SafeFiles::DiscardTemporary(stale);
+    return written;
+}
+
+bool PutCHMFileInPlace(CHMRun& in, CHMPages& pages, CHMPage& page, const FolderRefPtr& node, ExportInfo& info)
+{
+    pages.buildRun.TakeRest(*page.run, in.ctx.omitArr);
+    if (!page.hasHTML) {
         // A page left out of this target is no failure.
         if (!IsOmitted(in, node->id))
             ++info.Fail;
         return false;
     }
-    if (Text::Contains(page->html, QStringLiteral("class=\"zov-caption\"")))
+    if (page.hasCaption)
         ++info.CaptionCount;
-    ExportImages::AddImageNames(page->imageNames, in.images);
+    ExportImages::AddImageNames(page.imageNames, in.images);
 
     const QString name = PageName(*node);
-    bool written = false;
-    if (!page->temporary.isEmpty()) {
-        written = SafeFiles::CommitTemporary(page->temporary, pages.pageFolder, name);
-    } else {
+    bool written = !page.placed.isEmpty();
+    if (!written && !page.temporary.isEmpty()) {
+        written = SafeFiles::CommitTemporary(page.temporary, pages.pageFolder, name);
+    } else if (!written) {
         const QString file = SafeFiles::SafeChildPath(pages.pageFolder, name);
-        written = !file.isEmpty() && SafeFiles::AtomicWrite(file, page->bytes, SafeFiles::Sync::Deferred);
+        written = !file.isEmpty() && SafeFiles::AtomicWrite(file, page.bytes, SafeFiles::Sync::Deferred);
     }
     if (!written) {
         in.ctx.run->HTMLErrorLogStr.append(QStringLiteral("Couldn't create file for ") + name);

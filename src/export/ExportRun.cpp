@@ -2,8 +2,10 @@
 
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
+#include "html/PageRendering.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
+#include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
@@ -133,6 +135,29 @@ void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& 
     }
 }
 
+void ExportRun::LeaveOutTargetOmittedPages(
+    HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx)
+{
+    if (pParams.model == nullptr || !pParams.model->BookRef)
+        return;
+    QList<FolderRefPtr> nodes;
+    pParams.model->BookRef->HierarchyRefs(nodes);
+    for (const FolderRefPtr& node : std::as_const(nodes)) {
+        if (!node || node->isIndex || omitted.contains(node->id))
+            continue;
+        // Only a page with a placeholder tag can be left out; most pages are ruled out by a look
+        // at their bytes.
+        QByteArray bytes;
+        if (RegularFiles::Read(node->SourceFile(*pParams.model), bytes, RegularFiles::kMaxPageFileBytes)
+                != RegularFiles::ReadResult::Ok
+            || !bytes.toLower().contains("[[placeholder"))
+            continue;
+        if (PageRendering::LeftOutOfTarget(node, book, ctx, std::move(bytes)))
+            omitted.append(node->id);
+    }
+    run.LeftOut = omitted;
+}
+
 void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted)
 {
     if (pParams.model == nullptr || !pParams.model->BookRef)
@@ -144,29 +169,32 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
     pParams.model->BookRef->HierarchyRefs(nodes);
     QHash<qint32, QString> built;
     for (const FolderRefPtr& node : std::as_const(nodes)) {
-        if (node && !run.UnreadablePages.contains(node->id))
+        if (node && !omitted.contains(node->id))
             built.insert(node->id, node->name);
     }
-    const auto rows = db->SQLSelect(QStringLiteral(
-        "SELECT PageID, LinkID FROM LinksTable WHERE ifnull(isWebLink, 0) <> 1 AND ifnull(isAHVLink, 0) <> 1 "
-        "AND ifnull(ExternalBook, '') = '' ORDER BY PageID, id"));
+    // Whole rows: a book made before the table had its later columns reads them as not set.
+    const auto rows = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable ORDER BY PageID, id"));
     if (!rows)
         return;
+    const LinkRef::Columns columns(*rows);
     for (; !rows->AtEnd(); rows->MoveNext()) {
+        const LinkRef link(rows.get(), columns);
+        // The converter writes these as they are stored.
+        if (link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty() || !link.WebURL.isEmpty())
+            continue;
         const qint64 page = rows->IntegerField(QStringLiteral("PageID"));
-        const QString linkID = rows->TextField(QStringLiteral("LinkID")).trimmed();
+        const QString linkID = link.LinkID.trimmed();
         bool isNumber = false;
         const qint64 target = linkID.toLongLong(&isNumber);
         // Links to the index page lead to the home page.
         if (!isNumber || target < HTMLUtils::kFirstPageID
             || (target <= std::numeric_limits<qint32>::max() && built.contains(qint32(target))))
             continue;
-        if (page > std::numeric_limits<qint32>::max() || !built.contains(qint32(page))
-            || omitted.contains(qint32(page)))
+        if (page > std::numeric_limits<qint32>::max() || !built.contains(qint32(page)))
             continue;
         run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(page)) + QStringLiteral("\" (")
             + QString::number(page) + QStringLiteral(") links to page ") + QString::number(target)
-            + QStringLiteral(", which was left out of the build; the link leads nowhere."));
+            + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
     }
 }
 

@@ -53,8 +53,14 @@ protected:
     // regular file gets a line in the run's error log and joins the omitted pages, so that the
     // contents leave it out, and the run's unreadable pages, so that no neighbour link leads to it.
     void LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted);
+    // Before the pages are converted, after the unreadable ones are left out: each page the
+    // book's target leaves out (its omit placeholder) joins the omitted pages and the run's
+    // LeftOut, so that no page, contents list or navigation link made afterwards leads to it.
+    void LeaveOutTargetOmittedPages(
+        HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
     // After the pages are converted: each link of a written page to a page the build left out
-    // (unreadable, or a row outside the tree) gets a line in the run's error log naming both.
+    // (unreadable, left out of the target, or a row outside the tree) gets a line in the run's
+    // error log naming both.
     void LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted);
     // The pages the target left out, without the unreadable ones.
     static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted);

@@ -146,6 +146,7 @@ ExportToCHMResult CHMBuild::Run()
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutUnreadablePages(pRun, pOmitted);
+    LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);

@@ -47,16 +47,19 @@ const QString kNoProjectWindow
 const QString kNoContentIndex
     = QStringLiteral("There is a problem accessing the internal content index, and this operation cannot proceed.");
 
-// The images the converter registered that the build's list does not hold yet.
-void MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images)
+// The images the converter registered that the build's list does not hold yet, looked for from
+// the from'th registered on; gives the number registered. The run's list only grows, so the
+// page loop looks only at what was registered since it last looked.
+int MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images, int from = 0)
 {
     if (!run.HTMLImageDict)
-        return;
-    for (int i = 0; i < run.HTMLImageDict->Count(); ++i) {
+        return 0;
+    for (int i = from; i < run.HTMLImageDict->Count(); ++i) {
         const std::shared_ptr<ImageRef>& image = run.HTMLImageDict->ValueAt(i);
         if (image && !image->ImageName.isEmpty() && !images.HasKey(image->ImageName))
             images.SetValue(image->ImageName, *image);
     }
+    return run.HTMLImageDict->Count();
 }
 
 // The converter writes an image whose file is missing without its name, so the build could not
@@ -116,14 +119,17 @@ private:
     bool Check();
     bool PrepareOutput();
     bool ConvertPages();
-    // One pass of the page loop over the nodes at these indexes; false when it was stopped.
-    bool ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again);
+    // The page loop over the nodes; false when it was stopped.
+    bool ConvertPass(const QList<FolderRefPtr>& nodes);
     // Puts the pool's pages in place in the list's order; false when the build was stopped.
-    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes,
-        PageBuild::BuildRun& buildRun, bool again);
+    bool TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, PageBuild::BuildRun& buildRun);
+    // Puts one page taken from the pool in place: its run into the build's, its file, the
+    // progress; true when its file is written.
+    bool PutInPlace(Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun);
     // What a worker does for a page: reads its file, then renders it in a run of its own.
     void ReadPage(const FolderRefPtr& node, Page& page) const;
-    void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const;
+    // From the pool (fromPool) the page is also written where it can be.
+    void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const;
     QString PageFileName(const FolderRef& node) const;
     // The html folder once the build's thread has made it: the workers write their pages there.
     QString FolderForWorkers() const;
@@ -149,6 +155,8 @@ private:
     ConvertContext pCtx;
     OmittedPages pOmitted;
     ExportImageDict pImages;
+    // How many of the run's images the page loop has merged into pImages.
+    int pMergedImages = 0;
 
     FolderRefPtr pTree;
     QString pBundleLanguage;
@@ -232,12 +240,20 @@ struct Build::Page {
     QString rtf;
     std::unique_ptr<PageBuild::PageRun> run;
     PageImageFiles imageFiles;
+    // Empty once the page is written in place.
     QString html;
+    // What the build looks for in the page: the contents marker, navigation links and captions.
+    bool showsContents = false;
+    bool hasNavLinks = false;
+    bool hasCaptions = false;
     // The page in the book's encoding, and the temporary file it was written to; both empty when
     // the build's thread writes it (the html folder was not made yet, or the page waits for its
     // contents list).
     QByteArray bytes;
     QString temporary;
+    // The page's file, when the worker wrote it in place (WriteNewChild): only a page of the
+    // first pass, which makes every file new.
+    QString placed;
     QStringList missingImages;
     QStringList imageNames;
 };
@@ -274,12 +290,13 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     page.rtf = PageFiles::PageRTFToConvert(page.pageFile.doc.get());
 }
 
-void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool again) const
+void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const
 {
     page.run = buildRun.Start();
     page.imageFiles = {};
     page.bytes.clear();
     page.temporary.clear();
+    page.placed.clear();
     page.missingImages.clear();
     page.imageNames.clear();
     ConvertContext ctx = pCtx;
@@ -294,25 +311,32 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
         = pParams.convert ? pParams.convert(node, pBook, ctx) : PageRendering::ConvertToHTML(node, pBook, true, ctx);
     if (page.html.isEmpty())
         return;
+    page.hasNavLinks = Text::Contains(page.html, QStringLiteral("class=\"navlinks\""));
+    page.hasCaptions = Text::Contains(page.html, QStringLiteral("class=\"zov-caption\""));
     // A page that shows the contents list gets it when it takes its place: the list leaves out
     // the pages left out so far.
-    if (pBook.DesignatedContentsPage && Text::Contains(page.html, PageRendering::kContentsPlaceholder))
+    page.showsContents = pBook.DesignatedContentsPage && Text::Contains(page.html, PageRendering::kContentsPlaceholder);
+    if (page.showsContents)
         return;
     page.imageNames = ExportImages::FindImageNames(page.html);
-    if (!again)
-        page.missingImages
-            = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+    page.missingImages = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
     // The parsed file is the biggest part of a page waiting to be put in place; a page with the
     // contents list keeps it for the image check made then.
     page.pageFile = {};
     page.rtf.clear();
     page.bytes = HTMLUtils::PageBytes(page.html, pBook);
-    const QString folder = FolderForWorkers();
-    if (!folder.isEmpty()) {
+    const QString folder = fromPool ? FolderForWorkers() : QString();
+    if (folder.isEmpty())
+        return;
+    // Every page's file is new, so a worker can put its page in place itself; if the build's
+    // thread makes the page again, it writes it over.
+    page.placed = SafeFiles::WriteNewChild(folder, PageFileName(*node), page.bytes);
+    if (!page.placed.isEmpty())
+        page.html.clear();
+    else
         page.temporary = SafeFiles::WriteTemporaryChild(folder, PageFileName(*node), page.bytes);
-        if (!page.temporary.isEmpty())
-            page.bytes.clear();
-    }
+    if (!page.placed.isEmpty() || !page.temporary.isEmpty())
+        page.bytes.clear();
 }
 
 QString Build::PageFileName(const FolderRef& node) const
@@ -320,47 +344,49 @@ QString Build::PageFileName(const FolderRef& node) const
     return Utilities::FormatAsInteger(node.id) + pRun.HTMLSuffix;
 }
 
-bool Build::ConvertPass(const QList<FolderRefPtr>& nodes, const QList<qsizetype>& indexes, bool again)
+bool Build::ConvertPass(const QList<FolderRefPtr>& nodes)
 {
     PageBuild::BuildRun buildRun(pRun);
     const int workers = PageBuild::WorkersFor(pParams.jobs);
     BookSettings& book = pBook;
     const auto render = [&](qsizetype k, Page& page) {
-        const FolderRefPtr& node = nodes.at(indexes.at(k));
+        const FolderRefPtr& node = nodes.at(k);
         ThreadDatabase::LetWritersInOnThisThread();
         ReadPage(node, page);
         if (page.converted)
-            RenderPage(node, page, buildRun, again);
+            RenderPage(node, page, buildRun, true);
     };
     const auto setup = [&book]() -> std::shared_ptr<void> { return std::make_shared<ThreadDatabase>(book); };
-    const auto discard = [](Page& page) { SafeFiles::DiscardTemporary(page.temporary); };
+    // A page the build did not take is not left behind, whether it waited in a temporary file or
+    // was put in place.
+    const auto discard = [](Page& page) {
+        SafeFiles::DiscardTemporary(page.temporary);
+        SafeFiles::DiscardTemporary(page.placed);
+    };
     bool finished = true;
     {
-        PageBuild::PagePool<Page> pool(workers, indexes.size(), render, setup, discard);
-        finished = TakePages(pool, nodes, indexes, buildRun, again);
+        PageBuild::PagePool<Page> pool(workers, nodes.size(), render, setup, discard);
+        finished = TakePages(pool, nodes, buildRun);
     }
     // Named in the book once no worker reads the book any more.
     buildRun.NameContentsLink(pBook);
     return finished;
 }
 
-bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes,
-    const QList<qsizetype>& indexes, PageBuild::BuildRun& buildRun, bool again)
+bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>& nodes, PageBuild::BuildRun& buildRun)
 {
-    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
     // On this thread the pages read through the book's own connection, in one snapshot.
     std::optional<Database::ReadTransaction> snapshot;
     if (Database* db = ProjectLoading::GetDB(*pParams.model); db != nullptr && !pool.HasWorkers())
         snapshot.emplace(*db);
 
-    for (qsizetype k = 0; k < indexes.size(); ++k) {
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
         if (Cancelled())
             return false;
         if (snapshot)
             snapshot->LetWritersIn();
-        const qsizetype i = indexes.at(k);
         const FolderRefPtr& node = nodes.at(i);
-        std::unique_ptr<Page> page = pool.Take(k);
+        Page* page = pool.Take(i);
         if (!page->reached)
             continue;
         if (!page->readLine.isEmpty())
@@ -368,82 +394,102 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
         if (!page->converted)
             continue;
         // Rendered ahead of pages that changed the classes it uses: made again here, in its place,
-        // from its file read again (the first read's repair is told already).
+        // from its file read again (the first read's repair is told already). The file a worker
+        // put in place is written over, or removed when the page is not written now.
+        std::unique_ptr<Page> remade;
+        QString stale;
         if (!buildRun.TakeClasses(*page->run)) {
             SafeFiles::DiscardTemporary(page->temporary);
-            page = std::make_unique<Page>();
+            stale = page->placed;
+            remade = std::make_unique<Page>();
+            page = remade.get();
             ReadPage(node, *page);
             page->readLine.clear();
-            if (!page->converted)
-                continue;
-            RenderPage(node, *page, buildRun, again);
-            buildRun.TakeClasses(*page->run);
-        }
-        // A page made again keeps the log as the first pass left it.
-        buildRun.TakeRest(*page->run, &pOmitted, !again);
-        MergeRunImages(pRun, pImages);
-        QString html = page->html;
-        if (html.isEmpty())
-            continue;
-        const bool contents = pBook.DesignatedContentsPage && Text::Contains(html, PageRendering::kContentsPlaceholder);
-        if (contents) {
-            html = Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
-                ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true));
-        }
-        if (!again)
-            pProgress.ShowProgress(QStringLiteral("Exporting..."), i, nodes.size(), QString());
-
-        if (pHtmlFolder.isEmpty() && !pHtmlFolderFailed) {
-            const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
-            Globals::GetAssuredFolder(folder);
-            if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-                pHtmlFolderFailed = true;
-                Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + pRoot
-                        + QStringLiteral("; no page was written."),
-                    false);
-            } else {
-                pHtmlFolder = folder;
-                std::lock_guard lock(pFolderMutex);
-                pWorkerFolder = folder;
+            if (page->converted) {
+                RenderPage(node, *page, buildRun, false);
+                buildRun.TakeClasses(*page->run);
             }
         }
-        // Collected from every converted page, also one that could not be written: the style
-        // sheet is for the whole site.
-        pHasNavLinks = pHasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
-        pHasCaptions = pHasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
-        if (pHtmlFolder.isEmpty()) {
-            SafeFiles::DiscardTemporary(page->temporary);
-            continue;
-        }
-
-        const QString name = PageFileName(*node);
-        const bool written = !page->temporary.isEmpty()
-            ? SafeFiles::CommitTemporary(page->temporary, pHtmlFolder, name)
-            : SafeFiles::AtomicWriteChild(pHtmlFolder, name,
-                contents || page->bytes.isEmpty() ? HTMLUtils::PageBytes(html, pBook) : page->bytes,
-                SafeFiles::Sync::Deferred);
-        if (written) {
-            if (contents)
-                ExportImages::GetExportFileImages(html, pImages);
-            else
-                ExportImages::AddImageNames(page->imageNames, pImages);
-            if (again)
-                continue;
-            ++pResult.pagesWritten;
-            const QStringList missing = contents
-                ? MissingImages(*pParams.model, *node, pCtx.folders, page->pageFile, page->rtf, page->imageFiles)
-                : page->missingImages;
-            for (const QString& image : missing) {
-                pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ")
-                    + name + QStringLiteral(" is missing from the book's images folder."));
-            }
-        } else {
-            const QString line = QStringLiteral("Couldn't create file for ") + name;
-            pRun.HTMLErrorLogStr.append(line);
-            pResult.failures.append(line);
-        }
+        const bool written = page->converted && PutInPlace(*page, node, i, nodes.size(), buildRun);
+        if (!written && !stale.isEmpty())
+            SafeFiles::DiscardTemporary(stale);
     }
     return true;
+}
+
+bool Build::PutInPlace(
+    Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun)
+{
+    buildRun.TakeRest(*page.run, &pOmitted);
+    pMergedImages = MergeRunImages(pRun, pImages, pMergedImages);
+    if (page.html.isEmpty() && page.placed.isEmpty())
+        return false;
+    QString html = page.html;
+    if (page.showsContents) {
+        const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
+        html = HTMLUtils::RetidyPage(pRun,
+            Text::ReplaceFirst(html, PageRendering::kContentsPlaceholder,
+                ContentsList::SaveHTMLGetContentsText(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, true)),
+            pBook);
+    }
+    pProgress.ShowProgress(QStringLiteral("Exporting..."), i, count, QString());
+
+    if (pHtmlFolder.isEmpty() && !pHtmlFolderFailed) {
+        const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
+        Globals::GetAssuredFolder(folder);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            pHtmlFolderFailed = true;
+            Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + pRoot
+                    + QStringLiteral("; no page was written."),
+                false);
+        } else {
+            pHtmlFolder = folder;
+            std::lock_guard lock(pFolderMutex);
+            pWorkerFolder = folder;
+        }
+    }
+    // Collected from every converted page, also one that could not be written: the style
+    // sheet is for the whole site.
+    if (page.showsContents) {
+        pHasNavLinks = pHasNavLinks || Text::Contains(html, QStringLiteral("class=\"navlinks\""));
+        pHasCaptions = pHasCaptions || Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
+    } else {
+        pHasNavLinks = pHasNavLinks || page.hasNavLinks;
+        pHasCaptions = pHasCaptions || page.hasCaptions;
+    }
+    if (pHtmlFolder.isEmpty()) {
+        SafeFiles::DiscardTemporary(page.temporary);
+        return false;
+    }
+
+    const QString name = PageFileName(*node);
+    bool written = !page.placed.isEmpty();
+    if (!written) {
+        written = !page.temporary.isEmpty()
+            ? SafeFiles::CommitTemporary(page.temporary, pHtmlFolder, name)
+            : SafeFiles::AtomicWriteChild(pHtmlFolder, name,
+                page.showsContents || page.bytes.isEmpty() ? HTMLUtils::PageBytes(html, pBook) : page.bytes,
+                SafeFiles::Sync::Deferred);
+    }
+    if (written) {
+        if (page.showsContents)
+            ExportImages::GetExportFileImages(html, pImages);
+        else
+            ExportImages::AddImageNames(page.imageNames, pImages);
+        ++pResult.pagesWritten;
+        const QStringList missing = page.showsContents
+            ? MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles)
+            : page.missingImages;
+        for (const QString& image : missing) {
+            pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
+                + QStringLiteral(" is missing from the book's images folder."));
+        }
+    } else {
+        const QString line = QStringLiteral("Couldn't create file for ") + name;
+        pRun.HTMLErrorLogStr.append(line);
+        pResult.failures.append(line);
+    }
+    return written;
 }
 
 bool Build::ConvertPages()
@@ -451,29 +497,7 @@ bool Build::ConvertPages()
     Step(kStepPages);
     QList<FolderRefPtr> nodes;
     pTree->HierarchyRefs(nodes);
-    QList<qsizetype> all;
-    all.reserve(nodes.size());
-    for (qsizetype i = 0; i < nodes.size(); ++i)
-        all.append(i);
-    const bool converted = ConvertPass(nodes, all, false);
-    // A page converted before its neighbour turned out to be left out links it as next or
-    // previous; it is made again, passing over the pages left out.
-    if (converted && !pOmitted.isEmpty()) {
-        pRun.LeftOut = pOmitted;
-        const auto leftOut = [this](const FolderRefPtr& node) { return node && pRun.LeftOut.contains(node->id); };
-        QList<qsizetype> again;
-        for (qsizetype i = 0; i < nodes.size(); ++i) {
-            if (Cancelled())
-                return false;
-            const FolderRefPtr& node = nodes.at(i);
-            if (!node || node->isIndex || leftOut(node))
-                continue;
-            if (leftOut(node->NextPage(*pParams.model)) || leftOut(node->PreviousPage(*pParams.model)))
-                again.append(i);
-        }
-        if (!ConvertPass(nodes, again, true))
-            return false;
-    }
+    const bool converted = ConvertPass(nodes);
     pCtx.pageFile = {};
     return converted;
 }
@@ -510,6 +534,7 @@ ExportToHTMLResult Build::Run()
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutUnreadablePages(pRun, pOmitted);
+    LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {

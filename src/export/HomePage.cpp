@@ -202,6 +202,9 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
         }
     }
 
+    if (book->ContentsOnHomePage && !home.isEmpty())
+        home = HTMLUtils::RetidyPage(run, home, *book);
+
     // A preview has no home page text: the home page's preview file is the page's own rendering,
     // and an empty one put in its place would count as current.
     if (!run.PreviewMode && !WritePage(in, homeFile, home, *book))

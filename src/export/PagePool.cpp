@@ -96,13 +96,11 @@ bool BuildRun::TakeClasses(const PageRun& page)
     return true;
 }
 
-void BuildRun::TakeRest(const PageRun& page, OmittedPages* omitted, bool withLogs)
+void BuildRun::TakeRest(const PageRun& page, OmittedPages* omitted)
 {
     const HTMLUtils::RunState& run = page.run;
-    if (withLogs) {
-        pRun.HTMLErrorLogStr += run.HTMLErrorLogStr;
-        pRun.TidyErrors += run.TidyErrors;
-    }
+    pRun.HTMLErrorLogStr += run.HTMLErrorLogStr;
+    pRun.TidyErrors += run.TidyErrors;
     if (run.HTMLImageDict) {
         for (int i = 0; i < run.HTMLImageDict->Count(); ++i)
             pRun.AddImage(run.HTMLImageDict->ValueAt(i));

@@ -14,12 +14,13 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class BookSettings;
@@ -60,9 +61,9 @@ public:
     // the page differently: its classes are wrong and it must be rendered again, from Start();
     // the build's registry is then unchanged.
     bool TakeClasses(const PageRun& page);
-    // Appends the page's error log and Tidy messages (withLogs), and its images, to the build's
-    // run, and the omitted pages to the build's list (when there is one).
-    void TakeRest(const PageRun& page, OmittedPages* omitted, bool withLogs = true);
+    // Appends the page's error log and Tidy messages, and its images, to the build's run, and the
+    // omitted pages to the build's list (when there is one).
+    void TakeRest(const PageRun& page, OmittedPages* omitted);
     // Once no worker reads the book any more: names the book's empty contents link text, when a
     // page taken did (PageNavigation::ContentsLinkStr).
     void NameContentsLink(BookSettings& book);
@@ -85,6 +86,12 @@ private:
 
 // Renders the items 0 .. count - 1 on the workers, at most a few per worker ahead of the item
 // the build takes next, and hands them back in order.
+//
+// Item k lives in slot k % window, which a worker may fill only once the build has let go of
+// the item before it there. Each slot has its own lock: a worker waits only for its slot to be
+// let go of and the build only for the item it asks for, and each is woken only by that. An item
+// is freed by the worker that made it, the next time that worker takes an item, so that neither
+// the build's thread nor another worker frees into the allocator's arena of a busy worker.
 template <typename Work> class PagePool {
 public:
     using Render = std::function<void(qsizetype index, Work& work)>;
@@ -96,12 +103,17 @@ public:
 
     PagePool(int workers, qsizetype count, Render render, ThreadSetup setup = {}, Discard discard = {})
         : pCount(count)
-        , pWindow(qsizetype(qMax(1, workers)) * 4)
         , pRender(std::move(render))
         , pDiscard(std::move(discard))
     {
-        for (int i = 0; i < workers && i < count; ++i)
-            pThreads.emplace_back([this, setup] { WorkerLoop(setup); });
+        if (workers <= 0 || count <= 0)
+            return;
+        pWindow = qsizetype(workers) * kAheadPerWorker;
+        pSlots = std::make_unique<Slot[]>(std::size_t(pWindow));
+        const int threads = int(qMin(qsizetype(workers), count));
+        pWorkers = std::make_unique<Worker[]>(std::size_t(threads));
+        for (int i = 0; i < threads; ++i)
+            pThreads.emplace_back([this, setup, i] { WorkerLoop(setup, i); });
     }
 
     ~PagePool()
@@ -109,32 +121,39 @@ public:
         Stop();
         for (std::thread& thread : pThreads)
             thread.join();
-        for (auto& [index, work] : pDone) {
-            if (pDiscard)
-                pDiscard(*work);
+        for (qsizetype s = 0; s < pWindow; ++s) {
+            Slot& slot = pSlots[std::size_t(s)];
+            if (slot.item && slot.ready > pTaken && pDiscard)
+                pDiscard(slot.item->work);
+            delete slot.item;
         }
+        for (std::size_t w = 0; w < pThreads.size(); ++w)
+            FreeGivenBack(pWorkers[w]);
     }
 
     PagePool(const PagePool&) = delete;
     PagePool& operator=(const PagePool&) = delete;
 
     // The item, which must be the next one in order. Waits for the worker rendering it, or
-    // renders it on this thread when there are no workers.
-    std::unique_ptr<Work> Take(qsizetype index)
+    // renders it on this thread when there are no workers. The pool keeps it: it stays valid
+    // until the next Take.
+    Work* Take(qsizetype index)
     {
         if (pThreads.empty()) {
-            auto work = std::make_unique<Work>();
-            pRender(index, *work);
-            return work;
+            pSolo = std::make_unique<Work>();
+            pRender(index, *pSolo);
+            return pSolo.get();
         }
-        std::unique_lock lock(pMutex);
-        pTaking = index;
-        pMore.notify_all();
-        pReady.wait(lock, [&] { return pDone.count(index) > 0; });
-        auto node = pDone.extract(index);
-        pTaking = index + 1;
-        pMore.notify_all();
-        return std::move(node.mapped());
+        // The item before is done with: its slot may take the next item meant for it.
+        if (pTaken >= 0)
+            LetGo(pTaken);
+        Slot& slot = pSlots[std::size_t(index % pWindow)];
+        std::unique_lock lock(slot.mutex);
+        slot.buildWaits = true;
+        slot.renderedCv.wait(lock, [&] { return slot.ready == index; });
+        slot.buildWaits = false;
+        pTaken = index;
+        return &slot.item->work;
     }
 
     bool HasWorkers() const { return !pThreads.empty(); }
@@ -142,46 +161,124 @@ public:
     // The workers finish the item in hand and take no more.
     void Stop()
     {
-        std::lock_guard lock(pMutex);
-        pStopped = true;
-        pMore.notify_all();
+        pStopped.store(true);
+        for (qsizetype s = 0; s < pWindow; ++s) {
+            Slot& slot = pSlots[std::size_t(s)];
+            std::lock_guard lock(slot.mutex);
+            slot.freedCv.notify_all();
+        }
     }
 
 private:
-    void WorkerLoop(const ThreadSetup& setup)
+    static constexpr qsizetype kAheadPerWorker = 4;
+
+    struct Item {
+        Work work;
+        // The worker that made it, and the next item in that worker's list of items to free.
+        int maker = 0;
+        Item* nextToFree = nullptr;
+    };
+
+    // Its own cache line, so that workers filling neighbouring slots do not share one.
+    struct alignas(64) Slot {
+        std::mutex mutex;
+        // A worker waits here for the build to let go of the slot's item, the build for the
+        // slot's next item.
+        std::condition_variable freedCv;
+        std::condition_variable renderedCv;
+        Item* item = nullptr;
+        // The item's index once it is rendered, and the last index of this slot the build let
+        // go of.
+        qsizetype ready = -1;
+        qsizetype freed = -1;
+        int workersWaiting = 0;
+        bool buildWaits = false;
+    };
+
+    // The items other threads gave back to a worker to free.
+    struct alignas(64) Worker {
+        std::atomic<Item*> givenBack { nullptr };
+    };
+
+    void LetGo(qsizetype index)
+    {
+        Slot& slot = pSlots[std::size_t(index % pWindow)];
+        std::lock_guard lock(slot.mutex);
+        slot.freed = index;
+        if (slot.workersWaiting > 0)
+            slot.freedCv.notify_all();
+    }
+
+    static void FreeGivenBack(Worker& worker)
+    {
+        Item* item = worker.givenBack.exchange(nullptr, std::memory_order_acquire);
+        while (item != nullptr)
+            delete std::exchange(item, item->nextToFree);
+    }
+
+    // An item done with, freed here when this worker made it, or else given back to its maker.
+    void Free(Item* item, int self)
+    {
+        if (item == nullptr)
+            return;
+        if (item->maker == self) {
+            delete item;
+            return;
+        }
+        std::atomic<Item*>& list = pWorkers[std::size_t(item->maker)].givenBack;
+        item->nextToFree = list.load(std::memory_order_relaxed);
+        while (
+            !list.compare_exchange_weak(item->nextToFree, item, std::memory_order_release, std::memory_order_relaxed)) {
+        }
+    }
+
+    void WorkerLoop(const ThreadSetup& setup, int self)
     {
         const std::shared_ptr<void> held = setup ? setup() : nullptr;
         for (;;) {
-            qsizetype index = 0;
+            FreeGivenBack(pWorkers[std::size_t(self)]);
+            if (pStopped.load())
+                return;
+            const qsizetype index = pNext.fetch_add(1);
+            if (index >= pCount)
+                return;
+            Slot& slot = pSlots[std::size_t(index % pWindow)];
+            Item* previous = nullptr;
             {
-                std::unique_lock lock(pMutex);
-                pMore.wait(lock, [&] { return pStopped || pNext >= pCount || pNext < pTaking + pWindow; });
-                if (pStopped || pNext >= pCount)
+                std::unique_lock lock(slot.mutex);
+                ++slot.workersWaiting;
+                slot.freedCv.wait(
+                    lock, [&] { return pStopped.load() || index < pWindow || slot.freed >= index - pWindow; });
+                --slot.workersWaiting;
+                if (pStopped.load())
                     return;
-                index = pNext++;
+                previous = std::exchange(slot.item, nullptr);
             }
-            auto work = std::make_unique<Work>();
-            pRender(index, *work);
-            std::lock_guard lock(pMutex);
-            pDone.emplace(index, std::move(work));
-            pReady.notify_all();
+            Free(previous, self);
+            auto item = std::make_unique<Item>();
+            item->maker = self;
+            pRender(index, item->work);
+            std::lock_guard lock(slot.mutex);
+            slot.item = item.release();
+            slot.ready = index;
+            if (slot.buildWaits)
+                slot.renderedCv.notify_one();
         }
     }
 
     const qsizetype pCount;
-    // How far ahead of the item being taken the workers may go: the rendered pages waiting
-    // are what the pool's memory holds.
-    const qsizetype pWindow;
     const Render pRender;
     const Discard pDiscard;
-
-    std::mutex pMutex;
-    std::condition_variable pMore;
-    std::condition_variable pReady;
-    qsizetype pNext = 0;
-    qsizetype pTaking = 0;
-    bool pStopped = false;
-    std::map<qsizetype, std::unique_ptr<Work>> pDone;
+    // How far ahead of the item being taken the workers may go: the rendered pages waiting
+    // are what the pool's memory holds.
+    qsizetype pWindow = 0;
+    std::unique_ptr<Slot[]> pSlots;
+    std::unique_ptr<Worker[]> pWorkers;
+    std::atomic<qsizetype> pNext { 0 };
+    std::atomic_bool pStopped { false };
+    // The last item handed to the build (its thread alone reads and writes this).
+    qsizetype pTaken = -1;
+    std::unique_ptr<Work> pSolo;
     std::vector<std::thread> pThreads;
 };
 

@@ -138,7 +138,16 @@ std::optional<PreviewSnapshot> PreviewFiles::SnapshotFor(const FolderRefPtr& pag
 
 bool PreviewFiles::Take(const PreviewRendering& result, const FolderRefPtr& page)
 {
-    pTidyErrors = result.tidyErrors;
+    // The rendering keeps the messages as a build's report does: each page's under a line with
+    // its id and followed by an empty line. The preview lists the messages alone.
+    pTidyErrors.clear();
+    for (const QString& entry : result.tidyErrors) {
+        const QStringList lines = entry.split(u'\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!lines.at(i).trimmed().isEmpty())
+                pTidyErrors.append(lines.at(i));
+        }
+    }
     pRendered = page;
     for (const PreviewRendering::Message& message : result.messages)
         pPrompts.myAlert(message.text, message.beep);

@@ -61,7 +61,8 @@ public:
     // Tells the writer what the page's rendering came to and keeps its Tidy messages; whether
     // the file was written.
     bool Take(const PreviewRendering& result, const FolderRefPtr& page);
-    // Tidy's messages of the last rendering, and the page it rendered (null: none yet).
+    // Tidy's messages of the last rendering, one per line, and the page it rendered (null: none
+    // yet).
     const QStringList& TidyErrors() const { return pTidyErrors; }
     const FolderRef* RenderedPage() const { return pRendered.get(); }
 

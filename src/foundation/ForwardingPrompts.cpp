@@ -42,6 +42,11 @@ QString ForwardingPrompts::ChooseSaveFile(const QString& prompt, const QString& 
     return pInner.ChooseSaveFile(prompt, suggestedName);
 }
 
+QString ForwardingPrompts::ChooseSaveFileFor(const SaveFileRequest& request)
+{
+    return pInner.ChooseSaveFileFor(request);
+}
+
 QString ForwardingPrompts::DataIndexSearchInit(const QStringList& files) { return pInner.DataIndexSearchInit(files); }
 
 void ForwardingPrompts::Beep() { pInner.Beep(); }

@@ -4,8 +4,19 @@
 // application answers with its dialogs, quillory-build on the console, the tests from a script.
 // Whoever starts a job passes one in; the core never opens a dialog of its own.
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
+
+// A save dialog with all it shows: its prompt, its title, the folder it starts in, the name it
+// suggests and the file types it offers ("Name (*.ext)"; empty: every file).
+struct SaveFileRequest {
+    QString prompt;
+    QString title;
+    QString folder;
+    QString suggestedName;
+    QString filter;
+};
 
 class UserPrompts {
 public:
@@ -46,6 +57,13 @@ public:
     virtual qint32 ChooseFromList(const QString& prompt, const QStringList& items) = 0;
     // A save dialog: the chosen path, or the empty text when the user cancels.
     virtual QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) = 0;
+    // A save dialog as the request gives it; where nothing shows more, the one above with the
+    // suggested name in the folder.
+    virtual QString ChooseSaveFileFor(const SaveFileRequest& request)
+    {
+        return ChooseSaveFile(request.prompt,
+            request.folder.isEmpty() ? request.suggestedName : QDir(request.folder).filePath(request.suggestedName));
+    }
     // One of the book's index database files; the empty text when none is chosen.
     virtual QString DataIndexSearchInit(const QStringList& files) = 0;
     // The system beep.

@@ -10,6 +10,7 @@
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/GlossaryEntry.h"
+#include "model/HierListReader.h"
 #include "model/ImageRef.h"
 #include "model/ModelContext.h"
 #include "model/StyleDef.h"
@@ -137,8 +138,10 @@ QString ReplaceGenerator(const QString& page)
     return result;
 }
 
-// The page names the encoding PageBytes will write it in, not the one it was assembled in.
-QString LabelEncoding(const QString& page, const QString& encoding)
+// The page names the encoding PageBytes will write it in, not the one it was assembled in. An
+// HTML Help page names it in its meta tag alone: the compiler's HTML reader fails on a page
+// that opens with an XML declaration.
+QString LabelEncoding(const QString& page, const QString& encoding, bool withDeclaration)
 {
     if (page.isEmpty())
         return page;
@@ -166,9 +169,12 @@ QString LabelEncoding(const QString& page, const QString& encoding)
     static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml\s[^>]*\?>)"));
     const QString wanted = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + charset + QStringLiteral("\"?>");
     const QRegularExpressionMatch existing = declaration.match(result, 0, QRegularExpression::NormalMatch, kValidPage);
-    if (existing.hasMatch())
+    if (existing.hasMatch() && !withDeclaration) {
+        const qsizetype end = existing.capturedEnd();
+        result.remove(existing.capturedStart(), end - existing.capturedStart() + (result.mid(end, 1) == u'\n' ? 1 : 0));
+    } else if (existing.hasMatch())
         result.replace(existing.capturedStart(), existing.capturedLength(), wanted);
-    else if (Tidy::NeedsXMLDeclaration(encoding))
+    else if (withDeclaration && Tidy::NeedsXMLDeclaration(encoding))
         result.prepend(wanted + u'\n');
     return result;
 }
@@ -200,7 +206,30 @@ QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, 
     }
 
     output = ReplaceGenerator(output);
-    return LabelEncoding(output, OutputEncoding(book));
+    return LabelEncoding(output, OutputEncoding(book), !run.CHMSave);
+}
+
+QString FinalLineEnds(const QString& text)
+{
+    // Tidy writes LF only, and a replacement with a text builds a search table per call.
+    QString result = text;
+    if (result.contains(u'\r')) {
+        result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        result.replace(u'\r', u'\n');
+    }
+    if (Text::ContainsExact(result, u"\n<!--"))
+        result.replace(QStringLiteral("\n<!--"), QStringLiteral("<!--"));
+    return result;
+}
+
+QString RetidyPage(const RunState& run, const QString& page, const BookSettings& book)
+{
+    if (!page.contains(QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\"")))
+        return page;
+    RunState quiet;
+    quiet.PreviewMode = run.PreviewMode;
+    quiet.CHMSave = run.CHMSave;
+    return FinalLineEnds(ApplyTidy(quiet, page, book, nullptr));
 }
 
 QByteArray PageBytes(const QString& page, const BookSettings& book)
@@ -237,6 +266,31 @@ QString GetRelativeLink(
     if (toID <= 0)
         return prefix;
     return prefix + Utilities::FormatAsInteger(toID) + run.HTMLSuffix;
+}
+
+bool LeftOutOfBuild(const RunState& run, qint32 id)
+{
+    return !run.PreviewMode && (run.LeftOut.contains(id) || run.UnreadablePages.contains(id));
+}
+
+bool PageIsWritten(const RunState& run, const ModelContext* context, qint32 id)
+{
+    if (run.PreviewMode || id < kFirstPageID)
+        return true;
+    if (LeftOutOfBuild(run, id))
+        return false;
+    // Without the window's node cache there is no tree to look the page up in.
+    if (context == nullptr || !context->BookRef || context->RefDict.Count() == 0)
+        return true;
+    // The parents are followed through the window's node cache; a chain longer than any tree
+    // the reader accepts runs in a loop.
+    FolderRefPtr node = context->RefDict.Value(id);
+    for (qint32 steps = 0; node && steps <= kMaxTreeDepth; ++steps) {
+        if (node->parent == context->BookRef->id)
+            return true;
+        node = context->RefDict.Value(node->parent);
+    }
+    return false;
 }
 
 QString HomePageLink(const RunState& run, bool fromHomePage, const BookSettings& book)

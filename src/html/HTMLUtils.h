@@ -98,11 +98,22 @@ QString OutputEncoding(const BookSettings& book);
 QString OutputCharset(const BookSettings& book);
 
 // Cleans a complete page document: XHTML output, forced output even after errors. Tidy reads
-// and writes UTF-8 text; the result names the book's encoding in its content-type meta (and in
-// an XML declaration where XML needs one), so write it with PageBytes. Tidy's messages are
+// and writes UTF-8 text; the result names the book's encoding in its content-type meta (and,
+// outside an HTML Help build, in an XML declaration where XML needs one), so write it with
+// PageBytes. Tidy's messages are
 // added to run.TidyErrors when the preference for the run's kind ("TidyPreviewErrors" or
 // "TidyExportErrors") is on. Tidy's generator meta names Quillory instead.
 QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, const FolderRef* ref);
+
+// Every line end (CR, LF or CR LF) as LF; then each comment joined to the line before it, as a
+// finished page has them.
+QString FinalLineEnds(const QString& text);
+
+// A finished page that had HTML put into it after its Tidy pass (a contents list, whose items
+// and pictures stay open, and its scripts), cleaned again so that it stays XHTML. The messages of
+// this pass are not kept: the page's own pass told them. A page that is not XHTML (it opens no
+// XHTML document) comes back as it is.
+QString RetidyPage(const RunState& run, const QString& page, const BookSettings& book);
 
 // A finished page in the book's encoding; characters the encoding cannot hold become numeric
 // character references.
@@ -117,6 +128,14 @@ QByteArray PageBytes(const QString& page, const BookSettings& book);
 // (context null). A fromID the window does not know counts as an ordinary page.
 QString GetRelativeLink(
     const RunState& run, const ModelContext* context, qint32 fromID, qint32 toID, const BookSettings& book);
+
+// Whether the run is a build that leaves the page with this id out (LeftOut, UnreadablePages).
+bool LeftOutOfBuild(const RunState& run, qint32 id);
+// Whether a link to the page with this id reaches a file of the run. In a preview, and for an
+// index page (written as the home page), always; in a build, not for a page it leaves out or one
+// outside the tree (no node, or a chain of parents that does not reach the root), so that no
+// link to such a page is written. Without the window's node cache only the first is known.
+bool PageIsWritten(const RunState& run, const ModelContext* context, qint32 id);
 
 // The address of the home page, the book's converted index page, from a page of a build: beside
 // the html/ folder as <stem><suffix>, or html/index<suffix> in a frames site and an HTML Help

@@ -17,8 +17,12 @@ public:
             append(id);
     }
 
+    // A page already listed stays where it was: the build finds its left-out pages before it
+    // converts them, and the conversion tells each one again.
     void append(qint32 id)
     {
+        if (pIds.contains(id))
+            return;
         pOrder.append(id);
         pIds.insert(id);
     }

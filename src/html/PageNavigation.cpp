@@ -5,6 +5,7 @@
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
+#include "model/HierListReader.h"
 #include "model/ModelContext.h"
 #include "model/PageMarkup.h"
 #include "platform/HtmlEntities.h"
@@ -65,14 +66,25 @@ FolderRefPtr WrittenNeighbour(
     const HTMLUtils::RunState& run, const ModelContext& context, const FolderRef& page, bool next)
 {
     FolderRefPtr node = next ? page.NextPage(context) : page.PreviousPage(context);
-    while (node && (run.LeftOut.contains(node->id) || run.UnreadablePages.contains(node->id)))
+    while (node && HTMLUtils::LeftOutOfBuild(run, node->id))
         node = next ? node->NextPage(context) : node->PreviousPage(context);
     return node;
 }
 
-bool Readable(const HTMLUtils::RunState& run, const FolderRefPtr& node)
+// The chapter the up link leads to: the nearest one above the page that the build writes, from
+// the project window's node cache (no query); none when that is the index page or there is none.
+FolderRefPtr WrittenChapterAbove(const HTMLUtils::RunState& run, const ModelContext& context, const FolderRef& page)
 {
-    return node && !run.UnreadablePages.contains(node->id);
+    qint32 parent = page.parent;
+    for (qint32 steps = 0; parent != 0 && steps <= kMaxTreeDepth; ++steps) {
+        const FolderRefPtr node = context.RefDict.Value(parent);
+        if (!node || node->isIndex)
+            return nullptr;
+        if (!HTMLUtils::LeftOutOfBuild(run, node->id))
+            return node;
+        parent = node->parent;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -100,9 +112,7 @@ QString GetPageNavPrintLinks(
     }
 
     if (book.ShowUpLevelLinks && context != nullptr) {
-        // The project window's node cache: no query for the parent.
-        const FolderRefPtr parent = page.parent == 0 ? nullptr : context->RefDict.Value(page.parent);
-        if (Readable(run, parent) && !parent->isIndex) {
+        if (const FolderRefPtr parent = WrittenChapterAbove(run, *context, page)) {
             QString name = parent->name;
             if (context->expandPlaceholders && Text::Contains(name, PageMarkup::kPlaceholderStart))
                 name = context->expandPlaceholders(name, book);
@@ -170,7 +180,10 @@ QString BuildNextPrevLink(const HTMLUtils::RunState& run, const ModelContext* co
         if (context != nullptr)
             node = ref->ParentRef(*context);
         // A parent id without a stored row gives an empty node: there is no chapter to link to.
-        if (node && (node->id == 0 || !Readable(run, node)))
+        // A chapter the build leaves out passes the link on to the one above it.
+        if (node && node->id != 0 && HTMLUtils::LeftOutOfBuild(run, node->id))
+            node = WrittenChapterAbove(run, *context, *node);
+        if (node && node->id == 0)
             node = nullptr;
         if (node)
             text = UpText(*book, node->DisplayName(*context));
@@ -232,6 +245,9 @@ QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context,
             run.HTMLErrorLogStr.append(QStringLiteral("Unknown page name"));
             continue;
         }
+        // A page the build leaves out is not listed: no link may lead to a file not written.
+        if (HTMLUtils::LeftOutOfBuild(run, child->id))
+            continue;
         text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd
             + NavEncoded(child->DisplayName(context)) + kAnchorEnd + kNavEOL;
     }

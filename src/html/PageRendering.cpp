@@ -136,6 +136,30 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     return html;
 }
 
+bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertContext& ctx, QByteArray pageFile)
+{
+    if (!ref)
+        return false;
+    pageFile.removeIf([](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+    });
+    pugi::xml_document doc;
+    if (!doc.load_buffer(pageFile.constData(), std::size_t(pageFile.size())))
+        return false;
+    HTMLUtils::RunState run;
+    run.BeginBuild(ctx.run != nullptr && ctx.run->CHMSave);
+    ConvertContext pageCtx = ctx;
+    pageCtx.run = &run;
+    pageCtx.omitArr = nullptr;
+    pageCtx.imageFiles = nullptr;
+    pageCtx.pageFile = {};
+    const QString rtf = PageFiles::PageRTFToConvert(&doc);
+    pageCtx.pageRTF = [rtf](const FolderRef&) { return rtf; };
+    StylesToHTML converter(ref, &book, nullptr, QString(), 12, pageCtx);
+    return converter.ErrorCode >= 0 && converter.LeftOutOfTarget();
+}
+
 std::optional<LinkDict> SetFolderRefLinks(const FolderRef* ref, const ConvertContext& ctx)
 {
     if (ref == nullptr || ctx.model == nullptr)

@@ -50,6 +50,13 @@ inline const QString kContentsPlaceholder = QStringLiteral("kContentsPlaceholder
 // run's error log and still gives a document with an empty body.
 QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage, const ConvertContext& ctx);
 
+// Whether the book's target leaves the page out (its omit placeholder), read from the bytes of its
+// page file without converting it; false when they are no page document. Bytes that XML forbids
+// are passed over in memory: the file is repaired, and that told, when the page is converted. The
+// pass runs in a run of its own, so ctx.run, the omit list and the class registry of the build
+// are not touched.
+bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertContext& ctx, QByteArray pageFile);
+
 // The page's link records by link text, read from the current book's database; the later of two
 // rows with one text wins. Empty when the page has none; nothing without a project window
 // (ctx.model), a database, or when the query fails.

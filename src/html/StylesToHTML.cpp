@@ -113,14 +113,8 @@ QString StylesToHTML::Preparse(const QString& rtf)
     return RTFHelpers::PreParseRTFColor(text);
 }
 
-void StylesToHTML::InitParse()
+QString StylesToHTML::PreparsedText()
 {
-    if (!PlainState)
-        Init();
-    State = std::make_unique<StyleDef>(*PlainState);
-    pConvertAllSpaces = Preferences::BooleanValue(PreferenceKeys::kConvertAllSpaces, false);
-    pStyleBase = BookStyleSheet::StyleBaseFor(book);
-
     QString text = Preparse(RTFData);
     if (Text::Contains(text, QStringLiteral("\\u")))
         text = RTFHelpers::PreParseUnicode(std::move(text));
@@ -129,7 +123,27 @@ void StylesToHTML::InitParse()
     if (text.contains(u'\t'))
         text.replace(u'\t', Run().TabSub);
     text = PageMarkup::TranslationTagsToComments(text);
-    text = ZOVConvertHTMLPlaceholders(text, book);
+    return ZOVConvertHTMLPlaceholders(text, book);
+}
+
+bool StylesToHTML::LeftOutOfTarget()
+{
+    if (book == nullptr || !SourceRef || RTFData.isEmpty())
+        return false;
+    Init();
+    PreparsedText();
+    return dontExport;
+}
+
+void StylesToHTML::InitParse()
+{
+    if (!PlainState)
+        Init();
+    State = std::make_unique<StyleDef>(*PlainState);
+    pConvertAllSpaces = Preferences::BooleanValue(PreferenceKeys::kConvertAllSpaces, false);
+    pStyleBase = BookStyleSheet::StyleBaseFor(book);
+
+    QString text = PreparsedText();
     if (text.isEmpty()) {
         RTFData.clear();
         return;
@@ -195,6 +209,24 @@ void StylesToHTML::CompleteLink(LinkRef& link) const
     const bool fromHomePage = SourceRef && SourceRef->isIndex && !Run().PreviewMode && !Run().CHMSave && book != nullptr
         && !book->UseFrames;
     link.WebURL = (fromHomePage ? QStringLiteral("html/") : QString()) + link.LinkID + Run().HTMLSuffix;
+}
+
+bool StylesToHTML::LeadsToPageNotWritten(const LinkRef& link) const
+{
+    if (link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty() || !link.WebURL.isEmpty())
+        return false;
+    const qint32 target = Utilities::IntegerVal(link.LinkID);
+    return target >= HTMLUtils::kFirstPageID && link.LinkID == Utilities::FormatAsInteger(target)
+        && !HTMLUtils::PageIsWritten(Run(), pCtx.model, target);
+}
+
+void StylesToHTML::LogLinkNotWritten(qint64 target)
+{
+    const QString name = SourceRef ? SourceRef->name : QString();
+    const qint32 id = SourceRef ? SourceRef->id : 0;
+    Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + name + QStringLiteral("\" (")
+        + Utilities::FormatAsInteger(id) + QStringLiteral(") links to page ") + QString::number(target)
+        + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
 }
 
 void StylesToHTML::AddLink(QStringView text, LinkRef& link)

@@ -50,6 +50,9 @@ public:
     void InitParse();
     // Init, InitParse and the body with its style elements cleaned; empty for a page left out.
     QString BodyHTML();
+    // Whether the current target leaves the page out, found by the pre-parse alone (the body is
+    // not parsed). The build asks before it converts any page, so that no page links to it.
+    bool LeftOutOfTarget();
 
     // --- What the conversion left (read by the page assembly and by tests) ---
     const QString& Body() const { return HTMLStr; }
@@ -131,6 +134,8 @@ public:
 private:
     void initFromRTF(const QString& rtf, const FolderRefPtr& page, BookSettings* pageBook, const LinkDict* links);
     QString Preparse(const QString& rtf);
+    // The page text through the placeholder pass; empty, with dontExport set, for a page left out.
+    QString PreparsedText();
 
     // Body parser.
     void ParseRTF(const QString& text);
@@ -150,6 +155,10 @@ private:
     // Links.
     void AddLink(QStringView text, LinkRef& link);
     void CompleteLink(LinkRef& link) const;
+    // Whether the link leads to a page of the book that the build does not write.
+    bool LeadsToPageNotWritten(const LinkRef& link) const;
+    // The log's line for a link to a page the build does not write.
+    void LogLinkNotWritten(qint64 target);
 
     // Placeholders.
     struct PlaceholderPass;

@@ -625,9 +625,16 @@ void StylesToHTML::AddZOVHTMLImagesToDict(const QString& text)
 
 // ---- Page references in raw HTML ----------------------------------------------------------------
 
+namespace {
+
+// The opening of a link whose address is a page reference.
+const QString kLinkOpen = QStringLiteral("<a href=\"[");
+
+} // namespace
+
 QString StylesToHTML::ExtractLink(const QString& page)
 {
-    int pos = Text::InStr(page, QStringLiteral("<a href=\"["));
+    int pos = Text::InStr(page, kLinkOpen);
     if (pos == 0 || book == nullptr)
         return page;
     QString out;
@@ -643,7 +650,24 @@ QString StylesToHTML::ExtractLink(const QString& page)
         if (!id.isEmpty() && !Text::Equals(id, QStringLiteral("ImageFolder")) && pCtx.model != nullptr) {
             const qint32 number = Utilities::IntegerVal(id);
             const FolderRefPtr target = number != 0 ? pCtx.model->RefDict.Value(number) : nullptr;
-            if (target) {
+            // A link of a build to a page it does not write becomes its text alone.
+            const bool nowhere = number != 0 && (!target || !HTMLUtils::PageIsWritten(Run(), pCtx.model, target->id));
+            if (nowhere && !Run().PreviewMode && open >= kLinkOpen.size()
+                && Text::Equals(Text::Mid(page, open - int(kLinkOpen.size()) + 1, int(kLinkOpen.size()) - 1),
+                    kLinkOpen.left(kLinkOpen.size() - 1))) {
+                const int tagStart = open - int(kLinkOpen.size()) + 1;
+                const int tagEnd = Text::InStr(close, page, QStringLiteral(">"));
+                const int end = tagEnd == 0 ? 0 : Text::InStr(tagEnd, page, QStringLiteral("</a>"));
+                if (end != 0 && tagStart >= copied) {
+                    out += QStringView(page).mid(copied - 1, tagStart - copied);
+                    out += QStringView(page).mid(tagEnd, end - tagEnd - 1);
+                    copied = end + 4;
+                    LogLinkNotWritten(number);
+                    pos = end + 3;
+                    continue;
+                }
+            }
+            if (target && !nowhere) {
                 // Replaced where it was found: an earlier bracketed text that reads the same
                 // (an image name, a second reference) stays as it is.
                 const qint32 from = SourceRef ? SourceRef->id : 0;

@@ -15,20 +15,6 @@ namespace {
 
 constexpr QChar kPageEOL = u'\n';
 
-// Every line end (CR, LF or CR LF) as LF; then each comment is joined to the line before it.
-QString FinalLineEnds(const QString& text)
-{
-    // Tidy writes LF only, and a replacement with a text builds a search table per call.
-    QString result = text;
-    if (result.contains(u'\r')) {
-        result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        result.replace(u'\r', u'\n');
-    }
-    if (Text::ContainsExact(result, u"\n<!--"))
-        result.replace(QStringLiteral("\n<!--"), QStringLiteral("<!--"));
-    return result;
-}
-
 } // namespace
 
 QString StylesToHTML::HTML(bool fullPage)
@@ -70,7 +56,7 @@ QString StylesToHTML::HTML(bool fullPage)
         text += ContentsLinkStr();
 
     text = HTMLUtils::ApplyTidy(Run(), text, *book, SourceRef.get());
-    return FinalLineEnds(text);
+    return HTMLUtils::FinalLineEnds(text);
 }
 
 QString StylesToHTML::HTMLDocHead()

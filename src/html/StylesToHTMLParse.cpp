@@ -227,7 +227,9 @@ void StylesToHTML::AddText(QStringView text)
 
     if (PageMarkup::IsLinkRun(State->FontColor, State->Bold, State->Underline)) {
         LinkRef* link = pLinkDict ? pLinkDict->Find(text.trimmed().toString()) : nullptr;
-        if (link != nullptr) {
+        // A link to a page the build does not write would lead nowhere: its text stays. The build
+        // logs it from the page's link records.
+        if (link != nullptr && !LeadsToPageNotWritten(*link)) {
             CompleteLink(*link);
             AddLink(text, *link);
         } else {

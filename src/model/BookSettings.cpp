@@ -292,3 +292,19 @@ std::optional<QStringList> BookSettings::ReadKeywordExclusionList() const
     text.replace(QStringLiteral("  "), QStringLiteral(" "));
     return text.split(u' ');
 }
+
+void BookSettings::TargetForBuild(const QString& target)
+{
+    const bool fromCHM = IsCHMTarget(pTarget);
+    const bool toCHM = IsCHMTarget(target);
+    if (fromCHM != toCHM) {
+        if (toCHM) {
+            HasCHMSubindex = HasSubIndexLinks;
+            CHMSubIndexFontSize = SubIndexFontSize;
+        } else {
+            HasSubIndexLinks = HasCHMSubindex;
+            SubIndexFontSize = CHMSubIndexFontSize;
+        }
+    }
+    pTarget = target;
+}

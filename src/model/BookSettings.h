@@ -208,6 +208,10 @@ public:
     void Title(const QString& value) { pTitle = value; }
     QString Target() const { return pTarget; }
     void Target(const QString& value) { pTarget = value; }
+    // Builds the book for another target than its own, for this object only: a chapter
+    // sub-index switched on for the book's own target (with its text size) goes with it, since
+    // the CHM settings and the others each keep a pair of their own.
+    void TargetForBuild(const QString& target);
     // The book's index database file (absolute path; empty for none) and its one connection,
     // which exists exactly while a file is set. The connection is opened by
     // DBManager::OpenDatabase; setting another file keeps it and takes effect at that opening.
@@ -228,6 +232,9 @@ public:
     struct FolderTried {
         QString absolute;
         QString relative;
+        // The setting holds location data this system cannot read (no path of ours: saved by
+        // another system); the two paths are then empty.
+        bool unreadable = false;
     };
     FolderTried Tried(Folder folder) const;
     // Looks again for a folder that was not found when the settings file was read (it may have

@@ -656,7 +656,15 @@ BookSettings::FolderTried BookSettings::Tried(Folder folder) const
     const QByteArray data = FromBase64(unresolved->storedText);
     const qsizetype lineEnd = data.indexOf('\n');
     FolderTried tried;
-    tried.absolute = QDir::cleanPath(QString::fromUtf8(lineEnd < 0 ? data : data.left(lineEnd)));
+    // Our data opens with an absolute path in UTF-8 text; anything else was saved by another system.
+    const QByteArray first = lineEnd < 0 ? data : data.left(lineEnd);
+    const QString path = QString::fromUtf8(first);
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar::ReplacementCharacter)
+        || std::any_of(first.cbegin(), first.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        tried.unreadable = true;
+        return tried;
+    }
+    tried.absolute = QDir::cleanPath(path);
     const QString relative = lineEnd < 0 ? QString() : QString::fromUtf8(data.mid(lineEnd + 1));
     if (!relative.isEmpty() && !pFile.isEmpty())
         tried.relative = QDir::cleanPath(QDir(QFileInfo(pFile).absolutePath()).absoluteFilePath(relative));

@@ -156,6 +156,13 @@ FolderRefPtr HierListReader::LoadHierarchy()
             continue;
         }
         auto node = std::make_shared<FolderRef>(rs.get());
+        // The index row is the root; a parent id of its own would show it, and build it, twice.
+        if (indexRowID != 0 && node->id == indexRowID) {
+            pProblems.append(QStringLiteral("The index page \"") + node->name + QStringLiteral("\" (id ")
+                + QString::number(node->id) + QStringLiteral(") has the parent id ") + QString::number(node->parent)
+                + QStringLiteral(" in the book's database; it is shown and built once, as the index page."));
+            continue;
+        }
         table.insert(node->id, node);
         links.emplace_back(node->parent, node->id);
         ++pRowsRead;

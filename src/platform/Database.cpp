@@ -324,6 +324,8 @@ bool Database::Open(OpenMode mode)
     return true;
 }
 
+bool Database::LeaveOutMemoryStatistics() { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }
+
 bool Database::CheckReadable()
 {
     // SQLite opens any file lazily; a file that is no database, a torn page or a journal left

@@ -60,6 +60,11 @@ private:
 
 class Database {
 public:
+    // Turns off SQLite's count of its memory, whose one process-wide lock every allocation of
+    // every connection takes (page workers each read through their own). Only before the
+    // process's first connection; false when too late.
+    static bool LeaveOutMemoryStatistics();
+
     Database() = default;
     ~Database();
     Database(const Database&) = delete;

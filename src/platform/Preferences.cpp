@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace Preferences {
 
@@ -31,6 +33,35 @@ std::unique_ptr<QTemporaryDir> gStandIn;
 QString gLoadProblem;
 bool gReleaseRegistered = false;
 
+// The texts of the keys read or written so far, so that the many readers of a build's page
+// workers read them at once and do not queue for gMutex. Taken after gMutex when both are held;
+// emptied whenever the store may change underneath (bound, synced, released).
+std::shared_mutex gKnownMutex;
+QHash<QString, QString> gKnown;
+
+void Know(const QString& key, const QString& text)
+{
+    std::lock_guard lock(gKnownMutex);
+    gKnown.insert(key, text);
+}
+
+void ForgetAll()
+{
+    std::lock_guard lock(gKnownMutex);
+    gKnown.clear();
+}
+
+// The text of a key read or written before; false when it must be asked of the store.
+bool KnownText(const QString& key, QString* text)
+{
+    std::shared_lock lock(gKnownMutex);
+    const auto it = gKnown.constFind(key);
+    if (it == gKnown.constEnd())
+        return false;
+    *text = it.value();
+    return true;
+}
+
 QString BundleIdentifier() { return QStringView(kBundleIdentifier).toString(); }
 
 // Runs when the application object goes away, while the user's folders are still there: the
@@ -38,6 +69,7 @@ QString BundleIdentifier() { return QStringView(kBundleIdentifier).toString(); }
 void ReleaseStore()
 {
     std::lock_guard lock(gMutex);
+    ForgetAll();
     gStore.reset();
     gStandIn.reset();
 }
@@ -63,6 +95,7 @@ QString StoreFileProblem(const QString& storeFile)
 // Binds the store to a file. Caller holds gMutex.
 void BindLocked(const QString& storeFile)
 {
+    ForgetAll();
     gStore.reset(); // the old store writes what it still holds
     gStandIn.reset();
     gLoadProblem.clear();
@@ -133,7 +166,11 @@ QString StoredText(const QString& key)
     return value.toString();
 }
 
-void StoreText(const QString& key, const QString& text) { StoreLocked().setValue(StoreKey(key), text); }
+void StoreText(const QString& key, const QString& text)
+{
+    StoreLocked().setValue(StoreKey(key), text);
+    Know(key, text);
+}
 
 // The number at the start of a text; "inf" and "nan" as the store writes them read back too.
 double LeadingNumber(const QString& text, bool* ok)
@@ -232,6 +269,7 @@ bool ReadOrStore(const QString& key, const QString& defaultText, QString* stored
 {
     if (HasKeyLocked(key)) {
         *storedText = StoredText(key);
+        Know(key, *storedText);
         return true;
     }
     StoreText(key, defaultText);
@@ -262,41 +300,53 @@ QString LoadProblem()
 void Save()
 {
     std::lock_guard lock(gMutex);
+    // Also reads what other programs wrote to the file meanwhile.
     StoreLocked().sync();
+    ForgetAll();
 }
 
 bool BooleanValue(const QString& key, bool defaultValue)
 {
-    std::lock_guard lock(gMutex);
     QString text;
+    if (KnownText(key, &text))
+        return TextToBoolean(text);
+    std::lock_guard lock(gMutex);
     return ReadOrStore(key, BooleanToText(defaultValue), &text) ? TextToBoolean(text) : defaultValue;
 }
 
 qint32 IntegerValue(const QString& key, qint32 defaultValue)
 {
-    std::lock_guard lock(gMutex);
     QString text;
+    if (KnownText(key, &text))
+        return TextToInteger(text);
+    std::lock_guard lock(gMutex);
     return ReadOrStore(key, QString::number(defaultValue), &text) ? TextToInteger(text) : defaultValue;
 }
 
 double DoubleValue(const QString& key, double defaultValue)
 {
-    std::lock_guard lock(gMutex);
     QString text;
+    if (KnownText(key, &text))
+        return TextToDouble(text);
+    std::lock_guard lock(gMutex);
     return ReadOrStore(key, DoubleToText(defaultValue), &text) ? TextToDouble(text) : defaultValue;
 }
 
 QString StringValue(const QString& key, const QString& defaultValue)
 {
-    std::lock_guard lock(gMutex);
     QString text;
+    if (KnownText(key, &text))
+        return text;
+    std::lock_guard lock(gMutex);
     return ReadOrStore(key, defaultValue, &text) ? text : defaultValue;
 }
 
 Color ColorValue(const QString& key, Color defaultValue)
 {
-    std::lock_guard lock(gMutex);
     QString text;
+    if (KnownText(key, &text))
+        return TextToColor(text);
+    std::lock_guard lock(gMutex);
     return ReadOrStore(key, ColorToText(defaultValue), &text) ? TextToColor(text) : defaultValue;
 }
 

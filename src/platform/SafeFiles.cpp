@@ -100,9 +100,9 @@ bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = fal
     return RenameOver(WriteTemporary(path, bytes, sync), path);
 }
 
-// SafeChildPath, which gives what its one look at the child (not following a link) found in
-// mode: 0 when nothing is there.
-QString CheckedChildPath(const QString& folder, const QString& name, mode_t& mode)
+// SafeChildPath by the names alone, without looking at the child; base is the folder's
+// absolute path.
+QString JoinedChildPath(const QString& folder, const QString& name, QString& base)
 {
     if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u".." || name.contains(u'/')
         || name.contains(u'\\') || name.contains(QChar(0)))
@@ -110,13 +110,23 @@ QString CheckedChildPath(const QString& folder, const QString& name, mode_t& mod
     // A clean absolute folder is its own absolute path; a build asks here for every page and
     // image, and making a QDir to learn that cost more than the rest.
     const QString cleanFolder = QDir::cleanPath(folder);
-    const QString base
-        = folder.startsWith(u'/') && cleanFolder == folder ? folder : QDir::cleanPath(QDir(folder).absolutePath());
+    base = folder.startsWith(u'/') && cleanFolder == folder ? folder : QDir::cleanPath(QDir(folder).absolutePath());
     const QString joined = base + u'/' + name;
     const QString child = QDir::cleanPath(joined);
     // A name joined to a clean absolute folder lies in it; only what cleaning changed needs the
     // full check.
     if (child != joined && QFileInfo(child).absolutePath() != base)
+        return {};
+    return child;
+}
+
+// SafeChildPath, which gives what its one look at the child (not following a link) found in
+// mode: 0 when nothing is there.
+QString CheckedChildPath(const QString& folder, const QString& name, mode_t& mode)
+{
+    QString base;
+    const QString child = JoinedChildPath(folder, name, base);
+    if (child.isEmpty())
         return {};
     struct stat st { };
     if (::lstat(QFile::encodeName(child).constData(), &st) == 0)
@@ -309,6 +319,32 @@ QString WriteTemporaryChild(const QString& folder, const QString& name, const QB
         return {};
     const bool folderThere = S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode);
     return folderThere ? QString() : QFile::decodeName(WriteTemporary(path, bytes, false));
+}
+
+QString WriteNewChild(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    // The link below neither follows nor replaces what has the name, so the child needs no look
+    // of its own.
+    QString base;
+    const QString path = JoinedChildPath(folder, name, base);
+    if (path.isEmpty())
+        return {};
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(QFile::encodeName(base).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return {};
+    bool linked = false;
+    if (WriteAll(fd, bytes)) {
+        // The descriptor's own link, which needs no privilege (AT_EMPTY_PATH would).
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    // A file that was not linked goes with its descriptor; one whose close fails is taken back.
+    if (::close(fd) != 0 && linked) {
+        ::unlink(native.constData());
+        return {};
+    }
+    return linked ? path : QString();
 }
 
 bool CommitTemporary(const QString& temporary, const QString& folder, const QString& name)

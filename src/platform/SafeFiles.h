@@ -54,6 +54,15 @@ QString WriteTemporaryChild(const QString& folder, const QString& name, const QB
 bool CommitTemporary(const QString& temporary, const QString& folder, const QString& name);
 void DiscardTemporary(const QString& temporary);
 
+// Writes the bytes as a new child of folder called name, for a writer that writes files on many
+// threads into a folder it made: a file without a name is written whole and then linked in under
+// its name, so the folder's lock in the kernel is taken once and nobody sees the file cut. Gives
+// the child's path; empty, with nothing left behind, where anything already has the name (a
+// link included, which is never followed), where AtomicWriteChild would refuse the name, or
+// where the file system cannot write a file without a name: the caller then writes it with
+// AtomicWriteChild.
+QString WriteNewChild(const QString& folder, const QString& name, const QByteArray& bytes);
+
 // Whether a file name is that of a temporary file a deferred AtomicWrite makes beside its
 // target: ".quillory-tmp-<name>.", then seven characters of 0-9 and a-z.
 bool IsWriteTemporaryName(const QString& fileName);

@@ -7,6 +7,14 @@
 
 namespace {
 
+// The white space that Tidy's wrapping puts in and takes out; one byte each, so never a byte of a
+// UTF-8 sequence.
+bool IsSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v';
+}
+
 // Where a run of text outside tags ends: its "<", or the end of the text.
 qsizetype RunEnd(const QString& text, qsizetype at)
 {
@@ -14,27 +22,122 @@ qsizetype RunEnd(const QString& text, qsizetype at)
     return lt < 0 ? text.size() : lt;
 }
 
-// Every occurrence of key replaced by value, from the left; the spans of the inserted values in
-// the result go to spans. The number of replacements.
-qsizetype ReplaceAll(
-    QString& text, const QString& key, const QString& value, std::vector<std::pair<qsizetype, qsizetype>>& spans)
+// A run of text in which each run of white space is one blank, each character keeping what it
+// stands for, so that what no entry replaced comes out as it went in.
+class SpacedRun {
+public:
+    explicit SpacedRun(const QString& raw)
+    {
+        text.reserve(raw.size());
+        pRaw.reserve(std::size_t(raw.size()));
+        for (const QChar c : raw)
+            Append(c, QString());
+    }
+
+    // Appends a character that stands for itself, or, given raw, for that text; a blank
+    // after a blank joins it.
+    void Append(QChar c, const QString& raw)
+    {
+        if (!IsSpace(c)) {
+            text += c;
+            pRaw.emplace_back(raw);
+            return;
+        }
+        const QString stands = raw.isEmpty() ? QString(c) : raw;
+        if (!text.isEmpty() && text.back() == u' ') {
+            pRaw.back() += stands;
+            return;
+        }
+        text += u' ';
+        pRaw.emplace_back(stands);
+    }
+
+    // Every occurrence of key replaced by value, from the left; the spans of the inserted values
+    // go to spans. The number of replacements.
+    qsizetype ReplaceAll(const QString& key, const QString& value, std::vector<std::pair<qsizetype, qsizetype>>& spans)
+    {
+        spans.clear();
+        qsizetype at = text.indexOf(key);
+        if (at < 0)
+            return 0;
+        SpacedRun out;
+        out.text.reserve(text.size());
+        qsizetype copied = 0;
+        for (; at >= 0; at = text.indexOf(key, copied)) {
+            out.CopyFrom(*this, copied, at);
+            // A blank at the value's start may join the blank before it.
+            const bool joins = !value.isEmpty() && IsSpace(value.front()) && out.EndsInBlank();
+            const qsizetype start = joins ? out.text.size() - 1 : out.text.size();
+            for (const QChar c : value)
+                out.Append(c, QString());
+            spans.emplace_back(start, out.text.size());
+            copied = at + key.size();
+        }
+        out.CopyFrom(*this, copied, text.size());
+        *this = std::move(out);
+        return qsizetype(spans.size());
+    }
+
+    QString Raw() const
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out += pRaw[std::size_t(i)].isEmpty() ? QString(text.at(i)) : pRaw[std::size_t(i)];
+        return out;
+    }
+
+    QString text;
+
+private:
+    SpacedRun() = default;
+    bool EndsInBlank() const { return !text.isEmpty() && text.back() == u' '; }
+    void CopyFrom(const SpacedRun& from, qsizetype begin, qsizetype end)
+    {
+        for (qsizetype i = begin; i < end; ++i)
+            Append(from.text.at(i), from.pRaw[std::size_t(i)]);
+    }
+
+    // What each character of text stands for; empty: itself.
+    std::vector<QString> pRaw;
+};
+
+// A text whose white space is matched loosely: its runs of white space as one blank each.
+QString Collapsed(const QString& text)
 {
-    spans.clear();
-    qsizetype at = text.indexOf(key);
-    if (at < 0)
-        return 0;
     QString out;
     out.reserve(text.size());
-    qsizetype copied = 0;
-    for (; at >= 0; at = text.indexOf(key, copied)) {
-        out += QStringView(text).mid(copied, at - copied);
-        spans.emplace_back(out.size(), out.size() + value.size());
-        out += value;
-        copied = at + key.size();
+    for (const QChar c : text) {
+        if (!IsSpace(c))
+            out += c;
+        else if (out.isEmpty() || out.back() != u' ')
+            out += u' ';
     }
-    out += QStringView(text).mid(copied);
-    text = std::move(out);
-    return qsizetype(spans.size());
+    return out;
+}
+
+// A collapsed text without the blank at either end.
+QString Bare(const QString& collapsed)
+{
+    const qsizetype lead = collapsed.startsWith(u' ') ? 1 : 0;
+    const qsizetype trail = collapsed.size() > lead && collapsed.endsWith(u' ') ? 1 : 0;
+    return collapsed.mid(lead, collapsed.size() - lead - trail);
+}
+
+// A value between tags: its white space at either end, kept, around the part that is matched.
+struct Edges {
+    qsizetype lead = 0;
+    qsizetype trail = 0;
+};
+
+Edges EdgesOf(const QString& value)
+{
+    Edges edges;
+    while (edges.lead < value.size() && IsSpace(value.at(edges.lead)))
+        ++edges.lead;
+    while (edges.trail < value.size() - edges.lead && IsSpace(value.at(value.size() - 1 - edges.trail)))
+        ++edges.trail;
+    return edges;
 }
 
 } // namespace
@@ -44,11 +147,15 @@ DictionaryPasses::DictionaryPasses(std::vector<Entry> entries)
 {
     // A trie of the originals with Aho-Corasick links, to find every original in one read.
     pNodes.emplace_back();
+    pMatched.reserve(pEntries.size());
     for (std::size_t i = 0; i < pEntries.size(); ++i) {
-        const QString& original = pEntries[i].first;
-        if (original.isEmpty())
+        pMatched.push_back(Collapsed(pEntries[i].first));
+        const QString& original = pMatched.back();
+        // White space alone would match between any two words.
+        const QString bare = Bare(original);
+        if (bare.isEmpty())
             continue;
-        pByOriginal[original].push_back(std::int32_t(i));
+        pByOriginal[bare].push_back(std::int32_t(i));
         pLongest = std::max(pLongest, original.size());
         std::int32_t node = 0;
         for (const QChar c : original) {
@@ -83,6 +190,21 @@ DictionaryPasses::DictionaryPasses(std::vector<Entry> entries)
     }
 }
 
+std::pair<qsizetype, qsizetype> DictionaryPasses::FindLoosely(
+    const QString& text, const QString& original, qsizetype from)
+{
+    const QString bare = Bare(Collapsed(original));
+    if (bare.isEmpty())
+        return { -1, 0 };
+    QString pattern;
+    for (const QString& word : bare.split(u' '))
+        pattern += (pattern.isEmpty() ? QString() : QStringLiteral("[ \\t\\n\\r\\f\\v]+"))
+            + QRegularExpression::escape(word);
+    const QRegularExpression loose(pattern, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = loose.match(text, from);
+    return m.hasMatch() ? std::pair(m.capturedStart(), m.capturedLength()) : std::pair(qsizetype(-1), qsizetype(0));
+}
+
 std::int32_t DictionaryPasses::Child(std::int32_t node, char16_t c) const
 {
     const auto& next = pNodes[std::size_t(node)].next;
@@ -112,16 +234,19 @@ void DictionaryPasses::Find(
     }
 }
 
-QString DictionaryPasses::ApplyToRun(QString run) const
+QString DictionaryPasses::ApplyToRun(const QString& raw) const
 {
+    SpacedRun spaced(raw);
+    const QString& run = spaced.text;
     std::set<std::int32_t> found;
     Find(run, 0, run.size(), -1, found);
+    if (found.empty())
+        return raw;
     std::vector<std::pair<qsizetype, qsizetype>> spans;
     while (!found.empty()) {
         const std::int32_t entry = *found.begin();
         found.erase(found.begin());
-        const auto& [original, translation] = pEntries[std::size_t(entry)];
-        if (ReplaceAll(run, original, translation, spans) == 0)
+        if (spaced.ReplaceAll(pMatched[std::size_t(entry)], pEntries[std::size_t(entry)].second, spans) == 0)
             continue;
         // A later original can only have appeared where a translation went in: the text around
         // each one is read again, reaching as far as the longest original.
@@ -141,7 +266,7 @@ QString DictionaryPasses::ApplyToRun(QString run) const
         if (from >= 0)
             Find(run, from, to, entry, found);
     }
-    return run;
+    return spaced.Raw();
 }
 
 QString DictionaryPasses::Chain(const QString& value, std::size_t first, std::size_t last) const
@@ -149,14 +274,16 @@ QString DictionaryPasses::Chain(const QString& value, std::size_t first, std::si
     QString result = value;
     std::int64_t after = std::int64_t(first) - 1;
     for (;;) {
-        const auto it = pByOriginal.constFind(result);
+        const Edges edges = EdgesOf(result);
+        const qsizetype core = result.size() - edges.lead - edges.trail;
+        const auto it = pByOriginal.constFind(Collapsed(result.mid(edges.lead, core)));
         if (it == pByOriginal.cend())
             return result;
         const auto next = std::upper_bound(it->begin(), it->end(), after);
         if (next == it->end() || std::size_t(*next) >= last)
             return result;
         after = *next;
-        result = pEntries[std::size_t(*next)].second;
+        result.replace(edges.lead, core, pEntries[std::size_t(*next)].second);
     }
 }
 

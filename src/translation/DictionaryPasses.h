@@ -7,6 +7,11 @@
 // wins. Done that way, a book of N pages with N page names costs N × N passes over its pages;
 // here each text is read once and only the entries found in it are applied.
 //
+// Each run of white space in an original stands for any run of white space in the text, as HTML
+// reads it, so that a name Tidy wrapped across lines is still found; white space at either end
+// of a value between tags or in a name parameter is kept around it. What no entry replaces
+// comes out as it went in.
+//
 // Entries come as bytes of the file they go into, one character a byte. Translations are escaped
 // for where they go: they hold no "<" or ">", and for HHCNames no double quote either, so that
 // putting one in never moves a tag.
@@ -25,6 +30,10 @@ public:
     using Entry = std::pair<QString, QString>;
 
     explicit DictionaryPasses(std::vector<Entry> entries);
+
+    // The first place at or after from where text holds original, letter case ignored, each run
+    // of white space in original standing for any run: its start and length; start -1 for none.
+    static std::pair<qsizetype, qsizetype> FindLoosely(const QString& text, const QString& original, qsizetype from);
 
     // A page: every original in the text between tags ("<" up to the next ">") replaced, never
     // inside a tag.
@@ -51,7 +60,7 @@ private:
     void Find(
         const QString& text, qsizetype from, qsizetype to, std::int32_t after, std::set<std::int32_t>& found) const;
     // One run of text outside tags with the entries applied.
-    QString ApplyToRun(QString run) const;
+    QString ApplyToRun(const QString& raw) const;
     // Every value whose span is given, with the entries applied to it as a whole.
     QString ApplyToValues(const QString& text, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
         std::size_t first, std::size_t last) const;
@@ -59,7 +68,10 @@ private:
     QString Chain(const QString& value, std::size_t first, std::size_t last) const;
 
     std::vector<Entry> pEntries;
-    // The entries of each non-empty original, in order.
+    // Each entry's original with its runs of white space as one blank, as it is matched.
+    std::vector<QString> pMatched;
+    // The entries of each original, as matched and without white space at its ends (none that
+    // is white space alone), in order.
     QHash<QString, std::vector<std::int32_t>> pByOriginal;
     std::vector<Node> pNodes;
     qsizetype pLongest = 0;

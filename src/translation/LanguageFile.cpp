@@ -20,6 +20,7 @@
 #include "translation/TranslationMarkup.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -189,8 +190,9 @@ TranslationApplier::Translations BuildDict(
         }
         const pugi::xml_node second = first.next_sibling();
         if (!second) {
-            errors.append(
-                m.noOriginal + NodeValue(first) + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
+            errors.append(m.noOriginal + NodeValue(first) + QStringLiteral(" (section ") + name
+                + QStringLiteral(" has no element with the original text after its translation) in ") + language
+                + QStringLiteral(" folder"));
             continue;
         }
         const QString original = NodeValue(second.first_child());
@@ -331,9 +333,10 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
                 const QString caption = NodeValue(original);
                 if (!original || caption.isEmpty())
                     continue;
-                const int at = Text::InStr(tag, *text, encoding.Text(caption));
-                if (at != 0)
-                    text->replace(at - 1, encoding.Text(caption).size(), encoding.Text(translated));
+                // Tidy may have wrapped the caption across lines.
+                const auto [at, length] = DictionaryPasses::FindLoosely(*text, encoding.Text(caption), tag - 1);
+                if (at >= 0)
+                    text->replace(at, length, encoding.Text(translated));
             }
         } else {
             const QString open = QStringLiteral("<!--str-") + name + QStringLiteral("-->");
@@ -373,6 +376,27 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
     if (!WriteBytes(file, *text))
         messages.append(QStringLiteral("Can't write changes to file ") + fileName + QStringLiteral(" in ") + language
             + QStringLiteral(" folder"));
+    return messages;
+}
+
+// A page that no page element names: the contents and navigation texts put in, the markers
+// taken out.
+QStringList TranslateUnnamedPage(const QString& file, const QString& language, const DictionaryPasses& passes)
+{
+    QStringList messages;
+    const QFileInfo info(file);
+    if (info.isSymLink())
+        return messages;
+    std::optional<QString> text = ReadBytes(file);
+    if (!text) {
+        messages.append(QStringLiteral("Can't read file ") + info.fileName() + QStringLiteral(" in ") + language
+            + QStringLiteral(" folder."));
+        return messages;
+    }
+    const QString translated = Globals::StripHTMLTranslationTags(passes.OutsideTags(*text));
+    if (translated != *text && !WriteBytes(file, translated))
+        messages.append(QStringLiteral("Can't write changes to file ") + info.fileName() + QStringLiteral(" in ")
+            + language + QStringLiteral(" folder"));
     return messages;
 }
 
@@ -530,6 +554,7 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     const QString suffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
     // Folded, so that keys differing in letter case count as one.
     QSet<QString> done;
+    QSet<QString> doneFiles;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (progress != nullptr)
             progress->ShowProgress(step, i, std::max<qsizetype>(pages.size() - 1, 1), QString());
@@ -547,10 +572,26 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
         if (done.contains(key))
             continue;
         done.insert(key);
+        doneFiles.insert(QFileInfo(target.file).absoluteFilePath());
         if (target.key == QStringLiteral("toc"))
             errors += TranslateTOC(target.file, language, tocPasses, book);
         else
             errors += TranslatePage(book, pages.at(i), target.file, language, pagePasses);
+    }
+    // Page names and navigation texts stand in pages that have nothing of their own to translate
+    // too: every other page of the folder gets them.
+    const QString contents
+        = QDir(languageFolder).filePath(chm ? QStringLiteral("contents.hhc") : QStringLiteral("toc") + suffix);
+    QDirIterator files(
+        languageFolder, { u'*' + suffix, QStringLiteral("contents.hhc") }, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = QFileInfo(files.next()).absoluteFilePath();
+        if (doneFiles.contains(file))
+            continue;
+        if (file == QFileInfo(contents).absoluteFilePath())
+            errors += TranslateTOC(file, language, tocPasses, book);
+        else if (Text::EndsWith(file, suffix))
+            errors += TranslateUnnamedPage(file, language, pagePasses);
     }
     return errors;
 }

@@ -13,6 +13,8 @@
 #include "rtf/ZOVFindXMLParser.h"
 #include "translation/TranslationMarkup.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kTagPrefix = QStringLiteral("str");
@@ -21,12 +23,19 @@ const QString kTagPrefix = QStringLiteral("str");
 // that "\u7?" left in a tagged run) would make a file that a translator's tool refuses.
 std::string Utf8(const QString& text) { return HtmlEntities::XMLCharacters(text).toStdString(); }
 
-void AppendSection(pugi::xml_node page, const QString& name, const QString& text)
+// Which sections carry their original beside the text a translator replaces: the appliers find
+// a contents entry, a navigation text or a caption in the book by that original.
+enum class Original { Omitted, Kept };
+
+void AppendSection(pugi::xml_node page, const QString& name, const QString& text, Original original = Original::Omitted)
 {
     pugi::xml_node section = page.append_child("section");
     section.append_attribute("section").set_value(Utf8(name).c_str());
-    // pugixml splits a text holding "]]>" into two sections, so the file stays well formed.
+    // pugixml splits a text holding "]]>" into two sections, so the file stays well formed; the
+    // original must stay one node, so it goes in as escaped text.
     section.append_child(pugi::node_cdata).set_value(Utf8(text).c_str());
+    if (original == Original::Kept)
+        section.append_child("original").append_child(pugi::node_pcdata).set_value(Utf8(text).c_str());
 }
 
 bool FileCancelled(const TranslationFileParams& params) { return params.cancel != nullptr && params.cancel->load(); }
@@ -106,7 +115,8 @@ void SaveTranslationPage(
     pugi::xml_node element = data.append_child("page");
     element.append_attribute("page").set_value(Utf8(QString::number(node->id)).c_str());
     for (const auto& [name, text] : sections)
-        AppendSection(element, name, text);
+        AppendSection(
+            element, name, text, name.endsWith(QStringLiteral("_caption")) ? Original::Kept : Original::Omitted);
     element.append_child("fulltext").append_child(pugi::node_cdata).set_value(Utf8(fullText).c_str());
 }
 
@@ -116,7 +126,7 @@ void SaveTranslationTOC(const QList<QPair<QString, QString>>& contents, const QS
     pugi::xml_node page = data.append_child("page");
     page.append_attribute("page").set_value("toc");
     for (const auto& [id, name] : contents)
-        AppendSection(page, id, chm ? Globals::EncodeForHTML(name) : name);
+        AppendSection(page, id, chm ? Globals::EncodeForHTML(name) : name, Original::Kept);
 }
 
 void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
@@ -145,7 +155,7 @@ void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
     pugi::xml_node page = data.append_child("page");
     page.append_attribute("page").set_value("Miscellaneous");
     for (const auto& [name, text] : rows)
-        AppendSection(page, name, text);
+        AppendSection(page, name, text, Original::Kept);
 }
 
 QString SaveTranslationFile(const TranslationFileParams& params)
@@ -168,8 +178,13 @@ QString SaveTranslationFile(const TranslationFileParams& params)
     }
     QList<FolderRefPtr> nodes;
     root->HierarchyRefs(nodes);
-    const QString path = prompts.ChooseSaveFile(
-        QStringLiteral("Save translation file to..."), book->Title() + QStringLiteral(" Translation") + kExtension);
+    SaveFileRequest request;
+    request.prompt = QStringLiteral("Save translation file to...");
+    request.title = QStringLiteral("Save Translation File");
+    request.folder = QFileInfo(book->File()).absolutePath();
+    request.suggestedName = book->Title() + QStringLiteral(" Translation") + kExtension;
+    request.filter = QStringLiteral("Quillory 5 Translation (*") + kExtension + u')';
+    const QString path = prompts.ChooseSaveFileFor(request);
     if (path.isEmpty())
         return {};
 

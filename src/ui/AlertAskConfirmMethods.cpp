@@ -121,6 +121,14 @@ QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)
     return QFileDialog::getSaveFileName(nullptr, prompt, suggestedName);
 }
 
+QString ChooseSaveFile(const SaveFileRequest& request)
+{
+    const QString start
+        = request.folder.isEmpty() ? request.suggestedName : QDir(request.folder).filePath(request.suggestedName);
+    return QFileDialog::getSaveFileName(
+        nullptr, request.title.isEmpty() ? request.prompt : request.title, start, request.filter);
+}
+
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,
     bool /*unused*/, QWidget* parent)
 {

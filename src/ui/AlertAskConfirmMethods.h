@@ -26,6 +26,9 @@ bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom);
 int ChooseFromList(const QString& prompt, const QStringList& items);
 // The path of a file to save; empty when the user cancels.
 QString ChooseSaveFile(const QString& prompt, const QString& suggestedName);
+// The save dialog with its title, starting folder and file types; the prompt is its title when
+// it has none.
+QString ChooseSaveFile(const SaveFileRequest& request);
 // One line of text; empty when the user cancels. A typed character among the refused ones is
 // refused, and so is one past maxLength (0 for no limit). The flag is accepted and ignored.
 QString ask(const QString& prompt, const QString& defaultText, const QString& refused, qint32 maxLength,

@@ -66,6 +66,11 @@ QString DialogPrompts::ChooseSaveFile(const QString& prompt, const QString& sugg
     return AlertAskConfirmMethods::ChooseSaveFile(prompt, suggestedName);
 }
 
+QString DialogPrompts::ChooseSaveFileFor(const SaveFileRequest& request)
+{
+    return AlertAskConfirmMethods::ChooseSaveFile(request);
+}
+
 QString DialogPrompts::DataIndexSearchInit(const QStringList& files)
 {
     LoadSetWin chooser;

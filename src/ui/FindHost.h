@@ -8,6 +8,8 @@
 
 #include <QList>
 
+class BooksHost;
+class MenusHost;
 struct ModelContext;
 
 // A page editor's find commands.
@@ -35,4 +37,8 @@ public:
     virtual FindHandlerPtr& CurrentFind() = 0;
     // The book's root, then every chapter at every depth.
     virtual QList<FolderRefPtr> ChapterRefs() = 0;
+    // The application's menus and books, which give the find windows their menu bar; without
+    // them a window has none.
+    virtual MenusHost* FindMenus() { return nullptr; }
+    virtual BooksHost* FindBooks() { return nullptr; }
 };

@@ -276,7 +276,9 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     Main().HandleOpenFile(book, false);
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
-    EXPECT_TRUE(appPrompts.asked.contains(QStringLiteral("There was a problem opening the database.")));
+    ASSERT_FALSE(appPrompts.asked.isEmpty());
+    EXPECT_TRUE(appPrompts.asked.last().startsWith(QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\n")))
+        << appPrompts.asked.join(u'\n').toStdString();
 }
 
 TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)

@@ -639,8 +639,11 @@ TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
     file.write(QByteArray(4096, 'x'));
     file.close();
     StartApp({ damaged });
-    // One clear alert, not the tables the database manager could not make nor the settings.
-    EXPECT_EQ(appPrompts.asked, QStringList { QStringLiteral("There was a problem opening the database.") });
+    // One alert, in the database manager's words and naming the book; the settings are not blamed.
+    EXPECT_EQ(appPrompts.asked,
+        QStringList { QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\nThe index database of the book "
+                                     "\"Damaged\" (")
+            + QDir::toNativeSeparators(db) + QStringLiteral(") could not be opened, so the book was not loaded.") });
     EXPECT_FALSE(Main().HasBook());
     EXPECT_EQ(Main().PageCont()->ListCount(), 0);
     // The damaged file is left as it was.

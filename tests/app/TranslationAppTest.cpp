@@ -134,16 +134,9 @@ TEST_F(TranslationAppTest, AWriterMakesATranslationFileAndAppliesALanguageFile)
     ASSERT_STREQ(section.attribute("section").value(), "1");
     EXPECT_STREQ(section.child_value(), "Good morning");
 
-    // The translator's answer: the same file with the run translated, and the page names and
-    // navigation texts given with their originals, as a translator's tool returns them.
+    // The translator's answer: the same file with the run translated, everything else as it was
+    // written, originals included.
     section.first_child().set_value("Bonjour");
-    for (pugi::xml_node page : doc.child("root").child("data").children("page")) {
-        const std::string kind = page.attribute("page").value();
-        if (kind != "toc" && kind != "Miscellaneous")
-            continue;
-        for (pugi::xml_node entry : page.children("section"))
-            entry.append_child("original").append_child(pugi::node_cdata).set_value(entry.child_value());
-    }
     ASSERT_TRUE(doc.save_file(QDir(languages).filePath(QStringLiteral("French.zolf")).toStdString().c_str()));
 
     // The book built for localization carries the run's markers.

@@ -48,6 +48,8 @@ public:
     QList<QStringList> listItems;
     // Each save dialog as "prompt|suggested name".
     QStringList saveDialogs;
+    // The save dialogs asked for with all they show, in order.
+    QList<SaveFileRequest> saveRequests;
     // The files each data-index chooser offered.
     QList<QStringList> offeredIndexes;
     int beeps = 0;
@@ -114,6 +116,11 @@ public:
         Record(prompt);
         saveDialogs.append(prompt + u'|' + suggestedName);
         return queuedSaveFiles.isEmpty() ? saveFileAnswer : queuedSaveFiles.takeFirst();
+    }
+    QString ChooseSaveFileFor(const SaveFileRequest& request) override
+    {
+        saveRequests.append(request);
+        return ChooseSaveFile(request.prompt, request.suggestedName);
     }
     QString DataIndexSearchInit(const QStringList& files) override
     {

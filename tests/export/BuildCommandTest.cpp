@@ -148,6 +148,43 @@ TEST_F(BuildCommandTest, BuildsTheHTMLHelpProject)
     EXPECT_TRUE(QFileInfo(Out(QStringLiteral("html/100001.htm"))).isFile());
 }
 
+// Built for another target than its own, a book's chapters list their pages as its own target's
+// settings say: the CHM settings and the others each keep a sub-index switch and text size.
+TEST_F(BuildCommandTest, AnotherTargetTakesTheChapterSubIndexOfTheBooksOwn)
+{
+    const struct {
+        const char* name;
+        const QString& own;
+        const char* target;
+        bool subIndex; // HasSubIndexLinks, SubIndexFontSize 9
+        bool chmSubIndex; // HasCHMSubindex, CHMSubIndexFontSize 11
+        const char* listed; // the rule of the style sheet, or nullptr for no list
+    } cases[] = {
+        { "web book as CHM", kWebTarget, "chm", true, false, "font-size: 9pt;" },
+        { "web book without its list as CHM", kWebTarget, "chm", false, true, nullptr },
+        { "CHM book as web", kCHMTarget, "web", false, true, "font-size: 11pt;" },
+        { "CHM book without its list as web", kCHMTarget, "web", true, false, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book->Target(c.own);
+        book->HasSubIndexLinks = c.subIndex;
+        book->SubIndexFontSize = 9;
+        book->HasCHMSubindex = c.chmSubIndex;
+        book->CHMSubIndexFontSize = 11;
+        ASSERT_TRUE(book->Write(model));
+        const Outcome outcome = Run({ S("--target"), S(c.target), S("--yes"), settingsFile });
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        const bool chm = QString::fromUtf8(c.target) == u"chm";
+        const QString chapter = ReadIn(dest, chm ? S("html/100000.htm") : S("html/100000.html"));
+        ASSERT_FALSE(chapter.isEmpty());
+        EXPECT_EQ(chapter.contains(S("<div class=\"pagelinks\">")), c.listed != nullptr) << chapter.toStdString();
+        const QString styles = ReadIn(dest, chm ? S("html/styles.css") : S("styles.css"));
+        EXPECT_EQ(styles.contains(S(".pagelinks {\n") + S(c.listed == nullptr ? "" : c.listed)), c.listed != nullptr)
+            << styles.toStdString();
+    }
+}
+
 TEST_F(BuildCommandTest, FailuresNameTheirReason)
 {
     struct Case {
@@ -405,6 +442,27 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_TRUE(TestSupport::ReadFile(file).startsWith("{\\rtf1"));
     EXPECT_TRUE(Snapshot(dest).isEmpty());
+}
+
+// The whole book as RTF from a database made before LinksTable had its later columns: a reader
+// of RTF finds every page's text in it, the links' texts among them.
+TEST_F(BuildCommandTest, TheWholeBookAsRTFFromAnOldSchemaDatabase)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeLinksTableOld());
+    const QString file = dir.filePath(QStringLiteral("book.rtf"));
+    const Outcome outcome = Run({ S("--rtf"), file, settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed: the RTF file was not read back";
+    QProcess process;
+    process.start(pandoc, { S("-f"), S("rtf"), S("-t"), S("plain"), S("--wrap=none"), file });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* words : { "Read the details or visit our site.", "Details here.", "About this guide.",
+             "Only on the web.", "How to begin." })
+        EXPECT_TRUE(text.contains(S(words))) << words << '\n' << text.toStdString();
 }
 
 // The RTF file may not land on the book's own files: each such path is refused and the book's

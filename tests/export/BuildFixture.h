@@ -24,6 +24,7 @@
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
+#include "platform/Database.h"
 #include "platform/Preferences.h"
 
 #include "FixtureBook.h"
@@ -35,6 +36,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -73,14 +75,25 @@ inline QMap<QString, QByteArray> Snapshot(const QString& folder)
     return files;
 }
 
+// The ids and names the page's elements carry, which a fragment of a link can name.
+inline QSet<QString> FragmentTargets(const QString& page)
+{
+    static const QRegularExpression target(
+        QStringLiteral(R"re(\s(?:id|name)\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> names;
+    for (auto match = target.globalMatch(page); match.hasNext();)
+        names.insert(match.next().captured(1));
+    return names;
+}
+
 // The local addresses of href and src attributes in the HTML files below the folder that do not
-// resolve to a file, as "page: address".
+// resolve to a file, or whose fragment is no id or name in that file, as "page: address".
 inline QStringList BrokenLocalLinks(const QString& folder)
 {
     static const QRegularExpression attribute(
         QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression external(
-        QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|#|//))re"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(R"re(^(?:[a-z][a-z0-9+.-]*:|//))re"), QRegularExpression::CaseInsensitiveOption);
     QStringList broken;
     QDirIterator it(
         folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files, QDirIterator::Subdirectories);
@@ -88,22 +101,31 @@ inline QStringList BrokenLocalLinks(const QString& folder)
         const QString page = it.next();
         const QString text = QString::fromUtf8(TestSupport::ReadFile(page));
         for (auto match = attribute.globalMatch(text); match.hasNext();) {
-            QString address = match.next().captured(1);
-            if (address.isEmpty() || external.match(address).hasMatch())
+            const QString value = match.next().captured(1);
+            if (value.isEmpty() || external.match(value).hasMatch())
                 continue;
-            address = address.section(u'#', 0, 0).section(u'?', 0, 0);
-            if (address.isEmpty())
+            const QString address = value.section(u'#', 0, 0).section(u'?', 0, 0);
+            const QString fragment = value.contains(u'#') ? value.section(u'#', 1) : QString();
+            const QString target = address.isEmpty()
+                ? page
+                : QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(address.toUtf8()));
+            if (!QFileInfo(target).isFile()) {
+                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + value);
                 continue;
-            const QString target = QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(address.toUtf8()));
-            if (!QFileInfo(target).isFile())
-                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + address);
+            }
+            if (!fragment.isEmpty()
+                && !FragmentTargets(QString::fromUtf8(TestSupport::ReadFile(target)))
+                        .contains(QUrl::fromPercentEncoding(fragment.toUtf8())))
+                broken.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + value);
         }
     }
     return broken;
 }
 
 // True when the tool is missing (the check is skipped) or parses the file without a message.
-inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
+// encoding: what the file is read in when it does not say so itself (an XML declaration naming it
+// is put in front of the file's bytes).
+inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages, const QString& encoding = QString())
 {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (xmllint.isEmpty())
@@ -111,12 +133,44 @@ inline bool XMLLintAccepts(const QString& file, bool asXML, QString* messages)
     QStringList arguments { QStringLiteral("--noout"), QStringLiteral("--nonet") };
     if (!asXML)
         arguments << QStringLiteral("--html");
-    arguments << file;
+    arguments << (encoding.isEmpty() ? file : QStringLiteral("-"));
     QProcess process;
     process.start(xmllint, arguments);
+    if (!encoding.isEmpty()) {
+        process.write(
+            "<?xml version=\"1.0\" encoding=\"" + encoding.toLatin1() + "\"?>\n" + TestSupport::ReadFile(file));
+        process.closeWriteChannel();
+    }
     process.waitForFinished(30000);
     *messages = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && messages->isEmpty();
+}
+
+// The XHTML files below the folder (those that open an XHTML document) that an XML parser does
+// not read without a message, with its messages. A file without an XML declaration is read in
+// the charset its content-type meta names, as a browser reads it.
+inline QStringList XHTMLNotWellFormed(const QString& folder)
+{
+    static const QRegularExpression charset(
+        QStringLiteral(R"re(<meta[^>]*charset=([A-Za-z0-9_.:-]+))re"), QRegularExpression::CaseInsensitiveOption);
+    QStringList failures;
+    QDirIterator it(
+        folder, { QStringLiteral("*.html"), QStringLiteral("*.htm") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        const QByteArray bytes = TestSupport::ReadFile(page);
+        if (!bytes.contains("<html xmlns=\"http://www.w3.org/1999/xhtml\""))
+            continue;
+        QString encoding;
+        if (!bytes.startsWith("<?xml")) {
+            const QRegularExpressionMatch match = charset.match(QString::fromLatin1(bytes));
+            encoding = match.hasMatch() ? match.captured(1) : QString();
+        }
+        QString messages;
+        if (!XMLLintAccepts(page, true, &messages, encoding))
+            failures.append(QDir(folder).relativeFilePath(page) + QStringLiteral(": ") + messages);
+    }
+    return failures;
 }
 
 class BuildBook : public ::testing::Test {
@@ -231,6 +285,21 @@ public:
     }
 
     QString PageFile(qint32 id) const { return FixtureBook::PageFile(src, id); }
+
+    // LinksTable as books had it before its later columns (web, help-viewer and other-book links,
+    // the new-window switch, the save time), with the rows it holds.
+    void MakeLinksTableOld()
+    {
+        Database& db = *book->DB();
+        for (const char* statement : { "ALTER TABLE LinksTable RENAME TO Earlier",
+                 "CREATE TABLE LinksTable(id Integer PRIMARY KEY AUTOINCREMENT NOT NULL, PageID Integer, LinkID Text, "
+                 "LinkText Text, WebURL Text, Anchor Text, start Integer, length Integer)",
+                 "INSERT INTO LinksTable SELECT id, PageID, LinkID, LinkText, WebURL, Anchor, start, length FROM "
+                 "Earlier",
+                 "DROP TABLE Earlier" })
+            ASSERT_TRUE(db.SQLExecute(QString::fromUtf8(statement)))
+                << statement << ' ' << db.ErrorMessage().toStdString();
+    }
 
     // What every build of the fixture's book is given: its tree, the console and the library.
     ExportToHTMLParams Params()

@@ -308,6 +308,41 @@ TEST_F(CHMBook, ATreeWithoutChildrenGivesAnEmptyList)
     EXPECT_TRUE(Exists(QStringLiteral("html/index.htm")));
 }
 
+// A page file that goes while the build runs (here while the page before it converts) is passed
+// over as on one core: every page after it is written all the same, and nothing the workers made
+// of the page that went is left.
+TEST_F(CHMBook, APageFileThatGoesDuringTheBuildIsPassedOverOnEveryCore)
+{
+    for (qint32 id = 100003; id < 100043; ++id)
+        ASSERT_NO_FATAL_FAILURE(AddNode({ id, 1, "Page", false }));
+    Reload();
+    const QString gone = FixtureBook::PageFile(src, 100010);
+    params.convert = [gone](const FolderRefPtr& page, BookSettings&, const ConvertContext&) -> QString {
+        if (page->id == 100009)
+            QFile::remove(gone);
+        return QStringLiteral("<html><head></head><body>page ") + QString::number(page->id)
+            + QStringLiteral("</body></html>");
+    };
+    QStringList oneCore;
+    for (const int jobs : { 1, 8 }) {
+        ASSERT_NO_FATAL_FAILURE(WritePage(100010, QStringLiteral("Text of 100010")));
+        params.jobs = jobs;
+        const ExportToCHMResult result = Build();
+        ASSERT_EQ(result.status, ExportToCHMResult::Status::Built) << jobs;
+        EXPECT_FALSE(Exists(QStringLiteral("html/100010.htm"))) << jobs;
+        QStringList files;
+        for (QDirIterator it(dest, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            files.append(QDir(dest).relativeFilePath(it.next()));
+        files.sort();
+        for (qint32 id = 100011; id < 100043; ++id)
+            EXPECT_TRUE(files.contains(QStringLiteral("html/%1.htm").arg(id))) << jobs << " workers, page " << id;
+        if (jobs == 1)
+            oneCore = files;
+        else
+            EXPECT_EQ(files.join(u' '), oneCore.join(u' '));
+    }
+}
+
 // No entry names a file that was not written: omitted and failed pages have no entry and no
 // file; an omitted chapter stays as a heading over its pages, without a Local parameter.
 TEST_F(CHMBook, EntriesOnlyNameWrittenPages)

@@ -5,6 +5,7 @@
 #include "html/PageRendering.h"
 #include "model/HierList.h"
 #include "model/ProjectLoading.h"
+#include "platform/Database.h"
 
 #include <QFile>
 #include <QProcess>
@@ -358,6 +359,58 @@ TEST_F(ExportToHTMLTest, RowsWhoseIdsDoNotFitAreNamedInTheErrorLog)
     EXPECT_TRUE(ReadOut(QStringLiteral("html/100001.html")).contains(S("First Steps")));
     for (const QString& file : QDir(Out(QStringLiteral("html"))).entryList(QDir::Files))
         EXPECT_FALSE(ReadOut(QStringLiteral("html/") + file).contains(S("Intruder"))) << file.toStdString();
+}
+
+// An index row with a parent id of its own is built once, as the home page: the contents link no
+// page of its id, which the build never writes, and the error log names the row.
+TEST_F(ExportToHTMLTest, AnIndexRowWithAParentIsBuiltOnce)
+{
+    for (const qint32 parent : { 1, 100000 }) {
+        SCOPED_TRACE(parent);
+        ASSERT_TRUE(
+            book->DB()->SQLExecute(QStringLiteral("UPDATE FolderRefs SET ParentID = ? WHERE id = 1"), { parent }));
+        HierList list(&model);
+        ProjectLoading::ConnectPageList(model, list);
+        ASSERT_EQ(ProjectLoading::ReadIndex(model, book.get()), ProjectLoading::kReadIndexDone);
+        const ExportToHTMLResult result = Build();
+        ASSERT_EQ(result.status, Status::Built);
+        const QStringList broken = BrokenLocalLinks(dest);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+        EXPECT_FALSE(ReadOut(QStringLiteral("toc.html")).contains(S("html/1.html")));
+        EXPECT_EQ(result.errorLog.filter(S("The index page \"Home\" (id 1) has the parent id ")).size(), 1)
+            << result.errorLog.join(u'\n').toStdString();
+    }
+}
+
+// A book whose database was made before LinksTable had its later columns (web, help-viewer and
+// other-book links, the save time) opens and builds: its page links are written, and a link to a
+// page the build leaves out keeps its text and is named in the log.
+TEST_F(ExportToHTMLTest, AnOldSchemaDatabaseOpensAndBuilds)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeLinksTableOld());
+    Database& db = *book->DB();
+    ASSERT_TRUE(db.SQLExecute(S("INSERT INTO LinksTable(PageID, LinkID, LinkText, WebURL, Anchor, start, length) "
+                                "VALUES(100004, '100003', 'About', '', '', 0, 5)")));
+    WritePage(100004,
+        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+          "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 \\b\\ul\\cf1 About\\b0\\ul0\\cf0  this guide.}"),
+        true);
+    db.Close();
+    ASSERT_TRUE(DBManager::OpenDatabase(book.get(), model));
+    book->Target(kAppleTarget);
+    book->isAppleBundle = false;
+
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    const QString first = ReadOut(QStringLiteral("html/100001.html")).simplified();
+    EXPECT_TRUE(first.contains(S("<a href=\"100002.html#details\">the details</a>"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(S("<a href=\"https://example.com/guide\">our site</a>"))) << first.toStdString();
+    const QString about = ReadOut(QStringLiteral("html/100004.html")).simplified();
+    EXPECT_FALSE(about.contains(S("100003.html"))) << about.toStdString();
+    EXPECT_TRUE(about.contains(S("About this guide."))) << about.toStdString();
+    EXPECT_EQ(result.errorLog.filter(S("\"About\" (100004) links to page 100003, which was left out")).size(), 1)
+        << result.errorLog.join(u'\n').toStdString();
+    EXPECT_TRUE(BrokenLocalLinks(dest).isEmpty()) << BrokenLocalLinks(dest).join(u'\n').toStdString();
 }
 
 TEST_F(ExportToHTMLTest, ReportAndClosingQuestionWhenNotQuiet)

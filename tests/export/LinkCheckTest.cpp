@@ -3,11 +3,13 @@
 #include "export/CHMProject.h"
 #include "export/ExportToCHM.h"
 #include "export/MSLocaleTable.h"
+#include "platform/Database.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -15,66 +17,165 @@ namespace {
 
 using namespace BuildTesting;
 
-// Every local href and src of every written page reaches a file, whatever the contents form and
-// the target. The book links its index page by a link record and by a raw-HTML link, shows its
-// picture on the home page and leaves a page out of the Apple build.
-enum class Form { Collapsible, Bulleted, FramesWithNavBox, ContentsOnHomePage };
+// Every local href and src of every written page reaches a file, and every fragment an id or a
+// name in it, whatever the contents form and the target. The book links its index page by a link
+// record and by a raw-HTML link, shows its picture on the home page, and leaves out a page for
+// each target and a chapter for all of them; pages link to each of those by link records and by
+// raw-HTML links, and are their neighbours, parents and chapter-list entries.
+enum class Form { Collapsible, Bulleted, FramesWithNavBox, ContentsOnHomePage, CollapsibleOnHomePage };
+enum class Target { Web, Apple, CHM };
 
 struct LinkCase {
     const char* name;
     Form form;
-    bool chm;
+    Target target;
 };
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+// A page whose text is a link run (blue, bold, underlined) for each of the texts.
+QString LinkRunsRTF(const QStringList& texts)
+{
+    QString rtf = S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
+                    "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 See ");
+    for (const QString& text : texts)
+        rtf += S("\\b\\ul\\cf1 ") + text + S("\\b0\\ul0\\cf0  and ");
+    return rtf + S("more.}");
+}
 
 class LinkCheckTest : public BuildBook, public ::testing::WithParamInterface<LinkCase> {
 protected:
     void SetUp() override
     {
         BuildBook::SetUp();
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRows(*book,
+            {
+                { 100005, 100000, "Not On The Web", false },
+                { 100006, 100000, "Not In CHM", false },
+                { 100007, 100000, "Last Steps", false },
+                { 100008, 1, "Internal", true },
+                { 100009, 100008, "Inside", false },
+            }));
         WritePage(1,
             S("Welcome. [[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]] "
-              "<ZOVHTML><p><a href=\"[100004]\">About</a></p></ZOVHTML>"));
+              "<ZOVHTML><p><a href=\"[100004]\">About</a> <a href=\"[100005]\">Web-less</a> "
+              "<a href=\"[100008]\">Internal</a></p></ZOVHTML>"));
         WritePage(100002,
             S("[[anchor name=\"details\"]]Details[[/anchor]] here. "
-              "<ZOVHTML><p class=\"note\">Go <a href=\"[1]\">Home</a></p></ZOVHTML>"));
+              "<ZOVHTML><p class=\"note\">Go <a href=\"[1]\">Home</a>, <a href=\"[100003]\">Apple-less</a> or "
+              "<a href=\"[100006]\">CHM-less</a></p></ZOVHTML>"));
         WritePage(100004,
             S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;"
               "\\red0\\green0\\blue255;}\\uc0 \\f0\\cf0\\fs24 \\b\\ul\\cf1 Back home\\b0\\ul0\\cf0  About this "
               "guide.}"),
             true);
         AddLink(LinkRef(QStringLiteral("1"), QStringLiteral("Back home"), 0, 9, QString(), false), 100004);
+        WritePage(100005, S("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]] Not on the web."));
+        WritePage(100006, S("[[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] Not in the CHM."));
+        WritePage(
+            100007, LinkRunsRTF({ S("the web-less"), S("the Apple-less"), S("the CHM-less"), S("inside") }), true);
+        AddLink(LinkRef(QStringLiteral("100005"), S("the web-less"), 4, 12, QString(), false), 100007);
+        AddLink(LinkRef(QStringLiteral("100003"), S("the Apple-less"), 21, 14, QString(), false), 100007);
+        AddLink(LinkRef(QStringLiteral("100006"), S("the CHM-less"), 40, 12, QString(), false), 100007);
+        AddLink(LinkRef(QStringLiteral("100009"), S("inside"), 57, 6, QString(), false), 100007);
+        WritePage(100008,
+            S("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]][[placeholder]]ZOV-Omit-From-AHV[[/placeholder]]"
+              "[[placeholder]]ZOV-Omit-From-CHM[[/placeholder]] For us only."));
+        WritePage(100009, S("Inside a chapter no target keeps."));
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root));
+        root->isIndex = true;
+
         const LinkCase& c = GetParam();
-        book->CollapsedIndex = c.form == Form::Collapsible;
+        book->CollapsedIndex = c.form == Form::Collapsible || c.form == Form::CollapsibleOnHomePage;
         book->ContentsListType = QStringLiteral("Bullet");
         book->UseFrames = c.form == Form::FramesWithNavBox;
         book->AppleNavLinks = c.form == Form::FramesWithNavBox;
-        book->ContentsOnHomePage = c.form == Form::ContentsOnHomePage;
-        book->Target(c.chm ? kCHMTarget : kAppleTarget);
+        book->ContentsOnHomePage = c.form == Form::ContentsOnHomePage || c.form == Form::CollapsibleOnHomePage;
+        book->ShowUpLevelLinks = true;
+        book->HasSubIndexLinks = true;
+        book->HasCHMSubindex = true;
+        book->Target(c.target == Target::CHM ? kCHMTarget : c.target == Target::Apple ? kAppleTarget : kWebTarget);
         book->isAppleBundle = false;
+    }
+
+    bool IsCHM() const { return GetParam().target == Target::CHM; }
+
+    ExportToHTMLResult BuildForTarget()
+    {
+        const MSLocaleTable locales
+            = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\rGerman\tGermany\t407\r"));
+        return IsCHM() ? ExportToCHM::ExportToCHM(Params(), &locales) : ExportToHTML::ExportToHTML(Params());
+    }
+
+    // The page the target leaves out, besides the chapter no target keeps.
+    qint32 LeftOutPage() const
+    {
+        return GetParam().target == Target::Web ? 100005 : GetParam().target == Target::Apple ? 100003 : 100006;
     }
 };
 
 TEST_P(LinkCheckTest, EveryLocalLinkResolves)
 {
-    const MSLocaleTable locales
-        = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\rGerman\tGermany\t407\r"));
-    const ExportToHTMLResult result
-        = GetParam().chm ? ExportToCHM::ExportToCHM(Params(), &locales) : ExportToHTML::ExportToHTML(Params());
+    const ExportToHTMLResult result = BuildForTarget();
     ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
     const QStringList broken = BrokenLocalLinks(dest);
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
 
     // Both links to the index page reach the home page as the build writes it.
-    const bool besidePages = GetParam().chm || GetParam().form == Form::FramesWithNavBox;
-    const QString suffix = GetParam().chm ? QStringLiteral(".htm") : QStringLiteral(".html");
+    const bool besidePages = IsCHM() || GetParam().form == Form::FramesWithNavBox;
+    const QString suffix = IsCHM() ? QStringLiteral(".htm") : QStringLiteral(".html");
     const QString home = QStringLiteral("href=\"") + (besidePages ? QString() : QStringLiteral("../"))
         + (besidePages ? QStringLiteral("index") : HTMLUtils::BookIndexFileName(book.get())) + suffix + u'"';
     EXPECT_TRUE(ReadOut(QStringLiteral("html/100002") + suffix).contains(QStringLiteral("<a ") + home + u'>'))
         << home.toStdString();
     EXPECT_TRUE(ReadOut(QStringLiteral("html/100004") + suffix).contains(QStringLiteral("<a ") + home + u'>'))
         << home.toStdString();
+}
+
+// Every page a build tidies as XHTML (the pages, one showing the contents list, the home page
+// with or without the contents on it) reads in an XML parser.
+TEST_P(LinkCheckTest, EveryXHTMLFileIsWellFormed)
+{
+    book->DesignatedContentsPage = true;
+    WritePage(100009, S("The contents: kContentsPlaceholder"));
+    const ExportToHTMLResult result = BuildForTarget();
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+    const QStringList failures = XHTMLNotWellFormed(dest);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    if (!IsCHM()) {
+        EXPECT_TRUE(ReadOut(QStringLiteral("html/100009.html")).contains(QStringLiteral("href=\"100001.html\"")));
+    }
+}
+
+TEST_P(LinkCheckTest, LinksToLeftOutPagesKeepTheirTextAndAreLogged)
+{
+    const ExportToHTMLResult result = BuildForTarget();
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+    const qint32 leftOut = LeftOutPage();
+    const QString suffix = IsCHM() ? QStringLiteral(".htm") : QStringLiteral(".html");
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("html/%1").arg(leftOut) + suffix)));
+    QList<qint32> omitted = result.omitted;
+    std::sort(omitted.begin(), omitted.end());
+    EXPECT_EQ(omitted, (QList<qint32> { qMin(leftOut, 100008), qMax(leftOut, 100008) }));
+
+    // The text of each link stays, without its link.
+    const QString texts = ReadOut(QStringLiteral("html/100007") + suffix).simplified();
+    for (const char* text : { "the web-less", "the Apple-less", "the CHM-less" })
+        EXPECT_TRUE(texts.contains(S(text))) << text;
+    const QString linkTo = QStringLiteral("href=\"%1") + suffix;
+    EXPECT_FALSE(texts.contains(linkTo.arg(leftOut))) << texts.toStdString();
+    EXPECT_FALSE(ReadOut(QStringLiteral("html/100002") + suffix).contains(QStringLiteral("[100")));
+
+    // Each such link is named in the log, by its page and its target; raw-HTML links too. A
+    // page below a chapter left out is written, and its links stay.
+    const QString log = result.errorLog.join(u'\n');
+    const QString raw = leftOut == 100005 ? QStringLiteral("\"Home\" (1) links to page 100005")
+                                          : QStringLiteral("\"Details & More\" (100002) links to page %1").arg(leftOut);
+    for (const QString& line : { QStringLiteral("\"Last Steps\" (100007) links to page %1").arg(leftOut), raw })
+        EXPECT_EQ(log.count(line), 1) << line.toStdString() << '\n' << log.toStdString();
+    EXPECT_TRUE(texts.contains(linkTo.arg(100009))) << texts.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("links to page 100009"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("links to page 100008"))) << log.toStdString();
 }
 
 // The CHM compiler finds every file the project, the contents and the pages name.
@@ -106,20 +207,72 @@ TEST_P(CHMCompileTest, CompilerFindsEveryFile)
     EXPECT_EQ(compiled, 1) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryContentsForm, LinkCheckTest,
-    ::testing::Values(LinkCase { "AppleCollapsible", Form::Collapsible, false },
-        LinkCase { "AppleBulleted", Form::Bulleted, false },
-        LinkCase { "AppleFramesWithNavBox", Form::FramesWithNavBox, false },
-        LinkCase { "AppleContentsOnHomePage", Form::ContentsOnHomePage, false },
-        LinkCase { "CHMCollapsible", Form::Collapsible, true }, LinkCase { "CHMBulleted", Form::Bulleted, true },
-        LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, true },
-        LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, true }),
+// The HTML Help compiler reads the pages of a book in every encoding it can compile, as XML
+// parsers do: a page in another encoding than UTF-8 names it in its meta tag alone, since the
+// compiler fails on a page that opens with an XML declaration.
+class CHMEncodingTest : public LinkCheckTest { };
+
+TEST_P(CHMEncodingTest, CompilesWithoutErrors)
+{
+    const QString chmcmd = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
+    if (chmcmd.isEmpty())
+        GTEST_SKIP() << "chmcmd is not installed: the CHM project was not compiled";
+    book->TextEncoding = QString::fromUtf8(GetParam().name);
+    // The compiler takes every anchor of a page in the html folder for undefined: links to
+    // anchors stay out of this book, so that an error means an encoding it could not read.
+    ASSERT_TRUE(book->DB()->SQLExecute(QStringLiteral("DELETE FROM LinksTable WHERE ifnull(Anchor, '') <> ''")));
+    WritePage(100004,
+        S("Caf\xc3\xa9 cr\xc3\xa8me \xe2\x80\x93 \xc3\xbc"
+          "ber \xe2\x82\xac"
+          " 5."));
+    const MSLocaleTable locales = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\r"));
+    const ExportToHTMLResult result = ExportToCHM::ExportToCHM(Params(), &locales);
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+    const QByteArray page = TestSupport::ReadFile(Out(QStringLiteral("html/100004.htm")));
+    EXPECT_FALSE(page.contains("<?xml")) << page.toStdString();
+
+    QProcess process;
+    process.setWorkingDirectory(dest);
+    process.start(chmcmd, { QStringLiteral("--html-scan"), CHMProject::ProjectFileName(*book) });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("failed"), Qt::CaseInsensitive)) << output.toStdString();
+
+    const QStringList failures = XHTMLNotWellFormed(dest);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCompiledEncoding, CHMEncodingTest,
+    ::testing::Values(LinkCase { "utf8", Form::Bulleted, Target::CHM },
+        LinkCase { "ascii", Form::Bulleted, Target::CHM }, LinkCase { "mac", Form::Bulleted, Target::CHM },
+        LinkCase { "latin1", Form::Bulleted, Target::CHM }),
+    [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EveryTargetAndContentsForm, LinkCheckTest,
+    ::testing::Values(LinkCase { "WebCollapsible", Form::Collapsible, Target::Web },
+        LinkCase { "WebBulleted", Form::Bulleted, Target::Web },
+        LinkCase { "WebFramesWithNavBox", Form::FramesWithNavBox, Target::Web },
+        LinkCase { "WebContentsOnHomePage", Form::ContentsOnHomePage, Target::Web },
+        LinkCase { "WebCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::Web },
+        LinkCase { "AppleCollapsible", Form::Collapsible, Target::Apple },
+        LinkCase { "AppleBulleted", Form::Bulleted, Target::Apple },
+        LinkCase { "AppleFramesWithNavBox", Form::FramesWithNavBox, Target::Apple },
+        LinkCase { "AppleContentsOnHomePage", Form::ContentsOnHomePage, Target::Apple },
+        LinkCase { "AppleCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::Apple },
+        LinkCase { "CHMCollapsible", Form::Collapsible, Target::CHM },
+        LinkCase { "CHMBulleted", Form::Bulleted, Target::CHM },
+        LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, Target::CHM },
+        LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, Target::CHM },
+        LinkCase { "CHMCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryContentsForm, CHMCompileTest,
-    ::testing::Values(LinkCase { "Collapsible", Form::Collapsible, true },
-        LinkCase { "Bulleted", Form::Bulleted, true }, LinkCase { "FramesWithNavBox", Form::FramesWithNavBox, true },
-        LinkCase { "ContentsOnHomePage", Form::ContentsOnHomePage, true }),
+    ::testing::Values(LinkCase { "Collapsible", Form::Collapsible, Target::CHM },
+        LinkCase { "Bulleted", Form::Bulleted, Target::CHM },
+        LinkCase { "FramesWithNavBox", Form::FramesWithNavBox, Target::CHM },
+        LinkCase { "ContentsOnHomePage", Form::ContentsOnHomePage, Target::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 } // namespace

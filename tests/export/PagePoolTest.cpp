@@ -204,6 +204,20 @@ TEST_F(PagePoolTest, AStopLeavesNothingHalfWritten)
             }
         }
 
+        // Nor does it leave more: the pages the workers had written ahead of the stop go, and
+        // what is left is what a build on one thread stopped at the same page leaves.
+        const QString stoppedOne = dir.filePath(QStringLiteral("stopped-one"));
+        QDir(stoppedOne).removeRecursively();
+        progress.onReport = [&](const TestProgress::Report& report) {
+            if (report.done >= 30)
+                stop = true;
+        };
+        stop = false;
+        EXPECT_EQ(BuildWith(1, stoppedOne, &stop).status, ExportToHTMLResult::Status::Cancelled);
+        progress.onReport = nullptr;
+        EXPECT_EQ(QStringList(left.keys()).join(u' '), QStringList(Snapshot(stoppedOne).keys()).join(u' '))
+            << qPrintable(target);
+
         ASSERT_EQ(BuildWith(8, stopped).status, ExportToHTMLResult::Status::Built) << qPrintable(target);
         EXPECT_EQ(Snapshot(stopped), whole) << qPrintable(target);
     }
@@ -244,6 +258,72 @@ TEST(PagePoolOrderTest, ItemsComeBackInOrderAndUntakenOnesAreDiscarded)
     // At most a window of four items per worker runs ahead of the one taken.
     EXPECT_LE(rendered.load(), 100 + 16 + 4);
     EXPECT_EQ(discarded.load(), rendered.load() - 100);
+}
+
+// However many workers against however many items, and whether the build takes faster or slower
+// than the workers render (then every worker waits for its slot), every item comes back in order
+// and is rendered once.
+TEST(PagePoolOrderTest, EveryShapeOfPoolHandsEachItemBackOnceInOrder)
+{
+    struct Item {
+        qsizetype index = -1;
+    };
+    const struct {
+        int workers;
+        qsizetype count;
+        bool slowBuild;
+    } shapes[] = {
+        { 1, 1, false },
+        { 1, 60, true },
+        { 3, 2, false },
+        { 8, 1000, false },
+        { 8, 1000, true },
+        { 16, 400, true },
+        { 15, 2000, false },
+    };
+    // Busy work instead of sleeps: a few microseconds, unevenly.
+    const auto spin = [](int rounds) {
+        for (int i = 0; i < rounds; ++i)
+            std::this_thread::yield();
+    };
+    for (const auto& shape : shapes) {
+        std::vector<std::atomic_int> renders(std::size_t(shape.count));
+        {
+            PageBuild::PagePool<Item> pool(shape.workers, shape.count, [&](qsizetype index, Item& item) {
+                spin(index % 7 == 0 ? 40 : 1);
+                item.index = index;
+                ++renders[std::size_t(index)];
+            });
+            for (qsizetype i = 0; i < shape.count; ++i) {
+                const Item* item = pool.Take(i);
+                ASSERT_NE(item, nullptr);
+                ASSERT_EQ(item->index, i) << shape.workers << " workers";
+                if (shape.slowBuild)
+                    spin(20);
+            }
+        }
+        for (qsizetype i = 0; i < shape.count; ++i)
+            EXPECT_EQ(renders[std::size_t(i)].load(), 1) << shape.workers << " workers, item " << i;
+    }
+}
+
+// A pool whose build takes nothing renders one window and no more, and ends without waiting for
+// the rest, giving back all it rendered.
+TEST(PagePoolOrderTest, NothingTakenMeansOneWindowRenderedAndGivenBack)
+{
+    struct Item { };
+    std::atomic_int rendered { 0 };
+    std::atomic_int discarded { 0 };
+    {
+        PageBuild::PagePool<Item> pool(
+            4, 1000, [&](qsizetype, Item&) { ++rendered; }, {}, [&](Item&) { ++discarded; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (rendered.load() < 16 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        EXPECT_EQ(rendered.load(), 16);
+    }
+    EXPECT_EQ(rendered.load(), 16);
+    EXPECT_EQ(discarded.load(), 16);
 }
 
 } // namespace

@@ -299,6 +299,35 @@ TEST_F(PageNavigationTest, PagesTheBuildLeavesOutArePassedOver)
     EXPECT_TRUE(run.LeftOut.isEmpty());
 }
 
+// A chapter the build leaves out passes its page's up link on to the chapter above it (none
+// when that is the index page), and a chapter's list leaves out the pages the build does.
+TEST_F(PageNavigationTest, ChaptersAndListEntriesTheBuildLeavesOut)
+{
+    const FolderRefPtr sub = Stored(100020, QStringLiteral("Sub"), 100000, 3, true);
+    const FolderRefPtr deep = Stored(100021, QStringLiteral("Deep"), 100020, 0);
+    book->ShowUpLevelLinks = true;
+    book->ShowChapterNameInUpLinks = true;
+    const QString upToA = S("<span class=\"navlinks\"><a href=\"100000.html\">Chapter A</a></span>");
+    const auto upLink = [this, &deep] {
+        return Nav::BuildNextPrevLink(run, &context, deep.get(), book.get(), S("ZOV-Up-To-Chapter-Link"));
+    };
+    run.LeftOut = { 100020 };
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *deep), S("<p class=\"navlinks\">") + upToA + S("</p>"));
+    EXPECT_EQ(upLink(), upToA);
+    run.LeftOut = { 100020, 100000 };
+    EXPECT_EQ(Nav::GetPageNavPrintLinks(run, &context, *book, *deep), QString());
+    EXPECT_EQ(upLink(), QString());
+
+    run.LeftOut = { 100011 };
+    EXPECT_EQ(Nav::SavePageLinksHTML(run, context, chapterA.get()),
+        S("<div class=\"pagelinks\">\n<br><a href=\"100010.html\">A1</a>\n<br><a href=\"100012.html\">A3</a>\n"
+          "<br><a href=\"100020.html\">Sub</a>\n</div>\n"));
+    // A preview leaves nothing out.
+    run.BeginPreview(QStringLiteral(".html"));
+    run.LeftOut = { 100011 };
+    EXPECT_TRUE(Nav::SavePageLinksHTML(run, context, chapterA.get()).contains(S("100011.html")));
+}
+
 TEST_F(PageNavigationTest, PlaceholderLinks)
 {
     book->ShowChapterNameInUpLinks = true;

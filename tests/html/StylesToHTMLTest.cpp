@@ -260,6 +260,31 @@ TEST(StylesToHTMLLinksMore, LinkSitsInsideThePrecedingSpanAndRepeats)
         Q("<span class=\"Style1\">red<a href=\"100002.html\"> Go </a></span> and <a href=\"100002.html\">Go</a>"));
 }
 
+// A build writes a link to a page it leaves out, or to a page the book does not hold, as its text
+// alone; web links and the preview keep theirs.
+TEST(StylesToHTMLLinksMore, LinksToPagesTheBuildDoesNotWriteAreTextAlone)
+{
+    const QString runs
+        = Q("\\b\\ul\\cf1 Go\\b0\\ul0\\cf0  and \\b\\ul\\cf1 Gone\\b0\\ul0\\cf0  or \\b\\ul\\cf1 Web\\b0\\ul0\\cf0 ");
+    Harness h;
+    ModelContext model;
+    model.BookRef = std::make_shared<FolderRef>(1, Q("Home"), 0);
+    model.RefDict.SetValue(100002, std::make_shared<FolderRef>(100002, Q("Target"), 1));
+    model.RefDict.SetValue(100001, h.page);
+    h.ctx.model = &model;
+    h.AddPageLink(Q("Go"), Q("100002"));
+    h.AddPageLink(Q("Gone"), Q("100007"));
+    LinkRef web(Q("https://example.com/"), Q("Web"), 0, 3, QString(), true);
+    h.links.SetValue(web.LinkText, web);
+    EXPECT_EQ(h.Body(runs), Q("<a href=\"100002.html\">Go</a> and Gone or <a href=\"https://example.com/\">Web</a>"));
+    h.run.LeftOut = { 100002 };
+    EXPECT_EQ(h.Body(runs), Q("Go and Gone or <a href=\"https://example.com/\">Web</a>"));
+    h.run.BeginPreview(Q(".html"));
+    EXPECT_EQ(h.Body(runs),
+        Q("<a href=\"100002.html\">Go</a> and <a href=\"100007.html\">Gone</a> or <a "
+          "href=\"https://example.com/\">Web</a>"));
+}
+
 TEST(StylesToHTMLLinksMore, PlaceholderInLinkText)
 {
     Harness h;
@@ -283,10 +308,20 @@ TEST(StylesToHTMLLinksMore, ExtractLinkReplacesInPlace)
     auto converter = h.Make(Stored(Q("x")));
     const QString page = Q("<p>[100002] [x]</p><a href=\"[100002]#top\">a</a><a href=\"[999]\">b</a>"
                            "<img src=\"[ImageFolder]/p.png\"><a href=\"[100002]\">c</a>");
+    // A build writes a link to a page the book does not have as its text alone, and logs it.
     EXPECT_EQ(converter->ExtractLink(page),
-        Q("<p>[100002] [x]</p><a href=\"100002.html#top\">a</a><a href=\"[999]\">b</a>"
+        Q("<p>[100002] [x]</p><a href=\"100002.html#top\">a</a>b"
           "<img src=\"[ImageFolder]/p.png\"><a href=\"100002.html\">c</a>"));
     EXPECT_EQ(converter->ExtractLink(Q("no links [100002]")), Q("no links [100002]"));
+    ASSERT_EQ(h.run.HTMLErrorLogStr.size(), 1);
+    EXPECT_TRUE(h.run.HTMLErrorLogStr.first().contains(Q("links to page 999, which was left out of the build")));
+    // So does one to a page the build leaves out; a preview keeps both references as they are.
+    h.run.LeftOut = { 100002 };
+    EXPECT_EQ(
+        converter->ExtractLink(Q("<p><a href=\"[100002]\" class=\"x\">a <b>b</b></a>!</p>")), Q("<p>a <b>b</b>!</p>"));
+    h.run.BeginPreview(Q(".html"));
+    h.run.LeftOut = { 100002 };
+    EXPECT_EQ(converter->ExtractLink(Q("<a href=\"[999]\">b</a>")), Q("<a href=\"[999]\">b</a>"));
 }
 
 // ---- Quick styles, CSS classes, anchors -----------------------------------------------------------

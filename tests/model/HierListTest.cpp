@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -363,6 +364,41 @@ TEST_F(HierListTest, PagesLeftOutOfTheTreeAreNamed)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(ctx.TreeProblems.at(qsizetype(i)), QString::fromUtf8(cases[i].line));
         EXPECT_EQ(list.FindRowByID(cases[i].id), -1);
+    }
+}
+
+// An index row whose parent id is not 0 (its own id, a chapter's, one that names no row) is the
+// root alone: it is not read a second time as a page below that parent, and the row is named
+// once for the build's log.
+TEST_F(HierListTest, AnIndexRowWithAParentIsTheRootOnly)
+{
+    for (const qint32 parent : { kIndex, kChapterA, 999 }) {
+        SCOPED_TRACE(parent);
+        ASSERT_NO_FATAL_FAILURE(MakeBook());
+        ASSERT_TRUE(
+            db().SQLExecute(QStringLiteral("UPDATE FolderRefs SET ParentID = ? WHERE id = ?"), { parent, kIndex }));
+        Load();
+        QList<FolderRefPtr> nodes;
+        list.topNode->HierarchyRefs(nodes);
+        EXPECT_EQ(
+            std::count_if(nodes.cbegin(), nodes.cend(), [](const FolderRefPtr& n) { return n->id == kIndex; }), 1);
+        EXPECT_EQ(nodes.size(), 9);
+        EXPECT_EQ(ctx.RefDict.Value(kIndex), list.topNode);
+        // Every folder row opened, as far down as the tree goes.
+        for (int row = 0; row < list.ListCount(); ++row) {
+            if (list.RowIsFolder(row) && !list.Expanded(row))
+                list.SetExpanded(row, true);
+        }
+        int shown = 0;
+        for (int row = 0; row < list.ListCount(); ++row)
+            shown += list.RowTag(row) && list.RowTag(row)->id == kIndex ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(
+            ctx.TreeProblems
+                .filter(QStringLiteral("The index page \"Index\" (id 1) has the parent id ") + QString::number(parent))
+                .size(),
+            1)
+            << ctx.TreeProblems.join(u'\n').toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -326,6 +327,36 @@ TEST_F(Preferences, LoadWithoutFileBindsThePreferenceFile)
     Load();
     EXPECT_EQ(IntegerValue(S("defaultStoreKey"), 0), 42);
     Load(pFile);
+}
+
+// Readers answer from what was read before, but never once the store may have changed beneath
+// them: another program's change to the file shows after Save, as the store's own sync reads it,
+// and binding another file answers from that file.
+TEST_F(Preferences, ValuesReadBeforeFollowTheFile)
+{
+    SetIntegerValue(S("jobs"), 3);
+    EXPECT_EQ(IntegerValue(S("jobs"), 0), 3);
+    EXPECT_EQ(StringValue(S("font"), S("Helvetica")), S("Helvetica"));
+    Save();
+    {
+        QSettings other(pFile, QSettings::IniFormat);
+        other.setValue(S("jobs"), S("9"));
+        other.setValue(S("font"), S("Georgia"));
+    }
+    Save();
+    EXPECT_EQ(IntegerValue(S("jobs"), 0), 9);
+    EXPECT_EQ(StringValue(S("font"), QString()), S("Georgia"));
+
+    const QString second = pDir.filePath(QStringLiteral("second.ini"));
+    {
+        QSettings other(second, QSettings::IniFormat);
+        other.setValue(S("jobs"), S("5"));
+    }
+    Load(second);
+    EXPECT_EQ(IntegerValue(S("jobs"), 0), 5);
+    EXPECT_EQ(StringValue(S("font"), S("Courier")), S("Courier"));
+    Load(pFile);
+    EXPECT_EQ(IntegerValue(S("jobs"), 0), 9);
 }
 
 // Two threads read and write at once. Getters and setters must not interleave: when both

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using TestSupport::ReadFile;
@@ -116,6 +119,98 @@ TEST(SafeFilesWriteChild, WritesAndRefuses)
     EXPECT_FALSE(SafeFiles::AtomicWriteChild(folder, QStringLiteral("3.html"), "x", SafeFiles::Sync::Deferred));
     EXPECT_EQ(ReadFile(elsewhere.path() + QStringLiteral("/secret")), QByteArray("secret"));
     EXPECT_FALSE(SafeFiles::AtomicWriteChild(QString(), QStringLiteral("4.html"), "x"));
+}
+
+// A new child is written whole under its name; whatever already has the name is left as it was,
+// a link not followed (a dangling one would otherwise make its target), and nothing else is left
+// in the folder, also when the disk fills up in the middle.
+TEST(SafeFilesWriteChild, NewChildIsWrittenOnlyWhereNothingIs)
+{
+    const struct {
+        const char* name;
+        Item item;
+        bool written;
+    } cases[] = {
+        { "new.html", Item::Nothing, true },
+        { "old.html", Item::File, false },
+        { "dir.html", Item::Folder, false },
+        { "tofile.html", Item::LinkToFile, false },
+        { "todir.html", Item::LinkToFolder, false },
+        { "out.html", Item::LinkOutside, false },
+        { "dangling.html", Item::DanglingLink, false },
+        { "", Item::Nothing, false },
+        { "..", Item::Nothing, false },
+        { "a/b.html", Item::Nothing, false },
+        { "a\\b.html", Item::Nothing, false },
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = root.path() + QStringLiteral("/html");
+        const QString outside = root.path() + QStringLiteral("/outside");
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/a")));
+        ASSERT_TRUE(WriteFile(outside, "outside"));
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/target"), "target"));
+        const QString name = QString::fromUtf8(c.name);
+        const QString at = folder + u'/' + name;
+        switch (c.item) {
+        case Item::Nothing:
+            break;
+        case Item::File:
+            ASSERT_TRUE(WriteFile(at, "old"));
+            break;
+        case Item::Folder:
+            ASSERT_TRUE(QDir().mkdir(at));
+            break;
+        case Item::LinkToFile:
+            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/target"), at));
+            break;
+        case Item::LinkToFolder:
+            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/a"), at));
+            break;
+        case Item::LinkOutside:
+            ASSERT_TRUE(QFile::link(outside, at));
+            break;
+        case Item::DanglingLink:
+            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/none"), at));
+            break;
+        }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QString path = SafeFiles::WriteNewChild(folder, name, "new page");
+        EXPECT_EQ(!path.isEmpty(), c.written) << c.name;
+        EXPECT_EQ(ReadFile(outside), QByteArray("outside")) << c.name;
+        EXPECT_EQ(ReadFile(folder + QStringLiteral("/target")), QByteArray("target")) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/none"))) << c.name;
+        EXPECT_TRUE(QDir(folder + QStringLiteral("/a")).isEmpty()) << c.name;
+        QStringList after = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (c.written) {
+            EXPECT_EQ(path, at) << c.name;
+            EXPECT_EQ(ReadFile(at), QByteArray("new page")) << c.name;
+            ASSERT_TRUE(WriteFile(folder + QStringLiteral("/plain"), "plain"));
+            EXPECT_EQ(QFileInfo(at).permissions(), QFileInfo(folder + QStringLiteral("/plain")).permissions());
+            after.removeOne(name);
+            after.removeOne(QStringLiteral("plain"));
+        } else if (c.item == Item::File) {
+            EXPECT_EQ(ReadFile(at), QByteArray("old"));
+        } else if (c.item != Item::Nothing && c.item != Item::Folder) {
+            EXPECT_TRUE(QFileInfo(at).isSymLink()) << c.name;
+        }
+        EXPECT_EQ(after, before) << c.name;
+    }
+
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString cut = SafeFiles::WriteNewChild(root.path(), QStringLiteral("big.html"), QByteArray(100000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(cut.isEmpty());
+    EXPECT_TRUE(QDir(root.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // The one-read dictionary passes against the plain way they stand for: every entry replaced in
-// turn over the whole text. Names that are prefixes of others, that hold each other, translations
-// that are other names, names with & < >, on pages, contents pages and HTML Help contents.
+// turn over the whole text, each run of white space in a name standing for any run. Names that are
+// prefixes of others, that hold each other, translations that are other names, names with & < >,
+// names that Tidy wrapped, on pages, contents pages and HTML Help contents.
 
 #include "translation/DictionaryPasses.h"
 #include "TestText.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -15,17 +19,54 @@ namespace {
 
 using Entries = std::vector<DictionaryPasses::Entry>;
 
+bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
+
+const QString kSpaces = S("[ \\t\\n\\r\\f\\v]");
+
+// The name as a pattern: each run of white space in it matches any run.
+QString Loose(const QString& key)
+{
+    QString pattern;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (!IsSpace(key.at(i))) {
+            pattern += QRegularExpression::escape(QString(key.at(i)));
+            continue;
+        }
+        pattern += kSpaces + u'+';
+        while (i + 1 < key.size() && IsSpace(key.at(i + 1)))
+            ++i;
+    }
+    return pattern;
+}
+
+bool Blank(const QString& key) { return std::all_of(key.begin(), key.end(), IsSpace); }
+
+// Every match of the pattern replaced by what make gives for it, from the left.
+QString ReplaceMatches(const QString& text, const QRegularExpression& pattern,
+    const std::function<QString(const QRegularExpressionMatch&)>& make)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(copied, m.capturedStart() - copied) + make(m);
+        copied = m.capturedEnd();
+    }
+    return out + text.mid(copied);
+}
+
 // Every occurrence of key outside "<...>" replaced, the tags found again on the text as it is.
 QString PlainOutsideTags(const QString& text, const QString& key, const QString& value)
 {
-    if (key.isEmpty())
+    if (Blank(key))
         return text;
+    const QRegularExpression pattern(Loose(key));
     QString out;
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype lt = text.indexOf(u'<', at);
         const qsizetype textEnd = lt < 0 ? text.size() : lt;
-        out += text.mid(at, textEnd - at).replace(key, value);
+        out += ReplaceMatches(text.mid(at, textEnd - at), pattern, [&value](const auto&) -> QString { return value; });
         if (lt < 0)
             break;
         const qsizetype gt = text.indexOf(u'>', lt);
@@ -36,22 +77,34 @@ QString PlainOutsideTags(const QString& text, const QString& key, const QString&
     return out;
 }
 
+// A value alone between ">" and "<", its white space at either end kept.
+QString PlainBetweenTags(const QString& text, const QString& key, const QString& value)
+{
+    if (key.isEmpty() || key.contains(u'<') || key.contains(u'>'))
+        return QString(text).replace(u'>' + key + u'<', u'>' + value + u'<');
+    if (Blank(key))
+        return text;
+    const QRegularExpression pattern(u'>' + kSpaces + u"*(" + Loose(key.trimmed()) + u')' + kSpaces + u"*<");
+    return ReplaceMatches(text, pattern, [&value](const QRegularExpressionMatch& m) -> QString {
+        return m.captured().left(m.capturedStart(1) - m.capturedStart()) + value
+            + m.captured().mid(m.capturedEnd(1) - m.capturedStart());
+    });
+}
+
 QString PlainHHCName(const QString& text, const QString& key, const QString& value)
 {
-    static const QRegularExpression param(
-        S(R"re((<param\s+name\s*=\s*"Name"\s+value\s*=\s*")([^"]*)("))re"), QRegularExpression::CaseInsensitiveOption);
-    if (key.isEmpty())
+    if (Blank(key))
         return text;
-    QString out;
-    qsizetype copied = 0;
-    for (auto it = param.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(2) != key)
-            continue;
-        out += text.mid(copied, m.capturedStart(2) - copied) + value;
-        copied = m.capturedEnd(2);
-    }
-    return out + text.mid(copied);
+    const QRegularExpression param(
+        S(R"re((<param\s+name\s*=\s*"Name"\s+value\s*=\s*")([^"]*)("))re"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression whole(u'^' + kSpaces + u"*(" + Loose(key.trimmed()) + u')' + kSpaces + u"*$");
+    return ReplaceMatches(text, param, [&](const QRegularExpressionMatch& m) -> QString {
+        QString name = m.captured(2);
+        const QRegularExpressionMatch core = whole.match(name);
+        if (core.hasMatch())
+            name.replace(core.capturedStart(1), core.capturedLength(1), value);
+        return m.captured(1) + name + m.captured(3);
+    });
 }
 
 enum class Pass { Page, Contents, HHC };
@@ -62,7 +115,7 @@ QString Plain(Pass pass, QString text, const Entries& entries)
         if (pass == Pass::Page)
             text = PlainOutsideTags(text, original, translation);
         else if (pass == Pass::Contents)
-            text.replace(u'>' + original + u'<', u'>' + translation + u'<');
+            text = PlainBetweenTags(text, original, translation);
         else
             text = PlainHHCName(text, original, translation);
     }
@@ -124,12 +177,48 @@ TEST(DictionaryPassesTest, TrickyNamesGiveWhatEntryAfterEntryGives)
     EXPECT_TRUE(OneRead(Pass::Page, page, kTricky).contains(S("alt=\"Home\" src=\"Home.png\"")));
 }
 
+// Tidy wraps long link texts and names: each is found whatever white space stands between its
+// words, and every byte that no entry replaced stays as it was.
+TEST(DictionaryPassesTest, WrappedNamesAreFoundAndTheRestKeepsItsBytes)
+{
+    const Entries entries = {
+        { S("Previous page"), S("Page pr\u00e9c\u00e9dente") },
+        { S("Next page"), S("Page suivante") },
+        { S("A rather long page name for wrapping"), S("Un nom") },
+    };
+    struct Case {
+        Pass pass;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { Pass::Page, "<p>Keep \n\n  this</p><a href=\"p.html\">Previous\n      page</a> |\t<a>Next\r\npage</a>",
+            "<p>Keep \n\n  this</p><a href=\"p.html\">Page pr\u00e9c\u00e9dente</a> |\t<a>Page suivante</a>" },
+        { Pass::Page, "<title>A rather long\n   page name for\nwrapping</title> Previouspage",
+            "<title>Un nom</title> Previouspage" },
+        { Pass::Contents, "<li><a href=\"x\">\n  A rather long\n  page name for wrapping\n</a></li><a>Next  page</a>",
+            "<li><a href=\"x\">\n  Un nom\n</a></li><a>Page suivante</a>" },
+        { Pass::Contents, "<a>Next page now</a><a> \n </a>", "<a>Next page now</a><a> \n </a>" },
+        { Pass::HHC, "<param name=\"Name\" value=\" Next\n page\"><param name=\"Local\" value=\"Next page\">",
+            "<param name=\"Name\" value=\" Page suivante\"><param name=\"Local\" value=\"Next page\">" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(OneRead(c.pass, S(c.text), entries), S(c.expected));
+    }
+    // Captions are looked for one at a time, letter case ignored, from where their image is.
+    const QString page = S("The caption <img id=\"5\"> <p>the\n   CAPTION</p>");
+    EXPECT_EQ(DictionaryPasses::FindLoosely(page, S("The caption"), 12), std::pair(qsizetype(28), qsizetype(14)));
+    EXPECT_EQ(DictionaryPasses::FindLoosely(page, S("The caption."), 0).first, -1);
+    EXPECT_EQ(DictionaryPasses::FindLoosely(page, S(" \n"), 0).first, -1);
+}
+
 // Many small random texts and dictionaries over a few letters and the characters that matter.
 TEST(DictionaryPassesTest, RandomTextsGiveWhatEntryAfterEntryGives)
 {
     std::mt19937 random(39);
-    const QString letters = S("aab<>\" &");
-    const QString safe = S("aab &");
+    const QString letters = S("aab<>\" &\n");
+    const QString safe = S("aab &\t");
     const auto word = [&random](const QString& from, int longest) {
         QString out;
         const int size = std::uniform_int_distribution<int>(0, longest)(random);

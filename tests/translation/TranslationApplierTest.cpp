@@ -8,6 +8,12 @@
 #include "export/ExportFolders.h"
 #include "model/LibraryStore.h"
 #include "translation/TranslationApplier.h"
+#include "translation/TranslationFile.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +106,48 @@ public:
 
     QStringList TrashFiles() const { return TestSupport::Tree(dir.filePath(S("data/Trash/files"))); }
 
+    // The book's translation file as this application writes it, turned into the French language
+    // file as a translator's tool would: each section's text replaced by what translate gives
+    // for its page and section, everything else kept.
+    void WriteLanguageFile(
+        const std::function<QString(const QString& page, const QString& section, const QString& text)>& translate)
+    {
+        const QString file = dir.filePath(S("My Guide Translation.zotf"));
+        ui.saveFileAnswer = file;
+        TranslationFileParams params;
+        params.model = &model;
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.placeholders = [this](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+            const auto entry = placeholders.Value(name);
+            if (!entry)
+                return std::nullopt;
+            return RTFHelpers::PlaceholderText { entry->FullText() };
+        };
+        ASSERT_EQ(TranslationFile::SaveTranslationFile(params), file);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(file.toStdString().c_str()));
+        originals.clear();
+        for (pugi::xml_node page : doc.child("root").child("data").children("page")) {
+            const QString pageName = QString::fromUtf8(page.attribute("page").value());
+            for (pugi::xml_node section : page.children("section")) {
+                pugi::xml_node text = section.first_child();
+                ASSERT_EQ(text.type(), pugi::node_cdata);
+                const QString original = QString::fromUtf8(text.value());
+                const QString name = QString::fromUtf8(section.attribute("section").value());
+                // The texts a reader reads; meta data and image attributes are not among them.
+                const bool attribute
+                    = name.startsWith(S("ZOVPage")) || name.endsWith(S("_alt")) || name.endsWith(S("_title"));
+                if (!attribute && !original.trimmed().isEmpty())
+                    originals.append(original);
+                text.set_value(translate(pageName, name, original).toStdString().c_str());
+            }
+        }
+        ASSERT_TRUE(doc.save_file(QDir(languages).filePath(S("French.zolf")).toStdString().c_str()));
+    }
+
+    QStringList originals;
+
     LibraryStore library;
     QString languages;
     QString report;
@@ -156,6 +204,115 @@ TEST_F(TranslationApplierTest, WebBookGetsATranslatedCopy)
     for (const QString& question : ui.questions)
         EXPECT_FALSE(question.contains(S("Trash"))) << question.toStdString();
     EXPECT_EQ(TrashFiles().size(), trashed.size()) << TrashFiles().join(u' ').toStdString();
+}
+
+// Where each target's build and its French copy are.
+struct TargetFolders {
+    const char* target;
+    bool bundle;
+    const char* base;
+    const char* french;
+};
+
+const TargetFolders kTargets[] = {
+    { "Web Browser", false, "English/My Guide", "French/My Guide" },
+    { "CHM (Windows HTML Viewer)", false, "English", "French" },
+    { "Apple Help Viewer", true, "My Guide.help/Contents/Resources/English.lproj",
+        "My Guide.help/Contents/Resources/French" },
+};
+
+// The readable texts of a built file, as a reader gets them: the text between tags and, in an
+// HTML Help contents file, the names of its entries; each run of white space as one blank, the
+// HTML escapes undone.
+QStringList ReadableTexts(const QString& file)
+{
+    static const QRegularExpression tag(S("<[^>]*>"));
+    static const QRegularExpression name(
+        S(R"re(<param\s+name\s*=\s*"Name"\s+value\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression spaces(S("\\s+"));
+    const QString text = QString::fromUtf8(TestSupport::ReadFile(file));
+    QStringList texts = text.split(tag);
+    for (auto it = name.globalMatch(text); it.hasNext();)
+        texts.append(it.next().captured(1));
+    for (QString& piece : texts) {
+        piece.replace(spaces, S(" "));
+        piece.replace(S("&lt;"), S("<"))
+            .replace(S("&gt;"), S(">"))
+            .replace(S("&quot;"), S("\""))
+            .replace(S("&amp;"), S("&"));
+    }
+    return texts;
+}
+
+// Tidy wraps long link texts and names across lines; every one of them is translated all the same.
+TEST_F(TranslationApplierTest, EveryTextIsTranslatedInEveryFileForEveryTarget)
+{
+    book->NextPageStr = S("Next page");
+    book->PrevPageStr = S("Previous page");
+    book->ContentsLinkString = S("Back to the table of contents");
+    model.RefDict.Value(100004)->name
+        = S("About this guide, its pages, its chapters and everything else a writer may want to know");
+    model.RefDict.Value(100002)->name = S("Details and more of what the first steps lead to, in long words");
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        int n = 0;
+        ASSERT_NO_FATAL_FAILURE(WriteLanguageFile([&n](const QString&, const QString&, const QString&) -> QString {
+            return S("Traduit ") + QString::number(++n);
+        }));
+        ASSERT_TRUE(originals.contains(S("Next page"))) << originals.join(u'|').toStdString();
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_TRUE(result.completed);
+        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+
+        const QString french = Out(S(folders.french));
+        int files = 0;
+        QDirIterator it(french, { S("*.html"), S("*.htm"), S("*.hhc") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            ++files;
+            for (const QString& text : ReadableTexts(file)) {
+                for (const QString& original : originals)
+                    EXPECT_FALSE(text.contains(original))
+                        << QDir(french).relativeFilePath(file).toStdString() << ": " << original.toStdString();
+            }
+        }
+        EXPECT_GE(files, 6) << TestSupport::Tree(dest).join(u' ').toStdString();
+    }
+}
+
+// A translator changes two texts of the file this application wrote and applies it: no problem
+// is told, and the French copy is the base output with those two texts changed, nothing else.
+TEST_F(TranslationApplierTest, AWrittenTranslationFileWithTwoChangesApplies)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    ASSERT_NO_FATAL_FAILURE(WriteLanguageFile([](const QString& page, const QString& section, const QString& text) {
+        if (page == u"100004" && section == u"1")
+            return S("Au sujet de ce guide.");
+        if (page == u"Miscellaneous" && section == u"NextPage")
+            return S("Suivant");
+        return text;
+    }));
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    EXPECT_EQ(ui.alerts.last(), TranslationApplier::kComplete);
+
+    const QString base = Out(S("English/My Guide"));
+    const QString french = Out(S("French/My Guide"));
+    const QMap<QString, QByteArray> baseFiles = BuildTesting::Snapshot(base);
+    const QMap<QString, QByteArray> frenchFiles = BuildTesting::Snapshot(french);
+    ASSERT_EQ(frenchFiles.keys(), baseFiles.keys());
+    int changed = 0;
+    for (auto it = frenchFiles.cbegin(); it != frenchFiles.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_FALSE(baseFiles.value(it.key()).contains("<!--str-")) << "the base output keeps no markers";
+        QByteArray back = it.value();
+        back.replace("Au sujet de ce guide.", "About this guide.").replace(">Suivant<", ">Next<");
+        changed += back != it.value();
+        EXPECT_EQ(back, baseFiles.value(it.key()));
+    }
+    EXPECT_GE(changed, 3);
 }
 
 TEST_F(TranslationApplierTest, CHMBookGetsItsLanguageLine)

@@ -81,6 +81,11 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
 {
     EXPECT_EQ(TranslationFile::SaveTranslationFile(params), file);
     EXPECT_EQ(ui.saveDialogs, QStringList { S("Save translation file to...|My Guide Translation.zotf") });
+    // The dialog starts beside the book's settings file and offers translation files.
+    ASSERT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_EQ(ui.saveRequests.front().title, S("Save Translation File"));
+    EXPECT_EQ(ui.saveRequests.front().folder, QFileInfo(book->File()).absolutePath());
+    EXPECT_EQ(ui.saveRequests.front().filter, S("Quillory 5 Translation (*.zotf)"));
     EXPECT_EQ(ui.alerts, QStringList { TranslationFile::kComplete });
     QString messages;
     EXPECT_TRUE(BuildTesting::XMLLintAccepts(file, true, &messages)) << messages.toStdString();
@@ -123,6 +128,26 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
     EXPECT_EQ(misc.value(S("ContentsLink")), S("Contents"));
     EXPECT_EQ(misc.value(S("NextPage")), S("Next"));
     EXPECT_FALSE(misc.contains(S("NavHome")));
+
+    // The appliers find contents entries, navigation texts and captions by their original, the
+    // element after the text; tagged runs and meta data are found by name and carry none.
+    const auto original = [&doc](const char* pageName, const char* section) -> std::optional<QString> {
+        const pugi::xml_node element = doc.child("root")
+                                           .child("data")
+                                           .find_child_by_attribute("page", "page", pageName)
+                                           .find_child_by_attribute("section", "section", section);
+        const pugi::xml_node second = element.first_child().next_sibling();
+        if (!second)
+            return std::nullopt;
+        EXPECT_EQ(second.type(), pugi::node_element);
+        return QString::fromUtf8(second.first_child().value());
+    };
+    EXPECT_EQ(original("toc", "100002"), S("Details & More"));
+    EXPECT_EQ(original("Miscellaneous", "NextPage"), S("Next"));
+    EXPECT_EQ(original("100001", "img_5_caption"), S("The caption"));
+    EXPECT_EQ(original("100001", "img_5_alt"), std::nullopt);
+    EXPECT_EQ(original("100004", "3"), std::nullopt);
+    EXPECT_EQ(original("100004", "ZOVPageDescription"), std::nullopt);
 }
 
 // Control characters that the page's RTF spells as "\u7?" never reach the file raw, so a

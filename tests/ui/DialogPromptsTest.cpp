@@ -13,9 +13,11 @@
 #include "ui/fields/SelectAllEditField.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -257,6 +259,41 @@ TEST(DialogPrompts, TheSaveQuestionAnswersTheButtonPressedOverTheActiveWindow)
         EXPECT_EQ(text, QStringLiteral("Save changes?"));
         EXPECT_EQ(parent, &asking.window);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A save dialog asked for with its title, folder and file types shows them, and answers the
+// file the writer accepts.
+TEST(DialogPrompts, ASaveDialogStartsInItsFolderWithItsTitleAndFileTypes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SaveFileRequest request;
+    request.prompt = QStringLiteral("Save translation file to...");
+    request.title = QStringLiteral("Save Translation File");
+    request.folder = folder.path();
+    request.suggestedName = QStringLiteral("Guide Translation.zotf");
+    request.filter = QStringLiteral("Quillory 5 Translation (*.zotf)");
+    QString title;
+    QString directory;
+    QStringList filters;
+    WhenShown<QDialog>([&](QDialog* shown) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+        }
+        shown->accept();
+    });
+    DialogPrompts prompts;
+    const QString chosen = prompts.ChooseSaveFileFor(request);
+    EXPECT_EQ(title, request.title);
+    EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(filters, QStringList { request.filter });
+    EXPECT_EQ(chosen, QDir(folder.path()).filePath(request.suggestedName));
 }
 
 } // namespace

@@ -268,11 +268,11 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" could not be read."));
 
     if (options.target == u"web")
-        book->Target(kWebTarget);
+        book->TargetForBuild(kWebTarget);
     else if (options.target == u"apple")
-        book->Target(kAppleTarget);
+        book->TargetForBuild(kAppleTarget);
     else if (options.target == u"chm")
-        book->Target(kCHMTarget);
+        book->TargetForBuild(kCHMTarget);
 
     // Checked here, before the database is opened: opening would make a database file in it.
     if (book->SrcFolder().isEmpty() || !QFileInfo(book->SrcFolder()).isDir()) {

@@ -1,6 +1,7 @@
 // quillory-build: builds a help book without a window. See BuildCommand.h.
 
 #include "BuildCommand.h"
+#include "platform/Database.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    Database::LeaveOutMemoryStatistics();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
     QTextStream out(stdout);

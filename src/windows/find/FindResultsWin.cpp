@@ -6,7 +6,9 @@
 #include "ui/FindHost.h"
 #include "ui/ListBoxItemModel.h"
 #include "ui/MenuCommands.h"
+#include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -69,6 +71,9 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     ResultsInstance() = this;
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
+    // The application's menu bar: File > Close closes the window, Edit > Find calls the dialog up.
+    if (MenusHost* menus = pHost.FindMenus(); menus != nullptr && pHost.FindBooks() != nullptr)
+        new WindowMenuBar(MenuDescription::AppMenu(), this, *menus, *pHost.FindBooks());
 
     pList->SetColumnCount(2);
     pList->Headings = { QStringLiteral("Where"), QStringLiteral("Match") };

@@ -5,7 +5,9 @@
 #include "model/ModelContext.h"
 #include "ui/FindHost.h"
 #include "ui/MenuCommands.h"
+#include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/fields/SelectAllEditField.h"
 #include "windows/find/BookFind.h"
@@ -95,6 +97,8 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     Instance() = this;
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
+    if (MenusHost* menus = pHost.FindMenus(); menus != nullptr && pHost.FindBooks() != nullptr)
+        new WindowMenuBar(MenuDescription::AppMenu(), this, *menus, *pHost.FindBooks());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -15,6 +15,8 @@
 #include "windows/preview/CustomPreviewSizeWin.h"
 #include "windows/preview/StatusCanvas.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -87,6 +89,7 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     : WinCheckWin(QStringLiteral("HTMLPreviewWin"), parent)
     , pHost(host)
     , pPrompts(prompts)
+    , pMenus(menus)
     , pPreferences(preferences)
     , pNav(
           [this](const QUrl& url) -> std::optional<PreviewNavigation::Page> {
@@ -125,6 +128,23 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     pHandlers.Bind(MenuCommands::kEditPreferences, [this] { return _EditPreferences_Action(); });
     pHandlers.Bind(MenuCommands::kViewHTMLSource, [this] { return ShowHTMLSource(false); });
     pHandlers.Bind(MenuCommands::kViewZOVSource, [this] { return ShowZOVSource(); });
+    // The viewer answers the Edit menu: the page's text can be selected and copied.
+    const std::pair<const QString&, QWebEnginePage::WebAction> pageActions[] = {
+        { MenuCommands::kEditCut, QWebEnginePage::Cut },
+        { MenuCommands::kEditCopy, QWebEnginePage::Copy },
+        { MenuCommands::kEditPaste, QWebEnginePage::Paste },
+        { MenuCommands::kEditSelectAll, QWebEnginePage::SelectAll },
+    };
+    for (const auto& [name, action] : pageActions) {
+        pHandlers.Bind(name, [this, action] {
+            pView->triggerPageAction(action);
+            return true;
+        });
+    }
+    pHandlers.Bind(MenuCommands::kEditClear, [this] {
+        pView->page()->runJavaScript(QStringLiteral("document.execCommand('delete')"));
+        return true;
+    });
     if (menus != nullptr && books != nullptr)
         pMenuBar = new WindowMenuBar(MenuDescription::PreviewMenu(), this, *menus, *books);
 
@@ -185,11 +205,28 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     });
 }
 
-HTMLPreviewWin::~HTMLPreviewWin() = default;
+HTMLPreviewWin::~HTMLPreviewWin() { Unregister(); }
+
+void HTMLPreviewWin::Unregister()
+{
+    if (pMenus != nullptr && pId != 0)
+        pMenus->UnregisterWindow(std::exchange(pId, 0));
+}
+
+void HTMLPreviewWin::closeEvent(QCloseEvent* event)
+{
+    WinCheckWin::closeEvent(event);
+    if (event->isAccepted())
+        Unregister();
+}
 
 void HTMLPreviewWin::Open()
 {
     AutoSizePosition = true;
+    if (pMenus != nullptr && pId == 0) {
+        pId = pMenus->RegisterWindow(this, false);
+        pMenus->AddToWindowMenu(pId);
+    }
     // The sizes file is read once per window; without a support folder there is no list.
     pSizes = std::make_unique<PreviewSizes>(Globals::GetSupportFolder(&pPrompts));
 }
@@ -456,6 +493,13 @@ void HTMLPreviewWin::EnableMenuItems(MenuState& state)
     state.Enable(MenuCommands::kFileClose, true);
     state.Enable(MenuCommands::kViewHTMLSource, !pNav.file.isEmpty());
     state.Enable(MenuCommands::kViewZOVSource, pNav.PageID != 0);
+    // A shown page is never editable: what can be cut, pasted or deleted is the engine's to say.
+    const bool editable = pView->pageAction(QWebEnginePage::Cut)->isEnabled();
+    state.Enable(MenuCommands::kEditCut, editable);
+    state.Enable(MenuCommands::kEditClear, editable);
+    state.Enable(MenuCommands::kEditPaste, pView->pageAction(QWebEnginePage::Paste)->isEnabled());
+    state.Enable(MenuCommands::kEditCopy, pView->hasSelection());
+    state.Enable(MenuCommands::kEditSelectAll, !pView->url().isEmpty());
 }
 
 bool HTMLPreviewWin::eventFilter(QObject* watched, QEvent* event)

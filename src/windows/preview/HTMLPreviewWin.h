@@ -7,6 +7,7 @@
 // rules live in PreviewNavigation and PreviewSizes; this is the view and its wiring.
 
 #include "ui/CommandRouter.h"
+#include "ui/MenusHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/preview/PreviewNavigation.h"
 #include "windows/preview/PreviewSizes.h"
@@ -28,7 +29,7 @@ class UserPrompts;
 class WindowMenuBar;
 struct LaunchCommand;
 
-class HTMLPreviewWin final : public WinCheckWin, public CommandTarget {
+class HTMLPreviewWin final : public WinCheckWin, public CommandTarget, public RegisteredWindow {
     Q_OBJECT
 public:
     // menus and books: the window's menu bar (both, or no bar); preferences: where the writer
@@ -87,6 +88,10 @@ public:
     const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
     void EnableMenuItems(MenuState& state) override;
 
+    // RegisteredWindow: its Window menu item from the time it opens until it closes.
+    QWidget* Widget() override { return this; }
+    QString WindowMenuText() const override { return QStringLiteral("HTML Preview"); }
+
     // The page subclass applies a load decision here.
     bool ApplyLoad(const QUrl& url, bool userClick, bool mainFrame);
 
@@ -98,10 +103,12 @@ Q_SIGNALS:
 
 protected:
     void Open() override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();
+    void Unregister();
     // Loads an address in the viewer; the page shown is read again from its file.
     void LoadAddress(const QUrl& url);
     void BuildSizeMenu();
@@ -110,7 +117,9 @@ private:
 
     PreviewHost& pHost;
     UserPrompts& pPrompts;
+    MenusHost* pMenus;
     PreferencesHost* pPreferences;
+    WindowId pId = 0;
     // The printer of the print under way; the viewer prints into it after the call returns.
     std::unique_ptr<QPrinter> pPrinter;
     // The keys held as the HTML button was released.

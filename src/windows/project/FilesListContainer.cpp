@@ -96,6 +96,12 @@ void FilesListContainer::SetRowText(int row, const QString& text)
         item->setText(text);
 }
 
+QString FilesListContainer::RowText(int row) const
+{
+    const QListWidgetItem* item = pList->item(row);
+    return item != nullptr ? item->text() : QString();
+}
+
 std::shared_ptr<BookSettings> FilesListContainer::RowTag() const { return RowTag(ListIndex()); }
 
 std::shared_ptr<BookSettings> FilesListContainer::RowTag(int row) const

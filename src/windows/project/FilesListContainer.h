@@ -29,6 +29,8 @@ public:
     void AddRow(const QString& text, std::shared_ptr<BookSettings> book, const QString& file);
     void RemoveRow(int row);
     void SetRowText(int row, const QString& text);
+    // The text of a row; empty out of range.
+    QString RowText(int row) const;
 
     // The book of the selected row or of a row; null out of range.
     std::shared_ptr<BookSettings> RowTag() const;

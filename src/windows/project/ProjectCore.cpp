@@ -20,6 +20,7 @@
 #include "ui/LibrariesHost.h"
 #include "windows/project/ProjectCorePrompts.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -254,13 +255,20 @@ bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
             true);
         return false;
     }
-    // A damaged database is told once: what the database manager would say of it (a table it
-    // could not make) only confuses, and the settings' data index reference is not at fault.
-    pPrompts->quiet = true;
+    // A damaged database is told once, in the database manager's own words (the table it could
+    // not make, the version it could not raise) and naming the book; the settings' data index
+    // reference is not at fault.
+    pPrompts->holding = true;
+    pPrompts->held.clear();
     Database* const db = ProjectLoading::OpenDB(pContext, book);
-    pPrompts->quiet = false;
+    pPrompts->holding = false;
     if (db == nullptr) {
-        pContext.Alert(QStringLiteral("There was a problem opening the database."), false);
+        const QString what = pPrompts->held.isEmpty() ? QStringLiteral("There was a problem opening the database.")
+                                                      : pPrompts->held.join(u'\n');
+        pPrompts->myAlert(what + QStringLiteral("\n\nThe index database of the book \"") + book->Title()
+                + QStringLiteral("\" (") + QDir::toNativeSeparators(DataFile)
+                + QStringLiteral(") could not be opened, so the book was not loaded."),
+            true);
         return false;
     }
     PageIds::AssureIndexRef(book);

@@ -10,13 +10,18 @@ public:
     using ForwardingPrompts::ForwardingPrompts;
     void myAlert(const QString& message, bool beep) override
     {
-        if (quiet)
+        if (holding) {
+            if (!held.contains(message))
+                held.append(message);
             return;
+        }
         ++alerts;
         ForwardingPrompts::myAlert(message, beep);
     }
 
     int alerts = 0;
-    // While set, the model's alerts are dropped: the core tells the failure in its own words.
-    bool quiet = false;
+    // While set, the model's alerts are kept in held, each once, and not shown: the core tells
+    // them in one alert of its own, with what they are about.
+    bool holding = false;
+    QStringList held;
 };

@@ -22,6 +22,15 @@ QString ProjectCore::FolderLookedFor(const BookSettings& book, BookSettings::Fol
         places.append(set);
     } else {
         const BookSettings::FolderTried tried = book.Tried(folder);
+        if (tried.unreadable) {
+            return QStringLiteral("Its location in the settings file could not be read here: it was stored by "
+                                  "another system, in a form this one does not use. Choose the ")
+                + (folder == BookSettings::Folder::Source
+                        ? QStringLiteral("source folder, the folder that holds the book's page files and its index "
+                                         "database, ")
+                        : QStringLiteral("destination folder, the folder the book is built into, "))
+                + QStringLiteral("again in the book's settings. ");
+        }
         for (const QString& place : { tried.absolute, tried.relative }) {
             if (!place.isEmpty() && !places.contains(place))
                 places.append(place);

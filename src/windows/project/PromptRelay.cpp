@@ -191,6 +191,13 @@ QString PromptRelay::ChooseSaveFile(const QString& prompt, const QString& sugges
         .toString();
 }
 
+QString PromptRelay::ChooseSaveFileFor(const SaveFileRequest& request)
+{
+    return Relay(
+        [request](UserPrompts& shown) { return QVariant(shown.ChooseSaveFileFor(request)); }, QVariant(QString()))
+        .toString();
+}
+
 QString PromptRelay::DataIndexSearchInit(const QStringList& files)
 {
     return Relay(

@@ -46,6 +46,7 @@ public:
     SaveChoice AskSaveChanges(const QString& message) override;
     qint32 ChooseFromList(const QString& prompt, const QStringList& items) override;
     QString ChooseSaveFile(const QString& prompt, const QString& suggestedName) override;
+    QString ChooseSaveFileFor(const SaveFileRequest& request) override;
     QString DataIndexSearchInit(const QStringList& files) override;
     void Beep() override;
 

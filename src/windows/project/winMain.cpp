@@ -249,18 +249,6 @@ void winMain::BindMenuHandlers()
         ExportFolder(false);
         return false;
     });
-    pHandlers.Bind(MenuCommands::kBatchSaveAllToRTFFile, [this] {
-        SaveAllToRTF();
-        return true;
-    });
-    pHandlers.Bind(MenuCommands::kTranslationSaveTranslationFile, [this] {
-        SaveTranslationFile();
-        return true;
-    });
-    pHandlers.Bind(MenuCommands::kTranslationApplyTranslations, [this] {
-        InitiateTranslations();
-        return true;
-    });
     const auto bind = [this](const QString& name, std::function<void()> action) {
         pHandlers.Bind(name, [action = std::move(action)] {
             action();

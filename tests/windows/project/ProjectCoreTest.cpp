@@ -5,6 +5,7 @@
 #include "windows/project/ProjectCore.h"
 #include "FixtureBook.h"
 #include "TestPrompts.h"
+#include "TestSupport.h"
 #include "TestText.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Utilities.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -599,6 +601,78 @@ TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
         if (c.moveSource) {
             ASSERT_TRUE(QDir().rename(book + S("/gone"), source));
         }
+    }
+}
+
+// Folder locations stored by another system (data that is no path of ours) are not looked for:
+// the question says they could not be read here, and which folders the book needs again.
+TEST_F(ProjectCoreTest, FolderLocationsThisSystemCannotReadAreSaidSo)
+{
+    const QString site = QFileInfo(first).absolutePath() + S("/site");
+    ASSERT_TRUE(QDir().mkpath(site));
+    ChangeSettings(first, [&site](BookSettings& settings) {
+        settings.Target(S("CHM (Windows HTML Viewer)"));
+        settings.DestFolder(site);
+    });
+    QString text = QString::fromUtf8(TestSupport::ReadFile(first));
+    // The alias record of another system: binary, with no path of ours in front.
+    const QString foreign
+        = QString::fromLatin1(QByteArray("\0\0\x01\x9a\0\x02\0\0Macintosh HD\0\0\x12source", 28).toBase64());
+    for (const char* attribute : { "SourceFolder", "destfolder" }) {
+        const QRegularExpression value(S(attribute) + S("=\"[^\"]*\""));
+        ASSERT_TRUE(text.contains(value)) << attribute;
+        text.replace(value, S(attribute) + S("=\"") + foreign + u'"');
+    }
+    ASSERT_TRUE(TestSupport::WriteFile(first, text.toUtf8()));
+    prompts.queuedConfirms = { false };
+
+    core.HandleOpenFile(first, false);
+
+    EXPECT_FALSE(core.HasBook());
+    EXPECT_EQ(prompts.questions,
+        QStringList { S("Your source folder cannot be located. Its location in the settings file could not be read "
+                        "here: it was stored by another system, in a form this one does not use. Choose the source "
+                        "folder, the folder that holds the book's page files and its index database, again in the "
+                        "book's settings. Your destination folder also cannot be found. Its location in the "
+                        "settings file could not be read here: it was stored by another system, in a form this one "
+                        "does not use. Choose the destination folder, the folder the book is built into, again in "
+                        "the book's settings. Would you like to change your settings?") });
+}
+
+// A database that cannot be opened is told in one alert: what the database manager found, in its
+// own words, and the book and file it is about.
+TEST_F(ProjectCoreTest, ADamagedDatabaseIsToldOnceInItsOwnWords)
+{
+    const struct {
+        const char* name;
+        const char* spoil; // SQL run on the book's database file, or nullptr: not a database at all
+        const char* message;
+    } cases[] = {
+        { "not a database", nullptr, "Couldn't create a \"FolderRefs\" table." },
+        { "links table in the way", "DROP TABLE LinksTable; CREATE VIEW LinksTable AS SELECT * FROM Missing",
+            "Couldn't create a \"Links\" table." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = MakeBook(S(c.name));
+        const QString file
+            = QDir(QFileInfo(book).absolutePath()).filePath(S("source/") + S(c.name).replace(u' ', u'_') + S(".zodb"));
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        if (c.spoil == nullptr) {
+            ASSERT_TRUE(TestSupport::WriteFile(file, QByteArray(4096, 'x')));
+        } else {
+            Database db;
+            db.DatabaseFile(file);
+            ASSERT_TRUE(db.Connect());
+            for (const QString& statement : S(c.spoil).split(S("; ")))
+                ASSERT_TRUE(db.SQLExecute(statement)) << db.ErrorMessage().toStdString();
+        }
+        prompts.alerts.clear();
+        core.HandleOpenFile(book, false);
+        EXPECT_FALSE(core.HasBook());
+        EXPECT_EQ(prompts.alerts,
+            QStringList { S(c.message) + S("\n\nThe index database of the book \"") + S(c.name) + S("\" (")
+                + QDir::toNativeSeparators(file) + S(") could not be opened, so the book was not loaded.") });
     }
 }
 
