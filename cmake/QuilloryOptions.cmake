@@ -2,6 +2,11 @@
 add_library(quillory_options INTERFACE)
 target_compile_features(quillory_options INTERFACE cxx_std_20)
 target_compile_options(quillory_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+# GCC takes the sources a unity batch includes for headers, and warns of every test fixture in an
+# anonymous namespace as it would in a header.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(quillory_options INTERFACE -Wno-subobject-linkage)
+endif()
 target_compile_definitions(quillory_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

@@ -35,6 +35,11 @@ refuse "A menu command name is spelled outside src/ui/MenuCommands.h and the men
     sort -u | grep -rnF -f - "$here/src" --include='*.cpp' --include='*.h' |
     grep -vE "^$here/src/ui/(MenuCommands\.h|MenuDescription\.cpp):" | grep -vE '(setAccessibleName|setText|addItem)\(' || true
 )"
+# The desktop entry and the software-centre description, as the desktops and software centres read them.
+desktop="$here/resources/desktop"
+refuse "The desktop entry does not validate" "$(desktop-file-validate "$desktop/org.quillory.Quillory.desktop" 2>&1)"
+metainfo_report="$(appstreamcli validate --no-net --strict --no-color "$desktop/org.quillory.Quillory.metainfo.xml" 2>&1)" ||
+  refuse "The metainfo does not validate" "$metainfo_report"
 [ "$broken" = 0 ] || exit 1
 
 bash "$here/scripts/build.sh"

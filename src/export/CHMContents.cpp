@@ -56,7 +56,7 @@ QString WithoutControls(const QString& text)
 bool IsOmitted(const CHMRun& in, qint32 id) { return in.ctx.omitArr != nullptr && in.ctx.omitArr->contains(id); }
 
 // The images the converter registered (a raw-HTML section's files among them) join the list.
-void MergeRunImages(CHMRun& in)
+void MergeCHMRunImages(CHMRun& in)
 {
     const HTMLUtils::RunState& run = *in.ctx.run;
     if (!run.HTMLImageDict)
@@ -476,7 +476,7 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
         || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text), SafeFiles::Sync::Deferred))
         return false;
 
-    MergeRunImages(in);
+    MergeCHMRunImages(in);
     if (ExportImages::CopyExportImageFiles(book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr) != 0)
         in.ui.myAlert(QStringLiteral("There was a problem copying your \"images\" folder."), true);
     // Pages address the extras beside the images, as "../extras/".

@@ -12,7 +12,7 @@ namespace CHMIndex {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kIndexCrLf = QStringLiteral("\r\n");
 
 bool IsFolder(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
 
@@ -20,11 +20,11 @@ bool IsFolder(const QString& folder) { return !folder.isEmpty() && QFileInfo(fol
 
 QString DefaultFileText(const QString& title, const QString& body)
 {
-    return QStringLiteral("<html>") + kCrLf + QStringLiteral("<head>") + kCrLf + QStringLiteral("<title>") + title
-        + QStringLiteral("</title>") + kCrLf
+    return QStringLiteral("<html>") + kIndexCrLf + QStringLiteral("<head>") + kIndexCrLf + QStringLiteral("<title>")
+        + title + QStringLiteral("</title>") + kIndexCrLf
         + QStringLiteral("<link href=\"styles.css\"  rel=\"stylesheet\" type=\"text/css\">"
                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>")
-        + kCrLf + QStringLiteral("<body>") + kCrLf + body + QStringLiteral("</body>") + kCrLf
+        + kIndexCrLf + QStringLiteral("<body>") + kIndexCrLf + body + QStringLiteral("</body>") + kIndexCrLf
         + QStringLiteral("</html>");
 }
 
@@ -42,11 +42,11 @@ QByteArray IndexFileText()
 {
     // Read in the same code page as contents.hhc, and written by the same encoder, so that
     // keywords added here later cannot reach the viewer in another encoding.
-    const QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kCrLf
-        + QStringLiteral("<HTML>") + kCrLf + QStringLiteral("<HEAD>") + kCrLf
-        + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">") + kCrLf
-        + QStringLiteral("<!-- Sitemap 1.0 -->") + kCrLf + QStringLiteral("</HEAD><BODY>") + kCrLf
-        + QStringLiteral("<UL>") + kCrLf + QStringLiteral("</UL>") + kCrLf + QStringLiteral("</BODY></HTML>");
+    const QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kIndexCrLf
+        + QStringLiteral("<HTML>") + kIndexCrLf + QStringLiteral("<HEAD>") + kIndexCrLf
+        + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">") + kIndexCrLf
+        + QStringLiteral("<!-- Sitemap 1.0 -->") + kIndexCrLf + QStringLiteral("</HEAD><BODY>") + kIndexCrLf
+        + QStringLiteral("<UL>") + kIndexCrLf + QStringLiteral("</UL>") + kIndexCrLf + QStringLiteral("</BODY></HTML>");
     return Windows1252::WithReferences(text);
 }
 

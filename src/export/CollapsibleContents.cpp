@@ -19,7 +19,7 @@ using ContentsList::kEOL;
 QString Number(qint32 value) { return Utilities::FormatAsInteger(value); }
 
 // Every name is encoded, chapters too, so that no name can break the fragment's markup.
-QString LinkTag(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline)
+QString CollapsibleLinkTag(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline)
 {
     return QStringLiteral("<a href=") + Globals::Enquote(ContentsList::ContentsLinkPath(in, book, node, isInline))
         + ContentsList::ContentsLinkTarget(in, book) + u'>' + Globals::EncodeForHTML(node.DisplayName(in.context))
@@ -34,7 +34,7 @@ QString ChapterHead(
         + QStringLiteral("', 'chapter") + n + QStringLiteral("')\">") + QStringLiteral("<img id=")
         + Globals::Enquote(QStringLiteral("image") + n) + QStringLiteral(" src=")
         + Globals::Enquote(ImagePrefix(in, &book, isInline) + QStringLiteral("images/up.gif")) + QStringLiteral("></a>")
-        + kEOL + LinkTag(in, book, chapter, isInline) + kEOL + QStringLiteral("</p>") + kEOL
+        + kEOL + CollapsibleLinkTag(in, book, chapter, isInline) + kEOL + QStringLiteral("</p>") + kEOL
         + QStringLiteral("<div class=\"pages\" id=") + Globals::Enquote(QStringLiteral("chapter") + n) + u'>' + kEOL;
 }
 
@@ -79,7 +79,7 @@ QString SaveCollapsibleHTMLContents(
             // A top-level chapter uses up its number even when it is not written.
             ++chapterNumber;
         } else if (child && !Omitted(in, *child) && ContentsList::HasPageFile(in, *child)) {
-            text += QStringLiteral("<div class=\"pages\">") + kEOL + LinkTag(in, *book, *child, isInline)
+            text += QStringLiteral("<div class=\"pages\">") + kEOL + CollapsibleLinkTag(in, *book, *child, isInline)
                 + QStringLiteral("</div><br>") + kEOL;
         }
         BusyScope::Yield();
@@ -109,7 +109,7 @@ QString SaveCollapsedContentsChapterText(
             text += ChapterHead(in, *book, *child, chapterNumber, isInline);
             text += SaveCollapsedContentsChapterText(in, book, child.get(), chapterNumber, isInline) + kEOL;
         } else if (ContentsList::HasPageFile(in, *child)) {
-            text += LinkTag(in, *book, *child, isInline) + QStringLiteral("<br>") + kEOL;
+            text += CollapsibleLinkTag(in, *book, *child, isInline) + QStringLiteral("<br>") + kEOL;
         }
         BusyScope::Yield();
     }

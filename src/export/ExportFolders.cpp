@@ -40,7 +40,7 @@ bool IsRealFolder(const QFileInfo& info) { return info.isDir() && !info.isSymLin
 
 using Globals::ItemExists;
 
-QString Canonical(const QString& path)
+QString CanonicalFolder(const QString& path)
 {
     if (path.isEmpty())
         return {};
@@ -124,14 +124,14 @@ bool CheckExportFolders(const BookSettings& book, const QString& destination, Us
 bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, const QString& settingsFile,
     const QString& imageFolder, UserPrompts& prompts)
 {
-    const QString dest = Canonical(destFolder);
+    const QString dest = CanonicalFolder(destFolder);
     if (dest.isEmpty()) {
         prompts.myAlert(QStringLiteral("You did not select a valid destination folder."), true);
         return false;
     }
-    const QString source = Canonical(srcFolder);
+    const QString source = CanonicalFolder(srcFolder);
     const QString settingsFolder
-        = settingsFile.isEmpty() ? QString() : Canonical(QFileInfo(settingsFile).absolutePath());
+        = settingsFile.isEmpty() ? QString() : CanonicalFolder(QFileInfo(settingsFile).absolutePath());
     // Emptying a folder that holds the sources, or lies among them, would delete the book itself.
     if (IsSameOrInside(source, dest) || IsSameOrInside(dest, source) || IsSameOrInside(settingsFolder, dest)) {
         prompts.myAlert(kFolderSettingsAlert, true);
@@ -141,8 +141,8 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
         prompts.myAlert(refusal, true);
         return false;
     }
-    const QString images = Canonical(imageFolder);
-    const QString home = Canonical(QDir::homePath());
+    const QString images = CanonicalFolder(imageFolder);
+    const QString home = CanonicalFolder(QDir::homePath());
     const bool isVolumeTop = dest == u"/" || dest == QDir::cleanPath(QStorageInfo(dest).rootPath());
     if (IsSameOrInside(images, dest) || IsSameOrInside(dest, images) || IsSameOrInside(home, dest) || isVolumeTop) {
         prompts.myAlert(kUnsafeDestinationAlert, true);
@@ -163,8 +163,8 @@ QString RefusedDestination(const QString& folder)
         missing = u'/' + QFileInfo(existing).fileName() + missing;
         existing = QFileInfo(existing).absolutePath();
     }
-    const QString path = QDir::cleanPath(Canonical(existing) + missing);
-    const QString home = Canonical(QDir::homePath());
+    const QString path = QDir::cleanPath(CanonicalFolder(existing) + missing);
+    const QString home = CanonicalFolder(QDir::homePath());
     // Folders that hold only the system's own files, at every depth.
     static const QStringList kSystemTrees = { QStringLiteral("/etc"), QStringLiteral("/usr"), QStringLiteral("/bin"),
         QStringLiteral("/sbin"), QStringLiteral("/lib"), QStringLiteral("/lib32"), QStringLiteral("/lib64"),
@@ -177,7 +177,7 @@ QString RefusedDestination(const QString& folder)
     bool refused = path == u"/" || kSystemFolders.contains(path) || IsSameOrInside(home, path);
     for (const QString& tree : kSystemTrees)
         refused = refused || path == tree || path.startsWith(tree + u'/');
-    const QFileInfo info(Canonical(existing));
+    const QFileInfo info(CanonicalFolder(existing));
     refused = refused || !info.isDir() || info.ownerId() != ::geteuid();
     // Emptied and filled through a link, another folder would lose its files under a name the
     // writer never chose.
@@ -432,7 +432,7 @@ qint32 CopyFolder(const QString& source, const QString& destination, const QStri
         return -1;
     const QFileInfo info(source);
     // A copy into its own tree would never end.
-    if (IsRealFolder(info) && IsSameOrInside(Canonical(destination), Canonical(source)))
+    if (IsRealFolder(info) && IsSameOrInside(CanonicalFolder(destination), CanonicalFolder(source)))
         return -1;
     if (!QFileInfo(destination).isDir())
         QDir().mkpath(destination);
@@ -464,7 +464,7 @@ qint32 CopyFolderContents(const QString& source, const QString& destination, con
         return -1;
     if (!IsRealFolder(QFileInfo(source)))
         return CopyFolder(source, destination, QString(), options);
-    if (IsSameOrInside(Canonical(destination), Canonical(source)))
+    if (IsSameOrInside(CanonicalFolder(destination), CanonicalFolder(source)))
         return -1;
     qint32 result = 0;
     for (const QString& name : Children(source)) {

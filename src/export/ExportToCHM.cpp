@@ -23,18 +23,18 @@ namespace ExportToCHM {
 
 namespace {
 
-using Status = ExportToCHMResult::Status;
+using CHMStatus = ExportToCHMResult::Status;
 
-const QString kNoProjectWindow
+const QString kCHMNoProjectWindow
     = QStringLiteral("Quillory cannot proceed with this operation while the project window is hidden.");
 
-bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool IsCHMFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-class Build : private ExportRun {
+class CHMBuild : private ExportRun {
 public:
     using ExportRun::KeepBuildRecord;
 
-    Build(const ExportToCHMParams& params, const MSLocaleTable& locales)
+    CHMBuild(const ExportToCHMParams& params, const MSLocaleTable& locales)
         : ExportRun(params)
         , pBook(*params.book)
         , pLocales(locales)
@@ -58,25 +58,25 @@ private:
     QString pPageFolder;
 };
 
-bool Build::Check()
+bool CHMBuild::Check()
 {
     Step(ExportToHTML::kStepCheck);
     if (pParams.model == nullptr) {
-        StopWithAlert(kNoProjectWindow);
+        StopWithAlert(kCHMNoProjectWindow);
         return false;
     }
-    if (!IsFolder(pBook.SrcFolder())) {
+    if (!IsCHMFolder(pBook.SrcFolder())) {
         StopWithAlert(QStringLiteral("There is a problem accessing the Help System folder."));
         return false;
     }
-    if (!IsFolder(pDest)) {
+    if (!IsCHMFolder(pDest)) {
         StopWithAlert(QStringLiteral("You did not select a valid destination folder."));
         return false;
     }
     return true;
 }
 
-bool Build::PrepareOutput()
+bool CHMBuild::PrepareOutput()
 {
     Step(ExportToHTML::kStepOutput);
     pOutput = pDest;
@@ -88,7 +88,7 @@ bool Build::PrepareOutput()
             return false;
         }
     }
-    if (!IsFolder(pOutput)) {
+    if (!IsCHMFolder(pOutput)) {
         pProgress.EndProgress();
         Stop(QStringLiteral("The output folder ") + pOutput + QStringLiteral(" does not exist."));
         return false;
@@ -107,7 +107,7 @@ bool Build::PrepareOutput()
     }
     if (!EmptyOutput(pBook, pOutput, earlierFiles)) {
         if (pUI.declined) {
-            pResult.status = Status::Declined;
+            pResult.status = CHMStatus::Declined;
             pResult.reason = QStringLiteral("The destination folder was not emptied, so nothing was built.");
         } else {
             Stop();
@@ -119,7 +119,7 @@ bool Build::PrepareOutput()
     const QString html = SafeFiles::SafeChildPath(pOutput, QStringLiteral("html"));
     if (!html.isEmpty())
         Globals::GetAssuredFolder(html);
-    if (!IsFolder(html)) {
+    if (!IsCHMFolder(html)) {
         StopWithAlert(QStringLiteral("There was a problem creating an HTML folder"));
         return false;
     }
@@ -127,14 +127,14 @@ bool Build::PrepareOutput()
     return true;
 }
 
-void Build::Finish()
+void CHMBuild::Finish()
 {
     pResult.errorLog = pRun.HTMLErrorLogStr;
     pResult.tidyMessages = pRun.TidyErrors;
     pResult.omitted = TargetOmitted(pRun, pOmitted);
 }
 
-ExportToCHMResult Build::Run()
+ExportToCHMResult CHMBuild::Run()
 {
     if (!Check() || Cancelled())
         return pResult;
@@ -193,7 +193,7 @@ ExportToCHMResult Build::Run()
             Fail(QStringLiteral("There was a problem saving the help index file."), true);
     }
 
-    pResult.status = Status::Built;
+    pResult.status = CHMStatus::Built;
     Finish();
 
     const QStringList errorReport = ExportToHTML::ErrorReportLines(pRun.HTMLErrorLogStr);
@@ -231,7 +231,7 @@ ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTab
         loaded = MSLocaleTable::Load(Globals::ResourcesFolder());
         locales = &loaded;
     }
-    Build build(params, *locales);
+    CHMBuild build(params, *locales);
     const ExportToCHMResult result = build.Run();
     build.KeepBuildRecord();
     return result;

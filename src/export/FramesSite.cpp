@@ -31,7 +31,7 @@ const QString kHTMLFolderMessage
     = QStringLiteral("There was a problem creating the \"html\" folder for your frame site.");
 const QString kNavTableTag = QStringLiteral("<table width=\"98%\">");
 
-QString Number(qint32 value) { return Utilities::FormatAsInteger(value); }
+QString FrameNumber(qint32 value) { return Utilities::FormatAsInteger(value); }
 
 // The book's icon as the frameset names it: a file, not a folder.
 QString IconFile(const BookSettings& book)
@@ -69,13 +69,13 @@ QString PlaceNavPadding(QString head, const BookSettings& book)
     const int after = table + kNavTableTag.size();
     if (book.ContentFrameTopPadding > 0) {
         const QString contentRow = QStringLiteral("<tr><td height=")
-            + Globals::Enquote(Number(book.ContentFrameTopPadding)) + QStringLiteral(">&nbsp;</td></tr>");
+            + Globals::Enquote(FrameNumber(book.ContentFrameTopPadding)) + QStringLiteral(">&nbsp;</td></tr>");
         if (head.mid(after, contentRow.size()) == contentRow)
             head.remove(after, contentRow.size());
     }
     if (book.NavFrameTopPadding > 0) {
         head.insert(after,
-            QStringLiteral("<tr><td height=") + Globals::Enquote(Number(book.NavFrameTopPadding))
+            QStringLiteral("<tr><td height=") + Globals::Enquote(FrameNumber(book.NavFrameTopPadding))
                 + QStringLiteral(">&nbsp;</td></tr>"));
     }
     return head;
@@ -93,7 +93,7 @@ bool Write(const ContentsRun& in, const QString& path, const QByteArray& bytes)
 
 QString FramesetText(const BookSettings& book, const QString& suffix)
 {
-    const QString width = Number(book.FrameFixedWidthPixels);
+    const QString width = FrameNumber(book.FrameFixedWidthPixels);
     const QString cols = book.FrameFixedWidthPane == 0 ? width + QStringLiteral(",*") : QStringLiteral("*,") + width;
     const QString title = book.Title();
     const QString icon = IconFile(book);

@@ -23,7 +23,7 @@ namespace PageHead {
 
 namespace {
 
-constexpr QChar kEOL = u'\n';
+constexpr QChar kHeadEOL = u'\n';
 // The document type and content-type lines carry their own CR, whatever the line end is.
 constexpr QChar kCR = u'\r';
 
@@ -33,7 +33,7 @@ QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
 QString MetaTag(const QString& name, const QString& value)
 {
     return QStringLiteral("<meta name=\"") + name + QStringLiteral("\" content=") + Globals::Enquote(Encoded(value))
-        + u'>' + kEOL;
+        + u'>' + kHeadEOL;
 }
 
 // The body text rule of a preview's style element.
@@ -51,15 +51,15 @@ QString BaseFontRule(const HTMLUtils::RunState& run, const BookSettings* book)
         size = Preferences::IntegerValue(PreferenceKeys::kHTMLBaseSize, 0);
     }
     const QString selector = run.isContents ? QString() : QStringLiteral("body, p, td");
-    return StyleText::ForStyleElement(selector + QStringLiteral(" {") + kEOL + QStringLiteral("  font-family: ") + font
-        + u';' + kEOL + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(size) + QStringLiteral("pt;")
-        + kEOL + u'}');
+    return StyleText::ForStyleElement(selector + QStringLiteral(" {") + kHeadEOL + QStringLiteral("  font-family: ")
+        + font + u';' + kHeadEOL + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(size)
+        + QStringLiteral("pt;") + kHeadEOL + u'}');
 }
 
 QString StyleSheetLine(const HTMLUtils::RunState& run, const BookSettings* book, bool isIndex)
 {
     if (run.isContents)
-        return QStringLiteral("<link href=\"tocstyles.css\"  rel=\"stylesheet\" type=\"text/css\">") + kEOL;
+        return QStringLiteral("<link href=\"tocstyles.css\"  rel=\"stylesheet\" type=\"text/css\">") + kHeadEOL;
     // Pages of a site without frames lie in the "html" folder below the style sheet.
     const bool frames = book != nullptr && book->UseFrames;
     const bool below = !run.CHMSave && !run.PreviewMode && !isIndex && !frames;
@@ -83,7 +83,7 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
     const bool ignoreKeywords = book == nullptr || book->IgnoreKeyWords;
     if (meta != nullptr) {
         if (run.CHMSave && meta->Indexing < MetaDataInfo::IndexingNone)
-            head += MetaDataInfoToCHMString(*meta) + kEOL;
+            head += MetaDataInfoToCHMString(*meta) + kHeadEOL;
         if (!run.CHMSave && isIndex && !meta->AppleTitle.isEmpty()) {
             head += MetaTag(QStringLiteral("AppleTitle"), meta->AppleTitle);
             if (!meta->AppleIcon.isEmpty())
@@ -96,30 +96,30 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
         if (!run.CHMSave && meta->Indexing > MetaDataInfo::IndexingNA && !ignoreKeywords) {
             const bool none = meta->Indexing == MetaDataInfo::IndexingNone;
             head += QStringLiteral("<meta name=\"ROBOTS\" content=\"")
-                + (none ? QStringLiteral("NOINDEX") : QStringLiteral("KEYWORDS")) + QStringLiteral("\">") + kEOL;
+                + (none ? QStringLiteral("NOINDEX") : QStringLiteral("KEYWORDS")) + QStringLiteral("\">") + kHeadEOL;
         }
         if (!meta->Description.isEmpty())
             head += MetaTag(QStringLiteral("description"), meta->Description);
     }
 
-    head += QStringLiteral("<title>") + Encoded(title) + QStringLiteral("</title>") + kEOL;
+    head += QStringLiteral("<title>") + Encoded(title) + QStringLiteral("</title>") + kHeadEOL;
 
     if (!run.PreviewMode) {
-        head += StyleSheetLine(run, book, isIndex) + kEOL;
+        head += StyleSheetLine(run, book, isIndex) + kHeadEOL;
     } else {
-        head += QStringLiteral("<style type=\"text/css\">") + kEOL + BaseFontRule(run, book) + kEOL + kStylesPlaceholder
-            + kEOL + QStringLiteral("</style>") + kEOL;
+        head += QStringLiteral("<style type=\"text/css\">") + kHeadEOL + BaseFontRule(run, book) + kHeadEOL
+            + kStylesPlaceholder + kHeadEOL + QStringLiteral("</style>") + kHeadEOL;
     }
 
     // "Constrain width" holds the content to the book's table width in pixels.
     const bool constrained = book != nullptr && book->UseTableToContrainWidth && book->TableWidthPixels > 0;
     const QString width = constrained ? Utilities::FormatAsInteger(book->TableWidthPixels) : QStringLiteral("98%");
-    head += QStringLiteral("</head>") + kEOL + QStringLiteral("<body>") + kEOL + QStringLiteral("<table width=\"")
-        + width + QStringLiteral("\">");
+    head += QStringLiteral("</head>") + kHeadEOL + QStringLiteral("<body>") + kHeadEOL
+        + QStringLiteral("<table width=\"") + width + QStringLiteral("\">");
     if (!run.PreviewMode && book != nullptr && book->UseFrames && book->ContentFrameTopPadding > 0)
         head += QStringLiteral("<tr><td height=\"") + Utilities::FormatAsInteger(book->ContentFrameTopPadding)
             + QStringLiteral("\">&nbsp;</td></tr>");
-    head += QStringLiteral("<tr><td>") + kEOL;
+    head += QStringLiteral("<tr><td>") + kHeadEOL;
     if (book != nullptr && !IsCHMTarget(book->Target()) && book->AppleNavLinks)
         head += QStringLiteral("<br>");
     return head;
@@ -134,15 +134,16 @@ QString MetaDataInfoToCHMString(const MetaDataInfo& meta)
 
     QString text = QStringLiteral("<Object type=\"application/x-oleobject\" "
                                   "classid=\"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e\">")
-        + kEOL;
+        + kHeadEOL;
     const QStringList fields = keywords.split(u' ');
     for (const QString& field : fields) {
         const QString keyword = field.trimmed();
         if (!keyword.isEmpty())
-            text += QStringLiteral("<param name=\"Keyword\" value=") + Globals::Enquote(Encoded(keyword)) + u'>' + kEOL;
+            text += QStringLiteral("<param name=\"Keyword\" value=") + Globals::Enquote(Encoded(keyword)) + u'>'
+                + kHeadEOL;
         BusyScope::Yield();
     }
-    text += QStringLiteral("</OBJECT>") + kEOL;
+    text += QStringLiteral("</OBJECT>") + kHeadEOL;
     return text;
 }
 
@@ -177,14 +178,14 @@ QString HTMLDocHead(HTMLUtils::RunState& run, const ModelContext* context, const
 
     // Closed after the body by the page assembly, for a whole page.
     if (book.AppleNavLinks)
-        head += QStringLiteral("<table><tr><td>") + kEOL;
+        head += QStringLiteral("<table><tr><td>") + kHeadEOL;
     return head;
 }
 
 QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const BookSettings& book)
 {
-    QString text = QStringLiteral(".zov-caption {") + BookStyleSheet::BuildCaptionStyle(book) + u'}' + kEOL;
-    text += BookStyleSheet::LinkStyleStr(book) + kEOL;
+    QString text = QStringLiteral(".zov-caption {") + BookStyleSheet::BuildCaptionStyle(book) + u'}' + kHeadEOL;
+    text += BookStyleSheet::LinkStyleStr(book) + kHeadEOL;
     if (!run.StylesDict)
         return StyleText::ForStyleElement(text);
     const int count = run.StylesDict->Count();
@@ -195,7 +196,7 @@ QString GetPreviewOrSingleSaveHTMLStyles(const HTMLUtils::RunState& run, const B
             text += u'.';
         if (Text::StartsWith(declarations, name))
             declarations = Text::ReplaceFirst(declarations, name, QString());
-        text += name + declarations + kEOL;
+        text += name + declarations + kHeadEOL;
         BusyScope::Yield();
     }
     return StyleText::ForStyleElement(text);
@@ -213,15 +214,15 @@ QString CaptionStyle(const BookSettings* book)
 {
     if (book == nullptr)
         return {};
-    QString text = QStringLiteral("caption {") + kEOL + QStringLiteral("  font-family: ") + book->CaptionFont() + u';'
-        + kEOL + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(book->CaptionSize) + u';';
+    QString text = QStringLiteral("caption {") + kHeadEOL + QStringLiteral("  font-family: ") + book->CaptionFont()
+        + u';' + kHeadEOL + QStringLiteral("  font-size: ") + Utilities::FormatAsInteger(book->CaptionSize) + u';';
     if (book->CaptionBold)
-        text += QStringLiteral("  font-weight: bold;") + kEOL;
+        text += QStringLiteral("  font-weight: bold;") + kHeadEOL;
     if (book->CaptionItalic)
-        text += QStringLiteral("  font-style: italic;") + kEOL;
+        text += QStringLiteral("  font-style: italic;") + kHeadEOL;
     if (book->CaptionUnderline)
-        text += QStringLiteral("  text-decoration: underline;") + kEOL;
-    text += u'}' + QString(kEOL) + kEOL;
+        text += QStringLiteral("  text-decoration: underline;") + kHeadEOL;
+    text += u'}' + QString(kHeadEOL) + kHeadEOL;
     return StyleText::ForStyleElement(text);
 }
 

@@ -14,7 +14,7 @@ namespace PageNavigation {
 
 namespace {
 
-constexpr QChar kEOL = u'\n';
+constexpr QChar kNavEOL = u'\n';
 
 const QString kPreviousLinkHead = QStringLiteral("<p class=\"navlinks\"><a href=\"");
 const QString kWideHrefEnd = QStringLiteral("\"> ");
@@ -29,7 +29,7 @@ const QString kPrintLinkHead = QStringLiteral("<span class=\"navlinks\"><a href=
 const QString kNavBoxLinkStyle = QStringLiteral("\" style=\"text-decoration:none; font-size: 8pt; color: #666;\">"
                                                 "<span class=\"navlink\">");
 
-QString Encoded(const QString& text) { return Globals::EncodeForHTML(text); }
+QString NavEncoded(const QString& text) { return Globals::EncodeForHTML(text); }
 
 QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
 {
@@ -39,20 +39,20 @@ QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
 // The text of a link to a sibling: chapters and pages have texts of their own.
 QString SiblingText(const FolderRef& node, const QString& chapterText, const QString& pageText)
 {
-    return Encoded(node.directory ? chapterText : pageText);
+    return NavEncoded(node.directory ? chapterText : pageText);
 }
 
 // The up link's text for a chapter of that (unencoded) name.
 QString UpText(const BookSettings& book, const QString& chapterName)
 {
     if (!book.ShowChapterNameInUpLinks)
-        return Encoded(book.UpOneLevelLinkText);
+        return NavEncoded(book.UpOneLevelLinkText);
     if (book.UseUpToChapterPrefix && !book.UpChapterPrefixText.isEmpty())
-        return Encoded(book.UpChapterPrefixText) + QStringLiteral(" \"") + Encoded(chapterName) + u'"';
-    return Encoded(chapterName);
+        return NavEncoded(book.UpChapterPrefixText) + QStringLiteral(" \"") + NavEncoded(chapterName) + u'"';
+    return NavEncoded(chapterName);
 }
 
-QString PrintLink(const BookSettings& book) { return kPrintLinkHead + Encoded(book.PrintPageLinkText) + kSpanTail; }
+QString PrintLink(const BookSettings& book) { return kPrintLinkHead + NavEncoded(book.PrintPageLinkText) + kSpanTail; }
 
 // Opens the paragraph for the first link of the block, separates the later ones.
 void AppendSpanLink(QString& block, const QString& href, const QString& text, const QString& hrefEnd)
@@ -151,7 +151,7 @@ QString ContentsLinkStr(HTMLUtils::RunState& run, BookSettings& book, const Fold
     QString link = QStringLiteral("<p><a href=\"") + target + u'"';
     if (book.UseFrames)
         link += QStringLiteral(" target=\"_top\"");
-    link += u'>' + Encoded(text) + kAnchorEnd;
+    link += u'>' + NavEncoded(text) + kAnchorEnd;
     return link;
 }
 
@@ -224,12 +224,12 @@ QString AddAppleNavBox(const HTMLUtils::RunState& run, const ModelContext* conte
         = book.AppleNavContentsLinkText.isEmpty() ? QStringLiteral("Contents") : book.AppleNavContentsLinkText;
     QString box = QStringLiteral("<div id=\"navbox\">");
     if (!page.isIndex)
-        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle + Encoded(homeText)
+        box += QStringLiteral("<div id=\"navleftbox\"><a href=\"") + home + kNavBoxLinkStyle + NavEncoded(homeText)
             + QStringLiteral("</span></a></div>");
     if (!book.ContentsOnHomePage)
         box += QStringLiteral("<div id=\"navrightbox\"><a href=\"") + contents + kNavBoxLinkStyle
-            + Encoded(contentsText) + QStringLiteral("</span></a></div>");
-    box += QStringLiteral("</div>") + kEOL;
+            + NavEncoded(contentsText) + QStringLiteral("</span></a></div>");
+    box += QStringLiteral("</div>") + kNavEOL;
 
     // After "<body>" and the line end the head writes behind it.
     const qsizetype at = qMin(html.size(), qsizetype(body - 1 + 6 + 1));
@@ -243,7 +243,7 @@ QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context,
     if (chapter == nullptr || chapter->isIndex)
         return {};
 
-    QString text = QStringLiteral("<div class=\"pagelinks\">") + kEOL;
+    QString text = QStringLiteral("<div class=\"pagelinks\">") + kNavEOL;
     for (const FolderRefPtr& child : chapter->ItemsInOrder()) {
         if (!child) {
             run.HTMLErrorLogStr.append(QStringLiteral("Unknown page name"));
@@ -252,10 +252,10 @@ QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context,
         // A page the build leaves out is not listed: no link may lead to a file not written.
         if (HTMLUtils::LeftOutOfBuild(run, child->id))
             continue;
-        text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd + Encoded(child->DisplayName(context))
-            + kAnchorEnd + kEOL;
+        text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd
+            + NavEncoded(child->DisplayName(context)) + kAnchorEnd + kNavEOL;
     }
-    text += QStringLiteral("</div>") + kEOL;
+    text += QStringLiteral("</div>") + kNavEOL;
     return text;
 }
 

@@ -19,7 +19,7 @@ namespace PageRendering {
 
 namespace {
 
-constexpr QChar kEOL = u'\n';
+constexpr QChar kRenderEOL = u'\n';
 const QString kStyleClose = QStringLiteral("</style>");
 const QString kHeadClose = QStringLiteral("</head>");
 
@@ -233,12 +233,12 @@ QString GetPreviewOrSingleSaveHTML(
         } else {
             const QStringList sections = inlineText.split(kContentsSectionSeparator);
             html = Text::ReplaceFirst(html, kContentsPlaceholder, sections.value(0));
-            const QString rules = kEOL + sections.value(2);
+            const QString rules = kRenderEOL + sections.value(2);
             if (InsertBeforeLineEndOf(html, rules, kStyleClose)) {
                 stylesInserted = true;
                 insertedStyles += rules.size();
             }
-            InsertBeforeLineEndOf(html, kEOL + sections.value(1), kHeadClose);
+            InsertBeforeLineEndOf(html, kRenderEOL + sections.value(1), kHeadClose);
         }
     }
 
@@ -263,8 +263,8 @@ QString GetPreviewOrSingleSaveHTML(
     }
 
     if (!run.HTMLErrorLogStr.isEmpty() && model != nullptr)
-        model->Alert(
-            QStringLiteral("There was an error converting this page to HTML:") + kEOL + run.HTMLErrorLogStr.join(kEOL),
+        model->Alert(QStringLiteral("There was an error converting this page to HTML:") + kRenderEOL
+                + run.HTMLErrorLogStr.join(kRenderEOL),
             true);
 
     html = Text::ReplaceFirst(html, QStringLiteral("<!--extra navigation links placeholder-->"), QString());

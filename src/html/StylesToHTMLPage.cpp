@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr QChar kEOL = u'\n';
+constexpr QChar kPageEOL = u'\n';
 
 } // namespace
 
@@ -32,15 +32,16 @@ QString StylesToHTML::HTML(bool fullPage)
     QString text = HTMLDocHead() + CleanHTMLStyle();
 
     if (fullPage && book->AppleNavLinks)
-        text = AddAppleNavBox(text) + QStringLiteral("</td></tr></table>") + kEOL;
+        text = AddAppleNavBox(text) + QStringLiteral("</td></tr></table>") + kPageEOL;
 
     if (fullPage && page.directory && !page.isIndex && book->ChapterSubIndex()) {
         // Without a project window the chapter lists the children it holds, under their stored names.
         static const ModelContext noWindow;
-        text += kEOL + PageNavigation::SavePageLinksHTML(Run(), pCtx.model != nullptr ? *pCtx.model : noWindow, &page);
+        text += kPageEOL
+            + PageNavigation::SavePageLinksHTML(Run(), pCtx.model != nullptr ? *pCtx.model : noWindow, &page);
     }
 
-    text += QStringLiteral("</body>") + kEOL + QStringLiteral("</html>");
+    text += QStringLiteral("</body>") + kPageEOL + QStringLiteral("</html>");
 
     if (Text::Contains(text, PageMarkup::kImageLinkOpen))
         text = fullPage ? ConvertImageLinks(text) : RemoveImageLinks(text);

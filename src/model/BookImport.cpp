@@ -47,7 +47,7 @@ std::unique_ptr<pugi::xml_document> ReadOtherPage(const QString& file)
     return doc;
 }
 
-QString PageFileName(qint32 id) { return Utilities::FormatAsInteger(id) + QStringLiteral(".xml"); }
+QString ImportedPageFileName(qint32 id) { return Utilities::FormatAsInteger(id) + QStringLiteral(".xml"); }
 
 // A stored page id as a node id: its leading number when that lies in 1 to the largest id.
 std::optional<qint32> PageIdOf(const QString& text)
@@ -273,8 +273,8 @@ Copies CopyImportedFiles(
         if (oldId <= 0)
             continue;
         // Only a regular file inside the other book's folder; a link could lead anywhere.
-        const QString from = SafeFiles::SafeChildPath(other.sourceFolder, PageFileName(oldId));
-        const QString name = PageFileName(node->id);
+        const QString from = SafeFiles::SafeChildPath(other.sourceFolder, ImportedPageFileName(oldId));
+        const QString name = ImportedPageFileName(node->id);
         const QString to = SafeFiles::SafeChildPath(context.SourceFolder, name);
         Copied copiedPage = Copied::Missing;
         if (!from.isEmpty()) {
@@ -286,7 +286,7 @@ Copies CopyImportedFiles(
             continue;
         map.insert(oldId, node->id);
         if (copiedPage == Copied::Failed)
-            failed.append(PageFileName(oldId));
+            failed.append(ImportedPageFileName(oldId));
         else
             copies.pages.append(to);
         copies.images += ImportCopyImages(from, other.imageFolder, context, failed);
@@ -413,7 +413,7 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
     const FolderRefPtr chosen = ChooseNode(*other, true, context);
     if (!chosen)
         return;
-    const QString source = SafeFiles::SafeChildPath(other->sourceFolder, PageFileName(chosen->id));
+    const QString source = SafeFiles::SafeChildPath(other->sourceFolder, ImportedPageFileName(chosen->id));
     const auto doc = ReadOtherPage(source);
     const pugi::xml_node root = doc ? doc->first_child() : pugi::xml_node();
     if (!root || Utilities::Val(QString::fromUtf8(root.attribute("ZOVFileVersion").value())) == 0) {
@@ -447,9 +447,9 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
     const QStringList images = ImportCopyImages(source, other->imageFolder, context, failed);
     if (!images.isEmpty() && !SafeFiles::SyncFileSystem(context.CurrentBook->ImageFolder))
         failed += images;
-    const QString destination = SafeFiles::SafeChildPath(context.SourceFolder, PageFileName(copy->id));
+    const QString destination = SafeFiles::SafeChildPath(context.SourceFolder, ImportedPageFileName(copy->id));
     if (!CopyFileData(source, destination))
-        failed.append(PageFileName(chosen->id));
+        failed.append(ImportedPageFileName(chosen->id));
     other->settings->DB()->Close();
     TellFailedCopies(context, failed);
 

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int kEntriesRead = 16;
 // Comments count as children: the entries are read by position.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kColorsParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
 bool Parse(const QByteArray& bytes, pugi::xml_document& document)
 {
-    return bool(document.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto));
+    return bool(
+        document.load_buffer(bytes.constData(), std::size_t(bytes.size()), kColorsParseOptions, pugi::encoding_auto));
 }
 
 QString FilePath(const QString& folder) { return QDir(folder).filePath(kFileName); }

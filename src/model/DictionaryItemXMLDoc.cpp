@@ -60,14 +60,14 @@ qint32 AttributeInt(const pugi::xml_node& node, const char* name)
     return Utilities::IntegerVal(AttributeText(node, name));
 }
 
-void SetAttribute(pugi::xml_node& node, const char* name, const QString& value)
+void SetItemAttribute(pugi::xml_node& node, const char* name, const QString& value)
 {
     node.append_attribute(name).set_value(value.toUtf8().constData());
 }
 
 void SetBool(pugi::xml_node& node, const char* name, bool value)
 {
-    SetAttribute(node, name, Utilities::FormatAsInteger(Utilities::BoolToNum(value)));
+    SetItemAttribute(node, name, Utilities::FormatAsInteger(Utilities::BoolToNum(value)));
 }
 
 void AppendTextElement(pugi::xml_node& parent, const char* name, const QString& text)
@@ -97,9 +97,9 @@ void WriteStyleAttributes(pugi::xml_node& node, const StyleDef& style)
     SetBool(node, "underline", style.Underline);
     SetBool(node, "UseBaseSize", style.UseBaseSize);
     SetBool(node, "usebasefont", style.UseBaseFont);
-    SetAttribute(node, "font", EncodeItemText(style.FontName));
-    SetAttribute(node, "size", Utilities::FormatAsInteger(style.Size));
-    SetAttribute(node, "TextColor", Utilities::ColorToString(style.FontColor));
+    SetItemAttribute(node, "font", EncodeItemText(style.FontName));
+    SetItemAttribute(node, "size", Utilities::FormatAsInteger(style.Size));
+    SetItemAttribute(node, "TextColor", Utilities::ColorToString(style.FontColor));
 }
 
 bool NameIs(const pugi::xml_node& node, const QString& name)
@@ -382,7 +382,7 @@ bool DictionaryItemXMLDoc::BuildDocument(
     if (!root)
         return false;
     if (markKind && !RootKind.isEmpty())
-        SetAttribute(root, "kind", RootKind);
+        SetItemAttribute(root, "kind", RootKind);
 
     for (const ItemPtr& value : values) {
         if (!value)
@@ -392,8 +392,8 @@ bool DictionaryItemXMLDoc::BuildDocument(
             if (entry == nullptr)
                 continue;
             pugi::xml_node element = root.append_child("glossaryentry");
-            SetAttribute(element, "abbrev", EncodeItemText(entry->abbrev()));
-            SetAttribute(element, "fullText", EncodeItemText(entry->FullText()));
+            SetItemAttribute(element, "abbrev", EncodeItemText(entry->abbrev()));
+            SetItemAttribute(element, "fullText", EncodeItemText(entry->FullText()));
             if (entry->Style) {
                 pugi::xml_node styleNode = element.append_child("style");
                 WriteStyleAttributes(styleNode, *entry->Style);
@@ -405,7 +405,7 @@ bool DictionaryItemXMLDoc::BuildDocument(
                 continue;
             pugi::xml_node element = root.append_child("item");
             WriteStyleAttributes(element, *style);
-            SetAttribute(element, "stylename", EncodeItemText(style->StyleName));
+            SetItemAttribute(element, "stylename", EncodeItemText(style->StyleName));
         } else if (Text::Equals(pKind, kCSSDefinitions)) {
             const auto* css = dynamic_cast<const UserDefCSS*>(value.get());
             if (css == nullptr)
@@ -421,9 +421,9 @@ bool DictionaryItemXMLDoc::BuildDocument(
             if (size == nullptr)
                 continue;
             pugi::xml_node element = root.append_child("item");
-            SetAttribute(element, "Name", size->name);
-            SetAttribute(element, "WinWidth", QString::number(size->WinWidth));
-            SetAttribute(element, "WinHeight", QString::number(size->WinHeight));
+            SetItemAttribute(element, "Name", size->name);
+            SetItemAttribute(element, "WinWidth", QString::number(size->WinWidth));
+            SetItemAttribute(element, "WinHeight", QString::number(size->WinHeight));
         }
     }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString ImageUtf8(const char* text) { return QString::fromUtf8(text); }
 QByteArray ToUtf8(const QString& text) { return text.toUtf8(); }
 
 QString StripMarkers(const QString& tagText)
@@ -97,7 +97,7 @@ QString Expand(const ImageHTMLContext& context, const QString& text)
     return context.expandPlaceholders ? context.expandPlaceholders(text) : text;
 }
 
-void SetAttribute(pugi::xml_node node, const char* name, const QString& value)
+void SetImageAttribute(pugi::xml_node node, const char* name, const QString& value)
 {
     node.append_attribute(name).set_value(ToUtf8(value).constData());
 }
@@ -155,7 +155,7 @@ qint32 ImageRef::TagId(const QString& tagText) { return Utilities::IntegerVal(Ta
 
 ImageRef::ImageRef(const pugi::xml_node& node)
 {
-    auto attribute = [&](const char* name) { return Utf8(node.attribute(name).value()); };
+    auto attribute = [&](const char* name) { return ImageUtf8(node.attribute(name).value()); };
     id = Utilities::IntegerVal(attribute("id"));
     ImageName = HtmlEntities::DecodingFromHTML(attribute("src"));
     // Written through AssureXMLText so that the page file stays XML; plain names read as they are.
@@ -172,8 +172,8 @@ ImageRef::ImageRef(const pugi::xml_node& node)
         const pugi::xml_node content = child.first_child();
         if (!content)
             continue;
-        const QString name = Utf8(child.name());
-        const QString value = HtmlEntities::DecodingFromHTML(Utf8(content.value()));
+        const QString name = ImageUtf8(child.name());
+        const QString value = HtmlEntities::DecodingFromHTML(ImageUtf8(content.value()));
         if (Text::Equals(name, QStringLiteral("alt")))
             Alt = value;
         else if (Text::Equals(name, QStringLiteral("title")))
@@ -187,18 +187,18 @@ void ImageRef::SaveXML(pugi::xml_node node) const
 {
     // The page-file serialiser writes attribute values as they are, so every value that can
     // hold a markup character is encoded here.
-    SetAttribute(node, "id", Utilities::FormatAsInteger(id));
-    SetAttribute(node, "src", Globals::EncodeForHTML(ImageName));
-    SetAttribute(node, "inlinealign", Globals::AssureXMLText(InlineAlign));
+    SetImageAttribute(node, "id", Utilities::FormatAsInteger(id));
+    SetImageAttribute(node, "src", Globals::EncodeForHTML(ImageName));
+    SetImageAttribute(node, "inlinealign", Globals::AssureXMLText(InlineAlign));
     if (Width > 0)
-        SetAttribute(node, "width", Utilities::FormatAsInteger(Width));
+        SetImageAttribute(node, "width", Utilities::FormatAsInteger(Width));
     if (Height > 0)
-        SetAttribute(node, "height", Utilities::FormatAsInteger(Height));
-    SetAttribute(node, "altistitle", Utilities::BoolToString(AltIsTitle));
-    SetAttribute(node, "cssstyle", Globals::AssureXMLText(CSSStyle));
-    SetAttribute(node, "inline", Utilities::BoolToString(Inline));
-    SetAttribute(node, "qt", Utilities::BoolToString(isQTMovie));
-    SetAttribute(node, "inlocalfldr", Utilities::BoolToString(inLanguageImageFolder));
+        SetImageAttribute(node, "height", Utilities::FormatAsInteger(Height));
+    SetImageAttribute(node, "altistitle", Utilities::BoolToString(AltIsTitle));
+    SetImageAttribute(node, "cssstyle", Globals::AssureXMLText(CSSStyle));
+    SetImageAttribute(node, "inline", Utilities::BoolToString(Inline));
+    SetImageAttribute(node, "qt", Utilities::BoolToString(isQTMovie));
+    SetImageAttribute(node, "inlocalfldr", Utilities::BoolToString(inLanguageImageFolder));
 
     const std::pair<const char*, const QString*> texts[]
         = { { "alt", &Alt }, { "title", &Title }, { "caption", &Caption } };

@@ -7,7 +7,7 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString MetaUtf8(const char* text) { return QString::fromUtf8(text); }
 
 void AppendCDATAChild(pugi::xml_node parent, const char* name, const QString& value)
 {
@@ -19,16 +19,16 @@ void AppendCDATAChild(pugi::xml_node parent, const char* name, const QString& va
 
 MetaDataInfo::MetaDataInfo(const pugi::xml_node& node)
 {
-    Indexing = Utilities::IntegerVal(Utf8(node.attribute("indexing").value()));
+    Indexing = Utilities::IntegerVal(MetaUtf8(node.attribute("indexing").value()));
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node content = child.first_child();
         if (!content)
             continue;
-        const QString name = Utf8(child.name());
+        const QString name = MetaUtf8(child.name());
         if (Text::Equals(name, QStringLiteral("Keywords")))
-            Keywords = HtmlEntities::DecodingFromHTML(Utf8(content.value()));
+            Keywords = HtmlEntities::DecodingFromHTML(MetaUtf8(content.value()));
         else if (Text::Equals(name, QStringLiteral("Description")))
-            Description = HtmlEntities::DecodingFromHTML(Utf8(content.value()));
+            Description = HtmlEntities::DecodingFromHTML(MetaUtf8(content.value()));
     }
 }
 

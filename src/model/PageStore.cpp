@@ -22,7 +22,7 @@ namespace PageStore {
 
 namespace {
 
-Database* ConnectedDB(const BookSettings* book)
+Database* ConnectedStoreDB(const BookSettings* book)
 {
     if (book == nullptr || book->DB() == nullptr || !book->DB()->IsConnected())
         return nullptr;
@@ -118,7 +118,7 @@ void AppendLines(QString& text, const QStringList& lines)
 // The link rows, then the anchor rows, as one change of the database.
 void SaveRows(PageData& page, const PageEditorHooks& hooks)
 {
-    Database* db = ConnectedDB(page.book);
+    Database* db = ConnectedStoreDB(page.book);
     if (db == nullptr || (!page.PageLinks && !page.PageAnchors))
         return;
     Database::Transaction transaction(*db);
@@ -566,7 +566,7 @@ BookFolderState FolderStateOf(const ModelContext& context)
 
 void ReadPageLinks(PageData& page, BookSettings* book)
 {
-    Database* db = ConnectedDB(book);
+    Database* db = ConnectedStoreDB(book);
     if (db == nullptr || !page.SourceRef)
         return;
     auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ?"), { PageId(page) });
@@ -583,7 +583,7 @@ void ReadPageLinks(PageData& page, BookSettings* book)
 
 void ReadPageAnchors(PageData& page, BookSettings* book)
 {
-    Database* db = ConnectedDB(book);
+    Database* db = ConnectedStoreDB(book);
     if (db == nullptr || !page.SourceRef)
         return;
     auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM AnchorsTable WHERE PageID = ?"), { PageId(page) });
@@ -600,7 +600,7 @@ void ReadPageAnchors(PageData& page, BookSettings* book)
 
 void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
 {
-    Database* db = ConnectedDB(page.book);
+    Database* db = ConnectedStoreDB(page.book);
     // Rows that were never read are left alone.
     if (db == nullptr || !page.PageLinks)
         return;
@@ -646,7 +646,7 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
 
 void SavePageAnchors(PageData& page)
 {
-    Database* db = ConnectedDB(page.book);
+    Database* db = ConnectedStoreDB(page.book);
     if (db == nullptr || !page.PageAnchors)
         return;
     AnchorDict& anchors = *page.PageAnchors;

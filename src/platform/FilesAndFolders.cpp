@@ -25,7 +25,7 @@
 
 namespace {
 
-QString BundleIdentifier() { return QString::fromUtf16(Preferences::kBundleIdentifier); }
+QString AppBundleIdentifier() { return QString::fromUtf16(Preferences::kBundleIdentifier); }
 
 bool CopyRecursively(const QString& from, const QString& to)
 {
@@ -130,7 +130,7 @@ QString GetAssuredFolder(const QString& folder)
 
 QString GetSupportFolder(UserPrompts* prompts)
 {
-    const QString folder = GetAssuredFolder(Utilities::UserAppSupportFolder() + u'/' + BundleIdentifier());
+    const QString folder = GetAssuredFolder(Utilities::UserAppSupportFolder() + u'/' + AppBundleIdentifier());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         if (prompts != nullptr) {
             prompts->myAlert(

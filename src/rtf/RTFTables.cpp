@@ -15,9 +15,9 @@ namespace {
 constexpr quint32 kLinkBlue = 0x0000FF;
 
 bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsTableDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool StartsWithAt(const QString& text, qsizetype at, QStringView prefix)
+bool TableStartsWithAt(const QString& text, qsizetype at, QStringView prefix)
 {
     return QStringView(text).mid(at).startsWith(prefix, Qt::CaseInsensitive);
 }
@@ -26,7 +26,8 @@ bool StartsWithAt(const QString& text, qsizetype at, QStringView prefix)
 // refer to it.
 bool IsTableGroupAt(const QString& text, qsizetype at)
 {
-    return text[at] == u'{' && (StartsWithAt(text, at, u"{\\fonttbl") || StartsWithAt(text, at, u"{\\colortbl"));
+    return text[at] == u'{'
+        && (TableStartsWithAt(text, at, u"{\\fonttbl") || TableStartsWithAt(text, at, u"{\\colortbl"));
 }
 
 // The index of the brace that closes the group opened at open; -1 when it is never closed.
@@ -63,7 +64,7 @@ qint64 SmallNumber(QStringView digits)
         return -1;
     qint64 value = 0;
     for (const QChar c : digits) {
-        if (!IsDigit(c))
+        if (!IsTableDigit(c))
             return -1;
         value = value * 10 + (c.unicode() - u'0');
     }
@@ -83,7 +84,7 @@ int ComponentNumber(QStringView text)
 {
     int value = 0;
     for (const QChar c : text) {
-        if (!IsDigit(c))
+        if (!IsTableDigit(c))
             break;
         value = std::min(255, value * 10 + (c.unicode() - u'0'));
     }
@@ -255,14 +256,15 @@ QString RTFBody(const QString& rtf)
             std::tie(tableStart, tableEnd) = FindGroup(rtf, QStringLiteral("{\\fonttbl"));
         if (tableStart >= 0 && tableEnd >= 0) {
             start = tableEnd + 1;
-            if (StartsWithAt(rtf, start, u"\\uc0"))
-                start += (StartsWithAt(rtf, start, u"\\uc0 ") ? 5 : 4);
+            if (TableStartsWithAt(rtf, start, u"\\uc0"))
+                start += (TableStartsWithAt(rtf, start, u"\\uc0 ") ? 5 : 4);
         } else if (rtf.startsWith(QStringLiteral("{\\rtf"), Qt::CaseInsensitive)) {
             start = 1;
             while (
                 start < rtf.size() && rtf[start] == u'\\' && start + 1 < rtf.size() && IsAsciiLetter(rtf[start + 1])) {
                 ++start;
-                while (start < rtf.size() && (IsAsciiLetter(rtf[start]) || IsDigit(rtf[start]) || rtf[start] == u'-'))
+                while (
+                    start < rtf.size() && (IsAsciiLetter(rtf[start]) || IsTableDigit(rtf[start]) || rtf[start] == u'-'))
                     ++start;
                 if (start < rtf.size() && rtf[start] == u' ')
                     ++start;
@@ -396,7 +398,7 @@ QString RewriteReferences(const QString& rtf, const QString& word,
         const bool negative = j < n && rtf[j] == u'-';
         qsizetype digitsStart = negative ? j + 1 : j;
         qsizetype digitsEnd = digitsStart;
-        while (digitsEnd < n && IsDigit(rtf[digitsEnd]))
+        while (digitsEnd < n && IsTableDigit(rtf[digitsEnd]))
             ++digitsEnd;
         const bool hasDigits = digitsEnd > digitsStart;
         const qsizetype wordEnd = hasDigits ? digitsEnd : j;

@@ -37,7 +37,7 @@ constexpr qint64 kMaxLanguageFile = qint64(256) << 20;
 // hundred sections, stays well within it.
 constexpr qint64 kMaxLanguageTree = 4'000'000;
 
-bool IsCHM(const BookSettings& book) { return IsCHMTarget(book.Target()); }
+bool IsCHMBook(const BookSettings& book) { return IsCHMTarget(book.Target()); }
 
 // The file's bytes as text, one character per byte; nothing for a file that cannot be read.
 std::optional<QString> ReadBytes(const QString& file)
@@ -213,7 +213,7 @@ struct PageTarget {
 PageTarget TargetOf(const QString& attribute, const BookSettings& book, const QString& folder, const QString& suffix)
 {
     PageTarget target;
-    const bool chm = IsCHM(book);
+    const bool chm = IsCHMBook(book);
     if (Text::Equals(attribute, QStringLiteral("toc"))) {
         target.key = QStringLiteral("toc");
         target.file
@@ -266,7 +266,7 @@ QStringList TranslateTOC(
             QStringLiteral("Can't read file ") + name + QStringLiteral(" in ") + language + QStringLiteral(" folder."));
         return messages;
     }
-    *text = IsCHM(book) ? passes.HHCNames(*text) : passes.BetweenTags(*text);
+    *text = IsCHMBook(book) ? passes.HHCNames(*text) : passes.BetweenTags(*text);
     if (!WriteBytes(file, *text))
         messages.append(QStringLiteral("Can't write changes to file ") + name + QStringLiteral(" in ") + language
             + QStringLiteral(" folder"));
@@ -277,7 +277,7 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
     const DictionaryPasses& passes)
 {
     QStringList messages;
-    const QString suffix = IsCHM(book) ? QStringLiteral(".htm") : QStringLiteral(".html");
+    const QString suffix = IsCHMBook(book) ? QStringLiteral(".htm") : QStringLiteral(".html");
     if (file.isEmpty()) {
         messages.append(QStringLiteral("Invalid page file reference in ") + language + QStringLiteral(" folder."));
         return messages;
@@ -431,7 +431,7 @@ Translations BuildMiscTranslationsDict(pugi::xml_node data, QStringList& errors,
 QStringList ApplyTranslationToTOC(const QString& file, const QString& language, const Translations* toc,
     const Translations* misc, const BookSettings& book)
 {
-    const bool chm = IsCHM(book);
+    const bool chm = IsCHMBook(book);
     return TranslateTOC(file, language, PassesOf(toc, misc, PageEncoding(book, chm), chm), book);
 }
 
@@ -495,7 +495,7 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
     const QString language = LanguageName(languageFile);
     const QString aborted = QStringLiteral("Couldn't open ") + language
         + QStringLiteral(" language file. Translating all its files was aborted.");
-    const bool chm = IsCHM(book);
+    const bool chm = IsCHMBook(book);
     if (chm)
         ApplyTranslationLanguageToCHMProjectFile(book, language, languageFolder, errors, locales);
 

@@ -38,7 +38,7 @@ void AppendSection(pugi::xml_node page, const QString& name, const QString& text
         section.append_child("original").append_child(pugi::node_pcdata).set_value(Utf8(text).c_str());
 }
 
-bool Cancelled(const TranslationFileParams& params) { return params.cancel != nullptr && params.cancel->load(); }
+bool FileCancelled(const TranslationFileParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
 } // namespace
 
@@ -203,7 +203,7 @@ QString SaveTranslationFile(const TranslationFileParams& params)
     const QString step = QStringLiteral("Creating translation file");
     QList<QPair<QString, QString>> contents;
     for (qsizetype n = 0; n < nodes.size(); ++n) {
-        if (Cancelled(params)) {
+        if (FileCancelled(params)) {
             if (progress != nullptr)
                 progress->EndProgress();
             return {};

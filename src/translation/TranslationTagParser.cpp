@@ -9,13 +9,13 @@ namespace {
 // Stand for an escaped backslash inside the scanner, and for a paragraph mark inside a
 // collected raw-HTML block.
 constexpr QChar kEscapedBackslash = QChar(8);
-constexpr QChar kParagraphMark = QChar(7);
+constexpr QChar kParserParagraphMark = QChar(7);
 
 const QString kPar = QStringLiteral("\\par");
 
-QString Number(qint64 value) { return QString::number(value); }
+QString ParserNumber(qint64 value) { return QString::number(value); }
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsParserDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The decimal number after name at the start of word, up to the word's first blank.
 qint32 NumberAfter(const QString& word, const QString& name)
@@ -23,7 +23,7 @@ qint32 NumberAfter(const QString& word, const QString& name)
     if (!Text::StartsWith(word, name))
         return 0;
     qint64 value = 0;
-    for (qsizetype i = name.size(); i < word.size() && IsDigit(word.at(i)); ++i)
+    for (qsizetype i = name.size(); i < word.size() && IsParserDigit(word.at(i)); ++i)
         value = std::min<qint64>(value * 10 + (word.at(i).unicode() - u'0'), 1 << 30);
     return qint32(value);
 }
@@ -31,10 +31,10 @@ qint32 NumberAfter(const QString& word, const QString& name)
 // "f" and digits that end the piece or are followed by a blank.
 bool IsFontWord(const QString& piece)
 {
-    if (piece.size() < 2 || piece.at(0).toLower() != u'f' || !IsDigit(piece.at(1)))
+    if (piece.size() < 2 || piece.at(0).toLower() != u'f' || !IsParserDigit(piece.at(1)))
         return false;
     qsizetype i = 1;
-    while (i < piece.size() && IsDigit(piece.at(i)))
+    while (i < piece.size() && IsParserDigit(piece.at(i)))
         ++i;
     return i == piece.size() || piece.at(i) == u' ';
 }
@@ -50,9 +50,9 @@ bool IsUnicodeWord(const QString& piece)
 {
     if (piece.size() < 2 || piece.at(0).toLower() != u'u')
         return false;
-    if (IsDigit(piece.at(1)))
+    if (IsParserDigit(piece.at(1)))
         return true;
-    return piece.at(1) == u'-' && piece.size() > 2 && IsDigit(piece.at(2));
+    return piece.at(1) == u'-' && piece.size() > 2 && IsParserDigit(piece.at(2));
 }
 
 QString EscapeBraces(QString text)
@@ -68,10 +68,10 @@ bool EndsWithOpenWord(const QString& text)
 {
     if (text.isEmpty())
         return false;
-    if (text.back() == kParagraphMark)
+    if (text.back() == kParserParagraphMark)
         return true;
     qsizetype i = text.size();
-    while (i > 0 && IsDigit(text.at(i - 1)))
+    while (i > 0 && IsParserDigit(text.at(i - 1)))
         --i;
     if (i > 0 && text.at(i - 1) == u'-')
         --i;
@@ -182,8 +182,8 @@ void TranslationTagParser::ParseRTF(const QString& body)
                 State.Size = pHalfPoints / 2;
                 word = QStringLiteral("fs");
             } else if (IsFontWord(piece)) {
-                State.Font
-                    = FontDict.Value(QStringLiteral("f") + Number(NumberAfter(piece, QStringLiteral("f")))).trimmed();
+                State.Font = FontDict.Value(QStringLiteral("f") + ParserNumber(NumberAfter(piece, QStringLiteral("f"))))
+                                 .trimmed();
                 word = QStringLiteral("f");
             } else if (Text::StartsWith(piece, QStringLiteral("cf"))) {
                 const qint32 n = NumberAfter(piece, QStringLiteral("cf"));
@@ -255,7 +255,7 @@ QString TranslationTagParser::TaggedData() const
     if (colorTableStr.isEmpty())
         return pUnchanged;
     QString body = RTFData.join(QString());
-    body.replace(kParagraphMark, kPar);
+    body.replace(kParserParagraphMark, kPar);
     return colorTableStr + body + u'}';
 }
 
@@ -267,7 +267,7 @@ void TranslationTagParser::Write(const QString& piece)
         RTFData.append(piece);
         return;
     }
-    if (piece.front() != u'\\' && piece.front() != kParagraphMark && EndsWithOpenWord(RTFData.last()))
+    if (piece.front() != u'\\' && piece.front() != kParserParagraphMark && EndsWithOpenWord(RTFData.last()))
         RTFData.append(u' ' + piece);
     else
         RTFData.append(piece);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "CheckedBook.h"
 #include "TestSupport.h"
+#include "TestText.h"
 
 #include "foundation/BusyScope.h"
 #include "model/GlossaryEntry.h"
@@ -30,8 +31,6 @@
 namespace {
 
 using PrefsAndReportsAppTest = AppFixture;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 template <typename W> QList<W*> VisibleWindows()
 {

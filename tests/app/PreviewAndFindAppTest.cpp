@@ -39,7 +39,7 @@
 
 namespace {
 
-class UrlCatcher final : public QObject {
+class PreviewUrlCatcher final : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
@@ -127,7 +127,7 @@ protected:
     }
 
     static constexpr qint32 kAbout = 100006;
-    UrlCatcher catcher;
+    PreviewUrlCatcher catcher;
 };
 
 const QString kNoPreviews

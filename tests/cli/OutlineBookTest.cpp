@@ -2,6 +2,7 @@
 // whole book with its contents and anchor tables.
 
 #include "OutlineBook.h"
+#include "TestText.h"
 
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 TEST(OutlineBook, TheOutlineGivesTheTree)
 {

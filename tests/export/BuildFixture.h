@@ -12,6 +12,7 @@
 //     About (100004)
 
 #include "TestPrompts.h"
+#include "TestText.h"
 #include "export/ExportToHTML.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
@@ -44,8 +45,7 @@
 #include <memory>
 
 namespace BuildTesting {
-
-inline QString S(const char* text) { return QString::fromUtf8(text); }
+using ::S;
 
 // A 1x1 PNG.
 inline QByteArray TinyPNG()

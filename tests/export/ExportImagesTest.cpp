@@ -21,7 +21,7 @@ namespace {
 
 using TestSupport::Tree;
 
-void Touch(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
+void TouchFile(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(WriteFile(path, bytes)); }
 
 ImageRef Image(const QString& name, bool inLanguageFolder = false)
 {
@@ -110,9 +110,9 @@ TEST(GetExportFileImages, ListsEachNameOnceAndKeepsTheFirstRecord)
 
 TEST_F(ImageCopy, CopiesListedImagesAndLogsTheMissingOnes)
 {
-    Touch(images + QStringLiteral("/here.png"), "png");
-    Touch(images + QStringLiteral("/unused.png"));
-    Touch(out + QStringLiteral("/images/here.png"), "stale");
+    TouchFile(images + QStringLiteral("/here.png"), "png");
+    TouchFile(images + QStringLiteral("/unused.png"));
+    TouchFile(out + QStringLiteral("/images/here.png"), "stale");
     const ExportImageDict list = Dict({ Image(QStringLiteral("here.png"), true), Image(QStringLiteral("gone.png")) });
 
     // Only a bundle uses the language folder.
@@ -125,8 +125,8 @@ TEST_F(ImageCopy, CopiesListedImagesAndLogsTheMissingOnes)
 
 TEST_F(ImageCopy, BundleImagesFlaggedForTheLanguageFolderGoThere)
 {
-    Touch(images + QStringLiteral("/shared.png"));
-    Touch(images + QStringLiteral("/local.png"));
+    TouchFile(images + QStringLiteral("/shared.png"));
+    TouchFile(images + QStringLiteral("/local.png"));
     book.Target(QStringLiteral("Apple Help Viewer"));
     book.isAppleBundle = true;
     const ExportImageDict list
@@ -147,8 +147,8 @@ TEST_F(ImageCopy, BundleImagesFlaggedForTheLanguageFolderGoThere)
 
 TEST_F(ImageCopy, NamesThatLeaveTheImagesFolderAreRefused)
 {
-    Touch(tmp.path() + QStringLiteral("/secret.txt"), "secret");
-    Touch(images + QStringLiteral("/sub/deep.png"));
+    TouchFile(tmp.path() + QStringLiteral("/secret.txt"), "secret");
+    TouchFile(images + QStringLiteral("/sub/deep.png"));
     ASSERT_TRUE(QFile::link(tmp.path() + QStringLiteral("/secret.txt"), images + QStringLiteral("/link.png")));
     const ExportImageDict list = Dict({ Image(QStringLiteral("../secret.txt")), Image(QStringLiteral("sub/deep.png")),
         Image(QStringLiteral("link.png")), Image(QStringLiteral("..")) });
@@ -171,8 +171,8 @@ TEST_F(ImageCopy, WithoutARootOrAnImagesFolderNothingIsCopied)
 
 TEST_F(ImageCopy, ACopyThatCannotBeMadeIsCounted)
 {
-    Touch(images + QStringLiteral("/a.png"));
-    Touch(out + QStringLiteral("/images")); // a file where the images folder should be
+    TouchFile(images + QStringLiteral("/a.png"));
+    TouchFile(out + QStringLiteral("/images")); // a file where the images folder should be
     EXPECT_EQ(ExportImages::CopyExportImageFiles(book, out, Dict({ Image(QStringLiteral("a.png")) }), log), 1);
     EXPECT_EQ(log.size(), 1);
 }
@@ -185,12 +185,12 @@ TEST(CopyExtrasFolder, CopiesTheVisibleExtrasWhenThereAreAny)
     ASSERT_TRUE(QDir().mkpath(out));
     EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
 
-    Touch(source + QStringLiteral("/extras/.DS_Store"));
+    TouchFile(source + QStringLiteral("/extras/.DS_Store"));
     EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
     EXPECT_TRUE(Tree(out).isEmpty());
 
-    Touch(source + QStringLiteral("/extras/movie.mov"), "moov");
-    Touch(source + QStringLiteral("/extras/scripts/run.scpt"));
+    TouchFile(source + QStringLiteral("/extras/movie.mov"), "moov");
+    TouchFile(source + QStringLiteral("/extras/scripts/run.scpt"));
     EXPECT_EQ(ExportImages::CopyExtrasFolder(source, out), 0);
     EXPECT_EQ(Tree(out),
         QStringList({ QStringLiteral("extras/"), QStringLiteral("extras/movie.mov"), QStringLiteral("extras/scripts/"),
@@ -204,7 +204,7 @@ TEST(CopyFileToExtrasFolder, CopiesUnderANameWithoutBlanks)
     const QString source = tmp.path() + QStringLiteral("/Source");
     ASSERT_TRUE(QDir().mkpath(source));
     const QString chosen = tmp.path() + QStringLiteral("/My Movie.mov");
-    Touch(chosen, "moov");
+    TouchFile(chosen, "moov");
 
     ModelContext context;
     EXPECT_EQ(ExportImages::CopyFileToExtrasFolder(chosen, context), ExportImages::kExtrasNoBookOrCopy);

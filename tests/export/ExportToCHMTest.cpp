@@ -1,5 +1,6 @@
 #include "export/ExportToCHM.h"
 #include "TestPrompts.h"
+#include "TestText.h"
 #include "export/CHMContents.h"
 #include "export/CHMIndex.h"
 #include "export/CHMProject.h"
@@ -37,8 +38,6 @@ namespace {
 
 using TestSupport::CrLf;
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-
 const QByteArray kContentsHeader
     = CrLf({ "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", "<HTML>", "<HEAD>",
                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "<!-- Sitemap 1.0 -->",
@@ -58,12 +57,12 @@ QByteArray PageLines(const QByteArray& name, const QByteArray& id)
         + "\">\r\n\t\t\t<param name=\"Local\" value=\"html/" + id + ".htm\">\r\n\t\t\t</OBJECT>\r\n";
 }
 
-QByteArray Contents(const QByteArray& entries)
+QByteArray CHMFileContents(const QByteArray& entries)
 {
     return kContentsHeader + "<UL>" + entries + "</ul>\r\n</BODY></HTML>";
 }
 
-const MSLocaleTable& FixtureLocales()
+const MSLocaleTable& CHMFixtureLocales()
 {
     static const MSLocaleTable table
         = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\rGerman\tGermany\t407\r"));
@@ -192,7 +191,7 @@ public:
         };
     }
 
-    ExportToCHMResult Build() { return ExportToCHM::ExportToCHM(params, &FixtureLocales()); }
+    ExportToCHMResult Build() { return ExportToCHM::ExportToCHM(params, &CHMFixtureLocales()); }
 
     QString Out(const QString& relative) const { return QDir(dest).filePath(relative); }
     QByteArray Read(const QString& relative) const { return TestSupport::ReadFile(Out(relative)); }
@@ -229,7 +228,7 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
     EXPECT_EQ(result.outputRoot, dest);
 
     EXPECT_EQ(Read(QStringLiteral("contents.hhc")),
-        Contents(
+        CHMFileContents(
             ChapterLines("Intro", "100000") + PageLines("Start", "100001") + "\t</UL>" + PageLines("About", "100002")));
 
     EXPECT_EQ(Read(QStringLiteral("Guide HHP File.hhp")),
@@ -323,7 +322,7 @@ TEST_F(CHMBook, NestedChaptersCloseTheirListsOnOneLine)
     FakeConverter({});
     ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
     EXPECT_EQ(Read(QStringLiteral("contents.hhc")),
-        Contents(ChapterLines("Intro", "100000") + PageLines("Start", "100001") + ChapterLines("More", "100003")
+        CHMFileContents(ChapterLines("Intro", "100000") + PageLines("Start", "100001") + ChapterLines("More", "100003")
             + PageLines("End", "100004") + "\t</UL>\t</UL>" + PageLines("About", "100002")));
     // A chapter before its children, in walk order.
     EXPECT_EQ(ProjectFiles(Read(QStringLiteral("Guide HHP File.hhp"))),
@@ -340,7 +339,7 @@ TEST_F(CHMBook, ATreeWithoutChildrenGivesAnEmptyList)
     Reload();
     ASSERT_EQ(root->Count(), 0);
     ASSERT_EQ(Build().status, ExportToCHMResult::Status::Built);
-    EXPECT_EQ(Read(QStringLiteral("contents.hhc")), Contents(""));
+    EXPECT_EQ(Read(QStringLiteral("contents.hhc")), CHMFileContents(""));
     EXPECT_EQ(ProjectFiles(Read(QStringLiteral("Guide HHP File.hhp"))), QByteArray("html/index.htm\r\n"));
     EXPECT_TRUE(Exists(QStringLiteral("html/index.htm")));
 }
@@ -402,7 +401,7 @@ TEST_F(CHMBook, EntriesOnlyNameWrittenPages)
         = "\r\n\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t<param name=\"Name\" value=\"Drafts\">\r\n"
           "\t\t</OBJECT>\r\n\t<UL>\r\n";
     EXPECT_EQ(Read(QStringLiteral("contents.hhc")),
-        Contents(ChapterLines("Intro", "100000") + PageLines("Start", "100001") + "\t</UL>"
+        CHMFileContents(ChapterLines("Intro", "100000") + PageLines("Start", "100001") + "\t</UL>"
             + PageLines("About", "100002") + drafts + PageLines("Kept", "100004") + "\t</UL>"));
     EXPECT_EQ(ProjectFiles(Read(QStringLiteral("Guide HHP File.hhp"))),
         CrLf({ "html/100000.htm", "html/100001.htm", "html/100002.htm", "html/100004.htm", "html/100007.htm",

@@ -11,7 +11,7 @@ namespace {
 
 // The index page as the page converter renders it: a complete document with the run's style
 // sheet in a style element of its head.
-QString ConvertedIndexPage(const BookSettings&)
+QString HomeConvertedIndexPage(const BookSettings&)
 {
     return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\r"
                           "\"http://www.w3.org/TR/html4/loose.dtd\">\r<html>\r<head>\r"
@@ -38,7 +38,7 @@ protected:
     bool Exists(const char* name) const { return QFileInfo::exists(Output(QString::fromUtf8(name))); }
     QString Read(const char* name) const { return ReadOutput(QString::fromUtf8(name)); }
 
-    HomePage::IndexPageConverter converter = ConvertedIndexPage;
+    HomePage::IndexPageConverter converter = HomeConvertedIndexPage;
 };
 
 TEST_F(HomePageTest, WritesHomePageContentsPageAndItsStyleSheet)
@@ -277,7 +277,7 @@ TEST_F(HomePageTest, IndexTextWithoutConverterOutputIsEmpty)
 {
     converter = [](const BookSettings&) { return QString(); };
     EXPECT_TRUE(HomePage::SaveHTMLGetIndexText(book.get(), converter).isEmpty());
-    EXPECT_TRUE(HomePage::SaveHTMLGetIndexText(nullptr, ConvertedIndexPage).isEmpty());
+    EXPECT_TRUE(HomePage::SaveHTMLGetIndexText(nullptr, HomeConvertedIndexPage).isEmpty());
     // An empty home page is still written.
     ASSERT_TRUE(Save());
     EXPECT_TRUE(Exists("index.html"));

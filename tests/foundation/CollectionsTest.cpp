@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "foundation/OpaqueDictionary.h"
 #include "foundation/OrderedDict.h"
 #include "foundation/clsStringArray.h"
@@ -8,8 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 QStringList Entries(const clsStringArray& list) { return list.All().mid(1); }
 

@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "foundation/Constants.h"
 #include "foundation/Globals.h"
 #include "foundation/StringUtils.h"
@@ -14,8 +15,6 @@ struct TextCase {
     const char* input;
     const char* expected;
 };
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 TEST(Conversions, StringToBoolAcceptsOnlyOne)
 {

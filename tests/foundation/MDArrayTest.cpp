@@ -1,4 +1,5 @@
 #include "foundation/MDArray.h"
+#include "TestText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@ struct MDArrayTestAccess {
 };
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 QStringList L(std::initializer_list<const char*> texts)
 {

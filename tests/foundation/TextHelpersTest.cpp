@@ -1,12 +1,11 @@
 #include "foundation/TextHelpers.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 TEST(TextHelpers, InStrIsOneBasedAndIgnoresCase)
 {

@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "foundation/Utilities.h"
 
 #include <QStringMatcher>
@@ -8,8 +9,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // RemoveSpaces as first written, on QStringMatcher's case-blind search throughout: the reference
 // for the faster search.

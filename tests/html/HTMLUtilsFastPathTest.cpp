@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "html/HTMLUtils.h"
 
 #include "model/BookSettings.h"
@@ -11,8 +12,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // The after-work as it was written first, with regular expressions over the whole page: the
 // reference the faster one must agree with.

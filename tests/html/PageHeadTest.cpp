@@ -1,4 +1,5 @@
 #include "html/PageHead.h"
+#include "TestText.h"
 
 #include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
@@ -22,8 +23,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 using HTMLUtils::RunState;
 

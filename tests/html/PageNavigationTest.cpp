@@ -1,4 +1,5 @@
 #include "html/PageNavigation.h"
+#include "TestText.h"
 
 #include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
@@ -19,8 +20,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 using HTMLUtils::RunState;
 namespace Nav = PageNavigation;

@@ -1,4 +1,5 @@
 #include "html/PageRendering.h"
+#include "TestText.h"
 
 #include "TestPrompts.h"
 #include "html/BookStyleSheet.h"
@@ -37,8 +38,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // The document with Tidy's line wrapping undone: a break after "=" goes, others become blanks.
 QString Flat(const QString& html)

@@ -1,10 +1,9 @@
 #include "html/StyleText.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
 TEST(StyleText, ClassNamesHoldOnlyWhatACSSClassMay)
 {

@@ -1,4 +1,5 @@
 #include "StylesToHTMLSupport.h"
+#include "TestText.h"
 
 #include "platform/HtmlEntities.h"
 
@@ -10,8 +11,6 @@
 namespace {
 
 using namespace S2H;
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // The ids an anchor must not repeat, found as the converter always found them: every match of
 // the id expression over the whole page.

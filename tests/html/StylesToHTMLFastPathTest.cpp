@@ -1,12 +1,11 @@
 #include "StylesToHTMLSupport.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace S2H;
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // The marker passes look for their tags ignoring case as Qt folds it: any letter case, and the
 // long s and the Kelvin sign stand for "s" and "k". Tags come after text outside ASCII, surrogate

@@ -2,6 +2,7 @@
 // and a large page.
 
 #include "StylesToHTMLSupport.h"
+#include "TestText.h"
 
 #include "TestSupport.h"
 #include "model/ImageRef.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using namespace S2H;
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // ---- Golden pages ------------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "StylesToHTMLSupport.h"
+#include "TestText.h"
 
 #include "model/ModelContext.h"
 #include "platform/Preferences.h"
@@ -8,8 +9,6 @@
 namespace {
 
 using namespace S2H;
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // ---- Construction ------------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "StylesToHTMLSupport.h"
+#include "TestText.h"
 
 #include "platform/Preferences.h"
 
@@ -10,9 +11,7 @@ namespace {
 
 using namespace S2H;
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
-struct BodyCase {
+struct TokenBodyCase {
     const char* body;
     const char16_t* html;
     // With "convertallspaces" on; null when that changes nothing.
@@ -23,7 +22,7 @@ struct BodyCase {
 // letter case, arguments that are no number, escaped backslashes and brackets, indents, link
 // runs, markup runs in any case, non-ASCII text, styled runs that share or differ in their
 // declarations.
-const BodyCase kBodies[] = {
+const TokenBodyCase kBodies[] = {
     { "plain \\b bold\\b0  and \\i it\\i0 \\ul under\\ul0 end",
         u"<div style=\"text-align:left\">plain <span class=\"Style1\">bold</span> and <span "
         u"class=\"Style2\">it</span><span class=\"Style3\">under</span>end",

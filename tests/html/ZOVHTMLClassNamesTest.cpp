@@ -1,12 +1,11 @@
 #include "StylesToHTMLSupport.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace S2H;
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // A quick style whose name holds "=" and a blank is written into a raw-HTML section as a class
 // name without them, and the section is closed up after it is written.

@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "model/BookFolders.h"
 #include "model/ImageRef.h"
 
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // A build asks about its folders once; every answer must be the one asking each time gives:
 // a missing images folder or file still reads as missing, a name that leaves the folder is

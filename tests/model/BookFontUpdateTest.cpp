@@ -2,6 +2,7 @@
 // and what the update writes, passes over and lists.
 
 #include "model/BookFontUpdate.h"
+#include "TestText.h"
 
 #include "FixtureBook.h"
 #include "TestPrompts.h"
@@ -25,8 +26,6 @@ namespace {
 
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // The project book (index page 1 above kProjectTree), loaded as the project window loads it, with
 // every page written in Helvetica beside a font whose name starts the same.

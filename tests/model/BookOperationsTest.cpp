@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "model/BookImport.h"
 #include "model/BookLists.h"
 #include "model/HierList.h"
@@ -22,8 +23,6 @@
 namespace {
 
 using FixtureBook::Row;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // One open book as the project window holds it: settings, database, tree and context.
 struct OpenBook {

@@ -1,4 +1,5 @@
 #include "model/BookSettings.h"
+#include "TestText.h"
 
 #include "TestPrompts.h"
 #include "TestSupport.h"
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 using AttributeList = std::vector<std::pair<QString, QString>>;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::shared_ptr<GlossaryEntry> Entry(const char* key, const char* text)
+std::shared_ptr<GlossaryEntry> TermEntry(const char* key, const char* text)
 {
     return std::make_shared<GlossaryEntry>(QString::fromUtf8(key), QString::fromUtf8(text));
 }
@@ -27,8 +27,8 @@ protected:
         Preferences::Load(dir.filePath(QStringLiteral("prefs.ini")));
         folder = dir.filePath(QStringLiteral("Library Files"));
         ASSERT_TRUE(QDir().mkpath(folder));
-        library.GlossaryDict.SetValue(QStringLiteral("abc"), Entry("abc", "first"));
-        library.GlossaryDict.SetValue(QStringLiteral("other"), Entry("other", "second"));
+        library.GlossaryDict.SetValue(QStringLiteral("abc"), TermEntry("abc", "first"));
+        library.GlossaryDict.SetValue(QStringLiteral("other"), TermEntry("other", "second"));
     }
     void TearDown() override { Preferences::Load(); }
 
@@ -39,22 +39,23 @@ protected:
 
 TEST_F(GlossaryStoreTest, AChangedKeyLeavesNothingUnderTheOldOne)
 {
-    GlossaryStore::StoreEntry(library, Entry("abx", "first"), QStringLiteral("ABC"));
+    GlossaryStore::StoreEntry(library, TermEntry("abx", "first"), QStringLiteral("ABC"));
     EXPECT_EQ(library.GlossaryDict.Keys(), (QStringList { QStringLiteral("other"), QStringLiteral("abx") }));
 
     // A change of case alone takes the new spelling.
-    GlossaryStore::StoreEntry(library, Entry("OTHER", "third"), QStringLiteral("other"));
+    GlossaryStore::StoreEntry(library, TermEntry("OTHER", "third"), QStringLiteral("other"));
     EXPECT_EQ(library.GlossaryDict.Keys(), (QStringList { QStringLiteral("abx"), QStringLiteral("OTHER") }));
     EXPECT_EQ(library.GlossaryDict.Value(QStringLiteral("other"))->FullText(), QStringLiteral("third"));
 
     // A new entry, no old key.
-    GlossaryStore::StoreEntry(library, Entry("new", "n"), QString());
+    GlossaryStore::StoreEntry(library, TermEntry("new", "n"), QString());
     EXPECT_EQ(library.GlossaryDict.Count(), 3);
 }
 
 TEST_F(GlossaryStoreTest, TheBooksSetGetsTheWholeGlossary)
 {
-    ASSERT_TRUE(GlossaryStore::StoreAndWriteSet(library, Entry("new", "n"), QString(), folder, QStringLiteral("Book")));
+    ASSERT_TRUE(
+        GlossaryStore::StoreAndWriteSet(library, TermEntry("new", "n"), QString(), folder, QStringLiteral("Book")));
     const QString file = QDir(folder).filePath(QStringLiteral("Glossary Sets/Book.xml"));
     ASSERT_TRUE(QFile::exists(file));
     LibraryStore reread;
@@ -80,7 +81,7 @@ TEST_F(GlossaryStoreTest, WithoutAUsableSetNothingIsWrittenAndTheEntryIsStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(
-            GlossaryStore::StoreAndWriteSet(library, Entry(c.name, "t"), QString(), c.libraryFolder, c.setName));
+            GlossaryStore::StoreAndWriteSet(library, TermEntry(c.name, "t"), QString(), c.libraryFolder, c.setName));
         EXPECT_TRUE(library.GlossaryDict.HasKey(QString::fromUtf8(c.name)));
     }
     EXPECT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("Glossary Sets"))).entryList(QDir::Files).isEmpty());
@@ -92,7 +93,7 @@ TEST_F(GlossaryStoreTest, ASetThatCannotBeWrittenGivesFalseWithTheEntryStored)
     // A folder where the set file should be.
     ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("Glossary Sets/Book.xml"))));
     EXPECT_FALSE(
-        GlossaryStore::StoreAndWriteSet(library, Entry("new", "n"), QString(), folder, QStringLiteral("Book")));
+        GlossaryStore::StoreAndWriteSet(library, TermEntry("new", "n"), QString(), folder, QStringLiteral("Book")));
     EXPECT_TRUE(library.GlossaryDict.HasKey(QStringLiteral("new")));
 }
 

@@ -158,7 +158,7 @@ protected:
     HierList list { &ctx };
 };
 
-QStringList Lines(std::initializer_list<const char16_t*> lines)
+QStringList TreeLines(std::initializer_list<const char16_t*> lines)
 {
     QStringList out;
     for (const char16_t* line : lines)
@@ -172,7 +172,7 @@ TEST_F(HierListTest, ShowsTheRootExpandedWithTopLevelInSortOrder)
     list.onExpandRow = [&expanded](int row) { expanded.append(row); };
     Load();
 
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top" }));
     EXPECT_EQ(expanded, QList<int> { 0 });
     EXPECT_EQ(list.Cell(0, 1), QStringLiteral("3 items"));
     EXPECT_EQ(list.Cell(1, 1), QStringLiteral("2 items"));
@@ -207,8 +207,8 @@ TEST_F(HierListTest, ExpandAndCollapseInsertAndRemoveChildRows)
     list.SetExpanded(1, true);
     list.SetExpanded(3, true);
     list.SetExpanded(4, true);
-    const QStringList open = Lines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 -", u"      Deep B2a -",
-        u"  Chapter A +", u"  Page Top" });
+    const QStringList open = TreeLines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 -",
+        u"      Deep B2a -", u"  Chapter A +", u"  Page Top" });
     EXPECT_EQ(Shape(), open);
     EXPECT_EQ(expandedRows, (QList<int> { 1, 3, 4 }));
     EXPECT_EQ(list.Cell(4, 1), QStringLiteral("0 items"));
@@ -221,12 +221,12 @@ TEST_F(HierListTest, ExpandAndCollapseInsertAndRemoveChildRows)
 
     list.SetExpanded(1, false);
     EXPECT_EQ(collapsedRows, QList<int> { 1 });
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter B +", u"  Chapter A +", u"  Page Top" }));
 
     // Re-expanding builds the rows again from the nodes; the sub-chapter comes back collapsed.
     list.SetExpanded(1, true);
     EXPECT_EQ(Shape(),
-        Lines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 +", u"  Chapter A +", u"  Page Top" }));
+        TreeLines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Sub B2 +", u"  Chapter A +", u"  Page Top" }));
     // A page row never expands.
     list.SetExpanded(2, true);
     EXPECT_FALSE(list.Expanded(2));
@@ -599,7 +599,7 @@ TEST_F(HierListTest, DraggingAPageDownWithinItsChapter)
     // 0 Index, 1 Chapter B, 2 Chapter A, 3 Page A2, 4 Page A1, 5 Page Top
     Drag(3, 4, 2);
     EXPECT_EQ(Shape(),
-        Lines({ u"Index -", u"  Chapter B +", u"  Chapter A -", u"    Page A1", u"    Page A2", u"  Page Top" }));
+        TreeLines({ u"Index -", u"  Chapter B +", u"  Chapter A -", u"    Page A1", u"    Page A2", u"  Page Top" }));
     EXPECT_EQ(list.ListIndex(), 4);
 
     const auto table = Table();
@@ -627,7 +627,8 @@ TEST_F(HierListTest, DraggingAPageIntoAnotherExpandedChapter)
     // 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Chapter A, 5 Page Top
     Drag(5, 3, 1);
     EXPECT_EQ(Shape(),
-        Lines({ u"Index -", u"  Chapter B -", u"    Page B1", u"    Page Top", u"    Sub B2 +", u"  Chapter A +" }));
+        TreeLines(
+            { u"Index -", u"  Chapter B -", u"    Page B1", u"    Page Top", u"    Sub B2 +", u"  Chapter A +" }));
     EXPECT_FALSE(list.topNode->HasKey(kPageTop));
     EXPECT_TRUE(list.RowTag(1)->HasKey(kPageTop));
     EXPECT_EQ(list.RowTag(3)->parent, kChapterB);
@@ -648,7 +649,7 @@ TEST_F(HierListTest, DraggingAnExpandedChapterMovesItCollapsedWithItsSubtree)
     // 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Deep B2a, 5 Chapter A, 6 Page Top.
     // Dropped after Chapter A: without its own row, Chapter B takes position 5.
     Drag(1, 5, 0);
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Chapter B +", u"  Page Top" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter A +", u"  Chapter B +", u"  Page Top" }));
 
     const auto table = Table();
     EXPECT_EQ(table[kChapterA].sortOrder, 1);
@@ -669,7 +670,7 @@ TEST_F(HierListTest, DroppingAnExpandedChapterOnACollapsedChapterBelowIt)
     // 0 Index, 1 Chapter B, 2 Page B1, 3 Sub B2, 4 Deep B2a, 5 Chapter A, 6 Page Top; Chapter A
     // is row 4 when the dragged row is left out. Its row moves up when Chapter B collapses.
     Drag(1, 5, 4);
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
     EXPECT_EQ(Table()[kChapterB].parent, kChapterA);
     EXPECT_EQ(Table()[kPageB1].parent, kChapterB);
     EXPECT_EQ(list.Cell(1, 1), QStringLiteral("3 items"));
@@ -677,7 +678,7 @@ TEST_F(HierListTest, DroppingAnExpandedChapterOnACollapsedChapterBelowIt)
 
     list.SetExpanded(1, true);
     EXPECT_EQ(Shape(),
-        Lines({ u"Index -", u"  Chapter A -", u"    Page A2", u"    Page A1", u"    Chapter B +", u"  Page Top" }));
+        TreeLines({ u"Index -", u"  Chapter A -", u"    Page A2", u"    Page A1", u"    Chapter B +", u"  Page Top" }));
 }
 
 TEST_F(HierListTest, DroppingOnACollapsedChapterPutsThePageLast)
@@ -685,7 +686,7 @@ TEST_F(HierListTest, DroppingOnACollapsedChapterPutsThePageLast)
     Load();
     // 0 Index, 1 Chapter B, 2 Chapter A, 3 Page Top
     Drag(3, 2, 1);
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter B +", u"  Chapter A +" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter B +", u"  Chapter A +" }));
     const auto table = Table();
     EXPECT_EQ(table[kPageTop].parent, kChapterB);
     EXPECT_GT(table[kPageTop].sortOrder, table[kSubB2].sortOrder);
@@ -748,7 +749,7 @@ TEST_F(HierListTest, DeletingAChapterRemovesItsWholeSubtree)
     list.SetExpanded(Row(kChapterB), true);
     const int row = Row(kChapterB);
     list.DeleteRow(row);
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
     const auto table = Table();
     for (const qint32 id : { kChapterB, kPageB1, kSubB2, kDeepB2a })
         EXPECT_FALSE(table.contains(id)) << id;
@@ -760,7 +761,7 @@ TEST_F(HierListTest, DeletingAChapterRemovesItsWholeSubtree)
     ctx.RefDict.Value(node->parent)->Remove(kChapterB);
     EXPECT_TRUE(list.SaveList());
     Load();
-    EXPECT_EQ(Shape(), Lines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
+    EXPECT_EQ(Shape(), TreeLines({ u"Index -", u"  Chapter A +", u"  Page Top" }));
 }
 
 TEST_F(HierListTest, AFailedDeleteKeepsTheRows)
@@ -796,7 +797,7 @@ TEST_F(HierListTest, SaveListWritesTheTreeAndReloadsToTheSameShape)
     QStringList names;
     for (int row = 0; row < fresh.ListCount(); ++row)
         names.append(fresh.Cell(row, 0));
-    EXPECT_EQ(names, Lines({ u"Index", u"Page Top", u"Chapter B", u"Chapter A", u"Page A2", u"Renamed" }));
+    EXPECT_EQ(names, TreeLines({ u"Index", u"Page Top", u"Chapter B", u"Chapter A", u"Page A2", u"Renamed" }));
 }
 
 TEST_F(HierListTest, SaveListIsOneTransaction)

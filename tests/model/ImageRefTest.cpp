@@ -1,4 +1,5 @@
 #include "model/ImageRef.h"
+#include "TestText.h"
 #include "model/BookFolders.h"
 
 #include "../common/TestSupport.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // ---- Tag text --------------------------------------------------------------------------------
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::shared_ptr<GlossaryEntry> Entry(const char* key, const char* text)
+std::shared_ptr<GlossaryEntry> SetEntry(const char* key, const char* text)
 {
     return std::make_shared<GlossaryEntry>(QString::fromUtf8(key), QString::fromUtf8(text));
 }
@@ -78,9 +78,9 @@ TEST_F(LibrarySetsTest, SetNamesThatAreRefused)
 
 TEST_F(LibrarySetsTest, WritingAndReadingASetPerKind)
 {
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
-    library.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
-    library.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside></aside>"));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
+    library.PlaceholderDict.SetValue(QStringLiteral("Product"), SetEntry("Product", "Quillory"));
+    library.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), SetEntry("Aside", "<aside></aside>"));
     auto style = std::make_shared<StyleDef>(QStringLiteral("Georgia"), 14);
     style->StyleName = QStringLiteral("Heading");
     library.SetQuickStyle(style->StyleName, style);
@@ -156,7 +156,7 @@ TEST_F(LibrarySetsTest, ASetKeepsTheLastEntryOfAKey)
         SCOPED_TRACE(c.kind);
         const QString file = dir.filePath(QString::fromLatin1(c.kind) + QStringLiteral(".xml"));
         DictionaryItemXMLDoc doc(file, c.type);
-        ASSERT_TRUE(doc.WriteItems({ Entry("qy", "first"), Entry("QY", "second") }));
+        ASSERT_TRUE(doc.WriteItems({ SetEntry("qy", "first"), SetEntry("QY", "second") }));
         ASSERT_TRUE(LibrarySets::ReadSetFile(library, QString::fromLatin1(c.kind), file));
         const LibraryStore::EntryDict& entries = library.*c.dict;
         ASSERT_TRUE(entries.HasKey(QStringLiteral("qy")));
@@ -168,8 +168,8 @@ TEST_F(LibrarySetsTest, ASetKeepsTheLastEntryOfAKey)
 // and, for a file that names none, by its elements.
 TEST_F(LibrarySetsTest, ASetOfAnotherKindIsRefused)
 {
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
-    library.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
+    library.PlaceholderDict.SetValue(QStringLiteral("Product"), SetEntry("Product", "Quillory"));
     auto style = std::make_shared<StyleDef>(QStringLiteral("Georgia"), 14);
     style->StyleName = QStringLiteral("Heading");
     library.SetQuickStyle(style->StyleName, style);
@@ -212,8 +212,8 @@ TEST_F(LibrarySetsTest, ASetOfAnotherKindIsRefused)
         SCOPED_TRACE(QString(QFileInfo(c.file).fileName() + u' ' + c.kind).toStdString());
         LibraryStore copy;
         copy.ReadLibraryFolder(QString());
-        copy.GlossaryDict.SetValue(QStringLiteral("keep"), Entry("keep", "me"));
-        copy.HTMLEntriesDict.SetValue(QStringLiteral("keep"), Entry("keep", "me"));
+        copy.GlossaryDict.SetValue(QStringLiteral("keep"), SetEntry("keep", "me"));
+        copy.HTMLEntriesDict.SetValue(QStringLiteral("keep"), SetEntry("keep", "me"));
         const int glossary = copy.GlossaryDict.Count();
         const int placeholders = copy.PlaceholderDict.Count();
         const int snippets = copy.HTMLEntriesDict.Count();
@@ -242,8 +242,8 @@ TEST_F(LibrarySetsTest, RewritingAnUnmarkedSetKeepsNoCopy)
     const QString sets = LibrarySets::GetSetFolder(folder, QStringLiteral("Glossary"));
     const QString file = LibrarySets::SetFilePath(sets, QStringLiteral("Terms"));
     DictionaryItemXMLDoc doc(file, DictionaryItemXMLDoc::kGlossary);
-    ASSERT_TRUE(doc.WriteItems({ Entry("qy", "Quillory") }));
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    ASSERT_TRUE(doc.WriteItems({ SetEntry("qy", "Quillory") }));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
     ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("Glossary"), { QStringLiteral("qy") }, file));
     EXPECT_EQ(QDir(sets).entryList(QDir::Files), QStringList { QStringLiteral("Terms.xml") });
 }
@@ -262,7 +262,7 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
     book.PlaceholdersSet = QStringLiteral("../../Terms");
     EXPECT_TRUE(LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder")).isEmpty());
 
-    library.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
+    library.GlossaryDict.SetValue(QStringLiteral("qy"), SetEntry("qy", "Quillory"));
     ASSERT_TRUE(LibrarySets::WriteSetFile(library, QStringLiteral("Glossary"), { QStringLiteral("qy") },
         LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Glossary"))));
     auto note = std::make_shared<UserDefCSS>(QStringLiteral("note"));
@@ -273,8 +273,8 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
 
     LibraryStore other;
     other.ReadLibraryFolder(QString());
-    other.GlossaryDict.SetValue(QStringLiteral("old"), Entry("old", "gone"));
-    other.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside/>"));
+    other.GlossaryDict.SetValue(QStringLiteral("old"), SetEntry("old", "gone"));
+    other.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), SetEntry("Aside", "<aside/>"));
     const QList<LibrarySets::LoadedSet> loaded = LibrarySets::LoadBookSets(other, folder, book);
     ASSERT_EQ(loaded.size(), 2);
     EXPECT_EQ(loaded[0].kind, QStringLiteral("Glossary"));
@@ -291,8 +291,8 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
 // set: the quit's write keeps the library file as it was beside the new one, once.
 TEST_F(LibrarySetsTest, BookSetKeepsTheUsersOwnLibraryFileAtTheWrite)
 {
-    library.PlaceholderDict.SetValue(QStringLiteral("mine"), Entry("mine", "my own text"));
-    library.PlaceholderDict.SetValue(QStringLiteral("other"), Entry("other", "more"));
+    library.PlaceholderDict.SetValue(QStringLiteral("mine"), SetEntry("mine", "my own text"));
+    library.PlaceholderDict.SetValue(QStringLiteral("other"), SetEntry("other", "more"));
     ASSERT_TRUE(library.WriteLibraryFolder(folder).isEmpty());
     const QString mainFile = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
     const QByteArray original = TestSupport::ReadFile(mainFile);
@@ -302,7 +302,7 @@ TEST_F(LibrarySetsTest, BookSetKeepsTheUsersOwnLibraryFileAtTheWrite)
     book.PlaceholdersSet = QStringLiteral("Team");
     LibraryStore team;
     team.ReadLibraryFolder(QString());
-    team.PlaceholderDict.SetValue(QStringLiteral("team"), Entry("team", "the team text"));
+    team.PlaceholderDict.SetValue(QStringLiteral("team"), SetEntry("team", "the team text"));
     ASSERT_TRUE(LibrarySets::WriteSetFile(team, QStringLiteral("Placeholder"), { QStringLiteral("team") },
         LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder"))));
 
@@ -332,7 +332,7 @@ TEST_F(LibrarySetsTest, BookSetKeepsTheUsersOwnLibraryFileAtTheWrite)
     QFile::remove(kept);
     LibraryStore plain;
     plain.ReadLibraryFolder(folder);
-    plain.PlaceholderDict.SetValue(QStringLiteral("new"), Entry("new", "added"));
+    plain.PlaceholderDict.SetValue(QStringLiteral("new"), SetEntry("new", "added"));
     EXPECT_TRUE(plain.WriteLibraryFolder(folder).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
 }

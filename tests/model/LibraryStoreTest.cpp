@@ -27,7 +27,7 @@ constexpr int kBuiltInPlaceholders = 8;
 constexpr int kBuiltInCSS = 12;
 constexpr int kBuiltInSnippets = 6;
 
-std::shared_ptr<GlossaryEntry> Entry(const char* key, const char* text)
+std::shared_ptr<GlossaryEntry> StoreEntry(const char* key, const char* text)
 {
     return std::make_shared<GlossaryEntry>(QString::fromUtf8(key), QString::fromUtf8(text));
 }
@@ -72,9 +72,9 @@ protected:
 
 TEST_F(LibraryStoreTest, ReadsEveryKindFromTheFolder)
 {
-    Write(LibraryStore::kGlossaryFile, DictionaryItemXMLDoc::kGlossary, { Entry("qy", "Quillory Help") });
+    Write(LibraryStore::kGlossaryFile, DictionaryItemXMLDoc::kGlossary, { StoreEntry("qy", "Quillory Help") });
     Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder,
-        { Entry("Product", "Quillory"), Entry("Version", "1.0"), Entry("product", "Later wins") });
+        { StoreEntry("Product", "Quillory"), StoreEntry("Version", "1.0"), StoreEntry("product", "Later wins") });
     Write(LibraryStore::kCSSDefinitionsFile, DictionaryItemXMLDoc::kCSSDefinitions,
         { Definition("note", "red"), Definition("tip", "green") });
     Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle,
@@ -166,7 +166,7 @@ TEST_F(LibraryStoreTest, LegacyQuickStylesFile)
 TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
 {
     ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile), "<root><item>"));
-    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { Entry("Product", "Quillory") });
+    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { StoreEntry("Product", "Quillory") });
     Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Heading", 18) });
 
     store.ReadLibraryFolder(folder);
@@ -182,13 +182,13 @@ TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
 // What was read comes back at the next start; "Default style" is made anew, never stored.
 TEST_F(LibraryStoreTest, WritingTheFolderGivesBackWhatWasRead)
 {
-    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { Entry("Product", "Quillory") });
+    Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder, { StoreEntry("Product", "Quillory") });
     Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Heading", 18) });
     store.ReadLibraryFolder(folder);
-    store.PlaceholderDict.SetValue(QStringLiteral("Version"), Entry("Version", "5.0"));
+    store.PlaceholderDict.SetValue(QStringLiteral("Version"), StoreEntry("Version", "5.0"));
     store.CSSDict.SetValue(QStringLiteral("note"), Definition("note", "red"));
-    store.GlossaryDict.SetValue(QStringLiteral("qy"), Entry("qy", "Quillory"));
-    store.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), Entry("Aside", "<aside></aside>"));
+    store.GlossaryDict.SetValue(QStringLiteral("qy"), StoreEntry("qy", "Quillory"));
+    store.HTMLEntriesDict.SetValue(QStringLiteral("Aside"), StoreEntry("Aside", "<aside></aside>"));
 
     EXPECT_TRUE(store.WriteLibraryFolder(folder).isEmpty());
 
@@ -224,7 +224,7 @@ TEST_F(LibraryStoreTest, AnUnreadableFileIsKeptWhenTheFolderIsWritten)
     store.ReadLibraryFolder(folder);
     ASSERT_EQ(store.Problems().size(), 2);
     // The user adds a placeholder; the glossary stays empty.
-    store.PlaceholderDict.SetValue(QStringLiteral("Product"), Entry("Product", "Quillory"));
+    store.PlaceholderDict.SetValue(QStringLiteral("Product"), StoreEntry("Product", "Quillory"));
 
     const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
 
@@ -315,10 +315,10 @@ TEST_F(LibraryStoreTest, ReaderRulesPerKind)
         SCOPED_TRACE(c.kind);
         const QString file = QDir(folder).filePath(QStringLiteral("set.xml"));
         Write(QStringLiteral("set.xml"), QString::fromUtf8(c.kind),
-            { Entry("Key", "first"), Entry("Other", "x"), Entry("KEY", "second") });
+            { StoreEntry("Key", "first"), StoreEntry("Other", "x"), StoreEntry("KEY", "second") });
         LibraryStore fresh;
         auto& dictionary = fresh.*c.dictionary;
-        dictionary.SetValue(QStringLiteral("Old"), Entry("Old", "gone"));
+        dictionary.SetValue(QStringLiteral("Old"), StoreEntry("Old", "gone"));
 
         EXPECT_TRUE((fresh.*c.read)(file));
 
@@ -338,7 +338,7 @@ TEST_F(LibraryStoreTest, ReaderRulesPerKind)
 TEST_F(LibraryStoreTest, BuiltInPlaceholdersOverTheFile)
 {
     Write(LibraryStore::kPlaceholdersFile, DictionaryItemXMLDoc::kPlaceholder,
-        { Entry("ZOV-Next-Page-Link", "a text"), Entry("Product", "Quillory") });
+        { StoreEntry("ZOV-Next-Page-Link", "a text"), StoreEntry("Product", "Quillory") });
 
     store.ReadLibraryFolder(folder);
 
@@ -395,7 +395,7 @@ TEST_F(LibraryStoreTest, BuiltInSnippets)
         EXPECT_TRUE(LibraryBuiltIns::IsBuiltInCSSName(match.next().captured(1)));
 
     // A user's edit stays; a restore brings the built-in text back.
-    store.HTMLEntriesDict.SetValue(QStringLiteral("span"), Entry("Span", "mine"));
+    store.HTMLEntriesDict.SetValue(QStringLiteral("span"), StoreEntry("Span", "mine"));
     store.AddDefaultHTMLSnippets();
     EXPECT_EQ(text("Span"), QStringLiteral("mine"));
     EXPECT_TRUE(store.LoadDefaultHTMLSnippet(QStringLiteral("span")));

@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "model/MetaDataInfo.h"
 
 #include "platform/XMLFiles.h"
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 MetaDataInfo ReadElement(const char* xml)
 {

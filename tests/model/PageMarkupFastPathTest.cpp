@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "model/PageMarkup.h"
 #include "model/PageStore.h"
 
@@ -13,8 +14,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // A random text over an alphabet: the scans below are checked against the code they replaced on
 // many of them, with surrogate halves among the characters.

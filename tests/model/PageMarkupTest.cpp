@@ -1,4 +1,5 @@
 #include "model/PageMarkup.h"
+#include "TestText.h"
 #include "foundation/Utilities.h"
 
 #include "QtPrinting.h"
@@ -8,8 +9,6 @@
 namespace {
 
 using namespace PageMarkup;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 TEST(PageMarkup, NumbersInTagValues)
 {

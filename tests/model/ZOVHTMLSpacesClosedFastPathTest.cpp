@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "model/PageMarkup.h"
 
 #include "foundation/Utilities.h"
@@ -9,8 +10,6 @@
 #include "QtPrinting.h"
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // The two white-space passes the page converter runs before it reads the sections.
 QString CloseSpaces(const QString& text)

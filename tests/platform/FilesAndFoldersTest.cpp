@@ -1,4 +1,5 @@
 #include "platform/FilesAndFolders.h"
+#include "TestText.h"
 
 #include "TestPrompts.h"
 #include "TestSupport.h"
@@ -13,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 QString TrashFiles()
 {

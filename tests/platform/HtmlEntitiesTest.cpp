@@ -1,4 +1,5 @@
 #include "platform/HtmlEntities.h"
+#include "TestText.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,6 @@ using HtmlEntities::EncodingToHTML;
 using HtmlEntities::StringIsHTMLready;
 
 namespace {
-
-// A QString of a UTF-16 literal, embedded U+0000 included, without byte-order-mark handling.
-template <std::size_t N> QString S(const char16_t (&text)[N]) { return QStringView(text, qsizetype(N - 1)).toString(); }
 
 // Texts that must survive encoding and decoding unchanged.
 QStringList RoundTripTexts()

@@ -1,4 +1,5 @@
 #include "platform/Preferences.h"
+#include "TestText.h"
 
 #include "TestSupport.h"
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // Each test binds the store to a fresh file in its own temporary folder.
 class Preferences : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "platform/SafeFiles.h"
+#include "TestText.h"
 
 #include "TestSupport.h"
 
@@ -10,8 +11,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // Both kinds of write give the same guarantees but durability.
 class AtomicWriteTest : public ::testing::TestWithParam<SafeFiles::Sync> { };

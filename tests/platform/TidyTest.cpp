@@ -1,4 +1,5 @@
 #include "platform/Tidy.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // An unclosed <b> that Tidy must close before the table, and an element Tidy does not know,
 // which it counts as an error.

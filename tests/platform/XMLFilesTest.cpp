@@ -1,4 +1,5 @@
 #include "platform/XMLFiles.h"
+#include "TestText.h"
 
 #include "TestSupport.h"
 
@@ -9,8 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 

@@ -1,12 +1,11 @@
 #include "rtf/RTFField.h"
+#include "TestText.h"
 
 #include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
 const char16_t* kBlackBlueRed = u"\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue0;";
 

@@ -1,4 +1,5 @@
 #include "rtf/RTFHelpers.h"
+#include "TestText.h"
 
 #include "QtPrinting.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 using namespace RTFHelpers;
 using namespace Qt::StringLiterals;
-
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
 struct TextCase {
     const char16_t* input;

@@ -1,4 +1,5 @@
 #include "rtf/RTFTransformer.h"
+#include "TestText.h"
 
 #include "TestSupport.h"
 #include "model/BookSettings.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
-
 // Black, link blue, the translation-tag colour EDC89C.
 const QString kStoredHeader = QStringLiteral(
     "{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Times;}}{\\colortbl\\red0\\green0\\blue0;"
@@ -31,7 +30,7 @@ const QString kOutputHeader = QStringLiteral(
     "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Times;}}{\\colortbl\\red0\\green0\\blue0;"
     "\\red0\\green0\\blue255;\\red237\\green200\\blue156;}\\uc0 ");
 
-RTFHelpers::PlaceholderLookup Library()
+RTFHelpers::PlaceholderLookup TransformerLibrary()
 {
     return [](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
         if (name == QStringLiteral("ver"))
@@ -48,7 +47,7 @@ RTFTransformContext ContextFor(const QString& stored)
     context.pageRTF = [stored](const FolderRef&) { return stored; };
     context.addLinkTargets = false;
     context.translationTagColor = QString();
-    context.placeholder = Library();
+    context.placeholder = TransformerLibrary();
     return context;
 }
 

@@ -1,4 +1,5 @@
 #include "rtf/SaveRTFThread.h"
+#include "TestText.h"
 
 #include "TestPrompts.h"
 #include "TestSupport.h"
@@ -32,8 +33,6 @@ namespace {
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
 
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
-
 using Alerts = QList<std::pair<QString, bool>>;
 using Step = std::tuple<QString, qint64, qint64>;
 
@@ -59,7 +58,7 @@ QList<Step> Steps(const TestProgress& progress)
 
 const QString kEmptyBook = S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl}{\colortbl}\uc0 })");
 
-RTFPlaceholderTable Library()
+RTFPlaceholderTable ThreadLibrary()
 {
     RTFPlaceholderTable table;
     table.SetValue(QStringLiteral("prod"), RTFHelpers::PlaceholderText { QStringLiteral("Quill"), true, false, false });
@@ -83,7 +82,7 @@ void ExpectBalancedGroups(const QString& rtf)
     EXPECT_EQ(depth, 0);
 }
 
-void ExpectNoDanglingReferences(const QString& rtf)
+void ExpectNoDanglingThreadReferences(const QString& rtf)
 {
     const qsizetype colours = RTFHelpers::RTFParseColors(rtf).size();
     const RTFFontTable fonts = RTFHelpers::RTFParseFonts(rtf);
@@ -191,7 +190,7 @@ TEST(SaveRTFThread, HeadingFontIsAlwaysAListedFont)
         S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f2\fnil Courier;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f2 x})")) };
     QString out = Build(snapshot);
     EXPECT_TRUE(out.contains(S(uR"(\par\par\b\f2\fs20 T\par \b0\ql\f2 x})"))) << out.toStdString();
-    ExpectNoDanglingReferences(out);
+    ExpectNoDanglingThreadReferences(out);
 
     // No fonts at all: the heading names none.
     snapshot.pages
@@ -247,7 +246,7 @@ TEST(SaveRTFThread, PagesShareOneSetOfTables)
     EXPECT_EQ(out,
         S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fnil Helvetica;}{\f1\fnil Times;}}{\colortbl\red0\green0\blue0;\red0\green0\blue255;\red255\green0\blue0;}\uc0 )"
           uR"(\par\par\ql\f0\cf0 A \cf1 blue\par\par\ql\f1\cf2 red \f0\cf1 bluex})"));
-    ExpectNoDanglingReferences(out);
+    ExpectNoDanglingThreadReferences(out);
     ExpectBalancedGroups(out);
 }
 
@@ -315,7 +314,7 @@ protected:
 
     RTFExportSnapshot Snapshot(const RTFExportOptions& options = {}) const
     {
-        return RTFExportSnapshot::Take(context, Library(), options);
+        return RTFExportSnapshot::Take(context, ThreadLibrary(), options);
     }
 
     QString Out(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -369,7 +368,7 @@ TEST_F(SaveRTFBook, WritesTheWholeBook)
     const QString rtf = QString::fromLatin1(bytes);
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}")));
     ExpectBalancedGroups(rtf);
-    ExpectNoDanglingReferences(rtf);
+    ExpectNoDanglingThreadReferences(rtf);
     EXPECT_FALSE(rtf.contains(QStringLiteral("[["))) << rtf.toStdString();
     EXPECT_EQ(rtf.count(QStringLiteral("\\par\\par\\b\\")), 4);
     EXPECT_FALSE(rtf.contains(QStringLiteral("Missing")));
@@ -464,7 +463,7 @@ TEST_F(SaveRTFBook, BothPassesSeeTheTextReadAtTheStart)
     EXPECT_TRUE(rtf.contains(QStringLiteral("Welcome to the")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("edited")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("\\red9")));
-    ExpectNoDanglingReferences(rtf);
+    ExpectNoDanglingThreadReferences(rtf);
 }
 
 TEST_F(SaveRTFBook, ReplacesAnOldFileWhole)
@@ -641,7 +640,7 @@ TEST_F(SaveRTFBook, StartRunsOnAQThreadAndReportsOnTheCallingThread)
 class FakeHost : public SaveAllToRTFHost {
 public:
     const ModelContext* MainWin() override { return context; }
-    RTFPlaceholderTable Placeholders() override { return Library(); }
+    RTFPlaceholderTable Placeholders() override { return ThreadLibrary(); }
     void SetWaitCursor(bool wait) override { cursor.append(wait); }
 
     const ModelContext* context = nullptr;
@@ -716,7 +715,7 @@ protected:
         request.page = page;
         request.book = book.get();
         request.pageTitle = QStringLiteral("Home");
-        request.placeholders = Library();
+        request.placeholders = ThreadLibrary();
         return request;
     }
     TestPrompts ui;
@@ -756,7 +755,7 @@ TEST_F(SaveAsRTFTest, WritesThePageAsAWholeDocument)
     EXPECT_FALSE(rtf.contains(QStringLiteral("[[")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("xxx")));
     ExpectBalancedGroups(rtf);
-    ExpectNoDanglingReferences(rtf);
+    ExpectNoDanglingThreadReferences(rtf);
     const QString text = UnrtfText(file);
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(QStringLiteral("Welcome to the Setup guide."))) << text.toStdString();

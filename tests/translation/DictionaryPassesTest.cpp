@@ -4,6 +4,7 @@
 // names that Tidy wrapped, on pages, contents pages and HTML Help contents.
 
 #include "translation/DictionaryPasses.h"
+#include "TestText.h"
 
 #include <QRegularExpression>
 
@@ -15,8 +16,6 @@
 #include <random>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 using Entries = std::vector<DictionaryPasses::Entry>;
 

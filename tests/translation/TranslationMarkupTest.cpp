@@ -1,12 +1,11 @@
 // The translation tag and marker functions, and the strip functions the translation file uses.
 
 #include "translation/TranslationMarkup.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 struct ConvertCase {
     const char* text;

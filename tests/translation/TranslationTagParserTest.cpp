@@ -2,6 +2,7 @@
 // page the check that tagging loses nothing.
 
 #include "translation/TranslationTagParser.h"
+#include "TestText.h"
 
 #include "TestSupport.h"
 #include "model/PageMarkup.h"
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 const QString kHeader = Q("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Courier;}}"
                           "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red204\\green0\\blue0;}\\uc0 ");

@@ -2,6 +2,7 @@
 // the desktop's language, and the highlighter's marks, which must never touch the text itself.
 
 #include "ui/SpellChecker.h"
+#include "TestText.h"
 #include "ui/SpellHighlighter.h"
 
 #include "QtPrinting.h"
@@ -23,8 +24,6 @@ namespace {
 
 using TestSupport::DataPath;
 using TestSupport::WriteFile;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 std::shared_ptr<const SpellChecker> FixtureChecker()
 {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 364;
-constexpr int kHeight = 173;
+constexpr int kAskerWidth = 364;
+constexpr int kAskerHeight = 173;
 constexpr int kFieldLeft = 96;
 constexpr int kFieldTop = 70;
 constexpr int kFieldWidth = 248;
@@ -45,8 +45,8 @@ Asker::Asker(QWidget* parent)
     pEf->setGeometry(kFieldLeft, kFieldTop, kFieldWidth, fieldHeight);
     pGlossFld->setGeometry(kFieldLeft, kFieldTop, kFieldWidth, fieldHeight);
     pGlossFld->hide();
-    setFixedSize(kWidth, kHeight);
-    pBtns->setGeometry(0, 126, kWidth, 40);
+    setFixedSize(kAskerWidth, kAskerHeight);
+    pBtns->setGeometry(0, 126, kAskerWidth, 40);
     SetCancelButton(pBtns->CancelBtn());
     setTabOrder(pEf, pBtns->OKBtn());
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kWidth = 364;
-constexpr int kHeight = 178;
-constexpr int kPromptHeight = 48;
+constexpr int kConfirmDlgWidth = 364;
+constexpr int kConfirmDlgHeight = 178;
+constexpr int kConfirmDlgPromptHeight = 48;
 
 } // namespace
 
@@ -26,12 +26,12 @@ ConfirmDlg::ConfirmDlg(QWidget* parent)
     icon->move(0, 0);
     pPrompt->setWordWrap(true);
     pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pPrompt->setGeometry(96, 30, 248, kPromptHeight);
+    pPrompt->setGeometry(96, 30, 248, kConfirmDlgPromptHeight);
     pBtns->MakeYesNo(QStringLiteral("No"));
     SetCancelButton(pBtns->CancelBtn());
     SetDontButton(pBtns->CancelBtn());
-    setFixedSize(kWidth, kHeight);
-    pBtns->setGeometry(0, kHeight - 40 - 6, kWidth, 40);
+    setFixedSize(kConfirmDlgWidth, kConfirmDlgHeight);
+    pBtns->setGeometry(0, kConfirmDlgHeight - 40 - 6, kConfirmDlgWidth, 40);
 
     connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] { Answer(kYes); });
     connect(pBtns, &OKCancelCC::HandleCancelPress, this, [this] { Answer(kNo); });
@@ -40,11 +40,11 @@ ConfirmDlg::ConfirmDlg(QWidget* parent)
 int ConfirmDlg::init(const QString& message, bool /*unused*/)
 {
     // The label grows by the rule and the window with it, so that the strip stays clear of it.
-    const int promptHeight = ConfirmLabelRule::PromptHeight(message, kPromptHeight);
-    const int height = kHeight + promptHeight - kPromptHeight;
+    const int promptHeight = ConfirmLabelRule::PromptHeight(message, kConfirmDlgPromptHeight);
+    const int height = kConfirmDlgHeight + promptHeight - kConfirmDlgPromptHeight;
     pPrompt->setFixedHeight(promptHeight);
-    setFixedSize(kWidth, height);
-    pBtns->setGeometry(0, height - 40 - 6, kWidth, 40);
+    setFixedSize(kConfirmDlgWidth, height);
+    pBtns->setGeometry(0, height - 40 - 6, kConfirmDlgWidth, 40);
     pPrompt->setText(message);
     exec();
     return pResult;

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kWidth = 364;
-constexpr int kHeight = 134;
-constexpr int kPromptHeight = 48;
+constexpr int kConfirmDlgSheetWidth = 364;
+constexpr int kConfirmDlgSheetHeight = 134;
+constexpr int kConfirmDlgSheetPromptHeight = 48;
 
 } // namespace
 
@@ -29,7 +29,7 @@ ConfirmDlgSheet::ConfirmDlgSheet(QWidget* parent)
     icon->move(0, 0);
     pPrompt->setWordWrap(true);
     pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pPrompt->setGeometry(96, 15, 248, kPromptHeight);
+    pPrompt->setGeometry(96, 15, 248, kConfirmDlgSheetPromptHeight);
     pBtns->MakeYesNo(QStringLiteral("&No"));
     SetCancelButton(pBtns->CancelBtn());
     pTimer->setSingleShot(true);
@@ -42,13 +42,13 @@ ConfirmDlgSheet::ConfirmDlgSheet(QWidget* parent)
 
 int ConfirmDlgSheet::init(const QString& message, bool startTimer)
 {
-    const int promptHeight = ConfirmLabelRule::PromptHeight(message, kPromptHeight);
+    const int promptHeight = ConfirmLabelRule::PromptHeight(message, kConfirmDlgSheetPromptHeight);
     // The strip sits 2 pixels below a grown label; the icon area keeps the window at least its
     // height.
-    const int height = std::max(ConfirmLabelRule::SheetHeight(message, kHeight), 78 + 40 + 2);
+    const int height = std::max(ConfirmLabelRule::SheetHeight(message, kConfirmDlgSheetHeight), 78 + 40 + 2);
     pPrompt->setFixedHeight(promptHeight);
-    setFixedSize(kWidth, height);
-    pBtns->setGeometry(0, height - 40 - 5, kWidth, 40);
+    setFixedSize(kConfirmDlgSheetWidth, height);
+    pBtns->setGeometry(0, height - 40 - 5, kConfirmDlgSheetWidth, 40);
     pPrompt->setText(message);
     if (startTimer)
         pTimer->start();

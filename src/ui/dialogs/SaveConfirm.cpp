@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kWidth = 377;
-constexpr int kHeight = 145;
+constexpr int kSaveConfirmWidth = 377;
+constexpr int kSaveConfirmHeight = 145;
 
 } // namespace
 
@@ -24,8 +24,8 @@ SaveConfirm::SaveConfirm(QWidget* parent)
     pST->setWordWrap(true);
     pST->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pST->setGeometry(96, 13, 261, 44);
-    setFixedSize(kWidth, kHeight);
-    pBtns->setGeometry(0, 98, kWidth, 40);
+    setFixedSize(kSaveConfirmWidth, kSaveConfirmHeight);
+    pBtns->setGeometry(0, 98, kSaveConfirmWidth, 40);
     SetCancelButton(pBtns->CancelBtn());
     SetDontButton(pBtns->DontSaveBtn());
 

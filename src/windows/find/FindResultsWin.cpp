@@ -22,7 +22,7 @@
 
 namespace {
 
-QPointer<FindResultsWin>& Instance()
+QPointer<FindResultsWin>& ResultsInstance()
 {
     static QPointer<FindResultsWin> window;
     return window;
@@ -68,7 +68,7 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     setWindowTitle(QStringLiteral("Search Results"));
     setMinimumSize(420, 220);
     resize(420, 220);
-    Instance() = this;
+    ResultsInstance() = this;
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
     // The application's menu bar: File > Close closes the window, Edit > Find calls the dialog up.
@@ -110,7 +110,7 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
 
 FindResultsWin::~FindResultsWin() = default;
 
-FindResultsWin* FindResultsWin::Current() { return Instance().data(); }
+FindResultsWin* FindResultsWin::Current() { return ResultsInstance().data(); }
 
 void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& hits, const QString& note)
 {

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int kWidth = 424;
-constexpr int kHeight = 524;
+constexpr int kImageSettingsWidth = 424;
+constexpr int kImageSettingsHeight = 524;
 // The Apple Help bundle's form is taller by this, below the alignment row.
 constexpr int kBundleExtra = 40;
 
@@ -55,14 +55,14 @@ ImagewinSettings::ImagewinSettings(ImageDialogHosts hosts, QWidget* parent)
         pLibrary = pHosts.libraries->Library();
     CreateControls();
     ConnectControls();
-    const int height = pHosts.appleBundle ? kHeight + kBundleExtra : kHeight;
+    const int height = pHosts.appleBundle ? kImageSettingsHeight + kBundleExtra : kImageSettingsHeight;
     if (pHosts.appleBundle) {
         pLanguageFolderChk->setVisible(true);
         for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (child->property("lockedBottom").toBool())
                 child->move(child->x(), child->y() + kBundleExtra);
     }
-    setFixedSize(kWidth, height);
+    setFixedSize(kImageSettingsWidth, height);
     CheckButton();
 }
 

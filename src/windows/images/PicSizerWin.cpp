@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kWidth = 532;
-constexpr int kHeight = 313;
+constexpr int kSizerWidth = 532;
+constexpr int kSizerHeight = 313;
 
 } // namespace
 
@@ -32,7 +32,7 @@ PicSizerWin::PicSizerWin(UserPrompts& prompts, MenusHost* help, const QString& h
     // Closed only by its buttons (and Escape): no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(460, 300);
-    resize(kWidth, kHeight);
+    resize(kSizerWidth, kSizerHeight);
     const QFont small = FontFamilies::SmallSystem();
 
     pPicRect = new QFrame(this);
@@ -89,9 +89,9 @@ void PicSizerWin::resizeEvent(QResizeEvent* event)
     ModalTypeWindow::resizeEvent(event);
     // The frame follows the window; the row below it keeps its distance from the bottom, the
     // buttons from the bottom right corner.
-    const int dx = width() - kWidth;
-    const int dy = height() - kHeight;
-    pPicRect->setGeometry(0, 0, kWidth + dx, 222 + dy);
+    const int dx = width() - kSizerWidth;
+    const int dy = height() - kSizerHeight;
+    pPicRect->setGeometry(0, 0, kSizerWidth + dx, 222 + dy);
     pSaveBtn->setGeometry(340 + dx, 267 + dy, 80, 20);
     pLbl->setGeometry(20, 267 + dy, 37, 20);
     pMagPop->setGeometry(69, 267 + dy, 66, 20);

@@ -32,9 +32,9 @@ namespace {
 const QString kGlossaryHelp = QStringLiteral("Glossary Library");
 const QString kPlaceholderHelp = QStringLiteral("Placeholder library");
 // The distances of the bottom-locked controls from the window's bottom edge.
-constexpr int kButtonsFromBottom = 45;
+constexpr int kGlossaryButtonsFromBottom = 45;
 constexpr int kHelpFromBottom = 35;
-constexpr int kWidth = 332;
+constexpr int kGlossaryEditWidth = 332;
 
 QCheckBox* SmallCheckBox(const QString& caption, const QString& name, QWidget* parent)
 {
@@ -79,7 +79,7 @@ GlossaryEditDlg::GlossaryEditDlg(LibraryEditorHosts hosts, QWidget* parent)
     pFormatCheck->setToolTip(QStringLiteral(
         "Check to define style characteristics, or leave unchecked to use default text characteristics"));
     pStyles = new StyleEditorCC(hosts.style, this);
-    pStyles->setGeometry(0, 214, kWidth, 97);
+    pStyles->setGeometry(0, 214, kGlossaryEditWidth, 97);
     pStyles->hide();
     pBaseFontChk = SmallCheckBox(QStringLiteral("Use base font"), QStringLiteral("BaseFontChk"), this);
     pBaseFontChk->setGeometry(217, 256, 95, 20);
@@ -142,7 +142,7 @@ GlossaryEditDlg::GlossaryEditDlg(LibraryEditorHosts hosts, QWidget* parent)
     connect(pStyles, &StyleEditorCC::CameraClicked, this,
         [this](const std::shared_ptr<StyleDef>& taken) { styles_CameraClicked(taken); });
 
-    setFixedSize(kWidth, kShortHeight);
+    setFixedSize(kGlossaryEditWidth, kShortHeight);
     PlaceBottomControls();
 }
 
@@ -206,7 +206,7 @@ void GlossaryEditDlg::ShowStyles(bool show)
     pDefaultSizeCheck->setVisible(show);
     pBaseFontChk->setVisible(show);
     if (!show) {
-        setFixedSize(kWidth, kShortHeight);
+        setFixedSize(kGlossaryEditWidth, kShortHeight);
         style.reset();
         return;
     }
@@ -218,7 +218,7 @@ void GlossaryEditDlg::ShowStyles(bool show)
     }
     StyleTargetHost* target = pHosts.style.target;
     pStyles->init(style, target != nullptr && target->HasPageEditor());
-    setFixedSize(kWidth, kTallHeight);
+    setFixedSize(kGlossaryEditWidth, kTallHeight);
     {
         const QSignalBlocker sizeBlock(pDefaultSizeCheck);
         const QSignalBlocker fontBlock(pBaseFontChk);
@@ -316,6 +316,6 @@ void GlossaryEditDlg::resizeEvent(QResizeEvent* event)
 
 void GlossaryEditDlg::PlaceBottomControls()
 {
-    pBtns->setGeometry(0, height() - kButtonsFromBottom, kWidth, 40);
+    pBtns->setGeometry(0, height() - kGlossaryButtonsFromBottom, kGlossaryEditWidth, 40);
     pHelpBtn->setGeometry(20, height() - kHelpFromBottom, 24, 24);
 }

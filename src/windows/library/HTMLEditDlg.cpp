@@ -20,9 +20,9 @@
 
 namespace {
 
-const QString kHelpTopic = QStringLiteral("HTML Snippet Library");
-constexpr int kWidth = 332;
-constexpr int kHeight = 342;
+const QString kSnippetHelpTopic = QStringLiteral("HTML Snippet Library");
+constexpr int kSnippetEditWidth = 332;
+constexpr int kSnippetEditHeight = 342;
 
 } // namespace
 
@@ -56,8 +56,8 @@ HTMLEditDlg::HTMLEditDlg(LibraryEditorHosts hosts, QWidget* parent)
     pHelpBtn = new ShowHelpBtn(hosts.style.help, this);
     pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setFocusPolicy(Qt::NoFocus);
-    pHelpBtn->HelpID = kHelpTopic;
-    pHelpBtn->WinHelp = kHelpTopic;
+    pHelpBtn->HelpID = kSnippetHelpTopic;
+    pHelpBtn->WinHelp = kSnippetHelpTopic;
     SetCancelButton(pBtns->CancelBtn());
 
     setTabOrder(pName, pText);
@@ -72,9 +72,9 @@ HTMLEditDlg::HTMLEditDlg(LibraryEditorHosts hosts, QWidget* parent)
         reject();
     });
 
-    setMinimumSize(64, kHeight);
+    setMinimumSize(64, kSnippetEditHeight);
     setMaximumSize(600, 600);
-    resize(kWidth, kHeight);
+    resize(kSnippetEditWidth, kSnippetEditHeight);
     PlaceControls();
 }
 

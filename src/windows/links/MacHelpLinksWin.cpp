@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 408;
+constexpr int kHelpLinksWidth = 408;
 constexpr int kSearchHeight = 269;
 constexpr int kMovieHeight = 200;
 const QString kStoredSearch = QStringLiteral("help:search='");
@@ -86,8 +86,8 @@ void MacHelpLinksWin::SetParamControls(Form form)
     pMainParamLbl->setText(movie ? QStringLiteral("QuickTime file to embed:") : QStringLiteral("Search phrase:"));
     pOptionalParamTxt->setText(QStringLiteral("Help Book ID:"));
     const int height = movie ? kMovieHeight : kSearchHeight;
-    setFixedSize(kWidth, height);
-    pBtns->setGeometry(0, height - 48, kWidth, 40);
+    setFixedSize(kHelpLinksWidth, height);
+    pBtns->setGeometry(0, height - 48, kHelpLinksWidth, 40);
 }
 
 void MacHelpLinksWin::ExtractSearchTerm(const QString& text)

@@ -5,7 +5,7 @@
 
 namespace {
 
-QPointer<TidyPreviewWin>& Instance()
+QPointer<TidyPreviewWin>& TidyInstance()
 {
     static QPointer<TidyPreviewWin> window;
     return window;
@@ -34,10 +34,10 @@ TidyPreviewWin::TidyPreviewWin(QWidget* parent)
     colours.setColor(QPalette::Text, Qt::black);
     pFld->setPalette(colours);
     setCentralWidget(pFld);
-    Instance() = this;
+    TidyInstance() = this;
 }
 
-TidyPreviewWin* TidyPreviewWin::Current() { return Instance().data(); }
+TidyPreviewWin* TidyPreviewWin::Current() { return TidyInstance().data(); }
 
 void TidyPreviewWin::Open() { AutoSizePosition = true; }
 

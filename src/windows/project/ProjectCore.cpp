@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillory");
+const QString kAppTitle = QStringLiteral("Quillory");
 
 } // namespace
 
@@ -159,7 +159,7 @@ bool ProjectCore::HandleFilesListChange()
     const std::shared_ptr<BookSettings> book = CurrentBook();
     if (!pEditors.CloseAllTextWins())
         return false;
-    pView.ShowTitle(kTitle);
+    pView.ShowTitle(kAppTitle);
     pList.DeleteAllRows();
     pView.ShowSelection();
     if (Ignore)
@@ -225,7 +225,7 @@ bool ProjectCore::HandleFilesListChange()
         return false;
     }
     BookBuild::UseLibraryPlaceholders(pContext, pLibraries.Library());
-    pView.ShowTitle(kTitle + QStringLiteral(" - ") + book->Title());
+    pView.ShowTitle(kAppTitle + QStringLiteral(" - ") + book->Title());
     CheckExpandBtn();
     SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
     // Only a book that loaded is reopened at the next start: a damaged one would fail at every start.
@@ -352,7 +352,7 @@ void ProjectCore::ShowProxyIcon(const QString& file)
 {
     pView.ShowBookFile(file);
     if (!file.isEmpty())
-        pView.ShowTitle(kTitle + QStringLiteral(" - ") + Utilities::NameWithoutExtension(file));
+        pView.ShowTitle(kAppTitle + QStringLiteral(" - ") + Utilities::NameWithoutExtension(file));
 }
 
 void ProjectCore::EnableBookButtons(bool enabled)

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kCheckColumn = 2;
 constexpr int kCountColumn = 1;
-constexpr int kNameColumn = 0;
+constexpr int kTreeNameColumn = 0;
 
 QString ItemCountText(const FolderRef& node)
 {
@@ -173,8 +173,8 @@ void ProjectCore::RenameItem()
             pPrompts->myAlert(QStringLiteral("Couldn't save changes to Settings file"), true);
     }
     const QString shown = node->DisplayName(pContext);
-    pList.SetCell(row, kNameColumn, shown);
-    pList.SetCellTag(row, kNameColumn, shown.compare(node->name, Qt::CaseInsensitive) != 0);
+    pList.SetCell(row, kTreeNameColumn, shown);
+    pList.SetCellTag(row, kTreeNameColumn, shown.compare(node->name, Qt::CaseInsensitive) != 0);
     SetDirtyFile(true);
 }
 

@@ -56,7 +56,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillory");
+const QString kWindowTitle = QStringLiteral("Quillory");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
 // Where the books list starts in the window; the stored splitter position is its bottom edge.
 constexpr int kBooksListTop = 44;
@@ -65,7 +65,7 @@ constexpr int kPageTreeMin = 100;
 // The lists' distance to the window's sides, and the page tree's to the status strip.
 constexpr int kPaneMargin = 20;
 constexpr int kPaneGap = 12;
-constexpr int kNameColumn = 0;
+constexpr int kMainNameColumn = 0;
 
 } // namespace
 
@@ -77,7 +77,7 @@ winMain::winMain(AppHost& host, UserPrompts& prompts, QWidget* parent)
 {
     ProjectLoading::ConnectPageList(pContext, *pPageList);
     setObjectName(QStringLiteral("winMain"));
-    setWindowTitle(kTitle + QStringLiteral("[*]"));
+    setWindowTitle(kWindowTitle + QStringLiteral("[*]"));
     resize(712, 596);
     setMinimumSize(500, 400);
     BuildControls();
@@ -617,8 +617,8 @@ bool winMain::HandleDragRow(QMimeData& dragData, int row)
     const FolderRefPtr node = pPageCont->RowTag();
     if (!node)
         return true;
-    dragData.setData(
-        QLatin1String(PageDragData::kLinkType), PageDragData::LinkData(node->id, pPageList->Cell(row, kNameColumn)));
+    dragData.setData(QLatin1String(PageDragData::kLinkType),
+        PageDragData::LinkData(node->id, pPageList->Cell(row, kMainNameColumn)));
     return true;
 }
 
@@ -628,7 +628,7 @@ QPixmap winMain::DragPicture(int row)
     const FolderRefPtr node = pPageCont->RowTag();
     if (front == nullptr || !node || front->LinkFieldWidth() <= 0)
         return {};
-    const QString text = QString::fromUtf8(PageDragData::LinkData(node->id, pPageList->Cell(row, kNameColumn)));
+    const QString text = QString::fromUtf8(PageDragData::LinkData(node->id, pPageList->Cell(row, kMainNameColumn)));
     const QFont font = FontFamilies::SmallSystem();
     const QFontMetrics metrics(font);
     QPixmap picture(front->LinkFieldWidth(), pPageCont->view()->verticalHeader()->defaultSectionSize());

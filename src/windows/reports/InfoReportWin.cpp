@@ -23,7 +23,7 @@ namespace {
 
 // Heading rows carry a true tag in the hidden second column. A row cut short by the list's
 // width shows its whole text as a tip.
-class HeadingDelegate final : public QStyledItemDelegate {
+class ReportHeadingDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -88,7 +88,7 @@ InfoReportWin::InfoReportWin(AppHost& host, ReportsHost& reports, const QString&
     lb->setTabKeyNavigation(false);
     lb->setSelectionMode(QAbstractItemView::SingleSelection);
     lb->setDragEnabled(false);
-    lb->setItemDelegate(new HeadingDelegate(lb));
+    lb->setItemDelegate(new ReportHeadingDelegate(lb));
     QFont small = lb->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     lb->setFont(small);

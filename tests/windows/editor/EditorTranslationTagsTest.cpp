@@ -2,6 +2,7 @@
 // clearing them, headless over a document and through a page editor's menu commands.
 
 #include "EditorCoreFixture.h"
+#include "TestText.h"
 
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
@@ -20,8 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 const Color kTagColour(0xEDC89C);
 

@@ -1,4 +1,5 @@
 #include "windows/editor/KeywordAutoFill.h"
+#include "TestText.h"
 #include "model/BookSettings.h"
 
 #include "TestSupport.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 QString Page(const char* body)
 {

@@ -34,7 +34,7 @@ public:
     }
 };
 
-class FakeDialogs final : public LinkDialogsHost {
+class LinkFakeDialogs final : public LinkDialogsHost {
 public:
     QStringList ids;
     std::optional<WebLinkAnswer> web;
@@ -61,7 +61,7 @@ public:
 class LinkCommandsTest : public ::testing::Test, protected EditorCoreFixture {
 protected:
     FakeTargets targets;
-    FakeDialogs dialogs;
+    LinkFakeDialogs dialogs;
     LinkCommands& links = core.linkCommands;
 
     LinkCommandsTest()

@@ -1,4 +1,6 @@
 #include "windows/editor/MetaDataWin.h"
+#include "../../ui/DialogTestSupport.h"
+#include "TestText.h"
 #include "model/BookSettings.h"
 #include "model/GlossaryEntry.h"
 #include "model/MetaDataInfo.h"
@@ -27,12 +29,10 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-
 // A page editor as the palette sees it.
-class FakeEditor final : public PageMetaDataHost {
+class MetaFakeEditor final : public PageMetaDataHost {
 public:
-    FakeEditor(const QString& windowTitle, const QString& pageName)
+    MetaFakeEditor(const QString& windowTitle, const QString& pageName)
         : title(windowTitle)
         , name(pageName)
     {
@@ -81,14 +81,7 @@ int CheckedIndex(const MetaDataWin& palette)
     return -1;
 }
 
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 class MetaDataWinTest : public ::testing::Test {
 protected:
@@ -111,8 +104,8 @@ protected:
     TestPrompts prompts;
     LibraryStore::EntryDict glossary;
     QPointer<MetaDataWin> palette;
-    FakeEditor a { S("100001: Apples"), S("Apples") };
-    FakeEditor b { S("100002: Cherries"), S("Cherries") };
+    MetaFakeEditor a { S("100001: Apples"), S("Apples") };
+    MetaFakeEditor b { S("100002: Cherries"), S("Cherries") };
 };
 
 } // namespace
@@ -165,7 +158,7 @@ TEST_F(MetaDataWinTest, TitlesOfTheIndexPageAndOfANameWithAColon)
         { "100006:", "Keywords" },
     };
     for (const Case& c : cases) {
-        FakeEditor editor(S(c.editorTitle), S("x"));
+        MetaFakeEditor editor(S(c.editorTitle), S("x"));
         palette->init(&editor);
         EXPECT_EQ(palette->windowTitle(), S(c.paletteTitle)) << c.editorTitle;
     }
@@ -177,7 +170,7 @@ TEST_F(MetaDataWinTest, ValuesEqualIgnoringCaseKeepTheFieldAndItsCaret)
     QTextCursor caret = palette->KeyWdFld->textCursor();
     caret.setPosition(3);
     palette->KeyWdFld->setTextCursor(caret);
-    FakeEditor upper(S("100003: Upper"), S("Upper"));
+    MetaFakeEditor upper(S("100003: Upper"), S("Upper"));
     upper.meta.Keywords = S("APPLE BANANA");
     upper.meta.Description = S("about APPLES");
     palette->init(&upper);
@@ -356,7 +349,7 @@ TEST_F(MetaDataWinTest, ARadioButtonStoresItsIndex)
 TEST_F(MetaDataWinTest, IndexingOutsideTheButtonsIsKeptWithNoButtonShown)
 {
     for (const qint32 indexing : { 3, -1, 1000 }) {
-        FakeEditor odd(S("100009: Odd"), S("Odd"));
+        MetaFakeEditor odd(S("100009: Odd"), S("Odd"));
         odd.meta.Indexing = indexing;
         palette->init(&a);
         ASSERT_EQ(CheckedIndex(*palette), 1);
@@ -438,7 +431,7 @@ TEST_F(MetaDataWinTest, AutoPutsThePagesWordsBeforeTheKeywords)
     palette->AutoFillBtn->click();
     EXPECT_EQ(a.meta.Keywords, S("Gamma rays Gamma rays alpha beta")) << "pressed twice, inserted twice";
 
-    FakeEditor empty(S("100004: Empty"), S("Empty"));
+    MetaFakeEditor empty(S("100004: Empty"), S("Empty"));
     empty.book = a.book;
     empty.html = a.html;
     palette->init(&empty);

@@ -1,4 +1,5 @@
 #include "windows/editor/QuickStyleCheck.h"
+#include "TestText.h"
 #include "model/PageStore.h"
 #include "model/StyleDef.h"
 #include "widgets/RTFReader.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using Look = StyledTextFormat::CharStyle;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 const QString kChunk = S("[[style=\"Warn\"]]careful[[/style]]");
 

@@ -1,6 +1,7 @@
 // The page editor's two renderings of its page, Save As HTML and the keyword palette's Auto
 // fill, with the application's library and the book's contents.
 
+#include "TestText.h"
 #include "model/BookSettings.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 class TextWinRenderingTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // book search lists every hit, opening the third selects the third occurrence in its page, and
 // Find Again goes on from there.
 
+#include "../../ui/DialogTestSupport.h"
 #include "TestPrompts.h"
 #include "model/BookSettings.h"
 #include "model/ListBoxModel.h"
@@ -34,19 +35,12 @@
 
 namespace {
 
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 // One page in a fake editor.
-class FakeEditor final : public FindEditor, public EditorFindView {
+class FindFakeEditor final : public FindEditor, public EditorFindView {
 public:
-    explicit FakeEditor(const QString& text)
+    explicit FindFakeEditor(const QString& text)
     {
         area.Select(0, 0);
         area.SetSelText(text);
@@ -86,7 +80,7 @@ public:
     FindEditor* front = nullptr;
     FindHandlerPtr current;
     QList<FolderRefPtr> chapters;
-    std::map<qint32, std::unique_ptr<FakeEditor>> editors;
+    std::map<qint32, std::unique_ptr<FindFakeEditor>> editors;
 };
 
 class FindWindowsTest : public ::testing::Test {
@@ -122,7 +116,7 @@ protected:
             model.RefDict.SetValue(id, node);
         } else
             model.RefDict.SetValue(1, root);
-        auto editor = std::make_unique<FakeEditor>(text);
+        auto editor = std::make_unique<FindFakeEditor>(text);
         PageFileContent content;
         content.textFont = QStringLiteral("Helvetica");
         content.fontSize = 12;
@@ -176,7 +170,7 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     const QModelIndex third = results->lb()->model()->index(3, 0);
     results->lb()->setCurrentIndex(third);
     QTest::keyClick(results->lb(), Qt::Key_Return);
-    FakeEditor& page = *host.editors[2];
+    FindFakeEditor& page = *host.editors[2];
     EXPECT_EQ(page.area.SelStart(), page.area.Text().lastIndexOf(QStringLiteral("word")));
     EXPECT_EQ(page.area.SelLength(), 4);
 
@@ -256,7 +250,7 @@ TEST_F(FindWindowsTest, ResultsSortByEitherColumnAndKeepTheWhereWidth)
     results->lb()->setCurrentIndex(last);
     EXPECT_EQ(results->lb()->currentIndex().row(), 5);
     QTest::keyClick(results->lb(), Qt::Key_Return);
-    FakeEditor& page = *host.editors[2];
+    FindFakeEditor& page = *host.editors[2];
     EXPECT_EQ(page.area.SelStart(), page.area.Text().lastIndexOf(QStringLiteral("word")));
 
     // The width the writer gives "Where" is the next window's.

@@ -41,14 +41,7 @@
 
 namespace {
 
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 void WritePicture(const QString& path, QSize size, Qt::GlobalColor colour = Qt::darkCyan)
 {

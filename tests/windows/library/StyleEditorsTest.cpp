@@ -47,7 +47,7 @@
 
 namespace {
 
-class FakeLibraries final : public LibrariesHost {
+class StyleFakeLibraries final : public LibrariesHost {
 public:
     std::shared_ptr<LibraryStore> store = std::make_shared<LibraryStore>();
     int stamps = 0;
@@ -59,7 +59,7 @@ public:
     }
 };
 
-class FakeTarget final : public StyleTargetHost {
+class StyleFakeTarget final : public StyleTargetHost {
 public:
     std::shared_ptr<StyleDef> selection;
     QList<Color> coloured;
@@ -84,7 +84,7 @@ public:
     void AddDocumentFont(const QString& name) override { fonts.append(name); }
 };
 
-std::shared_ptr<StyleDef> QuickStyle(const QString& name, qint32 size)
+std::shared_ptr<StyleDef> StyleQuickStyle(const QString& name, qint32 size)
 {
     auto style = std::make_shared<StyleDef>(QStringLiteral("Serif"), size);
     style->StyleName = name;
@@ -103,8 +103,8 @@ int OtherFontRow(const FontPopupMenu* menu)
 
 struct StyleEditors : ::testing::Test {
     TestPrompts prompts;
-    FakeLibraries libraries;
-    FakeTarget target;
+    StyleFakeLibraries libraries;
+    StyleFakeTarget target;
     FakeFonts fonts;
     StyleEditorHosts hosts { prompts, &fonts, &target, nullptr };
 
@@ -114,7 +114,7 @@ struct StyleEditors : ::testing::Test {
 
 TEST_F(StyleEditors, ANewQuickStyleIsNamedCheckedAndBuiltFromThePane)
 {
-    libraries.store->SetQuickStyle(QStringLiteral("Heading"), QuickStyle(QStringLiteral("Heading"), 18));
+    libraries.store->SetQuickStyle(QStringLiteral("Heading"), StyleQuickStyle(QStringLiteral("Heading"), 18));
     StylesEditorDlg dialog(hosts, libraries);
     dialog.Prepare(nullptr);
     dialog.show();
@@ -179,10 +179,10 @@ TEST_F(StyleEditors, HelpOpensTheQuickStyleLibraryPage)
 
 TEST_F(StyleEditors, EditingWorksOnACopySoCancelLeavesTheStoredStyle)
 {
-    auto stored = QuickStyle(QStringLiteral("Box title"), 12);
+    auto stored = StyleQuickStyle(QStringLiteral("Box title"), 12);
     stored->UseBaseSize = true;
     libraries.store->SetQuickStyle(stored->StyleName, stored);
-    target.selection = QuickStyle(QString(), 24);
+    target.selection = StyleQuickStyle(QString(), 24);
     {
         StylesEditorDlg dialog(hosts, libraries);
         dialog.Prepare(stored);
@@ -212,7 +212,7 @@ TEST_F(StyleEditors, EditingWorksOnACopySoCancelLeavesTheStoredStyle)
 
 TEST_F(StyleEditors, ThePickerChipsIntoThePaneAndTheLinkColourIsRefusedOnceItCloses)
 {
-    auto style = QuickStyle(QStringLiteral("Chip"), 12);
+    auto style = StyleQuickStyle(QStringLiteral("Chip"), 12);
     StyleEditorCC pane(hosts);
     pane.init(style, false);
     pane.show();
@@ -299,13 +299,13 @@ TEST_F(StyleEditors, AFontOrSizeThePopupsDoNotListIsKept)
 
 TEST_F(StyleEditors, TheCameraTakesTheSelectionsStyleAndLaterChangesGoIntoIt)
 {
-    auto own = QuickStyle(QStringLiteral("Own"), 12);
+    auto own = StyleQuickStyle(QStringLiteral("Own"), 12);
     StyleEditorCC pane(hosts);
     pane.init(own, false);
     pane.CameraBtn_Action();
     EXPECT_EQ(prompts.beeps, 1);
 
-    target.selection = QuickStyle(QString(), 24);
+    target.selection = StyleQuickStyle(QString(), 24);
     target.selection->FontColor = Globals::LinkColor();
     target.selection->Bold = true;
     pane.init(own, true);
@@ -451,7 +451,7 @@ TEST_F(StyleEditors, ACSSDefinitionIsEditedWithoutTouchingTheOriginalAndBadValue
 
 TEST_F(StyleEditors, ThePaletteColoursTheFrontSelectionAndResetRewritesTheColoursFile)
 {
-    target.selection = QuickStyle(QString(), 12);
+    target.selection = StyleQuickStyle(QString(), 12);
     auto* palette = new ColorPaletteWin(prompts, target);
     palette->show();
     QTest::mouseClick(palette->ColorCanvas(), Qt::LeftButton, {}, QPoint(25, 5));

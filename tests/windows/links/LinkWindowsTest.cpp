@@ -1,3 +1,4 @@
+#include "../../ui/DialogTestSupport.h"
 #include "TestPrompts.h"
 #include "model/FolderRef.h"
 #include "platform/Preferences.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 // Runs answer on the dialog once it is showing modally.
 void WhenShown(QWidget* dialog, std::function<void()> answer)

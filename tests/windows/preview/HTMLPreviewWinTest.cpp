@@ -2,6 +2,7 @@
 // them, to the web and to a script, and the window's own Back history.
 
 #include "windows/preview/HTMLPreviewWin.h"
+#include "../../ui/DialogTestSupport.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "ui/MenuCommands.h"
@@ -76,14 +77,7 @@ public Q_SLOTS:
     void Open(const QUrl& url) { opened.append(url.toString()); }
 };
 
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 // Whether the widget shows anything but its white background.
 bool Painted(QWidget* widget)

@@ -3,6 +3,7 @@
 
 #include "windows/preview/PreviewSizes.h"
 #include "TestSupport.h"
+#include "TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 const QStringList kBuiltInRows
     = { S("Minimal Apple Help Window"), S("iPhone With Status Bar"), S("iPhone With Status Bar and Top/Bottom Bar") };

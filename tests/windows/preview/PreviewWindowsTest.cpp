@@ -1,7 +1,9 @@
 // The preview window's sizes and its HTML command, the Tidy messages window and the custom size
 // dialog, over a fake application and a temporary support folder.
 
+#include "../../ui/DialogTestSupport.h"
 #include "TestPrompts.h"
+#include "TestText.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -31,16 +33,7 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 class NoPages final : public PreviewHost {
 public:

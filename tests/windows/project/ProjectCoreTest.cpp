@@ -6,6 +6,7 @@
 #include "FixtureBook.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
+#include "TestText.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Utilities.h"
 #include "model/BookFontUpdate.h"
@@ -41,8 +42,6 @@
 #include <vector>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // A page editor without a window.
 class FakeEditor final : public PageEditorWindow {

@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "windows/reports/InfoReportWin.h"
 #include "windows/reports/LogRules.h"
 #include "windows/reports/LogWindow.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-
 class ReportsTestHost final : public QuietAppHost, public ReportsHost {
 public:
     MenuState& StateOf(const MenuBarDesc& /*bar*/) override { return state; }
@@ -48,7 +47,7 @@ public:
     QStringList opened;
 };
 
-void SavePicture(QWidget* widget, const QString& name)
+void SaveReportPicture(QWidget* widget, const QString& name)
 {
     const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
     if (!folder.isEmpty())
@@ -125,7 +124,7 @@ TEST_F(ReportWindowsTest, LogWindowShowsSavesAndClosesByFileClose)
     EXPECT_FALSE(log->btns->OKBtn()->isDefault());
     EXPECT_EQ(log->btns->OKBtn()->text(), S("Save"));
     EXPECT_EQ(log->btns->CancelBtn()->text(), S("Print"));
-    SavePicture(log, S("LogWindow.png"));
+    SaveReportPicture(log, S("LogWindow.png"));
 
     const QString file = dir.filePath(S("log.txt"));
     prompts.saveFileAnswer = file;
@@ -190,7 +189,7 @@ TEST_F(ReportWindowsTest, InfoReportListsItemsAndOpensThePageOfARow)
     ASSERT_EQ(report->List().ListCount(), 7);
     EXPECT_TRUE(report->List().CellTag(0, 1).toBool());
     EXPECT_FALSE(report->List().CellTag(1, 1).toBool());
-    SavePicture(report, S("InfoReportWin.png"));
+    SaveReportPicture(report, S("InfoReportWin.png"));
 
     report->lb->setFocus();
     report->lb->setCurrentIndex(report->lb->model()->index(1, 0));

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kNesting
+const QString kGeneratedNesting
     = QStringLiteral("The settings file cannot be saved within the source or destination folder, and the "
                      "source and destination folders cannot be saved within one or the other.");
 
@@ -113,7 +113,7 @@ TEST_F(GeneratedBookFoldersTest, TheFolderRulesAcceptTheLayoutTheGeneratorWrites
         { "generated book", generated, QString() },
         { "sample book", sample, QString() },
         { "book from an outline", outline, QString() },
-        { "settings file in the source folder", old, kNesting },
+        { "settings file in the source folder", old, kGeneratedNesting },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +154,7 @@ TEST_F(GeneratedBookFoldersTest, TheSampleBookTakesANewDestinationInTheSettingsW
             ASSERT_TRUE(saved.Read(model));
             EXPECT_EQ(saved.DestFolder(), elsewhere);
         } else {
-            EXPECT_EQ(prompts.alerts, QStringList { kNesting });
+            EXPECT_EQ(prompts.alerts, QStringList { kGeneratedNesting });
             EXPECT_NE(w->Book()->DestFolder(), elsewhere);
         }
     }

@@ -2,6 +2,7 @@
 // other names, and what reaches the host.
 
 #include "windows/translation/BaseLanguageSettings.h"
+#include "TestText.h"
 #include "model/BookSettings.h"
 #include "ui/fields/SelectAllEditField.h"
 #include "windows/translation/LanguagePop.h"
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 class BaseLanguageSettingsTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The placeholder exclusion dialog: its rows, and its three ways out.
 
 #include "windows/translation/PlaceholderTranslationExclusionWin.h"
+#include "TestText.h"
 #include "ui/dialogs/OKCancelCC.h"
 
 #include <QListWidget>
@@ -13,8 +14,6 @@
 #include <functional>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 const QStringList kLibrary { S("Zeta"), S("ZOV-Print-Page-Link"), S("alpha"), S(""), S("Apple-style Home"), S("Beta") };
 

@@ -1,6 +1,7 @@
 // The Apply Translation dialog: the remembered folder, Choose, drops, and its three ways out.
 
 #include "windows/translation/TranslationWin.h"
+#include "TestText.h"
 #include "model/BookSettings.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -23,8 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 class TranslationWinTest : public ::testing::Test {
 protected:

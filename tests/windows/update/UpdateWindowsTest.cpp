@@ -1,6 +1,7 @@
 // The update window and the bug report window, driven as a user drives them, against a server
 // the test runs and with the test's prompts.
 
+#include "../../ui/DialogTestSupport.h"
 #include "LocalHttpServer.h"
 #include "TestPrompts.h"
 #include "TestSigningKey.h"
@@ -45,14 +46,7 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
     return true;
 }
 
-void SavePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using DialogTestSupport::SavePicture;
 
 class RecordingUpdateHost final : public UpdateHost {
 public:
