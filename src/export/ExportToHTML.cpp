@@ -276,12 +276,8 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     // Parsed once for the conversion and the image check after it. The reader refuses what is
     // not a plain file, so only a page it could not read is asked whether it is one.
     page.pageFile = ParsedPageFile::Read(source);
-    if (!page.pageFile.repairBackup.isEmpty()) {
-        page.readLine = QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
-            + Utilities::FormatAsInteger(node->id)
-            + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept as ")
-            + page.pageFile.repairBackup + u'.';
-    }
+    if (!page.pageFile.repairBackup.isEmpty())
+        page.readLine = PageFiles::RepairMessage(*node, page.pageFile.repairBackup);
     if (!page.pageFile.doc && !QFileInfo(source).isFile())
         return;
     page.converted = true;
