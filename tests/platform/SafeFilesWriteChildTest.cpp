@@ -20,6 +20,47 @@ using TestSupport::WriteFile;
 // What is at a name in the folder before the write.
 enum class Item { Nothing, File, Folder, LinkToFile, LinkToFolder, LinkOutside, DanglingLink };
 
+// A folder "html" with a file "target" and a folder "a" in it, a file "outside" beside it, and
+// the item at the name: the links point at those.
+struct ChildFolder {
+    QString folder;
+    QString outside;
+    QString at;
+};
+
+void MakeChildFolder(const QTemporaryDir& root, const QString& name, Item item, ChildFolder& made)
+{
+    ASSERT_TRUE(root.isValid());
+    made.folder = root.path() + QStringLiteral("/html");
+    made.outside = root.path() + QStringLiteral("/outside");
+    made.at = made.folder + u'/' + name;
+    ASSERT_TRUE(QDir().mkpath(made.folder + QStringLiteral("/a")));
+    ASSERT_TRUE(WriteFile(made.outside, "outside"));
+    ASSERT_TRUE(WriteFile(made.folder + QStringLiteral("/target"), "target"));
+    switch (item) {
+    case Item::Nothing:
+        break;
+    case Item::File:
+        ASSERT_TRUE(WriteFile(made.at, "old"));
+        break;
+    case Item::Folder:
+        ASSERT_TRUE(QDir().mkdir(made.at));
+        break;
+    case Item::LinkToFile:
+        ASSERT_TRUE(QFile::link(made.folder + QStringLiteral("/target"), made.at));
+        break;
+    case Item::LinkToFolder:
+        ASSERT_TRUE(QFile::link(made.folder + QStringLiteral("/a"), made.at));
+        break;
+    case Item::LinkOutside:
+        ASSERT_TRUE(QFile::link(made.outside, made.at));
+        break;
+    case Item::DanglingLink:
+        ASSERT_TRUE(QFile::link(made.folder + QStringLiteral("/none"), made.at));
+        break;
+    }
+}
+
 // Writing a child in one step answers as the safety check followed by AtomicWrite, whatever is
 // at the name, and leaves the same thing behind.
 TEST(SafeFilesWriteChild, AgreesWithCheckThenWrite)
@@ -45,36 +86,12 @@ TEST(SafeFilesWriteChild, AgreesWithCheckThenWrite)
             QByteArray left[2];
             for (int way = 0; way < 2; ++way) {
                 QTemporaryDir root;
-                ASSERT_TRUE(root.isValid());
-                const QString folder = root.path() + QStringLiteral("/html");
-                const QString outside = root.path() + QStringLiteral("/outside");
-                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
-                ASSERT_TRUE(WriteFile(outside, "outside"));
-                ASSERT_TRUE(WriteFile(folder + QStringLiteral("/target"), "target"));
                 const QString name = QString::fromUtf8(c.name);
-                const QString at = folder + u'/' + name;
-                switch (c.item) {
-                case Item::Nothing:
-                    break;
-                case Item::File:
-                    ASSERT_TRUE(WriteFile(at, "old"));
-                    break;
-                case Item::Folder:
-                    ASSERT_TRUE(QDir().mkdir(at));
-                    break;
-                case Item::LinkToFile:
-                    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/target"), at));
-                    break;
-                case Item::LinkToFolder:
-                    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/sub"), at));
-                    break;
-                case Item::LinkOutside:
-                    ASSERT_TRUE(QFile::link(outside, at));
-                    break;
-                case Item::DanglingLink:
-                    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/none"), at));
-                    break;
-                }
+                ChildFolder made;
+                ASSERT_NO_FATAL_FAILURE(MakeChildFolder(root, name, c.item, made));
+                const QString& folder = made.folder;
+                const QString& outside = made.outside;
+                const QString& at = made.at;
                 if (way == 0) {
                     results[0] = SafeFiles::AtomicWriteChild(folder, name, "new", sync);
                 } else {
@@ -145,36 +162,12 @@ TEST(SafeFilesWriteChild, NewChildIsWrittenOnlyWhereNothingIs)
     };
     for (const auto& c : cases) {
         QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        const QString folder = root.path() + QStringLiteral("/html");
-        const QString outside = root.path() + QStringLiteral("/outside");
-        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/a")));
-        ASSERT_TRUE(WriteFile(outside, "outside"));
-        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/target"), "target"));
         const QString name = QString::fromUtf8(c.name);
-        const QString at = folder + u'/' + name;
-        switch (c.item) {
-        case Item::Nothing:
-            break;
-        case Item::File:
-            ASSERT_TRUE(WriteFile(at, "old"));
-            break;
-        case Item::Folder:
-            ASSERT_TRUE(QDir().mkdir(at));
-            break;
-        case Item::LinkToFile:
-            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/target"), at));
-            break;
-        case Item::LinkToFolder:
-            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/a"), at));
-            break;
-        case Item::LinkOutside:
-            ASSERT_TRUE(QFile::link(outside, at));
-            break;
-        case Item::DanglingLink:
-            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/none"), at));
-            break;
-        }
+        ChildFolder made;
+        ASSERT_NO_FATAL_FAILURE(MakeChildFolder(root, name, c.item, made));
+        const QString& folder = made.folder;
+        const QString& outside = made.outside;
+        const QString& at = made.at;
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const QString path = SafeFiles::WriteNewChild(folder, name, "new page");
         EXPECT_EQ(!path.isEmpty(), c.written) << c.name;
