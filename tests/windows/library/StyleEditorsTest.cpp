@@ -7,6 +7,7 @@
 #include "windows/library/StylesEditorDlg.h"
 
 #include "../../ui/DialogTestSupport.h"
+#include "LibraryEditorFakes.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
@@ -46,18 +47,6 @@
 #include <functional>
 
 namespace {
-
-class StyleFakeLibraries final : public LibrariesHost {
-public:
-    std::shared_ptr<LibraryStore> store = std::make_shared<LibraryStore>();
-    int stamps = 0;
-    std::shared_ptr<const LibraryStore> Library() const override { return store; }
-    void StampStyleSave() override
-    {
-        ++stamps;
-        store->StampStyleSave();
-    }
-};
 
 class StyleFakeTarget final : public StyleTargetHost {
 public:
@@ -103,7 +92,7 @@ int OtherFontRow(const FontPopupMenu* menu)
 
 struct StyleEditors : ::testing::Test {
     TestPrompts prompts;
-    StyleFakeLibraries libraries;
+    FakeEditorLibraries libraries;
     StyleFakeTarget target;
     FakeFonts fonts;
     StyleEditorHosts hosts { prompts, &fonts, &target, nullptr };
