@@ -169,8 +169,10 @@ struct CHMPages {
     CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, QList<FolderRefPtr> walk);
 
     // Renders a node in a page run of its own; any thread. From the pool (fromPool) the page is
-    // also written.
+    // rendered again when the registry moved on meanwhile, and then written.
     void Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) const;
+    // Converts the node's page in a run of its own, giving its text.
+    QString Convert(const FolderRefPtr& node, CHMPage& page) const;
 
     CHMRun& in;
     const QString pageFolder;
@@ -227,8 +229,26 @@ CHMPages::CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, 
         SafeFiles::DiscardTemporary(page.temporary);
         SafeFiles::DiscardTemporary(page.placed);
     };
+    // A page whose classes are no longer right is made again by a worker; its file goes.
+    PageBuild::PagePool<CHMPage>::Rework rework;
+    rework.stillRight = [this](CHMPage& page) { return !page.run || buildRun.Recheck(*page.run); };
+    rework.renderAgain = [this, discard](qsizetype index, CHMPage& stale, CHMPage& fresh) {
+        ThreadDatabase::LetWritersInOnThisThread();
+        discard(stale);
+        Render(nodes.at(index), fresh, true);
+    };
     pool = std::make_unique<PageBuild::PagePool<CHMPage>>(
-        PageBuild::WorkersFor(in.jobs), nodes.size(), render, setup, discard);
+        PageBuild::WorkersFor(in.jobs), nodes.size(), render, setup, discard, rework);
+}
+
+QString CHMPages::Convert(const FolderRefPtr& node, CHMPage& page) const
+{
+    page.run = buildRun.Start();
+    ConvertContext ctx = in.ctx;
+    ctx.run = &page.run->run;
+    ctx.omitArr = &page.run->omitted;
+    // The converter reads the page with its line ends made safe; the book's source stays as it is.
+    return in.convert ? in.convert(node, book, ctx) : PageRendering::ConvertToHTML(node, book, true, ctx);
 }
 
 void CHMPages::Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) const
@@ -238,12 +258,11 @@ void CHMPages::Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) co
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
     page.converted = true;
-    page.run = buildRun.Start();
-    ConvertContext ctx = in.ctx;
-    ctx.run = &page.run->run;
-    ctx.omitArr = &page.run->omitted;
-    // The converter reads the page with its line ends made safe; the book's source stays as it is.
-    QString html = in.convert ? in.convert(node, book, ctx) : PageRendering::ConvertToHTML(node, book, true, ctx);
+    QString html = Convert(node, page);
+    // Pages taken meanwhile changed the classes it uses: made again from the registry as it
+    // stands now, before its file is written.
+    if (fromPool && !buildRun.Recheck(*page.run))
+        html = Convert(node, page);
     page.hasHTML = !html.isEmpty();
     if (html.isEmpty())
         return;
@@ -300,6 +319,7 @@ bool TakeCHMFile(CHMRun& in, CHMPages& pages, const FolderRefPtr& node, ExportIn
     // The file a worker put in place is written over, or removed when the page is not written
     // now.
     QString stale;
+    const quint64 version = pages.buildRun.Version();
     if (!pages.buildRun.TakeClasses(*page->run)) {
         SafeFiles::DiscardTemporary(page->temporary);
         stale = page->placed;
@@ -312,6 +332,9 @@ bool TakeCHMFile(CHMRun& in, CHMPages& pages, const FolderRefPtr& node, ExportIn
         }
         pages.buildRun.TakeClasses(*page->run);
     }
+    // The pages rendered ahead that the registry now answers differently go back to the workers.
+    if (pages.buildRun.Version() != version)
+        pages.pool->Revise();
     const bool written = PutCHMFileInPlace(in, pages, *page, node, info);
     if (!written && !stale.isEmpty())
         SafeFiles::DiscardTemporary(stale);

@@ -30,11 +30,10 @@
 #include "platform/SafeFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
-
-#include <mutex>
 
 namespace ExportToHTML {
 
@@ -128,11 +127,17 @@ private:
     bool PutInPlace(Page& page, const FolderRefPtr& node, qsizetype i, qsizetype count, PageBuild::BuildRun& buildRun);
     // What a worker does for a page: reads its file, then renders it in a run of its own.
     void ReadPage(const FolderRefPtr& node, Page& page) const;
-    // From the pool (fromPool) the page is also written where it can be.
+    // From the pool (fromPool) the page is rendered again when the registry moved on meanwhile,
+    // and then written where it can be.
     void RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const;
+    void ConvertPageRun(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun) const;
+    // A page of the pool rendered again by a worker, its classes wrong: fresh in place of stale,
+    // whose file goes.
+    void RenderAgain(const FolderRefPtr& node, Page& stale, Page& fresh, const PageBuild::BuildRun& buildRun) const;
     QString PageFileName(const FolderRef& node) const;
-    // The html folder once the build's thread has made it: the workers write their pages there.
-    QString FolderForWorkers() const;
+    // Makes the html folder before the loop, so that the workers write every page there; its
+    // failure is told when the first page would have been written.
+    void MakeHtmlFolder();
     QString ConvertPage(const FolderRefPtr& page)
     {
         return pParams.convert ? pParams.convert(page, pBook, pCtx)
@@ -166,9 +171,12 @@ private:
     bool pStringsFailed = false;
     bool pHasNavLinks = false;
     bool pHasCaptions = false;
+    // The html folder (empty until it is made); whether this build made it, and whether a page
+    // came to be put in place (its failure is told then).
     QString pHtmlFolder;
-    bool pHtmlFolderFailed = false;
-    mutable std::mutex pFolderMutex;
+    bool pHtmlFolderMade = false;
+    bool pHtmlFolderUsed = false;
+    // The html folder as it was made before the loop, where the workers write.
     QString pWorkerFolder;
 };
 
@@ -258,12 +266,6 @@ struct Build::Page {
     QStringList imageNames;
 };
 
-QString Build::FolderForWorkers() const
-{
-    std::lock_guard lock(pFolderMutex);
-    return pWorkerFolder;
-}
-
 void Build::ReadPage(const FolderRefPtr& node, Page& page) const
 {
     // The index page becomes the home page, never a file of its own.
@@ -286,7 +288,7 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     page.rtf = PageFiles::PageRTFToConvert(page.pageFile.doc.get());
 }
 
-void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const
+void Build::ConvertPageRun(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun) const
 {
     page.run = buildRun.Start();
     page.imageFiles = {};
@@ -305,6 +307,15 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
     ctx.imageFiles = &page.imageFiles;
     page.html
         = pParams.convert ? pParams.convert(node, pBook, ctx) : PageRendering::ConvertToHTML(node, pBook, true, ctx);
+}
+
+void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::BuildRun& buildRun, bool fromPool) const
+{
+    ConvertPageRun(node, page, buildRun);
+    // Pages taken meanwhile changed the classes it uses: made again from the registry as it
+    // stands now, before its file is written.
+    if (fromPool && !buildRun.Recheck(*page.run))
+        ConvertPageRun(node, page, buildRun);
     if (page.html.isEmpty())
         return;
     page.hasNavLinks = Text::Contains(page.html, QStringLiteral("class=\"navlinks\""));
@@ -321,18 +332,39 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
     page.pageFile = {};
     page.rtf.clear();
     page.bytes = HTMLUtils::PageBytes(page.html, pBook);
-    const QString folder = fromPool ? FolderForWorkers() : QString();
-    if (folder.isEmpty())
+    if (!fromPool || pWorkerFolder.isEmpty())
         return;
     // Every page's file is new, so a worker can put its page in place itself; if the build's
     // thread makes the page again, it writes it over.
-    page.placed = SafeFiles::WriteNewChild(folder, PageFileName(*node), page.bytes);
+    page.placed = SafeFiles::WriteNewChild(pWorkerFolder, PageFileName(*node), page.bytes);
     if (!page.placed.isEmpty())
         page.html.clear();
     else
-        page.temporary = SafeFiles::WriteTemporaryChild(folder, PageFileName(*node), page.bytes);
+        page.temporary = SafeFiles::WriteTemporaryChild(pWorkerFolder, PageFileName(*node), page.bytes);
     if (!page.placed.isEmpty() || !page.temporary.isEmpty())
         page.bytes.clear();
+}
+
+void Build::RenderAgain(const FolderRefPtr& node, Page& stale, Page& fresh, const PageBuild::BuildRun& buildRun) const
+{
+    SafeFiles::DiscardTemporary(stale.temporary);
+    SafeFiles::DiscardTemporary(stale.placed);
+    // Its file is read again; the first read's repair is told with the page.
+    ReadPage(node, fresh);
+    fresh.readLine = stale.readLine;
+    if (fresh.converted)
+        RenderPage(node, fresh, buildRun, true);
+}
+
+void Build::MakeHtmlFolder()
+{
+    const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
+    const bool existed = folder.isEmpty() || QFileInfo::exists(folder);
+    Globals::GetAssuredFolder(folder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        pHtmlFolder = folder;
+        pHtmlFolderMade = !existed;
+    }
 }
 
 QString Build::PageFileName(const FolderRef& node) const
@@ -359,13 +391,27 @@ bool Build::ConvertPass(const QList<FolderRefPtr>& nodes)
         SafeFiles::DiscardTemporary(page.temporary);
         SafeFiles::DiscardTemporary(page.placed);
     };
+    PageBuild::PagePool<Page>::Rework rework;
+    rework.stillRight = [&buildRun](Page& page) { return !page.run || buildRun.Recheck(*page.run); };
+    rework.renderAgain = [&](qsizetype k, Page& stale, Page& fresh) {
+        ThreadDatabase::LetWritersInOnThisThread();
+        RenderAgain(nodes.at(k), stale, fresh, buildRun);
+    };
+    if (workers > 0) {
+        MakeHtmlFolder();
+        pWorkerFolder = pHtmlFolder;
+    }
     bool finished = true;
     {
-        PageBuild::PagePool<Page> pool(workers, nodes.size(), render, setup, discard);
+        PageBuild::PagePool<Page> pool(workers, nodes.size(), render, setup, discard, rework);
         finished = TakePages(pool, nodes, buildRun);
     }
     // Named in the book once no worker reads the book any more.
     buildRun.NameContentsLink(pBook);
+    // Made for the workers, but no page took its place (the build stopped first, or there was
+    // none): a build on one thread would not have made it.
+    if (pHtmlFolderMade && !pHtmlFolderUsed)
+        QDir().rmdir(pHtmlFolder);
     return finished;
 }
 
@@ -394,6 +440,7 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
         // put in place is written over, or removed when the page is not written now.
         std::unique_ptr<Page> remade;
         QString stale;
+        const quint64 version = buildRun.Version();
         if (!buildRun.TakeClasses(*page->run)) {
             SafeFiles::DiscardTemporary(page->temporary);
             stale = page->placed;
@@ -406,6 +453,10 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
                 buildRun.TakeClasses(*page->run);
             }
         }
+        // The pages rendered ahead that the registry now answers differently go back to the
+        // workers.
+        if (buildRun.Version() != version)
+            pool.Revise();
         const bool written = page->converted && PutInPlace(*page, node, i, nodes.size(), buildRun);
         if (!written && !stale.isEmpty())
             SafeFiles::DiscardTemporary(stale);
@@ -430,18 +481,14 @@ bool Build::PutInPlace(
     }
     pProgress.ShowProgress(QStringLiteral("Exporting..."), i, count, QString());
 
-    if (pHtmlFolder.isEmpty() && !pHtmlFolderFailed) {
-        const QString folder = SafeFiles::SafeChildPath(pRoot, QStringLiteral("html"));
-        Globals::GetAssuredFolder(folder);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            pHtmlFolderFailed = true;
+    if (!pHtmlFolderUsed) {
+        pHtmlFolderUsed = true;
+        if (pHtmlFolder.isEmpty())
+            MakeHtmlFolder();
+        if (pHtmlFolder.isEmpty()) {
             Fail(QStringLiteral("Couldn't create the folder \"html\" in ") + pRoot
                     + QStringLiteral("; no page was written."),
                 false);
-        } else {
-            pHtmlFolder = folder;
-            std::lock_guard lock(pFolderMutex);
-            pWorkerFolder = folder;
         }
     }
     // Collected from every converted page, also one that could not be written: the style

@@ -38,6 +38,7 @@ void BuildRun::Publish()
     classes->version = pVersion;
     std::lock_guard lock(pMutex);
     pPublished = std::move(classes);
+    pPublishedVersion.store(pVersion);
 }
 
 std::unique_ptr<PageRun> BuildRun::Start() const
@@ -93,6 +94,28 @@ bool BuildRun::TakeClasses(const PageRun& page)
     }
     ++pVersion;
     Publish();
+    return true;
+}
+
+bool BuildRun::Recheck(PageRun& page) const
+{
+    if (page.classes.IsEmpty() || page.classVersion == pPublishedVersion.load())
+        return true;
+    std::shared_ptr<const Classes> classes;
+    {
+        std::lock_guard lock(pMutex);
+        classes = pPublished;
+    }
+    HTMLUtils::RunState check;
+    if (pBase.StylesDict)
+        check.StylesDict = classes->dict;
+    check.LastStyleNum = classes->lastStyleNum;
+    if (!page.classes.Replay(check))
+        return false;
+    page.run.StylesDict = std::move(check.StylesDict);
+    page.run.LastStyleNum = check.LastStyleNum;
+    page.run.ClassChanges = check.ClassChanges;
+    page.classVersion = classes->version;
     return true;
 }
 
