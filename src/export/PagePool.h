@@ -121,8 +121,9 @@ public:
         // the item up to that state. On a worker, or on the build's thread under the item's
         // slot lock.
         std::function<bool(Work& work)> stillRight;
-        // Renders item index again into fresh, stale being what stillRight refused; stale is
-        // freed after, and is not discarded.
+        // Renders item index again into fresh, in place of stale, which stillRight refused:
+        // what stale left behind (its file) is renderAgain's to clear, as stale is freed without
+        // being discarded.
         std::function<void(qsizetype index, Work& stale, Work& fresh)> renderAgain;
     };
 
