@@ -1,5 +1,7 @@
 #include "export/ExportRun.h"
 
+#include "export/PagePool.h"
+#include "export/ParallelFor.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
@@ -8,12 +10,19 @@
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
+#include "model/ThreadDatabase.h"
 #include "platform/Database.h"
 #include "platform/RegularFiles.h"
+#include "platform/Tidy.h"
 
 #include <QHash>
 
 #include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
@@ -34,6 +43,22 @@ ExportRun::ExportRun(const ExportToHTMLParams& params)
     , pUI(*params.prompts)
     , pProgress(*params.progress)
 {
+    const int workers = PageBuild::WorkersFor(params.jobs);
+    if (workers <= 0)
+        return;
+    // Without a thread for it, each worker makes its own copy as it starts.
+    try {
+        pTidyCopies = std::async(std::launch::async, [workers] { Tidy::PrepareCopies(workers); });
+    } catch (const std::system_error&) {
+    }
+}
+
+ExportRun::~ExportRun() { WaitForTidyCopies(); }
+
+void ExportRun::WaitForTidyCopies()
+{
+    if (pTidyCopies.valid())
+        pTidyCopies.get();
 }
 
 bool ExportRun::Cancelled()
@@ -115,16 +140,26 @@ void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& 
         return;
     QList<FolderRefPtr> nodes;
     pParams.model->BookRef->HierarchyRefs(nodes);
-    for (const FolderRefPtr& node : std::as_const(nodes)) {
-        if (!node || node->isIndex)
-            continue;
-        const QString source = node->SourceFile(*pParams.model);
-        // Page files are never read through a link, so a link counts as unreadable too.
-        const RegularFiles::ReadResult state = source.isEmpty()
-            ? RegularFiles::ReadResult::Missing
-            : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+    // Each page file is looked at on the build's jobs; the pages join the lists in the tree's order.
+    std::vector<RegularFiles::ReadResult> states(std::size_t(nodes.size()), RegularFiles::ReadResult::Ok);
+    const ModelContext& model = *pParams.model;
+    PageBuild::ParallelFor(PageBuild::WorkersFor(pParams.jobs), nodes.size(), [&]() -> PageBuild::IndexWork {
+        return [&](qsizetype i) {
+            const FolderRefPtr& node = nodes.at(i);
+            if (!node || node->isIndex)
+                return;
+            const QString source = node->SourceFile(model);
+            // Page files are never read through a link, so a link counts as unreadable too.
+            states[std::size_t(i)] = source.isEmpty()
+                ? RegularFiles::ReadResult::Missing
+                : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+        };
+    });
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const RegularFiles::ReadResult state = states[std::size_t(i)];
         if (state == RegularFiles::ReadResult::Ok)
             continue;
+        const FolderRefPtr& node = nodes.at(i);
         run.UnreadablePages.insert(node->id);
         omitted.append(node->id);
         const QString why = state == RegularFiles::ReadResult::TooLarge
@@ -142,18 +177,46 @@ void ExportRun::LeaveOutTargetOmittedPages(
         return;
     QList<FolderRefPtr> nodes;
     pParams.model->BookRef->HierarchyRefs(nodes);
-    for (const FolderRefPtr& node : std::as_const(nodes)) {
-        if (!node || node->isIndex || omitted.contains(node->id))
-            continue;
-        // Only a page with a placeholder tag can be left out; most pages are ruled out by a look
-        // at their bytes.
-        QByteArray bytes;
-        if (RegularFiles::Read(node->SourceFile(*pParams.model), bytes, RegularFiles::kMaxPageFileBytes)
-                != RegularFiles::ReadResult::Ok
-            || !bytes.toLower().contains("[[placeholder"))
-            continue;
-        if (PageRendering::LeftOutOfTarget(node, book, ctx, std::move(bytes)))
-            omitted.append(node->id);
+    // Each page is asked on the build's jobs as the page workers convert pages: with a run of the
+    // thread's own and, off the build's thread, the book's database through a connection of the
+    // thread's own, opened once the thread meets a page that may read it. The pages left out join
+    // the lists in the tree's order.
+    std::vector<char> leftOut(std::size_t(nodes.size()), 0);
+    const ModelContext& model = *pParams.model;
+    const OmittedPages& before = omitted;
+    const std::thread::id buildThread = std::this_thread::get_id();
+    PageBuild::ParallelFor(PageBuild::WorkersFor(pParams.jobs), nodes.size(), [&]() -> PageBuild::IndexWork {
+        struct Thread {
+            HTMLUtils::RunState run;
+            ConvertContext ctx;
+            std::optional<ThreadDatabase> db;
+        };
+        auto thread = std::make_shared<Thread>();
+        thread->run.PreviewMode = run.PreviewMode;
+        thread->run.CHMSave = run.CHMSave;
+        thread->ctx = ctx;
+        thread->ctx.run = &thread->run;
+        thread->ctx.omitArr = nullptr;
+        return [&, thread](qsizetype i) {
+            const FolderRefPtr& node = nodes.at(i);
+            if (!node || node->isIndex || before.contains(node->id))
+                return;
+            // Only a page with a placeholder tag can be left out; most pages are ruled out by a
+            // look at their bytes.
+            QByteArray bytes;
+            if (RegularFiles::Read(node->SourceFile(model), bytes, RegularFiles::kMaxPageFileBytes)
+                    != RegularFiles::ReadResult::Ok
+                || !bytes.toLower().contains("[[placeholder"))
+                return;
+            if (!thread->db && std::this_thread::get_id() != buildThread)
+                thread->db.emplace(book);
+            leftOut[std::size_t(i)] = PageRendering::LeftOutOfTarget(node, book, thread->ctx, std::move(bytes));
+        };
+    });
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        // A page the tree holds twice is left out once, as it first comes.
+        if (leftOut[std::size_t(i)] != 0 && !omitted.contains(nodes.at(i)->id))
+            omitted.append(nodes.at(i)->id);
     }
     run.LeftOut = omitted;
 }

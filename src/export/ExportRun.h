@@ -8,6 +8,8 @@
 #include "export/ExportToHTML.h"
 #include "foundation/ForwardingPrompts.h"
 
+#include <future>
+
 namespace HTMLUtils {
 class RunState;
 }
@@ -31,7 +33,12 @@ public:
 // and params.progress must be set.
 class ExportRun {
 public:
+    // A build on several jobs starts making the copies of libtidy its page workers tidy with,
+    // beside the build's own thread.
     explicit ExportRun(const ExportToHTMLParams& params);
+    ~ExportRun();
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
 
     // Once the build is over, whatever its outcome, records the files it wrote into the
     // destination, so that the next build deletes those and nothing else.
@@ -58,6 +65,8 @@ protected:
     // LeftOut, so that no page, contents list or navigation link made afterwards leads to it.
     void LeaveOutTargetOmittedPages(
         HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
+    // Before the page loop: returns once the page workers' copies of libtidy are made.
+    void WaitForTidyCopies();
     // After the pages are converted: each link of a written page to a page the build left out
     // (unreadable, left out of the target, or a row outside the tree) gets a line in the run's
     // error log naming both.
@@ -76,4 +85,7 @@ protected:
     ExportFolders::DestinationEmptying pEmptying;
     Progress& pProgress;
     ExportToHTMLResult pResult;
+
+private:
+    std::future<void> pTidyCopies;
 };

@@ -147,6 +147,7 @@ ExportToCHMResult CHMBuild::Run()
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutUnreadablePages(pRun, pOmitted);
     LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
+    WaitForTidyCopies();
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);

@@ -531,6 +531,7 @@ ExportToHTMLResult Build::Run()
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutUnreadablePages(pRun, pOmitted);
     LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
+    WaitForTidyCopies();
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {
