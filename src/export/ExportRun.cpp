@@ -53,12 +53,19 @@ ExportRun::ExportRun(const ExportToHTMLParams& params)
     }
 }
 
-ExportRun::~ExportRun() { WaitForTidyCopies(); }
+ExportRun::~ExportRun()
+{
+    if (pTidyCopies.valid())
+        pTidyCopies.wait();
+}
 
 void ExportRun::WaitForTidyCopies()
 {
-    if (pTidyCopies.valid())
-        pTidyCopies.get();
+    if (!pTidyCopies.valid())
+        return;
+    // This thread makes those still to be made beside the one making them.
+    Tidy::PrepareCopies(PageBuild::WorkersFor(pParams.jobs));
+    pTidyCopies.get();
 }
 
 bool ExportRun::Cancelled()
@@ -133,58 +140,24 @@ void ExportRun::KeepBuildRecord()
         BuildRecord::SaveAfterBuild(pDest, pEmptying.before, pEmptying.previous);
 }
 
-void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted)
+void ExportRun::LeaveOutPages(
+    HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx)
 {
     run.UnreadablePages.clear();
     if (pParams.model == nullptr || !pParams.model->BookRef)
         return;
     QList<FolderRefPtr> nodes;
     pParams.model->BookRef->HierarchyRefs(nodes);
-    // Each page file is looked at on the build's jobs; the pages join the lists in the tree's order.
-    std::vector<RegularFiles::ReadResult> states(std::size_t(nodes.size()), RegularFiles::ReadResult::Ok);
+    struct Answer {
+        RegularFiles::ReadResult state = RegularFiles::ReadResult::Ok;
+        bool leftOut = false;
+    };
+    std::vector<Answer> answers(std::size_t(nodes.size()));
     const ModelContext& model = *pParams.model;
-    PageBuild::ParallelFor(PageBuild::WorkersFor(pParams.jobs), nodes.size(), [&]() -> PageBuild::IndexWork {
-        return [&](qsizetype i) {
-            const FolderRefPtr& node = nodes.at(i);
-            if (!node || node->isIndex)
-                return;
-            const QString source = node->SourceFile(model);
-            // Page files are never read through a link, so a link counts as unreadable too.
-            states[std::size_t(i)] = source.isEmpty()
-                ? RegularFiles::ReadResult::Missing
-                : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
-        };
-    });
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const RegularFiles::ReadResult state = states[std::size_t(i)];
-        if (state == RegularFiles::ReadResult::Ok)
-            continue;
-        const FolderRefPtr& node = nodes.at(i);
-        run.UnreadablePages.insert(node->id);
-        omitted.append(node->id);
-        const QString why = state == RegularFiles::ReadResult::TooLarge
-            ? QStringLiteral(" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxPageFileBytes)
-            : QStringLiteral(" is missing or is not a regular file");
-        run.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
-            + Utilities::FormatAsInteger(node->id) + u')' + why + QStringLiteral("; the page was left out."));
-    }
-}
-
-void ExportRun::LeaveOutTargetOmittedPages(
-    HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx)
-{
-    if (pParams.model == nullptr || !pParams.model->BookRef)
-        return;
-    QList<FolderRefPtr> nodes;
-    pParams.model->BookRef->HierarchyRefs(nodes);
-    // Each page is asked on the build's jobs as the page workers convert pages: with a run of the
-    // thread's own and, off the build's thread, the book's database through a connection of the
-    // thread's own, opened once the thread meets a page that may read it. The pages left out join
-    // the lists in the tree's order.
-    std::vector<char> leftOut(std::size_t(nodes.size()), 0);
-    const ModelContext& model = *pParams.model;
-    const OmittedPages& before = omitted;
     const std::thread::id buildThread = std::this_thread::get_id();
+    // Each page is asked apart from the others, as the page workers convert pages: with a run of
+    // the thread's own and, off the build's thread, the book's database through a connection of
+    // the thread's own, opened once the thread meets a page that may read it.
     PageBuild::ParallelFor(PageBuild::WorkersFor(pParams.jobs), nodes.size(), [&]() -> PageBuild::IndexWork {
         struct Thread {
             HTMLUtils::RunState run;
@@ -199,23 +172,44 @@ void ExportRun::LeaveOutTargetOmittedPages(
         thread->ctx.omitArr = nullptr;
         return [&, thread](qsizetype i) {
             const FolderRefPtr& node = nodes.at(i);
-            if (!node || node->isIndex || before.contains(node->id))
+            if (!node || node->isIndex)
+                return;
+            Answer& answer = answers[std::size_t(i)];
+            const QString source = node->SourceFile(model);
+            // Page files are never read through a link, so a link counts as unreadable too.
+            answer.state = source.isEmpty()
+                ? RegularFiles::ReadResult::Missing
+                : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+            if (answer.state != RegularFiles::ReadResult::Ok)
                 return;
             // Only a page with a placeholder tag can be left out; most pages are ruled out by a
             // look at their bytes.
             QByteArray bytes;
-            if (RegularFiles::Read(node->SourceFile(model), bytes, RegularFiles::kMaxPageFileBytes)
-                    != RegularFiles::ReadResult::Ok
+            if (RegularFiles::Read(source, bytes, RegularFiles::kMaxPageFileBytes) != RegularFiles::ReadResult::Ok
                 || !bytes.toLower().contains("[[placeholder"))
                 return;
             if (!thread->db && std::this_thread::get_id() != buildThread)
                 thread->db.emplace(book);
-            leftOut[std::size_t(i)] = PageRendering::LeftOutOfTarget(node, book, thread->ctx, std::move(bytes));
+            answer.leftOut = PageRendering::LeftOutOfTarget(node, book, thread->ctx, std::move(bytes));
         };
     });
+
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        // A page the tree holds twice is left out once, as it first comes.
-        if (leftOut[std::size_t(i)] != 0 && !omitted.contains(nodes.at(i)->id))
+        const RegularFiles::ReadResult state = answers[std::size_t(i)].state;
+        if (state == RegularFiles::ReadResult::Ok)
+            continue;
+        const FolderRefPtr& node = nodes.at(i);
+        run.UnreadablePages.insert(node->id);
+        omitted.append(node->id);
+        const QString why = state == RegularFiles::ReadResult::TooLarge
+            ? QStringLiteral(" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxPageFileBytes)
+            : QStringLiteral(" is missing or is not a regular file");
+        run.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
+            + Utilities::FormatAsInteger(node->id) + u')' + why + QStringLiteral("; the page was left out."));
+    }
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        // A page the tree holds twice is left out once, where it first comes.
+        if (answers[std::size_t(i)].leftOut && !omitted.contains(nodes.at(i)->id))
             omitted.append(nodes.at(i)->id);
     }
     run.LeftOut = omitted;

@@ -56,16 +56,15 @@ protected:
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book);
-    // Before the pages are converted: each page of the tree whose file is missing or is no
-    // regular file gets a line in the run's error log and joins the omitted pages, so that the
-    // contents leave it out, and the run's unreadable pages, so that no neighbour link leads to it.
-    void LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted);
-    // Before the pages are converted, after the unreadable ones are left out: each page the
-    // book's target leaves out (its omit placeholder) joins the omitted pages and the run's
-    // LeftOut, so that no page, contents list or navigation link made afterwards leads to it.
-    void LeaveOutTargetOmittedPages(
-        HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
-    // Before the page loop: returns once the page workers' copies of libtidy are made.
+    // Before the pages are converted, the page files looked at on the build's jobs: each page of
+    // the tree whose file is missing or is no regular file gets a line in the run's error log and
+    // joins the omitted pages, so that the contents leave it out, and the run's unreadable pages,
+    // so that no neighbour link leads to it; then each other page the book's target leaves out (its
+    // omit placeholder) joins the omitted pages and the run's LeftOut, so that no page, contents
+    // list or navigation link made afterwards leads to it. Each in the tree's order.
+    void LeaveOutPages(HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
+    // Before the page loop: makes the page workers' copies of libtidy still to be made, beside the
+    // thread started for them, and returns once all are made.
     void WaitForTidyCopies();
     // After the pages are converted: each link of a written page to a page the build left out
     // (unreadable, left out of the target, or a row outside the tree) gets a line in the run's

@@ -16,13 +16,12 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace Tidy {
@@ -193,38 +192,37 @@ public:
         --library.users;
     }
 
+    // Makes copies until wanted ones are free, with every other caller that is making some: each
+    // takes the next copy still to be made, and returns once none is left under way.
     void Prepare(size_t wanted)
     {
-        size_t making = 0;
-        {
-            std::lock_guard lock(pMutex);
-            // Copies that another call is making count as free.
-            size_t free = pPrepared;
-            for (const auto& library : pLoaded)
-                free += library->users == 0 ? 1 : 0;
-            while (free + making < wanted && ReserveCopies(1))
-                ++making;
-            pPrepared += making;
+        std::unique_lock lock(pMutex);
+        // Copies that another call is making count as free.
+        size_t free = pPrepared;
+        for (const auto& library : pLoaded)
+            free += library->users == 0 ? 1 : 0;
+        for (; free < wanted && ReserveCopies(1); ++free) {
+            ++pPrepared;
+            ++pToPrepare;
         }
-        const auto makeOne = [this] {
+        while (pToPrepare > 0) {
+            // Once one could not be made, none is.
+            if (pCopiesFailed) {
+                pPrepared -= pToPrepare;
+                pPending -= pToPrepare;
+                pToPrepare = 0;
+                pPreparedOne.notify_all();
+                break;
+            }
+            --pToPrepare;
+            lock.unlock();
             std::unique_ptr<Library> made = MakeCopy();
-            std::lock_guard lock(pMutex);
+            lock.lock();
             --pPrepared;
             Keep(std::move(made));
-        };
-        std::vector<std::thread> threads;
-        for (size_t i = 1; i < making; ++i) {
-            try {
-                threads.emplace_back(makeOne);
-            } catch (const std::system_error&) {
-                // Made here instead, one after the other.
-                makeOne();
-            }
+            pPreparedOne.notify_all();
         }
-        if (making > 0)
-            makeOne();
-        for (std::thread& thread : threads)
-            thread.join();
+        pPreparedOne.wait(lock, [this] { return pPrepared == 0; });
     }
 
 private:
@@ -328,9 +326,11 @@ private:
     std::mutex pMutex;
     std::vector<std::unique_ptr<Library>> pLoaded;
     // Copies being made, outside the lock, that will join the list; pPrepared of them by Prepare,
-    // for nobody yet.
+    // for nobody yet, and pToPrepare of those not begun.
     size_t pPending = 0;
     size_t pPrepared = 0;
+    size_t pToPrepare = 0;
+    std::condition_variable pPreparedOne;
     bool pCopiesFailed = false;
     // Set once, before any copy is made.
     std::string pFile;
