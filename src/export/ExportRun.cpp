@@ -37,6 +37,14 @@ bool ExportRecordingPrompts::MyConfirm(const QString& message, bool beep)
     return yes;
 }
 
+namespace {
+
+// The pass over the page files gains nothing from more threads than this, and loses on a busy
+// machine: its threads' heaps grow and shrink under the kernel's one lock on the process's memory.
+constexpr int kMaxScanThreads = 8;
+
+} // namespace
+
 ExportRun::ExportRun(const ExportToHTMLParams& params)
     : pParams(params)
     , pDest(params.destination.isEmpty() ? params.book->DestFolder() : params.destination)
@@ -158,7 +166,7 @@ void ExportRun::LeaveOutPages(
     // Each page is asked apart from the others, as the page workers convert pages: with a run of
     // the thread's own and, off the build's thread, the book's database through a connection of
     // the thread's own, opened once the thread meets a page that may read it.
-    PageBuild::ParallelFor(PageBuild::WorkersFor(pParams.jobs), nodes.size(), [&]() -> PageBuild::IndexWork {
+    const PageBuild::ThreadWork start = [&]() -> PageBuild::IndexWork {
         struct Thread {
             HTMLUtils::RunState run;
             ConvertContext ctx;
@@ -192,7 +200,8 @@ void ExportRun::LeaveOutPages(
                 thread->db.emplace(book);
             answer.leftOut = PageRendering::LeftOutOfTarget(node, book, thread->ctx, std::move(bytes));
         };
-    });
+    };
+    PageBuild::ParallelFor(qMin(PageBuild::WorkersFor(pParams.jobs), kMaxScanThreads), nodes.size(), start);
 
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         const RegularFiles::ReadResult state = answers[std::size_t(i)].state;
