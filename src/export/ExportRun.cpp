@@ -1,5 +1,7 @@
 #include "export/ExportRun.h"
 
+#include "export/PagePool.h"
+#include "export/ParallelFor.h"
 #include "foundation/Utilities.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
@@ -8,12 +10,19 @@
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
+#include "model/ThreadDatabase.h"
 #include "platform/Database.h"
 #include "platform/RegularFiles.h"
+#include "platform/Tidy.h"
 
 #include <QHash>
 
 #include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 void ExportRecordingPrompts::myAlert(const QString& message, bool beep)
 {
@@ -28,12 +37,43 @@ bool ExportRecordingPrompts::MyConfirm(const QString& message, bool beep)
     return yes;
 }
 
+namespace {
+
+// The pass over the page files gains nothing from more threads than this, and loses on a busy
+// machine: its threads' heaps grow and shrink under the kernel's one lock on the process's memory.
+constexpr int kMaxScanThreads = 8;
+
+} // namespace
+
 ExportRun::ExportRun(const ExportToHTMLParams& params)
     : pParams(params)
     , pDest(params.destination.isEmpty() ? params.book->DestFolder() : params.destination)
     , pUI(*params.prompts)
     , pProgress(*params.progress)
 {
+    const int workers = PageBuild::WorkersFor(params.jobs);
+    if (workers <= 0)
+        return;
+    // Without a thread for it, each worker makes its own copy as it starts.
+    try {
+        pTidyCopies = std::async(std::launch::async, [workers] { Tidy::PrepareCopies(workers); });
+    } catch (const std::system_error&) {
+    }
+}
+
+ExportRun::~ExportRun()
+{
+    if (pTidyCopies.valid())
+        pTidyCopies.wait();
+}
+
+void ExportRun::WaitForTidyCopies()
+{
+    if (!pTidyCopies.valid())
+        return;
+    // This thread makes those still to be made beside the one making them.
+    Tidy::PrepareCopies(PageBuild::WorkersFor(pParams.jobs));
+    pTidyCopies.get();
 }
 
 bool ExportRun::Cancelled()
@@ -108,23 +148,66 @@ void ExportRun::KeepBuildRecord()
         BuildRecord::SaveAfterBuild(pDest, pEmptying.before, pEmptying.previous);
 }
 
-void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted)
+void ExportRun::LeaveOutPages(
+    HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx)
 {
     run.UnreadablePages.clear();
     if (pParams.model == nullptr || !pParams.model->BookRef)
         return;
     QList<FolderRefPtr> nodes;
     pParams.model->BookRef->HierarchyRefs(nodes);
-    for (const FolderRefPtr& node : std::as_const(nodes)) {
-        if (!node || node->isIndex)
-            continue;
-        const QString source = node->SourceFile(*pParams.model);
-        // Page files are never read through a link, so a link counts as unreadable too.
-        const RegularFiles::ReadResult state = source.isEmpty()
-            ? RegularFiles::ReadResult::Missing
-            : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+    struct Answer {
+        RegularFiles::ReadResult state = RegularFiles::ReadResult::Ok;
+        bool leftOut = false;
+    };
+    std::vector<Answer> answers(std::size_t(nodes.size()));
+    const ModelContext& model = *pParams.model;
+    const std::thread::id buildThread = std::this_thread::get_id();
+    // Each page is asked apart from the others, as the page workers convert pages: with a run of
+    // the thread's own and, off the build's thread, the book's database through a connection of
+    // the thread's own, opened once the thread meets a page that may read it.
+    const PageBuild::ThreadWork start = [&]() -> PageBuild::IndexWork {
+        struct Thread {
+            HTMLUtils::RunState run;
+            ConvertContext ctx;
+            std::optional<ThreadDatabase> db;
+        };
+        auto thread = std::make_shared<Thread>();
+        thread->run.PreviewMode = run.PreviewMode;
+        thread->run.CHMSave = run.CHMSave;
+        thread->ctx = ctx;
+        thread->ctx.run = &thread->run;
+        thread->ctx.omitArr = nullptr;
+        return [&, thread](qsizetype i) {
+            const FolderRefPtr& node = nodes.at(i);
+            if (!node || node->isIndex)
+                return;
+            Answer& answer = answers[std::size_t(i)];
+            const QString source = node->SourceFile(model);
+            // Page files are never read through a link, so a link counts as unreadable too.
+            answer.state = source.isEmpty()
+                ? RegularFiles::ReadResult::Missing
+                : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+            if (answer.state != RegularFiles::ReadResult::Ok)
+                return;
+            // Only a page with a placeholder tag can be left out; most pages are ruled out by a
+            // look at their bytes.
+            QByteArray bytes;
+            if (RegularFiles::Read(source, bytes, RegularFiles::kMaxPageFileBytes) != RegularFiles::ReadResult::Ok
+                || !bytes.toLower().contains("[[placeholder"))
+                return;
+            if (!thread->db && std::this_thread::get_id() != buildThread)
+                thread->db.emplace(book);
+            answer.leftOut = PageRendering::LeftOutOfTarget(node, book, thread->ctx, std::move(bytes));
+        };
+    };
+    PageBuild::ParallelFor(qMin(PageBuild::WorkersFor(pParams.jobs), kMaxScanThreads), nodes.size(), start);
+
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const RegularFiles::ReadResult state = answers[std::size_t(i)].state;
         if (state == RegularFiles::ReadResult::Ok)
             continue;
+        const FolderRefPtr& node = nodes.at(i);
         run.UnreadablePages.insert(node->id);
         omitted.append(node->id);
         const QString why = state == RegularFiles::ReadResult::TooLarge
@@ -133,27 +216,10 @@ void ExportRun::LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& 
         run.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
             + Utilities::FormatAsInteger(node->id) + u')' + why + QStringLiteral("; the page was left out."));
     }
-}
-
-void ExportRun::LeaveOutTargetOmittedPages(
-    HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx)
-{
-    if (pParams.model == nullptr || !pParams.model->BookRef)
-        return;
-    QList<FolderRefPtr> nodes;
-    pParams.model->BookRef->HierarchyRefs(nodes);
-    for (const FolderRefPtr& node : std::as_const(nodes)) {
-        if (!node || node->isIndex || omitted.contains(node->id))
-            continue;
-        // Only a page with a placeholder tag can be left out; most pages are ruled out by a look
-        // at their bytes.
-        QByteArray bytes;
-        if (RegularFiles::Read(node->SourceFile(*pParams.model), bytes, RegularFiles::kMaxPageFileBytes)
-                != RegularFiles::ReadResult::Ok
-            || !bytes.toLower().contains("[[placeholder"))
-            continue;
-        if (PageRendering::LeftOutOfTarget(node, book, ctx, std::move(bytes)))
-            omitted.append(node->id);
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        // A page the tree holds twice is left out once, where it first comes.
+        if (answers[std::size_t(i)].leftOut && !omitted.contains(nodes.at(i)->id))
+            omitted.append(nodes.at(i)->id);
     }
     run.LeftOut = omitted;
 }

@@ -8,6 +8,8 @@
 #include "export/ExportToHTML.h"
 #include "foundation/ForwardingPrompts.h"
 
+#include <future>
+
 namespace HTMLUtils {
 class RunState;
 }
@@ -31,7 +33,12 @@ public:
 // and params.progress must be set.
 class ExportRun {
 public:
+    // A build on several jobs starts making the copies of libtidy its page workers tidy with,
+    // beside the build's own thread.
     explicit ExportRun(const ExportToHTMLParams& params);
+    ~ExportRun();
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
 
     // Once the build is over, whatever its outcome, records the files it wrote into the
     // destination, so that the next build deletes those and nothing else.
@@ -49,15 +56,16 @@ protected:
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book);
-    // Before the pages are converted: each page of the tree whose file is missing or is no
-    // regular file gets a line in the run's error log and joins the omitted pages, so that the
-    // contents leave it out, and the run's unreadable pages, so that no neighbour link leads to it.
-    void LeaveOutUnreadablePages(HTMLUtils::RunState& run, OmittedPages& omitted);
-    // Before the pages are converted, after the unreadable ones are left out: each page the
-    // book's target leaves out (its omit placeholder) joins the omitted pages and the run's
-    // LeftOut, so that no page, contents list or navigation link made afterwards leads to it.
-    void LeaveOutTargetOmittedPages(
-        HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
+    // Before the pages are converted, the page files looked at on the build's jobs: each page of
+    // the tree whose file is missing or is no regular file gets a line in the run's error log and
+    // joins the omitted pages, so that the contents leave it out, and the run's unreadable pages,
+    // so that no neighbour link leads to it; then each other page the book's target leaves out (its
+    // omit placeholder) joins the omitted pages and the run's LeftOut, so that no page, contents
+    // list or navigation link made afterwards leads to it. Each in the tree's order.
+    void LeaveOutPages(HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
+    // Before the page loop: makes the page workers' copies of libtidy still to be made, beside the
+    // thread started for them, and returns once all are made.
+    void WaitForTidyCopies();
     // After the pages are converted: each link of a written page to a page the build left out
     // (unreadable, left out of the target, or a row outside the tree) gets a line in the run's
     // error log naming both.
@@ -76,4 +84,7 @@ protected:
     ExportFolders::DestinationEmptying pEmptying;
     Progress& pProgress;
     ExportToHTMLResult pResult;
+
+private:
+    std::future<void> pTidyCopies;
 };

@@ -145,8 +145,8 @@ ExportToCHMResult CHMBuild::Run()
     pRun.BeginBuild(true);
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
-    LeaveOutUnreadablePages(pRun, pOmitted);
-    LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
+    LeaveOutPages(pRun, pOmitted, pBook, pCtx);
+    WaitForTidyCopies();
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);

@@ -576,8 +576,8 @@ ExportToHTMLResult Build::Run()
     pRun.BeginBuild(false);
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
-    LeaveOutUnreadablePages(pRun, pOmitted);
-    LeaveOutTargetOmittedPages(pRun, pOmitted, pBook, pCtx);
+    LeaveOutPages(pRun, pOmitted, pBook, pCtx);
+    WaitForTidyCopies();
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     if (!ConvertPages()) {

@@ -9,12 +9,14 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <iconv.h>
 #include <memory>
@@ -120,28 +122,22 @@ int OpenTrustedFile(const char* loadedName)
     return fd;
 }
 
-// A sealed memory file holding the bytes of the file open at source; -1 on failure.
+// A sealed memory file holding the bytes of the file open at source, copied by the kernel from
+// its start whatever the source's own offset (so threads may copy from one source at once); -1
+// on failure.
 int SealedCopy(int source)
 {
     const int copy = memfd_create("libtidy", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0)
         return -1;
-    char buffer[65536];
+    off_t offset = 0;
     for (;;) {
-        const ssize_t got = read(source, buffer, sizeof buffer);
-        if (got == 0)
+        const ssize_t sent = sendfile(copy, source, &offset, size_t(1) << 20);
+        if (sent == 0)
             break;
-        if (got < 0 && errno == EINTR)
+        if (sent < 0 && errno == EINTR)
             continue;
-        bool written = got > 0;
-        for (ssize_t done = 0; written && done < got;) {
-            const ssize_t put = write(copy, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            written = put > 0;
-            done += qMax<ssize_t>(put, 0);
-        }
-        if (!written) {
+        if (sent < 0) {
             close(copy);
             return -1;
         }
@@ -155,6 +151,11 @@ int SealedCopy(int source)
 
 // The loaded copies of libtidy, handed to threads one each. Never unloaded: a document may
 // outlive the thread that made it.
+//
+// The library file is checked and read once, into a sealed memory file that is never loaded; each
+// copy is a sealed memory file copied from that one and loaded from it. Copies are made outside
+// the lock, side by side: only the list of copies is guarded by it (the loader serialises the
+// loading itself).
 class Libraries {
 public:
     static Libraries& Instance()
@@ -165,16 +166,20 @@ public:
 
     Library& Take()
     {
-        std::lock_guard lock(pMutex);
-        Library* chosen = nullptr;
-        for (const auto& library : pLoaded) {
-            if (library->users == 0) {
-                chosen = library.get();
-                break;
+        {
+            std::lock_guard lock(pMutex);
+            if (Library* free = FreeCopy()) {
+                ++free->users;
+                return *free;
+            }
+            if (!ReserveCopies(1)) {
+                ++pLoaded.front()->users;
+                return *pLoaded.front();
             }
         }
-        if (chosen == nullptr)
-            chosen = LoadCopy();
+        std::unique_ptr<Library> made = MakeCopy();
+        std::lock_guard lock(pMutex);
+        Library* chosen = Keep(std::move(made));
         if (chosen == nullptr)
             chosen = pLoaded.front().get();
         ++chosen->users;
@@ -185,6 +190,39 @@ public:
     {
         std::lock_guard lock(pMutex);
         --library.users;
+    }
+
+    // Makes copies until wanted ones are free, with every other caller that is making some: each
+    // takes the next copy still to be made, and returns once none is left under way.
+    void Prepare(size_t wanted)
+    {
+        std::unique_lock lock(pMutex);
+        // Copies that another call is making count as free.
+        size_t free = pPrepared;
+        for (const auto& library : pLoaded)
+            free += library->users == 0 ? 1 : 0;
+        for (; free < wanted && ReserveCopies(1); ++free) {
+            ++pPrepared;
+            ++pToPrepare;
+        }
+        while (pToPrepare > 0) {
+            // Once one could not be made, none is.
+            if (pCopiesFailed) {
+                pPrepared -= pToPrepare;
+                pPending -= pToPrepare;
+                pToPrepare = 0;
+                pPreparedOne.notify_all();
+                break;
+            }
+            --pToPrepare;
+            lock.unlock();
+            std::unique_ptr<Library> made = MakeCopy();
+            lock.lock();
+            --pPrepared;
+            Keep(std::move(made));
+            pPreparedOne.notify_all();
+        }
+        pPreparedOne.wait(lock, [this] { return pPrepared == 0; });
     }
 
 private:
@@ -219,35 +257,86 @@ private:
             pFile = map->l_name;
     }
 
-    Library* LoadCopy()
+    // A copy nobody tidies with; the caller holds the lock.
+    Library* FreeCopy() const
     {
-        if (pCopiesFailed || pLoaded.size() >= kMaxCopies)
-            return nullptr;
-        auto library = std::make_unique<Library>();
-        const int source = OpenTrustedFile(pFile.c_str());
-        const int copy = source >= 0 ? SealedCopy(source) : -1;
-        if (source >= 0)
-            close(source);
-        // The copy's file stays open for good: its /proc name must stay unique among the loaded
-        // libraries, or the loader would hand back the copy loaded under that name before.
-        void* handle = nullptr;
-        if (copy >= 0)
-            handle = dlopen(("/proc/self/fd/" + std::to_string(copy)).c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr || !library->Bind(handle) || !library->tidySetLanguage(pLanguage.c_str())) {
-            if (copy >= 0 && handle == nullptr)
-                close(copy);
+        for (const auto& library : pLoaded) {
+            if (library->users == 0)
+                return library.get();
+        }
+        return nullptr;
+    }
+
+    // Counts count more copies as under way, when they may be made; the caller holds the lock.
+    bool ReserveCopies(size_t count)
+    {
+        if (pCopiesFailed || pLoaded.size() + pPending + count > kMaxCopies)
+            return false;
+        pPending += count;
+        return true;
+    }
+
+    // Puts a copy made under way into the list, or gives up making copies when it could not be
+    // made; the caller holds the lock.
+    Library* Keep(std::unique_ptr<Library> made)
+    {
+        --pPending;
+        if (!made) {
             pCopiesFailed = true;
             return nullptr;
         }
-        pLoaded.push_back(std::move(library));
+        pLoaded.push_back(std::move(made));
         return pLoaded.back().get();
+    }
+
+    // The library's bytes, checked and read once, for every copy; -1 when they cannot be.
+    int Source()
+    {
+        std::call_once(pSourceRead, [this] {
+            const int file = OpenTrustedFile(pFile.c_str());
+            if (file < 0)
+                return;
+            pSource = SealedCopy(file);
+            close(file);
+        });
+        return pSource;
+    }
+
+    // A private copy of the library, loaded and given the language; null when none can be made.
+    // Any thread, without the lock.
+    std::unique_ptr<Library> MakeCopy()
+    {
+        const int source = Source();
+        const int copy = source >= 0 ? SealedCopy(source) : -1;
+        if (copy < 0)
+            return nullptr;
+        // The copy's file stays open for good: its /proc name must stay unique among the loaded
+        // libraries, or the loader would hand back the copy loaded under that name before.
+        void* handle = dlopen(("/proc/self/fd/" + std::to_string(copy)).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            close(copy);
+            return nullptr;
+        }
+        auto library = std::make_unique<Library>();
+        if (!library->Bind(handle) || !library->tidySetLanguage(pLanguage.c_str()))
+            return nullptr;
+        return library;
     }
 
     std::mutex pMutex;
     std::vector<std::unique_ptr<Library>> pLoaded;
+    // Copies being made, outside the lock, that will join the list; pPrepared of them by Prepare,
+    // for nobody yet, and pToPrepare of those not begun.
+    size_t pPending = 0;
+    size_t pPrepared = 0;
+    size_t pToPrepare = 0;
+    std::condition_variable pPreparedOne;
+    bool pCopiesFailed = false;
+    // Set once, before any copy is made.
     std::string pFile;
     std::string pLanguage = "en";
-    bool pCopiesFailed = false;
+    std::once_flag pSourceRead;
+    int pSource = -1;
 };
 
 // The copy of libtidy this thread tidies with, given back when the thread ends.
@@ -273,6 +362,12 @@ private:
 thread_local ThreadLibrary threadLibrary;
 
 } // namespace
+
+void PrepareCopies(int threads)
+{
+    if (threads > 0)
+        Libraries::Instance().Prepare(size_t(threads));
+}
 
 struct Document::Impl {
     Library& tidy = threadLibrary.Get();

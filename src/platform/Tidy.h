@@ -62,6 +62,12 @@ private:
     int pStatus = 0;
 };
 
+// Makes copies of libtidy ready for that many threads about to tidy side by side, so that their
+// first documents do not wait for one to be made; copies not in use, and those another call is
+// making, count. Callers at the same time share the copies still to be made. Any thread; returns
+// once they are made, or none more can be.
+void PrepareCopies(int threads);
+
 // Tidy's name for an encoding, lowercased; empty when the name is not one this build writes.
 // An empty name means UTF-8 and gives "utf8".
 QString NormalEncodingName(const QString& tidyName);

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSet>
+
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -174,6 +179,67 @@ TEST(TidyDocument, ADocumentBetweenParseAndSaveDoesNotHoldBackOtherThreads)
     EXPECT_TRUE(held.Save().contains("in a 1"));
     EXPECT_TRUE(sideBySide);
     EXPECT_TRUE(other.get().contains("in a 2"));
+}
+
+// The copies of libtidy loaded from memory files (the first one is loaded from its own file):
+// one memory file each, told apart by inode.
+int PrivateCopies()
+{
+    QFile maps(S("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> inodes;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("/memfd:libtidy"))
+            inodes.insert(line.simplified().split(' ').value(4));
+    }
+    return int(inodes.size());
+}
+
+// Copies made at once by several callers are ready for that many threads: each thread's first
+// document takes one without a new copy being made, and every thread has a copy of its own (all
+// hold a document between parse and save at the same time, which threads sharing a copy cannot)
+// that tidies as one thread does.
+TEST(TidyDocument, CopiesPreparedAtOnceServeThatManyThreadsEachWithItsOwn)
+{
+    constexpr int kThreads = 6;
+    const QByteArray expected[2] = { Tidied(MixedPage(false, 0)), Tidied(MixedPage(true, 0)) };
+    const int before = PrivateCopies();
+    ASSERT_GE(before, 0);
+    {
+        std::vector<std::thread> preparing;
+        for (int i = 0; i < 3; ++i)
+            preparing.emplace_back([] { Tidy::PrepareCopies(kThreads); });
+        for (std::thread& thread : preparing)
+            thread.join();
+    }
+    const int prepared = PrivateCopies();
+    // Three callers asking for the same threads share the work: no copy more than the threads need.
+    EXPECT_LE(prepared - before, kThreads);
+
+    std::mutex mutex;
+    std::condition_variable allParsed;
+    int parsed = 0;
+    std::vector<std::future<bool>> results;
+    for (int t = 0; t < kThreads; ++t) {
+        results.push_back(std::async(std::launch::async, [&, t] {
+            const bool html5 = t % 2 == 1;
+            Tidy::Document held;
+            held.ParseString(MixedPage(html5, 0));
+            bool together = false;
+            {
+                std::unique_lock lock(mutex);
+                ++parsed;
+                allParsed.notify_all();
+                together = allParsed.wait_for(lock, std::chrono::seconds(10), [&] { return parsed == kThreads; });
+            }
+            held.CleanAndRepair();
+            return together && held.Save() == expected[html5] && Tidied(MixedPage(!html5, 0)) == expected[!html5];
+        }));
+    }
+    for (auto& result : results)
+        EXPECT_TRUE(result.get());
+    EXPECT_EQ(PrivateCopies(), prepared);
 }
 
 TEST(TidyEncodings, NamesAndCharsets)

@@ -1,0 +1,36 @@
+#include "export/ParallelFor.h"
+
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace PageBuild {
+
+void ParallelFor(int threads, qsizetype count, const ThreadWork& start)
+{
+    if (count <= 0)
+        return;
+    std::atomic<qsizetype> next { 0 };
+    const auto run = [&next, count, &start] {
+        const IndexWork work = start();
+        for (qsizetype i = next++; i < count; i = next++)
+            work(i);
+    };
+    const qsizetype helpers = qMin(qsizetype(threads), count) - 1;
+    std::vector<std::thread> started;
+    started.reserve(std::size_t(qMax<qsizetype>(helpers, 0)));
+    for (qsizetype t = 0; t < helpers; ++t) {
+        // A thread the system refuses leaves its share to the others.
+        try {
+            started.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    run();
+    for (std::thread& thread : started)
+        thread.join();
+}
+
+} // namespace PageBuild
