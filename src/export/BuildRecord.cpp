@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,32 +28,71 @@ QString Canonical(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
+BuildRecord::FileState StateOf(const struct stat& status)
+{
+    return BuildRecord::FileState { qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec), quint64(status.st_ino) };
+}
+
 std::optional<BuildRecord::FileState> StateOf(const QByteArray& path)
 {
     struct stat status { };
     if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return BuildRecord::FileState { qint64(status.st_size),
-        qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec), quint64(status.st_ino) };
+    return StateOf(status);
+}
+
+// Adds the regular files below the open folder, which it closes, under their paths from the
+// top (prefix ends in "/" below the top); links are not followed and a folder that may not be
+// read is left out. Names are looked up in their own folder, not through the whole path. False
+// when the walk must stop.
+bool AddFilesBelow(int folderFd, const QByteArray& prefix, QHash<QString, BuildRecord::FileState>& files)
+{
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return false;
+    }
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            whole = errno == 0;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        // An item gone since the folder was read is simply not there.
+        struct stat status { };
+        if (::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(status.st_mode)) {
+            files.insert(QFile::decodeName(prefix + name), StateOf(status));
+        } else if (S_ISDIR(status.st_mode)) {
+            const int child = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0 && errno == EACCES)
+                continue;
+            if (child < 0 || !AddFilesBelow(child, prefix + name + '/', files)) {
+                whole = false;
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    return whole;
 }
 
 } // namespace
 
 BuildRecord BuildRecord::Snapshot(const QString& destination)
 {
-    namespace fs = std::filesystem;
     BuildRecord snapshot;
     snapshot.pRoot = Canonical(destination);
-    const fs::path top(QFile::encodeName(snapshot.pRoot).toStdString());
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-        const QByteArray path = QByteArray::fromStdString(it->path().native());
-        if (const std::optional<FileState> state = StateOf(path)) {
-            const QString relative = QFile::decodeName(path.mid(qsizetype(top.native().size()) + 1));
-            snapshot.pFiles.insert(relative, *state);
-        }
-    }
+    const int top = ::open(QFile::encodeName(snapshot.pRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top >= 0)
+        AddFilesBelow(top, QByteArray(), snapshot.pFiles);
     return snapshot;
 }
 
@@ -77,7 +119,12 @@ BuildRecord BuildRecord::Load(const QString& destination)
         return record;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
-        const QList<QByteArray> fields = line.left(line.size() - (line.endsWith('\n') ? 1 : 0)).split('\t');
+        // The record is not synced: after a crash it may end in a cut line or hold zeros where
+        // its blocks never reached the disk. Such lines are left out, and what they named goes
+        // to the Trash rather than being deleted.
+        if (!line.endsWith('\n') || line.contains('\0'))
+            continue;
+        const QList<QByteArray> fields = line.chopped(1).split('\t');
         if (fields.size() != 4)
             continue;
         bool sizeOk = false;
@@ -109,7 +156,9 @@ bool BuildRecord::SaveAfterBuild(const QString& destination, const BuildRecord& 
         text += QByteArray::number(it->size) + '\t' + QByteArray::number(it->modifiedNs) + '\t'
             + QByteArray::number(it->inode) + '\t' + it.key().toUtf8().toPercentEncoding("/") + '\n';
     }
-    return SafeFiles::AtomicWrite(recordFile, text);
+    // Not synced: a record the disk lost or cut only sends the next build's deletions to the
+    // Trash (Load), and an old one holds only files unchanged since it was written.
+    return SafeFiles::AtomicWrite(recordFile, text, SafeFiles::Sync::Deferred);
 }
 
 bool BuildRecord::Holds(const QString& file) const
