@@ -110,30 +110,45 @@ BuildRecord BuildRecord::Load(const QString& destination)
 {
     BuildRecord record;
     record.pRoot = Canonical(destination);
-    const QString recordFile = RecordFile(destination);
-    QFile file;
-    if (RegularFiles::Check(recordFile, RegularFiles::kMaxBuildRecordBytes) != RegularFiles::ReadResult::Ok
-        || !RegularFiles::Open(file, recordFile))
+    QByteArray bytes;
+    if (RegularFiles::Read(RecordFile(destination), bytes, RegularFiles::kMaxBuildRecordBytes)
+        != RegularFiles::ReadResult::Ok)
         return record;
-    if (file.readLine() != kHeader || QFile::decodeName(file.readLine().chopped(1)) != record.pRoot)
+    const QByteArrayView text(bytes);
+    qsizetype at = 0;
+    // The next line without its end, or false when the text ends without one: the record is not
+    // synced, so after a crash it may end in a cut line, which is left out.
+    const auto nextLine = [&text, &at](QByteArrayView& line) {
+        const qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            return false;
+        line = text.sliced(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    QByteArrayView line;
+    if (!nextLine(line) || line != QByteArrayView(kHeader).chopped(1) || !nextLine(line)
+        || QFile::decodeName(line.toByteArray()) != record.pRoot)
         return record;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        // The record is not synced: after a crash it may end in a cut line or hold zeros where
-        // its blocks never reached the disk. Such lines are left out, and what they named goes
-        // to the Trash rather than being deleted.
-        if (!line.endsWith('\n') || line.contains('\0'))
+    while (nextLine(line)) {
+        // Zeros stand where blocks of an unsynced record never reached the disk.
+        if (line.contains('\0'))
             continue;
-        const QList<QByteArray> fields = line.chopped(1).split('\t');
-        if (fields.size() != 4)
+        const qsizetype sizeEnd = line.indexOf('\t');
+        const qsizetype timeEnd = sizeEnd < 0 ? -1 : line.indexOf('\t', sizeEnd + 1);
+        const qsizetype inodeEnd = timeEnd < 0 ? -1 : line.indexOf('\t', timeEnd + 1);
+        // The path is percent-encoded, so a tab in it is not one of ours either.
+        if (inodeEnd < 0 || inodeEnd + 1 == line.size() || line.indexOf('\t', inodeEnd + 1) >= 0)
             continue;
         bool sizeOk = false;
         bool timeOk = false;
         bool inodeOk = false;
-        const FileState state { fields[0].toLongLong(&sizeOk), fields[1].toLongLong(&timeOk),
-            fields[2].toULongLong(&inodeOk) };
-        if (sizeOk && timeOk && inodeOk && !fields[3].isEmpty())
-            record.pFiles.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3])), state);
+        const FileState state { line.sliced(0, sizeEnd).toLongLong(&sizeOk),
+            line.sliced(sizeEnd + 1, timeEnd - sizeEnd - 1).toLongLong(&timeOk),
+            line.sliced(timeEnd + 1, inodeEnd - timeEnd - 1).toULongLong(&inodeOk) };
+        if (sizeOk && timeOk && inodeOk)
+            record.pFiles.insert(
+                QString::fromUtf8(QByteArray::fromPercentEncoding(line.sliced(inodeEnd + 1).toByteArray())), state);
     }
     return record;
 }
