@@ -13,7 +13,8 @@
 # ("1000 10000", "web apple chm"); CPU picks the core of the one-core builds (default 0);
 # JOBS the workers of the all-core builds (default: the cores); CPUS pins the all-core builds
 # and Sphinx's processes to those cores (a taskset list such as 10-14; default unpinned);
-# SPHINX=0 skips Sphinx.
+# SPHINX=0 skips Sphinx. REPEAT runs each build that many times (default 5) and prints the median
+# and the fastest run, since one run on a shared machine can meet a busy moment.
 set -euo pipefail
 
 build_dir=${1:-/tmp/build-bench}
@@ -22,6 +23,7 @@ sizes=${SIZES:-"1000 10000"}
 targets=${TARGETS:-"web apple chm"}
 cpu=${CPU:-0}
 jobs=${JOBS:-$(nproc)}
+repeat=${REPEAT:-5}
 bin=$build_dir/bin
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -57,8 +59,14 @@ timed() {
   echo "$wall $cpu_s $peak $status"
 }
 
+# The median of the numbers given.
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else printf "%.3f\n", (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+smallest() { printf '%s\n' "$@" | sort -g | head -n1; }
+largest() { printf '%s\n' "$@" | sort -g | tail -n1; }
+
 declare -A web_seconds web_wall
-printf '%-7s %-6s %5s %8s %9s %9s %10s %9s\n' pages target jobs wall_s cpu_s pages/s peak_MB status
+echo "Each build $repeat times: the median wall and CPU seconds, the fastest wall, the largest peak."
+printf '%-7s %-6s %5s %8s %8s %9s %9s %10s %9s\n' pages target jobs wall_s best_s cpu_s pages/s peak_MB status
 for size in $sizes; do
   book_dir=$work/book-$size
   if [ ! -f "$book_dir/.complete" ]; then
@@ -70,15 +78,26 @@ for size in $sizes; do
   for target in $targets; do
     for j in 1 "$jobs"; do
       out=$work/out-$size-$target-$j
-      rm -rf "$out"
       pin=("${all_cores[@]}")
       [ "$j" = 1 ] && pin=("${one_core[@]}")
       name=$size-$target-$j
-      read -r wall cpu_s peak_mb status < <(timed "$work/time-$name.log" "$work/build-$name.out" "$work/build-$name.err" \
-        "${pin[@]}" "$bin/quillory-build" --jobs "$j" --target "$target" --dest "$out" --yes "$settings")
+      walls=() cpus=() peaks=() status=ok
+      for ((run = 1; run <= repeat; run++)); do
+        rm -rf "$out"
+        read -r wall cpu_s peak_mb run_status < <(timed "$work/time-$name.log" "$work/build-$name.out" \
+          "$work/build-$name.err" "${pin[@]}" "$bin/quillory-build" --jobs "$j" --target "$target" --dest "$out" \
+          --yes "$settings")
+        walls+=("$wall") cpus+=("$cpu_s") peaks+=("$peak_mb")
+        [ "$run_status" = ok ] || status=$run_status
+      done
+      wall=$(median "${walls[@]}")
+      best=$(smallest "${walls[@]}")
+      cpu_s=$(median "${cpus[@]}")
+      peak_mb=$(largest "${peaks[@]}")
       written=$(grep -o 'pages written: [0-9]*' "$work/build-$name.out" | grep -o '[0-9]*$' || echo "$size")
       rate=$(awk -v p="$written" -v w="$wall" 'BEGIN { printf "%.0f", (w > 0 ? p / w : 0) }')
-      printf '%-7s %-6s %5s %8s %9s %9s %10s %9s\n' "$size" "$target" "$j" "$wall" "$cpu_s" "$rate" "$peak_mb" "$status"
+      printf '%-7s %-6s %5s %8s %8s %9s %9s %10s %9s\n' "$size" "$target" "$j" "$wall" "$best" "$cpu_s" "$rate" \
+        "$peak_mb" "$status"
       if [ "$target" = web ]; then
         web_wall[$size-$j]=$wall
         [ "$j" = 1 ] && web_seconds[$size]=$cpu_s:$written
