@@ -176,13 +176,37 @@ bool BuildRecord::SaveAfterBuild(const QString& destination, const BuildRecord& 
     return SafeFiles::AtomicWrite(recordFile, text, SafeFiles::Sync::Deferred);
 }
 
+QString BuildRecord::RelativeToRoot(const QString& file) const
+{
+    // A path below the root by its name is there in fact when no folder on the way is a link:
+    // the root is canonical. Asked for every file an emptying removes, this spares resolving
+    // the whole path each time.
+    const QString absolute = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString prefix = pRoot + u'/';
+    if (absolute.startsWith(prefix) && absolute.size() > prefix.size()) {
+        const QString relative = absolute.mid(prefix.size());
+        bool plain = true;
+        for (qsizetype slash = relative.indexOf(u'/'); plain && slash >= 0; slash = relative.indexOf(u'/', slash + 1)) {
+            struct stat status { };
+            plain = ::lstat(QFile::encodeName(prefix + relative.left(slash)).constData(), &status) == 0
+                && S_ISDIR(status.st_mode);
+        }
+        if (plain)
+            return relative;
+    }
+    const QString folder = Canonical(QFileInfo(file).absolutePath());
+    const QString relative = QDir(pRoot).relativeFilePath(folder + u'/' + QFileInfo(file).fileName());
+    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
+        return {};
+    return relative;
+}
+
 bool BuildRecord::Holds(const QString& file) const
 {
     if (pRoot.isEmpty() || pFiles.isEmpty())
         return false;
-    const QString folder = Canonical(QFileInfo(file).absolutePath());
-    const QString relative = QDir(pRoot).relativeFilePath(folder + u'/' + QFileInfo(file).fileName());
-    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
+    const QString relative = RelativeToRoot(file);
+    if (relative.isEmpty())
         return false;
     const auto recorded = pFiles.constFind(relative);
     if (recorded == pFiles.cend())

@@ -292,6 +292,24 @@ TEST(BuildRecordTest, KeepsWhatThePreviousRecordHeldWhenNothingWasRewritten)
     EXPECT_EQ(snapshot.Count(), 4);
     EXPECT_TRUE(snapshot.Holds(d + QStringLiteral("/html/deep/3.html")));
     EXPECT_FALSE(snapshot.Holds(d + QStringLiteral("/html/a-link.html")));
+    // A file is known by where it lies, whatever path leads there.
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/html/deep"), d + QStringLiteral("/deep-link")));
+    ASSERT_TRUE(QFile::link(d, tmp.path() + QStringLiteral("-link")));
+    const struct {
+        QString path;
+        bool held;
+    } paths[] = {
+        { d + QStringLiteral("/html/./deep/../deep/3.html"), true },
+        { d + QStringLiteral("//html/deep/3.html"), true },
+        { d + QStringLiteral("/deep-link/3.html"), true },
+        { tmp.path() + QStringLiteral("-link/html/deep/3.html"), true },
+        { d + QStringLiteral("/html/elsewhere/x.html"), false },
+        { d + QStringLiteral("/html/deep/../../../") + QFileInfo(d).fileName() + QStringLiteral("/a.html"), true },
+        { d + QStringLiteral("/html/deep"), false },
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(snapshot.Holds(c.path), c.held) << c.path.toStdString();
+    QFile::remove(tmp.path() + QStringLiteral("-link"));
     EXPECT_FALSE(BuildRecord::Load(tmp.path() + QStringLiteral("/elsewhere")).Holds(d + QStringLiteral("/a.html")));
 }
 
