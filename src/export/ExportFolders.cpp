@@ -309,8 +309,10 @@ namespace {
 
 // Visits, deepest first, each file CleanFolderContents removes, and each folder it may remove
 // once that folder is empty.
-void VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleItems,
-    const std::function<void(const QString& path, bool isFolder)>& visit)
+// Visits what a cleaning would remove, deepest first; visit answers whether to go on. False when
+// a visit stopped the walk.
+bool VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleItems,
+    const std::function<bool(const QString& path, bool isFolder)>& visit)
 {
     const bool inImages = Text::Equals(QFileInfo(folder).fileName(), QStringLiteral("images"));
     const QStringList names = Children(folder);
@@ -320,13 +322,15 @@ void VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleI
         const bool dotNamed = name->startsWith(u'.');
         const bool isFolder = IsRealFolder(info);
         if (isFolder && !Text::Equals(*name, QStringLiteral("Preview"))
-            && (removeAll || removeInvisibleItems || !dotNamed))
-            VisitRemovable(path, removeAll, removeInvisibleItems, visit);
+            && (removeAll || removeInvisibleItems || !dotNamed)
+            && !VisitRemovable(path, removeAll, removeInvisibleItems, visit))
+            return false;
         if (dotNamed && !removeAll && !removeInvisibleItems)
             continue;
-        if (isFolder || removeAll || inImages || IsBuildFileKind(*name))
-            visit(path, isFolder);
+        if ((isFolder || removeAll || inImages || IsBuildFileKind(*name)) && !visit(path, isFolder))
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -335,14 +339,13 @@ QString CleanFolderContents(const QString& folder, bool removeAll, bool removeIn
 {
     QString problem;
     VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &problem](const QString& path, bool isFolder) {
-        if (!problem.isEmpty())
-            return;
         // Only an emptied folder goes: a folder that still holds something the build did not
         // write is kept with it.
         if (isFolder)
             QDir().rmdir(path);
         else
             problem = RemoveOrTrash(path, record);
+        return problem.isEmpty();
     });
     return problem;
 }
@@ -357,8 +360,10 @@ bool HasRemovable(const QString& folder, bool removeInvisibleItems)
 {
     bool found = false;
     // A folder that still holds what stays is not removed, so only an empty one counts.
-    VisitRemovable(folder, false, removeInvisibleItems,
-        [&found](const QString& path, bool isFolder) { found = found || !isFolder || Children(path).isEmpty(); });
+    VisitRemovable(folder, false, removeInvisibleItems, [&found](const QString& path, bool isFolder) {
+        found = !isFolder || Children(path).isEmpty();
+        return !found;
+    });
     return found;
 }
 
@@ -393,6 +398,7 @@ qsizetype CountFilesToTrash(const QString& folder, bool removeAll, bool removeIn
     VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &count](const QString& path, bool isFolder) {
         if (!isFolder && !record.Holds(path))
             ++count;
+        return true;
     });
     return count;
 }
