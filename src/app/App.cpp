@@ -20,6 +20,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "platform/desktop/RevealFolder.h"
 #include "ui/AccessibleApplication.h"
 #include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"

@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,32 +28,71 @@ QString Canonical(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
+BuildRecord::FileState StateOf(const struct stat& status)
+{
+    return BuildRecord::FileState { qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec), quint64(status.st_ino) };
+}
+
 std::optional<BuildRecord::FileState> StateOf(const QByteArray& path)
 {
     struct stat status { };
     if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return BuildRecord::FileState { qint64(status.st_size),
-        qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec), quint64(status.st_ino) };
+    return StateOf(status);
+}
+
+// Adds the regular files below the open folder, which it closes, under their paths from the
+// top (prefix ends in "/" below the top); links are not followed and a folder that may not be
+// read is left out. Names are looked up in their own folder, not through the whole path. False
+// when the walk must stop.
+bool AddFilesBelow(int folderFd, const QByteArray& prefix, QHash<QString, BuildRecord::FileState>& files)
+{
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return false;
+    }
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            whole = errno == 0;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        // An item gone since the folder was read is simply not there.
+        struct stat status { };
+        if (::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(status.st_mode)) {
+            files.insert(QFile::decodeName(prefix + name), StateOf(status));
+        } else if (S_ISDIR(status.st_mode)) {
+            const int child = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0 && errno == EACCES)
+                continue;
+            if (child < 0 || !AddFilesBelow(child, prefix + name + '/', files)) {
+                whole = false;
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    return whole;
 }
 
 } // namespace
 
 BuildRecord BuildRecord::Snapshot(const QString& destination)
 {
-    namespace fs = std::filesystem;
     BuildRecord snapshot;
     snapshot.pRoot = Canonical(destination);
-    const fs::path top(QFile::encodeName(snapshot.pRoot).toStdString());
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-        const QByteArray path = QByteArray::fromStdString(it->path().native());
-        if (const std::optional<FileState> state = StateOf(path)) {
-            const QString relative = QFile::decodeName(path.mid(qsizetype(top.native().size()) + 1));
-            snapshot.pFiles.insert(relative, *state);
-        }
-    }
+    const int top = ::open(QFile::encodeName(snapshot.pRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top >= 0)
+        AddFilesBelow(top, QByteArray(), snapshot.pFiles);
     return snapshot;
 }
 
@@ -68,25 +110,45 @@ BuildRecord BuildRecord::Load(const QString& destination)
 {
     BuildRecord record;
     record.pRoot = Canonical(destination);
-    const QString recordFile = RecordFile(destination);
-    QFile file;
-    if (RegularFiles::Check(recordFile, RegularFiles::kMaxBuildRecordBytes) != RegularFiles::ReadResult::Ok
-        || !RegularFiles::Open(file, recordFile))
+    QByteArray bytes;
+    if (RegularFiles::Read(RecordFile(destination), bytes, RegularFiles::kMaxBuildRecordBytes)
+        != RegularFiles::ReadResult::Ok)
         return record;
-    if (file.readLine() != kHeader || QFile::decodeName(file.readLine().chopped(1)) != record.pRoot)
+    const QByteArrayView text(bytes);
+    qsizetype at = 0;
+    // The next line without its end, or false when the text ends without one: the record is not
+    // synced, so after a crash it may end in a cut line, which is left out.
+    const auto nextLine = [&text, &at](QByteArrayView& line) {
+        const qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            return false;
+        line = text.sliced(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    QByteArrayView line;
+    if (!nextLine(line) || line != QByteArrayView(kHeader).chopped(1) || !nextLine(line)
+        || QFile::decodeName(line.toByteArray()) != record.pRoot)
         return record;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        const QList<QByteArray> fields = line.left(line.size() - (line.endsWith('\n') ? 1 : 0)).split('\t');
-        if (fields.size() != 4)
+    while (nextLine(line)) {
+        // Zeros stand where blocks of an unsynced record never reached the disk.
+        if (line.contains('\0'))
+            continue;
+        const qsizetype sizeEnd = line.indexOf('\t');
+        const qsizetype timeEnd = sizeEnd < 0 ? -1 : line.indexOf('\t', sizeEnd + 1);
+        const qsizetype inodeEnd = timeEnd < 0 ? -1 : line.indexOf('\t', timeEnd + 1);
+        // The path is percent-encoded, so a tab in it is not one of ours either.
+        if (inodeEnd < 0 || inodeEnd + 1 == line.size() || line.indexOf('\t', inodeEnd + 1) >= 0)
             continue;
         bool sizeOk = false;
         bool timeOk = false;
         bool inodeOk = false;
-        const FileState state { fields[0].toLongLong(&sizeOk), fields[1].toLongLong(&timeOk),
-            fields[2].toULongLong(&inodeOk) };
-        if (sizeOk && timeOk && inodeOk && !fields[3].isEmpty())
-            record.pFiles.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3])), state);
+        const FileState state { line.sliced(0, sizeEnd).toLongLong(&sizeOk),
+            line.sliced(sizeEnd + 1, timeEnd - sizeEnd - 1).toLongLong(&timeOk),
+            line.sliced(timeEnd + 1, inodeEnd - timeEnd - 1).toULongLong(&inodeOk) };
+        if (sizeOk && timeOk && inodeOk)
+            record.pFiles.insert(
+                QString::fromUtf8(QByteArray::fromPercentEncoding(line.sliced(inodeEnd + 1).toByteArray())), state);
     }
     return record;
 }
@@ -109,16 +171,42 @@ bool BuildRecord::SaveAfterBuild(const QString& destination, const BuildRecord& 
         text += QByteArray::number(it->size) + '\t' + QByteArray::number(it->modifiedNs) + '\t'
             + QByteArray::number(it->inode) + '\t' + it.key().toUtf8().toPercentEncoding("/") + '\n';
     }
-    return SafeFiles::AtomicWrite(recordFile, text);
+    // Not synced: a record the disk lost or cut only sends the next build's deletions to the
+    // Trash (Load), and an old one holds only files unchanged since it was written.
+    return SafeFiles::AtomicWrite(recordFile, text, SafeFiles::Sync::Deferred);
+}
+
+QString BuildRecord::RelativeToRoot(const QString& file) const
+{
+    // A path below the root by its name is there in fact when no folder on the way is a link:
+    // the root is canonical. Asked for every file an emptying removes, this spares resolving
+    // the whole path each time.
+    const QString absolute = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString prefix = pRoot + u'/';
+    if (absolute.startsWith(prefix) && absolute.size() > prefix.size()) {
+        const QString relative = absolute.mid(prefix.size());
+        bool plain = true;
+        for (qsizetype slash = relative.indexOf(u'/'); plain && slash >= 0; slash = relative.indexOf(u'/', slash + 1)) {
+            struct stat status { };
+            plain = ::lstat(QFile::encodeName(prefix + relative.left(slash)).constData(), &status) == 0
+                && S_ISDIR(status.st_mode);
+        }
+        if (plain)
+            return relative;
+    }
+    const QString folder = Canonical(QFileInfo(file).absolutePath());
+    const QString relative = QDir(pRoot).relativeFilePath(folder + u'/' + QFileInfo(file).fileName());
+    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
+        return {};
+    return relative;
 }
 
 bool BuildRecord::Holds(const QString& file) const
 {
     if (pRoot.isEmpty() || pFiles.isEmpty())
         return false;
-    const QString folder = Canonical(QFileInfo(file).absolutePath());
-    const QString relative = QDir(pRoot).relativeFilePath(folder + u'/' + QFileInfo(file).fileName());
-    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
+    const QString relative = RelativeToRoot(file);
+    if (relative.isEmpty())
         return false;
     const auto recorded = pFiles.constFind(relative);
     if (recorded == pFiles.cend())

@@ -34,6 +34,9 @@ public:
     qsizetype Count() const { return pFiles.size(); }
 
 private:
+    // The file's path below the root, as the record names it; empty when it lies elsewhere.
+    QString RelativeToRoot(const QString& file) const;
+
     QString pRoot;
     QHash<QString, FileState> pFiles;
 };

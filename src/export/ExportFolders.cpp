@@ -15,10 +15,13 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <functional>
-#include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,23 +83,57 @@ bool IsBuildFileKind(const QString& name)
     return !field.isEmpty() && kinds.contains(field, Qt::CaseInsensitive);
 }
 
-std::filesystem::path FsPath(const QString& path)
+// The mode a finished item is given: readable by everyone, a folder searchable too, and never
+// writable by others.
+bool AddPermissionsAt(int folderFd, const char* name, mode_t current, bool folder)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    mode_t wanted = (current & 07777) | S_IRUSR | S_IRGRP | S_IROTH;
+    if (folder)
+        wanted |= S_IXUSR | S_IXGRP | S_IXOTH;
+    wanted &= ~mode_t(S_IWOTH);
+    // Most files already have it: the stat that told the mode is all they cost.
+    return wanted == (current & 07777) || ::fchmodat(folderFd, name, wanted, 0) == 0;
 }
 
-bool AddPermissions(const std::filesystem::path& path, std::filesystem::perms current, bool folder)
+// Sets the permissions below the open folder, which it closes; names are looked up in the
+// folder they are in, never through the whole path again. False when a folder could not be
+// read, and the walk then stops; ok turns false where a permission could not be set.
+bool AddPermissionsBelow(int folderFd, bool& ok)
 {
-    using std::filesystem::perms;
-    perms wanted = current | perms::owner_read | perms::group_read | perms::others_read;
-    if (folder)
-        wanted |= perms::owner_exec | perms::group_exec | perms::others_exec;
-    wanted &= ~perms::others_write;
-    if (wanted == current)
-        return true;
-    std::error_code error;
-    std::filesystem::permissions(path, wanted, std::filesystem::perm_options::replace, error);
-    return !error;
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return false;
+    }
+    bool readable = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            readable = errno == 0;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat st { };
+        if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            readable = false;
+            break;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            ok = AddPermissionsAt(::dirfd(dir), name, st.st_mode, true) && ok;
+            const int child = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0 || !AddPermissionsBelow(child, ok)) {
+                readable = false;
+                break;
+            }
+        } else if (S_ISREG(st.st_mode)) {
+            ok = AddPermissionsAt(::dirfd(dir), name, st.st_mode, false) && ok;
+        }
+    }
+    ::closedir(dir);
+    return readable;
 }
 
 } // namespace
@@ -272,8 +309,10 @@ namespace {
 
 // Visits, deepest first, each file CleanFolderContents removes, and each folder it may remove
 // once that folder is empty.
-void VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleItems,
-    const std::function<void(const QString& path, bool isFolder)>& visit)
+// Visits what a cleaning would remove, deepest first; visit answers whether to go on. False when
+// a visit stopped the walk.
+bool VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleItems,
+    const std::function<bool(const QString& path, bool isFolder)>& visit)
 {
     const bool inImages = Text::Equals(QFileInfo(folder).fileName(), QStringLiteral("images"));
     const QStringList names = Children(folder);
@@ -283,13 +322,15 @@ void VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleI
         const bool dotNamed = name->startsWith(u'.');
         const bool isFolder = IsRealFolder(info);
         if (isFolder && !Text::Equals(*name, QStringLiteral("Preview"))
-            && (removeAll || removeInvisibleItems || !dotNamed))
-            VisitRemovable(path, removeAll, removeInvisibleItems, visit);
+            && (removeAll || removeInvisibleItems || !dotNamed)
+            && !VisitRemovable(path, removeAll, removeInvisibleItems, visit))
+            return false;
         if (dotNamed && !removeAll && !removeInvisibleItems)
             continue;
-        if (isFolder || removeAll || inImages || IsBuildFileKind(*name))
-            visit(path, isFolder);
+        if ((isFolder || removeAll || inImages || IsBuildFileKind(*name)) && !visit(path, isFolder))
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -298,14 +339,13 @@ QString CleanFolderContents(const QString& folder, bool removeAll, bool removeIn
 {
     QString problem;
     VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &problem](const QString& path, bool isFolder) {
-        if (!problem.isEmpty())
-            return;
         // Only an emptied folder goes: a folder that still holds something the build did not
         // write is kept with it.
         if (isFolder)
             QDir().rmdir(path);
         else
             problem = RemoveOrTrash(path, record);
+        return problem.isEmpty();
     });
     return problem;
 }
@@ -320,8 +360,10 @@ bool HasRemovable(const QString& folder, bool removeInvisibleItems)
 {
     bool found = false;
     // A folder that still holds what stays is not removed, so only an empty one counts.
-    VisitRemovable(folder, false, removeInvisibleItems,
-        [&found](const QString& path, bool isFolder) { found = found || !isFolder || Children(path).isEmpty(); });
+    VisitRemovable(folder, false, removeInvisibleItems, [&found](const QString& path, bool isFolder) {
+        found = !isFolder || Children(path).isEmpty();
+        return !found;
+    });
     return found;
 }
 
@@ -356,6 +398,7 @@ qsizetype CountFilesToTrash(const QString& folder, bool removeAll, bool removeIn
     VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &count](const QString& path, bool isFolder) {
         if (!isFolder && !record.Holds(path))
             ++count;
+        return true;
     });
     return count;
 }
@@ -540,26 +583,16 @@ bool ConvertToSafeEndings(const QString& file)
 
 bool SetExecutePermissions(const QString& folder)
 {
-    namespace fs = std::filesystem;
     if (folder.isEmpty())
         return false;
-    const fs::path top = FsPath(folder);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(top, error);
-    if (error || !fs::is_directory(status))
+    const QByteArray top = QFile::encodeName(folder);
+    struct stat st { };
+    if (::lstat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    bool ok = AddPermissions(top, status.permissions(), true);
+    bool ok = AddPermissionsAt(AT_FDCWD, top.constData(), st.st_mode, true);
     // Links are neither followed nor changed: the output must not reach outside itself.
-    for (fs::recursive_directory_iterator it(top, error), end; !error && it != end; it.increment(error)) {
-        const fs::file_status itemStatus = it->symlink_status(error);
-        if (error)
-            break;
-        if (fs::is_directory(itemStatus))
-            ok = AddPermissions(it->path(), itemStatus.permissions(), true) && ok;
-        else if (fs::is_regular_file(itemStatus))
-            ok = AddPermissions(it->path(), itemStatus.permissions(), false) && ok;
-    }
-    return ok && !error;
+    const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return topFd >= 0 && AddPermissionsBelow(topFd, ok) && ok;
 }
 
 } // namespace ExportFolders

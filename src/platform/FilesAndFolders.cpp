@@ -7,14 +7,11 @@
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QSysInfo>
@@ -232,22 +229,6 @@ bool MoveToTrash(const QString& item, QString* reason)
     RemoveItem(target);
     QFile::remove(infoFile);
     return fail(QStringLiteral("it could be neither moved nor copied into the Trash folder ") + place.folder);
-}
-
-void RevealFolder(const QString& item)
-{
-    if (item.isEmpty() || !QFileInfo::exists(item))
-        return;
-    const QString absolute = QFileInfo(item).absoluteFilePath();
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("ShowItems"));
-    call << QStringList { QUrl::fromLocalFile(absolute).toString() } << QString();
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage)
-        return;
-    const QFileInfo info(absolute);
-    QProcess::startDetached(QStringLiteral("xdg-open"), { info.isDir() ? absolute : info.absolutePath() });
 }
 
 bool Equals(const QString& a, const QString& b)

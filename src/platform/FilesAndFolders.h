@@ -1,6 +1,6 @@
 #pragma once
 
-// The application's own folders, public folders, the Trash, reveal, and comparisons of file
+// The application's own folders, public folders, the Trash, and comparisons of file
 // references. A file reference is an absolute path; the empty text is a missing reference.
 
 #include <QByteArray>
@@ -28,7 +28,6 @@ void CreatePublicFolder(const QString& folder);
 bool MoveToTrash(const QString& item, QString* reason = nullptr);
 // Whether something takes the name: also a link whose target is gone.
 bool ItemExists(const QString& path);
-void RevealFolder(const QString& item);
 bool Equals(const QString& a, const QString& b);
 bool isWithinFolder(const QString& folder, const QString& item);
 QString CleanShellPath(const QString& item);

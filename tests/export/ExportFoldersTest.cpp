@@ -227,8 +227,11 @@ TEST_F(BookFolders, ADestinationNotMadeYetIsFoundOrMade)
 
 TEST_F(BookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
 {
-    const QString trash
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    // Earlier tests trash files of the same names, which would then take these names there.
+    const QString trashRoot
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    ASSERT_TRUE(QDir(trashRoot).removeRecursively());
+    const QString trash = trashRoot + QStringLiteral("/files/");
     // A build wrote these.
     ExportFolders::DestinationEmptying first;
     TestPrompts ui;
@@ -279,7 +282,68 @@ TEST(BuildRecordTest, KeepsWhatThePreviousRecordHeldWhenNothingWasRewritten)
     Touch(d + QStringLiteral("/odd\tname\n.html"));
     ASSERT_TRUE(BuildRecord::SaveAfterBuild(d, BuildRecord(), BuildRecord()));
     EXPECT_TRUE(BuildRecord::Load(d).Holds(d + QStringLiteral("/odd\tname\n.html")));
+    // Files at every depth count; links, and what a link to a folder leads to, do not.
+    Touch(d + QStringLiteral("/html/deep/3.html"));
+    QTemporaryDir outside;
+    Touch(outside.path() + QStringLiteral("/x.html"));
+    ASSERT_TRUE(QFile::link(outside.path(), d + QStringLiteral("/html/elsewhere")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/a.html"), d + QStringLiteral("/html/a-link.html")));
+    const BuildRecord snapshot = BuildRecord::Snapshot(d);
+    EXPECT_EQ(snapshot.Count(), 4);
+    EXPECT_TRUE(snapshot.Holds(d + QStringLiteral("/html/deep/3.html")));
+    EXPECT_FALSE(snapshot.Holds(d + QStringLiteral("/html/a-link.html")));
+    // A file is known by where it lies, whatever path leads there.
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/html/deep"), d + QStringLiteral("/deep-link")));
+    ASSERT_TRUE(QFile::link(d, tmp.path() + QStringLiteral("-link")));
+    const struct {
+        QString path;
+        bool held;
+    } paths[] = {
+        { d + QStringLiteral("/html/./deep/../deep/3.html"), true },
+        { d + QStringLiteral("//html/deep/3.html"), true },
+        { d + QStringLiteral("/deep-link/3.html"), true },
+        { tmp.path() + QStringLiteral("-link/html/deep/3.html"), true },
+        { d + QStringLiteral("/html/elsewhere/x.html"), false },
+        { d + QStringLiteral("/html/deep/../../../") + QFileInfo(d).fileName() + QStringLiteral("/a.html"), true },
+        { d + QStringLiteral("/html/deep"), false },
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(snapshot.Holds(c.path), c.held) << c.path.toStdString();
+    QFile::remove(tmp.path() + QStringLiteral("-link"));
     EXPECT_FALSE(BuildRecord::Load(tmp.path() + QStringLiteral("/elsewhere")).Holds(d + QStringLiteral("/a.html")));
+}
+
+// The record is written without a sync, so a crash may leave it cut anywhere or with its end
+// never written (zeros). Whatever is left must never hold a file the whole record did not: here
+// the writer's hard links, whose names are the start of recorded names and whose state is theirs.
+TEST(BuildRecordTest, ACutOrZeroFilledRecordHoldsNothingTheWholeOneDidNot)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    const QStringList built { QStringLiteral("a.html"), QStringLiteral("b.html") };
+    for (const QString& name : built)
+        Touch(d + u'/' + name, "built");
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(d, BuildRecord(), BuildRecord()));
+    const QString recordFile = BuildRecord::RecordFile(d);
+    const QByteArray whole = ReadFile(recordFile);
+    QStringList mine;
+    for (const QString& name : built) {
+        mine << d + u'/' + name.chopped(1);
+        ASSERT_EQ(
+            ::link(QFile::encodeName(d + u'/' + name).constData(), QFile::encodeName(mine.last()).constData()), 0);
+    }
+    ASSERT_EQ(BuildRecord::Load(d).Count(), 2);
+
+    for (qsizetype length = 0; length < whole.size(); ++length) {
+        const QByteArray cut = whole.left(length);
+        for (const QByteArray& damaged : { cut, QByteArray(cut + QByteArray(whole.size() - length, '\0')) }) {
+            ASSERT_TRUE(WriteFile(recordFile, damaged));
+            const BuildRecord record = BuildRecord::Load(d);
+            EXPECT_LE(record.Count(), 2) << length;
+            for (const QString& file : mine)
+                EXPECT_FALSE(record.Holds(file)) << file.toStdString() << " with the record cut at " << length;
+        }
+    }
 }
 
 TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
@@ -694,6 +758,15 @@ TEST(SetExecutePermissions, OutputBecomesReadableFoldersSearchableNothingExecuta
     Touch(out + QStringLiteral("/tool.sh"));
     Touch(outside);
     ASSERT_TRUE(QFile::link(outside, out + QStringLiteral("/link.txt")));
+    // A folder shut even to its owner is opened after its mode is set; one reached through a
+    // link is not entered.
+    const QString outsideFolder = tmp.path() + QStringLiteral("/private");
+    Touch(outsideFolder + QStringLiteral("/key.txt"));
+    ASSERT_TRUE(QFile::link(outsideFolder, out + QStringLiteral("/html/linked")));
+    SetMode(outsideFolder + QStringLiteral("/key.txt"), 0600);
+    Touch(out + QStringLiteral("/html/deep/er/2.html"));
+    SetMode(out + QStringLiteral("/html/deep/er/2.html"), 0640);
+    SetMode(out + QStringLiteral("/html/deep/er"), 0);
     SetMode(outside, 0600);
     SetMode(out + QStringLiteral("/html/1.html"), 0600);
     SetMode(out + QStringLiteral("/open.css"), 0666);
@@ -708,6 +781,9 @@ TEST(SetExecutePermissions, OutputBecomesReadableFoldersSearchableNothingExecuta
     EXPECT_EQ(Mode(out + QStringLiteral("/open.css")), mode_t(0664));
     EXPECT_EQ(Mode(out + QStringLiteral("/tool.sh")), mode_t(0744));
     EXPECT_EQ(Mode(outside), mode_t(0600));
+    EXPECT_EQ(Mode(out + QStringLiteral("/html/deep/er")), mode_t(0555));
+    EXPECT_EQ(Mode(out + QStringLiteral("/html/deep/er/2.html")), mode_t(0644));
+    EXPECT_EQ(Mode(outsideFolder + QStringLiteral("/key.txt")), mode_t(0600));
 
     EXPECT_FALSE(ExportFolders::SetExecutePermissions(tmp.path() + QStringLiteral("/gone")));
     EXPECT_FALSE(ExportFolders::SetExecutePermissions(outside));

@@ -1,5 +1,6 @@
 #include "platform/FilesAndFolders.h"
 #include "TestText.h"
+#include "platform/desktop/RevealFolder.h"
 
 #include "TestPrompts.h"
 #include "TestSupport.h"

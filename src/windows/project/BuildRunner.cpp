@@ -4,6 +4,7 @@
 #include "foundation/Progress.h"
 #include "model/ModelContext.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/desktop/RevealFolder.h"
 #include "ui/EditorsHost.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
