@@ -29,31 +29,13 @@ TEST(BookBuildTargetTest, CHMWhenTheTargetContainsCHMInAnyCase)
         EXPECT_EQ(BookBuild::UsesCHMBuild(S(target)), chm) << target;
 }
 
-class BookBuildTest : public BuildTesting::BuildBook {
+class BookBuildTest : public BuildTesting::BuildThroughBookBuild {
 public:
-    void SetUp() override
-    {
-        BuildTesting::BuildBook::SetUp();
-        library.PlaceholderDict = placeholders;
-    }
-
-    // Builds into a folder of its own, so that the builds of one test do not meet.
     ExportToHTMLResult BuildInto(const QString& target, const QString& folder)
     {
         book->Target(target);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        BuildBookParams params;
-        params.book = book.get();
-        params.model = &model;
-        params.prompts = &ui;
-        params.progress = &progress;
-        params.library = &library;
-        params.destination = folder;
-        params.quiet = true;
-        return BookBuild::BuildBook(params);
+        return BuildWith(0, folder);
     }
-
-    LibraryStore library;
 };
 
 TEST_F(BookBuildTest, TheTargetPicksTheDriver)

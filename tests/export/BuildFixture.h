@@ -13,6 +13,7 @@
 
 #include "TestPrompts.h"
 #include "TestText.h"
+#include "export/BookBuild.h"
 #include "export/ExportToHTML.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
@@ -21,6 +22,7 @@
 #include "model/GlossaryEntry.h"
 #include "model/HierListReader.h"
 #include "model/ImageRef.h"
+#include "model/LibraryStore.h"
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
@@ -42,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace BuildTesting {
@@ -339,6 +342,37 @@ public:
     Placeholders::Dict placeholders;
     QStringList steps;
     std::atomic_bool cancel { false };
+};
+
+// The fixture's book built as the application and quillory-build build it, through BookBuild,
+// with the fixture's placeholders as the library's.
+class BuildThroughBookBuild : public BuildBook {
+public:
+    void SetUp() override
+    {
+        BuildBook::SetUp();
+        library.PlaceholderDict = placeholders;
+    }
+
+    // Builds into a folder of its own, so that the builds of one test do not meet; jobs 0 takes
+    // the preferences' number.
+    ExportToHTMLResult BuildWith(int jobs, const QString& folder, const std::atomic_bool* stop = nullptr)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        BuildBookParams params;
+        params.book = book.get();
+        params.model = &model;
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.library = &library;
+        params.destination = folder;
+        params.quiet = true;
+        params.jobs = jobs;
+        params.cancel = stop;
+        return BookBuild::BuildBook(params);
+    }
+
+    LibraryStore library;
 };
 
 } // namespace BuildTesting

@@ -19,14 +19,14 @@ namespace {
 // eleventh of Apple Help and every thirteenth of CHM; other pages carry placeholders that leave
 // nothing out, some of them a navigation link, which reads the book's database. Three pages
 // cannot be read: two without a file, one whose file is a folder.
-class LeftOutScanTest : public BuildBook {
+class LeftOutScanTest : public BuildThroughBookBuild {
 public:
     static constexpr int kPages = 150;
     static constexpr qint32 kFirst = 200000;
 
     void SetUp() override
     {
-        BuildBook::SetUp();
+        BuildThroughBookBuild::SetUp();
         auto next = std::make_shared<GlossaryEntry>(QStringLiteral("ZOV-Next-Page-Link"), QString());
         placeholders.SetValue(next->KeyName(), next);
         library.PlaceholderDict = placeholders;
@@ -85,22 +85,6 @@ public:
         return expected;
     }
 
-    ExportToHTMLResult BuildWith(int jobs, const QString& folder)
-    {
-        EXPECT_TRUE(QDir().mkpath(folder));
-        BuildBookParams params;
-        params.book = book.get();
-        params.model = &model;
-        params.prompts = &ui;
-        params.progress = &progress;
-        params.library = &library;
-        params.destination = folder;
-        params.quiet = true;
-        params.jobs = jobs;
-        return BookBuild::BuildBook(params);
-    }
-
-    LibraryStore library;
     std::vector<QByteArray> names;
 };
 

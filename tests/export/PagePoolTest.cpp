@@ -26,12 +26,11 @@ namespace {
 // coloured runs (a few colours that many pages share, and every tenth page a colour of its
 // own, so that the classes a page gets depend on the pages before it), raw HTML that Tidy
 // repairs, a missing image, pages left out of each target and a page that shows the contents.
-class PagePoolTest : public BuildBook {
+class PagePoolTest : public BuildThroughBookBuild {
 public:
     void SetUp() override
     {
-        BuildBook::SetUp();
-        library.PlaceholderDict = placeholders;
+        BuildThroughBookBuild::SetUp();
         Preferences::SetBooleanValue(PreferenceKeys::kTidyExportErrors, true);
     }
 
@@ -101,23 +100,29 @@ public:
         return text + u'}';
     }
 
-    ExportToHTMLResult BuildWith(int jobs, const QString& folder, const std::atomic_bool* stop = nullptr)
+    // Builds the book on one worker and on eight into folders of their own and checks that both
+    // report and write the same, byte for byte; gives the one-worker build's result.
+    ExportToHTMLResult ExpectEightWorkersBuildWhatOneDoes(const QString& what)
     {
-        EXPECT_TRUE(QDir().mkpath(folder));
-        BuildBookParams params;
-        params.book = book.get();
-        params.model = &model;
-        params.prompts = &ui;
-        params.progress = &progress;
-        params.library = &library;
-        params.destination = folder;
-        params.quiet = true;
-        params.jobs = jobs;
-        params.cancel = stop;
-        return BookBuild::BuildBook(params);
+        const QString one = dir.filePath(QStringLiteral("one"));
+        const QString eight = dir.filePath(QStringLiteral("eight"));
+        QDir(one).removeRecursively();
+        QDir(eight).removeRecursively();
+        const ExportToHTMLResult a = BuildWith(1, one);
+        const ExportToHTMLResult b = BuildWith(8, eight);
+        EXPECT_EQ(a.status, ExportToHTMLResult::Status::Built) << qPrintable(what);
+        EXPECT_EQ(b.status, a.status) << qPrintable(what);
+        EXPECT_EQ(b.pagesWritten, a.pagesWritten) << qPrintable(what);
+        EXPECT_EQ(b.errorLog, a.errorLog) << qPrintable(what);
+        EXPECT_EQ(b.tidyMessages, a.tidyMessages) << qPrintable(what);
+        EXPECT_EQ(b.omitted, a.omitted) << qPrintable(what);
+        const QMap<QString, QByteArray> filesA = Snapshot(one);
+        const QMap<QString, QByteArray> filesB = Snapshot(eight);
+        EXPECT_EQ(filesB.keys(), filesA.keys()) << qPrintable(what);
+        for (auto it = filesA.cbegin(); it != filesA.cend(); ++it)
+            EXPECT_EQ(filesB.value(it.key()), it.value()) << qPrintable(what + u": " + it.key());
+        return a;
     }
-
-    LibraryStore library;
 };
 
 struct ContentsForm {
@@ -153,25 +158,8 @@ TEST_F(PagePoolTest, EightWorkersBuildWhatOneDoes)
                 book->ContentsOnHomePage = form.onHomePage;
                 book->UseFrames = form.frames;
                 book->DesignatedContentsPage = form.designatedPage;
-                const QString one = dir.filePath(QStringLiteral("one"));
-                const QString eight = dir.filePath(QStringLiteral("eight"));
-                QDir(one).removeRecursively();
-                QDir(eight).removeRecursively();
-
-                const ExportToHTMLResult a = BuildWith(1, one);
-                const ExportToHTMLResult b = BuildWith(8, eight);
-                ASSERT_EQ(a.status, ExportToHTMLResult::Status::Built) << qPrintable(what);
-                EXPECT_EQ(b.status, a.status) << qPrintable(what);
-                EXPECT_EQ(b.pagesWritten, a.pagesWritten) << qPrintable(what);
-                EXPECT_EQ(b.errorLog, a.errorLog) << qPrintable(what);
-                EXPECT_EQ(b.tidyMessages, a.tidyMessages) << qPrintable(what);
-                EXPECT_EQ(b.omitted, a.omitted) << qPrintable(what);
+                const ExportToHTMLResult a = ExpectEightWorkersBuildWhatOneDoes(what);
                 EXPECT_FALSE(a.tidyMessages.isEmpty()) << qPrintable(what);
-                const QMap<QString, QByteArray> filesA = Snapshot(one);
-                const QMap<QString, QByteArray> filesB = Snapshot(eight);
-                EXPECT_EQ(filesB.keys(), filesA.keys()) << qPrintable(what);
-                for (auto it = filesA.cbegin(); it != filesA.cend(); ++it)
-                    EXPECT_EQ(filesB.value(it.key()), it.value()) << qPrintable(what + u": " + it.key());
                 if (generated) {
                     EXPECT_GT(a.pagesWritten, 300) << qPrintable(what);
                     // The CHM build does not look for missing images.
@@ -201,19 +189,7 @@ TEST_F(PagePoolTest, StylesComingLateBuildWhatOneWorkerDoes)
         [](int n) { return n > 100 && n % 5 == 0 ? S("late") + QString::number(n) : QString(); }));
     for (const QString& target : { kWebTarget, kAppleTarget, kCHMTarget }) {
         book->Target(target);
-        const QString one = dir.filePath(QStringLiteral("one"));
-        const QString eight = dir.filePath(QStringLiteral("eight"));
-        QDir(one).removeRecursively();
-        QDir(eight).removeRecursively();
-        const ExportToHTMLResult a = BuildWith(1, one);
-        const ExportToHTMLResult b = BuildWith(8, eight);
-        ASSERT_EQ(a.status, ExportToHTMLResult::Status::Built) << qPrintable(target);
-        EXPECT_EQ(b.status, a.status) << qPrintable(target);
-        EXPECT_EQ(b.pagesWritten, a.pagesWritten) << qPrintable(target);
-        EXPECT_EQ(b.errorLog, a.errorLog) << qPrintable(target);
-        EXPECT_EQ(b.tidyMessages, a.tidyMessages) << qPrintable(target);
-        EXPECT_EQ(b.omitted, a.omitted) << qPrintable(target);
-        EXPECT_EQ(Snapshot(eight), Snapshot(one)) << qPrintable(target);
+        ExpectEightWorkersBuildWhatOneDoes(target);
     }
 }
 
