@@ -12,7 +12,6 @@
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
-#include "platform/Allocator.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
@@ -83,7 +82,6 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     build.closeStatus = params.closeStatus;
     build.quiet = params.quiet;
     build.jobs = params.jobs > 0 ? params.jobs : JobsFromPreferences();
-    const Allocator::BuildScope allocator;
     if (params.book != nullptr && UsesCHMBuild(params.book->Target()))
         return ExportToCHM::ExportToCHM(build);
     return ExportToHTML::ExportToHTML(build);
