@@ -10,10 +10,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,40 +46,20 @@ std::optional<BuildRecord::FileState> StateOf(const QByteArray& path)
 // when the walk must stop.
 bool AddFilesBelow(int folderFd, const QByteArray& prefix, QHash<QString, BuildRecord::FileState>& files)
 {
-    DIR* dir = ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        ::close(folderFd);
-        return false;
-    }
-    bool whole = true;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            whole = errno == 0;
-            break;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
+    return Globals::ReadFolderAt(folderFd, [&](int folder, const char* name, const struct stat* status) {
         // An item gone since the folder was read is simply not there.
-        struct stat status { };
-        if (::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(status.st_mode)) {
-            files.insert(QFile::decodeName(prefix + name), StateOf(status));
-        } else if (S_ISDIR(status.st_mode)) {
-            const int child = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (status == nullptr)
+            return true;
+        if (S_ISREG(status->st_mode)) {
+            files.insert(QFile::decodeName(prefix + name), StateOf(*status));
+        } else if (S_ISDIR(status->st_mode)) {
+            const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0 && errno == EACCES)
-                continue;
-            if (child < 0 || !AddFilesBelow(child, prefix + name + '/', files)) {
-                whole = false;
-                break;
-            }
+                return true;
+            return child >= 0 && AddFilesBelow(child, prefix + name + '/', files);
         }
-    }
-    ::closedir(dir);
-    return whole;
+        return true;
+    });
 }
 
 } // namespace

@@ -16,10 +16,8 @@
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,40 +98,18 @@ bool AddPermissionsAt(int folderFd, const char* name, mode_t current, bool folde
 // read, and the walk then stops; ok turns false where a permission could not be set.
 bool AddPermissionsBelow(int folderFd, bool& ok)
 {
-    DIR* dir = ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        ::close(folderFd);
-        return false;
-    }
-    bool readable = true;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            readable = errno == 0;
-            break;
+    return Globals::ReadFolderAt(folderFd, [&](int folder, const char* name, const struct stat* status) {
+        if (status == nullptr)
+            return false;
+        if (S_ISDIR(status->st_mode)) {
+            ok = AddPermissionsAt(folder, name, status->st_mode, true) && ok;
+            const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            return child >= 0 && AddPermissionsBelow(child, ok);
         }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        struct stat st { };
-        if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            readable = false;
-            break;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            ok = AddPermissionsAt(::dirfd(dir), name, st.st_mode, true) && ok;
-            const int child = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0 || !AddPermissionsBelow(child, ok)) {
-                readable = false;
-                break;
-            }
-        } else if (S_ISREG(st.st_mode)) {
-            ok = AddPermissionsAt(::dirfd(dir), name, st.st_mode, false) && ok;
-        }
-    }
-    ::closedir(dir);
-    return readable;
+        if (S_ISREG(status->st_mode))
+            ok = AddPermissionsAt(folder, name, status->st_mode, false) && ok;
+        return true;
+    });
 }
 
 } // namespace

@@ -17,6 +17,11 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +189,36 @@ void CreatePublicFolder(const QString& folder)
 }
 
 bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+bool ReadFolderAt(
+    int folderFd, const std::function<bool(int folderFd, const char* name, const struct stat* status)>& visit)
+{
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return false;
+    }
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            whole = errno == 0;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat status { };
+        const bool looked = ::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!visit(::dirfd(dir), name, looked ? &status : nullptr)) {
+            whole = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return whole;
+}
 
 bool MoveToTrash(const QString& item, QString* reason)
 {

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+struct stat;
+
 class UserPrompts;
 
 namespace Globals {
@@ -28,6 +30,12 @@ void CreatePublicFolder(const QString& folder);
 bool MoveToTrash(const QString& item, QString* reason = nullptr);
 // Whether something takes the name: also a link whose target is gone.
 bool ItemExists(const QString& path);
+// Reads the open folder folderFd, which it closes, telling visit each item but "." and ".." with
+// its own status (links not followed; null when the item could not be looked at, such as one gone
+// since the folder was read), and the folder's descriptor to look names up in. Stops when visit
+// says false. True when the folder was read to its end.
+bool ReadFolderAt(
+    int folderFd, const std::function<bool(int folderFd, const char* name, const struct stat* status)>& visit);
 bool Equals(const QString& a, const QString& b);
 bool isWithinFolder(const QString& folder, const QString& item);
 QString CleanShellPath(const QString& item);

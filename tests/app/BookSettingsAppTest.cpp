@@ -77,18 +77,23 @@ protected:
                 + rs->TextField(QStringLiteral("ParentID")) + u' ' + rs->TextField(QStringLiteral("isIndex")));
         return rows;
     }
+
+    // The book's destination, a folder "site" that exists, written into its settings file.
+    void GiveTheBookASite()
+    {
+        const QString site = QDir(dir.path()).filePath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkpath(site));
+        ModelContext model;
+        BookSettings settings(book);
+        ASSERT_TRUE(settings.Read(model));
+        settings.DestFolder(site);
+        ASSERT_TRUE(settings.Write(model));
+    }
 };
 
 TEST_F(BookSettingsAppTest, SettingsEditsTheSelectedBookAndSaveReloadsIt)
 {
-    QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("site")));
-    {
-        ModelContext model;
-        BookSettings settings(book);
-        ASSERT_TRUE(settings.Read(model));
-        settings.DestFolder(QDir(dir.path()).filePath(QStringLiteral("site")));
-        ASSERT_TRUE(settings.Write(model));
-    }
+    ASSERT_NO_FATAL_FAILURE(GiveTheBookASite());
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());
@@ -137,14 +142,7 @@ TEST_F(BookSettingsAppTest, NewMakesABookThatOpensInTheProjectWindow)
 // without a word from the project window.
 TEST_F(BookSettingsAppTest, NewIndexPageIsMadeBySaveAndCancelLeavesTheBook)
 {
-    QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("site")));
-    {
-        ModelContext model;
-        BookSettings settings(book);
-        ASSERT_TRUE(settings.Read(model));
-        settings.DestFolder(QDir(dir.path()).filePath(QStringLiteral("site")));
-        ASSERT_TRUE(settings.Write(model));
-    }
+    ASSERT_NO_FATAL_FAILURE(GiveTheBookASite());
     const QString source = QFileInfo(book).dir().filePath(QStringLiteral("source"));
     const QStringList filesBefore = QDir(source).entryList(QDir::Files, QDir::Name);
     const QByteArray settingsBefore = TestSupport::ReadFile(book);
