@@ -184,17 +184,18 @@ void ExportRun::LeaveOutPages(
                 return;
             Answer& answer = answers[std::size_t(i)];
             const QString source = node->SourceFile(model);
-            // Page files are never read through a link, so a link counts as unreadable too.
-            answer.state = source.isEmpty()
+            // Page files are never read through a link, so a link counts as unreadable too. Each
+            // file is read once: a read cut short is told as a look at the file tells it.
+            QByteArray bytes;
+            const RegularFiles::ReadResult read = source.isEmpty()
                 ? RegularFiles::ReadResult::Missing
-                : RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
-            if (answer.state != RegularFiles::ReadResult::Ok)
-                return;
+                : RegularFiles::Read(source, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse);
+            answer.state = read == RegularFiles::ReadResult::ReadError
+                ? RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
+                : read;
             // Only a page with a placeholder tag can be left out; most pages are ruled out by a
             // look at their bytes.
-            QByteArray bytes;
-            if (RegularFiles::Read(source, bytes, RegularFiles::kMaxPageFileBytes) != RegularFiles::ReadResult::Ok
-                || !bytes.toLower().contains("[[placeholder"))
+            if (read != RegularFiles::ReadResult::Ok || !bytes.toLower().contains("[[placeholder"))
                 return;
             if (!thread->db && std::this_thread::get_id() != buildThread)
                 thread->db.emplace(book);
