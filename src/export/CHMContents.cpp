@@ -500,7 +500,9 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
         return false;
 
     MergeCHMRunImages(in);
-    if (ExportImages::CopyExportImageFiles(book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr) != 0)
+    if (ExportImages::CopyExportImageFiles(
+            book, outputFolder, in.images, in.ctx.run->HTMLErrorLogStr, PageBuild::WorkersFor(in.jobs))
+        != 0)
         in.ui.myAlert(QStringLiteral("There was a problem copying your \"images\" folder."), true);
     // Pages address the extras beside the images, as "../extras/".
     if (ExportImages::CopyExtrasFolder(book.SrcFolder(), outputFolder) != 0)

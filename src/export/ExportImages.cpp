@@ -1,6 +1,7 @@
 #include "export/ExportImages.h"
 
 #include "export/ExportFolders.h"
+#include "export/ParallelFor.h"
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
@@ -9,6 +10,7 @@
 #include "model/ModelContext.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/HtmlEntities.h"
+#include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,24 @@ QString AssuredChildFolder(const QString& parent, const QString& name)
     if (!QFileInfo(child).isDir())
         QDir().mkpath(child);
     return QFileInfo(child).isDir() ? child : QString();
+}
+
+// Copies are short: more threads than this take longer to start than they save.
+constexpr int kMaxCopyThreads = 4;
+
+// An image no larger than this is copied whole, as a file without a name linked in under its
+// own: the file is made outside the folder's lock in the kernel, which copies on several threads
+// would otherwise take by turns for every file twice (its temporary file and its rename).
+constexpr qint64 kWholeCopyBytes = 4 * RegularFiles::kMB;
+
+// Copies source into folder under name (the path target), replacing what has the name.
+bool CopyImage(const QString& source, const QString& folder, const QString& name, const QString& target)
+{
+    QByteArray bytes;
+    if (RegularFiles::Read(source, bytes, kWholeCopyBytes) != RegularFiles::ReadResult::Ok)
+        return ExportFolders::CopyFileReplacing(source, target, SafeFiles::Sync::Deferred);
+    return !SafeFiles::WriteNewChild(folder, name, bytes).isEmpty()
+        || SafeFiles::AtomicWriteChild(folder, name, bytes, SafeFiles::Sync::Deferred);
 }
 
 bool HoldsVisibleItem(const QString& folder)
@@ -81,8 +103,8 @@ void AddImageNames(const QStringList& names, ExportImageDict& images)
     }
 }
 
-qint32 CopyExportImageFiles(
-    const BookSettings& book, const QString& rootFolder, const ExportImageDict& images, QStringList& errorLog)
+qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
+    QStringList& errorLog, int threads)
 {
     if (rootFolder.isEmpty() || !QFileInfo(rootFolder).isDir())
         return images.Count();
@@ -94,39 +116,75 @@ qint32 CopyExportImageFiles(
     std::stable_sort(ordered.begin(), ordered.end(),
         [](const ImageRef& a, const ImageRef& b) { return Text::Compare(a.ImageName, b.ImageName) < 0; });
 
-    qint32 failures = 0;
-    for (const ImageRef& image : ordered) {
-        if (image.isQTMovie)
-            continue;
-        QString target;
+    // The folders are made here, each once and only when an image goes into it, so that the
+    // copies need not make them.
+    std::optional<QString> sharedFolder;
+    std::optional<QString> languageFolder;
+    const auto targetOf = [&](const ImageRef& image) -> const QString& {
         if (bundle && image.inLanguageImageFolder) {
-            const QString language = AssuredChildFolder(rootFolder, book.baselanguage + QStringLiteral(".lproj"));
-            if (!language.isEmpty())
-                target = AssuredChildFolder(language, sharedName);
-        } else {
-            target = AssuredChildFolder(rootFolder, sharedName);
+            if (!languageFolder) {
+                const QString language = AssuredChildFolder(rootFolder, book.baselanguage + QStringLiteral(".lproj"));
+                languageFolder = language.isEmpty() ? QString() : AssuredChildFolder(language, sharedName);
+            }
+            return *languageFolder;
         }
-        if (target.isEmpty()) {
-            ++failures;
-            errorLog.append(QStringLiteral("Couldn't create the images folder for ") + image.ImageName);
-            BusyScope::Yield();
+        if (!sharedFolder)
+            sharedFolder = AssuredChildFolder(rootFolder, sharedName);
+        return *sharedFolder;
+    };
+    enum class Outcome { Movie, NoFolder, NotAName, Missing, NotCopied, Copied };
+    std::vector<Outcome> outcomes(std::size_t(ordered.size()), Outcome::Movie);
+    std::vector<QString> targets(std::size_t(ordered.size()));
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        if (ordered.at(i).isQTMovie)
             continue;
-        }
+        targets[std::size_t(i)] = targetOf(ordered.at(i));
+        outcomes[std::size_t(i)] = targets[std::size_t(i)].isEmpty() ? Outcome::NoFolder : Outcome::Copied;
+    }
 
-        const QString source = SafeFiles::SafeChildPath(book.ImageFolder, image.ImageName);
-        const QString copy = SafeFiles::SafeChildPath(target, image.ImageName);
-        if (source.isEmpty() || copy.isEmpty()) {
-            errorLog.append(QStringLiteral("Couldn't copy the image \"") + image.ImageName
-                + QStringLiteral("\": it is not a file name in the book's images folder."));
-        } else if (!QFileInfo(source).isFile()) {
-            errorLog.append(QStringLiteral("The image \"") + image.ImageName
-                + QStringLiteral("\" is missing from the book's images folder."));
-        } else if (!ExportFolders::CopyFileReplacing(source, copy, SafeFiles::Sync::Deferred)
-            || !QFileInfo(copy).isFile()) {
-            ++failures;
-            errorLog.append(QStringLiteral("Couldn't copy the image \"") + image.ImageName + u'"');
-        }
+    // Each image apart from the others; what is told of them is told below, in order.
+    const auto copy = [&](qsizetype i) {
+        Outcome& outcome = outcomes[std::size_t(i)];
+        if (outcome != Outcome::Copied)
+            return;
+        const QString& name = ordered.at(i).ImageName;
+        const QString source = SafeFiles::SafeChildPath(book.ImageFolder, name);
+        const QString target = SafeFiles::SafeChildPath(targets[std::size_t(i)], name);
+        if (source.isEmpty() || target.isEmpty())
+            outcome = Outcome::NotAName;
+        else if (!QFileInfo(source).isFile())
+            outcome = Outcome::Missing;
+        else if (!CopyImage(source, targets[std::size_t(i)], name, target) || !QFileInfo(target).isFile())
+            outcome = Outcome::NotCopied;
         BusyScope::Yield();
+    };
+    PageBuild::ParallelFor(
+        qMin(threads, kMaxCopyThreads), ordered.size(), [&copy]() -> PageBuild::IndexWork { return copy; });
+
+    qint32 failures = 0;
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const QString& name = ordered.at(i).ImageName;
+        switch (outcomes[std::size_t(i)]) {
+        case Outcome::Movie:
+        case Outcome::Copied:
+            break;
+        case Outcome::NoFolder:
+            ++failures;
+            errorLog.append(QStringLiteral("Couldn't create the images folder for ") + name);
+            break;
+        case Outcome::NotAName:
+            errorLog.append(QStringLiteral("Couldn't copy the image \"") + name
+                + QStringLiteral("\": it is not a file name in the book's images folder."));
+            break;
+        case Outcome::Missing:
+            errorLog.append(
+                QStringLiteral("The image \"") + name + QStringLiteral("\" is missing from the book's images folder."));
+            break;
+        case Outcome::NotCopied:
+            ++failures;
+            errorLog.append(QStringLiteral("Couldn't copy the image \"") + name + u'"');
+            break;
+        }
     }
     return failures;
 }

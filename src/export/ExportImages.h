@@ -39,9 +39,10 @@ void AddImageNames(const QStringList& names, ExportImageDict& images);
 // the images folder, or whose name is not one plain file name, is not copied and gets a line in
 // errorLog. A movie is left out: it lives in the extras folder, which CopyExtrasFolder copies.
 // Returns the number of images that could not be put in place (a target folder that cannot be
-// made, a copy that failed); 0 is success. With no root folder every image counts.
-qint32 CopyExportImageFiles(
-    const BookSettings& book, const QString& rootFolder, const ExportImageDict& images, QStringList& errorLog);
+// made, a copy that failed); 0 is success. With no root folder every image counts. The copies
+// are made on up to threads threads; the lines come in name order whatever their number.
+qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
+    QStringList& errorLog, int threads = 1);
 
 // The file gifName + ".gif" among the application's resources; empty when it is not there.
 QString GetUpDownGIF(const QString& gifName);

@@ -7,7 +7,6 @@
 #include "html/PageRendering.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
-#include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/ProjectLoading.h"
 #include "model/ThreadDatabase.h"
@@ -225,12 +224,29 @@ void ExportRun::LeaveOutPages(
     run.LeftOut = omitted;
 }
 
+void ExportRun::ReadLinksBesideThePages()
+{
+    if (PageBuild::WorkersFor(pParams.jobs) <= 0 || pParams.model == nullptr)
+        return;
+    // The thread opens the file itself: the book's own connection is this thread's.
+    const Database* db = ProjectLoading::GetDB(*pParams.model);
+    if (db != nullptr && db->IsConnected())
+        pLinks.emplace(db->ConnectedFile());
+}
+
 void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted)
 {
+    std::optional<PageLinks::Links> links = pLinks ? pLinks->Take() : std::nullopt;
+    pLinks.reset();
     if (pParams.model == nullptr || !pParams.model->BookRef)
         return;
     Database* db = ProjectLoading::GetDB(*pParams.model);
     if (db == nullptr || !db->IsConnected())
+        return;
+    // Read here when no thread read them.
+    if (!links)
+        links = PageLinks::Read(*db);
+    if (!links)
         return;
     QList<FolderRefPtr> nodes;
     pParams.model->BookRef->HierarchyRefs(nodes);
@@ -239,28 +255,14 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
         if (node && !omitted.contains(node->id))
             built.insert(node->id, node->name);
     }
-    // Whole rows: a book made before the table had its later columns reads them as not set.
-    const auto rows = db->SQLSelect(QStringLiteral("SELECT * FROM LinksTable ORDER BY PageID, id"));
-    if (!rows)
-        return;
-    const LinkRef::Columns columns(*rows);
-    for (; !rows->AtEnd(); rows->MoveNext()) {
-        const LinkRef link(rows.get(), columns);
-        // The converter writes these as they are stored.
-        if (link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty() || !link.WebURL.isEmpty())
+    for (const PageLinks::Link& link : std::as_const(*links)) {
+        if (link.target <= std::numeric_limits<qint32>::max() && built.contains(qint32(link.target)))
             continue;
-        const qint64 page = rows->IntegerField(QStringLiteral("PageID"));
-        const QString linkID = link.LinkID.trimmed();
-        bool isNumber = false;
-        const qint64 target = linkID.toLongLong(&isNumber);
-        // Links to the index page lead to the home page.
-        if (!isNumber || target < HTMLUtils::kFirstPageID
-            || (target <= std::numeric_limits<qint32>::max() && built.contains(qint32(target))))
+        if (link.page > std::numeric_limits<qint32>::max() || !built.contains(qint32(link.page)))
             continue;
-        if (page > std::numeric_limits<qint32>::max() || !built.contains(qint32(page)))
-            continue;
-        run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(page)) + QStringLiteral("\" (")
-            + QString::number(page) + QStringLiteral(") links to page ") + QString::number(target)
+        run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(link.page))
+            + QStringLiteral("\" (") + QString::number(link.page) + QStringLiteral(") links to page ")
+            + QString::number(link.target)
             + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
+#include "export/PageLinks.h"
 #include "foundation/ForwardingPrompts.h"
 
 #include <future>
@@ -66,9 +67,12 @@ protected:
     // Before the page loop: makes the page workers' copies of libtidy still to be made, beside the
     // thread started for them, and returns once all are made.
     void WaitForTidyCopies();
+    // On several jobs, starts reading the links between the book's pages on a thread of its own,
+    // beside the page loop, for LogLinksToLeftOutPages.
+    void ReadLinksBesideThePages();
     // After the pages are converted: each link of a written page to a page the build left out
     // (unreadable, left out of the target, or a row outside the tree) gets a line in the run's
-    // error log naming both.
+    // error log naming both, in the order of the linking page and the link's row.
     void LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPages& omitted);
     // The pages the target left out, without the unreadable ones.
     static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted);
@@ -87,4 +91,5 @@ protected:
 
 private:
     std::future<void> pTidyCopies;
+    std::optional<PageLinks::Reader> pLinks;
 };

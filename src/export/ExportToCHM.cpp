@@ -150,6 +150,7 @@ ExportToCHMResult CHMBuild::Run()
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     Step(kStepContents);
+    ReadLinksBesideThePages();
     CHMRun contents { pCtx, pUI, pProgress, pLocales, pParams.convert, pParams.cancel, {} };
     contents.jobs = pParams.jobs;
     bool hasCaption = false;

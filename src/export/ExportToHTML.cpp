@@ -580,6 +580,7 @@ ExportToHTMLResult Build::Run()
     WaitForTidyCopies();
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
+    ReadLinksBesideThePages();
     if (!ConvertPages()) {
         Finish();
         return pResult;
@@ -643,7 +644,9 @@ ExportToHTMLResult Build::Run()
 
     Step(kStepImages);
     MergeRunImages(pRun, pImages);
-    if (ExportImages::CopyExportImageFiles(pBook, pImagesRoot, pImages, pRun.HTMLErrorLogStr) != 0)
+    if (ExportImages::CopyExportImageFiles(
+            pBook, pImagesRoot, pImages, pRun.HTMLErrorLogStr, PageBuild::WorkersFor(pParams.jobs))
+        != 0)
         Fail(QStringLiteral("There was a problem copying your \"images\" folder."), true);
 
     // Pages address the extras the way they address images, in a sibling folder.

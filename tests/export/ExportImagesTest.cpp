@@ -177,6 +177,46 @@ TEST_F(ImageCopy, ACopyThatCannotBeMadeIsCounted)
     EXPECT_EQ(log.size(), 1);
 }
 
+// On several threads the same images are copied and the same lines told, in name order: the
+// missing ones, a name that is no file name, and a copy a folder stands in the way of, which
+// counts. An image too large to copy whole is copied in pieces.
+TEST_F(ImageCopy, SeveralThreadsCopyAndTellWhatOneDoes)
+{
+    QList<ImageRef> list { Image(QStringLiteral("../secret.png")) };
+    QStringList expected { QStringLiteral(
+        "Couldn't copy the image \"../secret.png\": it is not a file name in the book's images folder.") };
+    for (int n = 0; n < 40; ++n) {
+        const QString name = QStringLiteral("img-%1.png").arg(n, 2, 10, QLatin1Char('0'));
+        list.append(Image(name));
+        if (n % 7 == 3)
+            expected.append(
+                QStringLiteral("The image \"") + name + QStringLiteral("\" is missing from the book's images folder."));
+        else
+            TouchFile(images + u'/' + name, name.toUtf8());
+        if (n == 20)
+            expected.append(QStringLiteral("Couldn't copy the image \"") + name + u'"');
+    }
+    QFile large(images + QStringLiteral("/img-39.png"));
+    ASSERT_TRUE(large.open(QIODevice::ReadWrite) && large.resize(5 * 1024 * 1024 + 3));
+    large.close();
+    for (const int threads : { 1, 4 }) {
+        const QString root = tmp.path() + QStringLiteral("/Out%1").arg(threads);
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/images/img-20.png")));
+        QStringList told;
+        EXPECT_EQ(ExportImages::CopyExportImageFiles(book, root, Dict(list), told, threads), 1) << threads;
+        EXPECT_EQ(told, expected) << threads;
+        for (int n = 0; n < 39; ++n) {
+            const QString name = QStringLiteral("img-%1.png").arg(n, 2, 10, QLatin1Char('0'));
+            if (n % 7 != 3 && n != 20)
+                EXPECT_EQ(ReadFile(root + QStringLiteral("/images/") + name), name.toUtf8()) << threads;
+            else
+                EXPECT_FALSE(QFileInfo(root + QStringLiteral("/images/") + name).isFile()) << threads;
+        }
+        EXPECT_EQ(QFileInfo(root + QStringLiteral("/images/img-39.png")).size(), 5 * 1024 * 1024 + 3) << threads;
+        EXPECT_EQ(Tree(root).size(), 1 + 40 - 6) << threads;
+    }
+}
+
 TEST(CopyExtrasFolder, CopiesTheVisibleExtrasWhenThereAreAny)
 {
     QTemporaryDir tmp;

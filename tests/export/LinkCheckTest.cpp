@@ -178,6 +178,46 @@ TEST_P(LinkCheckTest, LinksToLeftOutPagesKeepTheirTextAndAreLogged)
     EXPECT_TRUE(log.contains(QStringLiteral("links to page 100008"))) << log.toStdString();
 }
 
+// On several jobs the links are read beside the page loop and checked once it is over: a link
+// to a page left out only as the loop took it (its omit placeholder in character references,
+// which the look at the page files does not see) is logged, one of that page is not, and the
+// lines come in the order of the linking page and then of its rows, as on one job.
+TEST_P(LinkCheckTest, LinksToLeftOutPagesAreLoggedInOrderOnEveryJob)
+{
+    const char* omit = GetParam().target == Target::Web ? "Web" : GetParam().target == Target::Apple ? "AHV" : "CHM";
+    WritePage(100004,
+        S("<ZOVHTML><p>&#91;&#91;placeholder]]ZOV-Omit-From-") + S(omit)
+            + S("[[/placeholder]]</p></ZOVHTML> About this guide."));
+    // Rows added after page 100007's, for pages before it.
+    AddLink(LinkRef(QStringLiteral("100004"), S("Details"), 0, 7, QString(), false), 100002);
+    AddLink(LinkRef(QStringLiteral("100008"), S("Welcome"), 0, 7, QString(), false), 1);
+    AddLink(LinkRef(QStringLiteral("100008"), S("About"), 0, 5, QString(), false), 100004);
+    AddLink(LinkRef(QStringLiteral(" 100004 "), S("here"), 8, 4, QString(), false), 100002);
+    const MSLocaleTable locales
+        = MSLocaleTable::FromText(QStringLiteral("English\tUnited States\t409\rGerman\tGermany\t407\r"));
+    QList<QStringList> logs;
+    for (const int jobs : { 1, 8 }) {
+        ExportToHTMLParams params = Params();
+        params.jobs = jobs;
+        params.destination = dir.filePath(QStringLiteral("jobs-%1").arg(jobs));
+        ASSERT_TRUE(QDir().mkpath(params.destination));
+        const ExportToHTMLResult result
+            = IsCHM() ? ExportToCHM::ExportToCHM(params, &locales) : ExportToHTML::ExportToHTML(params);
+        ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+        EXPECT_TRUE(result.omitted.contains(100004)) << jobs;
+        logs.append(result.errorLog);
+    }
+    EXPECT_EQ(logs.value(1), logs.value(0));
+    const QString line = QStringLiteral("The page \"%1\" (%2) links to page %3, which was left out of the build; the "
+                                        "link was written as its text alone.");
+    const QStringList expected { line.arg(S("Home")).arg(1).arg(100008),
+        line.arg(S("Details & More")).arg(100002).arg(100004), line.arg(S("Details & More")).arg(100002).arg(100004),
+        line.arg(S("Last Steps")).arg(100007).arg(LeftOutPage()) };
+    const QString log = logs.value(1).join(u'\n');
+    EXPECT_TRUE(log.contains(expected.join(u'\n'))) << log.toStdString();
+    EXPECT_FALSE(log.contains(S("\"About\" (100004)"))) << log.toStdString();
+}
+
 // The CHM compiler finds every file the project, the contents and the pages name.
 class CHMCompileTest : public LinkCheckTest { };
 
