@@ -74,6 +74,18 @@ BuildRecord BuildRecord::Snapshot(const QString& destination)
     return snapshot;
 }
 
+BuildRecord BuildRecord::ForWalk(const QString& destination)
+{
+    BuildRecord walked;
+    walked.pRoot = Canonical(destination);
+    return walked;
+}
+
+void BuildRecord::AddWalked(const QByteArray& path, const struct stat& status)
+{
+    pFiles.insert(QFile::decodeName(path), StateOf(status));
+}
+
 QString BuildRecord::RecordFile(const QString& destination)
 {
     const QString support = Globals::GetSupportFolder();
@@ -131,12 +143,16 @@ BuildRecord BuildRecord::Load(const QString& destination)
     return record;
 }
 
-bool BuildRecord::SaveAfterBuild(const QString& destination, const BuildRecord& before, const BuildRecord& previous)
+bool BuildRecord::SaveAfterBuild(
+    const QString& destination, const BuildRecord& before, const BuildRecord& previous, const BuildRecord* walked)
 {
     const QString recordFile = RecordFile(destination);
     if (recordFile.isEmpty() || !QDir().mkpath(QFileInfo(recordFile).absolutePath()))
         return false;
-    const BuildRecord now = Snapshot(destination);
+    std::optional<BuildRecord> snapshot;
+    if (walked == nullptr)
+        snapshot = Snapshot(destination);
+    const BuildRecord& now = walked != nullptr ? *walked : *snapshot;
     QByteArray text = kHeader + QFile::encodeName(now.pRoot) + '\n';
     for (auto it = now.pFiles.cbegin(); it != now.pFiles.cend(); ++it) {
         const auto old = before.pFiles.constFind(it.key());

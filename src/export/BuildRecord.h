@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+struct stat;
+
 class BuildRecord {
 public:
     // The state of one file, to tell whether it changed since it was recorded.
@@ -21,11 +23,20 @@ public:
 
     // Every regular file below the folder now, links not followed.
     static BuildRecord Snapshot(const QString& destination);
+    // For a walk of the destination made for another end (setting the output's permissions):
+    // no file yet, each added as the walk finds it. A walk read to its end gives what Snapshot
+    // gives.
+    static BuildRecord ForWalk(const QString& destination);
+    // A regular file the walk found, by its path below the destination ("/" between folders).
+    void AddWalked(const QByteArray& path, const struct stat& status);
     // The record the last build into the destination left; empty when there is none.
     static BuildRecord Load(const QString& destination);
     // Keeps as the destination's record the files that are new or changed since before, and the
     // files of previous that are still unchanged. False when it could not be written.
-    static bool SaveAfterBuild(const QString& destination, const BuildRecord& before, const BuildRecord& previous);
+    // now, when given, is a walk of the destination read to its end since anything last
+    // changed there, which spares walking it again.
+    static bool SaveAfterBuild(const QString& destination, const BuildRecord& before, const BuildRecord& previous,
+        const BuildRecord* now = nullptr);
     // Where the record of a destination is kept: named by a hash of the folder's full path.
     static QString RecordFile(const QString& destination);
 

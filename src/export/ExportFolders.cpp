@@ -95,8 +95,9 @@ bool AddPermissionsAt(int folderFd, const char* name, mode_t current, bool folde
 
 // Sets the permissions below the open folder, which it closes; names are looked up in the
 // folder they are in, never through the whole path again. False when a folder could not be
-// read, and the walk then stops; ok turns false where a permission could not be set.
-bool AddPermissionsBelow(int folderFd, bool& ok)
+// read, and the walk then stops; ok turns false where a permission could not be set. walked,
+// when given, gets each regular file under its path from the top (prefix ends in "/" below it).
+bool AddPermissionsBelow(int folderFd, bool& ok, BuildRecord* walked, const QByteArray& prefix)
 {
     return Globals::ReadFolderAt(folderFd, [&](int folder, const char* name, const struct stat* status) {
         if (status == nullptr)
@@ -104,10 +105,15 @@ bool AddPermissionsBelow(int folderFd, bool& ok)
         if (S_ISDIR(status->st_mode)) {
             ok = AddPermissionsAt(folder, name, status->st_mode, true) && ok;
             const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            return child >= 0 && AddPermissionsBelow(child, ok);
+            return child >= 0
+                && AddPermissionsBelow(child, ok, walked, walked != nullptr ? prefix + name + '/' : QByteArray());
         }
-        if (S_ISREG(status->st_mode))
+        if (S_ISREG(status->st_mode)) {
             ok = AddPermissionsAt(folder, name, status->st_mode, false) && ok;
+            // A mode changes neither the size, the time nor the inode the record keeps.
+            if (walked != nullptr)
+                walked->AddWalked(prefix + name, *status);
+        }
         return true;
     });
 }
@@ -557,7 +563,7 @@ bool ConvertToSafeEndings(const QString& file)
     return written.open(QIODevice::ReadOnly) && written.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-bool SetExecutePermissions(const QString& folder)
+bool SetExecutePermissions(const QString& folder, BuildRecord* walked)
 {
     if (folder.isEmpty())
         return false;
@@ -568,7 +574,7 @@ bool SetExecutePermissions(const QString& folder)
     bool ok = AddPermissionsAt(AT_FDCWD, top.constData(), st.st_mode, true);
     // Links are neither followed nor changed: the output must not reach outside itself.
     const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return topFd >= 0 && AddPermissionsBelow(topFd, ok) && ok;
+    return topFd >= 0 && AddPermissionsBelow(topFd, ok, walked, QByteArray()) && ok;
 }
 
 } // namespace ExportFolders

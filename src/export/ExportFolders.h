@@ -166,7 +166,8 @@ bool ConvertToSafeEndings(const QString& file);
 
 // Makes the finished output readable by everyone and its folders searchable, in-process:
 // nothing becomes executable that was not, and nothing is left writable by others. Links are
-// not followed. False when a permission could not be set.
-bool SetExecutePermissions(const QString& folder);
+// not followed. False when a permission could not be set. walked, when given, gets each regular
+// file the walk finds (BuildRecord::AddWalked), and is whole when this gives true.
+bool SetExecutePermissions(const QString& folder, BuildRecord* walked = nullptr);
 
 } // namespace ExportFolders

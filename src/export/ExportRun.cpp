@@ -141,10 +141,23 @@ bool ExportRun::EmptyOutput(const BookSettings& book, const QString& folder, con
     return false;
 }
 
+bool ExportRun::SetOutputPermissions(bool forRecord)
+{
+    pWalkedOutput.reset();
+    if (!forRecord || !pEmptying.emptied)
+        return ExportFolders::SetExecutePermissions(pDest);
+    BuildRecord walked = BuildRecord::ForWalk(pDest);
+    if (!ExportFolders::SetExecutePermissions(pDest, &walked))
+        return false;
+    pWalkedOutput = std::move(walked);
+    return true;
+}
+
 void ExportRun::KeepBuildRecord()
 {
     if (pEmptying.emptied)
-        BuildRecord::SaveAfterBuild(pDest, pEmptying.before, pEmptying.previous);
+        BuildRecord::SaveAfterBuild(
+            pDest, pEmptying.before, pEmptying.previous, pWalkedOutput ? &*pWalkedOutput : nullptr);
 }
 
 void ExportRun::LeaveOutPages(

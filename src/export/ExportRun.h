@@ -77,6 +77,11 @@ protected:
     // The pages the target left out, without the unreadable ones.
     static QList<qint32> TargetOmitted(const HTMLUtils::RunState& run, const OmittedPages& omitted);
 
+    // Makes the finished output readable by everyone (ExportFolders::SetExecutePermissions). With
+    // nothing written into the destination afterwards (forRecord), the walk that does it keeps
+    // the files it finds for KeepBuildRecord, which then need not walk the output again.
+    bool SetOutputPermissions(bool forRecord);
+
     // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs.
     bool EmptyOutput(const BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
 
@@ -92,4 +97,6 @@ protected:
 private:
     std::future<void> pTidyCopies;
     std::optional<PageLinks::Reader> pLinks;
+    // The output as the walk that set its permissions found it, when it found it whole.
+    std::optional<BuildRecord> pWalkedOutput;
 };

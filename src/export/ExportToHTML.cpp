@@ -656,7 +656,9 @@ ExportToHTMLResult Build::Run()
     pRun.hasExtras = false;
 
     Step(kStepPermissions);
-    if (!ExportFolders::SetExecutePermissions(pDest)) {
+    // The help indexer writes into the destination after the permissions are set.
+    const bool indexing = Text::Equals(pBook.Target(), kAppleTarget) && pBook.IndexingOnExport;
+    if (!SetOutputPermissions(!indexing)) {
         const QString line
             = QStringLiteral("Couldn't make everything in ") + pDest + QStringLiteral(" readable by everyone.");
         pRun.HTMLErrorLogStr.append(line);
@@ -667,7 +669,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
     }
 
-    if (Text::Equals(pBook.Target(), kAppleTarget) && pBook.IndexingOnExport) {
+    if (indexing) {
         Step(kStepIndexer);
         pProgress.ShowProgress(QString::fromUtf16(kStepIndexer), 0, 0, QString());
         const AppleHelpBundle::HelpIndexerResult indexer

@@ -774,7 +774,8 @@ TEST(SetExecutePermissions, OutputBecomesReadableFoldersSearchableNothingExecuta
     SetMode(out + QStringLiteral("/html"), 0700);
     SetMode(out, 0700);
 
-    EXPECT_TRUE(ExportFolders::SetExecutePermissions(out));
+    BuildRecord walked = BuildRecord::ForWalk(out);
+    EXPECT_TRUE(ExportFolders::SetExecutePermissions(out, &walked));
     EXPECT_EQ(Mode(out), mode_t(0755));
     EXPECT_EQ(Mode(out + QStringLiteral("/html")), mode_t(0755));
     EXPECT_EQ(Mode(out + QStringLiteral("/html/1.html")), mode_t(0644));
@@ -784,6 +785,14 @@ TEST(SetExecutePermissions, OutputBecomesReadableFoldersSearchableNothingExecuta
     EXPECT_EQ(Mode(out + QStringLiteral("/html/deep/er")), mode_t(0555));
     EXPECT_EQ(Mode(out + QStringLiteral("/html/deep/er/2.html")), mode_t(0644));
     EXPECT_EQ(Mode(outsideFolder + QStringLiteral("/key.txt")), mode_t(0600));
+    // The walk found the files a snapshot finds, and the record made from it is the same.
+    EXPECT_EQ(walked.Count(), 4);
+    EXPECT_TRUE(walked.Holds(out + QStringLiteral("/html/deep/er/2.html")));
+    EXPECT_FALSE(walked.Holds(out + QStringLiteral("/link.txt")));
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(out, BuildRecord(), BuildRecord()));
+    const QByteArray fromSnapshot = ReadFile(BuildRecord::RecordFile(out));
+    ASSERT_TRUE(BuildRecord::SaveAfterBuild(out, BuildRecord(), BuildRecord(), &walked));
+    EXPECT_EQ(ReadFile(BuildRecord::RecordFile(out)), fromSnapshot);
 
     EXPECT_FALSE(ExportFolders::SetExecutePermissions(tmp.path() + QStringLiteral("/gone")));
     EXPECT_FALSE(ExportFolders::SetExecutePermissions(outside));

@@ -1,12 +1,14 @@
 #include "BuildFixture.h"
 
 #include "export/AppleHelpBundle.h"
+#include "export/BuildRecord.h"
 #include "export/IndexPage.h"
 #include "html/PageRendering.h"
 #include "model/HierList.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +33,21 @@ class ExportToHTMLTest : public BuildBook {
 public:
     bool noModel = false;
 };
+
+// The record of the build in dest holds every file the build left there, each as it is now.
+void ExpectRecordHoldsEveryFile(const QString& dest)
+{
+    const BuildRecord record = BuildRecord::Load(dest);
+    qsizetype files = 0;
+    QDirIterator it(dest, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        ++files;
+        EXPECT_TRUE(record.Holds(file)) << file.toStdString();
+    }
+    EXPECT_GT(files, 3);
+    EXPECT_EQ(record.Count(), files);
+}
 
 TEST_F(ExportToHTMLTest, WebBuildWritesTheSite)
 {
@@ -164,6 +181,17 @@ TEST_F(ExportToHTMLTest, ConstrainWidthHoldsThePagesToTheTableWidth)
         ASSERT_EQ(Build().status, Status::Built);
         for (const char* page : { "html/100001.html", "index.html" })
             EXPECT_TRUE(ReadOut(S(page)).contains(S(c.table))) << page;
+    }
+}
+
+// The walk that sets the output's permissions serves the build record, on one job and on several.
+TEST_F(ExportToHTMLTest, TheRecordHoldsEveryFileTheBuildWrote)
+{
+    for (const int jobs : { 1, 4 }) {
+        ExportToHTMLParams params = Params();
+        params.jobs = jobs;
+        ASSERT_EQ(ExportToHTML::ExportToHTML(params).status, Status::Built) << jobs;
+        ExpectRecordHoldsEveryFile(dest);
     }
 }
 
@@ -684,6 +712,23 @@ TEST_F(AppleHelpBuildTest, PlainAppleBookIsIndexedInItsDestination)
         QStringList({ S("-C"), S("-f"), Out(QStringLiteral("Output.helpindex")), dest, S("-r"),
             S("https://example.com/help/") }));
     EXPECT_TRUE(QFileInfo(Out(QStringLiteral("book icon.png"))).isFile());
+}
+
+// The help index is written after the permissions are set: the record holds it too.
+TEST_F(AppleHelpBuildTest, TheRecordHoldsTheHelpIndex)
+{
+    book->isAppleBundle = false;
+    book->IndexingOnExport = true;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString script = QDir(bin).filePath(QStringLiteral("hiutil"));
+    // Its arguments are -C -f and the index file first.
+    ASSERT_TRUE(TestSupport::WriteFile(script, "#!/bin/sh\necho index > \"$3\"\n"));
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    ASSERT_TRUE(QFileInfo(Out(QStringLiteral("Output.helpindex"))).isFile());
+    ExpectRecordHoldsEveryFile(dest);
 }
 
 // --- Bundle files ---
