@@ -1,6 +1,7 @@
 #include "export/ContentsList.h"
 
 #include "export/CollapsibleContents.h"
+#include "export/ParallelFor.h"
 #include "foundation/BusyScope.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
@@ -12,6 +13,36 @@
 #include "platform/HtmlEntities.h"
 
 #include <QFileInfo>
+
+#include <vector>
+
+PageFilesLook::PageFilesLook(const ModelContext& context, FolderRef& root, int threads)
+{
+    QList<FolderRefPtr> nodes;
+    root.HierarchyRefs(nodes);
+    std::vector<char> has(std::size_t(nodes.size()), 0);
+    PageBuild::ParallelFor(threads, nodes.size(), [&]() -> PageBuild::IndexWork {
+        return [&](qsizetype i) {
+            if (const FolderRefPtr& node = nodes.at(i)) {
+                const QString file = node->SourceFile(context);
+                has[std::size_t(i)] = !file.isEmpty() && QFileInfo(file).isFile();
+            }
+        };
+    });
+    pHas.reserve(nodes.size());
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i))
+            pHas.insert(nodes.at(i)->id, has[std::size_t(i)] != 0);
+    }
+}
+
+std::optional<bool> PageFilesLook::Has(qint32 id) const
+{
+    const auto found = pHas.constFind(id);
+    if (found == pHas.cend())
+        return std::nullopt;
+    return *found;
+}
 
 QString ContentsRun::Destination(const BookSettings& book) const
 {
@@ -67,6 +98,10 @@ QString ContentsLinkTarget(const ContentsRun& in, const BookSettings& book)
 
 bool HasPageFile(const ContentsRun& in, const FolderRef& node)
 {
+    if (in.pageFiles != nullptr) {
+        if (const std::optional<bool> has = in.pageFiles->Has(node.id))
+            return *has;
+    }
     const QString file = node.SourceFile(in.context);
     return !file.isEmpty() && QFileInfo(file).isFile();
 }

@@ -7,8 +7,11 @@
 
 #include "html/OmittedPages.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class BookSettings;
 class FolderRef;
@@ -17,6 +20,19 @@ struct ModelContext;
 namespace HTMLUtils {
 class RunState;
 }
+
+// Whether the pages of a tree have their page files, looked at once and on several threads for
+// every contents list of a build, instead of page by page as each list is written.
+class PageFilesLook {
+public:
+    // Looks at the file of every page in the tree below root, root included.
+    PageFilesLook(const ModelContext& context, FolderRef& root, int threads);
+    // Whether the page's file is a file; nothing for a page that was not looked at.
+    std::optional<bool> Has(qint32 id) const;
+
+private:
+    QHash<qint32, bool> pHas;
+};
 
 // What the contents writers read besides the book and the tree.
 struct ContentsRun {
@@ -29,6 +45,8 @@ struct ContentsRun {
     const OmittedPages& omitted;
     // The folder the build writes into; empty: the book's destination folder.
     QString destination {};
+    // The page files as a build looked at them; null: each is looked at as it is listed.
+    const PageFilesLook* pageFiles = nullptr;
 
     QString Destination(const BookSettings& book) const;
 };

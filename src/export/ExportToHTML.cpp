@@ -93,6 +93,9 @@ QStringList MissingImages(const ModelContext& model, const FolderRef& page, cons
     return missing;
 }
 
+// Looking at the page files gains nothing from more threads than this.
+constexpr int kMaxLookThreads = 8;
+
 QString Now()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -587,7 +590,11 @@ ExportToHTMLResult Build::Run()
     }
     LogLinksToLeftOutPages(pRun, pOmitted);
 
-    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest };
+    // On several jobs the page files the contents lists look for are looked at on several threads.
+    std::optional<PageFilesLook> pageFiles;
+    if (const int workers = PageBuild::WorkersFor(pParams.jobs); workers > 0)
+        pageFiles.emplace(*pParams.model, *pTree, qMin(workers, kMaxLookThreads));
+    const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest, pageFiles ? &*pageFiles : nullptr };
     const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };
     if (pBook.UseFrames) {
         Step(kStepFrames);

@@ -156,6 +156,34 @@ TEST_F(ContentsTest, MissingPageFiles)
     EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
 }
 
+// The page files looked at once, on several threads, give the lists a look at each page gives: a
+// file that is missing or is a folder is no page file, and a page the look did not see is looked
+// at as it is listed.
+TEST_F(ContentsTest, PageFilesLookedAtOnceGiveTheSameLists)
+{
+    ASSERT_TRUE(QFile::remove(PageFile(5)));
+    ASSERT_TRUE(QFile::remove(PageFile(3)));
+    ASSERT_TRUE(QDir().mkpath(PageFile(3)));
+    const PageFilesLook look(context, *root, 4);
+    EXPECT_EQ(look.Has(4), std::optional<bool>(true));
+    EXPECT_EQ(look.Has(3), std::optional<bool>(false));
+    EXPECT_EQ(look.Has(5), std::optional<bool>(false));
+    EXPECT_EQ(look.Has(99), std::nullopt);
+    ContentsRun in = In();
+    in.pageFiles = &look;
+    for (const bool collapsible : { false, true }) {
+        for (const bool isInline : { false, true }) {
+            const QString each = collapsible ? Collapsible(isInline) : Bulleted(isInline);
+            EXPECT_FALSE(each.isEmpty());
+            EXPECT_EQ(ContentsList::SaveHTMLGetContentsText(in, book.get(), root.get(), collapsible, isInline), each)
+                << collapsible << isInline;
+        }
+    }
+    const FolderRefPtr tree = Make(1, QStringLiteral("Index"), true, { Make(30, QStringLiteral("Unseen"), true) });
+    EXPECT_TRUE(ContentsList::SaveHTMLGetContentsText(in, book.get(), tree.get(), false, false)
+                    .contains(QStringLiteral("Unseen</a>")));
+}
+
 TEST_F(ContentsTest, EmptyWithoutWhatTheContentsNeed)
 {
     const QString collapsible = Collapsible();
