@@ -1,5 +1,6 @@
 #include "export/ExportFolders.h"
 
+#include "export/ParallelFor.h"
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
@@ -16,8 +17,11 @@
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,29 +97,77 @@ bool AddPermissionsAt(int folderFd, const char* name, mode_t current, bool folde
     return wanted == (current & 07777) || ::fchmodat(folderFd, name, wanted, 0) == 0;
 }
 
+// A folder holding more items than this has them looked at and set on several threads.
+constexpr std::size_t kManyItems = 128;
+
+// What one walk setting permissions keeps: ok turns false where a permission could not be set;
+// walked, when given, gets each regular file.
+struct PermissionsWalk {
+    bool ok = true;
+    BuildRecord* walked = nullptr;
+    int threads = 1;
+};
+
 // Sets the permissions below the open folder, which it closes; names are looked up in the
 // folder they are in, never through the whole path again. False when a folder could not be
-// read, and the walk then stops; ok turns false where a permission could not be set. walked,
-// when given, gets each regular file under its path from the top (prefix ends in "/" below it).
-bool AddPermissionsBelow(int folderFd, bool& ok, BuildRecord* walked, const QByteArray& prefix)
+// read, and the walk then stops. Files go into the record under their paths from the top
+// (prefix ends in "/" below it), in the folder's order.
+bool AddPermissionsBelow(int folderFd, PermissionsWalk& walk, const QByteArray& prefix)
 {
-    return Globals::ReadFolderAt(folderFd, [&](int folder, const char* name, const struct stat* status) {
-        if (status == nullptr)
-            return false;
-        if (S_ISDIR(status->st_mode)) {
-            ok = AddPermissionsAt(folder, name, status->st_mode, true) && ok;
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return false;
+    }
+    // The names first, so that the items of a large folder can be looked at side by side.
+    std::vector<QByteArray> names;
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            whole = errno == 0;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    const int folder = ::dirfd(dir);
+    struct Item {
+        struct stat status { };
+        bool looked = false;
+        bool set = true;
+    };
+    std::vector<Item> items(names.size());
+    const PageBuild::IndexWork look = [&](qsizetype i) {
+        Item& item = items[std::size_t(i)];
+        const char* name = names[std::size_t(i)].constData();
+        item.looked = ::fstatat(folder, name, &item.status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (item.looked && S_ISREG(item.status.st_mode))
+            item.set = AddPermissionsAt(folder, name, item.status.st_mode, false);
+    };
+    PageBuild::ParallelFor(names.size() > kManyItems ? walk.threads : 1, qsizetype(names.size()),
+        [&look]() -> PageBuild::IndexWork { return look; });
+    for (std::size_t i = 0; whole && i < items.size(); ++i) {
+        const Item& item = items[i];
+        const char* name = names[i].constData();
+        // An item gone since the folder was read stops the walk.
+        if (!item.looked) {
+            whole = false;
+        } else if (S_ISDIR(item.status.st_mode)) {
+            walk.ok = AddPermissionsAt(folder, name, item.status.st_mode, true) && walk.ok;
             const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            return child >= 0
-                && AddPermissionsBelow(child, ok, walked, walked != nullptr ? prefix + name + '/' : QByteArray());
-        }
-        if (S_ISREG(status->st_mode)) {
-            ok = AddPermissionsAt(folder, name, status->st_mode, false) && ok;
+            whole = child >= 0
+                && AddPermissionsBelow(child, walk, walk.walked != nullptr ? prefix + name + '/' : QByteArray());
+        } else if (S_ISREG(item.status.st_mode)) {
+            walk.ok = item.set && walk.ok;
             // A mode changes neither the size, the time nor the inode the record keeps.
-            if (walked != nullptr)
-                walked->AddWalked(prefix + name, *status);
+            if (walk.walked != nullptr)
+                walk.walked->AddWalked(prefix + name, item.status);
         }
-        return true;
-    });
+    }
+    ::closedir(dir);
+    return whole;
 }
 
 } // namespace
@@ -563,7 +615,7 @@ bool ConvertToSafeEndings(const QString& file)
     return written.open(QIODevice::ReadOnly) && written.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-bool SetExecutePermissions(const QString& folder, BuildRecord* walked)
+bool SetExecutePermissions(const QString& folder, BuildRecord* walked, int threads)
 {
     if (folder.isEmpty())
         return false;
@@ -571,10 +623,10 @@ bool SetExecutePermissions(const QString& folder, BuildRecord* walked)
     struct stat st { };
     if (::lstat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    bool ok = AddPermissionsAt(AT_FDCWD, top.constData(), st.st_mode, true);
+    PermissionsWalk walk { AddPermissionsAt(AT_FDCWD, top.constData(), st.st_mode, true), walked, threads };
     // Links are neither followed nor changed: the output must not reach outside itself.
     const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return topFd >= 0 && AddPermissionsBelow(topFd, ok, walked, QByteArray()) && ok;
+    return topFd >= 0 && AddPermissionsBelow(topFd, walk, QByteArray()) && walk.ok;
 }
 
 } // namespace ExportFolders

@@ -167,7 +167,8 @@ bool ConvertToSafeEndings(const QString& file);
 // Makes the finished output readable by everyone and its folders searchable, in-process:
 // nothing becomes executable that was not, and nothing is left writable by others. Links are
 // not followed. False when a permission could not be set. walked, when given, gets each regular
-// file the walk finds (BuildRecord::AddWalked), and is whole when this gives true.
-bool SetExecutePermissions(const QString& folder, BuildRecord* walked = nullptr);
+// file the walk finds (BuildRecord::AddWalked), and is whole when this gives true. The items of a
+// large folder are looked at on up to threads threads.
+bool SetExecutePermissions(const QString& folder, BuildRecord* walked = nullptr, int threads = 1);
 
 } // namespace ExportFolders

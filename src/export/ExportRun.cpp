@@ -143,11 +143,15 @@ bool ExportRun::EmptyOutput(const BookSettings& book, const QString& folder, con
 
 bool ExportRun::SetOutputPermissions(bool forRecord)
 {
+    // The output's large folders are looked at on no more threads than this: each item is one
+    // look and at most one change of mode.
+    constexpr int kMaxWalkThreads = 8;
     pWalkedOutput.reset();
+    const int threads = qMin(PageBuild::WorkersFor(pParams.jobs), kMaxWalkThreads);
     if (!forRecord || !pEmptying.emptied)
-        return ExportFolders::SetExecutePermissions(pDest);
+        return ExportFolders::SetExecutePermissions(pDest, nullptr, threads);
     BuildRecord walked = BuildRecord::ForWalk(pDest);
-    if (!ExportFolders::SetExecutePermissions(pDest, &walked))
+    if (!ExportFolders::SetExecutePermissions(pDest, &walked, threads))
         return false;
     pWalkedOutput = std::move(walked);
     return true;

@@ -748,6 +748,35 @@ TEST(SafeEndings, FileRewriteKeepsItsModificationDate)
     EXPECT_FALSE(ExportFolders::ConvertToSafeEndings(tmp.path() + QStringLiteral("/gone.xml")));
 }
 
+// A folder of many items has them set on several threads, as on one: the same modes, and a
+// record of the same files.
+TEST(SetExecutePermissions, ManyItemsOnSeveralThreadsAsOnOne)
+{
+    QTemporaryDir tmp;
+    const mode_t modes[] = { 0600, 0640, 0666, 0700, 0644 };
+    for (const int threads : { 1, 4 }) {
+        const QString out = tmp.path() + QStringLiteral("/out%1").arg(threads);
+        for (int n = 0; n < 300; ++n) {
+            const QString file = out + QStringLiteral("/html/%1.html").arg(n);
+            Touch(file);
+            SetMode(file, modes[n % 5]);
+        }
+        Touch(out + QStringLiteral("/html/sub/deep.html"));
+        SetMode(out + QStringLiteral("/html/sub"), 0700);
+        BuildRecord walked = BuildRecord::ForWalk(out);
+        EXPECT_TRUE(ExportFolders::SetExecutePermissions(out, &walked, threads)) << threads;
+        EXPECT_EQ(walked.Count(), 301) << threads;
+        for (int n = 0; n < 300; ++n) {
+            const QString file = out + QStringLiteral("/html/%1.html").arg(n);
+            const mode_t wanted[] = { 0644, 0644, 0664, 0744, 0644 };
+            EXPECT_EQ(Mode(file), wanted[n % 5]) << file.toStdString();
+            EXPECT_TRUE(walked.Holds(file)) << file.toStdString();
+        }
+        EXPECT_EQ(Mode(out + QStringLiteral("/html/sub")), mode_t(0755));
+        EXPECT_TRUE(walked.Holds(out + QStringLiteral("/html/sub/deep.html")));
+    }
+}
+
 TEST(SetExecutePermissions, OutputBecomesReadableFoldersSearchableNothingExecutable)
 {
     QTemporaryDir tmp;
