@@ -164,10 +164,17 @@ TEST_F(ContentsTest, PageFilesLookedAtOnceGiveTheSameLists)
     ASSERT_TRUE(QFile::remove(PageFile(5)));
     ASSERT_TRUE(QFile::remove(PageFile(3)));
     ASSERT_TRUE(QDir().mkpath(PageFile(3)));
+    // A link to a file is one, as a look at the page by its path finds; a link to nothing is not.
+    ASSERT_TRUE(QFile::rename(PageFile(6), dir.filePath(QStringLiteral("elsewhere.xml"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.xml")), PageFile(6)));
+    ASSERT_TRUE(QFile::remove(PageFile(7)));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.xml")), PageFile(7)));
     const PageFilesLook look(context, *root, 4);
     EXPECT_EQ(look.Has(4), std::optional<bool>(true));
     EXPECT_EQ(look.Has(3), std::optional<bool>(false));
     EXPECT_EQ(look.Has(5), std::optional<bool>(false));
+    EXPECT_EQ(look.Has(6), std::optional<bool>(true));
+    EXPECT_EQ(look.Has(7), std::optional<bool>(false));
     EXPECT_EQ(look.Has(99), std::nullopt);
     ContentsRun in = In();
     in.pageFiles = &look;
