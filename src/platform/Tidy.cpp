@@ -249,7 +249,8 @@ public:
 private:
     // Enough for a worker per core and the threads around them; more threads share the copies.
     static constexpr size_t kMaxCopies = 64;
-    // Filling a memory file takes about twice as long as loading it, and fills run side by side.
+    // Filling a memory file takes about as long as loading it; fills run side by side and loads
+    // do not, so a few threads fill ahead of the one loading.
     static constexpr size_t kFillThreads = 3;
 
     Libraries()

@@ -64,8 +64,8 @@ private:
 
 // Makes copies of libtidy ready for that many threads about to tidy side by side, so that their
 // first documents do not wait for one to be made; copies not in use, and those another call is
-// making, count. Callers at the same time share the copies still to be made. Any thread; returns
-// once they are made, or none more can be.
+// making, count: a caller at the same time as another waits for the other's copies rather than
+// making more. Any thread; returns once they are made, or none more can be.
 void PrepareCopies(int threads);
 // True when PrepareCopies(threads) would make no copy: enough are free or under way, or no more
 // can be made. Any thread.

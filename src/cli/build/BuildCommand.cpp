@@ -262,9 +262,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(
             err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" does not exist."));
 
-    // The page workers' copies of libtidy are made while the book is read, before any other thread
-    // of the build runs: loading a library rewrites pages of this process, which interrupts every
-    // core running one of its threads.
+    // The page workers' copies of libtidy are begun before the book is read, so that most are made
+    // before the look at the page files starts its threads: loading a library rewrites pages of
+    // this process, which interrupts every core running one of its threads.
     std::future<void> tidyCopies;
     const int jobs = options.jobs > 0 ? options.jobs : PageBuild::DefaultJobs();
     if (const int workers = PageBuild::WorkersFor(jobs); workers > 0 && options.rtfFile.isEmpty()) {
