@@ -138,11 +138,9 @@ QString PageEntry(const QString& name, qint32 id, const QString& suffix)
 
 QString ChapterClosing() { return kTab + QStringLiteral("</UL>"); }
 
-QString ContentsFileText(const QString& entries)
-{
-    return ContentsHeader() + QStringLiteral("<UL>") + entries + QStringLiteral("</ul>") + kCrLf
-        + QStringLiteral("</BODY></HTML>");
-}
+QString ContentsFileHead() { return ContentsHeader() + QStringLiteral("<UL>"); }
+
+QString ContentsFileTail() { return QStringLiteral("</ul>") + kCrLf + QStringLiteral("</BODY></HTML>"); }
 
 QByteArray ContentsFileBytes(const QString& text) { return Windows1252::WithReferences(text); }
 
@@ -412,13 +410,12 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
     return true;
 }
 
-QString SaveCHMContentsChapters(
-    CHMRun& in, const FolderRefPtr& node, QStringList& files, const QString& pageFolder, ExportInfo& info)
+void SaveCHMContentsChapters(CHMRun& in, const FolderRefPtr& node, QStringList& files, const QString& pageFolder,
+    ExportInfo& info, QByteArray& contents)
 {
     ++info.FileCount;
-    QString text;
     if (!node)
-        return text;
+        return;
     if (!node->isIndex) {
         bool written = false;
         if (!IsOmitted(in, node->id)) {
@@ -426,7 +423,7 @@ QString SaveCHMContentsChapters(
             if (written)
                 files.append(Utilities::FormatAsInteger(node->id) + QStringLiteral(".htm"));
         }
-        text = ChapterEntry(node->DisplayName(*in.ctx.model), node->id, written);
+        contents += ContentsFileBytes(ChapterEntry(node->DisplayName(*in.ctx.model), node->id, written));
     }
     for (const FolderRefPtr& child : node->ItemsInOrder()) {
         if (in.Cancelled())
@@ -438,7 +435,8 @@ QString SaveCHMContentsChapters(
         }
         ++info.FileCount;
         if (child->directory) {
-            text += SaveCHMContentsChapters(in, child, files, pageFolder, info) + ChapterClosing();
+            SaveCHMContentsChapters(in, child, files, pageFolder, info, contents);
+            contents += ContentsFileBytes(ChapterClosing());
         } else {
             const QString source = child->SourceFile(*in.ctx.model);
             if (!source.isEmpty() && QFileInfo(source).isFile()) {
@@ -447,13 +445,13 @@ QString SaveCHMContentsChapters(
                 if (SaveCHMFile(in, pageFolder, child, info)) {
                     files.append(Utilities::FormatAsInteger(child->id) + QStringLiteral(".htm"));
                     if (!child->dontIndex && !IsOmitted(in, child->id))
-                        text += PageEntry(child->DisplayName(*in.ctx.model), child->id, in.ctx.run->HTMLSuffix);
+                        contents += ContentsFileBytes(
+                            PageEntry(child->DisplayName(*in.ctx.model), child->id, in.ctx.run->HTMLSuffix));
                 }
             }
         }
         BusyScope::Yield();
     }
-    return text;
 }
 
 bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, bool& hasCaption, QStringList* written)
@@ -474,19 +472,21 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
     info.FileCount = 1;
     in.progressTotal = info.FileCount + ProgressSteps(*model.BookRef);
 
-    QString entries;
+    // Encoded entry by entry: no entry begins or ends inside a surrogate pair, so the bytes are
+    // those of the whole text, without the whole text held (for a large book, megabytes).
+    QByteArray contents = ContentsFileBytes(ContentsFileHead());
     {
         QList<FolderRefPtr> nodes;
         WalkOrder(in, model.BookRef, nodes);
         CHMPages pages(in, pageFolder, book, std::move(nodes));
         in.pages = &pages;
-        entries = SaveCHMContentsChapters(in, model.BookRef, files, pageFolder, info);
+        SaveCHMContentsChapters(in, model.BookRef, files, pageFolder, info, contents);
         in.pages = nullptr;
         // The workers have ended before the book is written.
         pages.pool.reset();
         pages.buildRun.NameContentsLink(book);
     }
-    const QString text = ContentsFileText(entries);
+    contents += ContentsFileBytes(ContentsFileTail());
     hasCaption = info.CaptionCount > 0;
     if (written != nullptr)
         *written = files;
@@ -495,8 +495,7 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
 
     const QString outputFolder = QFileInfo(QDir::cleanPath(pageFolder)).absolutePath();
     const QString contentsFile = SafeFiles::SafeChildPath(outputFolder, QString::fromUtf16(kContentsFile));
-    if (contentsFile.isEmpty()
-        || !SafeFiles::AtomicWrite(contentsFile, ContentsFileBytes(text), SafeFiles::Sync::Deferred))
+    if (contentsFile.isEmpty() || !SafeFiles::AtomicWrite(contentsFile, contents, SafeFiles::Sync::Deferred))
         return false;
 
     MergeCHMRunImages(in);

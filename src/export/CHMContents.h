@@ -75,8 +75,10 @@ QString PageEntry(const QString& name, qint32 id, const QString& suffix);
 // One tab and "</UL>", after a chapter's children.
 QString ChapterClosing();
 
-// The file's text: the header, "<UL>", the entries, "</ul>" and the closing line.
-QString ContentsFileText(const QString& entries);
+// The file's text around its entries: the header and "<UL>" before them, "</ul>" and the
+// closing line after.
+QString ContentsFileHead();
+QString ContentsFileTail();
 
 // The text in Windows-1252 (the charset its meta line names); a character the code page lacks
 // becomes a decimal character reference.
@@ -89,12 +91,13 @@ QByteArray ContentsFileBytes(const QString& text);
 // page the CHM target leaves out) or the write fails (logged in the run's error log).
 bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node, ExportInfo& info);
 
-// The contents entries of one level of the tree (the root or a chapter), writing every page
-// file on the way and appending the name of each file written to files. A page gets an entry
-// only when its file was written and it is not marked dontIndex; a chapter always gets one, but
-// names its page only when that was written.
-QString SaveCHMContentsChapters(
-    CHMRun& in, const FolderRefPtr& node, QStringList& files, const QString& pageFolder, ExportInfo& info);
+// Appends the contents entries of one level of the tree (the root or a chapter) to contents,
+// in the file's encoding (ContentsFileBytes), writing every page file on the way and appending
+// the name of each file written to files. A page gets an entry only when its file was written
+// and it is not marked dontIndex; a chapter always gets one, but names its page only when that
+// was written.
+void SaveCHMContentsChapters(CHMRun& in, const FolderRefPtr& node, QStringList& files, const QString& pageFolder,
+    ExportInfo& info, QByteArray& contents);
 
 // The whole walk from the project window's tree root, then contents.hhc, the images and the
 // project file, which lists the page files and the default page index.htm. hasCaption tells whether some page uses the

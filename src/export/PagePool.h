@@ -93,6 +93,12 @@ private:
     std::atomic<quint64> pPublishedVersion { 0 };
 };
 
+// How many items per worker the workers may render ahead of the item the build takes: far
+// enough that one slow page (a large one, or a core the machine took away for a moment) does not
+// keep the other workers waiting for their slots; each page waiting holds its run and class
+// journal, a few kilobytes.
+inline constexpr qsizetype kPagesAheadPerWorker = 8;
+
 // Renders the items 0 .. count - 1 on the workers, at most a few per worker ahead of the item
 // the build takes next, and hands them back in order.
 //
@@ -136,7 +142,7 @@ public:
     {
         if (workers <= 0 || count <= 0)
             return;
-        pWindow = qsizetype(workers) * kAheadPerWorker;
+        pWindow = qsizetype(workers) * kPagesAheadPerWorker;
         pReach = qsizetype(workers) * kCheckedAheadPerWorker;
         pSlots = std::make_unique<Slot[]>(std::size_t(pWindow));
         const int threads = int(qMin(qsizetype(workers), count));
@@ -222,7 +228,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kAheadPerWorker = 4;
     // How far ahead of the item taken the items are kept right for the state as it stands: far
     // enough that the workers render an item again before the build asks for it, near enough
     // that a state moving on at every item does not have the whole window rendered again.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 
 namespace BookStyleSheet {
 
@@ -392,6 +393,32 @@ QString ClassDeclarations(HTMLUtils::RunState& run, const QString& className)
     if (run.classJournal != nullptr)
         run.classJournal->Add({ ClassJournal::Kind::Read, className, QString(), answer });
     return answer;
+}
+
+void ClassJournal::Add(Use use)
+{
+    // A page asks about the same few declarations again and again, each text made anew; one copy
+    // of each is kept, since the journal is most of what a page waiting to be merged holds.
+    use.name = Shared(use.name);
+    use.text = Shared(use.text);
+    use.answer = Shared(use.answer);
+    pUses.push_back(std::move(use));
+}
+
+QString ClassJournal::Shared(const QString& text)
+{
+    // Enough for the declarations of a page; a page with more keeps the rest as they come.
+    constexpr std::size_t kMaxShared = 64;
+    if (text.isEmpty())
+        return QString();
+    const size_t hash = qHash(text);
+    for (const auto& [seen, kept] : pDistinct) {
+        if (seen == hash && kept == text)
+            return kept;
+    }
+    if (pDistinct.size() < kMaxShared)
+        pDistinct.emplace_back(hash, text);
+    return text;
 }
 
 bool ClassJournal::Replay(HTMLUtils::RunState& run) const

@@ -11,7 +11,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class BookSettings;
@@ -108,14 +110,19 @@ public:
         QString answer;
     };
 
-    void Add(Use use) { pUses.push_back(std::move(use)); }
+    void Add(Use use);
     bool IsEmpty() const { return pUses.empty(); }
     // Asks the run's registry everything again, in order, making the same changes; false at the
     // first answer that differs, and the registry is then left part-way.
     bool Replay(HTMLUtils::RunState& run) const;
 
 private:
+    // The copy of an equal text the journal holds already, else the text itself.
+    QString Shared(const QString& text);
+
     std::vector<Use> pUses;
+    // The distinct texts the uses hold, with their hashes; at most kMaxShared are looked through.
+    std::vector<std::pair<size_t, QString>> pDistinct;
 };
 
 } // namespace BookStyleSheet

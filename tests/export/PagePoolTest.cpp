@@ -278,8 +278,8 @@ TEST(PagePoolOrderTest, ItemsComeBackInOrderAndUntakenOnesAreDiscarded)
             ASSERT_EQ(pool.Take(i)->index, i);
         pool.Stop();
     }
-    // At most a window of four items per worker runs ahead of the one taken.
-    EXPECT_LE(rendered.load(), 100 + 16 + 4);
+    // At most a window of items runs ahead of the one taken, and one item per worker is in hand.
+    EXPECT_LE(rendered.load(), 100 + 4 * PageBuild::kPagesAheadPerWorker + 4);
     EXPECT_EQ(discarded.load(), rendered.load() - 100);
 }
 
@@ -337,16 +337,17 @@ TEST(PagePoolOrderTest, NothingTakenMeansOneWindowRenderedAndGivenBack)
     struct Item { };
     std::atomic_int rendered { 0 };
     std::atomic_int discarded { 0 };
+    constexpr int kWindow = int(4 * PageBuild::kPagesAheadPerWorker);
     {
         PageBuild::PagePool<Item> pool(
             4, 1000, [&](qsizetype, Item&) { ++rendered; }, {}, [&](Item&) { ++discarded; });
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (rendered.load() < 16 && std::chrono::steady_clock::now() < until)
+        while (rendered.load() < kWindow && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
-        EXPECT_EQ(rendered.load(), 16);
+        EXPECT_EQ(rendered.load(), kWindow);
     }
-    EXPECT_EQ(rendered.load(), 16);
-    EXPECT_EQ(discarded.load(), 16);
+    EXPECT_EQ(rendered.load(), kWindow);
+    EXPECT_EQ(discarded.load(), kWindow);
 }
 
 // Stopped before its first page, a build on workers leaves no html folder, as a build on one
@@ -454,11 +455,11 @@ struct RegistryPool {
             std::this_thread::yield();
         return counter.load() >= count;
     }
-    // Waits until the window ahead of item index is full: every item rendered up to a window of
-    // four per worker past the last one let go of (the one before index).
+    // Waits until the window ahead of item index is full: every item rendered up to a window
+    // past the last one let go of (the one before index).
     bool WaitForWindowBefore(qsizetype index, int workers, qsizetype count)
     {
-        const qsizetype window = 4 * qsizetype(workers);
+        const qsizetype window = PageBuild::kPagesAheadPerWorker * qsizetype(workers);
         return WaitFor(rendered, int(qMin(count, index == 0 ? window : index - 1 + window)));
     }
 };
@@ -517,7 +518,7 @@ TEST(PagePoolReworkTest, AStopWhileItemsWaitToBeRenderedAgainLeavesNothingBehind
         pool->Stop();
         items.again = true;
     }
-    EXPECT_EQ(items.rendered.load(), 16);
+    EXPECT_EQ(items.rendered.load(), int(4 * PageBuild::kPagesAheadPerWorker));
     std::lock_guard lock(items.filesMutex);
     EXPECT_EQ(std::vector<qsizetype>(items.files.begin(), items.files.end()), std::vector<qsizetype> { 0 });
 }

@@ -218,6 +218,35 @@ TEST_F(BookStyleSheetTest, FoundClassesTakeTheRunsOwnText)
     EXPECT_EQ(run.LastStyleNum, 2);
 }
 
+// A page's journal keeps one copy of each text it met; texts that differ only in letter case are
+// different questions, and the registry's answer to the second rewrites the class's text.
+TEST_F(BookStyleSheetTest, TheJournalReplaysTextsThatDifferOnlyInCaseApart)
+{
+    const RunState before = run;
+    CSS::ClassJournal journal;
+    run.classJournal = &journal;
+    const auto courier = Style(QStringLiteral("Courier"), 10);
+    const auto shouted = Style(QStringLiteral("COURIER"), 10);
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, *courier, book.get()), S("Style1"));
+    const QString first = CSS::ClassDeclarations(run, S("Style1"));
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, *shouted, book.get()), S("Style1"));
+    const QString second = CSS::ClassDeclarations(run, S("Style1"));
+    EXPECT_EQ(CSS::StyleDefToStylesDict(run, *courier, book.get()), S("Style1"));
+    ASSERT_NE(first, second);
+    EXPECT_EQ(CSS::ClassDeclarations(run, S("Style1")), first);
+    run.classJournal = nullptr;
+
+    RunState again = before;
+    ASSERT_TRUE(journal.Replay(again));
+    ASSERT_EQ(again.StylesDict->Count(), run.StylesDict->Count());
+    for (int i = 0; i < run.StylesDict->Count(); ++i) {
+        EXPECT_EQ(again.StylesDict->Key(i), run.StylesDict->Key(i));
+        EXPECT_EQ(again.StylesDict->ValueAt(i), run.StylesDict->ValueAt(i));
+    }
+    EXPECT_EQ(again.LastStyleNum, run.LastStyleNum);
+    EXPECT_EQ(again.ClassChanges, run.ClassChanges);
+}
+
 // --- Link and caption rules ---
 
 TEST_F(BookStyleSheetTest, LinkRules)
