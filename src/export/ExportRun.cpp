@@ -51,7 +51,9 @@ ExportRun::ExportRun(const ExportToHTMLParams& params)
     , pProgress(*params.progress)
 {
     const int workers = PageBuild::WorkersFor(params.jobs);
-    if (workers <= 0)
+    // Copies kept from an earlier build, or made by the caller already: starting a thread would
+    // only wait for the loader's lock that the copies under way hold.
+    if (workers <= 0 || Tidy::CopiesPrepared(workers))
         return;
     // Without a thread for it, each worker makes its own copy as it starts.
     try {
@@ -68,11 +70,10 @@ ExportRun::~ExportRun()
 
 void ExportRun::WaitForTidyCopies()
 {
-    if (!pTidyCopies.valid())
-        return;
-    // This thread makes those still to be made beside the one making them.
+    // Waits for those under way, here or by the caller, and makes any still missing.
     Tidy::PrepareCopies(PageBuild::WorkersFor(pParams.jobs));
-    pTidyCopies.get();
+    if (pTidyCopies.valid())
+        pTidyCopies.get();
 }
 
 bool ExportRun::Cancelled()

@@ -35,7 +35,7 @@ public:
 class ExportRun {
 public:
     // A build on several jobs starts making the copies of libtidy its page workers tidy with,
-    // beside the build's own thread.
+    // beside the build's own thread, unless they are made or under way already.
     explicit ExportRun(const ExportToHTMLParams& params);
     ~ExportRun();
     ExportRun(const ExportRun&) = delete;
@@ -64,8 +64,8 @@ protected:
     // omit placeholder) joins the omitted pages and the run's LeftOut, so that no page, contents
     // list or navigation link made afterwards leads to it. Each in the tree's order.
     void LeaveOutPages(HTMLUtils::RunState& run, OmittedPages& omitted, BookSettings& book, const ConvertContext& ctx);
-    // Before the page loop: makes the page workers' copies of libtidy still to be made, beside the
-    // thread started for them, and returns once all are made.
+    // Before the page loop: waits for the page workers' copies of libtidy under way and makes any
+    // still missing; returns once all are made.
     void WaitForTidyCopies();
     // On several jobs, starts reading the links between the book's pages on a thread of its own,
     // beside the page loop, for LogLinksToLeftOutPages.

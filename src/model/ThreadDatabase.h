@@ -14,7 +14,8 @@ class Database;
 
 class ThreadDatabase {
 public:
-    // Opens the book's database file for this thread; Connected() tells whether that worked.
+    // The book's database file for this thread, opened when this thread first reads the book
+    // (or asks Connected(), which tells whether that worked).
     explicit ThreadDatabase(const BookSettings& book);
     ~ThreadDatabase();
     ThreadDatabase(const ThreadDatabase&) = delete;

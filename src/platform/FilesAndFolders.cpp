@@ -378,6 +378,10 @@ bool FolderItemAvailable(const QByteArray& savedLocation, const QStringList& mou
 
 bool FolderItemAvailable(const QByteArray& savedLocation)
 {
+    // Listing the mounts asks the system about each of them, and a book's file holds about a
+    // dozen locations: only one on a named volume needs the list.
+    if (!savedLocation.toLower().contains("volumes/"))
+        return FolderItemAvailable(savedLocation, {});
     QStringList volumes;
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
         volumes.append(QFileInfo(storage.rootPath()).fileName());

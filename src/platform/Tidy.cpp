@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -22,6 +24,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Tidy {
@@ -154,14 +158,33 @@ int SealedCopy(int source)
 //
 // The library file is checked and read once, into a sealed memory file that is never loaded; each
 // copy is a sealed memory file copied from that one and loaded from it. Copies are made outside
-// the lock, side by side: only the list of copies is guarded by it (the loader serialises the
-// loading itself).
+// the lock: only the list of copies is guarded by it. Filling memory files runs side by side on
+// several threads; loading does not (the loader serialises it under its own lock).
 class Libraries {
 public:
     static Libraries& Instance()
     {
         static Libraries* instance = new Libraries;
+        sMade.store(instance, std::memory_order_release);
         return *instance;
+    }
+
+    // The instance once made, without making it; null before.
+    static Libraries* Made() { return sMade.load(std::memory_order_acquire); }
+
+    // Loading a library holds the loader's lock, which every new thread of the process takes as
+    // it starts: while paused, no copy begins to load.
+    void PauseLoading()
+    {
+        std::lock_guard lock(pMutex);
+        ++pLoadingPaused;
+    }
+
+    void ResumeLoading()
+    {
+        std::lock_guard lock(pMutex);
+        if (--pLoadingPaused == 0)
+            pResumed.notify_all();
     }
 
     Library& Take()
@@ -192,42 +215,43 @@ public:
         --library.users;
     }
 
-    // Makes copies until wanted ones are free, with every other caller that is making some: each
-    // takes the next copy still to be made, and returns once none is left under way.
+    // Makes copies until wanted ones are free. Another call's copies under way count as free: such
+    // a call waits for them instead of making more.
     void Prepare(size_t wanted)
     {
         std::unique_lock lock(pMutex);
-        // Copies that another call is making count as free.
-        size_t free = pPrepared;
-        for (const auto& library : pLoaded)
-            free += library->users == 0 ? 1 : 0;
-        for (; free < wanted && ReserveCopies(1); ++free) {
+        const size_t free = FreeOrUnderWay();
+        size_t count = 0;
+        for (; free + count < wanted && ReserveCopies(1); ++count)
             ++pPrepared;
-            ++pToPrepare;
-        }
-        while (pToPrepare > 0) {
-            // Once one could not be made, none is.
-            if (pCopiesFailed) {
-                pPrepared -= pToPrepare;
-                pPending -= pToPrepare;
-                pToPrepare = 0;
-                pPreparedOne.notify_all();
-                break;
-            }
-            --pToPrepare;
+        if (count > 0) {
             lock.unlock();
-            std::unique_ptr<Library> made = MakeCopy();
+            std::vector<std::unique_ptr<Library>> made = MakeCopies(count);
             lock.lock();
-            --pPrepared;
-            Keep(std::move(made));
-            pPreparedOne.notify_all();
+            pPrepared -= count;
+            // Those missing could not be made.
+            made.resize(count);
+            for (std::unique_ptr<Library>& library : made)
+                Keep(std::move(library));
+            pPreparedAll.notify_all();
         }
-        pPreparedOne.wait(lock, [this] { return pPrepared == 0; });
+        pPreparedAll.wait(lock, [this] { return pPrepared == 0; });
+    }
+
+    // True when Prepare would make none of the copies wanted: they are free or under way, or no
+    // more can be made.
+    bool Prepared(size_t wanted)
+    {
+        std::lock_guard lock(pMutex);
+        return pCopiesFailed || FreeOrUnderWay() >= wanted || pLoaded.size() + pPending >= kMaxCopies;
     }
 
 private:
     // Enough for a worker per core and the threads around them; more threads share the copies.
     static constexpr size_t kMaxCopies = 64;
+    // Filling a memory file takes about as long as loading it; fills run side by side and loads
+    // do not, so a few threads fill ahead of the one loading.
+    static constexpr size_t kFillThreads = 3;
 
     Libraries()
     {
@@ -255,6 +279,15 @@ private:
             || map == nullptr;
         if (!pCopiesFailed)
             pFile = map->l_name;
+    }
+
+    // Copies nobody tidies with, and those Prepare is making; the caller holds the lock.
+    size_t FreeOrUnderWay() const
+    {
+        size_t free = pPrepared;
+        for (const auto& library : pLoaded)
+            free += library->users == 0 ? 1 : 0;
+        return free;
     }
 
     // A copy nobody tidies with; the caller holds the lock.
@@ -302,12 +335,18 @@ private:
         return pSource;
     }
 
-    // A private copy of the library, loaded and given the language; null when none can be made.
-    // Any thread, without the lock.
-    std::unique_ptr<Library> MakeCopy()
+    // A sealed memory file holding the library's bytes, for one copy; -1 when none can be made.
+    // Any thread, without the lock, side by side with other fills.
+    int FillCopy()
     {
         const int source = Source();
-        const int copy = source >= 0 ? SealedCopy(source) : -1;
+        return source >= 0 ? SealedCopy(source) : -1;
+    }
+
+    // The copy in the memory file, loaded and given the language; null when it cannot be. The
+    // loader's own lock serialises loading, so there is no gain in loading on several threads.
+    std::unique_ptr<Library> LoadCopy(int copy)
+    {
         if (copy < 0)
             return nullptr;
         // The copy's file stays open for good: its /proc name must stay unique among the loaded
@@ -323,21 +362,107 @@ private:
         return library;
     }
 
+    // A private copy of the library; null when none can be made. Any thread, without the lock.
+    std::unique_ptr<Library> MakeCopy() { return LoadCopy(FillCopy()); }
+
+    // Count copies, as many as could be made (none more after the first that could not be). The
+    // memory files are filled on a few threads while this one loads each as soon as it is filled,
+    // in turn, and fills one itself whenever none is ready. Any thread, without the lock.
+    std::vector<std::unique_ptr<Library>> MakeCopies(size_t count)
+    {
+        std::vector<std::unique_ptr<Library>> made;
+        if (Source() < 0)
+            return made;
+        std::mutex mutex;
+        std::condition_variable filledOne;
+        std::vector<int> files(count, -1);
+        std::vector<bool> filled(count, false);
+        size_t next = 0;
+        bool failed = false;
+        // Fills the next file still to be filled; false when none is left. Called with the lock held.
+        const auto fillNext = [&](std::unique_lock<std::mutex>& lock) {
+            if (failed || next == count)
+                return false;
+            const size_t index = next++;
+            lock.unlock();
+            const int file = FillCopy();
+            lock.lock();
+            files[index] = file;
+            filled[index] = true;
+            failed = failed || file < 0;
+            filledOne.notify_all();
+            return true;
+        };
+        std::vector<std::thread> fillers;
+        fillers.reserve(std::min(count, kFillThreads));
+        for (size_t t = 0; t < std::min(count, kFillThreads); ++t) {
+            // A thread the system refuses leaves its files to the others.
+            try {
+                fillers.emplace_back([&] {
+                    std::unique_lock lock(mutex);
+                    for (bool more = true; more;)
+                        more = fillNext(lock);
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        {
+            std::unique_lock lock(mutex);
+            for (size_t index = 0; index < count; ++index) {
+                while (!filled[index] && (!failed || index < next)) {
+                    if (!fillNext(lock))
+                        filledOne.wait(lock);
+                }
+                if (!filled[index] || files[index] < 0)
+                    break;
+                const int file = files[index];
+                // Loaded or closed by LoadCopy.
+                files[index] = -1;
+                lock.unlock();
+                {
+                    std::unique_lock paused(pMutex);
+                    pResumed.wait(paused, [this] { return pLoadingPaused == 0; });
+                }
+                std::unique_ptr<Library> library = LoadCopy(file);
+                lock.lock();
+                if (!library) {
+                    failed = true;
+                    break;
+                }
+                made.push_back(std::move(library));
+            }
+        }
+        for (std::thread& filler : fillers)
+            filler.join();
+        // Files filled after a failure are never loaded.
+        for (const int file : files) {
+            if (file >= 0)
+                close(file);
+        }
+        return made;
+    }
+
     std::mutex pMutex;
     std::vector<std::unique_ptr<Library>> pLoaded;
     // Copies being made, outside the lock, that will join the list; pPrepared of them by Prepare,
-    // for nobody yet, and pToPrepare of those not begun.
+    // for nobody yet.
     size_t pPending = 0;
     size_t pPrepared = 0;
-    size_t pToPrepare = 0;
-    std::condition_variable pPreparedOne;
+    std::condition_variable pPreparedAll;
+    size_t pLoadingPaused = 0;
+    std::condition_variable pResumed;
     bool pCopiesFailed = false;
     // Set once, before any copy is made.
     std::string pFile;
     std::string pLanguage = "en";
     std::once_flag pSourceRead;
     int pSource = -1;
+
+    static std::atomic<Libraries*> sMade;
 };
+
+std::atomic<Libraries*> Libraries::sMade { nullptr };
 
 // The copy of libtidy this thread tidies with, given back when the thread ends.
 class ThreadLibrary {
@@ -368,6 +493,21 @@ void PrepareCopies(int threads)
     if (threads > 0)
         Libraries::Instance().Prepare(size_t(threads));
 }
+
+CopyLoadingPause::CopyLoadingPause()
+    : pPaused(Libraries::Made() != nullptr)
+{
+    if (pPaused)
+        Libraries::Made()->PauseLoading();
+}
+
+CopyLoadingPause::~CopyLoadingPause()
+{
+    if (pPaused)
+        Libraries::Made()->ResumeLoading();
+}
+
+bool CopiesPrepared(int threads) { return threads <= 0 || Libraries::Instance().Prepared(size_t(threads)); }
 
 struct Document::Impl {
     Library& tidy = threadLibrary.Get();

@@ -64,9 +64,26 @@ private:
 
 // Makes copies of libtidy ready for that many threads about to tidy side by side, so that their
 // first documents do not wait for one to be made; copies not in use, and those another call is
-// making, count. Callers at the same time share the copies still to be made. Any thread; returns
-// once they are made, or none more can be.
+// making, count: a caller at the same time as another waits for the other's copies rather than
+// making more. Any thread; returns once they are made, or none more can be.
 void PrepareCopies(int threads);
+// True when PrepareCopies(threads) would make no copy: enough are free or under way, or no more
+// can be made. Any thread.
+bool CopiesPrepared(int threads);
+
+// While one lives, no copy of libtidy begins to load (one loading goes on to its end). Loading
+// holds the loader's lock, which every thread being started waits for: held around starting
+// threads while copies are made, so that those threads start at once. Any thread.
+class CopyLoadingPause {
+public:
+    CopyLoadingPause();
+    ~CopyLoadingPause();
+    CopyLoadingPause(const CopyLoadingPause&) = delete;
+    CopyLoadingPause& operator=(const CopyLoadingPause&) = delete;
+
+private:
+    bool pPaused;
+};
 
 // Tidy's name for an encoding, lowercased; empty when the name is not one this build writes.
 // An empty name means UTF-8 and gives "utf8".

@@ -219,6 +219,12 @@ TEST(FilesAndFolders, VolumeMatching)
     EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("x/volumes/backup 2\0rest", 23), mounted));
     EXPECT_FALSE(Utilities::FolderItemAvailable(QByteArray("x/Volumes/Gone\0rest", 19), mounted));
     EXPECT_TRUE(Utilities::FolderItemAvailable(QByteArray("/Volumes/Macintosh\xFF HD\0", 23), mounted));
+
+    // Against the system's own mounts: only a named volume is looked for among them.
+    EXPECT_FALSE(Utilities::FolderItemAvailable(QByteArray()));
+    EXPECT_TRUE(Utilities::FolderItemAvailable("/home/writer/book.zo5i\nbook.zo5i"));
+    const QByteArray gone("x/Volumes/No Such Volume 7f3c\0rest", 34);
+    EXPECT_FALSE(Utilities::FolderItemAvailable(gone));
 }
 
 TEST(FilesAndFolders, SystemVersionAndHelpAnchor)

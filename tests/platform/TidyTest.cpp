@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <condition_variable>
@@ -240,6 +243,89 @@ TEST(TidyDocument, CopiesPreparedAtOnceServeThatManyThreadsEachWithItsOwn)
     for (auto& result : results)
         EXPECT_TRUE(result.get());
     EXPECT_EQ(PrivateCopies(), prepared);
+}
+
+// While loading is paused no copy is loaded, and threads start as ever; once it ends, the copies
+// asked for meanwhile are made.
+TEST(TidyDocument, CopiesAskedForWhileLoadingIsPausedAreMadeOnceItEnds)
+{
+    Tidied(MixedPage(false, 0));
+    const int before = PrivateCopies();
+    ASSERT_GE(before, 0);
+    std::future<void> preparing;
+    {
+        const Tidy::CopyLoadingPause pause;
+        // More than there are: the one loaded from its own file and every private copy, all free.
+        preparing = std::async(std::launch::async, [before] { Tidy::PrepareCopies(before + 4); });
+        std::vector<std::thread> started(4);
+        for (std::thread& thread : started)
+            thread = std::thread([] {});
+        for (std::thread& thread : started)
+            thread.join();
+        EXPECT_EQ(PrivateCopies(), before);
+    }
+    ASSERT_EQ(preparing.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_GE(PrivateCopies(), before + 3);
+    EXPECT_TRUE(Tidy::CopiesPrepared(before + 4));
+}
+
+// A library file that another user could change is never copied: every thread then tidies
+// through the one library the loader found, one document at a time, and gets what one thread
+// gets. Run in a process of its own that finds libtidy in a folder anybody may write to.
+TEST(TidyDocument, ALibraryOthersCouldChangeIsSharedByEveryThread)
+{
+    const QByteArray folder = qgetenv("QUILLORY_TIDY_TEST_UNSAFE_FOLDER");
+    if (!folder.isEmpty()) {
+        const QByteArray expected[2] = { Tidied(MixedPage(false, 0)), Tidied(MixedPage(true, 0)) };
+        QFile maps(S("/proc/self/maps"));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(maps.readAll().contains(QByteArray(folder + "/" QUILLORY_TIDY_SONAME)));
+        Tidy::PrepareCopies(4);
+        EXPECT_TRUE(Tidy::CopiesPrepared(4));
+        std::vector<std::future<bool>> results;
+        for (int t = 0; t < 4; ++t) {
+            results.push_back(std::async(std::launch::async, [&, t] {
+                bool same = true;
+                for (int i = 0; i < 50; ++i) {
+                    const bool html5 = (i + t) % 2 == 1;
+                    same = same && Tidied(MixedPage(html5, 0)) == expected[html5];
+                }
+                return same;
+            }));
+        }
+        for (auto& result : results)
+            EXPECT_TRUE(result.get());
+        EXPECT_EQ(PrivateCopies(), 0);
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    // The file the loader finds, wherever the system keeps it.
+    Tidied(MixedPage(false, 0));
+    QFile maps(S("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    QString library;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QByteArray path = line.simplified().split(' ').value(5);
+        if (path.startsWith('/') && path.contains("libtidy") && !path.startsWith("/memfd:"))
+            library = QString::fromUtf8(path);
+    }
+    ASSERT_FALSE(library.isEmpty());
+    ASSERT_TRUE(QFile::copy(library, dir.filePath(S(QUILLORY_TIDY_SONAME))));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(S("LD_LIBRARY_PATH"), dir.path());
+    environment.insert(S("QUILLORY_TIDY_TEST_UNSAFE_FOLDER"), dir.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { S("--gtest_filter=TidyDocument.ALibraryOthersCouldChangeIsSharedByEveryThread") });
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
 }
 
 TEST(TidyEncodings, NamesAndCharsets)

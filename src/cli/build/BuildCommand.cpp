@@ -9,12 +9,15 @@
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "platform/Preferences.h"
+#include "platform/Tidy.h"
 #include "rtf/SaveRTFThread.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <future>
 #include <memory>
+#include <system_error>
 
 namespace BuildCommand {
 
@@ -259,6 +262,18 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(
             err, QStringLiteral("the book settings file ") + options.bookFile + QStringLiteral(" does not exist."));
 
+    // The page workers' copies of libtidy are begun before the book is read, so that most are made
+    // before the look at the page files starts its threads: loading a library rewrites pages of
+    // this process, which interrupts every core running one of its threads.
+    std::future<void> tidyCopies;
+    const int jobs = options.jobs > 0 ? options.jobs : PageBuild::DefaultJobs();
+    if (const int workers = PageBuild::WorkersFor(jobs); workers > 0 && options.rtfFile.isEmpty()) {
+        try {
+            tidyCopies = std::async(std::launch::async, [workers] { Tidy::PrepareCopies(workers); });
+        } catch (const std::system_error&) {
+        }
+    }
+
     ConsoleAnswers console(err, options.yes);
     ModelContext context;
     context.prompts = &console;
@@ -339,7 +354,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     params.library = library.get();
     params.destination = destination;
     params.quiet = true;
-    params.jobs = options.jobs > 0 ? options.jobs : PageBuild::DefaultJobs();
+    params.jobs = jobs;
     params.onStep = [&err](const QString& step) { err << step << Qt::endl; };
 
     err << "Building \"" << book->Title() << "\" for " << book->Target() << Qt::endl;
