@@ -15,6 +15,10 @@ std::optional<Links> Read(Database& db)
     if (!rows)
         return std::nullopt;
     Links links;
+    // Made to measure: a large book has about ten links a page, and a vector doubling as it goes
+    // would hold up to three times as much while it grows.
+    if (const auto count = db.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM LinksTable")); count && !count->AtEnd())
+        links.reserve(std::size_t(qMax<qint64>(0, count->IntegerField(1))));
     const LinkRef::Columns columns(*rows);
     const QString pageColumn = QStringLiteral("PageID");
     for (; !rows->AtEnd(); rows->MoveNext()) {
@@ -40,6 +44,8 @@ Reader::Reader(const QString& file)
             Database db;
             if (!db.Connect(file, false))
                 return std::nullopt;
+            // One pass over the table: a cache of the default size would only add megabytes.
+            db.SQLExecute(QStringLiteral("PRAGMA cache_size = -256"));
             return Read(db);
         });
     } catch (const std::system_error&) {
