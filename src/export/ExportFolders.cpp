@@ -21,7 +21,6 @@
 #include <functional>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,25 +113,10 @@ struct PermissionsWalk {
 // (prefix ends in "/" below it), in the folder's order.
 bool AddPermissionsBelow(int folderFd, PermissionsWalk& walk, const QByteArray& prefix)
 {
-    DIR* dir = ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        ::close(folderFd);
-        return false;
-    }
     // The names first, so that the items of a large folder can be looked at side by side.
     std::vector<QByteArray> names;
-    bool whole = true;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            whole = errno == 0;
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    const int folder = ::dirfd(dir);
+    bool whole = Globals::ReadFolderNamesAt(folderFd, names);
+    const int folder = folderFd;
     struct Item {
         struct stat status { };
         bool looked = false;
@@ -166,7 +150,7 @@ bool AddPermissionsBelow(int folderFd, PermissionsWalk& walk, const QByteArray& 
                 walk.walked->AddWalked(prefix + name, item.status);
         }
     }
-    ::closedir(dir);
+    ::close(folderFd);
     return whole;
 }
 

@@ -190,12 +190,14 @@ void CreatePublicFolder(const QString& folder)
 
 bool ItemExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
-bool ReadFolderAt(
-    int folderFd, const std::function<bool(int folderFd, const char* name, const struct stat* status)>& visit)
+bool ReadFolderNamesAt(int folderFd, std::vector<QByteArray>& names)
 {
-    DIR* dir = ::fdopendir(folderFd);
+    // Read through a descriptor of its own, which the listing closes.
+    const int listed = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
     if (dir == nullptr) {
-        ::close(folderFd);
+        if (listed >= 0)
+            ::close(listed);
         return false;
     }
     bool whole = true;
@@ -206,17 +208,27 @@ bool ReadFolderAt(
             whole = errno == 0;
             break;
         }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return whole;
+}
+
+bool ReadFolderAt(
+    int folderFd, const std::function<bool(int folderFd, const char* name, const struct stat* status)>& visit)
+{
+    std::vector<QByteArray> names;
+    bool whole = ReadFolderNamesAt(folderFd, names);
+    for (const QByteArray& name : names) {
         struct stat status { };
-        const bool looked = ::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) == 0;
-        if (!visit(::dirfd(dir), name, looked ? &status : nullptr)) {
+        const bool looked = ::fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!visit(folderFd, name.constData(), looked ? &status : nullptr)) {
             whole = false;
             break;
         }
     }
-    ::closedir(dir);
+    ::close(folderFd);
     return whole;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct stat;
 
@@ -30,6 +31,9 @@ void CreatePublicFolder(const QString& folder);
 bool MoveToTrash(const QString& item, QString* reason = nullptr);
 // Whether something takes the name: also a link whose target is gone.
 bool ItemExists(const QString& path);
+// The names in the open folder folderFd but "." and "..", in the folder's order; folderFd stays
+// open. True when the folder was read to its end.
+bool ReadFolderNamesAt(int folderFd, std::vector<QByteArray>& names);
 // Reads the open folder folderFd, which it closes, telling visit each item but "." and ".." with
 // its own status (links not followed; null when the item could not be looked at, such as one gone
 // since the folder was read), and the folder's descriptor to look names up in. Stops when visit
