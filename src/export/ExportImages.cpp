@@ -39,8 +39,10 @@ constexpr int kMaxCopyThreads = 4;
 
 // An image no larger than this is copied whole, as a file without a name linked in under its
 // own: the file is made outside the folder's lock in the kernel, which copies on several threads
-// would otherwise take by turns for every file twice (its temporary file and its rename).
-constexpr qint64 kWholeCopyBytes = 4 * RegularFiles::kMB;
+// would otherwise take by turns for every file twice (its temporary file and its rename). Larger
+// ones are copied a piece of this size at a time, so that the copies side by side never hold
+// more than one such piece each.
+constexpr qint64 kWholeCopyBytes = RegularFiles::kMB;
 
 // Copies source into folder under name (the path target), replacing what has the name.
 bool CopyImage(const QString& source, const QString& folder, const QString& name, const QString& target)
