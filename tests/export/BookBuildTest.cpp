@@ -105,14 +105,7 @@ TEST_F(BookBuildTest, AGivenDestinationLeavesTheBookAlone)
         const QString folder = dir.filePath(QStringLiteral("given-") + QString::number(++n));
         ASSERT_TRUE(QDir().mkpath(folder));
         QStringList seen;
-        BuildBookParams params;
-        params.book = book.get();
-        params.model = &model;
-        params.prompts = &ui;
-        params.progress = &progress;
-        params.library = &library;
-        params.destination = folder;
-        params.quiet = true;
+        BuildBookParams params = BookParams(folder);
         params.onStep = [&](const QString&) { seen.append(book->DestFolder()); };
 
         const ExportToHTMLResult result = BookBuild::BuildBook(params);

@@ -354,11 +354,10 @@ public:
         library.PlaceholderDict = placeholders;
     }
 
-    // Builds into a folder of its own, so that the builds of one test do not meet; jobs 0 takes
-    // the preferences' number.
-    ExportToHTMLResult BuildWith(int jobs, const QString& folder, const std::atomic_bool* stop = nullptr)
+    // What a build of the fixture's book through BookBuild is given, into folder (the book's own
+    // destination when empty).
+    BuildBookParams BookParams(const QString& folder)
     {
-        EXPECT_TRUE(QDir().mkpath(folder));
         BuildBookParams params;
         params.book = book.get();
         params.model = &model;
@@ -367,6 +366,15 @@ public:
         params.library = &library;
         params.destination = folder;
         params.quiet = true;
+        return params;
+    }
+
+    // Builds into a folder of its own, so that the builds of one test do not meet; jobs 0 takes
+    // the preferences' number.
+    ExportToHTMLResult BuildWith(int jobs, const QString& folder, const std::atomic_bool* stop = nullptr)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        BuildBookParams params = BookParams(folder);
         params.jobs = jobs;
         params.cancel = stop;
         return BookBuild::BuildBook(params);
