@@ -188,17 +188,25 @@ qsizetype BlockSearch(QStringView text, const char16_t* needle, qsizetype n, qsi
 template <typename Unit> qsizetype BlockSearch(QStringView text, QStringView find, qsizetype from)
 {
     const qsizetype n = find.size();
-    char16_t needle[64] = {};
+    // The two rarest units, the first and the last where none is rarer.
+    char16_t needle[64];
+    needle[0] = Unit::Fold(find.utf16()[0]);
     qsizetype first = 0;
-    for (qsizetype j = 0; j < n; ++j) {
+    qsizetype second = n - 1;
+    int firstRarity = Rarity(needle[0]);
+    int secondRarity = n == 1 ? firstRarity : Rarity(find.utf16()[n - 1]);
+    for (qsizetype j = 1; j < n; ++j) {
         needle[j] = Unit::Fold(find.utf16()[j]);
-        if (Rarity(needle[j]) > Rarity(needle[first]))
+        const int rarity = Rarity(needle[j]);
+        if (rarity > firstRarity) {
+            second = first;
+            secondRarity = firstRarity;
             first = j;
-    }
-    qsizetype second = first == n - 1 ? 0 : n - 1;
-    for (qsizetype j = 0; j < n; ++j) {
-        if (j != first && Rarity(needle[j]) > Rarity(needle[second]))
+            firstRarity = rarity;
+        } else if (rarity > secondRarity) {
             second = j;
+            secondRarity = rarity;
+        }
     }
     constexpr bool folded = std::is_same_v<Unit, FoldedUnit>;
     const auto anyCase = [](char16_t c) { return folded && c >= u'a' && c <= u'z'; };
