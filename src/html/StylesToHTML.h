@@ -133,6 +133,9 @@ public:
 
 private:
     void initFromRTF(const QString& rtf, const FolderRefPtr& page, BookSettings* pageBook, const LinkDict* links);
+    // The font and colour tables that the body parse reads; whether a page is left out needs
+    // neither.
+    void ReadTables(const QString& rtf);
     QString Preparse(const QString& rtf);
     // The page text through the placeholder pass; empty, with dontExport set, for a page left out.
     QString PreparsedText();
