@@ -145,6 +145,7 @@ void StylesToHTML::InitParse()
     State = std::make_unique<StyleDef>(*PlainState);
     pConvertAllSpaces = Preferences::BooleanValue(PreferenceKeys::kConvertAllSpaces, false);
     pStyleBase = BookStyleSheet::StyleBaseFor(book);
+    pRunStyleTexts.clear();
 
     ReadTables(RTFData);
     QString text = PreparsedText();
