@@ -272,11 +272,12 @@ bool PageIsWritten(const RunState& run, const ModelContext* context, qint32 id)
         return true;
     // The parents are followed through the window's node cache; a chain longer than any tree
     // the reader accepts runs in a loop.
-    FolderRefPtr node = context->RefDict.Value(id);
-    for (qint32 steps = 0; node && steps <= kMaxTreeDepth; ++steps) {
-        if (node->parent == context->BookRef->id)
+    // Looked at in place: a copy of each node would count it in and out under every link.
+    const FolderRefPtr* node = context->RefDict.Find(id);
+    for (qint32 steps = 0; node != nullptr && *node && steps <= kMaxTreeDepth; ++steps) {
+        if ((*node)->parent == context->BookRef->id)
             return true;
-        node = context->RefDict.Value(node->parent);
+        node = context->RefDict.Find((*node)->parent);
     }
     return false;
 }
