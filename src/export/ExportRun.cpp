@@ -84,6 +84,8 @@ ExportRun::~ExportRun()
 {
     if (pTidyCopies.valid())
         pTidyCopies.wait();
+    if (pTidyUnload.valid())
+        pTidyUnload.wait();
 }
 
 void ExportRun::WaitForTidyCopies()
@@ -92,6 +94,16 @@ void ExportRun::WaitForTidyCopies()
     Tidy::PrepareCopies(PageBuild::WorkersFor(pParams.jobs));
     if (pTidyCopies.valid())
         pTidyCopies.get();
+}
+
+void ExportRun::UnloadTidyCopiesBeside()
+{
+    if (PageBuild::WorkersFor(pParams.jobs) <= 0)
+        return;
+    try {
+        pTidyUnload = std::async(std::launch::async, [] { Tidy::UnloadFreeCopies(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 bool ExportRun::Cancelled()

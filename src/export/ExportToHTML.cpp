@@ -598,7 +598,9 @@ ExportToHTMLResult Build::Run()
         } catch (const std::system_error&) {
         }
     }
-    if (!ConvertPages()) {
+    const bool converted = ConvertPages();
+    UnloadTidyCopiesBeside();
+    if (!converted) {
         Finish();
         return pResult;
     }
