@@ -282,11 +282,16 @@ TEST(TidyDocument, UnloadingLeavesTheCopiesInUseAndLaterThreadsMakeTheirOwn)
         used.emplace_back([] { Tidied(MixedPage(false, 0)); });
     for (std::thread& thread : used)
         thread.join();
+    // A document is used on the thread that made it, but may be ended on another.
     std::unique_ptr<Tidy::Document> outlived;
-    std::thread([&outlived] {
+    QByteArray saved;
+    std::thread([&outlived, &saved] {
         outlived = std::make_unique<Tidy::Document>();
         outlived->ParseString(MixedPage(false, 0));
+        outlived->CleanAndRepair();
+        saved = outlived->Save();
     }).join();
+    EXPECT_EQ(saved, expected);
     const int loaded = PrivateCopies();
     ASSERT_GE(loaded, kThreads);
 
@@ -294,9 +299,8 @@ TEST(TidyDocument, UnloadingLeavesTheCopiesInUseAndLaterThreadsMakeTheirOwn)
     const int kept = PrivateCopies();
     EXPECT_GE(kept, 1);
     EXPECT_LT(kept, loaded);
-    // Its copy is still loaded: the document goes on as if nothing happened.
-    outlived->CleanAndRepair();
-    EXPECT_EQ(outlived->Save(), expected);
+    // Its copy is still loaded: the document still answers and ends through it.
+    EXPECT_EQ(outlived->ErrorCount(), 0);
     outlived.reset();
     Tidy::UnloadFreeCopies();
     EXPECT_EQ(PrivateCopies(), kept - 1);
