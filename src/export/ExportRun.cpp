@@ -42,6 +42,24 @@ namespace {
 // machine: its threads' heaps grow and shrink under the kernel's one lock on the process's memory.
 constexpr int kMaxScanThreads = 8;
 
+// Whether the bytes hold "[[placeholder" with its letters in any case, looked for without a
+// lowered copy of the whole page.
+bool HoldsPlaceholderTag(const QByteArray& bytes)
+{
+    static constexpr char kName[] = "placeholder";
+    constexpr qsizetype kLength = sizeof(kName) - 1;
+    for (qsizetype at = bytes.indexOf("[["); at >= 0 && at + 2 + kLength <= bytes.size();
+         at = bytes.indexOf("[[", at + 1)) {
+        qsizetype i = 0;
+        // Every unit of the name is a letter, which a set case bit turns into its small form.
+        while (i < kLength && char(bytes.at(at + 2 + i) | 0x20) == kName[i])
+            ++i;
+        if (i == kLength)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ExportRun::ExportRun(const ExportToHTMLParams& params)
@@ -66,6 +84,8 @@ ExportRun::~ExportRun()
 {
     if (pTidyCopies.valid())
         pTidyCopies.wait();
+    if (pTidyUnload.valid())
+        pTidyUnload.wait();
 }
 
 void ExportRun::WaitForTidyCopies()
@@ -74,6 +94,16 @@ void ExportRun::WaitForTidyCopies()
     Tidy::PrepareCopies(PageBuild::WorkersFor(pParams.jobs));
     if (pTidyCopies.valid())
         pTidyCopies.get();
+}
+
+void ExportRun::UnloadTidyCopiesBeside()
+{
+    if (PageBuild::WorkersFor(pParams.jobs) <= 0)
+        return;
+    try {
+        pTidyUnload = std::async(std::launch::async, [] { Tidy::UnloadFreeCopies(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 bool ExportRun::Cancelled()
@@ -212,7 +242,7 @@ void ExportRun::LeaveOutPages(
                 : read;
             // Only a page with a placeholder tag can be left out; most pages are ruled out by a
             // look at their bytes.
-            if (read != RegularFiles::ReadResult::Ok || !bytes.toLower().contains("[[placeholder"))
+            if (read != RegularFiles::ReadResult::Ok || !HoldsPlaceholderTag(bytes))
                 return;
             if (!thread->db && std::this_thread::get_id() != buildThread)
                 thread->db.emplace(book);

@@ -67,6 +67,9 @@ protected:
     // Before the page loop: waits for the page workers' copies of libtidy under way and makes any
     // still missing; returns once all are made.
     void WaitForTidyCopies();
+    // After the page loop on several jobs: unloads the workers' copies of libtidy on a thread of
+    // its own while the build goes on, rather than at the process's end.
+    void UnloadTidyCopiesBeside();
     // On several jobs, starts reading the links between the book's pages on a thread of its own,
     // beside the page loop, for LogLinksToLeftOutPages.
     void ReadLinksBesideThePages();
@@ -96,6 +99,7 @@ protected:
 
 private:
     std::future<void> pTidyCopies;
+    std::future<void> pTidyUnload;
     std::optional<PageLinks::Reader> pLinks;
     // The output as the walk that set its permissions found it, when it found it whole.
     std::optional<BuildRecord> pWalkedOutput;

@@ -156,6 +156,7 @@ ExportToCHMResult CHMBuild::Run()
     bool hasCaption = false;
     QStringList files;
     const bool contentsWritten = CHMContents::SaveCHMContents(contents, pPageFolder, pBook, hasCaption, &files);
+    UnloadTidyCopiesBeside();
     pResult.pagesWritten = qint32(files.size());
     if (Cancelled()) {
         Finish();

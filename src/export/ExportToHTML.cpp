@@ -35,6 +35,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <future>
+#include <system_error>
+
 namespace ExportToHTML {
 
 namespace {
@@ -584,15 +587,29 @@ ExportToHTMLResult Build::Run()
     pProgress.ShowProgress(QStringLiteral("Exporting..."), 0, 0, QString());
 
     ReadLinksBesideThePages();
-    if (!ConvertPages()) {
+    // On several jobs the page files the contents lists look for are looked at on a thread of
+    // their own while the pages are converted, or else on several threads after them.
+    const int workers = PageBuild::WorkersFor(pParams.jobs);
+    std::future<PageFilesLook> pageFilesBeside;
+    if (workers > 0) {
+        try {
+            pageFilesBeside
+                = std::async(std::launch::async, [this] { return PageFilesLook(*pParams.model, *pTree, 1); });
+        } catch (const std::system_error&) {
+        }
+    }
+    const bool converted = ConvertPages();
+    UnloadTidyCopiesBeside();
+    if (!converted) {
         Finish();
         return pResult;
     }
     LogLinksToLeftOutPages(pRun, pOmitted);
 
-    // On several jobs the page files the contents lists look for are looked at on several threads.
     std::optional<PageFilesLook> pageFiles;
-    if (const int workers = PageBuild::WorkersFor(pParams.jobs); workers > 0)
+    if (pageFilesBeside.valid())
+        pageFiles.emplace(pageFilesBeside.get());
+    else if (workers > 0)
         pageFiles.emplace(*pParams.model, *pTree, qMin(workers, kMaxLookThreads));
     const ContentsRun contentsRun { *pParams.model, pRun, pOmitted, pDest, pageFiles ? &*pageFiles : nullptr };
     const HomePage::IndexPageConverter homePage = [this](const BookSettings&) { return HomePageText(); };

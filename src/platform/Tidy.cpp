@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <iconv.h>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,6 +84,11 @@ struct Library {
     // overlap as they always could.
     std::recursive_mutex tagTable;
     int users = 0;
+    // The documents made with this copy that still live, on any thread.
+    std::atomic_int documents { 0 };
+    // The loader's handle and the memory file of a private copy (none for the first library).
+    void* loaded = nullptr;
+    int memoryFile = -1;
 
     bool Bind(void* handle)
     {
@@ -153,8 +159,9 @@ int SealedCopy(int source)
     return copy;
 }
 
-// The loaded copies of libtidy, handed to threads one each. Never unloaded: a document may
-// outlive the thread that made it.
+// The loaded copies of libtidy, handed to threads one each. A copy is unloaded only when asked,
+// and only once no thread holds it and no document made with it lives: a document may outlive
+// the thread that made it.
 //
 // The library file is checked and read once, into a sealed memory file that is never loaded; each
 // copy is a sealed memory file copied from that one and loaded from it. Copies are made outside
@@ -236,6 +243,36 @@ public:
             pPreparedAll.notify_all();
         }
         pPreparedAll.wait(lock, [this] { return pPrepared == 0; });
+    }
+
+    // Unloads the private copies that no thread holds and no document uses; the threads that
+    // tidy next make copies again. Each unload waits while loading is paused, as a load does,
+    // since it holds the loader's lock too. Any thread, without the lock.
+    void UnloadFree()
+    {
+        std::vector<std::unique_ptr<Library>> unused;
+        {
+            std::lock_guard lock(pMutex);
+            const auto kept = std::stable_partition(pLoaded.begin(), pLoaded.end(), [](const auto& library) {
+                return library->memoryFile < 0 || library->users > 0 || library->documents.load() > 0;
+            });
+            std::move(kept, pLoaded.end(), std::back_inserter(unused));
+            pLoaded.erase(kept, pLoaded.end());
+        }
+        for (const std::unique_ptr<Library>& library : unused) {
+            {
+                std::unique_lock paused(pMutex);
+                pResumed.wait(paused, [this] { return pLoadingPaused == 0; });
+            }
+            const std::string name = "/proc/self/fd/" + std::to_string(library->memoryFile);
+            dlclose(library->loaded);
+            // A copy the loader kept keeps its file, so that no later copy gets its name.
+            if (void* still = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+                dlclose(still);
+                continue;
+            }
+            close(library->memoryFile);
+        }
     }
 
     // True when Prepare would make none of the copies wanted: they are free or under way, or no
@@ -359,6 +396,8 @@ private:
         auto library = std::make_unique<Library>();
         if (!library->Bind(handle) || !library->tidySetLanguage(pLanguage.c_str()))
             return nullptr;
+        library->loaded = handle;
+        library->memoryFile = copy;
         return library;
     }
 
@@ -507,6 +546,12 @@ CopyLoadingPause::~CopyLoadingPause()
         Libraries::Made()->ResumeLoading();
 }
 
+void UnloadFreeCopies()
+{
+    if (Libraries* made = Libraries::Made())
+        made->UnloadFree();
+}
+
 bool CopiesPrepared(int threads) { return threads <= 0 || Libraries::Instance().Prepared(size_t(threads)); }
 
 struct Document::Impl {
@@ -526,6 +571,7 @@ struct Document::Impl {
 Document::Document()
     : d(new Impl)
 {
+    ++d->tidy.documents;
     d->doc = d->tidy.tidyCreate();
     d->tidy.tidyBufInit(&d->errors);
     d->tidy.tidySetErrorBuffer(d->doc, &d->errors);
@@ -540,6 +586,7 @@ Document::~Document()
         d->tagTable.unlock();
     d->tidy.tidyRelease(d->doc);
     d->tidy.tidyBufFree(&d->errors);
+    --d->tidy.documents;
     delete d;
 }
 

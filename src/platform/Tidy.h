@@ -67,6 +67,10 @@ private:
 // making, count: a caller at the same time as another waits for the other's copies rather than
 // making more. Any thread; returns once they are made, or none more can be.
 void PrepareCopies(int threads);
+// Unloads the copies of libtidy that no thread holds and no document uses, such as those of page
+// workers that have ended; threads that tidy later make copies again. Waits while loading is
+// paused (CopyLoadingPause). Any thread.
+void UnloadFreeCopies();
 // True when PrepareCopies(threads) would make no copy: enough are free or under way, or no more
 // can be made. Any thread.
 bool CopiesPrepared(int threads);

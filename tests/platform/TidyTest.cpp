@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -267,6 +268,49 @@ TEST(TidyDocument, CopiesAskedForWhileLoadingIsPausedAreMadeOnceItEnds)
     ASSERT_EQ(preparing.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_GE(PrivateCopies(), before + 3);
     EXPECT_TRUE(Tidy::CopiesPrepared(before + 4));
+}
+
+// Copies no thread holds are unloaded, but not one a document made on an ended thread still
+// uses; threads that tidy afterwards make copies again and get what one thread gets.
+TEST(TidyDocument, UnloadingLeavesTheCopiesInUseAndLaterThreadsMakeTheirOwn)
+{
+    const QByteArray expected = Tidied(MixedPage(false, 0));
+    constexpr int kThreads = 3;
+    Tidy::PrepareCopies(kThreads + 1);
+    std::vector<std::thread> used;
+    for (int t = 0; t < kThreads; ++t)
+        used.emplace_back([] { Tidied(MixedPage(false, 0)); });
+    for (std::thread& thread : used)
+        thread.join();
+    // A document is used on the thread that made it, but may be ended on another.
+    std::unique_ptr<Tidy::Document> outlived;
+    QByteArray saved;
+    std::thread([&outlived, &saved] {
+        outlived = std::make_unique<Tidy::Document>();
+        outlived->ParseString(MixedPage(false, 0));
+        outlived->CleanAndRepair();
+        saved = outlived->Save();
+    }).join();
+    EXPECT_EQ(saved, expected);
+    const int loaded = PrivateCopies();
+    ASSERT_GE(loaded, kThreads);
+
+    Tidy::UnloadFreeCopies();
+    const int kept = PrivateCopies();
+    EXPECT_GE(kept, 1);
+    EXPECT_LT(kept, loaded);
+    // Its copy is still loaded: the document still answers and ends through it.
+    EXPECT_EQ(outlived->ErrorCount(), 0);
+    outlived.reset();
+    Tidy::UnloadFreeCopies();
+    EXPECT_EQ(PrivateCopies(), kept - 1);
+
+    std::vector<std::future<QByteArray>> later;
+    for (int t = 0; t < 2; ++t)
+        later.push_back(std::async(std::launch::async, [] { return Tidied(MixedPage(false, 0)); }));
+    for (auto& result : later)
+        EXPECT_EQ(result.get(), expected);
+    EXPECT_GE(PrivateCopies(), kept);
 }
 
 // A library file that another user could change is never copied: every thread then tidies

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "platform/Allocator.h"
 #include "platform/Database.h"
 #include "update/UpdaterEngine.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     Database::LeaveOutMemoryStatistics();
+    Allocator::KeepSpareHeap();
     // The help window's web engine shares its graphics contexts; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // On Linux the web engine gives the accessibility tree of its pages (the text, links and

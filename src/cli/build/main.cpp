@@ -1,6 +1,7 @@
 // quillory-build: builds a help book without a window. See BuildCommand.h.
 
 #include "BuildCommand.h"
+#include "platform/Allocator.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     Database::LeaveOutMemoryStatistics();
+    Allocator::KeepSpareHeap();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
     QTextStream out(stdout);
