@@ -163,19 +163,18 @@ qsizetype BlockSearch(QStringView text, const char16_t* needle, qsizetype n, qsi
     const UnitFilter<firstAnyCase> firstFilter(needle[first]);
     const UnitFilter<secondAnyCase> secondFilter(needle[second]);
     const auto candidates = [&](qsizetype i) {
-        return unsigned(
-            _mm_movemask_epi8(_mm_and_si128(firstFilter.Match(hay + i + first), secondFilter.Match(hay + i + second))));
+        return _mm_and_si128(firstFilter.Match(hay + i + first), secondFilter.Match(hay + i + second));
     };
     qsizetype i = from;
     // Each block reads up to fifteen units past its last start, which must lie within the text.
     for (; i + n + 15 <= text.size(); i += 16) {
-        // Two mask bits a unit.
-        quint32 mask = candidates(i) | (quint32(candidates(i + 8)) << 16);
+        // The two halves' lanes narrowed to bytes: one mask bit a start.
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(candidates(i), candidates(i + 8))));
         while (mask != 0) {
-            const int bit = __builtin_ctz(mask);
-            if (MatchesAt(hay + i + bit / 2, needle, n, folded))
-                return i + bit / 2;
-            mask &= ~(3u << bit);
+            const int at = __builtin_ctz(mask);
+            if (MatchesAt(hay + i + at, needle, n, folded))
+                return i + at;
+            mask &= mask - 1;
         }
     }
     for (; i + n <= text.size(); ++i) {
