@@ -43,17 +43,18 @@ command -v taskset >/dev/null || { one_core=(); all_cores=(); }
 
 # The value of a /usr/bin/time -v line.
 field() { grep -F "$1" "$2" | head -n1 | sed 's/.*: //'; }
-# "h:mm:ss" or "m:ss.ss" as seconds.
-seconds() { awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.3f", s }' <<<"$1"; }
 # Runs a command under /usr/bin/time -v into the log, its output into the two files; prints
-# "wall cpu peak_MB status".
+# "wall cpu peak_MB status". The wall time is taken around it to the microsecond (time's own is in
+# hundredths, too coarse for a build of a tenth of a second), with time's own start in it.
 timed() {
   local log=$1 out=$2 err=$3
   shift 3
   local status=ok
+  local started=${EPOCHREALTIME//[!0-9]/}
   /usr/bin/time -v -o "$log" "$@" >"$out" 2>"$err" || status="exit_$?"
+  local ended=${EPOCHREALTIME//[!0-9]/}
   local wall cpu_s peak
-  wall=$(seconds "$(field 'Elapsed (wall clock)' "$log")")
+  wall=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.3f", (b - a) / 1000000 }')
   cpu_s=$(awk -v u="$(field 'User time' "$log")" -v s="$(field 'System time' "$log")" 'BEGIN { printf "%.3f", u + s }')
   peak=$(awk -v k="$(field 'Maximum resident set size' "$log")" 'BEGIN { printf "%.1f", k / 1024 }')
   echo "$wall $cpu_s $peak $status"
