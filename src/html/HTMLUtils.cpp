@@ -272,12 +272,11 @@ bool PageIsWritten(const RunState& run, const ModelContext* context, qint32 id)
         return true;
     // The parents are followed through the window's node cache; a chain longer than any tree
     // the reader accepts runs in a loop.
-    // Looked at in place: a copy of each node would count it in and out under every link.
-    const FolderRefPtr* node = context->RefDict.Find(id);
-    for (qint32 steps = 0; node != nullptr && *node && steps <= kMaxTreeDepth; ++steps) {
-        if ((*node)->parent == context->BookRef->id)
+    FolderRefPtr node = context->RefDict.Value(id);
+    for (qint32 steps = 0; node && steps <= kMaxTreeDepth; ++steps) {
+        if (node->parent == context->BookRef->id)
             return true;
-        node = context->RefDict.Find((*node)->parent);
+        node = context->RefDict.Value(node->parent);
     }
     return false;
 }

@@ -77,12 +77,12 @@ FolderRefPtr WrittenChapterAbove(const HTMLUtils::RunState& run, const ModelCont
 {
     qint32 parent = page.parent;
     for (qint32 steps = 0; parent != 0 && steps <= kMaxTreeDepth; ++steps) {
-        const FolderRefPtr* node = context.RefDict.Find(parent);
-        if (node == nullptr || !*node || (*node)->isIndex)
+        const FolderRefPtr node = context.RefDict.Value(parent);
+        if (!node || node->isIndex)
             return nullptr;
-        if (!HTMLUtils::LeftOutOfBuild(run, (*node)->id))
-            return *node;
-        parent = (*node)->parent;
+        if (!HTMLUtils::LeftOutOfBuild(run, node->id))
+            return node;
+        parent = node->parent;
     }
     return nullptr;
 }
