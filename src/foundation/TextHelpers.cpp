@@ -1,6 +1,11 @@
 #include "foundation/TextHelpers.h"
 
 #include <array>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Text {
 
@@ -85,6 +90,138 @@ template <typename Unit> qsizetype Scan(QStringView text, QStringView find, qsiz
     return -1;
 }
 
+#ifdef __SSE2__
+
+// How rarely each ASCII unit is met in RTF and HTML, to pick the units a search filters on:
+// letters, digits, blanks and the RTF control characters least, the other marks most.
+constexpr std::array<quint8, 128> kRarity = [] {
+    std::array<quint8, 128> rarity {};
+    for (char16_t c = u'!'; c < 0x7F; ++c)
+        rarity[c] = 2;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        rarity[c] = 1;
+    for (char16_t c = u'a'; c <= u'z'; ++c) {
+        rarity[c] = 0;
+        rarity[c - 32] = 0;
+    }
+    for (const char16_t c : { u'\\', u'{', u'}', u';' })
+        rarity[c] = 0;
+    for (const char16_t c : { u'.', u',', u'-', u'/', u'"', u'=', u'<', u'>' })
+        rarity[c] = 1;
+    return rarity;
+}();
+
+int Rarity(char16_t c) { return c < 0x80 ? kRarity[c] : 3; }
+
+// The unit beyond ASCII that folds to c, or c itself when none does.
+char16_t FoldsFromBeyondAscii(char16_t c)
+{
+    if (c == u'k')
+        return kKelvinSign;
+    return c == u's' ? kLongS : c;
+}
+
+// Which of eight text units may equal one folded needle unit. A letter ignoring case also
+// matches its other case, and k and s the Kelvin sign and long s.
+template <bool anyCase> struct UnitFilter {
+    __m128i unit;
+    __m128i other;
+
+    explicit UnitFilter(char16_t c)
+        : unit(_mm_set1_epi16(short(c)))
+        , other(_mm_set1_epi16(short(FoldsFromBeyondAscii(c))))
+    {
+    }
+
+    __m128i Match(const char16_t* at) const
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (!anyCase)
+            return _mm_cmpeq_epi16(units, unit);
+        return _mm_or_si128(
+            _mm_cmpeq_epi16(_mm_or_si128(units, _mm_set1_epi16(0x20)), unit), _mm_cmpeq_epi16(units, other));
+    }
+};
+
+bool MatchesAt(const char16_t* at, const char16_t* needle, qsizetype n, bool folded)
+{
+    for (qsizetype j = 0; j < n; ++j) {
+        if (at[j] != needle[j] && (!folded || FoldedUnit::Fold(at[j]) != needle[j]))
+            return false;
+    }
+    return true;
+}
+
+// Sixteen candidate starts at a time: two units of the needle, its rarest, are compared for all
+// of them at once, and only a start where both match is checked whole. Much quicker than a skip
+// search for the short needles the converter looks for, whatever units they hold.
+template <bool firstAnyCase, bool secondAnyCase>
+qsizetype BlockSearch(QStringView text, const char16_t* needle, qsizetype n, qsizetype from, qsizetype first,
+    qsizetype second, bool folded)
+{
+    const char16_t* hay = text.utf16();
+    const UnitFilter<firstAnyCase> firstFilter(needle[first]);
+    const UnitFilter<secondAnyCase> secondFilter(needle[second]);
+    const auto candidates = [&](qsizetype i) {
+        return _mm_and_si128(firstFilter.Match(hay + i + first), secondFilter.Match(hay + i + second));
+    };
+    qsizetype i = from;
+    // Each block reads up to fifteen units past its last start, which must lie within the text.
+    for (; i + n + 15 <= text.size(); i += 16) {
+        // The two halves' lanes narrowed to bytes: one mask bit a start.
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(candidates(i), candidates(i + 8))));
+        while (mask != 0) {
+            const int at = __builtin_ctz(mask);
+            if (MatchesAt(hay + i + at, needle, n, folded))
+                return i + at;
+            mask &= mask - 1;
+        }
+    }
+    for (; i + n <= text.size(); ++i) {
+        if (MatchesAt(hay + i, needle, n, folded))
+            return i;
+    }
+    return -1;
+}
+
+template <typename Unit> qsizetype BlockSearch(QStringView text, QStringView find, qsizetype from)
+{
+    const qsizetype n = find.size();
+    // The two rarest units, the first and the last where none is rarer.
+    char16_t needle[64];
+    needle[0] = Unit::Fold(find.utf16()[0]);
+    qsizetype first = 0;
+    qsizetype second = n - 1;
+    int firstRarity = Rarity(needle[0]);
+    int secondRarity = n == 1 ? firstRarity : Rarity(find.utf16()[n - 1]);
+    for (qsizetype j = 1; j < n; ++j) {
+        needle[j] = Unit::Fold(find.utf16()[j]);
+        const int rarity = Rarity(needle[j]);
+        if (rarity > firstRarity) {
+            second = first;
+            secondRarity = firstRarity;
+            first = j;
+            firstRarity = rarity;
+        } else if (rarity > secondRarity) {
+            second = j;
+            secondRarity = rarity;
+        }
+    }
+    constexpr bool folded = std::is_same_v<Unit, FoldedUnit>;
+    const auto anyCase = [](char16_t c) { return folded && c >= u'a' && c <= u'z'; };
+    const bool firstAnyCase = anyCase(needle[first]);
+    const bool secondAnyCase = anyCase(needle[second]);
+    if (firstAnyCase && secondAnyCase)
+        return BlockSearch<true, true>(text, needle, n, from, first, second, folded);
+    if (firstAnyCase)
+        return BlockSearch<true, false>(text, needle, n, from, first, second, folded);
+    if (secondAnyCase)
+        return BlockSearch<false, true>(text, needle, n, from, first, second, folded);
+    return BlockSearch<false, false>(text, needle, n, from, first, second, folded);
+}
+
+#endif
+
 int Find(int start, const QString& text, const QString& find, Qt::CaseSensitivity cs)
 {
     const int from = start < 1 ? 0 : start - 1;
@@ -103,8 +240,14 @@ qsizetype IndexOf(QStringView text, QStringView find, qsizetype from, Qt::CaseSe
         return text.indexOf(find, from, cs);
     if (from + n > text.size())
         return -1;
+    if (cs == Qt::CaseSensitive && n == 1)
+        return text.indexOf(find.front(), from);
+#ifdef __SSE2__
+    return cs == Qt::CaseSensitive ? BlockSearch<ExactUnit>(text, find, from)
+                                   : BlockSearch<FoldedUnit>(text, find, from);
+#else
     const bool shortText = text.size() - from < 64;
-    if (cs == Qt::CaseSensitive && (n == 1 || shortText)) {
+    if (cs == Qt::CaseSensitive && shortText) {
         // Candidates from Qt's vectorised search for one character.
         const QStringView tail = find.mid(1);
         for (qsizetype at = text.indexOf(find.front(), from); at >= 0 && at + n <= text.size();
@@ -117,6 +260,7 @@ qsizetype IndexOf(QStringView text, QStringView find, qsizetype from, Qt::CaseSe
     if (shortText || n == 1)
         return cs == Qt::CaseSensitive ? Scan<ExactUnit>(text, find, from) : Scan<FoldedUnit>(text, find, from);
     return cs == Qt::CaseSensitive ? Horspool<ExactUnit>(text, find, from) : Horspool<FoldedUnit>(text, find, from);
+#endif
 }
 
 bool Equals(QStringView a, QStringView b)

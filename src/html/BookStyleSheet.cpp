@@ -367,16 +367,19 @@ QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, co
 
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const StyleBase& base)
 {
-    if (run.classJournal != nullptr) {
-        const QString text = StyleDefToText(style, base);
-        const QString answer = StyleClass(run, style.StyleName, text);
-        run.classJournal->Add({ ClassJournal::Kind::Style, style.StyleName, text, answer });
-        return answer;
-    }
     // A named style already registered keeps its class without its text being made.
-    if (!style.StyleName.isEmpty() && run.StylesDict && run.StylesDict->HasKey(style.StyleName))
+    if (run.classJournal == nullptr && !style.StyleName.isEmpty() && run.StylesDict
+        && run.StylesDict->HasKey(style.StyleName))
         return style.StyleName;
-    return ClassForText(run, style.StyleName, StyleDefToText(style, base));
+    return StyleTextToStylesDict(run, style.StyleName, StyleDefToText(style, base));
+}
+
+QString StyleTextToStylesDict(HTMLUtils::RunState& run, const QString& styleName, const QString& text)
+{
+    const QString answer = StyleClass(run, styleName, text);
+    if (run.classJournal != nullptr)
+        run.classJournal->Add({ ClassJournal::Kind::Style, styleName, text, answer });
+    return answer;
 }
 
 QString AppendStyleToDict(HTMLUtils::RunState& run, const QString& text, const QString& name)
@@ -411,6 +414,11 @@ QString ClassJournal::Shared(const QString& text)
     constexpr std::size_t kMaxShared = 64;
     if (text.isEmpty())
         return QString();
+    // Most texts are the very copy kept already: no hash is needed to find it.
+    for (const auto& entry : pDistinct) {
+        if (entry.second.constData() == text.constData() && entry.second.size() == text.size())
+            return entry.second;
+    }
     const size_t hash = qHash(text);
     for (const auto& [seen, kept] : pDistinct) {
         if (seen == hash && kept == text)

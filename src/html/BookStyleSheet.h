@@ -80,6 +80,8 @@ QString StyleDefToText(const StyleDef& style, const StyleBase& base);
 // named style already registered keeps its class without its text being compared.
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const BookSettings* book);
 QString StyleDefToStylesDict(HTMLUtils::RunState& run, const StyleDef& style, const StyleBase& base);
+// The same for a style whose declaration text (StyleDefToText) is made already.
+QString StyleTextToStylesDict(HTMLUtils::RunState& run, const QString& styleName, const QString& text);
 
 // The class under which a declaration text is registered. Equal texts (ignoring letter case)
 // share one class; a new text gets the wished name, or "Style<n>" without one. The key has

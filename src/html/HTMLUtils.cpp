@@ -23,8 +23,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace HTMLUtils {
 
 // --- Run state ---
@@ -87,19 +85,9 @@ namespace {
 // whole page they cost more than all the rest of the after-work.
 qsizetype NextMetaTag(QStringView page, qsizetype from)
 {
-    // One plain pass over the page: after the head, every bracket opens a tag of the body, and
-    // a search call per bracket cost more than the reading. Only "M" and "m" fold to "m", and
-    // so on for "eta", so an ASCII letter test is the case-blind comparison.
     if (from < 0 || from >= page.size())
         return -1;
-    const auto letter = [](QChar c, char16_t lower) { return (c.unicode() | 0x20) == lower; };
-    const QChar* const begin = page.data();
-    const QChar* const end = begin + page.size();
-    for (const QChar* at = std::find(begin + from, end, u'<'); end - at > 4; at = std::find(at + 1, end, u'<')) {
-        if (letter(at[1], u'm') && letter(at[2], u'e') && letter(at[3], u't') && letter(at[4], u'a'))
-            return at - begin;
-    }
-    return -1;
+    return Text::IndexOf(page, u"<meta", from, Qt::CaseInsensitive);
 }
 
 // Tidy's output comes through QString::fromUtf8, which never leaves a lone surrogate, and the

@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace PageRendering {
 
 namespace {
@@ -140,10 +142,18 @@ bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertC
 {
     if (!ref)
         return false;
-    pageFile.removeIf([](char c) {
+    const auto isControl = [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
-    });
+    };
+    // Nearly every page holds none: a branch-free pass, which the compiler vectorises, looks first.
+    unsigned anyControl = 0;
+    for (const char c : std::as_const(pageFile)) {
+        const auto u = static_cast<unsigned char>(c);
+        anyControl |= unsigned(u < 0x20) & unsigned(u != '\t') & unsigned(u != '\n') & unsigned(u != '\r');
+    }
+    if (anyControl != 0)
+        pageFile.removeIf(isControl);
     pugi::xml_document doc;
     if (!doc.load_buffer(pageFile.constData(), std::size_t(pageFile.size())))
         return false;

@@ -17,6 +17,9 @@ namespace {
 // Stands in for an ampersand the editor escaped, so that no entity decoding reaches it.
 constexpr QChar kAmpersandMark = QChar(0x0006);
 
+// The page's RTF without the closing brace of the document, read in place rather than copied.
+QStringView DocumentBody(const QString& rtf) { return rtf.isEmpty() ? QStringView() : QStringView(rtf).chopped(1); }
+
 } // namespace
 
 StylesToHTML::StylesToHTML(FolderRefPtr page, BookSettings* pageBook, const LinkDict* links, QString bodyFont,
@@ -104,14 +107,14 @@ void StylesToHTML::ZOVSetLinkDict(const LinkDict* links)
     }
 }
 
-QString StylesToHTML::Preparse(const QString& rtf)
+void StylesToHTML::ReadTables(const QString& rtf)
 {
-    // Without the closing brace of the document, read in place rather than copied.
-    const QStringView text = rtf.isEmpty() ? QStringView() : QStringView(rtf).chopped(1);
+    const QStringView text = DocumentBody(rtf);
     FontDict = RTFHelpers::RTFParseFonts(text);
     Colors = RTFHelpers::RTFParseColors(text);
-    return RTFHelpers::PreParseRTFColor(text);
 }
+
+QString StylesToHTML::Preparse(const QString& rtf) { return RTFHelpers::PreParseRTFColor(DocumentBody(rtf)); }
 
 QString StylesToHTML::PreparsedText()
 {
@@ -142,7 +145,9 @@ void StylesToHTML::InitParse()
     State = std::make_unique<StyleDef>(*PlainState);
     pConvertAllSpaces = Preferences::BooleanValue(PreferenceKeys::kConvertAllSpaces, false);
     pStyleBase = BookStyleSheet::StyleBaseFor(book);
+    pRunStyleTexts.clear();
 
+    ReadTables(RTFData);
     QString text = PreparsedText();
     if (text.isEmpty()) {
         RTFData.clear();

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BookSettings;
 class MetaDataInfo;
@@ -133,6 +134,9 @@ public:
 
 private:
     void initFromRTF(const QString& rtf, const FolderRefPtr& page, BookSettings* pageBook, const LinkDict* links);
+    // The font and colour tables that the body parse reads; whether a page is left out needs
+    // neither.
+    void ReadTables(const QString& rtf);
     QString Preparse(const QString& rtf);
     // The page text through the placeholder pass; empty, with dontExport set, for a page left out.
     QString PreparsedText();
@@ -148,6 +152,9 @@ private:
 
     // Run emitter.
     void AddHTML(QStringView text, bool isHTML);
+    // The declaration text of a run's style against pStyleBase, made once per parse for each
+    // style: a page's runs share a few.
+    const QString& RunStyleText(const StyleDef& style);
     static QString AlignmentToString(qint32 code);
     static QString ReplaceFontString(const QString& name) { return name; }
     QString PreParseForZOVHTML(const QString& text);
@@ -197,6 +204,17 @@ private:
     bool pConvertAllSpaces = false;
     // The book's base font and size that styled runs are measured against, read once per parse.
     BookStyleSheet::StyleBase pStyleBase;
+    // What a run's style is made of, with its declaration text.
+    struct RunStyle {
+        bool bold;
+        bool italic;
+        bool underline;
+        qint32 size;
+        Color color;
+        QString font;
+        QString text;
+    };
+    std::vector<RunStyle> pRunStyleTexts;
     // A run state for a context that brings none, so that nothing dereferences null.
     std::unique_ptr<HTMLUtils::RunState> pOwnRun;
     // The page's allowance for text that placeholders insert, shared by the page text, its link

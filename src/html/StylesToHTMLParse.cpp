@@ -329,7 +329,8 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
 
         if (!Text::EndsWith(HTMLStr, QStringLiteral("</a>")) && !PlainState->Operator_And(runStyle)
             && !linkStyle->Operator_And(runStyle)) {
-            const QString cls = BookStyleSheet::StyleDefToStylesDict(Run(), runStyle, pStyleBase);
+            const QString cls
+                = BookStyleSheet::StyleTextToStylesDict(Run(), runStyle.StyleName, RunStyleText(runStyle));
             if (!cls.isEmpty()) {
                 if (NeedsSpanEnd && !Text::EndsWith(HTMLStr, QStringLiteral("</span>")))
                     HTMLStr += QStringLiteral("</span>");
@@ -345,6 +346,22 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
         NeedsSpanEnd = false;
     }
     LastItemWasDiv = EndsWithAny(text.trimmed(), { u"</div>", u"</ul>", u"</ol>" });
+}
+
+const QString& StylesToHTML::RunStyleText(const StyleDef& style)
+{
+    for (const RunStyle& seen : pRunStyleTexts) {
+        if (seen.bold == style.Bold && seen.italic == style.Italic && seen.underline == style.Underline
+            && seen.size == style.Size && seen.color == style.FontColor && seen.font == style.FontName)
+            return seen.text;
+    }
+    // A page of ever new styles is not searched through longer and longer.
+    constexpr std::size_t kMaxRunStyles = 64;
+    if (pRunStyleTexts.size() == kMaxRunStyles)
+        pRunStyleTexts.erase(pRunStyleTexts.begin());
+    pRunStyleTexts.push_back({ style.Bold, style.Italic, style.Underline, style.Size, style.FontColor, style.FontName,
+        BookStyleSheet::StyleDefToText(style, pStyleBase) });
+    return pRunStyleTexts.back().text;
 }
 
 // ---- Raw-HTML sections -------------------------------------------------------------------------

@@ -154,3 +154,100 @@ TEST(TextHelpers, SearchesCrossFoldingUnits)
     EXPECT_TRUE(Text::Equals(S("\xf0\x90\x90\x80"), S("\xf0\x90\x90\xa8")));
     EXPECT_EQ(Text::ReplaceAll(S("K\xe2\x84\xaa k"), S("k"), S("x")), S("xx x"));
 }
+
+// The search filters on needle units as ASCII case alone folds them, plus these two.
+TEST(TextHelpers, OnlyKelvinSignAndLongSFoldIntoAscii)
+{
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (folded < 0x80) {
+            EXPECT_TRUE((c == 0x212A && folded == u'k') || (c == 0x017F && folded == u's'))
+                << std::hex << quint32(c) << " folds to " << quint32(folded);
+        }
+    }
+}
+
+TEST(TextHelpers, IndexOfAtEdgesAndAcrossFoldingUnits)
+{
+    struct Case {
+        const char* text;
+        const char* find;
+        qsizetype from;
+        Qt::CaseSensitivity cs;
+        qsizetype expected;
+    } cases[] = {
+        // Needles at the text's start and end, and anchors at its edges.
+        { "\\&abc", "\\&", 0, Qt::CaseSensitive, 0 },
+        { "abc\\&", "\\&", 0, Qt::CaseSensitive, 3 },
+        { "&abc", "\\&", 0, Qt::CaseSensitive, -1 },
+        { "abc\\", "\\&", 0, Qt::CaseSensitive, -1 },
+        { "ab&", "b&c", 0, Qt::CaseSensitive, -1 },
+        { "&bc", "a&b", 0, Qt::CaseInsensitive, -1 },
+        // Overlapping candidates: the first anchor fails, the next one is the answer.
+        { "[[[x", "[[x", 0, Qt::CaseSensitive, 1 },
+        { "[x[[placeholder", "[[PLACEHOLDER", 0, Qt::CaseInsensitive, 2 },
+        { "x&&\\&", "\\&", 0, Qt::CaseSensitive, 3 },
+        // A start past earlier candidates, or between a candidate's start and its anchor.
+        { "\\&ab\\&", "\\&", 1, Qt::CaseSensitive, 4 },
+        { "\\&ab\\&", "\\&", 4, Qt::CaseSensitive, 4 },
+        { "\\&ab\\&", "\\&", 5, Qt::CaseSensitive, -1 },
+        { "<zovhtml>x<ZOVHTML>", "<zovhtml>", 1, Qt::CaseInsensitive, 10 },
+        { "<zovhtml>x<ZOVHTML>", "<zovhtml>", 1, Qt::CaseSensitive, -1 },
+        // Kelvin sign and long s in the text meet k and s in the needle, only ignoring case.
+        { "[[\xe2\x84\xaa\xc5\xbf]]", "[[ks]]", 0, Qt::CaseInsensitive, 0 },
+        { "[[\xe2\x84\xaa\xc5\xbf]]", "[[ks]]", 0, Qt::CaseSensitive, -1 },
+        { "a\xe2\x84\xaa=1", "K=1", 0, Qt::CaseInsensitive, 1 },
+        { "x\xe2\x84\xaaI\xc5\xbfx", "kis", 0, Qt::CaseInsensitive, 1 },
+        { "x\xe2\x84\xaaI\xc5\xbfx", "kis", 0, Qt::CaseSensitive, -1 },
+        // A needle with no unit to anchor on, and non-ASCII needles.
+        { "\\PAR \\par", "\\par", 0, Qt::CaseInsensitive, 0 },
+        { "\\PAR \\par", "\\par", 0, Qt::CaseSensitive, 5 },
+        { "x\xc3\xa4<y", "\xc3\xa4<", 0, Qt::CaseSensitive, 1 },
+        { "x\xc3\x84<y", "\xc3\xa4<", 0, Qt::CaseInsensitive, 1 },
+        // Empty and short texts.
+        { "", "&", 0, Qt::CaseSensitive, -1 },
+        { "&", "&", 0, Qt::CaseInsensitive, 0 },
+        { "&", "&&", 0, Qt::CaseSensitive, -1 },
+    };
+    for (const auto& c : cases) {
+        const QString text = S(c.text);
+        const QString find = S(c.find);
+        EXPECT_EQ(Text::IndexOf(text, find, c.from, c.cs), c.expected) << c.text << " / " << c.find;
+        EXPECT_EQ(QStringView(text).indexOf(find, c.from, c.cs), c.expected) << c.text << " / " << c.find;
+        // The same case inside a page-long text, where the skip search would take over.
+        const QString pad(200, u'e');
+        const QString padded = pad + text + pad;
+        const qsizetype inPadded = QStringView(padded).indexOf(find, c.from + pad.size(), c.cs);
+        EXPECT_EQ(Text::IndexOf(padded, find, c.from + pad.size(), c.cs), inPadded) << c.text << " / " << c.find;
+    }
+}
+
+TEST_F(TextAgreesWithQt, IndexOfInMarkupGivesQtsAnswer)
+{
+    // Markup-like texts: anchors that are met often, letters that fold, and the units that
+    // never serve as anchors.
+    static const char16_t units[] = { u'\\', u'&', u'[', u']', u'<', u'>', u'#', u'1', u' ', u'u', u'U', u'k', u'K',
+        0x212A, u's', 0x017F, u'e', 0x00E4, u'"', u'{' };
+    std::uniform_int_distribution<int> pick(0, int(std::size(units)) - 1);
+    const auto markup = [&](int length) {
+        QString text;
+        while (text.size() < length)
+            text += QChar(units[pick(random)]);
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = markup(round % 5 == 0 ? 600 : int(random() % 30));
+        const int length = 1 + int(random() % 6);
+        QString find = text.size() > length && round % 3 != 0
+            ? VaryCase(text.mid(int(random() % (text.size() - length + 1)), length))
+            : markup(length);
+        if (round % 2 == 0)
+            find.replace(QChar(0x212A), u'k').replace(QChar(0x017F), u's');
+        for (const auto cs : { Qt::CaseInsensitive, Qt::CaseSensitive }) {
+            for (qsizetype from = 0; from <= text.size() + 1; from += 1 + text.size() / 10) {
+                ASSERT_EQ(Text::IndexOf(text, find, from, cs), QStringView(text).indexOf(find, from, cs))
+                    << text.toStdString() << " / " << find.toStdString() << " from " << from << " cs " << cs;
+            }
+        }
+    }
+}

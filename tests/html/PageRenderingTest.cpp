@@ -480,6 +480,33 @@ TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
     EXPECT_TRUE(Flat(Convert(100002)).contains(S("Not on the web")));
 }
 
+// The build asks before converting any page; a control byte anywhere in the file is dropped
+// first, as a read of the page for its conversion drops it, even inside the placeholder's name.
+TEST_F(PageRenderingTest, PageLeftOutIsFoundPastControlBytes)
+{
+    WritePage(100002, S("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]] Not on the web"));
+    const QByteArray leftOutFile = TestSupport::ReadFile(PageFile(100002));
+    const QByteArray keptFile = TestSupport::ReadFile(PageFile(100001));
+    struct Case {
+        QByteArray file;
+        bool leftOut;
+    } cases[] = {
+        { leftOutFile, true },
+        { QByteArray(leftOutFile)
+                .replace("Omit-From",
+                    "Omit\x01-\x1f"
+                    "From"),
+            true },
+        { QByteArray(leftOutFile).replace("Not on", "Not\x02 on").append('\x02'), true },
+        { QByteArray("\x03") + leftOutFile, true },
+        { QByteArray(leftOutFile).replace("Not on", "Not\t\r\non"), true },
+        { keptFile, false },
+        { QByteArray(keptFile).replace("Text of", "Text\x01 of"), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PageRendering::LeftOutOfTarget(Node(100002), *book, ctx, c.file), c.leftOut) << c.file.toStdString();
+}
+
 // Ten levels of placeholders, each holding ten tags of the one below, would make ten thousand
 // million copies in one page. The expansion stops at the page's allowance: the page is converted
 // in bounded time and size and named in the error log, and an omit placeholder after the tags
