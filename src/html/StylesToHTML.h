@@ -204,11 +204,13 @@ private:
     bool pConvertAllSpaces = false;
     // The book's base font and size that styled runs are measured against, read once per parse.
     BookStyleSheet::StyleBase pStyleBase;
-    // What a run's style is made of, with its declaration text.
+    // What a run's style is made of (all that its declaration text reads), with that text.
     struct RunStyle {
         bool bold;
         bool italic;
         bool underline;
+        bool useBaseFont;
+        bool useBaseSize;
         qint32 size;
         Color color;
         QString font;

@@ -352,15 +352,16 @@ const QString& StylesToHTML::RunStyleText(const StyleDef& style)
 {
     for (const RunStyle& seen : pRunStyleTexts) {
         if (seen.bold == style.Bold && seen.italic == style.Italic && seen.underline == style.Underline
-            && seen.size == style.Size && seen.color == style.FontColor && seen.font == style.FontName)
+            && seen.size == style.Size && seen.color == style.FontColor && seen.font == style.FontName
+            && seen.useBaseFont == style.UseBaseFont && seen.useBaseSize == style.UseBaseSize)
             return seen.text;
     }
     // A page of ever new styles is not searched through longer and longer.
     constexpr std::size_t kMaxRunStyles = 64;
     if (pRunStyleTexts.size() == kMaxRunStyles)
         pRunStyleTexts.erase(pRunStyleTexts.begin());
-    pRunStyleTexts.push_back({ style.Bold, style.Italic, style.Underline, style.Size, style.FontColor, style.FontName,
-        BookStyleSheet::StyleDefToText(style, pStyleBase) });
+    pRunStyleTexts.push_back({ style.Bold, style.Italic, style.Underline, style.UseBaseFont, style.UseBaseSize,
+        style.Size, style.FontColor, style.FontName, BookStyleSheet::StyleDefToText(style, pStyleBase) });
     return pRunStyleTexts.back().text;
 }
 
