@@ -75,7 +75,7 @@ double LeadingNumber(QStringView text)
 
 QString PreParseUnicode(QString text)
 {
-    if (!text.contains(QStringLiteral("\\u"), Qt::CaseInsensitive))
+    if (!Text::Contains(text, u"\\u"))
         return text;
 
     // One buffer with a write cursor behind the read cursor: every decoding shrinks the text, so
