@@ -75,6 +75,22 @@ QString ChildIgnoringCase(const QString& folder, const QString& name)
     return SafeFiles::SafeChildPath(folder, name);
 }
 
+// Said before the refusal when the destination reaches the book only through a link, which the
+// name the writer chose does not show.
+QString ThroughLink(const QString& named, const QString& dest, const QString& source)
+{
+    if (QDir::cleanPath(QFileInfo(named).absoluteFilePath()) == dest)
+        return {};
+    const QString where = Text::Equals(dest, source) ? QStringLiteral("is the book's source folder")
+        : IsSameOrInside(dest, source)               ? QStringLiteral("lies inside the book's source folder")
+        : IsSameOrInside(source, dest)               ? QStringLiteral("holds the book's source folder")
+                                                     : QStringLiteral("holds the book's settings file");
+    return QStringLiteral("The destination folder \"") + QDir::toNativeSeparators(named)
+        + QStringLiteral("\" leads through a link to \"") + QDir::toNativeSeparators(dest)
+        + QStringLiteral("\", which ") + where
+        + QStringLiteral(": emptying it for a build would delete the book's own files. ");
+}
+
 bool IsBuildFileKind(const QString& name)
 {
     static const QStringList kinds = { QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("css"),
@@ -189,7 +205,7 @@ bool DeleteDestFolderCheck(const QString& destFolder, const QString& srcFolder, 
         = settingsFile.isEmpty() ? QString() : CanonicalFolder(QFileInfo(settingsFile).absolutePath());
     // Emptying a folder that holds the sources, or lies among them, would delete the book itself.
     if (IsSameOrInside(source, dest) || IsSameOrInside(dest, source) || IsSameOrInside(settingsFolder, dest)) {
-        prompts.myAlert(kFolderSettingsAlert, true);
+        prompts.myAlert(ThroughLink(destFolder, dest, source) + kFolderSettingsAlert, true);
         return false;
     }
     if (const QString refusal = RefusedDestination(destFolder); !refusal.isEmpty()) {

@@ -100,6 +100,20 @@ QString UpdaterEngine::kYouhavethecurrentversion()
     return QCoreApplication::translate("UpdaterEngine", "You have the current version.", "kYouhavethecurrentversion");
 }
 
+QString UpdaterEngine::kStillWaiting(int seconds)
+{
+    return QCoreApplication::translate("UpdaterEngine",
+        "Quillory is still waiting for the update server to answer. It will tell you what it finds, or stop "
+        "waiting %n seconds after the check began.",
+        "kStillWaiting", seconds);
+}
+
+QString UpdaterEngine::kNoAnswerInTime()
+{
+    return QCoreApplication::translate("UpdaterEngine",
+        "Failed to find an update: the update server did not answer in time. Try again later.", "kNoAnswerInTime");
+}
+
 void UpdaterEngine::Init(const QUrl& appcast, CheckMode mode)
 {
     URL = appcast.toString();
@@ -133,17 +147,29 @@ void UpdaterEngine::SearchUpdate(bool manual)
     QObject::connect(
         updatesocket.get(), &UpdateHTTPSocket::PageReceived, updatesocket.get(),
         [this](const QUrl&, int status, const UpdateHTTPSocket::Headers&, const QByteArray& content) {
+            StopWaiting();
             GotXML(status, content);
         },
         Qt::QueuedConnection);
     QObject::connect(
         updatesocket.get(), &UpdateHTTPSocket::Error, updatesocket.get(),
         [this](int code) {
-            qCDebug(lcUpdate) << "UpdaterEngine: network error" << code;
-            if (pManually)
-                Tell(kFailedToFindUpdate());
+            StopWaiting();
+            TellNetworkError(code);
         },
         Qt::QueuedConnection);
+    // A feed that answers slowly would otherwise leave the writer wondering whether anything
+    // happens; a search that ends first says nothing of it.
+    if (manual && (pDeadline < 0 || pStillWaiting < pDeadline)) {
+        auto* timer = new QTimer(updatesocket.get());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, updatesocket.get(), [this] {
+            if (pManually)
+                Tell(kStillWaiting(pDeadline / 1000));
+        });
+        timer->start(pStillWaiting);
+        pStillWaitingTimer = timer;
+    }
     // Through a proxy the proxy resolves the name. The look-up runs beside the event loop, so
     // that a slow name server holds nothing up; a later search drops it with its socket.
     if (updatesocket->Proxy().type() != QNetworkProxy::NoProxy) {
@@ -152,6 +178,7 @@ void UpdaterEngine::SearchUpdate(bool manual)
     }
     QHostInfo::lookupHost(url.host(), updatesocket.get(), [this, url](const QHostInfo& info) {
         if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+            StopWaiting();
             if (pManually)
                 Tell(kNoInternetConnection());
             return;
@@ -299,6 +326,22 @@ qint32 UpdaterEngine::LeadingNumber(const QString& text)
     for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
         value = std::min<qint64>(value * 10 + (text.at(i).unicode() - u'0'), std::numeric_limits<qint32>::max());
     return qint32(negative ? -value : value);
+}
+
+void UpdaterEngine::StopWaiting()
+{
+    if (pStillWaitingTimer != nullptr)
+        pStillWaitingTimer->stop();
+}
+
+void UpdaterEngine::TellNetworkError(int code)
+{
+    qCDebug(lcUpdate) << "UpdaterEngine: network error" << code;
+    if (!pManually)
+        return;
+    const bool timedOut
+        = code == int(QNetworkReply::TimeoutError) || code == int(QNetworkReply::OperationCanceledError);
+    Tell(timedOut ? kNoAnswerInTime() : kFailedToFindUpdate());
 }
 
 void UpdaterEngine::Tell(const QString& message) const

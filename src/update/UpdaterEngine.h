@@ -8,7 +8,9 @@
 #include "update/UpdateHTTPSocket.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -57,6 +59,8 @@ public:
     static constexpr int kTimeoutMilliseconds = 30000;
     // How long a whole search may take, however slowly its page comes.
     static constexpr int kDeadlineMilliseconds = 60000;
+    // How long a manual search runs before the writer hears that it is still waiting.
+    static constexpr int kStillWaitingMilliseconds = 10000;
 
     explicit UpdaterEngine(UpdaterEngineHost* host = nullptr);
     virtual ~UpdaterEngine();
@@ -68,6 +72,8 @@ public:
     void Close() { updatesocket.reset(); }
     // The deadline of later searches, in milliseconds (kDeadlineMilliseconds unless set).
     void SetDeadline(int milliseconds) { pDeadline = milliseconds; }
+    // When later manual searches say they are still waiting (kStillWaitingMilliseconds unless set).
+    void SetStillWaitingAfter(int milliseconds) { pStillWaiting = milliseconds; }
 
     // The entry point. The first Init ever on this account never fetches the appcast.
     virtual void Init(const QUrl& appcast, CheckMode mode);
@@ -108,9 +114,16 @@ public:
     static QString kLanguage();
     static QString kNoInternetConnection();
     static QString kYouhavethecurrentversion();
+    // A manual search still under way after kStillWaitingMilliseconds; seconds: its deadline.
+    static QString kStillWaiting(int seconds);
+    // A manual search that reached its deadline, or whose transfer stalled.
+    static QString kNoAnswerInTime();
 
 private:
     void Tell(const QString& message) const;
+    // The search under way has ended, one way or another: no more word that it is waiting.
+    void StopWaiting();
+    void TellNetworkError(int code);
     // The manual search's answer when the walk found nothing to offer.
     void TellNothingOffered() const;
     bool WalkXML(const pugi::xml_node& document);
@@ -126,4 +139,6 @@ private:
     bool pFoundCurrentVersion = false;
     std::unique_ptr<UpdateHTTPSocket> updatesocket;
     int pDeadline = kDeadlineMilliseconds;
+    int pStillWaiting = kStillWaitingMilliseconds;
+    QPointer<QTimer> pStillWaitingTimer;
 };

@@ -236,7 +236,7 @@ TEST_F(EngineSearch, AManualSearchTellsOfAFailedRequest)
 }
 
 // A feed that sends a byte now and then never stalls: the search still ends at its deadline and
-// the writer hears that it failed.
+// the writer hears why it failed.
 TEST_F(EngineSearch, ASlowFeedEndsAtTheDeadline)
 {
     UpdaterEngine::SetSecondLaunchFlag(true);
@@ -250,8 +250,38 @@ TEST_F(EngineSearch, ASlowFeedEndsAtTheDeadline)
     engine.Init(server.Url(QStringLiteral("/slow.xml")), UpdaterEngine::CheckMode::Manual);
     ASSERT_TRUE(WaitFor([&] { return !host.prompts.alerts.isEmpty(); }));
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(host.prompts.alerts.first(), UpdaterEngine::kFailedToFindUpdate());
+    EXPECT_EQ(host.prompts.alerts, QStringList { UpdaterEngine::kNoAnswerInTime() });
     EXPECT_TRUE(host.offers.isEmpty());
+}
+
+// A manual search that takes long says so while it waits, then ends with its answer; one that
+// answers in time says nothing of waiting, and an automatic one never speaks.
+TEST_F(EngineSearch, ASlowManualSearchSaysItIsStillWaiting)
+{
+    UpdaterEngine::SetSecondLaunchFlag(true);
+    LocalHttpServer::Response slow;
+    slow.body = Feed(Item("6.0"));
+    slow.dripMilliseconds = 20;
+    server.Serve(QStringLiteral("/slow.xml"), slow);
+    server.Serve(QStringLiteral("/fast.xml"), Feed(Item("5.0")));
+    engine.SetDeadline(1000);
+    engine.SetStillWaitingAfter(200);
+
+    engine.Init(server.Url(QStringLiteral("/slow.xml")), UpdaterEngine::CheckMode::Manual);
+    ASSERT_TRUE(WaitFor([&] { return host.prompts.alerts.size() == 2; }, 4000));
+    EXPECT_EQ(host.prompts.alerts, QStringList({ UpdaterEngine::kStillWaiting(1), UpdaterEngine::kNoAnswerInTime() }));
+    EXPECT_TRUE(host.prompts.alerts.first().contains(QStringLiteral("1 seconds")));
+
+    host.prompts.alerts.clear();
+    engine.Init(server.Url(QStringLiteral("/fast.xml")), UpdaterEngine::CheckMode::Manual);
+    ASSERT_TRUE(WaitFor([&] { return !host.prompts.alerts.isEmpty(); }));
+    Spin(400);
+    EXPECT_EQ(host.prompts.alerts, QStringList { UpdaterEngine::kYouhavethecurrentversion() });
+
+    host.prompts.alerts.clear();
+    engine.Init(server.Url(QStringLiteral("/slow.xml")), UpdaterEngine::CheckMode::Automatic);
+    Spin(1300);
+    EXPECT_TRUE(host.prompts.alerts.isEmpty());
 }
 
 TEST_F(EngineSearch, ANewSearchReplacesTheOneUnderWay)
