@@ -252,10 +252,13 @@ QString RefusedDestination(const QString& folder)
     refused = refused || !info.isDir() || info.ownerId() != ::geteuid();
     // Emptied and filled through a link, another folder would lose its files under a name the
     // writer never chose.
-    if (!refused && QFileInfo(QDir::cleanPath(folder)).isSymLink())
+    if (!refused && QFileInfo(QDir::cleanPath(folder)).isSymLink()) {
+        const QString target = QDir::toNativeSeparators(CanonicalFolder(folder));
         return QStringLiteral("Quillory does not build into \"") + QDir::toNativeSeparators(folder)
-            + QStringLiteral("\": it is a link to another folder. Choose the folder it leads to, or another one, as "
-                             "the destination folder.");
+            + QStringLiteral("\": it is a link to another folder (\"") + target
+            + QStringLiteral("\"), and a build empties its destination, so it would empty a folder you did not name. "
+                             "Choose the folder it leads to, or another one, as the destination folder.");
+    }
     if (!refused)
         return {};
     return QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(folder)

@@ -59,4 +59,21 @@ TEST(DestinationThroughLink, RefusalSaysWhereTheLinkLeads)
     }
 }
 
+// A destination that is itself a link is refused by its own name, and the refusal names the
+// folder the link leads to, which the writer may not know.
+TEST(DestinationThroughLink, ALinkedDestinationIsNamedWithItsTarget)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    const QString target = root + QStringLiteral("/Book/Source/web");
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString link = root + QStringLiteral("/site");
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString refusal = ExportFolders::RefusedDestination(link);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("it is a link to another folder (\"") + target + QStringLiteral("\")")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("a build empties its destination")));
+}
+
 } // namespace
