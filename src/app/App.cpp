@@ -9,6 +9,7 @@
 #include "app/Logging.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
+#include "app/TerminationSignal.h"
 #include "app/UpdateCheck.h"
 #include "foundation/CaughtStacks.h"
 #include "foundation/Constants.h"
@@ -60,6 +61,17 @@
 #include <unistd.h>
 
 namespace {
+
+// Quits as File > Quit does once no modal box or menu is up: quitting under one would close
+// windows that its caller still uses, so the request waits until the writer has answered.
+void QuitOnTermination(App& app)
+{
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+        QTimer::singleShot(250, &app, [&app] { QuitOnTermination(app); });
+        return;
+    }
+    app._FileQuit_Action();
+}
 
 const QString kRecentItemsFile = QStringLiteral("ZOV Recent Items.xml");
 const QString kSupportAddress = QStringLiteral("support@quillory.org");
@@ -186,6 +198,8 @@ bool App::Start(const QStringList& files)
     }
     pStartupFiles = files;
     _ApplicationAddMenuHandlers();
+    // A log-out or a kill ends the application as File > Quit does.
+    connect(new TerminationSignal(this), &TerminationSignal::Requested, this, [this] { QuitOnTermination(*this); });
     Event_Open();
     // Only now can a later launch's books be taken: until the preferences are read and the
     // project window exists, they would wait on a start-up that may never end.
@@ -300,7 +314,11 @@ void App::Event_Open()
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
     Constants::InitColors();
+    LibraryStore::TakeOverLegacyQuickStyles(LibraryStore::ExistingLibraryFolder());
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
+    // The built-ins that the files lacked are kept at once.
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteBuiltInsAdded(Globals::GetLibraryFilesFolder()))
+        pStartupProblems.append(problem.message);
     ColorsFile::ReadColors(LibraryStore::ExistingLibraryFolder(), Constants::gColors);
     ReadRecentItems();
     pAppMenuState.SetShortcut(MenuCommands::kEditPreferences, QKeySequence(QStringLiteral("Ctrl+,")));

@@ -18,6 +18,10 @@ bool App::StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const 
     const std::shared_ptr<BookSettings> book = CurrentBook();
     const bool written = GlossaryStore::StoreAndWriteSet(
         *pLibrary, entry, oldKey, book ? LibraryFolder() : QString(), book ? book->GlossarySet : QString());
+    // The library file takes the entry at once, not only at a quit that a kill may never reach.
+    for (const LibraryStore::WriteProblem& problem :
+        pLibrary->WriteLibraryFile(LibraryFolder(), LibraryStore::kGlossaryFile))
+        pPrompts.myAlert(problem.message, false);
     if (ToolsPalette != nullptr)
         ToolsPalette->UpdateList(LibrarySets::kGlossary);
     return written;

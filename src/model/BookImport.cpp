@@ -13,6 +13,7 @@
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
 #include "platform/Database.h"
+#include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 
@@ -31,6 +32,37 @@ namespace {
 
 const QString kImageStart = QStringLiteral("[[IMAGELINK]]");
 const QString kImageEnd = QStringLiteral("[[/IMAGELINK]]");
+const QString kSectionOpen = QStringLiteral("<zovhtml>");
+const QString kSectionClose = QStringLiteral("</zovhtml>");
+const QString kPageHref = QStringLiteral("href=\"[");
+const QString kLinkClose = QStringLiteral("</a>");
+
+// The name with "-<n>" before its extension.
+QString NumberedName(const QString& name, int n)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = u'-' + QString::number(n);
+    return dot > 0 ? QString(name.left(dot) + suffix + name.mid(dot)) : QString(name + suffix);
+}
+
+// Whether two files hold the same bytes; false when either cannot be read or is a link.
+bool SameContents(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (QFileInfo(a).isSymLink() || first.size() != second.size() || !first.open(QIODevice::ReadOnly)
+        || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!first.atEnd()) {
+        const QByteArray part = first.read(kChunk);
+        if (part.isEmpty() || part != second.read(part.size()))
+            return false;
+    }
+    return true;
+}
+
+constexpr qint64 kMaxImageBytes = RegularFiles::kMaxLibraryFileBytes * 16;
 
 // A page file of the other book, read without following a link and never repaired: null when
 // it is missing, not a regular file or does not parse.
@@ -210,8 +242,8 @@ bool CopyFileData(const QString& source, const QString& destination)
     return SafeFiles::AtomicWrite(destination, bytes);
 }
 
-QStringList ImportCopyImages(
-    const QString& pageFile, const QString& otherImages, const ModelContext& context, QStringList& failed)
+QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages, const ModelContext& context,
+    ImageNames& renamed, QStringList& failed)
 {
     QStringList written;
     if (!context.CurrentBook || context.CurrentBook->ImageFolder.isEmpty() || otherImages.isEmpty()
@@ -239,11 +271,22 @@ QStringList ImportCopyImages(
             const QString name = images->Value(id).ImageName;
             // One plain file name on both sides: "../" or a folder in it names nothing here.
             const QString from = SafeFiles::SafeChildPath(otherImages, name);
-            const QString to = SafeFiles::SafeChildPath(targetImages, name);
+            QString to = SafeFiles::SafeChildPath(targetImages, name);
+            QString copyName = name;
+            // Another picture of the name here stays; the imported one comes under a free name.
+            if (!from.isEmpty() && !to.isEmpty() && QFileInfo::exists(to) && !renamed.contains(name)
+                && QFileInfo(from).isFile() && !SameContents(from, to)) {
+                for (int n = 2; !to.isEmpty() && QFileInfo::exists(to); ++n) {
+                    copyName = NumberedName(name, n);
+                    to = SafeFiles::SafeChildPath(targetImages, copyName);
+                }
+            }
             if (!from.isEmpty() && !to.isEmpty() && !QFileInfo::exists(to)) {
-                switch (CopyToNewFile(from, targetImages, name, RegularFiles::kMaxLibraryFileBytes * 16)) {
+                switch (CopyToNewFile(from, targetImages, copyName, kMaxImageBytes)) {
                 case Copied::Done:
-                    written.append(name);
+                    written.append(copyName);
+                    if (copyName != name)
+                        renamed.insert(name, copyName);
                     break;
                 case Copied::Failed:
                     failed.append(name);
@@ -289,9 +332,123 @@ Copies CopyImportedFiles(
             failed.append(ImportedPageFileName(oldId));
         else
             copies.pages.append(to);
-        copies.images += ImportCopyImages(from, other.imageFolder, context, failed);
+        copies.images += ImportCopyImages(from, other.imageFolder, context, copies.renamed, failed);
+    }
+    // Only now are all the copies' ids known: a page may link to one copied after it.
+    for (const QString& page : std::as_const(copies.pages)) {
+        QByteArray bytes;
+        if (RegularFiles::Read(page, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
+            != RegularFiles::ReadResult::Ok)
+            continue;
+        const std::optional<QByteArray> pointed = PointAtCopies(bytes, map, copies.renamed);
+        if (pointed
+            && !SafeFiles::AtomicWriteChild(
+                context.SourceFolder, QFileInfo(page).fileName(), *pointed, SafeFiles::Sync::Deferred))
+            failed.append(QFileInfo(page).fileName());
+        BusyScope::Yield();
     }
     return copies;
+}
+
+QString RemapPageReferences(const QString& rtf, const IdMap& map)
+{
+    QString out;
+    qsizetype copied = 0;
+    bool changed = false;
+    for (qsizetype section = rtf.indexOf(kSectionOpen, 0, Qt::CaseInsensitive); section >= 0;) {
+        qsizetype sectionEnd = rtf.indexOf(kSectionClose, section, Qt::CaseInsensitive);
+        if (sectionEnd < 0)
+            sectionEnd = rtf.size();
+        for (qsizetype href = rtf.indexOf(kPageHref, section, Qt::CaseInsensitive); href >= 0 && href < sectionEnd;) {
+            const qsizetype idStart = href + kPageHref.size();
+            qsizetype digitsEnd = idStart;
+            while (digitsEnd < sectionEnd && rtf.at(digitsEnd) >= u'0' && rtf.at(digitsEnd) <= u'9')
+                ++digitsEnd;
+            qsizetype next = idStart;
+            // "[ImageFolder]" and the like name no page.
+            if (digitsEnd > idStart) {
+                bool ok = false;
+                const qint32 old = QStringView(rtf).mid(idStart, digitsEnd - idStart).toInt(&ok);
+                const qsizetype tagStart = rtf.lastIndexOf(u'<', href);
+                const bool inLink = tagStart >= qMax(section, copied) && tagStart + 2 < href
+                    && rtf.at(tagStart + 1).toLower() == u'a' && rtf.at(tagStart + 2).isSpace();
+                if (ok && map.contains(old)) {
+                    out += QStringView(rtf).mid(copied, idStart - copied);
+                    out += QString::number(map.value(old));
+                    copied = next = digitsEnd;
+                    changed = true;
+                } else if (inLink) {
+                    const qsizetype tagEnd = rtf.indexOf(u'>', digitsEnd);
+                    const qsizetype close = tagEnd < 0 || tagEnd >= sectionEnd
+                        ? -1
+                        : rtf.indexOf(kLinkClose, tagEnd, Qt::CaseInsensitive);
+                    if (close >= 0 && close < sectionEnd) {
+                        out += QStringView(rtf).mid(copied, tagStart - copied);
+                        out += QStringView(rtf).mid(tagEnd + 1, close - tagEnd - 1);
+                        copied = next = close + kLinkClose.size();
+                        changed = true;
+                    }
+                }
+            }
+            href = rtf.indexOf(kPageHref, next, Qt::CaseInsensitive);
+        }
+        section = sectionEnd < rtf.size() ? rtf.indexOf(kSectionOpen, sectionEnd, Qt::CaseInsensitive) : -1;
+    }
+    if (!changed)
+        return rtf;
+    out += QStringView(rtf).mid(copied);
+    return out;
+}
+
+std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap& map, const ImageNames& renamed)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(pageFile.constData(), std::size_t(pageFile.size()), pugi::parse_default) || !doc.first_child())
+        return std::nullopt;
+    const pugi::xml_node root = doc.first_child();
+    bool changed = false;
+    // The records of renamed pictures take the copies' names; their tags follow below.
+    QHash<qint32, std::pair<QString, QString>> renamedIds;
+    for (pugi::xml_node image : root.child("images").children("image")) {
+        const QString name = HtmlEntities::DecodingFromHTML(QString::fromUtf8(image.attribute("src").value()));
+        if (!renamed.contains(name))
+            continue;
+        image.attribute("src").set_value(Globals::EncodeForHTML(renamed.value(name)).toUtf8().constData());
+        renamedIds.insert(
+            Utilities::IntegerVal(QString::fromUtf8(image.attribute("id").value())), { name, renamed.value(name) });
+        changed = true;
+    }
+    pugi::xml_node textNode = root.first_child();
+    if (textNode.type() == pugi::node_cdata) {
+        const QString text = HtmlEntities::DecodingFromHTML(QString::fromUtf8(textNode.value()));
+        QString pointed = RemapPageReferences(text, map);
+        for (qsizetype start = pointed.indexOf(kImageStart); start >= 0 && !renamedIds.isEmpty();) {
+            const qsizetype end = pointed.indexOf(kImageEnd, start);
+            if (end < 0)
+                break;
+            const QString tag = pointed.mid(start, end + kImageEnd.size() - start);
+            const auto names = renamedIds.constFind(ImageRef::TagId(tag));
+            if (names != renamedIds.cend()) {
+                QString renamedTag = tag;
+                renamedTag.replace(QStringLiteral("src=") + names->first, QStringLiteral("src=") + names->second);
+                pointed.replace(start, tag.size(), renamedTag);
+                start = pointed.indexOf(kImageStart, start + renamedTag.size());
+            } else {
+                start = pointed.indexOf(kImageStart, end + kImageEnd.size());
+            }
+        }
+        // Raw HTML names a picture through the images folder's placeholder.
+        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+            pointed.replace(QStringLiteral("[ImageFolder]/") + it.key() + u'"',
+                QStringLiteral("[ImageFolder]/") + it.value() + u'"');
+        if (pointed != text) {
+            textNode.set_value(Globals::EncodeForHTML(pointed).toUtf8().constData());
+            changed = true;
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    return PageDocument::ToText(doc).toUtf8();
 }
 
 void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile)
@@ -444,12 +601,24 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
         return;
     }
     QStringList failed;
-    const QStringList images = ImportCopyImages(source, other->imageFolder, context, failed);
+    ImageNames renamed;
+    const QStringList images = ImportCopyImages(source, other->imageFolder, context, renamed, failed);
     if (!images.isEmpty() && !SafeFiles::SyncFileSystem(context.CurrentBook->ImageFolder))
         failed += images;
     const QString destination = SafeFiles::SafeChildPath(context.SourceFolder, ImportedPageFileName(copy->id));
-    if (!CopyFileData(source, destination))
+    if (!CopyFileData(source, destination)) {
         failed.append(ImportedPageFileName(chosen->id));
+    } else {
+        // A link of the page to itself follows it; one to another page of the other book is text.
+        QByteArray bytes;
+        const std::optional<QByteArray> pointed
+            = RegularFiles::Read(destination, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
+                == RegularFiles::ReadResult::Ok
+            ? PointAtCopies(bytes, IdMap { { chosen->id, copy->id } }, renamed)
+            : std::nullopt;
+        if (pointed && !SafeFiles::AtomicWrite(destination, *pointed))
+            failed.append(ImportedPageFileName(chosen->id));
+    }
     other->settings->DB()->Close();
     TellFailedCopies(context, failed);
 

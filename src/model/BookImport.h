@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BookSettings;
 struct ModelContext;
@@ -29,6 +30,9 @@ struct OtherBook {
 
 // Old page id (in the other book) to the id of its copy.
 using IdMap = QHash<qint32, qint32>;
+// An image of the other book (its file name) to the name its copy has in this book, where this
+// book already held another picture of that name.
+using ImageNames = QHash<QString, QString>;
 
 // Reads the settings file, opens the database read-only and reads the tree; null after the
 // Part's alert when any of it fails.
@@ -49,17 +53,30 @@ Candidates CandidateLines(const FolderRef& root, bool pagesToo);
 struct Copies {
     QStringList pages; // the paths of the page files written
     QStringList images; // the names of the images written
+    ImageNames renamed; // the images copied under a free name
 };
+// The copied pages then name their copies: see PointAtCopies.
 Copies CopyImportedFiles(
     const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map, QStringList& failed);
 // Writes the source page file's text to the destination with every line end made "\n"; a file
 // that is not UTF-8 has only its line ends changed. The destination is written whole or not at all.
 bool CopyFileData(const QString& source, const QString& destination);
 // Copies the image files the page's image tags name from the other book's images folder into the
-// open book's, keeping files already there. Names that are not one plain file name are skipped.
-// Like the pages, the images are left for the caller to sync; gives the names of those copied.
-QStringList ImportCopyImages(
-    const QString& pageFile, const QString& otherImages, const ModelContext& context, QStringList& failed);
+// open book's. A file of the name already there with the same bytes is used as it is; one with
+// other bytes is kept, and the imported picture is copied under a free name ("pic-2.png"),
+// entered in renamed, which earlier pages of the command may have filled already. Names that are
+// not one plain file name are skipped. Like the pages, the images are left for the caller to
+// sync; gives the names of those copied.
+QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages, const ModelContext& context,
+    ImageNames& renamed, QStringList& failed);
+
+// The page text with each page reference "[id]" of a raw-HTML section's link made the reference
+// to the copy of that page; a link to a page that was not imported keeps its text alone, as its
+// link row is dropped, since the id names nothing or an unrelated page in this book.
+QString RemapPageReferences(const QString& rtf, const IdMap& map);
+// The page file's bytes with its raw-HTML page references remapped, and its image records and
+// tags naming the copies of renamed images; nullopt when nothing changes or it does not parse.
+std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap& map, const ImageNames& renamed);
 
 // The commands. chooseSettingsFile asks for the other book's settings file (empty: cancelled).
 void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile);

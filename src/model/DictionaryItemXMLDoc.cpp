@@ -285,15 +285,6 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
             }
             break;
         case FileState::Differs:
-            if (!ItemsReadFrom.isEmpty() && QFileInfo::exists(pFile)) {
-                previous = KeepPreviousFile();
-                if (previous.isEmpty()) {
-                    pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-                        + QStringLiteral("\" holds items that are not in \"") + QFileInfo(ItemsReadFrom).fileName()
-                        + QStringLiteral("\", and no copy of it could be kept, so it was not replaced.");
-                    return false;
-                }
-            }
             break;
         }
     }
@@ -309,11 +300,6 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
             + QStringLiteral("\" could not be read. It was kept as \"") + QFileInfo(aside).fileName()
             + QStringLiteral("\" and the library was saved in a new file.");
-    } else if (!previous.isEmpty() && !ItemsReadFrom.isEmpty()) {
-        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" now holds the items of \"") + QFileInfo(ItemsReadFrom).fileName()
-            + QStringLiteral("\". The file as it was is kept as \"") + QFileInfo(previous).fileName()
-            + QStringLiteral("\".");
     } else if (!previous.isEmpty()) {
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
             + QStringLiteral("\" held parts Quillory does not read. The file as it was is kept as \"")

@@ -112,10 +112,6 @@ public:
     QList<ItemPtr> items;
     // Written as the root's "kind" attribute when set, as a library set names its kind.
     QString RootKind;
-    // Set when the items to write came from another file (a library set) rather than from this
-    // one: a file that gives other items is then first copied to "<name> (previous).xml" as
-    // above, so that what it held is not lost, and Problem says so.
-    QString ItemsReadFrom;
 
 private:
     // How the file on disk stands to a new text for it.

@@ -117,6 +117,8 @@ bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file
         if (!doc.isValid || doc.HoldsOtherKind())
             return false;
     }
+    // A set the writer loads or a library made anew is theirs, and reaches the library file.
+    library.SetHoldsBookSet(CanonicalKind(kind), false);
     if (Text::Equals(kind, kQuickStyle)) {
         library.ResetNamedStyleDict();
         for (const auto& item : std::as_const(doc.items)) {
@@ -206,8 +208,13 @@ QList<LoadedSet> LoadBookSets(LibraryStore& library, const QString& libraryFolde
             : kind == kPlaceholder            ? library.ReadPlaceholdersFile(file)
             : kind == kCSSDefinitions         ? library.ReadCSSFile(file)
                                               : library.ReadHTMLSnippetsFile(file);
-        if (read)
-            loaded.append({ kind, file });
+        if (!read)
+            continue;
+        loaded.append({ kind, file });
+        // The book's set replaced the library, which is not the user's own any more; the
+        // quick-style and CSS sets only add to theirs.
+        if (kind == kGlossary || kind == kPlaceholder || kind == kHTMLSnippets)
+            library.SetHoldsBookSet(kind, true);
     }
     return loaded;
 }

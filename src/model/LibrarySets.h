@@ -43,7 +43,8 @@ QString SetName(const QString& file);
 // add nothing and an item is written once. False when the file cannot be written.
 bool WriteSetFile(const LibraryStore& library, const QString& kind, const QStringList& keys, const QString& file);
 
-// Replaces the kind's library with the set's items. Without a file the library is emptied. The
+// Replaces the kind's library with the set's items, which the library file then takes. Without
+// a file the library is emptied. The
 // placeholders get the built-in ones back over the set's; the quick styles lose "Default style".
 // A file that is missing, damaged, not a file or a set of another kind changes nothing and gives
 // false.
@@ -65,7 +66,8 @@ struct LoadedSet {
 };
 // Reads the book's default sets that exist with the library's readers, in the order quick
 // styles, glossary, placeholders, CSS definitions, HTML snippets: the quick styles and CSS
-// definitions are added to, the others replaced. A kind without a set keeps its library.
+// definitions are added to, the others replaced and held as the book's (LibraryStore::HoldsBookSet).
+// A kind without a set keeps its library.
 QList<LoadedSet> LoadBookSets(LibraryStore& library, const QString& libraryFolder, const BookSettings& book);
 
 } // namespace LibrarySets

@@ -11,13 +11,47 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 QString LibraryStore::ExistingLibraryFolder()
 {
     const QString folder = Utilities::UserAppSupportFolder() + u'/' + QString::fromUtf16(Preferences::kBundleIdentifier)
         + QStringLiteral("/Library Files");
     return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString LibraryStore::FileOfKind(const QString& kind)
+{
+    if (kind == DictionaryItemXMLDoc::kGlossary)
+        return kGlossaryFile;
+    if (kind == DictionaryItemXMLDoc::kPlaceholder)
+        return kPlaceholdersFile;
+    if (kind == DictionaryItemXMLDoc::kQuickStyle)
+        return kQuickStylesFile;
+    if (kind == DictionaryItemXMLDoc::kCSSDefinitions)
+        return kCSSDefinitionsFile;
+    if (kind == DictionaryItemXMLDoc::kHTMLSnippets)
+        return kHTMLSnippetsFile;
+    return QString();
+}
+
+void LibraryStore::TakeOverLegacyQuickStyles(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    const QString legacy = dir.filePath(kLegacyQuickStylesFile);
+    if (!QFileInfo(legacy).isFile())
+        return;
+    const QString obsolete = dir.filePath(kObsoleteQuickStylesFile);
+    if (!QFileInfo::exists(obsolete))
+        QFile::copy(legacy, obsolete);
+    // The reading goes on with whatever "ZOV QuickStyles.xml" then is.
+    if (!QFileInfo::exists(dir.filePath(kQuickStylesFile)))
+        QFile::rename(legacy, dir.filePath(kQuickStylesFile));
 }
 
 void LibraryStore::ReadLibraryFolder(const QString& folder)
@@ -51,6 +85,26 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& 
     return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName);
 }
 
+QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString& folder) const
+{
+    QList<WriteProblem> problems;
+    for (const QString& fileName : { kCSSDefinitionsFile, kHTMLSnippetsFile }) {
+        const bool unread = std::any_of(pProblems.cbegin(), pProblems.cend(),
+            [&fileName](const ReadProblem& problem) { return problem.fileName == fileName; });
+        if (!unread)
+            problems += WriteLibraryFile(folder, fileName);
+    }
+    return problems;
+}
+
+void LibraryStore::SetHoldsBookSet(const QString& kind, bool held)
+{
+    if (held)
+        pBookSetKinds.insert(kind);
+    else
+        pBookSetKinds.remove(kind);
+}
+
 QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only) const
 {
     QList<WriteProblem> problems;
@@ -59,12 +113,9 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
     const QDir dir(folder);
     const auto write
         = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
-              if (!only.isEmpty() && QFileInfo(file).fileName() != only)
+              if ((!only.isEmpty() && QFileInfo(file).fileName() != only) || HoldsBookSet(kind))
                   return;
               DictionaryItemXMLDoc doc(file, kind);
-              const QString source = pReadFrom.Value(kind);
-              if (!source.isEmpty() && QFileInfo(source).absoluteFilePath() != QFileInfo(file).absoluteFilePath())
-                  doc.ItemsReadFrom = source;
               const bool written = doc.Write(dictionary);
               QString message;
               if (!written)
@@ -229,7 +280,6 @@ bool LibraryStore::ReadEntries(const QString& file, const QString& kind, EntryDi
     QList<std::shared_ptr<GlossaryEntry>> entries;
     if (!ReadItems(file, kind, entries))
         return false;
-    pReadFrom.SetValue(kind, file);
     dictionary.Clear();
     for (const auto& entry : std::as_const(entries)) {
         const QString key = entry->KeyName();

@@ -2,7 +2,8 @@
 
 // The application's libraries of glossary entries, placeholders, HTML snippets, CSS definitions
 // and quick styles, read from the library files of a folder. The application holds one for the whole run; a build
-// without a window reads one for itself. Reading never writes, renames or makes anything in the folder.
+// without a window reads one for itself. Reading never writes, renames or makes anything in the folder; the
+// application takes over the legacy quick styles file itself before it reads.
 //
 // A library file that was never saved leaves its library empty. One that exists but cannot be
 // read leaves it as it was, and its problem is kept for the caller to tell.
@@ -12,6 +13,7 @@
 #include "model/CSSImport.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -32,8 +34,10 @@ public:
     static inline const QString kCSSDefinitionsFile = QStringLiteral("ZOV CSS Definitions.xml");
     static inline const QString kQuickStylesFile = QStringLiteral("ZOV QuickStyles.xml");
     static inline const QString kHTMLSnippetsFile = QStringLiteral("ZOV HTML Snippets.xml");
-    // The quick styles file of earlier versions, read when the current one is missing.
+    // The quick styles file of earlier versions, read when the current one is missing, and the
+    // copy of it that the take-over keeps.
     static inline const QString kLegacyQuickStylesFile = QStringLiteral("ZOV Named Styles.xml");
+    static inline const QString kObsoleteQuickStylesFile = QStringLiteral("ZOV Named Styles (Obsolete).xml");
     // The quick style made from the preferences rather than stored.
     static inline const QString kDefaultStyleName = QStringLiteral("Default style");
 
@@ -46,6 +50,14 @@ public:
 
     // The support folder's "Library Files" when it exists, without making it; empty otherwise.
     static QString ExistingLibraryFolder();
+    // The library file of a kind ("Glossary", "Placeholder", "QuickStyle", "CSS Definitions",
+    // "HTML Snippets"); empty for another kind.
+    static QString FileOfKind(const QString& kind);
+
+    // At the start of the application: a legacy "ZOV Named Styles.xml" in the folder is copied to
+    // "ZOV Named Styles (Obsolete).xml" and then becomes "ZOV QuickStyles.xml". Neither is
+    // replaced when it exists already: the legacy file then stays where it is.
+    static void TakeOverLegacyQuickStyles(const QString& folder);
 
     // Reads the glossary, the quick styles (the legacy file when the current one is missing), the
     // placeholders, the CSS definitions and the HTML snippets from the folder, then adds the
@@ -120,12 +132,20 @@ public:
     // Writes the glossary, the quick styles (without "Default style"), the placeholders, the CSS
     // definitions and the HTML snippets into the folder, each whether or not it changed; a failure does not stop the
     // next. A file that could not be read is never lost: it is set aside under another name, or
-    // left as it is when there is nothing to write in its place. Nor is one whose library a set
-    // replaced (a book's default set): when it gives other items it is kept beside the new one,
-    // and the problem says where. An empty folder name writes nothing.
+    // left as it is when there is nothing to write in its place. A library that a book's default
+    // set replaced is the book's: its file keeps the user's own items and is not written. An
+    // empty folder name writes nothing.
     QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
     // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
     QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName) const;
+    // Writes the files that the start-up reading completed with built-in items (the CSS
+    // definitions and the HTML snippets); one that could not be read waits for the next write.
+    QList<WriteProblem> WriteBuiltInsAdded(const QString& folder) const;
+
+    // Whether a book's default set replaced the kind's library (the glossary, the placeholders or
+    // the HTML snippets), rather than the library file or a set the user loaded or made anew.
+    bool HoldsBookSet(const QString& kind) const { return pBookSetKinds.contains(kind); }
+    void SetHoldsBookSet(const QString& kind, bool held);
 
     // The files that exist but could not be read, in reading order.
     const QList<ReadProblem>& Problems() const { return pProblems; }
@@ -143,8 +163,6 @@ private:
 
     // Reached only through the quick-style calls.
     OpaqueDictionary<std::shared_ptr<StyleDef>> NamedStyleDict;
-    // The file each replacing reader (glossary, placeholders, snippets) last read, by kind: when
-    // it is a set rather than the library file, writing the library keeps the file it replaces.
-    OrderedDict<QString, QString> pReadFrom;
+    QSet<QString> pBookSetKinds;
     QList<ReadProblem> pProblems;
 };

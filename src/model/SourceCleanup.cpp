@@ -64,11 +64,13 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
     const QSet<QString> used = UsedIds(params);
     QDir source(params.sourceFolder);
     // A name whose extension is not in lower case is not found again on a case-sensitive file
-    // system: it stays and does not count.
+    // system: it stays and does not count. "notes.XML" beside "notes.xml" names the same file to
+    // move, which is moved once.
     QStringList movable;
     for (const QString& base : UnusedBaseNames(params.sourceFolder, used)) {
-        if (QFileInfo::exists(source.filePath(base + QStringLiteral(".xml"))))
-            movable.append(base + QStringLiteral(".xml"));
+        const QString name = base + QStringLiteral(".xml");
+        if (!movable.contains(name) && QFileInfo::exists(source.filePath(name)))
+            movable.append(name);
     }
     // The clean-up folder is made only for files to move, so nothing is left behind otherwise.
     if (movable.isEmpty()) {

@@ -167,10 +167,9 @@ TEST_F(LibraryPaletteAppTest, SelectingABookLoadsItsDefaultSets)
     EXPECT_EQ(app->ToolsPalette->Core().CurrentLibraryFileName(), QStringLiteral("Terms"));
 }
 
-// Opening a book whose default placeholder set replaces the library must not cost the user the
-// placeholders of their own library file: the quit keeps that file beside the new one and says
-// so, once.
-TEST_F(LibraryPaletteAppTest, ABooksDefaultSetLeavesTheUsersLibraryFileKept)
+// A book whose default placeholder set replaces the library leaves the user's own library file
+// as it was: the quit writes the set's items nowhere but into the set, and keeps no copy.
+TEST_F(LibraryPaletteAppTest, ABooksDefaultSetLeavesTheUsersLibraryFileAsItWas)
 {
     app->WritableLibrary()->PlaceholderDict.SetValue(
         QStringLiteral("mine"), std::make_shared<GlossaryEntry>(QStringLiteral("mine"), QStringLiteral("My own")));
@@ -201,11 +200,13 @@ TEST_F(LibraryPaletteAppTest, ABooksDefaultSetLeavesTheUsersLibraryFileKept)
         EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
         ASSERT_TRUE(app->QuitInited);
         StopApp();
-        const QStringList kept = appPrompts.alerts.filter(QStringLiteral("ZOV Placeholders (previous).xml"));
-        EXPECT_EQ(kept.size(), run == 0 ? 1 : 0) << appPrompts.alerts.join(u'\n').toStdString();
+        EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'\n').toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(mainFile), own);
     }
-    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous).xml"))), own);
-    EXPECT_TRUE(TestSupport::ReadFile(mainFile).contains("Team text"));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("(previous")).isEmpty());
+    LibraryStore reread;
+    reread.ReadLibraryFolder(folder);
+    EXPECT_TRUE(reread.PlaceholderDict.HasKey(QStringLiteral("mine")));
     StartApp();
 }
 

@@ -4,6 +4,7 @@
 #include "model/HierList.h"
 #include "model/ImageRef.h"
 #include "model/LinkRef.h"
+#include "model/PageFiles.h"
 #include "model/SourceCleanup.h"
 
 #include "FixtureBook.h"
@@ -215,6 +216,22 @@ TEST_F(CleanupTest, NothingToMoveLeavesNoFolderAndNoQuestion)
         EXPECT_TRUE(open->prompts.questions.isEmpty());
         EXPECT_EQ(TestSupport::Tree(source), before);
     }
+}
+
+// Two unused names that differ only in the extension's case give one file to move: it is moved
+// and counted once, and never reported as one that could not be moved.
+TEST_F(CleanupTest, ANameInTwoCasesIsMovedOnce)
+{
+    Write(S("notes.XML"));
+    Write(S("notes.xml"));
+    open->prompts.confirmAnswer = false;
+    SourceCleanup::CleanupFolder(params, open->prompts);
+    EXPECT_EQ(QDir(QDir(source).filePath(S("ZOV Cleanup"))).entryList(QDir::Files), QStringList { S("notes.xml") });
+    EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("notes.XML"))));
+    EXPECT_EQ(open->prompts.questions,
+        QStringList { S("Quillory removed 1 orphaned files from your Help folder. They have been moved to a folder "
+                        "named ZOV Cleanup. Would you like to move ZOV Cleanup to the Trash?") });
+    EXPECT_TRUE(open->prompts.alerts.isEmpty());
 }
 
 TEST_F(CleanupTest, AnsweringNoToTheWarningTouchesNothing)
@@ -449,6 +466,113 @@ TEST_F(ImportTest, DamagedOrNewerDataFilesAreRefusedAndLeftAlone)
         EXPECT_EQ(TestSupport::ReadFile(otherDB), before) << change;
     }
     EXPECT_EQ(target->context.BookRef->Count(), 3);
+}
+
+// The page of the other book that holds raw HTML: links to page 7 (imported with the chapter)
+// and to 99 (not there), and pic.png both through its tag and through the images folder.
+void WriteRawHTMLPage(const QString& otherSource)
+{
+    ImageDict images;
+    ImageRef pic;
+    pic.id = 1;
+    pic.ImageName = S("pic.png");
+    images.SetValue(1, pic);
+    PageFileContent six = FixtureBook::PageContent(6, S("x"),
+        S("{\\rtf1 <ZOVHTML><a href=\"[7]\">to seven</a> and <a class=\"x\" href=\"[99]\">to nowhere</a> "
+          "<img src=\"[ImageFolder]/pic.png\"></ZOVHTML> [[IMAGELINK]]src=pic.png; id=\"1\"[[/IMAGELINK]]}"));
+    six.images = &images;
+    ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(otherSource, 6), PageDocument::Build(six).get()));
+}
+
+// What a copied page file holds: its text and the name of its image record 1.
+std::pair<QString, QString> CopiedPage(const QString& file)
+{
+    pugi::xml_document doc;
+    const QByteArray bytes = TestSupport::ReadFile(file);
+    EXPECT_TRUE(doc.load_buffer(bytes.constData(), std::size_t(bytes.size())));
+    const std::optional<ImageDict> images = PageDocument::LoadImages(doc.first_child());
+    return { PageFiles::PageRTFFromDoc(&doc), images && images->HasKey(1) ? images->Value(1).ImageName : QString() };
+}
+
+// A chapter's raw-HTML links follow the copies as its link rows do, and a picture whose name the
+// open book already gives to another keeps both: the imported one under a free name that its
+// pages then name.
+TEST_F(ImportTest, RawHTMLLinksFollowTheCopiesAndAPictureOfATakenNameIsKept)
+{
+    WriteRawHTMLPage(dir.filePath(S("Other/source")));
+    ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
+    ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic.png"), "OURS"));
+    ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic-2.png"), "TAKEN TOO"));
+
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    target->Reload();
+    const FolderRefPtr chapter = target->context.BookRef->NthItem(target->context.BookRef->Count() - 1);
+    ASSERT_TRUE(chapter && chapter->Count() == 2);
+    const QString n7 = QString::number(chapter->NthItem(1)->id);
+    const auto [text, image] = CopiedPage(FixtureBook::PageFile(target->book->SrcFolder(), chapter->NthItem(0)->id));
+    EXPECT_TRUE(text.contains(S("<a href=\"[") + n7 + S("]\">to seven</a>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S(" and to nowhere ")));
+    EXPECT_FALSE(text.contains(S("[99]")));
+    EXPECT_TRUE(text.contains(S("[ImageFolder]/pic-3.png\"")));
+    EXPECT_TRUE(text.contains(S("src=pic-3.png; id=\"1\"")));
+    EXPECT_EQ(image, S("pic-3.png"));
+    EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic.png")), QByteArray("OURS"));
+    EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic-2.png")), QByteArray("TAKEN TOO"));
+    EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic-3.png")), QByteArray("PNG"));
+    EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+}
+
+// A page imported alone keeps no link to the other book's pages; a picture of the same name and
+// the same bytes is the one it shows, with nothing copied.
+TEST_F(ImportTest, APageImportedAloneLinksNowhereElseAndSharesAnEqualPicture)
+{
+    WriteRawHTMLPage(dir.filePath(S("Other/source")));
+    ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
+    ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic.png"), "PNG"));
+    HierList list(&target->context);
+    target->context.PageList = &list;
+    list.SetBook(target->book.get());
+    list.LoadHierarchy(target->book.get());
+    list.ShowHierarchy();
+    list.SetListIndex(list.FindRowByID(100000));
+    target->context.readIndex = [&](BookSettings& book) {
+        list.LoadHierarchy(&book);
+        list.ShowHierarchy();
+        return 1;
+    };
+    target->prompts.queuedChoices = { 1 };
+    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
+
+    target->Reload();
+    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    ASSERT_EQ(chapter->Count(), 3);
+    const auto [text, image] = CopiedPage(FixtureBook::PageFile(target->book->SrcFolder(), chapter->NthItem(2)->id));
+    EXPECT_TRUE(text.contains(S("<ZOVHTML>to seven and to nowhere <img src=\"[ImageFolder]/pic.png\">")))
+        << text.toStdString();
+    EXPECT_EQ(image, S("pic.png"));
+    EXPECT_EQ(QDir(target->book->ImageFolder).entryList(QDir::Files), QStringList { S("pic.png") });
+}
+
+TEST(ImportCopy, RawHTMLPageReferencesFollowTheMap)
+{
+    const BookImport::IdMap map { { 7, 100010 }, { 8, 100011 } };
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        { "<zovhtml><a href=\"[7]\">a</a></zovhtml>", "<zovhtml><a href=\"[100010]\">a</a></zovhtml>" },
+        { "<ZOVHTML><A HREF=\"[8#top]\">a</A></ZOVHTML>", "<ZOVHTML><A HREF=\"[100011#top]\">a</A></ZOVHTML>" },
+        { "<zovhtml>x <a href=\"[9]\" class=\"c\">b <b>c</b></a> y</zovhtml>", "<zovhtml>x b <b>c</b> y</zovhtml>" },
+        { "<zovhtml><a href=\"[ImageFolder]/p.png\">p</a></zovhtml>",
+            "<zovhtml><a href=\"[ImageFolder]/p.png\">p</a></zovhtml>" },
+        { "outside <a href=\"[7]\">a</a>", "outside <a href=\"[7]\">a</a>" },
+        { "<zovhtml><a href=\"[7]\">a</a></zovhtml><a href=\"[8]\">b</a><zovhtml><a href=\"[8]\">c</a></zovhtml>",
+            "<zovhtml><a href=\"[100010]\">a</a></zovhtml><a href=\"[8]\">b</a><zovhtml><a href=\"[100011]\">c</a>"
+            "</zovhtml>" },
+        { "<zovhtml><a href=\"[9]\">never closed</zovhtml>", "<zovhtml><a href=\"[9]\">never closed</zovhtml>" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BookImport::RemapPageReferences(S(c.text), map), S(c.expected)) << c.text;
 }
 
 TEST(ImportCopy, CopyFileDataMakesLineEndsAndKeepsOtherBytes)

@@ -287,54 +287,56 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
     EXPECT_TRUE(other.HTMLEntriesDict.HasKey(QStringLiteral("Aside")));
 }
 
-// Opening a book whose default set replaces a library must not cost the entries that are in no
-// set: the quit's write keeps the library file as it was beside the new one, once.
-TEST_F(LibrarySetsTest, BookSetKeepsTheUsersOwnLibraryFileAtTheWrite)
+// A book's default set that replaces a library is the book's: the library file keeps the user's
+// own items, byte for byte, however often the library is written, with no copy beside it. A set
+// the user loads in its place is theirs, and the file takes it.
+TEST_F(LibrarySetsTest, ABooksSetNeverReplacesTheUsersLibraryFile)
 {
     library.PlaceholderDict.SetValue(QStringLiteral("mine"), SetEntry("mine", "my own text"));
-    library.PlaceholderDict.SetValue(QStringLiteral("other"), SetEntry("other", "more"));
+    library.GlossaryDict.SetValue(QStringLiteral("my"), SetEntry("my", "my own term"));
     ASSERT_TRUE(library.WriteLibraryFolder(folder).isEmpty());
-    const QString mainFile = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
-    const QByteArray original = TestSupport::ReadFile(mainFile);
-    ASSERT_TRUE(original.contains("my own text"));
+    const QStringList kinds { QStringLiteral("Placeholder"), QStringLiteral("Glossary") };
+    QList<QByteArray> originals;
+    for (const QString& kind : kinds)
+        originals.append(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::FileOfKind(kind))));
+    ASSERT_TRUE(originals[0].contains("my own text"));
 
     BookSettings book;
     book.PlaceholdersSet = QStringLiteral("Team");
+    book.GlossarySet = QStringLiteral("Team");
     LibraryStore team;
     team.ReadLibraryFolder(QString());
     team.PlaceholderDict.SetValue(QStringLiteral("team"), SetEntry("team", "the team text"));
-    ASSERT_TRUE(LibrarySets::WriteSetFile(team, QStringLiteral("Placeholder"), { QStringLiteral("team") },
-        LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder"))));
+    team.GlossaryDict.SetValue(QStringLiteral("tm"), SetEntry("tm", "the team term"));
+    for (const QString& kind : kinds)
+        ASSERT_TRUE(LibrarySets::WriteSetFile(team, kind, { QStringLiteral("team"), QStringLiteral("tm") },
+            LibrarySets::SettingsToolWinFile(folder, &book, kind)));
 
-    const QString kept = QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous).xml"));
     for (int run = 0; run < 2; ++run) {
         LibraryStore opened;
         opened.ReadLibraryFolder(folder);
-        ASSERT_EQ(LibrarySets::LoadBookSets(opened, folder, book).size(), 1);
-        EXPECT_FALSE(opened.PlaceholderDict.HasKey(QStringLiteral("mine")));
-        const QList<LibraryStore::WriteProblem> problems = opened.WriteLibraryFolder(folder);
-        EXPECT_TRUE(TestSupport::ReadFile(mainFile).contains("the team text"));
-        if (run == 0) {
-            // Told once, naming the copy.
-            ASSERT_EQ(problems.size(), 1);
-            EXPECT_EQ(problems[0].fileName, LibraryStore::kPlaceholdersFile);
-            EXPECT_TRUE(problems[0].message.contains(QStringLiteral("ZOV Placeholders (previous).xml")))
-                << problems[0].message.toStdString();
-            EXPECT_EQ(TestSupport::ReadFile(kept), original);
-        } else {
-            // The next run's library file already holds the set: nothing more to keep or say.
-            EXPECT_TRUE(problems.isEmpty());
-            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ZOV Placeholders (previous 2).xml"))));
-        }
+        ASSERT_EQ(LibrarySets::LoadBookSets(opened, folder, book).size(), 2);
+        EXPECT_TRUE(opened.PlaceholderDict.HasKey(QStringLiteral("team")));
+        EXPECT_TRUE(opened.HoldsBookSet(QStringLiteral("Placeholder")));
+        opened.PlaceholderDict.SetValue(QStringLiteral("later"), SetEntry("later", "added to the set"));
+        EXPECT_TRUE(opened.WriteLibraryFolder(folder).isEmpty());
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::FileOfKind(kinds[i]))), originals[i])
+                << kinds[i].toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("(previous")).isEmpty());
     }
 
-    // Without a set, the write of a changed library replaces the file as before, with nothing kept.
-    QFile::remove(kept);
-    LibraryStore plain;
-    plain.ReadLibraryFolder(folder);
-    plain.PlaceholderDict.SetValue(QStringLiteral("new"), SetEntry("new", "added"));
-    EXPECT_TRUE(plain.WriteLibraryFolder(folder).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(kept));
+    // Loaded by the user, the set is the library, and its file takes it.
+    LibraryStore loaded;
+    loaded.ReadLibraryFolder(folder);
+    LibrarySets::LoadBookSets(loaded, folder, book);
+    ASSERT_TRUE(LibrarySets::ReadSetFile(loaded, QStringLiteral("Placeholder"),
+        LibrarySets::SettingsToolWinFile(folder, &book, QStringLiteral("Placeholder"))));
+    EXPECT_FALSE(loaded.HoldsBookSet(QStringLiteral("Placeholder")));
+    EXPECT_TRUE(loaded.WriteLibraryFolder(folder).isEmpty());
+    EXPECT_TRUE(
+        TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kPlaceholdersFile)).contains("the team text"));
+    EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::kGlossaryFile)), originals[1]);
 }
 
 } // namespace

@@ -163,6 +163,85 @@ TEST_F(LibraryStoreTest, LegacyQuickStylesFile)
     }
 }
 
+// The application's start takes the legacy file over: a copy stays as "(Obsolete)" and the file
+// becomes the current one. A file already there under either name is never replaced.
+TEST_F(LibraryStoreTest, TheStartTakesTheLegacyQuickStylesFileOver)
+{
+    struct Case {
+        const char* name;
+        bool current;
+        bool obsolete;
+        bool legacyStays;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "only the legacy file", false, false, false, "Old" },
+        { "the current file too", true, false, true, "New" },
+        { "an earlier copy kept", false, true, false, "Old" },
+    };
+    QDir lib(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib.removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.current)
+            Write(LibraryStore::kQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("New", 10) });
+        if (c.obsolete) {
+            ASSERT_TRUE(TestSupport::WriteFile(lib.filePath(LibraryStore::kObsoleteQuickStylesFile), "earlier"));
+        }
+        Write(LibraryStore::kLegacyQuickStylesFile, DictionaryItemXMLDoc::kQuickStyle, { QuickStyle("Old", 11) });
+        const QByteArray legacy = TestSupport::ReadFile(lib.filePath(LibraryStore::kLegacyQuickStylesFile));
+
+        LibraryStore::TakeOverLegacyQuickStyles(folder);
+        LibraryStore fresh;
+        fresh.ReadLibraryFolder(folder);
+
+        EXPECT_TRUE(fresh.GetQuickStyle(QString::fromUtf8(c.expected)));
+        EXPECT_EQ(TestSupport::ReadFile(lib.filePath(LibraryStore::kObsoleteQuickStylesFile)),
+            c.obsolete ? QByteArray("earlier") : legacy);
+        EXPECT_EQ(QFileInfo::exists(lib.filePath(LibraryStore::kLegacyQuickStylesFile)), c.legacyStays);
+        if (!c.current) {
+            EXPECT_EQ(TestSupport::ReadFile(lib.filePath(LibraryStore::kQuickStylesFile)), legacy);
+        }
+    }
+    // No legacy file, no folder: nothing happens.
+    lib.removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    LibraryStore::TakeOverLegacyQuickStyles(folder);
+    LibraryStore::TakeOverLegacyQuickStyles(QString());
+    EXPECT_TRUE(lib.entryList(QDir::Files).isEmpty());
+}
+
+// The built-ins that the start added are written then, into the files they completed; a file that
+// could not be read is left as it is for the writer to see.
+TEST_F(LibraryStoreTest, TheBuiltInsAddedAtTheStartAreWrittenThen)
+{
+    const QDir lib(folder);
+    store.ReadLibraryFolder(folder);
+    EXPECT_TRUE(store.WriteBuiltInsAdded(folder).isEmpty());
+    for (const auto& [file, kind, names] : { std::tuple { LibraryStore::kCSSDefinitionsFile,
+                                                 DictionaryItemXMLDoc::kCSSDefinitions, LibraryBuiltIns::CSSNames() },
+             std::tuple { LibraryStore::kHTMLSnippetsFile, DictionaryItemXMLDoc::kHTMLSnippets,
+                 LibraryBuiltIns::SnippetNames() } }) {
+        DictionaryItemXMLDoc doc(lib.filePath(file), kind);
+        doc.Read();
+        QStringList keys;
+        for (const auto& item : std::as_const(doc.items))
+            keys.append(item->KeyName());
+        EXPECT_EQ(keys, names) << file.toStdString();
+    }
+    // Only the completed files: nothing else is written at the start.
+    EXPECT_EQ(lib.entryList(QDir::Files, QDir::Name),
+        (QStringList { LibraryStore::kCSSDefinitionsFile, LibraryStore::kHTMLSnippetsFile }));
+
+    const QString css = lib.filePath(LibraryStore::kCSSDefinitionsFile);
+    ASSERT_TRUE(TestSupport::WriteFile(css, "<root><item>"));
+    LibraryStore damaged;
+    damaged.ReadLibraryFolder(folder);
+    EXPECT_TRUE(damaged.WriteBuiltInsAdded(folder).isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(css), QByteArray("<root><item>"));
+}
+
 TEST_F(LibraryStoreTest, AFileThatCannotBeReadIsReportedAndTheOthersAreRead)
 {
     ASSERT_TRUE(TestSupport::WriteFile(QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile), "<root><item>"));

@@ -425,9 +425,14 @@ std::shared_ptr<DictionaryItemInterface> LibraryPaletteCore::EditStyle(
     return style;
 }
 
+void LibraryPaletteCore::WriteLibraryOf(const QString& kind)
+{
+    WriteLibraryFile(LibraryStore::FileOfKind(LibrarySets::CanonicalKind(kind)));
+}
+
 void LibraryPaletteCore::WriteLibraryFile(const QString& fileName)
 {
-    // Built-ins put back are kept at once, not only at quit.
+    // A change is kept at once, not only at a quit that a crash or a kill may never reach.
     const std::shared_ptr<LibraryStore> library = Library();
     if (!library)
         return;
@@ -520,6 +525,7 @@ void LibraryPaletteCore::EditEntry(const QString& key)
     UpdateList(PaletteType);
     if (!stored)
         return;
+    WriteLibraryOf(kind);
     if (!Text::Equals(kind, LibrarySets::kGlossary))
         SaveChangesToSavedSet();
     if (const int row = RowOf(result->KeyName()); row >= 0)
@@ -555,6 +561,7 @@ void LibraryPaletteCore::HandleNewDictionaryItem()
                                                             : library->HTMLEntriesDict;
         dict.SetValue(key, entry);
     }
+    WriteLibraryOf(kind);
     if (!glossary)
         SaveChangesToSavedSet();
     // The new row is not selected, and no other row stays chosen behind the writer's back.
@@ -593,6 +600,7 @@ void LibraryPaletteCore::HandleDeleteDictionaryItem(const QString& key)
     }
     lb.RemoveRow(lb.ListIndex());
     lb_Change(-1);
+    WriteLibraryOf(kind);
     SaveChangesToSavedSet();
 }
 
@@ -654,7 +662,7 @@ bool LibraryPaletteCore::CheckSetName(const QString& name, const QString& kind)
         true);
 }
 
-QString LibraryPaletteCore::AskSetName(const QString& prompt, const QString& kind)
+QString LibraryPaletteCore::AskSetName(const QString& prompt, const QString& kind, bool* declinedReplace)
 {
     for (;;) {
         const QString name = pPrompts.ask(prompt, QString(), kSetRefused, kSetNameLength);
@@ -671,6 +679,8 @@ QString LibraryPaletteCore::AskSetName(const QString& prompt, const QString& kin
         }
         if (CheckSetName(name, kind))
             return name;
+        if (declinedReplace != nullptr)
+            *declinedReplace = true;
     }
 }
 
@@ -693,10 +703,12 @@ void LibraryPaletteCore::HandleSaveSet(bool askDefault)
         : Text::Equals(kind, LibrarySets::kQuickStyle)   ? QStringLiteral("Save this QuickStyle library as...")
         : Text::Equals(kind, LibrarySets::kHTMLSnippets) ? QStringLiteral("Save this HTML snippets library as...")
                                                          : QStringLiteral("Save this CSS snippets library as...");
-    const QString name = AskSetName(prompt, kind);
+    // A name asked again after No to "Replace set?" is saved without the default question.
+    bool declinedReplace = false;
+    const QString name = AskSetName(prompt, kind, &declinedReplace);
     if (name.isEmpty())
         return;
-    if (askDefault)
+    if (askDefault && !declinedReplace)
         AskDefaultAndSave(kind, name);
     else
         SaveSetFile(kind, name, false);
@@ -735,6 +747,7 @@ void LibraryPaletteCore::HandleLoadSet()
         pPrompts.myAlert(QStringLiteral("There was a problem loading the saved library."), false);
         return;
     }
+    WriteLibraryOf(kind);
     UpdateList(kind);
     if (pPrompts.MyConfirmExplained(QStringLiteral("Default set?"), DefaultQuestion(chosen, kind), false)
         && SaveSetFile(kind, chosen, true))
@@ -748,6 +761,8 @@ void LibraryPaletteCore::HandleCreateNewLib()
     if (KindIndex(kind) < 0 || !library)
         return;
     RecordOf(kind).reset();
+    // The new library is the writer's own, whatever a book's set held before.
+    library->SetHoldsBookSet(LibrarySets::CanonicalKind(kind), false);
     if (Text::Equals(kind, LibrarySets::kGlossary)) {
         library->GlossaryDict.Clear();
     } else if (Text::Equals(kind, LibrarySets::kPlaceholder)) {
@@ -758,12 +773,11 @@ void LibraryPaletteCore::HandleCreateNewLib()
     } else if (Text::Equals(kind, LibrarySets::kCSSDefinitions)) {
         library->CSSDict.Clear();
         library->AddDefaultCSSStyles();
-        WriteLibraryFile(LibraryStore::kCSSDefinitionsFile);
     } else {
         library->HTMLEntriesDict.Clear();
         library->AddDefaultHTMLSnippets();
-        WriteLibraryFile(LibraryStore::kHTMLSnippetsFile);
     }
+    WriteLibraryOf(kind);
     pSetFile.clear();
     UpdateList(kind);
     HandleSaveSet(true);
@@ -858,6 +872,7 @@ void LibraryPaletteCore::HandleChooseCSSFile(const QStringList& files)
     if (!library)
         return;
     const CSSImport::Result result = library->ParseCSSFileText(QString::fromUtf8(bytes));
+    WriteLibraryOf(LibrarySets::kCSSDefinitions);
     UpdateList(LibrarySets::kCSSDefinitions);
     if (result.taken > 0)
         pPrompts.myAlert(QStringLiteral("Quillory skipped importing ") + QString::number(result.taken)

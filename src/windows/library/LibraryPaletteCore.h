@@ -177,12 +177,15 @@ private:
     std::shared_ptr<DictionaryItemInterface> EditStyle(const std::shared_ptr<DictionaryItemInterface>& item);
     // Writes the application's library file of that name, telling any problem.
     void WriteLibraryFile(const QString& fileName);
+    // The same for the kind's library file.
+    void WriteLibraryOf(const QString& kind);
     // "You already have an item named ..." with a beep.
     void RefuseTakenName(const QString& name);
     // False when the item's key names another item of the kind: nothing is stored then.
     bool UpdateAppDictionary(const std::shared_ptr<DictionaryItemInterface>& item, const QString& key);
-    // Asks a set name until one is accepted; empty when the writer cancels.
-    QString AskSetName(const QString& prompt, const QString& kind);
+    // Asks a set name until one is accepted; empty when the writer cancels. declinedReplace becomes
+    // true when the writer answered No to replacing a set of a name and was asked again.
+    QString AskSetName(const QString& prompt, const QString& kind, bool* declinedReplace = nullptr);
     void AskDefaultAndSave(const QString& kind, const QString& name);
 
     void ApplySnippetMenu(LibraryTarget& target);

@@ -386,6 +386,91 @@ TEST_F(LibraryPaletteTest, NewEditAndDeleteGoThroughTheEditorsAndTheLoadedSet)
     EXPECT_EQ(core.lb.ListIndex(), -1);
 }
 
+// Each item the editors store, and each deletion, reaches the kind's library file at once: a
+// kill before the quit loses nothing. A library that a book's set holds is the book's, and its
+// file keeps the user's own items.
+TEST_F(LibraryPaletteTest, EveryStoredChangeReachesTheLibraryFileAtOnce)
+{
+    struct Case {
+        QString kind;
+        std::shared_ptr<DictionaryItemInterface> added;
+        std::shared_ptr<DictionaryItemInterface> edited;
+        const char* addedText;
+        const char* editedText;
+    };
+    const Case cases[] = {
+        { kGL, Entry(QStringLiteral("qy"), QStringLiteral("Quillory")),
+            Entry(QStringLiteral("qy"), QStringLiteral("Quillory Pro")), "Quillory", "Quillory Pro" },
+        { kPH, Entry(QStringLiteral("Product"), QStringLiteral("First")),
+            Entry(QStringLiteral("Product"), QStringLiteral("Second")), "First", "Second" },
+        { kHTML, Entry(QStringLiteral("Aside"), QStringLiteral("aside one")),
+            Entry(QStringLiteral("Aside"), QStringLiteral("aside two")), "aside one", "aside two" },
+        { kCSS, Definition(QStringLiteral("note")), Definition(QStringLiteral("remark")), "note", "remark" },
+        { kQS, QuickStyle(QStringLiteral("Warm"), QStringLiteral("Serif"), 14),
+            QuickStyle(QStringLiteral("Hot"), QStringLiteral("Serif"), 16), "Warm", "Hot" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const QString file = QDir(host.folder).filePath(LibraryStore::FileOfKind(c.kind));
+        Show(c.kind);
+        dialogs.results = { c.added };
+        core.PlusBtn_Action();
+        EXPECT_TRUE(TestSupport::ReadFile(file).contains(c.addedText));
+        // The glossary's own editor lists its entry through the application.
+        core.UpdateList(c.kind);
+        Select(c.added->KeyName());
+        dialogs.results = { c.edited };
+        core.EditBtn_Action();
+        EXPECT_TRUE(TestSupport::ReadFile(file).contains(c.editedText));
+        Select(c.edited->KeyName());
+        core.MinusBtn_Action();
+        EXPECT_FALSE(TestSupport::ReadFile(file).contains(c.editedText));
+    }
+
+    // Held by a book's set, the placeholders' file stays as the user's library left it.
+    const QString placeholders = QDir(host.folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QByteArray own = TestSupport::ReadFile(placeholders);
+    Library().SetHoldsBookSet(kPH, true);
+    Show(kPH);
+    dialogs.results = { Entry(QStringLiteral("Team"), QStringLiteral("The team's")) };
+    core.PlusBtn_Action();
+    EXPECT_TRUE(Library().PlaceholderDict.HasKey(QStringLiteral("Team")));
+    EXPECT_EQ(TestSupport::ReadFile(placeholders), own);
+    // A new library is the writer's own again, and its file takes it.
+    prompts.queuedTexts = { QString() };
+    core.HandleCreateNewLib();
+    EXPECT_FALSE(Library().HoldsBookSet(kPH));
+    EXPECT_FALSE(TestSupport::ReadFile(placeholders).contains("Second"));
+}
+
+// "Default set?" follows a new library's name unless the writer declined to replace a set of the
+// name first and gave another.
+TEST_F(LibraryPaletteTest, ANewLibraryAsksForTheDefaultOnlyForAFirstAcceptedName)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(SetFile(kGL, QStringLiteral("Taken")), "<root/>"));
+    const struct {
+        QStringList names;
+        QList<bool> confirms;
+        QStringList questions;
+    } cases[] = {
+        { { QStringLiteral("Fresh") }, { false }, { QStringLiteral("Default set?") } },
+        { { QStringLiteral("Taken"), QStringLiteral("Other") }, { false }, { QStringLiteral("Replace set?") } },
+        { { QStringLiteral("Taken") }, { true, false },
+            { QStringLiteral("Replace set?"), QStringLiteral("Default set?") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.join(u',').toStdString());
+        Show(kGL);
+        prompts.questions.clear();
+        prompts.queuedTexts = c.names;
+        prompts.queuedConfirms = c.confirms;
+        core.HandleCreateNewLib();
+        EXPECT_EQ(prompts.questions, c.questions);
+        EXPECT_EQ(core.CurrentLibraryFileName(), c.names.last());
+        EXPECT_TRUE(QFileInfo::exists(SetFile(kGL, c.names.last())));
+    }
+}
+
 TEST_F(LibraryPaletteTest, ProtectedItemsAreNeitherEditedNorDeleted)
 {
     Show(kPH);
