@@ -453,10 +453,19 @@ std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap&
                 start = pointed.indexOf(kImageStart, end + kImageEnd.size());
             }
         }
-        // Raw HTML names a picture through the images folder's placeholder.
-        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
-            pointed.replace(QStringLiteral("[ImageFolder]/") + it.key() + u'"',
-                QStringLiteral("[ImageFolder]/") + it.value() + u'"');
+        // Raw HTML names a picture through the images folder's placeholder; each name is looked
+        // up once, so that a copy's new name is never taken for another picture's old one.
+        const QString folderMark = QStringLiteral("[ImageFolder]/");
+        for (qsizetype at = renamed.isEmpty() ? -1 : pointed.indexOf(folderMark); at >= 0;) {
+            const qsizetype nameStart = at + folderMark.size();
+            const qsizetype quote = pointed.indexOf(u'"', nameStart);
+            if (quote < 0)
+                break;
+            const auto copy = renamed.constFind(pointed.mid(nameStart, quote - nameStart));
+            if (copy != renamed.cend())
+                pointed.replace(nameStart, quote - nameStart, *copy);
+            at = pointed.indexOf(folderMark, nameStart);
+        }
         if (pointed != text) {
             textNode.set_value(Globals::EncodeForHTML(pointed).toUtf8().constData());
             changed = true;
