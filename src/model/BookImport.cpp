@@ -151,6 +151,22 @@ void TellFailedCopies(const ModelContext& context, const QStringList& failed)
             QStringLiteral("These files could not be copied into your Help book:\n\n") + failed.join(u'\n'), true);
 }
 
+// Pictures of the other book that came under new names, since the open book held other pictures of
+// theirs: the writer finds the copies in the images folder.
+void TellRenamedImages(const ModelContext& context, const ImageNames& renamed)
+{
+    if (renamed.isEmpty())
+        return;
+    QStringList lines;
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        lines.append(it.key() + QStringLiteral(" as ") + it.value());
+    lines.sort();
+    context.Alert(QStringLiteral("Your images folder already held other pictures of these names, so the imported "
+                                 "ones were copied under new names, which the imported pages now show:\n\n")
+            + lines.join(u'\n'),
+        false);
+}
+
 // The chosen node of the other book, or null when the user chose none.
 FolderRefPtr ChooseNode(const OtherBook& other, bool pagesToo, const ModelContext& context)
 {
@@ -437,10 +453,19 @@ std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap&
                 start = pointed.indexOf(kImageStart, end + kImageEnd.size());
             }
         }
-        // Raw HTML names a picture through the images folder's placeholder.
-        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
-            pointed.replace(QStringLiteral("[ImageFolder]/") + it.key() + u'"',
-                QStringLiteral("[ImageFolder]/") + it.value() + u'"');
+        // Raw HTML names a picture through the images folder's placeholder; each name is looked
+        // up once, so that a copy's new name is never taken for another picture's old one.
+        const QString folderMark = QStringLiteral("[ImageFolder]/");
+        for (qsizetype at = renamed.isEmpty() ? -1 : pointed.indexOf(folderMark); at >= 0;) {
+            const qsizetype nameStart = at + folderMark.size();
+            const qsizetype quote = pointed.indexOf(u'"', nameStart);
+            if (quote < 0)
+                break;
+            const auto copy = renamed.constFind(pointed.mid(nameStart, quote - nameStart));
+            if (copy != renamed.cend())
+                pointed.replace(nameStart, quote - nameStart, *copy);
+            at = pointed.indexOf(folderMark, nameStart);
+        }
         if (pointed != text) {
             textNode.set_value(Globals::EncodeForHTML(pointed).toUtf8().constData());
             changed = true;
@@ -545,6 +570,7 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
     }
 
     TellFailedCopies(context, failed);
+    TellRenamedImages(context, copies.renamed);
     if (context.PageList != nullptr) {
         context.PageList->SaveList();
         if (context.readIndex && context.CurrentBook)
@@ -621,6 +647,7 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
     }
     other->settings->DB()->Close();
     TellFailedCopies(context, failed);
+    TellRenamedImages(context, renamed);
 
     list->SetExpanded(targetRow, true);
     list->SaveListState();

@@ -520,6 +520,8 @@ TEST_F(ImportTest, RawHTMLLinksFollowTheCopiesAndAPictureOfATakenNameIsKept)
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic-2.png")), QByteArray("TAKEN TOO"));
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic-3.png")), QByteArray("PNG"));
     EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+    ASSERT_GE(target->prompts.alerts.size(), 2);
+    EXPECT_TRUE(target->prompts.alerts[target->prompts.alerts.size() - 2].endsWith(S(":\n\npic.png as pic-3.png")));
 }
 
 // A page imported alone keeps no link to the other book's pages; a picture of the same name and
@@ -551,6 +553,7 @@ TEST_F(ImportTest, APageImportedAloneLinksNowhereElseAndSharesAnEqualPicture)
         << text.toStdString();
     EXPECT_EQ(image, S("pic.png"));
     EXPECT_EQ(QDir(target->book->ImageFolder).entryList(QDir::Files), QStringList { S("pic.png") });
+    EXPECT_TRUE(target->prompts.alerts.filter(S("new names")).isEmpty());
 }
 
 TEST(ImportCopy, RawHTMLPageReferencesFollowTheMap)

@@ -1,13 +1,19 @@
-// Library edits outlive the process: an item stored with its editor's OK is in the library file
-// when the process is killed right after, and a termination request quits as File > Quit does.
-// The application runs in a child process (this test program, running only the child test) that
-// stores the item and waits to be ended; the test then starts the application again on the same
-// preferences and support folder.
+// The library files as the running application keeps them. Its start takes the legacy quick
+// styles file over and writes the built-ins it added. Edits outlive the process: an item stored
+// with its editor's OK is in the library file when the process is killed right after, and a
+// termination request quits as File > Quit does. The application then runs in a child process
+// (this test program, running only the child test) that stores the item and waits to be ended;
+// the test starts the application again on the same preferences and support folder.
 
 #include "../ui/DialogTestSupport.h"
 #include "AppFixture.h"
+#include "TestSupport.h"
+#include "model/DictionaryItemXMLDoc.h"
 #include "model/GlossaryEntry.h"
+#include "model/LibraryBuiltIns.h"
 #include "model/LibraryStore.h"
+#include "model/StyleDef.h"
+#include "platform/FilesAndFolders.h"
 #include "ui/MenuCommands.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/library/GlossaryEditDlg.h"
@@ -101,6 +107,34 @@ TEST_F(LibraryKillTest, AnItemStoredWithOKOutlivesAKillAndATerminationQuits)
             app->Library()->PlaceholderDict.Value(QStringLiteral("Killed"))->FullText(), QStringLiteral("Still here"));
         StopApp();
     }
+}
+
+class LibraryFilesAppTest : public AppFixture { };
+
+TEST_F(LibraryFilesAppTest, TheStartTakesTheLegacyFileOverAndWritesTheBuiltInsItAdded)
+{
+    const QString folder = Globals::GetLibraryFilesFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const QDir library(folder);
+    auto style = std::make_shared<StyleDef>(QStringLiteral("Georgia"), 11);
+    style->StyleName = QStringLiteral("Old");
+    ASSERT_TRUE(
+        DictionaryItemXMLDoc(library.filePath(LibraryStore::kLegacyQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle)
+            .WriteItems({ style }));
+    const QByteArray legacy = TestSupport::ReadFile(library.filePath(LibraryStore::kLegacyQuickStylesFile));
+
+    StartApp();
+    EXPECT_TRUE(app->Library()->GetQuickStyle(QStringLiteral("Old")));
+    EXPECT_EQ(TestSupport::ReadFile(library.filePath(LibraryStore::kObsoleteQuickStylesFile)), legacy);
+    EXPECT_EQ(TestSupport::ReadFile(library.filePath(LibraryStore::kQuickStylesFile)), legacy);
+    EXPECT_FALSE(QFileInfo::exists(library.filePath(LibraryStore::kLegacyQuickStylesFile)));
+    // Before any quit: the built-in CSS definitions and HTML snippets are in their files.
+    LibraryStore written;
+    ASSERT_TRUE(written.ReadHTMLSnippetsFile(library.filePath(LibraryStore::kHTMLSnippetsFile)));
+    EXPECT_EQ(written.HTMLEntriesDict.Keys(), LibraryBuiltIns::SnippetNames());
+    EXPECT_TRUE(TestSupport::ReadFile(library.filePath(LibraryStore::kCSSDefinitionsFile))
+                    .contains(LibraryBuiltIns::CSSNames().last().toUtf8()));
+    EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'\n').toStdString();
 }
 
 } // namespace
