@@ -227,7 +227,7 @@ MenuBarDesc BuildPreviewMenu()
             Item("WindowShowTools", "Show Library Palette", "Ctrl+1"),
             Item("WindowShowColorPalette", "Show Color Palette", "Ctrl+2"),
             Item("WindowShowMetaDataPalette", "Show Keyword Palette", "Ctrl+3"),
-            Item("WindowShowLinksWIndow", "Show Links WIndow", "Ctrl+4"),
+            Item("WindowShowLinksWIndow", "Show Links Window", "Ctrl+4"),
             Item("WindowShowAnchorsWindow", "Show Anchors Window", "Ctrl+5"),
             Separator("UntitledSeparator1"),
         }));
