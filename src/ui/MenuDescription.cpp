@@ -130,11 +130,13 @@ MenuBarDesc BuildAppMenu()
     // The template of the font items, which the menu fills with the installed fonts as it opens.
     MenuItemDesc fontTemplate = ArrayItem("FontName", 0, "Font", false);
     bar.menus.push_back(Menu("FontMenu", "&Font", false, { fontTemplate }));
-    // Shift with plus and minus arrive as Key_Plus and Key_Underscore.
+    // The keys are named as the keyboard has them: Ctrl and Shift with the plus key and the minus
+    // key. Qt matches a shortcut held with Shift on the key's unshifted symbol (= and - on a US
+    // keyboard), so the shifted + or _ with Shift would never match.
     bar.menus.push_back(Menu("SizeMenu", "S&ize", false,
         {
-            Item("SizeLarger", QStringLiteral("Larger"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)),
-            Item("SizeSmaller", QStringLiteral("Smaller"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Underscore)),
+            Item("SizeLarger", QStringLiteral("Larger"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)),
+            Item("SizeSmaller", QStringLiteral("Smaller"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus)),
             Separator("UntitledSeparator"),
             ArrayItem("Size", 7, "8", true),
             ArrayItem("Size", 0, "9", false),
