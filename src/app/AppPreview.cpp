@@ -12,6 +12,8 @@
 #include "platform/Preferences.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/find/FindWin.h"
+#include "windows/library/ColorPaletteWin.h"
+#include "windows/library/LibraryPaletteWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/FilesListContainer.h"
@@ -278,4 +280,14 @@ bool App::_EditFind_Action()
         find = new FindWin(*this, pPrompts, this, GetHelpID(QStringLiteral("Finding text")));
     find->init();
     return true;
+}
+
+PreviewHost::AccessoryWindows App::OpenAccessoryWindows() const
+{
+    AccessoryWindows open;
+    open.linksWin = LinksWindow() != nullptr;
+    open.toolsPalette = ToolsPalette != nullptr;
+    open.colorPalette = ColorPalette != nullptr;
+    open.anchorsWin = AnchorsWindow() != nullptr;
+    return open;
 }

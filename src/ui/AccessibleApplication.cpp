@@ -1,10 +1,43 @@
 #include "ui/AccessibleApplication.h"
 
 #include <QAccessibleWidget>
-#include <QDialog>
 #include <QGuiApplication>
-#include <QMainWindow>
+#include <QWidget>
 #include <QWindow>
+
+namespace {
+
+// A widget of no class that has an interface of its own. Qt reads it as a filler, also when it is
+// a window; here a window reads as a window, or a dialog when it is made as one, and a screen
+// reader names it by its title. The role is taken each time it is asked for: the widget may have
+// been a window, without a parent yet, when its interface was made.
+class AccessiblePlainWidget final : public QAccessibleWidget {
+public:
+    explicit AccessiblePlainWidget(QWidget* widget)
+        : QAccessibleWidget(widget)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        const QWidget* shown = widget();
+        if (!shown->isWindow())
+            return QAccessibleWidget::role();
+        switch (shown->windowType()) {
+        case Qt::Dialog:
+        case Qt::Sheet:
+            return QAccessible::Dialog;
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Desktop:
+            return QAccessibleWidget::role();
+        default:
+            return QAccessible::Window;
+        }
+    }
+};
+
+} // namespace
 
 void AccessibleApplication::Install()
 {
@@ -15,33 +48,39 @@ void AccessibleApplication::Install()
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
 }
 
-QAccessibleInterface* AccessibleApplication::Factory(const QString&, QObject* object)
+QAccessibleInterface* AccessibleApplication::Factory(const QString& className, QObject* object)
 {
     if (object == nullptr)
         return nullptr;
     if (object == qApp)
         return new AccessibleApplication;
-    // A window built on a plain widget would be read as a "filler": it is a window, or a dialog
-    // when it is made as one, and a screen reader names it by its title. Dialogs and main
-    // windows have their own interfaces.
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->isWindow() || qobject_cast<QDialog*>(widget) != nullptr
-        || qobject_cast<QMainWindow*>(widget) != nullptr || widget->windowType() == Qt::Popup
-        || widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Desktop)
+    // Qt asks for each class of the object from the most derived one up: only a widget whose
+    // classes have no interface of their own gets as far as QWidget. Every other widget keeps
+    // the interface of its kind (a button, a menu), whatever it was when first asked for.
+    if (className != QLatin1String("QWidget"))
         return nullptr;
-    const bool dialog = widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet;
-    return new QAccessibleWidget(widget, dialog ? QAccessible::Dialog : QAccessible::Window);
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr ? new AccessiblePlainWidget(widget) : nullptr;
 }
 
 QObjectList AccessibleApplication::Windows()
 {
     QObjectList windows;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->type() == Qt::Popup || window->type() == Qt::Desktop
-            || window->inherits("QQuickWidgetOffscreenWindow"))
+        if (window->type() == Qt::Desktop || window->inherits("QQuickWidgetOffscreenWindow"))
             continue;
-        if (QAccessibleInterface* root = window->accessibleRoot(); root != nullptr && root->object() != nullptr)
-            windows.append(root->object());
+        QAccessibleInterface* root = window->accessibleRoot();
+        if (root == nullptr || root->object() == nullptr)
+            continue;
+        // A menu of a menu bar or of another menu hangs on its item. A menu that pops up on its
+        // own, a context menu, names the application as its parent: the application lists it
+        // while it shows, so that a reader finds it where it looks.
+        if (window->type() == Qt::Popup) {
+            const QAccessibleInterface* parent = root->parent();
+            if (!window->isVisible() || parent == nullptr || parent->object() != qApp)
+                continue;
+        }
+        windows.append(root->object());
     }
     return windows;
 }

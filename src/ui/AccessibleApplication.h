@@ -1,9 +1,10 @@
 #pragma once
 
-// The application as a screen reader sees it: its windows, without the hidden windows in which Qt
-// Quick widgets (the help window's web view among them) draw. Those never show, yet Qt lists
-// them among the application's windows under the name "Offscreen". Every window reads as a
-// window or a dialog, by its title, also one built on a plain widget.
+// The application as a screen reader sees it: its windows and the context menu that shows,
+// without the hidden windows in which Qt Quick widgets (the help window's web view among them)
+// draw. Those never show, yet Qt lists them among the application's windows under the name
+// "Offscreen". Every window reads as a window or a dialog, by its title, also one built on a
+// plain widget; every control keeps the role of its kind.
 
 #include <QAccessibleApplication>
 #include <QObjectList>

@@ -130,11 +130,13 @@ MenuBarDesc BuildAppMenu()
     // The template of the font items, which the menu fills with the installed fonts as it opens.
     MenuItemDesc fontTemplate = ArrayItem("FontName", 0, "Font", false);
     bar.menus.push_back(Menu("FontMenu", "&Font", false, { fontTemplate }));
-    // Shift with plus and minus arrive as Key_Plus and Key_Underscore.
+    // The keys are named as the keyboard has them: Ctrl and Shift with the plus key and the minus
+    // key. Qt matches a shortcut held with Shift on the key's unshifted symbol (= and - on a US
+    // keyboard), so the shifted + or _ with Shift would never match.
     bar.menus.push_back(Menu("SizeMenu", "S&ize", false,
         {
-            Item("SizeLarger", QStringLiteral("Larger"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)),
-            Item("SizeSmaller", QStringLiteral("Smaller"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Underscore)),
+            Item("SizeLarger", QStringLiteral("Larger"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)),
+            Item("SizeSmaller", QStringLiteral("Smaller"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus)),
             Separator("UntitledSeparator"),
             ArrayItem("Size", 7, "8", true),
             ArrayItem("Size", 0, "9", false),
@@ -227,7 +229,7 @@ MenuBarDesc BuildPreviewMenu()
             Item("WindowShowTools", "Show Library Palette", "Ctrl+1"),
             Item("WindowShowColorPalette", "Show Color Palette", "Ctrl+2"),
             Item("WindowShowMetaDataPalette", "Show Keyword Palette", "Ctrl+3"),
-            Item("WindowShowLinksWIndow", "Show Links WIndow", "Ctrl+4"),
+            Item("WindowShowLinksWIndow", "Show Links Window", "Ctrl+4"),
             Item("WindowShowAnchorsWindow", "Show Anchors Window", "Ctrl+5"),
             Separator("UntitledSeparator1"),
         }));

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the HTML preview window needs of the application: the page a followed address leads to,
-// rendered first when stale, the preview file of a page, and the page's editor.
+// rendered first when stale, the preview file of a page, the page's editor, and which of the
+// application's accessory windows are open.
 
 #include <QString>
 #include <QUrl>
@@ -31,4 +32,12 @@ public:
     virtual QString PreviewFileFor(qint32 id, bool& index) = 0;
     // Opens the page in its editor; false when there is no such page.
     virtual bool EditPreviewedPage(qint32 id) = 0;
+    // The windows the Window menu shows or hides, for its captions.
+    struct AccessoryWindows {
+        bool linksWin = false;
+        bool toolsPalette = false;
+        bool colorPalette = false;
+        bool anchorsWin = false;
+    };
+    virtual AccessoryWindows OpenAccessoryWindows() const = 0;
 };

@@ -2,13 +2,16 @@
 
 #include "DialogTestSupport.h"
 
+#include "platform/Preferences.h"
 #include "ui/AlertAskConfirmMethods.h"
+#include "ui/controls/SelfAdjustingCheckBox.h"
 #include "ui/dialogs/ConfirmDlg.h"
 #include "ui/dialogs/ConfirmDlgSheet.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/dialogs/SaveCancelCC.h"
 #include "ui/dialogs/SaveConfirm.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -86,6 +89,57 @@ TEST(ConfirmDlg, ALongQuestionGrowsTheLabelAndTheWindow)
     dialog.init(QString(150, u'x'), true);
     EXPECT_EQ(labelHeight, 96);
     EXPECT_TRUE(stripClear);
+}
+
+// The box is the caller's to read: checked or not, the answer is the button's and no preference
+// is written under the key.
+TEST(ConfirmDlg, DontRemindInitShowsTheBoxOnlyWithACaption)
+{
+    const QString key = QStringLiteral("DontRemindDeleteUnused");
+    struct Case {
+        const char* caption;
+        bool check;
+        bool yes;
+    };
+    const Case cases[] = {
+        { "", false, true },
+        { "Don't ask me again", true, true },
+        { "Don't ask me again", true, false },
+        { "Don't ask me again", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + (c.check ? " checked" : "") + (c.yes ? " Yes" : " No"));
+        ConfirmDlg dialog;
+        bool boxShown = false;
+        bool boxClear = false;
+        bool extraCancelShown = true;
+        QString boxText;
+        WhenShown<ConfirmDlg>([&](ConfirmDlg* shown) {
+            DialogTestSupport::SavePicture(shown, QStringLiteral("ConfirmDlgDontRemind"));
+            boxShown = shown->cb()->isVisible();
+            boxText = shown->cb()->text();
+            boxClear = shown->prompt()->geometry().bottom() < shown->cb()->geometry().top()
+                && shown->cb()->geometry().bottom() < shown->btns()->geometry().top()
+                && shown->cb()->width() >= shown->cb()->sizeHint().width();
+            extraCancelShown = shown->CancelBtn()->isVisible();
+            if (c.check)
+                QTest::mouseClick(shown->cb(), Qt::LeftButton);
+            QTest::keyClick(KeyTarget(shown), c.yes ? Qt::Key_Return : Qt::Key_N);
+        });
+        const int answer = dialog.DontRemindInit(
+            QString(120, u'x'), QString::fromUtf8(c.caption), c.caption[0] != 0 ? key : QString());
+        EXPECT_EQ(answer, c.yes ? ConfirmDlg::kYes : ConfirmDlg::kNo);
+        EXPECT_FALSE(extraCancelShown);
+        const bool hasCaption = c.caption[0] != 0;
+        EXPECT_EQ(boxShown, hasCaption);
+        EXPECT_EQ(dialog.DontRemindKey(), hasCaption ? key : QString());
+        EXPECT_EQ(dialog.cb()->isChecked(), c.check);
+        if (hasCaption) {
+            EXPECT_EQ(boxText, QString::fromUtf8(c.caption));
+            EXPECT_TRUE(boxClear);
+        }
+        EXPECT_FALSE(Preferences::HasKey(key));
+    }
 }
 
 TEST(ConfirmDlgSheet, AnswersNoByItselfAndIgnoresDAndN)

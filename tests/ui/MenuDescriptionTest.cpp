@@ -60,7 +60,7 @@ TEST(MenuDescription, ItemsAsBuilt)
         { "Size", 7, "8", QKeySequence(), true, MenuItemKind::Ordinary },
         { "Size", 0, "9", QKeySequence(), false, MenuItemKind::Ordinary },
         { "Size", 12, "72", QKeySequence(), true, MenuItemKind::Ordinary },
-        { "SizeSmaller", -1, "Smaller", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Underscore), true,
+        { "SizeSmaller", -1, "Smaller", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus), true,
             MenuItemKind::Ordinary },
         { "FontName", 0, "Font", QKeySequence(), false, MenuItemKind::Ordinary },
         { "HelpCheckforupdate", -1, "&Check for Update", QKeySequence(), true, MenuItemKind::ApplicationMenu },

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ConfirmDlg.h"
 
+#include "ui/FontFamilies.h"
+#include "ui/controls/SelfAdjustingCheckBox.h"
 #include "ui/dialogs/ConfirmLabelRule.h"
 #include "ui/dialogs/DialogIconContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -13,6 +15,10 @@ namespace {
 constexpr int kConfirmDlgWidth = 364;
 constexpr int kConfirmDlgHeight = 178;
 constexpr int kConfirmDlgPromptHeight = 48;
+constexpr int kStripHeight = 40;
+constexpr int kStripBottomGap = 6;
+// The check box keeps its distance from the bottom edge.
+constexpr int kCheckBoxBottomGap = kConfirmDlgHeight - 103;
 
 } // namespace
 
@@ -20,6 +26,8 @@ ConfirmDlg::ConfirmDlg(QWidget* parent)
     : ModalTypeWindow(parent)
     , pPrompt(new QLabel(this))
     , pBtns(new OKCancelCC(this))
+    , pCb(new SelfAdjustingCheckBox(this))
+    , pCancelBtn(new QPushButton(QStringLiteral("Cancel"), pBtns))
 {
     setWindowTitle(QCoreApplication::applicationName());
     auto* icon = new DialogIconContainer(this);
@@ -30,8 +38,13 @@ ConfirmDlg::ConfirmDlg(QWidget* parent)
     pBtns->MakeYesNo(QStringLiteral("No"));
     SetCancelButton(pBtns->CancelBtn());
     SetDontButton(pBtns->CancelBtn());
-    setFixedSize(kConfirmDlgWidth, kConfirmDlgHeight);
-    pBtns->setGeometry(0, kConfirmDlgHeight - 40 - 6, kConfirmDlgWidth, 40);
+    pCb->setFont(FontFamilies::SmallSystem());
+    pCb->setGeometry(20, 103, 324, 17);
+    pCb->hide();
+    pCancelBtn->setAutoDefault(false);
+    pCancelBtn->setGeometry(74, 10, 80, 20);
+    pCancelBtn->hide();
+    Layout(kConfirmDlgHeight);
 
     connect(pBtns, &OKCancelCC::HandleOKPress, this, [this] { Answer(kYes); });
     connect(pBtns, &OKCancelCC::HandleCancelPress, this, [this] { Answer(kNo); });
@@ -43,8 +56,7 @@ int ConfirmDlg::init(const QString& message, bool /*unused*/)
     const int promptHeight = ConfirmLabelRule::PromptHeight(message, kConfirmDlgPromptHeight);
     const int height = kConfirmDlgHeight + promptHeight - kConfirmDlgPromptHeight;
     pPrompt->setFixedHeight(promptHeight);
-    setFixedSize(kConfirmDlgWidth, height);
-    pBtns->setGeometry(0, height - 40 - 6, kConfirmDlgWidth, 40);
+    Layout(height);
     pPrompt->setText(message);
     exec();
     return pResult;
@@ -54,6 +66,24 @@ int ConfirmDlg::realinit(const QString& message)
 {
     pBtns->MakeCancelDefault();
     return init(message, false);
+}
+
+int ConfirmDlg::DontRemindInit(const QString& message, const QString& caption, const QString& key)
+{
+    if (!caption.isEmpty()) {
+        pCb->SetCaption(caption);
+        pDontRemindKey = key;
+        pCb->show();
+    }
+    pCancelBtn->hide();
+    return init(message, false);
+}
+
+void ConfirmDlg::Layout(int height)
+{
+    setFixedSize(kConfirmDlgWidth, height);
+    pCb->move(pCb->x(), height - kCheckBoxBottomGap);
+    pBtns->setGeometry(0, height - kStripHeight - kStripBottomGap, kConfirmDlgWidth, kStripHeight);
 }
 
 void ConfirmDlg::reject() { Answer(kNo); }

@@ -59,6 +59,7 @@ public:
         edited.append(id);
         return true;
     }
+    AccessoryWindows OpenAccessoryWindows() const override { return {}; }
 
     QStringList prepared;
     QList<qint32> edited;

@@ -45,6 +45,7 @@ public:
         return {};
     }
     bool EditPreviewedPage(qint32 /*id*/) override { return false; }
+    AccessoryWindows OpenAccessoryWindows() const override { return {}; }
 };
 
 // The preferences window, shown at a tab; the writer may already have chosen a viewer there.
