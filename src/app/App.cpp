@@ -314,6 +314,9 @@ void App::Event_Open()
         (new SplashWin)->show();
     WinDict = std::make_unique<WindowRegistry>();
     Constants::InitColors();
+    // The library files, the recent books and NavBar.css all live in the support folder: one
+    // alert says that none of them can be had.
+    Globals::GetSupportFolder(&pPrompts);
     LibraryStore::TakeOverLegacyQuickStyles(LibraryStore::ExistingLibraryFolder());
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
     // The built-ins that the files lacked are kept at once.
@@ -397,7 +400,16 @@ void App::StampStyleSave() { pLibrary->StampStyleSave(); }
 
 void App::WriteLibraries() const
 {
+    // Nothing is written without the support folder, and the user is told so.
+    if (Globals::GetSupportFolder(&pPrompts).isEmpty())
+        return;
     const QString folder = Globals::GetLibraryFilesFolder();
+    if (folder.isEmpty()) {
+        pPrompts.myAlert(QStringLiteral("The library files could not be saved: \"Library Files\" in the Application "
+                                        "Support folder is not a folder."),
+            true);
+        return;
+    }
     for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(folder))
         pPrompts.myAlert(problem.message, false);
     if (const QString problem = ColorsFile::WriteColors(folder, Constants::gColors); !problem.isEmpty())
@@ -485,6 +497,13 @@ bool App::RunQuit()
 }
 
 void App::QuitApplication() { RunQuit(); }
+
+void App::RepeatFind()
+{
+    // A copy: the search may replace or drop the held request while it runs.
+    const FindHandlerPtr request = FindHdlr;
+    FindWin::DoFind(request, *this, pPrompts);
+}
 
 void App::_EditCopyPageTitle_Action() const
 {

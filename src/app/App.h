@@ -187,6 +187,8 @@ public:
     void SetAbort() override { abort = true; }
     void SetMainWin(QWidget* window) override;
     void QuitApplication() override;
+    bool HoldsFindRequest() const override { return FindHdlr != nullptr; }
+    void RepeatFind() override;
     void AddToRecentItems(const QString& file) override;
     void ShowAppHelp(const QString& pageID, const QString& anchor, const QString& third) override;
     std::shared_ptr<const LibraryStore> Library() const override { return pLibrary; }

@@ -19,4 +19,7 @@ public:
     virtual void SetMainWin(QWidget* window) = 0;
     // The application's quit sequence, as when the project window closes.
     virtual void QuitApplication() = 0;
+    // The find request the application holds after a search, and its repeat (Find Again).
+    virtual bool HoldsFindRequest() const { return false; }
+    virtual void RepeatFind() { }
 };

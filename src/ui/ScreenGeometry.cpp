@@ -61,4 +61,50 @@ QRect KeepOnScreens(const QRect& window, const QList<QRect>& screens)
     return placed;
 }
 
+ScreenRect ScreenRectOf(const QList<QRect>& screens)
+{
+    ScreenRect rect;
+    for (const QRect& screen : screens) {
+        rect.Left = std::min(rect.Left, screen.left());
+        rect.Top = std::min(rect.Top, screen.top());
+        rect.Width += screen.width();
+        rect.Bottom = std::max(rect.Bottom, screen.top() + screen.height());
+    }
+    return rect;
+}
+
+int GetMyScreen(const QPoint& topLeft, const QList<QRect>& screens)
+{
+    if (screens.size() <= 1)
+        return 0;
+    bool sideBySide = false;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const QRect& screen = screens.at(i);
+        if ((i > 0 && screen.left() == screens.at(i - 1).width()) || std::abs(screen.left()) == screen.width())
+            sideBySide = true;
+    }
+    const int position = sideBySide ? topLeft.x() : topLeft.y();
+    int passed = 0;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const int extent = sideBySide ? screens.at(i).width() : screens.at(i).height();
+        if ((position < 0 && position >= -passed) || (position > 0 && position < passed + extent))
+            return int(i);
+        passed += extent;
+    }
+    return 0;
+}
+
+QPoint WinCheck(const QRect& window, const ScreenArea& screen, const ScreenRect& rect)
+{
+    QPoint placed = window.topLeft();
+    if (placed.x() + window.width() < rect.Left + 10)
+        placed.setX(screen.availableLeft);
+    if (rect.Left + rect.Width - 10 < placed.x())
+        placed.setX(screen.availableLeft);
+    // Below the lowest screen the title bar cannot be reached either.
+    if (placed.y() < rect.Top || placed.y() > rect.Bottom - 10)
+        placed.setY(screen.geometry.top() + 60);
+    return placed;
+}
+
 } // namespace ScreenGeometry

@@ -5,11 +5,13 @@
 #include "app/AboutWin.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWin.h"
+#include "model/HierList.h"
 #include "model/LibraryStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
 #include "ui/WindowMenuBar.h"
@@ -20,6 +22,7 @@
 #include "windows/project/PageListContainer.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDate>
 #include <QDesktopServices>
 #include <QLabel>
@@ -378,6 +381,69 @@ TEST_F(AppTest, MenusFollowTheRulesAsTheyOpen)
     bar->Refresh();
     EXPECT_TRUE(bar->Action(QStringLiteral("FileBatch"))->isEnabled());
     EXPECT_TRUE(bar->Action(QStringLiteral("BatchSaveAllToRTFFile"))->isEnabled());
+}
+
+TEST_F(AppTest, TheProjectWindowsRulesHoldForTheApplicationsItemsToo)
+{
+    StartApp();
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    const auto enabled = [bar](const QString& name) {
+        bar->Refresh();
+        return bar->Action(name)->isEnabled();
+    };
+    // Without a book nothing reads one.
+    for (const QString& name : { MenuCommands::kFileTranslation, MenuCommands::kWindowShowAnchorsWindow,
+             MenuCommands::kFileCreateAnchorsList, MenuCommands::kEditCopy, MenuCommands::kEditFindAgain })
+        EXPECT_FALSE(enabled(name)) << qPrintable(name);
+
+    Main().HandleOpenFile(book, false);
+    ASSERT_TRUE(Main().HasBook());
+    for (const QString& name : { MenuCommands::kFileTranslation, MenuCommands::kWindowShowAnchorsWindow,
+             MenuCommands::kFileCreateAnchorsList })
+        EXPECT_TRUE(enabled(name)) << qPrintable(name);
+
+    // Copy wants a row below the index page, and copies its page link.
+    Main().PageCont()->SetListIndex(0);
+    EXPECT_FALSE(enabled(MenuCommands::kEditCopy));
+    Main().PageCont()->SetListIndex(1);
+    ASSERT_TRUE(enabled(MenuCommands::kEditCopy));
+    const FolderRefPtr node = Main().PageList()->RowTag(1);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kEditCopy, -1));
+    const QString link = QString::number(node->id) + QStringLiteral(": ") + Main().PageList()->Cell(1, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/x-quillory-lnkd")), link.toUtf8());
+
+    // Find Again repeats the search the application holds: the book's pages hold no such text.
+    EXPECT_FALSE(enabled(MenuCommands::kEditFindAgain));
+    app->FindHdlr = std::make_shared<FindHandler>(QStringLiteral("zebra"), FindHandler::kEntireFolder, false);
+    ASSERT_TRUE(enabled(MenuCommands::kEditFindAgain));
+    const int beeps = appPrompts.beeps;
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kEditFindAgain, -1));
+    EXPECT_EQ(appPrompts.beeps, beeps + 1);
+}
+
+TEST_F(AppTest, AnUnusableSupportFolderIsSaidAtStartUpAndWhenTheQuitCannotSaveTheLibrary)
+{
+    const QString message
+        = QStringLiteral("Quillory cannot access the Application Support folder and cannot continue.");
+    // The data folder named by a plain file: no support folder can be made inside it.
+    const QString blocker = QDir(dir.path()).filePath(QStringLiteral("data-is-a-file"));
+    ASSERT_TRUE(TestSupport::WriteFile(blocker, QByteArray("not a folder")));
+    qputenv("XDG_DATA_HOME", blocker.toUtf8());
+    StartApp();
+    // The library, the recent books and NavBar.css share one alert, with a beep.
+    EXPECT_EQ(appPrompts.alerts.count(message), 1) << qPrintable(appPrompts.alerts.join(u'|'));
+    EXPECT_EQ(appPrompts.alertBeeps.value(appPrompts.alerts.indexOf(message)), true);
+
+    // The quit cannot save the library and says so rather than passing as done.
+    appPrompts.alerts.clear();
+    appPrompts.confirmAnswer = true;
+    app->QuitApplication();
+    EXPECT_TRUE(app->QuitInited);
+    EXPECT_EQ(appPrompts.alerts, QStringList { message });
+    EXPECT_TRUE(QFileInfo(blocker).isFile());
 }
 
 TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)

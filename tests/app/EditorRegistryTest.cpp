@@ -127,6 +127,15 @@ TEST_F(EditorRegistryTest, ApplicationCommandsWorkWhicheverWindowIsInFront)
     about->close();
 }
 
+TEST_F(EditorRegistryTest, WithoutStoredBoundsANewEditorOpensOneStepFromThePrevious)
+{
+    TextWin* first = OpenFromTree(100005);
+    ASSERT_NE(first, nullptr);
+    TextWin* second = OpenFromTree(100006);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->geometry().topLeft(), first->geometry().topLeft() + QPoint(20, 20));
+}
+
 TEST_F(EditorRegistryTest, CopyInfoPlistValuesCopiesTheBooksKeys)
 {
     const std::shared_ptr<BookSettings> settings = Main().CurrentBook();
@@ -139,6 +148,19 @@ TEST_F(EditorRegistryTest, CopyInfoPlistValuesCopiesTheBooksKeys)
     EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kEditCopyInfoplistKeys, -1));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ExportCounters::InfoplistKeysText(settings.get()));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("<string>Built Help</string>")));
+    // The writer is told, without a beep.
+    EXPECT_EQ(
+        appPrompts.alerts, QStringList { QStringLiteral("The info.plist text has been copied to the clipboard.") });
+    EXPECT_EQ(appPrompts.alertBeeps, QList<bool> { false });
+
+    // A book with nothing to give beeps and leaves the clipboard as it was.
+    settings->Title(QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    const int beeps = appPrompts.beeps;
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kEditCopyInfoplistKeys, -1));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(appPrompts.beeps, beeps + 1);
+    EXPECT_EQ(appPrompts.alerts.size(), 1);
 }
 
 TEST_F(EditorRegistryTest, ABuildTurnsOffTheEditorsControlsThatWriteTheBook)

@@ -569,6 +569,61 @@ TEST_F(TextWinTest, DeleteTakesOutTheSelectedTag)
     EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"))->isEnabled());
 }
 
+TEST_F(TextWinTest, WebLinkTranslationTagAndInsertImageFollowWhereTheSelectionLies)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        // The selection, inside the text; the editor may widen it to the whole tag.
+        int start;
+        int length;
+        bool linkLook;
+        bool webLink;
+        bool addTranslationTag;
+        bool insertImage;
+    };
+    const Case cases[] = {
+        { "plain words", "one two three", 4, 3, false, true, true, true },
+        { "inside a placeholder tag", "Hi [[placeholder]]Name[[/placeholder]] there", 19, 2, false, true, true, false },
+        { "inside an anchor tag", "a [[anchor name=\"top\"]]Top[[/anchor]] b", 6, 2, false, false, true, false },
+        { "inside an image tag", "See [[IMAGELINK]]src=a.png; id=\"1\"[[/IMAGELINK]] now", 20, 3, false, false, false,
+            true },
+        { "on the link look", "one two three", 4, 3, true, true, true, false },
+    };
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    WindowMenuBar* bar = WindowMenuBar::Of(editor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area.Select(0, area.Length());
+        area.SetSelText(QString::fromUtf8(c.text));
+        area.Select(0, area.Length());
+        area.SetSelBold(false);
+        area.SetSelUnderline(false);
+        area.SetSelTextColor(Color());
+        area.Select(c.start, c.length);
+        if (c.linkLook) {
+            area.SetSelBold(true);
+            area.SetSelUnderline(true);
+            area.SetSelTextColor(LinkRuns::kLinkColor);
+            area.Select(c.start, c.length);
+        }
+        bar->Refresh();
+        EXPECT_EQ(bar->Action(MenuCommands::kEditWeblink)->isEnabled(), c.webLink);
+        EXPECT_EQ(bar->Action(MenuCommands::kTranslationTagsAddTranslationTag)->isEnabled(), c.addTranslationTag);
+        EXPECT_EQ(bar->Action(MenuCommands::kEditInsertimage)->isEnabled(), c.insertImage);
+    }
+    // A caret alone outside any tag: a translation tag and an image may go there, a web link not.
+    area.Select(0, area.Length());
+    area.SetSelText(QStringLiteral("plain"));
+    area.Select(2, 0);
+    bar->Refresh();
+    EXPECT_FALSE(bar->Action(MenuCommands::kEditWeblink)->isEnabled());
+    EXPECT_TRUE(bar->Action(MenuCommands::kEditInsertimage)->isEnabled());
+    editor->IsDirty(false);
+}
+
 TEST_F(TextWinTest, TheContextualMenusCutAndPasteGoThroughTheGuardsAndUndo)
 {
     TextWin* editor = OpenFromTree(100001);

@@ -51,4 +51,57 @@ TEST(ScreenGeometry, WindowsAreBroughtBackOntoTheScreens)
         EXPECT_EQ(ScreenGeometry::KeepOnScreens(c.window, screens), c.expected) << c.window.x() << "," << c.window.y();
 }
 
+TEST(ScreenGeometry, TheScreenAWindowLiesOn)
+{
+    struct Case {
+        const char* what;
+        QList<QRect> screens;
+        QPoint window;
+        int expected;
+    };
+    const QList<QRect> sideBySide { QRect(0, 0, 1440, 900), QRect(1440, 0, 1280, 1024) };
+    const QList<QRect> leftOfMain { QRect(0, 0, 1440, 900), QRect(-1280, 0, 1280, 1024) };
+    const QList<QRect> stacked { QRect(0, 0, 1440, 900), QRect(0, 900, 1280, 1024) };
+    const Case cases[] = {
+        { "one screen", { QRect(0, 0, 1440, 900) }, QPoint(5000, 5000), 0 },
+        { "second screen to the right", sideBySide, QPoint(1500, 100), 1 },
+        { "main screen", sideBySide, QPoint(100, 100), 0 },
+        { "at the left edge", sideBySide, QPoint(0, 100), 0 },
+        { "second screen to the left", leftOfMain, QPoint(-300, 100), 1 },
+        { "beyond every screen", sideBySide, QPoint(9000, 100), 0 },
+        { "lower of two stacked", stacked, QPoint(100, 1000), 1 },
+        { "upper of two stacked", stacked, QPoint(100, 200), 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenGeometry::GetMyScreen(c.window, c.screens), c.expected) << c.what;
+}
+
+TEST(ScreenGeometry, AMovedWindowComesBackOnlyWhenItCanNoLongerBeReached)
+{
+    const QList<QRect> screens { QRect(0, 0, 1440, 900), QRect(1440, 0, 1280, 1024) };
+    const ScreenGeometry::ScreenRect rect = ScreenGeometry::ScreenRectOf(screens);
+    EXPECT_EQ(rect.Left, 0);
+    EXPECT_EQ(rect.Top, 0);
+    EXPECT_EQ(rect.Width, 2720);
+    EXPECT_EQ(rect.Bottom, 1024);
+    const ScreenGeometry::ScreenArea main { screens.first(), 70 };
+    struct Case {
+        const char* what;
+        QRect window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        { "on a screen", QRect(100, 50, 700, 500), QPoint(100, 50) },
+        { "mostly off the left, 10 pixels still on", QRect(-690, 50, 700, 500), QPoint(-690, 50) },
+        { "less than 10 pixels on the left", QRect(-691, 50, 700, 500), QPoint(70, 50) },
+        { "left edge 10 pixels from the far right", QRect(2710, 50, 700, 500), QPoint(2710, 50) },
+        { "left edge within the last 10 pixels", QRect(2711, 50, 700, 500), QPoint(70, 50) },
+        { "above the screens", QRect(100, -1, 700, 500), QPoint(100, 60) },
+        { "below every screen", QRect(100, 1015, 700, 500), QPoint(100, 60) },
+        { "low, its title bar still on", QRect(100, 1014, 700, 500), QPoint(100, 1014) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenGeometry::WinCheck(c.window, main, rect), c.expected) << c.what;
+}
+
 } // namespace

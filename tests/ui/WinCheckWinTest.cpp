@@ -1,5 +1,5 @@
 // A window kept on the screens: put out of reach after it opened, it comes back when the screens
-// change.
+// change and when it was moved there; a window its own opening placed stays where it was put.
 
 #include "ui/WinCheckWin.h"
 
@@ -37,6 +37,53 @@ TEST(WinCheckWin, AWindowOffTheScreensComesBackWhenTheScreensChange)
         change();
         QTRY_VERIFY(onScreen(window));
     }
+}
+
+TEST(WinCheckWin, AWindowMovedOutOfReachComesBack)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect whole = screen->geometry();
+    WinCheckWin window(QStringLiteral("WinCheckWinTest"));
+    window.resize(300, 200);
+    window.show();
+    const QPoint outOfReach[] = {
+        { whole.left() - 1000, whole.top() + 40 },
+        { whole.right() + 1000, whole.top() + 40 },
+        { whole.left() + 40, whole.top() - 1000 },
+        { whole.left() + 40, whole.bottom() + 1000 },
+    };
+    for (const QPoint& place : outOfReach) {
+        SCOPED_TRACE(place.x());
+        SCOPED_TRACE(place.y());
+        window.move(place);
+        QTRY_VERIFY(whole.intersects(window.geometry()));
+    }
+}
+
+// A window whose own opening placed it keeps that place, though it has no stored bounds.
+class PlacedWindow final : public WinCheckWin {
+public:
+    PlacedWindow()
+        : WinCheckWin(QStringLiteral("PlacedWindowTest"))
+    {
+        AutoSizePosition = true;
+    }
+
+protected:
+    void Open() override { setGeometry(60, 80, 300, 200); }
+};
+
+TEST(WinCheckWin, AWindowItsOpeningPlacedIsNotCentred)
+{
+    PlacedWindow placed;
+    placed.show();
+    EXPECT_EQ(placed.geometry().topLeft(), QPoint(60, 80));
+
+    WinCheckWin unplaced(QStringLiteral("UnplacedWindowTest"));
+    unplaced.resize(300, 200);
+    unplaced.show();
+    EXPECT_EQ(unplaced.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
 }
 
 } // namespace

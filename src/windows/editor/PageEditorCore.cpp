@@ -217,6 +217,13 @@ EditorMenuState PageEditorCore::MenuState(bool lastStyle)
     menu.redoEnabled = history.CanRedo();
     menu.redoText = history.RedoMenuText();
     sections.CheckWithinZOVHTMLSection(context.area.SelStart());
+    const bool inTag = tags.isInTag();
+    const int selected = context.area.SelLength();
+    menu.insertImageEnabled = !links.IsLinkStyle() && !inTag;
+    if (state.InImage)
+        menu.addTranslationTagEnabled = false;
+    else if (selected >= 1)
+        menu.addTranslationTagEnabled = true;
     return menu;
 }
 

@@ -27,6 +27,7 @@
 #include "windows/editor/TagSelection.h"
 
 #include <functional>
+#include <optional>
 
 class HCMenu;
 class LibraryStore;
@@ -48,6 +49,10 @@ struct EditorMenuState {
     QString undoText;
     bool redoEnabled = false;
     QString redoText;
+    // Insert Image off an image tag: not on the link look and not inside a tag.
+    bool insertImageEnabled = false;
+    // Add Translation Tag: off inside an image tag, on with a selection; none leaves it alone.
+    std::optional<bool> addTranslationTagEnabled;
 };
 
 class PageEditorCore {

@@ -349,8 +349,11 @@ void TextWin::EnableMenuItems(MenuState& state)
         plain->checked = menu.plain;
     state.Enable(MenuCommands::kEditDelete, menu.deleteEnabled);
     const ImageCommands::MenuItem insertImage = pImages->InsertImageItem();
-    state.Enable(MenuCommands::kEditInsertimage, insertImage.enabled);
+    state.Enable(
+        MenuCommands::kEditInsertimage, insertImage.enabled && (pCore->state.InImage || menu.insertImageEnabled));
     state.SetText(MenuCommands::kEditInsertimage, insertImage.text);
+    if (menu.addTranslationTagEnabled)
+        state.Enable(MenuCommands::kTranslationTagsAddTranslationTag, *menu.addTranslationTagEnabled);
     state.Enable(MenuCommands::kEditReapplyLastQuickStyle, menu.reapplyLastQuickStyleEnabled);
     state.SetText(MenuCommands::kEditDelete, menu.deleteText);
     state.SetText(MenuCommands::kFileSave, QStringLiteral("Save"));
@@ -390,8 +393,12 @@ void TextWin::OpenEditor()
 
 void TextWin::Open()
 {
-    if (pLoc)
-        move(pLoc->x() >= 0 ? pLoc->x() : x(), pLoc->y() >= 0 ? pLoc->y() : y());
+    if (!pLoc)
+        return;
+    // The position is the content's: a window's move() would count its frame, which is not
+    // known before it shows.
+    const QRect now = geometry();
+    setGeometry(QRect(QPoint(pLoc->x() >= 0 ? pLoc->x() : now.x(), pLoc->y() >= 0 ? pLoc->y() : now.y()), now.size()));
 }
 
 PageEditorHooks TextWin::Hooks()

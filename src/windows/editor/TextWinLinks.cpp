@@ -96,7 +96,8 @@ void TextWin::EnableLinkItems(MenuState& state)
     const bool twoOrMore = core.context.area.SelLength() >= 2;
     const bool inTag = core.tags.isInTag();
     state.Enable(MenuCommands::kEditMakeHyperLink, twoOrMore && !inTag);
-    state.Enable(MenuCommands::kEditWeblink, twoOrMore && (core.state.isCustomHTML || !inTag));
+    // Inside a placeholder tag a web link may be made; inside any other tag not.
+    state.Enable(MenuCommands::kEditWeblink, twoOrMore && (core.state.inPlaceholder || !inTag));
     state.SetText(MenuCommands::kEditWeblink,
         core.links.isWebLink() ? QStringLiteral("Edit Web link") : QStringLiteral("Web link"));
     state.Enable(MenuCommands::kEditClearlinks, core.state.PageLinks && core.state.PageLinks->Count() > 0);

@@ -132,7 +132,8 @@ std::optional<QPoint> winMain::EditWinLoc(PageEditorWindow* editor)
         return std::nullopt;
     QScreen* screen = widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return PageTreeRules::CascadePosition(previous->frameGeometry(), widget->frameGeometry().size(), available);
+    // Measured on the windows' content, as the new editor is placed, so that the frame does not count.
+    return PageTreeRules::CascadePosition(previous->geometry(), widget->size(), available);
 }
 
 void winMain::BuildControls()
@@ -271,9 +272,39 @@ void winMain::BindMenuHandlers()
     bind(MenuCommands::kFileClose, [&core] { core.CloseSelectedBook(); });
     bind(MenuCommands::kFileEditHelpBookSettings, [&core] { core.EditSettings(0); });
     bind(MenuCommands::kWindowHTMLPreview, [&core] { core.ShowHTMLPreviewOfListSelection(core.SelectedRow()); });
-    bind(MenuCommands::kEditCopyInfoplistKeys, [&core] {
-        QGuiApplication::clipboard()->setText(ExportCounters::InfoplistKeysText(core.CurrentBook().get()));
-    });
+    bind(MenuCommands::kEditCopyInfoplistKeys, [this] { CopyInfoplistKeys(); });
+    bind(MenuCommands::kEditCopy, [this] { CopySelectedRow(); });
+    bind(MenuCommands::kEditFindAgain, [this] { pHost.RepeatFind(); });
+}
+
+void winMain::CopyInfoplistKeys()
+{
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (!book)
+        return;
+    const QString text = ExportCounters::InfoplistKeysText(book.get());
+    if (text.isEmpty()) {
+        pPrompts.Beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    pPrompts.myAlert(QStringLiteral("The info.plist text has been copied to the clipboard."), false);
+}
+
+void winMain::CopySelectedRow()
+{
+    // The row as its drag carries it: its page link, which reads as text elsewhere too.
+    const int row = pPageList->ListIndex();
+    const FolderRefPtr node = row > 0 ? pPageList->RowTag(row) : nullptr;
+    if (!node) {
+        pPrompts.Beep();
+        return;
+    }
+    const QByteArray link = PageDragData::LinkData(node->id, pPageList->Cell(row, kMainNameColumn));
+    auto* clip = new QMimeData;
+    clip->setData(QLatin1String(PageDragData::kLinkType), link);
+    clip->setText(QString::fromUtf8(link));
+    QGuiApplication::clipboard()->setMimeData(clip);
 }
 
 void winMain::ConnectControls()
@@ -525,13 +556,11 @@ void winMain::EnableMenuItems(MenuState& state)
         BuildRunner::EnableMenuItemsWhileRunning(state);
         return;
     }
-    const PageTreeRules::MenuInputs in = pCore->MenuInputs(focusWidget() == pFilesCont->list());
-    // Items whose commands are not built yet stay as the application sets them; Open and Find are
-    // the application's and follow the tree's rules.
-    for (const auto& [name, enabled] : PageTreeRules::MenuStates(in)) {
-        if (pHandlers.Binds(name) || name == MenuCommands::kFileOpenHelpBook || name == MenuCommands::kEditFind)
-            state.Enable(name, enabled);
-    }
+    PageTreeRules::MenuInputs in = pCore->MenuInputs(focusWidget() == pFilesCont->list());
+    in.findRequestHeld = pHost.HoldsFindRequest();
+    // The rules hold for the application's items as well as this window's.
+    for (const auto& [name, enabled] : PageTreeRules::MenuStates(in))
+        state.Enable(name, enabled);
 }
 
 bool winMain::CancelClose()

@@ -202,6 +202,11 @@ private:
     // Places the books list, the splitter and the page tree for the window's size.
     void PlacePanes();
     void BindMenuHandlers();
+    // Edit > Copy Info plist Values: the book's two Info.plist entries, then a word that they
+    // are on the clipboard; a beep for a book that has none to give.
+    void CopyInfoplistKeys();
+    // Edit > Copy: the selected row's page link.
+    void CopySelectedRow();
     void ConnectControls();
     void ConnectPageCont();
     bool CancelClose();
