@@ -120,9 +120,13 @@ std::optional<PreviewSnapshot> PreviewFiles::SnapshotFor(const FolderRefPtr& pag
             QStringLiteral("The current Help book file does not have a valid source folder setting. Would you like "
                            "to set one now so that you can proceed with this preview?"),
             true);
-        // The settings window takes over; the preview waits for the writer's next request.
-        if (correct && openSettings)
+        if (!correct)
+            return std::nullopt;
+        // The settings window stays open for the writer; this preview cannot go on.
+        if (openSettings)
             openSettings(*book);
+        pPrompts.myAlert(
+            QStringLiteral("There was a problem preparing the destination folder for this preview."), true);
         return std::nullopt;
     }
     const QString folder = PreviewFolder(source);

@@ -110,16 +110,29 @@ TEST_F(PreviewFilesTest, FollowedLinksPrepareTheirPage)
     EXPECT_EQ(prompts.alerts.size(), 1);
 }
 
+// No ends silently; Yes opens the settings window for the writer and then says why this preview
+// cannot go on.
 TEST_F(PreviewFilesTest, AMissingSourceFolderAsksToCorrectTheSettings)
 {
     book->SrcFolder(dir.filePath(S("Gone")));
+    QStringList alertsWhenOpened;
+    files.openSettings = [&](BookSettings&) {
+        ++settingsOpened;
+        alertsWhenOpened = prompts.alerts;
+    };
     for (const bool answer : { false, true }) {
+        SCOPED_TRACE(answer ? "Yes" : "No");
+        prompts.alerts.clear();
+        settingsOpened = 0;
         prompts.queuedConfirms = { answer };
         EXPECT_FALSE(files.CreateHTMLPreviewFile(model.RefDict.Value(100004)));
         EXPECT_EQ(settingsOpened, answer ? 1 : 0);
+        EXPECT_EQ(prompts.alerts,
+            answer ? QStringList { S("There was a problem preparing the destination folder for this preview.") }
+                   : QStringList());
+        EXPECT_TRUE(alertsWhenOpened.isEmpty()) << "the settings window opens first";
     }
     EXPECT_EQ(prompts.questions, (QStringList { S("Correct settings?"), S("Correct settings?") }));
-    EXPECT_TRUE(prompts.alerts.isEmpty()) << "a Yes stops quietly";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("Gone"))));
 }
 

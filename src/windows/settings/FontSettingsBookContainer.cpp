@@ -233,6 +233,30 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
     inited = true;
     pBaseLangCC->setEnabled(pExportCB->isChecked());
     pFilling = false;
+    StoreShownBaseText();
+}
+
+void FontSettingsBookContainer::StoreShownBaseText()
+{
+    // A book without a body font or size would be built in none; it takes what the page shows.
+    if (book == nullptr)
+        return;
+    bool stored = false;
+    if (book->Font().isEmpty() && !pFontSelector->currentText().isEmpty()) {
+        BaseFont = pFontSelector->currentText();
+        book->Font(BaseFont);
+        stored = true;
+    }
+    const qint32 shownSize = Utilities::ToInt32(Utilities::Val(pSizeMenu->currentText()));
+    if (book->Size() <= 0 && shownSize > 0) {
+        BaseSize = shownSize;
+        book->Size(BaseSize);
+        stored = true;
+    }
+    if (!stored)
+        return;
+    PreviewBaseText();
+    pHost.ShownValuesStored();
 }
 
 void FontSettingsBookContainer::PreviewBaseText()
@@ -282,7 +306,17 @@ void FontSettingsBookContainer::AutoExclusionBtn_Action()
         return;
     const QStringList old
         = book->translationExclusionList.isEmpty() ? QStringList() : book->translationExclusionList.split(u'\t');
+    // The settings window steps aside while the exclusion window is up.
+    QWidget* settings = window();
+    const bool shown = settings != this && settings->isVisible();
+    if (shown)
+        settings->hide();
     const QStringList chosen = ChooseExclusions(old);
+    if (shown) {
+        settings->show();
+        settings->raise();
+        settings->activateWindow();
+    }
     if (!Utilities::ArrayEquals(chosen, old))
         Post(QStringLiteral("translationexclusion"), chosen.join(u'\t'));
 }

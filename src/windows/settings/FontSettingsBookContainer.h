@@ -62,6 +62,8 @@ public:
 
 private:
     void Post(const QString& key, const QVariant& value);
+    // Gives a book without a body font or size the ones the page shows.
+    void StoreShownBaseText();
     void PreviewBaseText();
     void PreviewCaption();
 

@@ -9,15 +9,14 @@
 #include "platform/RegularFiles.h"
 #include "ui/controls/FileOpeningPushbutton.h"
 #include "ui/controls/SizePopupMenu.h"
+#include "windows/settings/AskingCheckBox.h"
 #include "windows/settings/SizeRows.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -49,17 +48,26 @@ HTMLContentContainer::HTMLContentContainer(SettingsPageHost& host, QWidget* pare
             "Add chapter indexes after text on chapter pages" },
     };
     for (const BoxRow& row : boxes) {
-        auto* box = new QCheckBox(QString::fromLatin1(row.caption), this);
+        auto* box = row.control == Rules::AppleNavBox ? new AskingCheckBox(QString::fromLatin1(row.caption), this)
+                                                      : new QCheckBox(QString::fromLatin1(row.caption), this);
         box->setGeometry(row.place);
         box->setToolTip(QString::fromLatin1(row.tip));
         pBoxes.at(size_t(row.control)) = box;
         const Rules::Control control = row.control;
         connect(box, &QCheckBox::clicked, this, [this, control](bool checked) {
+            // A click answered No left the box as it was.
+            if (pRules[control].checked == checked)
+                return;
             pRules.Set(control, checked);
             Show();
         });
     }
-    pBoxes.at(Rules::AppleNavBox)->installEventFilter(this);
+    // While frames are on, the writer confirms the header first; Yes turns frames off.
+    static_cast<AskingCheckBox*>(pBoxes.at(Rules::AppleNavBox))->AskToToggle = [this] {
+        const bool proceed = pRules.NavBoxPress(pHost.Prompts());
+        Show();
+        return proceed;
+    };
 
     pNavStyleGroup = new QWidget(this);
     pNavStyleGroup->setGeometry(191, 10, 266, 30);
@@ -178,22 +186,6 @@ void HTMLContentContainer::Show()
         pNavHomeTxtFld->setText(pRules.NavHomeText());
     if (pNavContentsTxtFld->text() != pRules.NavContentsText())
         pNavContentsTxtFld->setText(pRules.NavContentsText());
-}
-
-bool HTMLContentContainer::eventFilter(QObject* watched, QEvent* event)
-{
-    // A press on the header box, by the mouse or the space bar, asks first while frames are on.
-    if (watched == pBoxes.at(Rules::AppleNavBox)) {
-        const bool mouse
-            = event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
-            && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
-        if ((mouse || space) && !pRules.NavBoxPress(pHost.Prompts())) {
-            Show();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void HTMLContentContainer::DefaultNavCSSBtn_Action()

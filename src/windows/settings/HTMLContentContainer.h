@@ -46,9 +46,6 @@ public:
     void DefaultNavCSSBtn_Action();
     void EditNavCSSBtn_Action();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Shows the rules' states in the controls.
     void Show();

@@ -6,12 +6,11 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/fields/NumsOnlyEditField.h"
+#include "windows/settings/AskingCheckBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace {
@@ -44,10 +43,14 @@ HTMLFormatContainer::HTMLFormatContainer(SettingsPageHost& host, QWidget* parent
     , pHost(host)
 {
     resize(590, 280);
-    pFrameCheck = new QCheckBox(QStringLiteral("Show in frames"), this);
+    pFrameCheck = new AskingCheckBox(QStringLiteral("Show in frames"), this);
     pFrameCheck->setGeometry(42, 30, 140, 20);
     pFrameCheck->setToolTip(QStringLiteral("Use frames to display HTML content"));
-    pFrameCheck->installEventFilter(this);
+    // While features that frames exclude are on, the writer confirms the change first.
+    pFrameCheck->AskToToggle = [this] {
+        const QString question = FramesQuestion(book);
+        return question.isEmpty() || pHost.Prompts().MyConfirm(question, false);
+    };
     pFramesGrouper = new QWidget(this);
     pFramesGrouper->setGeometry(36, 52, 534, 119);
     // Children of the group take page coordinates less the group's origin.
@@ -160,24 +163,6 @@ QString HTMLFormatContainer::FramesQuestion(const BookSettings* book)
     message += book->AppleNavLinks && book->ContentsOnHomePage ? QStringLiteral("s are ") : QStringLiteral(" is ");
     message += QStringLiteral("not available when the Frames option is selected. Are you sure you want to proceed?");
     return message;
-}
-
-bool HTMLFormatContainer::eventFilter(QObject* watched, QEvent* event)
-{
-    // A press on the frames box, by the mouse or the space bar, asks first while features that
-    // frames exclude are on; No keeps the box as it is.
-    if (watched == pFrameCheck && pFrameCheck->isEnabled()) {
-        const bool mouse
-            = event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
-            && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
-        if (mouse || space) {
-            const QString question = FramesQuestion(book);
-            if (!question.isEmpty() && !pHost.Prompts().MyConfirm(question, false))
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void HTMLFormatContainer::SetFrames(bool on) { pFrameCheck->setChecked(on); }

@@ -3,6 +3,7 @@
 // The HTML Format page: frames with the fixed frame, its width and the frame top paddings, and
 // the constrained content width. Each value chosen is also kept as the default of later books.
 
+#include "windows/settings/AskingCheckBox.h"
 #include "windows/settings/SettingsContainerInterface.h"
 
 #include <QWidget>
@@ -37,9 +38,6 @@ public:
     QCheckBox* TableCheck() const { return pTableCheck; }
     NumsOnlyEditField* TableWidthEF() const { return pTableWidthEF; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void FrameCheck_Action(bool on);
     void SetFrameWidthControls(bool on);
@@ -54,7 +52,7 @@ private:
     qint32 ContentFramePadding = 0;
     qint32 TableWidth = 0;
 
-    QCheckBox* pFrameCheck;
+    AskingCheckBox* pFrameCheck;
     QWidget* pFramesGrouper;
     std::array<QRadioButton*, 2> pFrameWidthBtn {};
     NumsOnlyEditField* pFrameWidthEF;

@@ -80,7 +80,7 @@ void IndexFileControlsContainer::MakeDefaultIndex(BookSettings* settings)
 void IndexFileControlsContainer::BuildMenu(QMenu& menu)
 {
     menu.addAction(QStringLiteral("Create New Index File"))->setData(QVariantList { kCreate, 0 });
-    const QList<IndexPages::Entry> entries = Pages().ExistingIndexFiles();
+    const QList<IndexPages::Entry> entries = Pages().Offered(pHost.PendingIndexPages());
     if (!entries.isEmpty())
         menu.addAction(QStringLiteral("Choose Existing Index File:"))->setEnabled(false);
     for (const IndexPages::Entry& entry : entries) {
@@ -119,7 +119,9 @@ void IndexFileControlsContainer::HandleSetIndex(const QAction* action)
         chosen = pages.UseExisting({ choice.at(1).toInt(), choice.value(2).toString() }, *book, post);
         break;
     case kDelete:
-        pages.Delete(*book);
+        if (const auto deleted = pages.ChooseToDelete(*book, pHost.PendingIndexPages(),
+                [this](const QStringList& names) { return pHost.Dialogs().ChooseIndexPageToDelete(names); }))
+            pHost.IndexPageDeleted(*deleted);
         return;
     default:
         return;

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 kMaxIndexID = 99999;
@@ -211,25 +213,50 @@ bool IndexPages::Apply(const Choice& choice, BookSettings& settings)
     return PageIds::MarkIndexRef(pContext, node, pBook);
 }
 
-void IndexPages::Delete(const BookSettings& settings)
+QList<IndexPages::Entry> IndexPages::Offered(const Pending& pending) const
+{
+    QList<Entry> entries = ExistingIndexFiles();
+    entries.removeIf([&pending](const Entry& e) {
+        return std::any_of(
+            pending.deleted.cbegin(), pending.deleted.cend(), [&e](const Entry& gone) { return gone.id == e.id; });
+    });
+    return entries;
+}
+
+std::optional<IndexPages::Entry> IndexPages::ChooseToDelete(
+    const BookSettings& settings, const Pending& pending, const Chooser& choose)
+{
+    if (pBook == nullptr || !DBManager::OpenDatabase(pBook, pContext) || pBook->DB() == nullptr) {
+        pPrompts.myAlert(QStringLiteral("Can't access the Help book data index file."), true);
+        return std::nullopt;
+    }
+    // The page the book uses and the page chosen to replace it both stay.
+    QList<qint32> kept { pBook->IndexFileID, settings.IndexFileID };
+    if (pending.chosen)
+        kept << pending.chosen->id;
+    QList<Entry> entries = Offered(pending);
+    entries.removeIf([&kept](const Entry& e) { return kept.contains(e.id); });
+    QStringList names;
+    for (const Entry& e : entries)
+        names.append(e.name);
+    const qint32 chosen = choose ? choose(names) : -1;
+    if (chosen < 0 || chosen >= entries.size())
+        return std::nullopt;
+    const Entry entry = entries.at(chosen);
+    if (!pPrompts.MyConfirm(QStringLiteral("Are you sure want to delete \"") + entry.name
+                + QStringLiteral("?\n\nThis action is not undoable."),
+            true))
+        return std::nullopt;
+    return entry;
+}
+
+void IndexPages::Delete(const Entry& entry, const BookSettings& settings)
 {
     if (pBook == nullptr || !DBManager::OpenDatabase(pBook, pContext) || pBook->DB() == nullptr) {
         pPrompts.myAlert(QStringLiteral("Can't access the Help book data index file."), true);
         return;
     }
-    QList<Entry> entries = ExistingIndexFiles();
-    // The book's own index page stays.
-    entries.removeIf([&settings](const Entry& e) { return e.id == settings.IndexFileID; });
-    QStringList names;
-    for (const Entry& e : entries)
-        names.append(e.name);
-    const qint32 chosen = pPrompts.ChooseFromList(QStringLiteral("Choose Index file to delete"), names);
-    if (chosen < 0 || chosen >= entries.size())
-        return;
-    const Entry entry = entries.at(chosen);
-    if (!pPrompts.MyConfirm(QStringLiteral("Are you sure want to delete \"") + entry.name
-                + QStringLiteral("?\n\nThis action is not undoable."),
-            true))
+    if (entry.id <= 0 || entry.id == settings.IndexFileID || entry.id == pBook->IndexFileID)
         return;
     pBook->DB()->SQLExecute(QStringLiteral("DELETE FROM FolderRefs WHERE id = ?"), { entry.id });
     const QString file = PageFile(entry.id);

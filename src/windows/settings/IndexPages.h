@@ -4,7 +4,7 @@
 // root says they are index pages), making a new one, choosing another, deleting a spare one, and
 // the default index page of a book that has none. A new or chosen index page goes out as posts of
 // its id and name and reaches the database and the page files only when the settings are saved
-// (Apply), so that a cancelled window leaves the book as it was; deleting acts at once.
+// (Apply), and so does a deletion (Delete), so that a cancelled window leaves the book as it was.
 
 #include "model/FolderRef.h"
 
@@ -33,7 +33,14 @@ public:
         QString name;
         bool isNew = false;
     };
+    // What the window holds until Save: the index page chosen, the index pages deleted.
+    struct Pending {
+        std::optional<Choice> chosen;
+        QList<Entry> deleted;
+    };
     using Post = std::function<void(const QString& key, const QVariant& value)>;
+    // The row of a name chosen among the names; -1 when none is.
+    using Chooser = std::function<qint32(const QStringList& names)>;
 
     // The book whose database and source folder the commands use, with the model that reloads
     // its tree; the settings are the window's working book, which the posts change.
@@ -41,6 +48,8 @@ public:
 
     // The index pages of the source folder, by file order; a file is never repaired here.
     QList<Entry> ExistingIndexFiles() const;
+    // Those the menu offers: all but the ones deleted in the window.
+    QList<Entry> Offered(const Pending& pending) const;
     // The title of an index page file; empty for any other file.
     static QString CheckZOVIndexFile(const QString& file);
 
@@ -52,8 +61,12 @@ public:
     // Makes the choice the book's index page: a new page gets its row and page file; the
     // settings (and the database book) take its id and name. False after an alert.
     bool Apply(const Choice& choice, BookSettings& settings);
-    // Deletes a spare index page after asking; the book's own index page is never offered.
-    void Delete(const BookSettings& settings);
+    // The spare index page the writer picks to delete and confirms; none when none is. The
+    // book's index page, the one chosen in the window and those already deleted are not offered.
+    std::optional<Entry> ChooseToDelete(const BookSettings& settings, const Pending& pending, const Chooser& choose);
+    // Deletes an index page picked before: its row, and its page file to the Trash. The book's
+    // index page (also one the settings name) is never deleted.
+    void Delete(const Entry& entry, const BookSettings& settings);
 
     // A book without an index page gets one named after its title; nothing is posted.
     void MakeDefaultIndex(BookSettings& settings);

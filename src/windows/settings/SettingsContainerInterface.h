@@ -37,6 +37,8 @@ public:
     virtual QString ChooseFile(const QString& prompt, const QStringList& patterns) = 0;
     // A colour; none when cancelled.
     virtual std::optional<Color> ChooseColor(const QString& prompt, Color initial) = 0;
+    // The row of the index page to delete among the names; -1 when closed.
+    virtual qint32 ChooseIndexPageToDelete(const QStringList& names) = 0;
 };
 
 class SettingsPageHost {
@@ -54,6 +56,13 @@ public:
     virtual QString IndexCommandRefusal() = 0;
     // The index page the writer chose, made the book's when the settings are saved.
     virtual void IndexPageChosen(const IndexPages::Choice& choice) = 0;
+    // The index pages the window has so far: the chosen one and those to delete at Save.
+    virtual IndexPages::Pending PendingIndexPages() = 0;
+    // An index page the writer deleted, deleted when the settings are saved.
+    virtual void IndexPageDeleted(const IndexPages::Entry& entry) = 0;
+    // A page wrote into the working settings a value it shows that the book lacked: the
+    // settings are changed, so that Save stores it.
+    virtual void ShownValuesStored() = 0;
     // The saved sets of a library kind; none (after an alert) when they cannot be listed.
     virtual std::optional<QStringList> GetSetFiles(const QString& kind) = 0;
 };

@@ -15,6 +15,7 @@ public:
     QString ChooseFolder(const QString& prompt, const QString& initialFolder) override;
     QString ChooseFile(const QString& prompt, const QStringList& patterns) override;
     std::optional<Color> ChooseColor(const QString& prompt, Color initial) override;
+    qint32 ChooseIndexPageToDelete(const QStringList& names) override;
 
 private:
     QWidget* pParent;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // A new book starts with the browsers' own link looks in the body font.
@@ -153,6 +155,10 @@ qint32 SettingsSession::SaveChanges(const QString& target)
     if (pendingIndex && !IndexPages(DatabaseBook(), DatabaseContext(), pPrompts).Apply(*pendingIndex, book))
         return 0;
     pendingIndex.reset();
+    // After the new index page is in place, so that no deletion can take the page it replaces.
+    IndexPages deletions(DatabaseBook(), DatabaseContext(), pPrompts);
+    for (const IndexPages::Entry& entry : std::exchange(pendingDeletions, {}))
+        deletions.Delete(entry, book);
     if (!SettingsChecks::AssureIndexFile(DatabaseContext(), &book)) {
         pPrompts.myAlert(QStringLiteral("There was a problem creating the index file for this Help book."), true);
         return 0;

@@ -44,6 +44,9 @@ public:
     bool Post(SettingsPosts::Handler handler, const QString& key, const QVariant& value);
     // Marks the book changed unless the window is loading.
     void MakeDirty();
+    // A page filled in a value the book lacked: changed even while loading, so that Save writes
+    // what the window shows.
+    void ShownValuesStored() { pDirty = true; }
     bool Dirty() const { return pDirty; }
     bool SaveEnabled() const;
     QString SaveRefusal() const;
@@ -71,6 +74,8 @@ public:
     QString IndexCommandRefusal() const;
     // The index page chosen in the window; Save makes it the book's.
     std::optional<IndexPages::Choice> pendingIndex;
+    // The index pages deleted in the window; Save deletes them.
+    QList<IndexPages::Entry> pendingDeletions;
 
     // The window's flags, as the Parts name them.
     bool ignore = false;

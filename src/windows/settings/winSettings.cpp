@@ -432,6 +432,13 @@ void winSettings::HandleMetaDataAutoGenSettings(const QString& key, const QVaria
     HandleSettingsPost(SettingsPosts::Handler::MetaDataAutoGen, key, value);
 }
 
+void winSettings::IndexPageDeleted(const IndexPages::Entry& entry)
+{
+    pSession->pendingDeletions.append(entry);
+    pSession->MakeDirty();
+    CheckButton();
+}
+
 std::optional<QStringList> winSettings::GetSetFiles(const QString& kind)
 {
     const auto names = SettingsChecks::GetSetFiles(Globals::GetLibraryFilesFolder(), kind);

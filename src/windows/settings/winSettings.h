@@ -93,6 +93,9 @@ public:
     const ModelContext& DatabaseContext() override { return pSession->DatabaseContext(); }
     QString IndexCommandRefusal() override { return pSession->IndexCommandRefusal(); }
     void IndexPageChosen(const IndexPages::Choice& choice) override { pSession->pendingIndex = choice; }
+    void ShownValuesStored() override { pSession->ShownValuesStored(); }
+    IndexPages::Pending PendingIndexPages() override { return { pSession->pendingIndex, pSession->pendingDeletions }; }
+    void IndexPageDeleted(const IndexPages::Entry& entry) override;
     std::optional<QStringList> GetSetFiles(const QString& kind) override;
 
     // Save and Cancel, as the buttons press them.

@@ -6,6 +6,7 @@
 #include "QtPrinting.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
+#include "TestText.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
@@ -132,20 +133,72 @@ TEST_F(IndexPagesTest, NewIndexPageOfTheCurrentNameAsks)
     EXPECT_TRUE(posts.isEmpty());
 }
 
-TEST_F(IndexPagesTest, DeleteNeverOffersTheBooksOwnIndexPage)
+// The chooser leaves out the page the book uses and the page chosen in the window to replace it
+// (and those deleted already); the page picked goes only when Delete is carried out, and Delete
+// never takes the book's index page.
+TEST_F(IndexPagesTest, DeleteOffersOnlySparePagesAndWaitsToBeCarriedOut)
 {
     ASSERT_TRUE(TestSupport::WriteFile(FixtureBook::PageFile(src, 1), IndexPage("index")));
     AddIndexPage(2, "Spare");
+    AddIndexPage(3, "Pending");
+    AddIndexPage(4, "Other");
     book->IndexFileID = 1;
-    prompts.queuedChoices = { 0 };
-    prompts.queuedConfirms = { true };
-    IndexPages(book.get(), model, prompts).Delete(*book);
-    ASSERT_EQ(prompts.listItems.size(), 1);
-    EXPECT_EQ(prompts.listItems.first(), QStringList { QStringLiteral("Spare") });
-    EXPECT_FALSE(QFileInfo::exists(FixtureBook::PageFile(src, 2)));
-    EXPECT_TRUE(QFileInfo::exists(FixtureBook::PageFile(src, 1)));
-    const auto rs = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE id = 2"));
-    EXPECT_TRUE(rs && rs->AtEnd());
+    // The window's working settings, with "Pending" chosen as the index page.
+    BookSettings settings(file);
+    ASSERT_TRUE(settings.Read(model));
+    settings.IndexFileID = 3;
+    IndexPages::Pending pending;
+    pending.chosen = IndexPages::Choice { 3, QStringLiteral("Pending"), false };
+    IndexPages pages(book.get(), model, prompts);
+    QList<QStringList> offered;
+    const auto choose = [&offered](qint32 row) {
+        return [&offered, row](const QStringList& names) {
+            offered.append(names);
+            return row;
+        };
+    };
+
+    struct Case {
+        const char* what;
+        qint32 row;
+        bool confirm;
+        QStringList offered;
+        qint32 deleted;
+    };
+    const Case cases[] = {
+        { "closed", -1, true, { S("Spare"), S("Other") }, 0 },
+        { "No at the question", 0, false, { S("Spare"), S("Other") }, 0 },
+        { "Yes", 1, true, { S("Spare"), S("Other") }, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        offered.clear();
+        prompts.queuedConfirms = { c.confirm };
+        const auto entry = pages.ChooseToDelete(settings, pending, choose(c.row));
+        ASSERT_EQ(offered.size(), 1);
+        EXPECT_EQ(offered.first(), c.offered);
+        EXPECT_EQ(entry ? entry->id : 0, c.deleted);
+    }
+    // Nothing is gone before Delete runs.
+    for (qint32 id : { 1, 2, 3, 4 })
+        EXPECT_TRUE(QFileInfo::exists(FixtureBook::PageFile(src, id))) << id;
+    pending.deleted.append({ 4, S("Other") });
+    offered.clear();
+    EXPECT_FALSE(pages.ChooseToDelete(settings, pending, choose(-1)));
+    EXPECT_EQ(offered.first(), QStringList { S("Spare") });
+
+    pages.Delete({ 4, S("Other") }, settings);
+    pages.Delete({ 1, S("index") }, settings);
+    pages.Delete({ 3, S("Pending") }, settings);
+    EXPECT_FALSE(QFileInfo::exists(FixtureBook::PageFile(src, 4)));
+    for (qint32 id : { 1, 2, 3 })
+        EXPECT_TRUE(QFileInfo::exists(FixtureBook::PageFile(src, id))) << id;
+    const auto rs
+        = book->DB()->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs WHERE id IN (1, 3, 4) ORDER BY id"));
+    QList<qint64> rows;
+    for (; rs != nullptr && !rs->AtEnd(); rs->MoveNext())
+        rows.append(rs->IntegerField(QStringLiteral("id")));
+    EXPECT_EQ(rows, (QList<qint64> { 1, 3 }));
 }
 
 TEST_F(IndexPagesTest, UseExistingPostsItsIdAndName)

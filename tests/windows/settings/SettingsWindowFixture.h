@@ -89,9 +89,16 @@ public:
             return std::nullopt;
         return colors.takeFirst();
     }
+    qint32 ChooseIndexPageToDelete(const QStringList& names) override
+    {
+        deleteLists.append(names);
+        return deleteRows.isEmpty() ? -1 : deleteRows.takeFirst();
+    }
     QStringList folders;
     QStringList files;
     QList<Color> colors;
+    QList<qint32> deleteRows;
+    QList<QStringList> deleteLists;
     QStringList folderPrompts;
     QStringList initialFolders;
     QStringList filePrompts;
@@ -129,6 +136,9 @@ protected:
         book.DestFolder(QDir(dir.path()).filePath(QStringLiteral("site")));
         QDir().mkpath(book.DestFolder());
         book.Target(target);
+        // As the window stores a new book's.
+        book.Font(QStringLiteral("Helvetica"));
+        book.Size(12);
         EXPECT_TRUE(book.Write(model));
         return file;
     }

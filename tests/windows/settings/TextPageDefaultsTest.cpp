@@ -1,0 +1,85 @@
+// The Text page's body font and size: what the page shows is what Save stores, for a new book
+// and for a book stored without them; a book that has both keeps them untouched.
+
+#include "SettingsWindowFixture.h"
+
+#include "TestText.h"
+#include "ui/controls/FontComboBox.h"
+#include "ui/controls/SizePopupMenu.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "windows/settings/FolderSelectorContainer.h"
+#include "windows/settings/FontSettingsBookContainer.h"
+#include "windows/settings/SettingsFolderContainer.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A book of the kind the last round's window wrote: no body font, size 0.
+QString StripBaseText(const QString& file)
+{
+    ModelContext model;
+    BookSettings book(file);
+    EXPECT_TRUE(book.Read(model));
+    book.Font(QString());
+    book.Size(0);
+    EXPECT_TRUE(book.Write(model));
+    return file;
+}
+
+TEST_F(SettingsWindowTest, TheBodyFontAndSizeShownAreTheOnesSaved)
+{
+    const QString site = QDir(dir.path()).filePath(S("site"));
+    const QString newSource = QDir(dir.path()).filePath(S("Manual/source"));
+    QDir().mkpath(site);
+    QDir().mkpath(newSource);
+    const QString newFile = QDir(dir.path()).filePath(S("Manual/Manual.zo5i"));
+
+    for (const bool isNew : { true, false }) {
+        SCOPED_TRACE(isNew ? "new book" : "book stored without them");
+        delete window.data();
+        winSettings* w = Window();
+        QString file;
+        if (isNew) {
+            w->initNewBook(S("Manual"), QDir(dir.path()).filePath(S("Manual")));
+            dialogs.folders = { newSource, site };
+            QTest::mouseClick(w->FolderCont()->SrcFolderControls()->ChooseBtn(), Qt::LeftButton);
+            QTest::mouseClick(w->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+            file = newFile;
+        } else {
+            file = StripBaseText(MakeBook());
+            w->init(file);
+        }
+        FontSettingsBookContainer* text = w->TextCont();
+        const QString shownFont = text->FontSelector()->currentText();
+        ASSERT_FALSE(shownFont.isEmpty());
+        EXPECT_EQ(text->SizeMenu()->currentText(), S("13"));
+        // Save is there to store them, also when nothing else was edited.
+        ASSERT_TRUE(w->btns()->OKBtn()->isEnabled()) << prompts.alerts.join(u'|').toStdString();
+        QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
+        EXPECT_EQ(Attribute(file, "basesize"), S("13"));
+        EXPECT_EQ(QString(Attribute(file, "basefont")).remove(u'"'), shownFont);
+    }
+}
+
+TEST_F(SettingsWindowTest, ABookWithItsBodyFontAndSizeKeepsThem)
+{
+    const QString file = MakeBook();
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.Font(S("Nosuchfont, serif"));
+        book.Size(20);
+        ASSERT_TRUE(book.Write(model));
+    }
+    winSettings* w = Window();
+    w->init(file);
+    EXPECT_EQ(w->Book()->Font(), S("Nosuchfont, serif"));
+    EXPECT_EQ(w->Book()->Size(), 20);
+    EXPECT_FALSE(w->Session().Dirty());
+    EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
+}
+
+} // namespace
