@@ -195,6 +195,7 @@ public:
     void BookOpened() override;
     void BookSelected() override;
     void BookClosed() override;
+    void TreeSaved() override;
     void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
 
