@@ -197,6 +197,7 @@ public:
     void BookOpened() override;
     void BookSelected() override;
     void BookClosed() override;
+    void TreeSaved() override;
     void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;
 

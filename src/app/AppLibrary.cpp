@@ -12,10 +12,12 @@
 #include "ui/MenuCommands.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
+#include "windows/find/FindResultsWin.h"
 #include "windows/library/LibraryPaletteWin.h"
 #include "windows/library/StyleEditorCC.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/links/LinksWin.h"
+#include "windows/preview/HTMLPreviewWin.h"
 #include "windows/project/winMain.h"
 #include "windows/reports/InfoReportWin.h"
 
@@ -154,12 +156,17 @@ void App::BookSelected()
 
 void App::BookClosed()
 {
-    // The links report, the batch page check's report and the anchors palette belong to the book.
+    // The links report, the batch page check's report, the anchors palette, the preview and the
+    // search results belong to the book.
     if (LinkCheckWin != nullptr)
         LinkCheckWin->close();
     CloseLinksWin();
     if (AnchorListWin* anchors = AnchorsWindow())
         anchors->close();
+    if (PreviewWindow != nullptr)
+        PreviewWindow->close();
+    if (FindResultsWin* results = FindResultsWin::Current())
+        results->close();
     if (ToolsPalette == nullptr)
         return;
     ShowToolsOnLaunch = true;

@@ -97,3 +97,10 @@ void App::ShowAnchorsWin()
     }
     anchors->LoadBookAnchors(MainWin->Context().CurrentBook, false);
 }
+
+void App::TreeSaved()
+{
+    // A deleted chapter takes its pages' anchors with it.
+    if (AnchorListWin* anchors = AnchorsWindow())
+        anchors->LoadBookAnchors(CurrentBook(), false);
+}

@@ -28,4 +28,6 @@ public:
     virtual void BookSelected() { }
     // The selected book was closed.
     virtual void BookClosed() { }
+    // The selected book's tree was saved: the windows that list what its pages hold list it again.
+    virtual void TreeSaved() { }
 };

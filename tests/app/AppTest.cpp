@@ -465,11 +465,11 @@ TEST_F(AppTest, ARefusedQuitLeavesTheApplicationRunningWithLiveMenus)
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("HelpAboutQuillory"), -1));
     EXPECT_NE(OpenWindow<AboutWin>(), nullptr);
 
-    // Yes closes the book, which the next start reopens, and the quit goes ahead.
+    // Yes closes the book, which only File > Quit keeps for the next start, and the quit goes ahead.
     appPrompts.queuedConfirms = { true };
     app->QuitApplication();
     EXPECT_TRUE(app->QuitInited);
-    EXPECT_EQ(LastFileOpened(), book);
+    EXPECT_EQ(LastFileOpened(), QString());
 }
 
 TEST_F(AppTest, TheEndOfTheDesktopSessionQuitsWithoutAQuestionAndKeepsTheBook)

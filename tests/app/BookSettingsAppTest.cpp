@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "windows/project/FilesListContainer.h"
 #include "windows/settings/HTMLContentContainer.h"
 #include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/SettingsFolderContainer.h"
@@ -178,8 +179,8 @@ TEST_F(BookSettingsAppTest, NewIndexPageIsMadeBySaveAndCancelLeavesTheBook)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(QString::number(id) + QStringLiteral(".xml"))));
 }
 
-// Cancel leaves the project window showing the book it showed: after a folder warning, and after
-// New.
+// Cancel leaves the project window showing the book it showed after a folder warning; after New,
+// which leaves no book selected, it leaves the book listed and writes nothing.
 TEST_F(BookSettingsAppTest, CancelKeepsTheSelectedBookAndItsTree)
 {
     StartApp({ book });
@@ -203,9 +204,9 @@ TEST_F(BookSettingsAppTest, CancelKeepsTheSelectedBookAndItsTree)
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window->btns()->CancelBtn(), Qt::LeftButton);
     QTRY_VERIFY(window == nullptr);
-    ASSERT_TRUE(Main().HasBook());
-    EXPECT_EQ(Main().CurrentBook()->File(), shown);
-    EXPECT_TRUE(Main().HasBookRoot());
+    EXPECT_EQ(Main().filesCont()->ListIndex(), -1);
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), shown);
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Draft.zo5i"))));
 }
 

@@ -1,6 +1,9 @@
 #include "windows/find/FindResultsWin.h"
 
 #include "foundation/UserPrompts.h"
+#include "model/BookSettings.h"
+#include "model/ModelContext.h"
+#include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/FindHost.h"
@@ -121,6 +124,11 @@ void FindResultsWin::Init(const FindHandlerPtr& handler, const QList<FindRef>& h
     pList->DeleteAllRows();
     pHandler = handler;
     pHits.clear();
+    const ModelContext* model = pHost.FindModel();
+    const std::shared_ptr<BookSettings> book = model != nullptr ? model->CurrentBook : nullptr;
+    pBook = book;
+    pBookFile = book ? book->File() : QString();
+    pBookTitle = book ? book->Title() : QString();
     for (const FindRef& hit : hits) {
         if (!hit.ref)
             continue;
@@ -156,7 +164,19 @@ void FindResultsWin::ShowFind(int row)
     if (at < 0 || at >= pHits.size())
         return;
     const FindRef& hit = pHits.at(at);
-    FindEditor* editor = pHost.OpenFindEditor(hit.ref);
+    ModelContext* model = pHost.FindModel();
+    const std::shared_ptr<BookSettings> book = model != nullptr ? model->CurrentBook : nullptr;
+    // The same book also when its settings were read again since the search.
+    if (!book || (book != pBook.lock() && !Globals::Equals(book->File(), pBookFile))) {
+        pPrompts.myAlert(QStringLiteral("You are not currently displaying the Help book \"") + pBookTitle
+                + QStringLiteral("\" that these search results come from. Select it in the project window to open "
+                                 "its pages."),
+            true);
+        return;
+    }
+    // The tree may have been read again since the search: the page is the one of that id now.
+    const FolderRefPtr page = model->RefDict.HasKey(hit.ref->id) ? model->RefDict.Value(hit.ref->id) : hit.ref;
+    FindEditor* editor = pHost.OpenFindEditor(page);
     if (editor == nullptr) {
         pPrompts.Beep();
         return;

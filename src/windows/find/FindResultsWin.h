@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class BookSettings;
 class FindHost;
 class ListBoxItemModel;
 class QLabel;
@@ -50,6 +51,11 @@ private:
     UserPrompts& pPrompts;
     FindHandlerPtr pHandler;
     QList<FindRef> pHits;
+    // The book searched: a hit opens a page only while the project window shows that book, as
+    // another book may hold pages of the same ids.
+    std::weak_ptr<BookSettings> pBook;
+    QString pBookFile;
+    QString pBookTitle;
     std::unique_ptr<ListBoxModel> pList;
     ListBoxItemModel* pModel = nullptr;
     QTreeView* pView = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
+#include "ui/BookSettingsHost.h"
 #include "ui/BooksHost.h"
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
@@ -121,7 +122,9 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
     pView.AddBook(text, book, book->File());
     pView.SelectBook(pView.BookCount() - 1);
     Ignore = false;
-    HandleFilesListChange();
+    // A book that failed to load gave the selection back to the earlier book, which is loaded.
+    if (pView.SelectedBook() == pView.BookCount() - 1)
+        HandleFilesListChange();
     pLibraries.BookOpened();
     pBooks.AddToRecentItems(book->File());
     pView.FocusPageTree();
@@ -147,11 +150,26 @@ void ProjectCore::HandleListChange(int previousRow)
         pDirtyFile = false;
         pView.ShowModified(false);
     }
-    const int selected = pView.SelectedBook();
-    if (!HandleFilesListChange()) {
-        pView.SelectBook(previousRow);
-        pView.EnableButton(ProjectView::Button::Close, selected >= 0);
+    const std::shared_ptr<BookSettings> previous = pView.BookAt(previousRow);
+    if (!HandleFilesListChange())
+        RestoreBook(previous);
+}
+
+void ProjectCore::RestoreBook(const std::shared_ptr<BookSettings>& previous)
+{
+    // The row is looked for by its book: a refused book's row may have gone from above it.
+    int row = -1;
+    for (int at = 0; previous && at < pView.BookCount(); ++at) {
+        if (pView.BookAt(at) == previous)
+            row = at;
     }
+    pRestoringBook = true;
+    pView.SelectBook(row);
+    pRestoringBook = false;
+    pView.EnableButton(ProjectView::Button::Close, row >= 0);
+    // A switch refused by an editor left the earlier tree as it was; any other refusal emptied it.
+    if (row >= 0 && (pList.Book() != previous.get() || !BookRef()))
+        HandleFilesListChange();
 }
 
 bool ProjectCore::HandleFilesListChange()
@@ -249,10 +267,23 @@ bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
     if (!QFileInfo::exists(DataFile)
         && !BookDatabaseFile::CheckSourceFolderForDBFile(book->SrcFolder(), book, pContext))
         return false;
+    // A book whose pages are there but whose database is not would open as an empty book, and a
+    // save would then write that empty tree: its database was moved or lost.
+    if (!QFileInfo::exists(DataFile) && PageIds::BookIndexFileIsValid(*book)) {
+        pPrompts->myAlert(QStringLiteral("The index database of the Help book \"") + book->Title()
+                + QStringLiteral("\" is not where its settings say it is: \"") + QDir::toNativeSeparators(DataFile)
+                + QStringLiteral("\". It holds the book's chapters and the order of its pages, so the book was not "
+                                 "loaded. Put the file back, or choose the book's source folder again in its "
+                                 "settings."),
+            true);
+        OpenSettingsOf(*book);
+        return false;
+    }
     if (book->ImageFolder.isEmpty()) {
         pPrompts->myAlert(QStringLiteral("Check your settings for this Help book and make sure an image source "
                                          "folder has been selected."),
             true);
+        OpenSettingsOf(*book);
         return false;
     }
     // A damaged database is told once, in the database manager's own words (the table it could
@@ -269,6 +300,7 @@ bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
                 + QStringLiteral("\" (") + QDir::toNativeSeparators(DataFile)
                 + QStringLiteral(") could not be opened, so the book was not loaded."),
             true);
+        OpenSettingsOf(*book);
         return false;
     }
     PageIds::AssureIndexRef(book);
@@ -283,6 +315,7 @@ bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
         pPrompts->myAlert(QStringLiteral("There seems to be an incorrect data index file reference in your settings "
                                          "file. Please try resetting your Source folder."),
             true);
+        OpenSettingsOf(*book);
         return false;
     }
     if (!PageIds::BookIndexFileIsValid(*book)) {
@@ -346,6 +379,12 @@ void ProjectCore::CloseCurrentBook()
     pContext.BookRef = nullptr;
     pContext.SourceFolder.clear();
     indexID = 0;
+}
+
+void ProjectCore::OpenSettingsOf(const BookSettings& book)
+{
+    if (pSettings != nullptr && !book.File().isEmpty())
+        pSettings->EditBookSettings(book.File(), 0);
 }
 
 void ProjectCore::ShowProxyIcon(const QString& file)

@@ -207,8 +207,14 @@ private:
     };
 
     void CloseCurrentBook();
+    // After a refused switch: selects the earlier book's row again and shows its tree.
+    void RestoreBook(const std::shared_ptr<BookSettings>& previous);
+    // The settings window on a book that could not be loaded.
+    void OpenSettingsOf(const BookSettings& book);
     // The book whose tree the list shows, by its title.
     QString TreeBookName() const;
+    // The selected book's tree was written: the windows that list what its pages hold list again.
+    void TellTreeSaved();
     // Keeps the book marked changed and tells the failure, once until a save succeeds.
     void TreeNotSaved();
     // Whether to drop a tree that could not be saved, for the action named.

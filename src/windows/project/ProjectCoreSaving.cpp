@@ -8,6 +8,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "ui/EditorsHost.h"
+#include "ui/LibrariesHost.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/project/ProjectCorePrompts.h"
 
@@ -40,7 +41,15 @@ bool ProjectCore::SaveFolder()
         TreeNotSaved();
     }
     ProjectLoading::SaveDocumentFonts(pContext);
+    TellTreeSaved();
     return saved;
+}
+
+void ProjectCore::TellTreeSaved()
+{
+    // Not while the selection moves on: the book selected then is not yet loaded.
+    if (pList.Book() != nullptr && pList.Book() == CurrentBook().get())
+        pLibraries.TreeSaved();
 }
 
 QString ProjectCore::TreeBookName() const

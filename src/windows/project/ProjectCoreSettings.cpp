@@ -147,8 +147,16 @@ void ProjectCore::MakeNewSettingsBook()
 {
     if (!CheckForOpenTextWins())
         return;
-    const QString file = pPrompts->ChooseSaveFile(
-        QStringLiteral("Create new Quillory Help book settings file"), QStringLiteral("Help.zo5i"));
+    // The settings window is the new book's: no listed book stays selected, also after a cancel.
+    // A writer who keeps a tree that could not be saved keeps its book selected, and no new book.
+    pView.SelectBook(-1);
+    if (pView.SelectedBook() >= 0)
+        return;
+    SaveFileRequest request;
+    request.prompt = QStringLiteral("Create new Quillory Help book settings file");
+    request.title = QStringLiteral("New Help book settings file");
+    request.suggestedName = QStringLiteral("Help.zo5i");
+    const QString file = pPrompts->ChooseSaveFileFor(request);
     if (file.isEmpty())
         return;
     QString name = Utilities::NameWithoutExtension(file);

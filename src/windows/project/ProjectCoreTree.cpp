@@ -276,6 +276,8 @@ void ProjectCore::DeletePage(int row)
         BookIndexRecords::DeletePageRecords(*db, ids);
     }
     ReloadTree();
+    // The deleted pages' anchors went with their rows.
+    TellTreeSaved();
     if (pPrompts->MyConfirm(PageTreeRules::TrashQuestion(set), false)) {
         QStringList left;
         for (const FolderRefPtr& each : set.nodes) {

@@ -580,8 +580,8 @@ bool winMain::CancelClose()
         });
         return true;
     }
-    // Closing this window is how the application is quit: the book reopens at the next start.
-    if (!CloseSrcFolder(true))
+    // Only File > Quit keeps the book for the next start; it has closed the book before this.
+    if (!CloseSrcFolder(false))
         return true;
     pCore->SetQuitInited();
     return false;

@@ -1381,11 +1381,10 @@ TEST_F(ProjectCoreTest, NewAndSettingsOpenTheSettingsWindow)
 {
     OpenFirst();
     prompts.queuedSaveFiles = { dir.path() + S("/Manual.zo5i"), QString(), dir.path() + S("/.zo5i") };
-    const int selected = view.selected;
     core.MakeNewSettingsBook();
     EXPECT_EQ(prompts.saveDialogs.first(), S("Create new Quillory Help book settings file|Help.zo5i"));
-    // The book shown stays until the new one is saved; a cancelled New leaves it selected.
-    EXPECT_EQ(view.selected, selected);
+    // No listed book is the new one: none stays selected, also after a cancelled New.
+    EXPECT_EQ(view.selected, -1);
     core.MakeNewSettingsBook();
     core.MakeNewSettingsBook();
     EXPECT_EQ(settingsWin.made, (QStringList { dir.path() + S("/Manual"), dir.path() + S("/Untitled") }));
