@@ -62,11 +62,13 @@
 
 namespace {
 
-// Quits as File > Quit does once no modal box or menu is up: quitting under one would close
-// windows that its caller still uses, so the request waits until the writer has answered.
+// Quits as File > Quit does once the start-up is over and no modal box or menu is up: quitting
+// under one would close windows that its caller still uses, so the request waits until the
+// writer has answered.
 void QuitOnTermination(App& app)
 {
-    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+    if (app.bStartingUp || QApplication::activeModalWidget() != nullptr
+        || QApplication::activePopupWidget() != nullptr) {
         QTimer::singleShot(250, &app, [&app] { QuitOnTermination(app); });
         return;
     }

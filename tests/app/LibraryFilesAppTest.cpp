@@ -19,9 +19,11 @@
 #include "windows/library/GlossaryEditDlg.h"
 #include "windows/library/LibraryPaletteWin.h"
 
+#include <QDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
@@ -135,6 +137,25 @@ TEST_F(LibraryFilesAppTest, TheStartTakesTheLegacyFileOverAndWritesTheBuiltInsIt
     EXPECT_TRUE(TestSupport::ReadFile(library.filePath(LibraryStore::kCSSDefinitionsFile))
                     .contains(LibraryBuiltIns::CSSNames().last().toUtf8()));
     EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'\n').toStdString();
+}
+
+// A termination request that comes while a modal box is up waits for the writer's answer, then
+// quits: closing the windows under the box would pull them from under its caller.
+TEST_F(LibraryFilesAppTest, ATerminationWaitsForAnOpenModalBox)
+{
+    StartApp();
+    QDialog box;
+    bool quitUnderTheBox = true;
+    QTimer::singleShot(0, &box, [&] {
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        // Long enough for the request and a few of its retries to come.
+        QTest::qWait(700);
+        quitUnderTheBox = app->QuitInited;
+        box.reject();
+    });
+    box.exec();
+    EXPECT_FALSE(quitUnderTheBox);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return app->QuitInited; }, 5000));
 }
 
 } // namespace
