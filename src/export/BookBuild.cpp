@@ -4,6 +4,7 @@
 #include "export/ExportToCHM.h"
 #include "export/PagePool.h"
 #include "export/PagePreview.h"
+#include "export/ReadableSettings.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
@@ -82,7 +83,12 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     build.closeStatus = params.closeStatus;
     build.quiet = params.quiet;
     build.jobs = params.jobs > 0 ? params.jobs : JobsFromPreferences();
-    if (params.book != nullptr && UsesCHMBuild(params.book->Target()))
+    if (params.book == nullptr)
+        return ExportToHTML::ExportToHTML(build);
+    // No page is written in a size or font that shows nothing.
+    const ReadableSettings readable(*params.book);
+    build.notes = readable.Notes();
+    if (UsesCHMBuild(params.book->Target()))
         return ExportToCHM::ExportToCHM(build);
     return ExportToHTML::ExportToHTML(build);
 }

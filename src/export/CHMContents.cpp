@@ -3,6 +3,7 @@
 #include "export/CHMIndex.h"
 #include "export/CHMProject.h"
 #include "export/ExportFolders.h"
+#include "export/ExportImages.h"
 #include "export/HomePage.h"
 #include "export/PagePool.h"
 #include "export/Windows1252.h"
@@ -153,6 +154,8 @@ struct CHMPage {
     bool hasHTML = false;
     bool hasCaption = false;
     QStringList imageNames;
+    // The images of its records whose files are missing (ExportImages::MissingImages).
+    QStringList missingImages;
     // The finished page in the book's encoding, and the file it was written to (the bytes are
     // then dropped): in place when the file was new, else a temporary file beside it; both are
     // empty when it could not be written, or when the build's thread renders the page.
@@ -266,6 +269,7 @@ void CHMPages::Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) co
         return;
     page.hasCaption = Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
     page.imageNames = ExportImages::FindImageNames(html);
+    page.missingImages = ExportImages::MissingImages(*in.ctx.model, *node, in.ctx.folders, {}, {}, {});
 
     QString subIndex;
     if (node->directory && book.ChapterSubIndex())
@@ -365,6 +369,8 @@ bool PutCHMFileInPlace(CHMRun& in, CHMPages& pages, CHMPage& page, const FolderR
         ++info.Fail;
         return false;
     }
+    for (const QString& image : page.missingImages)
+        in.ctx.run->HTMLErrorLogStr.append(ExportImages::MissingImageLine(image, name));
     return true;
 }
 
@@ -407,6 +413,8 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
         ++info.Fail;
         return false;
     }
+    for (const QString& image : ExportImages::MissingImages(*in.ctx.model, *node, in.ctx.folders, {}, {}, {}))
+        in.ctx.run->HTMLErrorLogStr.append(ExportImages::MissingImageLine(image, name));
     return true;
 }
 

@@ -51,7 +51,7 @@ QString ImagePrefix(const ContentsRun& in, const BookSettings* book, bool isInli
 QString SaveCollapsibleHTMLContents(
     const ContentsRun& in, const FolderRef* root, const BookSettings* book, bool isInline)
 {
-    if (root == nullptr || book == nullptr || in.Destination(*book).isEmpty())
+    if (root == nullptr || book == nullptr || in.NoDestination(*book))
         return {};
 
     QString text;

@@ -23,7 +23,7 @@ QString ImagePrefix(const ContentsRun& in, const BookSettings* book, bool isInli
 // The whole fragment for the tree below root. isInline: the fragment stands inside an ordinary
 // page, so it starts with its own style and script blocks and leaves the document open;
 // otherwise it ends a contents document with "</body>" and "</html>". Empty without a root, a
-// book or a destination folder. Top-level entries without a page file are left out (a chapter
+// book or (outside a preview) a destination folder. Top-level entries without a page file are left out (a chapter
 // still uses up its number); below the top level, nodes marked dontIndex and pages without
 // their file are left out. Pages the build has left out are not listed at any level. Names
 // are HTML-encoded.

@@ -49,6 +49,11 @@ QString ContentsRun::Destination(const BookSettings& book) const
     return destination.isEmpty() ? book.DestFolder() : destination;
 }
 
+bool ContentsRun::NoDestination(const BookSettings& book) const
+{
+    return !run.PreviewMode && Destination(book).isEmpty();
+}
+
 namespace ContentsList {
 
 namespace {
@@ -109,7 +114,7 @@ bool HasPageFile(const ContentsRun& in, const FolderRef& node)
 QString SaveHTMLGetContentsText(
     const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible, bool isInline)
 {
-    if (root == nullptr || book == nullptr || in.Destination(*book).isEmpty())
+    if (root == nullptr || book == nullptr || in.NoDestination(*book))
         return {};
     if (book->CollapsedIndex || collapsible)
         return CollapsibleContents::SaveCollapsibleHTMLContents(in, root, book, isInline);

@@ -49,6 +49,9 @@ struct ContentsRun {
     const PageFilesLook* pageFiles = nullptr;
 
     QString Destination(const BookSettings& book) const;
+    // A build without a folder to write into; a preview lists the contents without one, as
+    // before the book's first build.
+    bool NoDestination(const BookSettings& book) const;
 };
 
 namespace ContentsList {
@@ -73,10 +76,10 @@ bool HasPageFile(const ContentsRun& in, const FolderRef& node);
 // or collapsible is set; otherwise the bulleted form: each top-level entry as a bare link line
 // followed by the list of its children. isInline: the text goes into a page inside the html
 // folder (links without "html/"; the collapsible form then carries its own style and script).
-// Empty without a book, a root or a destination folder, and, for the bulleted form, when the
-// project window's source folder is not on disk. Leaves out nodes marked dontIndex, omitted
-// pages with their subtrees, top-level entries and pages without their page file. Names are
-// HTML-encoded at every level.
+// Empty without a book, a root or (outside a preview) a destination folder, and, for the
+// bulleted form, when the project window's source folder is not on disk. Leaves out nodes
+// marked dontIndex, omitted pages with their subtrees, top-level entries and pages without
+// their page file. Names are HTML-encoded at every level.
 QString SaveHTMLGetContentsText(
     const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible, bool isInline);
 

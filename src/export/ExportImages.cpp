@@ -4,10 +4,14 @@
 #include "export/ParallelFor.h"
 #include "foundation/BusyScope.h"
 #include "foundation/TextHelpers.h"
+#include "html/ConvertContext.h"
 #include "html/HTMLUtils.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
+#include "model/PageDocument.h"
+#include "model/PageFiles.h"
+#include "model/PageStore.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -189,6 +194,43 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
         }
     }
     return failures;
+}
+
+QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders,
+    const ParsedPageFile& parsed, const QString& parsedRTF, const PageImageFiles& lookedUp)
+{
+    const auto doc = parsed.For(model, &page);
+    if (!doc)
+        return {};
+    const QSet<qint32> used
+        = PageStore::ImageTagIds(doc == parsed.doc ? parsedRTF : PageFiles::PageRTFFromDoc(doc.get()));
+    if (used.isEmpty())
+        return {};
+    const std::optional<ImageDict> records = PageDocument::LoadImages(doc->first_child(), &used);
+    QStringList missing;
+    for (int i = 0; records && i < records->Count(); ++i) {
+        const ImageRef& image = records->ValueAt(i);
+        const QString tag = image.TextWinRef();
+        if (const PageImageFiles::Lookup* lookup = lookedUp.Find(tag)) {
+            if (lookup->file.isEmpty() || !lookup->info.isFile())
+                missing.append(image.ImageName);
+            continue;
+        }
+        const QString file = ImageRef::GetImageFile(tag, folders);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            missing.append(image.ImageName);
+    }
+    return missing;
+}
+
+QString MissingImageLine(const QString& image, const QString& pageFile)
+{
+    if (ImageRef::InExtrasFolder(image)) {
+        return QStringLiteral("The movie \"") + image + QStringLiteral("\" of page ") + pageFile
+            + QStringLiteral(" is missing from the book's extras folder.");
+    }
+    return QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + pageFile
+        + QStringLiteral(" is missing from the book's images folder.");
 }
 
 QString GetUpDownGIF(const QString& gifName)

@@ -12,7 +12,11 @@
 #include <functional>
 
 class BookSettings;
+class FolderRef;
+struct BookFolderState;
 struct ModelContext;
+struct PageImageFiles;
+struct ParsedPageFile;
 
 // The images of one build: image file name to its record; a name is listed once.
 using ExportImageDict = OrderedDict<QString, ImageRef>;
@@ -43,6 +47,18 @@ void AddImageNames(const QStringList& names, ExportImageDict& images);
 // are made on up to threads threads; the lines come in name order whatever their number.
 qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder, const ExportImageDict& images,
     QStringList& errorLog, int threads = 1);
+
+// The names of the images a page's records name whose file is missing from the book's images
+// folder (a movie: its extras folder). The converter writes such an image without its name, so
+// the build could not tell afterwards which one it was: the page's own image records say.
+// parsed is the page's parsed file and parsedRTF its text, decoded once for the conversion (an
+// empty parsed file: the page file is read here). lookedUp holds the files the converter looked
+// up for this page, by tag text; a tag it did not look up is looked up here.
+QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders,
+    const ParsedPageFile& parsed, const QString& parsedRTF, const PageImageFiles& lookedUp);
+// The error log's line for such an image of the page file pageFile, naming the folder it is
+// missing from.
+QString MissingImageLine(const QString& image, const QString& pageFile);
 
 // The file gifName + ".gif" among the application's resources; empty when it is not there.
 QString GetUpDownGIF(const QString& gifName);

@@ -143,6 +143,7 @@ ExportToCHMResult CHMBuild::Run()
         return pResult;
 
     pRun.BeginBuild(true);
+    pRun.HTMLErrorLogStr += pParams.notes;
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutPages(pRun, pOmitted, pBook, pCtx);

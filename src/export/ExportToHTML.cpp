@@ -64,38 +64,6 @@ int MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images, int 
     return run.HTMLImageDict->Count();
 }
 
-// The converter writes an image whose file is missing without its name, so the build could not
-// tell afterwards which one it was: the page's own image records say.
-// parsedRTF is the text of the parsed document, decoded once for the conversion.
-// lookedUp holds the files the converter looked up for this page, by tag text; a tag it did not
-// look up is looked up here.
-QStringList MissingImages(const ModelContext& model, const FolderRef& page, const BookFolderState& folders,
-    const ParsedPageFile& parsed, const QString& parsedRTF, const PageImageFiles& lookedUp)
-{
-    const auto doc = parsed.For(model, &page);
-    if (!doc)
-        return {};
-    const QSet<qint32> used
-        = PageStore::ImageTagIds(doc == parsed.doc ? parsedRTF : PageFiles::PageRTFFromDoc(doc.get()));
-    if (used.isEmpty())
-        return {};
-    const std::optional<ImageDict> records = PageDocument::LoadImages(doc->first_child(), &used);
-    QStringList missing;
-    for (int i = 0; records && i < records->Count(); ++i) {
-        const ImageRef& image = records->ValueAt(i);
-        const QString tag = image.TextWinRef();
-        if (const PageImageFiles::Lookup* lookup = lookedUp.Find(tag)) {
-            if (lookup->file.isEmpty() || !lookup->info.isFile())
-                missing.append(image.ImageName);
-            continue;
-        }
-        const QString file = ImageRef::GetImageFile(tag, folders);
-        if (file.isEmpty() || !QFileInfo(file).isFile())
-            missing.append(image.ImageName);
-    }
-    return missing;
-}
-
 // Looking at the page files gains nothing from more threads than this.
 constexpr int kMaxLookThreads = 8;
 
@@ -332,7 +300,8 @@ void Build::RenderPage(const FolderRefPtr& node, Page& page, const PageBuild::Bu
     if (page.showsContents)
         return;
     page.imageNames = ExportImages::FindImageNames(page.html);
-    page.missingImages = MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
+    page.missingImages
+        = ExportImages::MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles);
     // The parsed file is the biggest part of a page waiting to be put in place; a page with the
     // contents list keeps it for the image check made then.
     page.pageFile = {};
@@ -527,12 +496,10 @@ bool Build::PutInPlace(
             ExportImages::AddImageNames(page.imageNames, pImages);
         ++pResult.pagesWritten;
         const QStringList missing = page.showsContents
-            ? MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles)
+            ? ExportImages::MissingImages(*pParams.model, *node, pCtx.folders, page.pageFile, page.rtf, page.imageFiles)
             : page.missingImages;
-        for (const QString& image : missing) {
-            pRun.HTMLErrorLogStr.append(QStringLiteral("The image \"") + image + QStringLiteral("\" of page ") + name
-                + QStringLiteral(" is missing from the book's images folder."));
-        }
+        for (const QString& image : missing)
+            pRun.HTMLErrorLogStr.append(ExportImages::MissingImageLine(image, name));
     } else {
         const QString line = QStringLiteral("Couldn't create file for ") + name;
         pRun.HTMLErrorLogStr.append(line);
@@ -580,6 +547,7 @@ ExportToHTMLResult Build::Run()
         return pResult;
 
     pRun.BeginBuild(false);
+    pRun.HTMLErrorLogStr += pParams.notes;
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutPages(pRun, pOmitted, pBook, pCtx);

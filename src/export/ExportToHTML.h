@@ -59,6 +59,8 @@ struct ExportToHTMLParams {
     // How many cores convert the pages: 1 converts them on the build's own thread, more on that
     // many page workers (PagePool). The output is the same either way.
     int jobs = 1;
+    // Lines the run's error log opens with: what BookBuild filled in of the book's settings.
+    QStringList notes;
     // The full-page conversion; empty: PageRendering::ConvertToHTML. Called on the page workers.
     std::function<QString(const FolderRefPtr& page, BookSettings& book, const ConvertContext& ctx)> convert;
 };

@@ -77,7 +77,7 @@ public:
 
 private:
     struct Classes {
-        OrderedDict<QString, QString> dict;
+        HTMLUtils::RunState::ClassRegistry dict;
         qint32 lastStyleNum = 0;
         quint64 version = 0;
     };

@@ -4,6 +4,7 @@
 #include "export/ContentsStyles.h"
 #include "export/HomePage.h"
 #include "export/PagePreview.h"
+#include "export/ReadableSettings.h"
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "html/PageRendering.h"
@@ -130,8 +131,11 @@ PreviewSnapshot PreviewSnapshot::Take(const ModelContext& model, const LibrarySt
     if (page)
         snapshot.page
             = snapshot.refs.HasKey(page->id) && page->id != 0 ? snapshot.refs.Value(page->id) : CopyTree(*page);
-    if (model.CurrentBook)
+    if (model.CurrentBook) {
         snapshot.book = CopyBook(*model.CurrentBook, snapshot.refs);
+        // The preview's own copy: a size or font the book leaves empty would hide the text.
+        ReadableSettings::Fill(*snapshot.book);
+    }
     if (library != nullptr)
         snapshot.library = CopyLibrary(*library);
     snapshot.baseFont = model.baseFont;

@@ -65,7 +65,7 @@ QString BodyAlignment(const BookSettings& book, const QString& indent)
 
 // The position of the first registered class whose text equals this one ignoring letter case;
 // -1 when none does.
-int StyleIndex(const OrderedDict<QString, QString>& dict, const QString& text)
+int StyleIndex(const HTMLUtils::RunState::ClassRegistry& dict, const QString& text)
 {
     int index = 0;
     for (const auto& [name, declarations] : dict) {

@@ -57,8 +57,10 @@ public:
     // Images used by the converted pages, by file name; the first registration of a name stays.
     // Absent until BookInit.
     std::optional<OrderedDict<QString, std::shared_ptr<ImageRef>>> HTMLImageDict;
-    // CSS classes of the run: class name to declaration text. Absent until BookInit.
-    std::optional<OrderedDict<QString, QString>> StylesDict;
+    // CSS classes of the run: class name to declaration text. Absent until BookInit. Class
+    // names are told apart by letter case, as HTML tells them.
+    using ClassRegistry = OrderedDict<QString, QString, ExactKeys<QString>>;
+    std::optional<ClassRegistry> StylesDict;
     // n of the last generated class name "Style<n>".
     qint32 LastStyleNum = 0;
     // What replaces each tab of a page's text.

@@ -82,8 +82,6 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
 
     const bool ignoreKeywords = book == nullptr || book->IgnoreKeyWords;
     if (meta != nullptr) {
-        if (run.CHMSave && meta->Indexing < MetaDataInfo::IndexingNone)
-            head += MetaDataInfoToCHMString(*meta) + kHeadEOL;
         if (!run.CHMSave && isIndex && !meta->AppleTitle.isEmpty()) {
             head += MetaTag(QStringLiteral("AppleTitle"), meta->AppleTitle);
             if (!meta->AppleIcon.isEmpty())
@@ -114,8 +112,13 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
     // "Constrain width" holds the content to the book's table width in pixels.
     const bool constrained = book != nullptr && book->UseTableToContrainWidth && book->TableWidthPixels > 0;
     const QString width = constrained ? Utilities::FormatAsInteger(book->TableWidthPixels) : QStringLiteral("98%");
-    head += QStringLiteral("</head>") + kHeadEOL + QStringLiteral("<body>") + kHeadEOL
-        + QStringLiteral("<table width=\"") + width + QStringLiteral("\">");
+    head += QStringLiteral("</head>") + kHeadEOL + QStringLiteral("<body>") + kHeadEOL;
+    // The keyword object opens the body: in the head, Tidy would take it for the start of the
+    // body and move the head's later elements (the title, the description, the style sheet link)
+    // there with it. HTML Help reads keyword objects anywhere in a page.
+    if (run.CHMSave && meta != nullptr && meta->Indexing < MetaDataInfo::IndexingNone)
+        head += MetaDataInfoToCHMString(*meta);
+    head += QStringLiteral("<table width=\"") + width + QStringLiteral("\">");
     if (!run.PreviewMode && book != nullptr && book->UseFrames && book->ContentFrameTopPadding > 0)
         head += QStringLiteral("<tr><td height=\"") + Utilities::FormatAsInteger(book->ContentFrameTopPadding)
             + QStringLiteral("\">&nbsp;</td></tr>");

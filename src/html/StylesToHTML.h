@@ -16,6 +16,7 @@
 #include "rtf/RTFHelpers.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -177,6 +178,9 @@ private:
     QString ExpandPlaceholderMarkers(const QString& text, PlaceholderPass& pass);
     QString ExpandPlaceholdersForLinkText(const QString& key);
     QString ExpandPlainPlaceholders(const QString& text) const;
+    // The log's line for a placeholder the library does not hold, once per name and page; a
+    // preview shows the marker itself.
+    void LogMissingPlaceholder(const QString& name);
 
     HTMLUtils::RunState& Run() const;
 
@@ -222,4 +226,6 @@ private:
     // The page's allowance for text that placeholders insert, shared by the page text, its link
     // texts and its image texts. Mutable: the image texts are expanded by a const reader.
     mutable RTFHelpers::PlaceholderRoom pPlaceholderRoom;
+    // The names of the placeholders the library lacks that the log has named for this page.
+    QSet<QString> pMissingPlaceholders;
 };

@@ -112,9 +112,33 @@ std::shared_ptr<StyleDef> QuickStyle(const ConvertContext& ctx, const QString& n
     return ctx.quickStyle ? ctx.quickStyle(name) : nullptr;
 }
 
-// The parts of a tag "<marker>="name"]]inner[[/...]]" that starts at the 1-based position at:
-// the quoted name, the inner text, and the positions of the "]]" ending the opening tag and of
-// the one ending the closing tag. nullopt when the tag is not complete.
+// The 1-based position of the closing tag that ends a run whose text starts at from: the first
+// close of the run's own kind that is not the close of a run of that kind opened inside it.
+// Closing tags of other kinds belong to the markers kept inside the run. 0 when there is none.
+int FindOwnClose(const TextRewriter& text, int from, const QString& open, const QString& close)
+{
+    int depth = 0;
+    int at = from;
+    for (;;) {
+        const int closeAt = text.Find(at, close);
+        if (closeAt == 0)
+            return 0;
+        const int openAt = text.Find(at, open);
+        if (openAt != 0 && openAt < closeAt) {
+            ++depth;
+            at = openAt + int(open.size());
+            continue;
+        }
+        if (depth == 0)
+            return closeAt;
+        --depth;
+        at = closeAt + int(close.size());
+    }
+}
+
+// The parts of a tag "<open>="name"]]inner<close>" that starts at the 1-based position at: the
+// quoted name, the inner text, and the positions of the "]]" ending the opening tag and of the
+// one ending the closing tag. nullopt when the tag is not complete.
 struct NamedMarker {
     QString name;
     QString inner;
@@ -122,7 +146,7 @@ struct NamedMarker {
     int closeEnd = 0;
 };
 
-std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at)
+std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at, const QString& open, const QString& close)
 {
     const int equals = text.Find(at, QStringLiteral("="));
     if (equals == 0)
@@ -132,13 +156,11 @@ std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at)
     if (marker.openEnd == 0 || marker.openEnd < equals + 4)
         return std::nullopt;
     marker.name = text.Mid(equals + 2, marker.openEnd - equals - 3);
-    const int closeTag = text.Find(marker.openEnd + 2, PageMarkup::kClosingTagStart);
+    const int closeTag = FindOwnClose(text, marker.openEnd + 2, open, close);
     if (closeTag == 0)
         return std::nullopt;
     marker.inner = text.Mid(marker.openEnd + 2, closeTag - marker.openEnd - 2);
-    marker.closeEnd = text.Find(closeTag + 2, PageMarkup::kTagEnd);
-    if (marker.closeEnd == 0)
-        return std::nullopt;
+    marker.closeEnd = closeTag + int(close.size()) - int(PageMarkup::kTagEnd.size());
     return marker;
 }
 
@@ -194,7 +216,7 @@ QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* 
     QStringList rules;
     int k = text.Find(1, kMarker);
     while (k >= 1 && k < text.Length()) {
-        const std::optional<NamedMarker> marker = ReadNamedMarker(text, k);
+        const std::optional<NamedMarker> marker = ReadNamedMarker(text, k, kMarker, PageMarkup::kQuickStyleClose);
         if (!marker)
             break;
         const QString& inner = marker->inner;
@@ -250,13 +272,11 @@ QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertCon
         QString type = text.Mid(z + 6, i - z - 7);
         if (type.trimmed().isEmpty())
             type = QStringLiteral("span");
-        const int a = text.Find(i + 2, PageMarkup::kClosingTagStart);
+        const int a = FindOwnClose(text, i + 2, kMarker, PageMarkup::kCSSQuickStyleClose);
         if (a == 0)
             break;
         const QString inner = text.Mid(i + 2, a - i - 2);
-        const int d = text.Find(a + 2, PageMarkup::kTagEnd);
-        if (d == 0)
-            break;
+        const int d = a + int(PageMarkup::kCSSQuickStyleClose.size()) - int(PageMarkup::kTagEnd.size());
 
         QString replacement;
         int resume = u;
@@ -309,7 +329,7 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input)
     };
     while (u >= 1 && u < text.Length()) {
         BusyScope::Yield();
-        const std::optional<NamedMarker> marker = ReadNamedMarker(text, u);
+        const std::optional<NamedMarker> marker = ReadNamedMarker(text, u, kMarker, PageMarkup::kAnchorClose);
         if (!marker)
             break;
         const QString& name = marker->name;
@@ -404,8 +424,10 @@ std::optional<QString> StylesToHTML::PagePlaceholderText(const QString& name, Pl
         return std::nullopt;
     }
     const std::shared_ptr<GlossaryEntry> entry = pCtx.placeholders->Value(name);
-    if (!entry)
+    if (!entry) {
+        LogMissingPlaceholder(name);
         return std::nullopt;
+    }
 
     QString cls;
     if (const std::shared_ptr<StyleDef>& style = entry->Style) {
@@ -433,6 +455,18 @@ std::optional<QString> StylesToHTML::PagePlaceholderText(const QString& name, Pl
         replacement = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + replacement
             + QStringLiteral("</span>");
     return replacement;
+}
+
+void StylesToHTML::LogMissingPlaceholder(const QString& name)
+{
+    if (Run().PreviewMode || pMissingPlaceholders.contains(name))
+        return;
+    pMissingPlaceholders.insert(name);
+    const QString page = SourceRef ? SourceRef->name : QString();
+    const qint32 id = SourceRef ? SourceRef->id : 0;
+    Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + page + QStringLiteral("\" (")
+        + Utilities::FormatAsInteger(id) + QStringLiteral(") uses the placeholder \"") + name
+        + QStringLiteral("\", which the library does not hold; its marker was left in the page."));
 }
 
 QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, PlaceholderPass& pass)

@@ -71,6 +71,8 @@ public:
     void File(const QString& value) { pFile = value; }
     QString Font() const { return FontList(pFont); }
     void Font(const QString& value) { pFont = value; }
+    // The base font list as it was set or read, before FontList.
+    QString FontAsSet() const { return pFont; }
     QString HoverFont() const { return FontList(pHoverFont); }
     void HoverFont(const QString& value) { pHoverFont = value; }
     QString LinkFont() const { return FontList(pLinkFont); }

@@ -281,7 +281,7 @@ QString ImageRef::GetImageFile(const QString& tagText, const BookFolderState& fo
     if (text.isEmpty())
         return {};
     const QString name = TagValue(text, u"src");
-    const bool movie = Text::Equals(Text::Right(name, 4), QStringLiteral(".mov"));
+    const bool movie = InExtrasFolder(name);
     const QString folder = movie ? Globals::GetExtrasFolder(folders) : Globals::GetImageFolder(folders);
     if (!Globals::HasMainSrcFolder(folders))
         return {};
@@ -289,6 +289,11 @@ QString ImageRef::GetImageFile(const QString& tagText, const BookFolderState& fo
     if (!folder.isEmpty() && isDir)
         return SafeFiles::SafeChildPath(folder, name);
     return folder;
+}
+
+bool ImageRef::InExtrasFolder(const QString& name)
+{
+    return Text::Equals(Text::Right(name, 4), QStringLiteral(".mov"));
 }
 
 QString ImageRef::GetImageStringValue(const QString& tagText, const QString& key, bool encodeForHTML)

@@ -64,6 +64,8 @@ public:
     // extras folder, or the name is not one plain file name inside the folder. When the folder
     // is missing the folder path itself comes back, which callers see as a missing file.
     static QString GetImageFile(const QString& tagText, const BookFolderState& folders);
+    // Whether a file of this name lives in the extras folder (a movie, by its ".mov" ending).
+    static bool InExtrasFolder(const QString& name);
     // The value of the first ';'-separated piece that starts with key (blanks around the piece
     // and letter case ignored): the text between its first and second "=", one pair of
     // enclosing quotes removed.

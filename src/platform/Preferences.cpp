@@ -1,7 +1,9 @@
 #include "platform/Preferences.h"
 
 #include "foundation/Utilities.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/RegularFiles.h"
+#include "platform/TextDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +94,8 @@ QString StoreFileProblem(const QString& storeFile)
     return QStringLiteral("cannot be read");
 }
 
+void StoreText(const QString& key, const QString& text);
+
 // Binds the store to a file. Caller holds gMutex.
 void BindLocked(const QString& storeFile)
 {
@@ -115,6 +119,12 @@ void BindLocked(const QString& storeFile)
     // is released, and any thread may release it.
     store->moveToThread(nullptr);
     gStore = std::move(store);
+    // A new store starts with readable text defaults: a size of 0 and no font would make the
+    // pages of a new book invisible.
+    if (gStore->allKeys().isEmpty()) {
+        StoreText(PreferenceKeys::kDefaultTextSize, QString::number(TextDefaults::kTextSize));
+        StoreText(PreferenceKeys::kDefaultTextFont, TextDefaults::kTextFont);
+    }
     if (!gReleaseRegistered && QCoreApplication::instance()) {
         qAddPostRoutine(ReleaseStore);
         gReleaseRegistered = true;

@@ -190,6 +190,45 @@ TEST_F(BookBuildTest, AMovieBuildsFromTheExtrasFolderForEveryTarget)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("movie-3/extras/scripts/open.scpt"))).isFile());
 }
 
+// Where the book sets no text size or font, the build takes the preferences' text defaults, and
+// where they hold none either, readable defaults that its log names. The book keeps its own
+// settings, so every build says it again.
+TEST_F(BookBuildTest, EmptySizesAndFontsAreBuiltReadableAndTheBookKeepsItsOwn)
+{
+    const struct {
+        const char* name;
+        const char* preferredFont;
+        qint32 preferredSize;
+        const char* rule;
+        int notes;
+    } cases[] = {
+        { "from the preferences", "Georgia", 14, "font-family: Georgia;\nfont-size: 14pt;", 0 },
+        { "the readable defaults", "", 0, "font-family: Helvetica, Arial, sans-serif;\nfont-size: 12pt;", 2 },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::SetStringValue(S("defaultTextFont"), S(c.preferredFont));
+        Preferences::SetIntegerValue(S("defaultTextSize"), c.preferredSize);
+        book->Font(S(" , "));
+        book->Size(0);
+        book->CaptionSize = 0;
+        for (int build = 0; build < 2; ++build) {
+            const QString folder = dir.filePath(QStringLiteral("readable-") + QString::number(++n));
+            const ExportToHTMLResult result = BuildInto(kWebTarget, folder);
+            ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
+            const QString styles = QString::fromUtf8(TestSupport::ReadFile(QDir(folder).filePath(S("styles.css"))));
+            EXPECT_TRUE(styles.contains(S(c.rule))) << styles.toStdString();
+            EXPECT_FALSE(styles.contains(S("0pt"))) << styles.toStdString();
+            EXPECT_EQ(result.errorLog.filter(S("nor does the preference")).size(), c.notes)
+                << result.errorLog.join(u'\n').toStdString();
+            EXPECT_EQ(book->FontAsSet(), S(" , "));
+            EXPECT_EQ(book->Size(), 0);
+            EXPECT_EQ(book->CaptionSize, 0);
+        }
+    }
+}
+
 // A window's cache holds only the nodes its list has shown; a build without one needs them all.
 TEST_F(BookBuildTest, LoadPageTreeCachesEveryNode)
 {

@@ -613,6 +613,9 @@ TEST_F(BuildCommandTest, UnreadableLibraryFileIsNamed)
 {
     const QString library = dir.filePath(QStringLiteral("library"));
     ASSERT_TRUE(TestSupport::WriteFile(QDir(library).filePath(QStringLiteral("ZOV CSS Definitions.xml")), "<root>"));
+    DictionaryItemXMLDoc doc(
+        QDir(library).filePath(QStringLiteral("ZOV Placeholders.xml")), DictionaryItemXMLDoc::kPlaceholder);
+    ASSERT_TRUE(doc.WriteItems({ placeholders.ValueAt(0) }));
     const Outcome outcome = Run({ S("--yes"), S("--library"), library, settingsFile });
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.err.startsWith(S("quillory-build: the library file ZOV CSS Definitions.xml was not read: ")))

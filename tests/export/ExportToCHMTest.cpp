@@ -12,6 +12,7 @@
 #include "model/FolderRef.h"
 #include "model/GlossaryEntry.h"
 #include "model/HierListReader.h"
+#include "model/MetaDataInfo.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
 #include "platform/Preferences.h"
@@ -278,6 +279,43 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
 }
 
 // The status window goes once the contents, the style sheet and the default page are written.
+// A page's keyword object stays out of its head, so that Tidy keeps the head whole: the title,
+// the description and the style sheet link stay there, and Tidy has nothing to move.
+TEST_F(CHMBook, APageWithKeywordsKeepsItsHeadWholeThroughTidy)
+{
+    Preferences::SetBooleanValue(QStringLiteral("TidyExportErrors"), true);
+    MetaDataInfo meta;
+    meta.Keywords = S("alpha, beta");
+    meta.Description = S("All about the guide");
+    meta.Indexing = MetaDataInfo::IndexingKeywords;
+    PageFileContent content = FixtureBook::PageContent(100002, S("About us"),
+        S("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}"
+          "\\uc0 \\f0\\cf0\\fs24 About us}"));
+    content.metaData = &meta;
+    auto doc = PageDocument::Build(content);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(src, 100002), doc.get()));
+
+    const ExportToCHMResult result = Build();
+    ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
+    const QString page = QString::fromUtf8(Read(S("html/100002.htm"))).simplified();
+    const qsizetype headEnd = page.indexOf(S("</head>"));
+    ASSERT_GT(headEnd, 0) << page.toStdString();
+    const QString head = page.left(headEnd);
+    const QString body = page.mid(headEnd);
+    EXPECT_TRUE(head.contains(S("<title>About</title>"))) << page.toStdString();
+    EXPECT_TRUE(head.contains(S("name=\"description\" content= \"All about the guide\""))
+        || head.contains(S("name=\"description\" content=\"All about the guide\"")))
+        << page.toStdString();
+    EXPECT_TRUE(head.contains(S("href=\"styles.css\""))) << page.toStdString();
+    EXPECT_FALSE(head.contains(S("Keyword"))) << page.toStdString();
+    for (const char* word : { "alpha", "beta" })
+        EXPECT_TRUE(body.contains(S("<param name=\"Keyword\" value=\"") + S(word) + S("\" />"))) << page.toStdString();
+    const QString tidy = result.tidyMessages.join(u'\n');
+    EXPECT_FALSE(tidy.contains(S("<body>"))) << tidy.toStdString();
+    EXPECT_FALSE(tidy.contains(S("isn't allowed in <head>"))) << tidy.toStdString();
+}
+
 TEST_F(CHMBook, TheStatusWindowIsClosedOnceTheMainFilesAreWritten)
 {
     QList<QStringList> written;

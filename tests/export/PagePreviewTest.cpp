@@ -78,14 +78,20 @@ TEST_F(PagePreviewTest, APageShowsTheLibraryAndTheContentsWhereItAsks)
         const char* what;
         bool withLibrary;
         bool collapsed;
+        // A book not built yet, whose destination folder is not chosen.
+        bool noDestination;
     } cases[] = {
-        { "library, bulleted contents", true, false },
-        { "no library, bulleted contents", false, false },
-        { "library, collapsible contents", true, true },
+        { "library, bulleted contents", true, false, false },
+        { "no library, bulleted contents", false, false, false },
+        { "library, collapsible contents", true, true, false },
+        { "bulleted contents before the first build", true, false, true },
+        { "collapsible contents before the first build", true, true, true },
     };
+    const QString destination = book->DestFolder();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         book->CollapsedIndex = c.collapsed;
+        book->DestFolder(c.noDestination ? QString() : destination);
         const QString html = Render(100004, c.withLibrary ? &library : nullptr);
         ASSERT_FALSE(html.isEmpty());
         const QString body = Body(html);

@@ -133,6 +133,32 @@ TEST_F(BookStyleSheetTest, GeneratedClassesAreNumberedAndEqualTextsShareOne)
     EXPECT_EQ(CSS::AppendStyleToDict(run, second, QString()), S("Style1"));
 }
 
+// HTML class names are case-sensitive: a quick style "Note" and a CSS definition "note" each keep
+// their class and their rule, whichever comes first.
+TEST_F(BookStyleSheetTest, ClassesWhoseNamesDifferInCaseKeepTheirOwnRules)
+{
+    auto quick = Style(QStringLiteral("Courier"), 16);
+    quick->StyleName = S("Note");
+    quick->Bold = true;
+    const QString css = S("note {\n  color: #336699;\n}");
+    for (const bool quickFirst : { true, false }) {
+        SCOPED_TRACE(quickFirst ? "quick style first" : "CSS definition first");
+        run.BeginBuild(false);
+        if (quickFirst) {
+            EXPECT_EQ(CSS::StyleDefToStylesDict(run, *quick, book.get()), S("Note"));
+        }
+        EXPECT_EQ(CSS::AppendStyleToDict(run, css, S("note")), S("note"));
+        EXPECT_EQ(CSS::StyleDefToStylesDict(run, *quick, book.get()), S("Note"));
+        EXPECT_EQ(run.StylesDict->Count(), 2);
+        EXPECT_TRUE(CSS::ClassDeclarations(run, S("Note")).contains(S("font-weight: bold;")));
+        EXPECT_EQ(CSS::ClassDeclarations(run, S("note")), css);
+        const QString sheet = CSS::GetStylesFileStr(run, false, nullptr);
+        EXPECT_TRUE(sheet.contains(S(".Note {\n  font-family: Courier;\n  font-size: 16pt;\n  font-weight: bold;")))
+            << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains(S(".note {\n  color: #336699;\n}"))) << sheet.toStdString();
+    }
+}
+
 TEST_F(BookStyleSheetTest, ShortTextsAndMissingRegistryRegisterNothing)
 {
     EXPECT_EQ(CSS::AppendStyleToDict(run, S("12345"), QString()), QString());

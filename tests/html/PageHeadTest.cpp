@@ -158,9 +158,11 @@ TEST_F(PageHeadTest, CHMKeywordObject)
         open
             + S("<param name=\"Keyword\" value=\"alpha\">\n<param name=\"Keyword\" value=\"beta\">\n"
                 "<param name=\"Keyword\" value=\"gamma\">\n</OBJECT>\n"));
+    // The object opens the body: in the head, Tidy would move the head's later elements with it.
     const QString head = Head(&words, true);
-    EXPECT_TRUE(head.contains(S("charset=utf-8\">\r") + open));
-    EXPECT_TRUE(head.contains(S("</OBJECT>\n\n<meta name=\"description\" content=\"About\">\n<title>")));
+    EXPECT_TRUE(head.contains(S("charset=utf-8\">\r<meta name=\"description\" content=\"About\">\n<title>")));
+    EXPECT_TRUE(head.contains(S("</head>\n<body>\n") + open));
+    EXPECT_TRUE(head.contains(S("</OBJECT>\n<table width=")));
     // CHM pages carry no keywords meta, indexing instruction or Apple Help tags.
     EXPECT_FALSE(head.contains(S("name=\"keywords\"")));
     EXPECT_FALSE(head.contains(S("ROBOTS")));

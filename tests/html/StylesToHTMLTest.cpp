@@ -396,6 +396,48 @@ TEST(StylesToHTMLMarkers, Anchors)
     EXPECT_EQ(convert("[[anchor name=\"\"]]x[[/anchor]]"), Q("[[anchor name=\"\"]]x[[/anchor]]"));
 }
 
+// Each run ends at its own closing tag: the markers of other kinds inside it, and runs of its own
+// kind nested in it, are kept whole and converted by their own passes.
+TEST(StylesToHTMLMarkers, EachRunEndsAtItsOwnClosingTag)
+{
+    Harness h;
+    h.quickStyles.SetValue(Q("Note"), NamedStyle(Q("Note"), true));
+    h.quickStyles.SetValue(Q("Empty"), NamedStyle(Q("Empty"), false));
+    auto note = std::make_shared<UserDefCSS>(Q("note"));
+    note->AddAttributeValue(Q("color"), Q("green"));
+    h.css.SetValue(Q("note"), note);
+    const auto all = [&](const QString& text) {
+        return StylesToHTML::ZOVConvertAnchors(
+            StylesToHTML::ZOVConvertCSSStyles(StylesToHTML::ZOVConvertQuickStyles(text, &h.book, h.ctx), h.ctx));
+    };
+    const struct {
+        const char* text;
+        const char* html;
+    } cases[] = {
+        { "[[style=\"Note\"]][[anchor name=\"a\"]]Heading[[/anchor]][[/style]] after",
+            "\\<span class=\"Note\"><a name=\"a\" id=\"a\">Heading</a></span> after" },
+        { "[[style=\"Empty\"]]x [[anchor name=\"a\"]]y[[/anchor]] z[[/style]] after",
+            "x <a name=\"a\" id=\"a\">y</a> z after" },
+        { "[[style=\"Note\"]]x[[style=\"Note\"]]y[[/style]]z[[/style]] after",
+            "\\<span class=\"Note\">x\\<span class=\"Note\">y</span>z</span> after" },
+        { "[[style=\"Note\"]]see [[placeholder]]Gone[[/placeholder]] here[[/STYLE]] after",
+            "\\<span class=\"Note\">see [[placeholder]]Gone[[/placeholder]] here</span> after" },
+        { "[[CSSQuickStyle name=\"note\" type=\"div\"]][[style=\"Note\"]]a[[/style]]b[[/CSSQuickStyle]] after",
+            "<div class=\"note\">\\<span class=\"Note\">a</span>b</div> after" },
+        { "[[CSSQuickStyle name=\"note\" type=\"span\"]]a[[CSSQuickStyle name=\"note\" type=\"span\"]]b"
+          "[[/CSSQuickStyle]]c[[/CSSQuickStyle]] after",
+            "<span class=\"note\">a<span class=\"note\">b</span>c</span> after" },
+        { "[[CSSQuickStyle name=\"gone\" type=\"span\"]]a[[anchor name=\"a\"]]b[[/anchor]]c[[/CSSQuickStyle]] after",
+            " after" },
+        { "[[anchor name=\"a\"]][[style=\"Note\"]]Heading[[/style]][[/anchor]] after",
+            "<a name=\"a\" id=\"a\">\\<span class=\"Note\">Heading</span></a> after" },
+        // Without its own closing tag a run is malformed: the pass ends and leaves it.
+        { "[[style=\"Note\"]]x[[/anchor]] after", "[[style=\"Note\"]]x[[/anchor]] after" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(all(Q(c.text)), Q(c.html)) << c.text;
+}
+
 TEST(StylesToHTMLMarkers, ClassAttributesOfRawHTML)
 {
     Harness h;
@@ -445,6 +487,37 @@ TEST(StylesToHTMLPlaceholders, Expansion)
     EXPECT_LT(loop.size(), 200);
     EXPECT_EQ(convert("[[placeholder]]Co"), Q("[[placeholder]]Co"));
     EXPECT_FALSE(converter->DontExport());
+}
+
+// A placeholder the library does not hold keeps its marker, and a build's log names it with the
+// page, once however often the page and its link texts use it; a preview shows the marker alone.
+TEST(StylesToHTMLPlaceholders, MissingPlaceholderIsNamedInTheBuildsLog)
+{
+    for (const bool preview : { false, true }) {
+        SCOPED_TRACE(preview ? "preview" : "build");
+        Harness h;
+        if (preview)
+            h.run.BeginPreview(Q(".html"));
+        h.AddPlaceholder(Q("Co"), Q("Acme"));
+        h.AddPageLink(Q("about [[placeholder]]Gone[[/placeholder]]"), Q("100002"));
+        auto converter = h.Make(Stored(Q("x")));
+        EXPECT_EQ(converter->ZOVConvertHTMLPlaceholders(
+                      Q("[[placeholder]]Gone[[/placeholder]] [[placeholder]]Co[[/placeholder]] "
+                        "[[placeholder]]Gone[[/placeholder]] [[placeholder]]Lost[[/placeholder]]"),
+                      &h.book),
+            Q("[[placeholder]]Gone[[/placeholder]] Acme [[placeholder]]Gone[[/placeholder]] "
+              "[[placeholder]]Lost[[/placeholder]]"));
+        converter->BodyHTML();
+        if (preview) {
+            EXPECT_TRUE(h.run.HTMLErrorLogStr.isEmpty()) << h.run.HTMLErrorLogStr.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(h.run.HTMLErrorLogStr,
+            QStringList({ Q("The page \"Page\" (100001) uses the placeholder \"Gone\", which the library does not "
+                            "hold; its marker was left in the page."),
+                Q("The page \"Page\" (100001) uses the placeholder \"Lost\", which the library does not hold; its "
+                  "marker was left in the page.") }));
+    }
 }
 
 TEST(StylesToHTMLPlaceholders, StyledPlaceholderGetsClassOnce)

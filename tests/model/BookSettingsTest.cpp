@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -353,7 +354,8 @@ TEST(BookSettingsFontList, Normalises)
     }
 }
 
-TEST_F(BookSettingsTest, NewBookFromEmptyPreferencesHasZeroValuesAndStoresEveryKey)
+// A new store holds the readable text defaults, so a new book's text has a size and a font.
+TEST_F(BookSettingsTest, NewBookFromANewPreferencesStoreHasZeroValuesButTheTextAndStoresEveryKey)
 {
     BookSettings b(settings);
     EXPECT_EQ(b.File(), settings);
@@ -361,8 +363,8 @@ TEST_F(BookSettingsTest, NewBookFromEmptyPreferencesHasZeroValuesAndStoresEveryK
     EXPECT_FALSE(b.CollapsedIndex);
     EXPECT_FALSE(b.HasCHMIndex);
     EXPECT_FALSE(b.UseFrames);
-    EXPECT_TRUE(b.Font().isEmpty());
-    EXPECT_EQ(b.Size(), 0);
+    EXPECT_EQ(b.Font(), S("Helvetica, Arial, sans-serif"));
+    EXPECT_EQ(b.Size(), 12);
     EXPECT_EQ(b.CaptionColor, Color());
     EXPECT_TRUE(b.ContentsLinkString.isEmpty());
     EXPECT_TRUE(b.SrcFolder().isEmpty());
@@ -456,7 +458,22 @@ TEST_F(BookSettingsTest, NewBookTakesItsDefaultsFromThePreferences)
     EXPECT_EQ(b.TableWidthPixels, 600);
     EXPECT_EQ(b.FrameFixedWidthPane, 1);
     EXPECT_EQ(b.FrameFixedWidthPixels, 200);
-    // A base font and size of their own leave the general text defaults unread.
+}
+
+// A base font and size of their own leave the general text defaults unread (in a store that
+// holds keys already, which no text defaults were added to).
+TEST_F(BookSettingsTest, ABaseFontAndSizeOfTheirOwnLeaveTheTextDefaultsUnread)
+{
+    const QString file = tmp.filePath(S("prefs-base.ini"));
+    {
+        QSettings store(file, QSettings::IniFormat);
+        store.setValue(S("HTMLBaseFont"), S("Verdana"));
+        store.setValue(S("HTMLBaseSize"), S("14"));
+    }
+    Preferences::Load(file);
+    BookSettings b(settings);
+    EXPECT_EQ(b.Font(), S("Verdana"));
+    EXPECT_EQ(b.Size(), 14);
     EXPECT_FALSE(Preferences::HasKey(S("defaultTextFont")));
     EXPECT_FALSE(Preferences::HasKey(S("defaultTextSize")));
 }

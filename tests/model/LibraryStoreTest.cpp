@@ -126,8 +126,9 @@ TEST_F(LibraryStoreTest, ADefaultStyleFromTheFileIsKept)
 
     ASSERT_EQ(store.QuickStyleCount(), 1);
     EXPECT_EQ(store.GetQuickStyle(QStringLiteral("Default style"))->Size, 30);
+    // Made again from the text defaults, which a new preferences store holds.
     store.CreateDefaultStyle();
-    EXPECT_EQ(store.GetQuickStyle(QStringLiteral("Default style"))->Size, 0);
+    EXPECT_EQ(store.GetQuickStyle(QStringLiteral("Default style"))->Size, 12);
 }
 
 // The legacy file is read only when the current one is missing, and is left where it is.

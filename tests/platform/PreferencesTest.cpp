@@ -329,6 +329,42 @@ TEST_F(Preferences, LoadWithoutFileBindsThePreferenceFile)
     Load(pFile);
 }
 
+// A new store, or one whose file holds no key, starts with readable text defaults, and keeps them
+// on disk; a store that holds keys already, the text defaults among them, is left as it is.
+TEST_F(Preferences, ANewStoreStartsWithReadableTextDefaults)
+{
+    EXPECT_EQ(IntegerValue(S("defaultTextSize"), 0), 12);
+    EXPECT_EQ(StringValue(S("defaultTextFont"), QString()), S("Helvetica, Arial, sans-serif"));
+    SaveAndReloadFromDisk();
+    EXPECT_EQ(IntegerValue(S("defaultTextSize"), 0), 12);
+    EXPECT_EQ(StringValue(S("defaultTextFont"), QString()), S("Helvetica, Arial, sans-serif"));
+
+    const QString empty = pDir.filePath(QStringLiteral("empty.ini"));
+    ASSERT_TRUE(TestSupport::WriteFile(empty, QByteArray()));
+    Load(empty);
+    EXPECT_EQ(IntegerValue(S("defaultTextSize"), 0), 12);
+
+    const QString old = pDir.filePath(QStringLiteral("old.ini"));
+    {
+        QSettings other(old, QSettings::IniFormat);
+        other.setValue(S("defaultTextSize"), S("0"));
+        other.setValue(S("defaultTextFont"), QString());
+    }
+    Load(old);
+    EXPECT_EQ(IntegerValue(S("defaultTextSize"), 7), 0);
+    EXPECT_EQ(StringValue(S("defaultTextFont"), S("x")), QString());
+
+    const QString other = pDir.filePath(QStringLiteral("other.ini"));
+    {
+        QSettings settings(other, QSettings::IniFormat);
+        settings.setValue(S("jobs"), S("2"));
+    }
+    Load(other);
+    EXPECT_FALSE(HasKey(S("defaultTextSize")));
+    EXPECT_FALSE(HasKey(S("defaultTextFont")));
+    Load(pFile);
+}
+
 // Readers answer from what was read before, but never once the store may have changed beneath
 // them: another program's change to the file shows after Save, as the store's own sync reads it,
 // and binding another file answers from that file.

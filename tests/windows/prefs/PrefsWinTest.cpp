@@ -160,13 +160,16 @@ TEST_F(PrefsWinTest, FirstOpeningStoresEveryKeyAsShown)
         EXPECT_FALSE(Preferences::BooleanValue(key, true)) << key.toStdString();
     }
     for (const QString& key : { Keys::kSeeAlsoText, Keys::kTranslationTagColor, Keys::kRTFSaveFont,
-             Keys::kDefaultTextFont, Keys::kHTMLViewerApp, Keys::kLastUpdateMessage, Keys::kLastUpdateCheck }) {
+             Keys::kHTMLViewerApp, Keys::kLastUpdateMessage, Keys::kLastUpdateCheck }) {
         EXPECT_TRUE(Preferences::HasKey(key)) << key.toStdString();
         EXPECT_EQ(Preferences::StringValue(key, QStringLiteral("x")), QString()) << key.toStdString();
     }
     EXPECT_EQ(Preferences::IntegerValue(Keys::kTabSpaces, -1), 2);
     EXPECT_EQ(Preferences::IntegerValue(Keys::kRTFTextSize, -1), 13);
-    EXPECT_EQ(Preferences::IntegerValue(Keys::kDefaultTextSize, -1), 0);
+    // A new store starts with the readable text defaults.
+    EXPECT_EQ(
+        Preferences::StringValue(Keys::kDefaultTextFont, QString()), QStringLiteral("Helvetica, Arial, sans-serif"));
+    EXPECT_EQ(Preferences::IntegerValue(Keys::kDefaultTextSize, -1), 12);
 }
 
 // The heading font popup lists the book's document fonts first, so a stored document font that
