@@ -7,8 +7,8 @@
 
 namespace {
 
-// A widget of no class that has an interface of its own. Qt reads it as a filler, also when it is
-// a window; here a window reads as a window, or a dialog when it is made as one, and a screen
+// A widget of a class of ours built on QWidget alone. Qt reads it as a filler, also when it is a
+// window; here a window reads as a window, or a dialog when it is made as one, and a screen
 // reader names it by its title. The role is taken each time it is asked for: the widget may have
 // been a window, without a parent yet, when its interface was made.
 class AccessiblePlainWidget final : public QAccessibleWidget {
@@ -56,11 +56,14 @@ QAccessibleInterface* AccessibleApplication::Factory(const QString& className, Q
         return new AccessibleApplication;
     // Qt asks for each class of the object from the most derived one up: only a widget whose
     // classes have no interface of their own gets as far as QWidget. Every other widget keeps
-    // the interface of its kind (a button, a menu), whatever it was when first asked for.
-    if (className != QLatin1String("QWidget"))
-        return nullptr;
+    // the interface of its kind (a button, a menu), whatever it was when first asked for. A
+    // widget that is a mere QWidget is left to Qt: a plain container, or any widget while it is
+    // being destroyed, which Qt must not give an interface that would outlive it.
     auto* widget = qobject_cast<QWidget*>(object);
-    return widget != nullptr ? new AccessiblePlainWidget(widget) : nullptr;
+    if (className != QLatin1String("QWidget") || widget == nullptr
+        || widget->metaObject() == &QWidget::staticMetaObject)
+        return nullptr;
+    return new AccessiblePlainWidget(widget);
 }
 
 QObjectList AccessibleApplication::Windows()

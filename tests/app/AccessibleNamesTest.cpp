@@ -51,6 +51,7 @@ class AccessibleNamesTest : public AppFixture { };
 
 TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

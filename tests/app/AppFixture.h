@@ -6,6 +6,7 @@
 
 #include "FixtureBook.h"
 #include "TestPrompts.h"
+#include "WebEngineTest.h"
 #include "app/App.h"
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
@@ -53,6 +54,9 @@ protected:
     {
         if (app == nullptr)
             return;
+        if (WebEngineTest::EngineRuns() && !WebEngineTest::Declared())
+            ADD_FAILURE() << "This test starts the web engine: begin it with QUILLORY_WEB_ENGINE_TEST().";
+        WebEngineTest::Declared() = false;
         app->abort = true;
         app.reset();
     }

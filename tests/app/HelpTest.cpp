@@ -235,6 +235,7 @@ TEST(HelpWin, TheTitleNamesThePageUnlessThePageIsTheBooksFront)
 // The window itself, as far as the web engine runs here.
 TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     // The web engine refuses to run as root inside its sandbox; the application never turns it off.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -187,6 +187,7 @@ TEST_F(PreviewAndFindAppTest, AsRootWithTheEnginesSandboxOnNoWebViewIsMade)
 // opens the page in its editor after the book's settings were saved.
 TEST_F(PreviewAndFindAppTest, ThePreviewsCommandsAnswer)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     {
         // A destination, so that the settings window's Save goes through.
         ModelContext model;
@@ -317,6 +318,7 @@ TEST_F(PreviewAndFindAppTest, BatchAndTranslationCommandsAnswerInAPageEditor)
 // The Tidy window lists Tidy's messages, one a line, without the build report's page id line.
 TEST_F(PreviewAndFindAppTest, TheTidyWindowListsOneMessageALine)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     // A raw-HTML section that Tidy has to mend.
     const QString source = QDir(dir.path()).filePath(QStringLiteral("Test Book/source"));
     const QString text = QStringLiteral("<ZOVHTML><b><table><tr><td>x</td></tr></table></ZOVHTML>");

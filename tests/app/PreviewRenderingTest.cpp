@@ -30,6 +30,7 @@ protected:
 
 TEST_F(PreviewRenderingTest, TheNewestPreviewAskedForIsTheOneShown)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     // Three pages asked for at once: the window ends on the last, and is never given another.
     QStringList titles;
     QObject::connect(app->PreviewWin(), &QWidget::windowTitleChanged, app->PreviewWindow,

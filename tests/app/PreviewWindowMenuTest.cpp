@@ -27,6 +27,7 @@ protected:
 
 TEST_F(PreviewWindowMenuTest, TheWindowMenuSaysWhatEachItemShowsOrHides)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
     Main().show();

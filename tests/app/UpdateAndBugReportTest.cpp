@@ -81,6 +81,7 @@ protected:
 
 TEST_F(UpdateAndBugReportTest, CheckForUpdateOffersInstallsAndQuits)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     StartApp({}, WithEngine());
     EXPECT_EQ(Preferences::StringValue(PreferenceKeys::kSecondLaunchFlag, QString()), QStringLiteral("true"));
     const QByteArray body(100000, 'i');

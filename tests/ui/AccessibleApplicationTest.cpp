@@ -4,6 +4,7 @@
 // (tests/accessibility reads the same over the real bus.)
 
 #include "ui/AccessibleApplication.h"
+#include "ui/dialogs/OKCancelCC.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -90,9 +91,10 @@ TEST_F(AccessibleApplicationTest, AControlAskedForBeforeItHasAParentKeepsItsRole
     }
 }
 
-TEST_F(AccessibleApplicationTest, APlainWidgetReadsAsAWindowOnlyWhileItIsOne)
+// A widget of a class of ours built on QWidget alone, as the settings window is.
+TEST_F(AccessibleApplicationTest, AWidgetOfOursReadsAsAWindowOnlyWhileItIsOne)
 {
-    QWidget window;
+    OKCancelCC window;
     window.setWindowTitle(QStringLiteral("\"Sample\" Settings"));
     QAccessibleInterface* iface = Of(&window);
     EXPECT_EQ(iface->role(), QAccessible::Window);
@@ -102,10 +104,14 @@ TEST_F(AccessibleApplicationTest, APlainWidgetReadsAsAWindowOnlyWhileItIsOne)
 
     // Made without a parent, asked for, then put into a window: a container, not a window.
     QWidget host;
-    auto* pane = new QWidget;
-    ASSERT_EQ(Of(pane)->role(), QAccessible::Window);
-    pane->setParent(&host);
-    EXPECT_EQ(Of(pane)->role(), QAccessible::Client);
+    auto* strip = new OKCancelCC;
+    ASSERT_EQ(Of(strip)->role(), QAccessible::Window);
+    strip->setParent(&host);
+    EXPECT_EQ(Of(strip)->role(), QAccessible::Client);
+
+    // A mere QWidget reads as Qt reads it.
+    QWidget plain;
+    EXPECT_EQ(Of(&plain)->role(), QAccessible::Client);
 }
 
 TEST_F(AccessibleApplicationTest, AContextMenuIsAmongTheApplicationsWindowsWhileItShows)
