@@ -299,10 +299,13 @@ QString RTFFontName(const QString& name)
 
 std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
 {
+    page.saveFailureTold = false;
     const bool wellFormed
         = hooks.preprocessZOVHTML ? hooks.preprocessZOVHTML(page) : DefaultPreprocessZOVHTML(page, context);
-    if (!wellFormed)
+    if (!wellFormed) {
+        page.saveFailureTold = true;
         return nullptr;
+    }
     page.SaveErrors.clear();
     if (page.rtf.isEmpty())
         return nullptr;
@@ -341,6 +344,7 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
     const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
     if (file.isEmpty() || !PageDocument::Write(file, doc.get())) {
         context.Alert(QStringLiteral("There was a problem saving this file."), true);
+        page.saveFailureTold = true;
         return false;
     }
     if (page.MetaData)

@@ -63,6 +63,8 @@ struct PageData {
     QStringList badPlaceholders;
     QString PageCheckResult;
     QString SaveErrors;
+    // Set when the last save failed and told the user why (the raw-HTML check or the write).
+    bool saveFailureTold = false;
 };
 
 // What the editor adds to these operations. A check without a function is skipped; without

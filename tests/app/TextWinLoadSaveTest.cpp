@@ -137,7 +137,7 @@ TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
         EXPECT_EQ(OpenFromTree(100005), nullptr);
         QCoreApplication::processEvents();
         EXPECT_EQ(
-            appPrompts.asked, QStringList({ QStringLiteral("There was a problem reading the source for this page.") }));
+            appPrompts.asked, QStringList({ QStringLiteral("There was a problem with the source for this page") }));
         EXPECT_TRUE(Main().OpenEditors().isEmpty());
         for (const WindowMenuEntry& entry : app->WindowMenuEntries())
             EXPECT_FALSE(entry.text.contains(QStringLiteral("100005"))) << qPrintable(entry.text);

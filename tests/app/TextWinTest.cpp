@@ -33,6 +33,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -373,16 +374,22 @@ TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
     ASSERT_TRUE(folder.rename(QStringLiteral("source"), QStringLiteral("away")));
     appPrompts.confirmAnswer = true;
 
+    // The editor and the page store share one set of prompts in the application: together
+    // they tell the writer once.
+    const auto alertsShown = [&] { return appPrompts.alerts + prompts.alerts; };
+    const QStringList told { QStringLiteral("There was a problem saving this file.") };
+    appPrompts.alerts.clear();
     ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
-    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));
+    EXPECT_EQ(alertsShown(), told);
     EXPECT_TRUE(editor->IsDirty());
 
     // Yes to saving first: the save fails, so the command ends there and the preferences stay
     // closed.
+    appPrompts.alerts.clear();
     prompts.alerts.clear();
     ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("EditPreferences"), -1));
     EXPECT_EQ(prompts.questions, QStringList({ QStringLiteral("Save changes?") }));
-    EXPECT_EQ(prompts.alerts, QStringList({ QStringLiteral("There was a problem saving your changes.") }));
+    EXPECT_EQ(alertsShown(), told);
     EXPECT_TRUE(editor->IsDirty());
 
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
@@ -390,6 +397,20 @@ TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
     ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
     EXPECT_FALSE(editor->IsDirty());
     EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveWithItsOwnAlertAlone)
+{
+    TestPrompts prompts;
+    const auto editor = OpenWithPrompts(100006, prompts);
+    editor->show();
+    Type(editor.get(), QStringLiteral("<ZOVHTML><b>bold"));
+    appPrompts.alerts.clear();
+    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
+    const QStringList alerts = appPrompts.alerts + prompts.alerts;
+    ASSERT_EQ(alerts.size(), 1) << qPrintable(alerts.join(u'|'));
+    EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("You appear to have a \"ZOVHTML\" opening tag")));
+    EXPECT_TRUE(editor->IsDirty());
 }
 
 TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
@@ -897,6 +918,71 @@ TEST_F(TextWinTest, ChoosingTheAlignmentAlreadyShownChangesNothing)
     choose(shown == 1 ? 2 : 1);
     EXPECT_TRUE(editor->IsDirty());
     EXPECT_EQ(editor->Core().context.area.SelAlignment(), (shown == 1 ? 2 : 1) + 1);
+}
+
+// Choosing the font or the size the strip shows, from the popup or typed into the size field,
+// is no change: no changed mark and no undo step. Another one changes the selection.
+TEST_F(TextWinTest, ChoosingTheFontOrSizeAlreadyShownChangesNothing)
+{
+    const auto choose = [](QComboBox* popup, int row) {
+        popup->showPopup();
+        QAbstractItemView* list = popup->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    };
+    const auto typeSize = [](QComboBox* popup, const QString& text) {
+        popup->lineEdit()->selectAll();
+        QTest::keyClicks(popup->lineEdit(), text);
+        QTest::keyClick(popup->lineEdit(), Qt::Key_Return);
+    };
+    enum class Way { FontPopup, SizePopup, SizeTyped };
+    for (const Way way : { Way::FontPopup, Way::SizePopup, Way::SizeTyped }) {
+        SCOPED_TRACE(int(way));
+        TextWin* editor = OpenFromTree(100003);
+        ASSERT_NE(editor, nullptr);
+        editor->show();
+        StyleStrip& strip = *editor->StyleCont();
+        EditorTextArea& area = editor->Core().context.area;
+        area.SetSelText(QStringLiteral("Some words"));
+        area.Select(0, 4);
+        editor->IsDirty(false);
+        ASSERT_FALSE(editor->Core().history.CanUndo());
+        const StyledTextFormat::CharStyle before = area.SelStyle();
+        QComboBox* popup = way == Way::FontPopup ? static_cast<QComboBox*>(strip.FontPop()) : strip.SizePop();
+        const int shown = popup->findText(popup->currentText(), Qt::MatchFixedString);
+        ASSERT_GE(shown, 0) << qPrintable(popup->currentText());
+        if (way == Way::SizeTyped)
+            typeSize(popup, popup->currentText());
+        else
+            choose(popup, shown);
+        EXPECT_FALSE(editor->IsDirty());
+        EXPECT_FALSE(editor->Core().history.CanUndo());
+        EXPECT_EQ(area.SelStyle().font, before.font);
+        EXPECT_EQ(area.SelStyle().halfPoints, before.halfPoints);
+
+        // Another row: a font that is installed, or a size two rows on.
+        int other = shown + 2 < popup->count() ? shown + 2 : shown - 2;
+        while (way == Way::FontPopup
+            && (popup->itemData(other, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")
+                || popup->itemText(other).compare(popup->currentText(), Qt::CaseInsensitive) == 0))
+            ++other;
+        const QString otherText = popup->itemText(other);
+        if (way == Way::SizeTyped)
+            typeSize(popup, otherText);
+        else
+            choose(popup, other);
+        EXPECT_TRUE(editor->IsDirty());
+        EXPECT_TRUE(editor->Core().history.CanUndo());
+        if (way == Way::FontPopup)
+            EXPECT_EQ(area.SelStyle().font, otherText);
+        else
+            EXPECT_EQ(area.SelStyle().halfPoints / 2, otherText.toInt());
+        editor->IsDirty(false);
+        editor->close();
+        QTRY_VERIFY(Main().GetOpenTextWin(100003) == nullptr);
+    }
 }
 
 TEST_F(TextWinTest, TheFontMenuListsTheFamiliesAndSetsAndChecksTheSelectionsFont)

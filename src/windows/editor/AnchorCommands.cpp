@@ -63,21 +63,93 @@ void AnchorCommands::AddAnchor()
                 + Globals::Enquote(name) + QStringLiteral(". Please try again."),
             true);
     }
-    EditorTextArea& area = pContext.area;
-    QString text = area.SelText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar end : { QChar(u'\r'), QChar(u'\n'), QChar(0x2028), QChar(0x2029) })
-        text.replace(end, u' ');
-    const int start = area.SelStart();
-    AddAnchorText(name, text);
-    {
-        const IgnoreScope ignore(pContext.state);
-        area.Select(start + int(PageMarkup::kAnchorStart.size()) + int(name.size()) + 4, int(text.size()));
-    }
+    const QString text = WrapInAnchor(name);
     auto& anchors = pContext.state.PageAnchors;
     if (!anchors)
         anchors = AnchorDict();
     anchors->SetValue(name, AnchorRef(name, text));
+}
+
+QList<AnchorCommands::Span> AnchorCommands::StyleChunks(const QString& text)
+{
+    QList<Span> chunks;
+    const auto add = [&](const QString& open, const QString& close) {
+        for (const PageMarkup::TagPair& pair : PageMarkup::PairTags(text, open, close))
+            chunks.append({ pair.openStart - 1, pair.closeStart - 1 + int(close.size()) });
+    };
+    add(PageMarkup::kQuickStyleStart, PageMarkup::kQuickStyleClose);
+    add(PageMarkup::kCSSQuickStyleStart, PageMarkup::kCSSQuickStyleClose);
+    return chunks;
+}
+
+AnchorCommands::Span AnchorCommands::WidenOverStyles(const QString& text, Span selection)
+{
+    const QList<Span> chunks = StyleChunks(text);
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (const Span& chunk : chunks) {
+            const bool overlaps = chunk.start < selection.end && selection.start < chunk.end;
+            if (overlaps && (chunk.start < selection.start || chunk.end > selection.end)) {
+                selection = { std::min(selection.start, chunk.start), std::max(selection.end, chunk.end) };
+                widened = true;
+            }
+        }
+    }
+    return selection;
+}
+
+QString AnchorCommands::WrapInAnchor(const QString& name)
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    const IgnoreScope ignore(state);
+    const ChangeBatch batch(area);
+    // A quick style may lie inside an anchor but not hold one: a selection that reaches into
+    // one takes in all of it.
+    const Span span = WidenOverStyles(area.Text(), { area.SelStart(), area.SelStart() + area.SelLength() });
+    const int length = span.end - span.start;
+    // An anchor lies within one paragraph. The characters are changed one by one, so that the
+    // rest keeps its looks.
+    const QString selected = area.Text().mid(span.start, length);
+    for (int i = length - 1; i >= 0; --i) {
+        const QChar c = selected.at(i);
+        if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029)) {
+            area.Select(span.start + i, 1);
+            area.SetSelText(QStringLiteral(" "));
+        }
+    }
+    const QString text = area.Text().mid(span.start, length);
+    const QString open = PageMarkup::AnchorOpenTag(name);
+    area.Select(span.end, 0);
+    area.SetSelText(PageMarkup::AnchorCloseTag());
+    area.Select(span.start, 0);
+    area.SetSelText(open);
+    const int innerStart = span.start + int(open.size());
+    const int end = innerStart + length + int(PageMarkup::kAnchorClose.size());
+
+    // The construct is black in the page's base font and size; a quick style inside keeps the
+    // look of its style.
+    int from = span.start;
+    const auto anchorLook = [&](int to) {
+        if (to <= from)
+            return;
+        area.Select(from, to - from);
+        area.SetSelTextColor(Color(0));
+        area.SetSelSize(state.BaseSize);
+        area.SetSelFont(state.BaseFont);
+    };
+    QList<Span> chunks = StyleChunks(area.Text());
+    std::sort(chunks.begin(), chunks.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (const Span& chunk : chunks) {
+        if (chunk.start < innerStart || chunk.end > end || chunk.start < from)
+            continue;
+        anchorLook(chunk.start);
+        from = chunk.end;
+    }
+    anchorLook(end);
+    area.Select(innerStart, length);
+    pContext.SetDirty(true);
+    return text;
 }
 
 void AnchorCommands::AddAnchorText(const QString& name, const QString& text)

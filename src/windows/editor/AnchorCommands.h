@@ -6,6 +6,7 @@
 
 #include "windows/editor/EditorContext.h"
 
+#include <QList>
 #include <QStringList>
 
 class HCMenu;
@@ -41,8 +42,21 @@ public:
     // The characters an anchor name cannot hold: it goes into a double-quoted tag and a URL.
     static bool IsAllowedName(const QString& name);
 
+    // A stretch of the text, 0-based, end excluded.
+    struct Span {
+        int start = 0;
+        int end = 0;
+    };
+    // Every quick style and CSS quick style, from its opening "[[" to the end of its closing tag.
+    static QList<Span> StyleChunks(const QString& text);
+    // The selection grown until no quick style lies partly inside it.
+    static Span WidenOverStyles(const QString& text, Span selection);
+
 private:
     bool NameTaken(const QString& name) const;
+    // Puts the tags around the selection, widened over the quick styles it reaches into, with
+    // its line ends made blanks; selects the anchor's text and answers it.
+    QString WrapInAnchor(const QString& name);
 
     EditorContext& pContext;
     LinkRuns& pLinks;

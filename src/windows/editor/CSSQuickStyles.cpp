@@ -5,8 +5,10 @@
 #include "model/PageMarkup.h"
 #include "model/UserDefCSS.h"
 #include "ui/controls/HCMenu.h"
+#include "windows/editor/QuickStyles.h"
 
 #include <algorithm>
+#include <optional>
 
 QString CSSQuickStyles::HTMLElement(const QString& type, const QString& name, const QString& text)
 {
@@ -18,7 +20,7 @@ void CSSQuickStyles::ApplyCSSQuickStyle(const QString& name)
 {
     EditorTextArea& area = pContext.area;
     EditorState& state = pContext.state;
-    const int start = area.SelStart();
+    int start = area.SelStart();
     if (state.InImage) {
         pContext.Beep();
         return;
@@ -28,6 +30,16 @@ void CSSQuickStyles::ApplyCSSQuickStyle(const QString& name)
     if (state.InStyle || Text::Contains(selected, QString(PageMarkup::kTagStart + PageMarkup::kCSSQuickStyleKeyword))) {
         pContext.Beep();
         return;
+    }
+    // Nor do they hold an anchor: over a whole one the style goes inside it.
+    if (!state.isCustomHTML) {
+        const std::optional<QuickStyles::Region> region = QuickStyles::StyledRegion(selected);
+        if (!region) {
+            pContext.prompts.myAlert(QuickStyles::kHoldsAnchorAlert, true);
+            return;
+        }
+        start += region->start;
+        selected = selected.mid(region->start, region->length);
     }
     const QString ending = StringUtils::LineEnding(selected);
     if (selected.contains(ending)) {

@@ -33,6 +33,8 @@ void CharacterFormatting::ApplyTextStyling(const QString& key, const QVariant& v
     if (state.isCustomHTML) {
         if (k == u"textfont" || k == u"textsize") {
             pContext.Beep();
+            // The strip goes back to the looks the text kept.
+            pTracking.SetStyleBtns(state.SelectionIsLink, state.InImage, state.InStyle);
             return;
         }
         const QString selected = area.SelText();

@@ -23,6 +23,17 @@ ConItemPtr Item(const QString& text, bool enabled = true)
 
 bool Is(const QString& text, const char16_t* name) { return Text::Equals(text, QString::fromUtf16(name)); }
 
+// Whether the caret (0-based) lies in an anchor, from its opening "[[" to its closing "]]".
+bool InAnchor(const QString& text, int caret)
+{
+    for (const PageMarkup::TagPair& pair :
+        PageMarkup::PairTags(text, PageMarkup::kAnchorStart, PageMarkup::kAnchorClose)) {
+        if (pair.openStart - 1 <= caret && caret < pair.closeStart - 1 + int(PageMarkup::kAnchorClose.size()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::shared_ptr<HCMenu> EditorContextMenu::BuildMenu(const ContextMenuInputs& inputs)
@@ -100,9 +111,11 @@ std::shared_ptr<HCMenu> EditorContextMenu::BuildMenu(const ContextMenuInputs& in
         }
     }
 
+    // Styled text can be a link target: the anchor goes around its whole quick style, unless
+    // that style lies in an anchor already.
     if (state.inAnchor)
         items.push_back(Item(QStringLiteral("Remove Anchor")));
-    else if (freeText)
+    else if (freeText || (state.InStyle && !linkLook && !InAnchor(area.Text(), area.SelStart())))
         items.push_back(Item(QStringLiteral("Create Anchor"), length > 0));
 
     if (state.isCustomHTML && library)

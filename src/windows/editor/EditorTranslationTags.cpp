@@ -46,8 +46,6 @@ void EditorTranslationTags::AddTranslationTag()
     }
     const int start = area.SelStart();
     const int length = area.SelLength();
-    const QString selected = area.SelText();
-    const StyledTextFormat::CharStyle look = area.SelStyle();
     const qint32 number = LastTranslationID + 1;
     const QString open = PageMarkup::TranslationOpenTag(number);
     const QString close = PageMarkup::TranslationCloseTag(number);
@@ -55,22 +53,19 @@ void EditorTranslationTags::AddTranslationTag()
     // The step holds the text before the change, so that Undo gives it back.
     pHistory.FieldModified(QStringLiteral("Add Translation Tag"));
     {
+        // The tags go in around the selection, which is never retyped: its runs keep their looks,
+        // and link runs their text, so their link records stay.
         const IgnoreScope ignore(state);
-        area.SetSelText(open + selected + close);
+        const ChangeBatch batch(area);
+        area.Select(start + length, 0);
+        area.SetSelText(close);
+        area.Select(start + length, int(close.size()));
+        PlainStyle::MakeTextSelectionPlain(area, state);
+        area.Select(start, 0);
+        area.SetSelText(open);
         area.Select(start, int(open.size()));
         PlainStyle::MakeTextSelectionPlain(area, state);
-        const int runStart = start + int(open.size());
-        const int closeAt = Text::InStr(runStart, area.Text(), close);
-        area.Select(runStart, std::max(0, closeAt - runStart - 1));
-        area.SetSelBold(look.bold);
-        area.SetSelItalic(look.italic);
-        area.SetSelUnderline(look.underline);
-        area.SetSelSize(look.halfPoints / 2);
-        area.SetSelFont(look.font);
-        area.SetSelTextColor(look.color);
-        area.Select(runStart + length, int(close.size()));
-        PlainStyle::MakeTextSelectionPlain(area, state);
-        area.Select(runStart + length + int(close.size()), 0);
+        area.Select(start + int(open.size()) + length + int(close.size()), 0);
     }
     pContext.SetDirty(true);
     ParseFieldForTranslationIDs();

@@ -17,6 +17,14 @@ namespace {
 
 const QString kMoviePrefix = QStringLiteral("QuickTime Movie: ");
 
+// A tag typed in right after a link run would take the run's look and lengthen the link, whose
+// record then no longer matches its text.
+void TakeNoLinkLook(EditorTextArea& area)
+{
+    area.SetSelTextColor(Color(0));
+    area.SetSelUnderline(false);
+}
+
 bool IsItem(const QString& item, const char16_t* text) { return Text::Equals(item, QStringView(text)); }
 
 // A movie's name goes into the tag unquoted, where "=" and ";" would end its value.
@@ -81,6 +89,7 @@ void ImageCommands::InsertImage(ImageRef image)
         const IgnoreScope ignore(state);
         area.SetSelText(text);
         area.Select(start, length);
+        TakeNoLinkLook(area);
         area.SetSelBold(true);
         area.Select(start, 0);
     }
@@ -189,7 +198,13 @@ void ImageCommands::EmbedQuickTimeMovieTag()
     state.imageDict.SetValue(movie.id, movie);
     {
         const IgnoreScope ignore(state);
-        pContext.area.SetSelText(ImageTags::GetImageInfo(&movie, folders));
+        EditorTextArea& area = pContext.area;
+        const int start = area.SelStart();
+        const QString tag = ImageTags::GetImageInfo(&movie, folders);
+        area.SetSelText(tag);
+        area.Select(start, int(tag.size()));
+        TakeNoLinkLook(area);
+        area.Select(start + int(tag.size()), 0);
     }
     Changed();
 }

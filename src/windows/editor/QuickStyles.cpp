@@ -5,9 +5,76 @@
 #include "model/PageMarkup.h"
 #include "windows/editor/PlainStyle.h"
 
+#include <optional>
+
 namespace {
 
+bool IsBlank(QChar c) { return c.isSpace() || c == QChar(0x2028) || c == QChar(0x2029); }
+
 } // namespace
+
+std::optional<QuickStyles::Region> QuickStyles::StyledRegion(const QString& selected)
+{
+    const int size = int(selected.size());
+    if (!Text::Contains(selected, PageMarkup::kAnchorStart) && !Text::Contains(selected, PageMarkup::kAnchorClose))
+        return Region { 0, size };
+    // One whole anchor, blanks around it left out: the style goes inside it.
+    int first = 0;
+    while (first < size && IsBlank(selected.at(first)))
+        ++first;
+    int last = size;
+    while (last > first && IsBlank(selected.at(last - 1)))
+        --last;
+    const QString anchor = selected.mid(first, last - first);
+    if (!Text::StartsWith(anchor, PageMarkup::kAnchorStart) || !Text::EndsWith(anchor, PageMarkup::kAnchorClose))
+        return std::nullopt;
+    const int openEnd = Text::InStr(anchor, PageMarkup::kTagEnd);
+    const int closeAt = int(anchor.size() - PageMarkup::kAnchorClose.size()) + 1;
+    if (Text::InStr(2, anchor, PageMarkup::kAnchorStart) != 0
+        || Text::InStr(anchor, PageMarkup::kAnchorClose) != closeAt || openEnd == 0 || openEnd + 2 >= closeAt)
+        return std::nullopt;
+    const int innerStart = openEnd + 1;
+    return Region { first + innerStart, closeAt - 1 - innerStart };
+}
+
+bool QuickStyles::IsWholeQuickStyle(const QString& text)
+{
+    const int closeAt = int(text.size() - PageMarkup::kQuickStyleClose.size()) + 1;
+    return Text::StartsWith(text, PageMarkup::kQuickStyleStart) && closeAt > 1
+        && Text::InStr(text, PageMarkup::kQuickStyleClose) == closeAt
+        && Text::InStr(2, text, PageMarkup::kQuickStyleStart) == 0;
+}
+
+bool QuickStyles::SelectStyledRegion()
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    IgnoreScope ignore(state);
+    const int start = area.SelStart();
+    const int length = area.SelLength();
+    // An anchor's tag alone, as a click into it selects it, stands for its anchor.
+    const QString selected = area.SelText().trimmed();
+    const bool openingTag = Text::StartsWith(selected, PageMarkup::kAnchorStart)
+        && Text::InStr(selected, PageMarkup::kTagEnd) == int(selected.size()) - 1;
+    if (openingTag || Text::Equals(selected, PageMarkup::kAnchorClose)) {
+        for (const PageMarkup::TagPair& pair :
+            PageMarkup::PairTags(area.Text(), PageMarkup::kAnchorStart, PageMarkup::kAnchorClose)) {
+            const int end = pair.closeStart - 1 + int(PageMarkup::kAnchorClose.size());
+            if (pair.openStart - 1 <= start && start < end) {
+                area.Select(pair.openStart - 1, end - pair.openStart + 1);
+                break;
+            }
+        }
+    }
+    const std::optional<Region> region = StyledRegion(area.SelText());
+    if (!region) {
+        area.Select(start, length);
+        pContext.prompts.myAlert(kHoldsAnchorAlert, true);
+        return false;
+    }
+    area.Select(area.SelStart() + region->start, region->length);
+    return true;
+}
 
 bool QuickStyles::IsDefaultStyle(const StyleDef& style) { return Text::Equals(style.StyleName, kDefaultStyleName); }
 
@@ -66,9 +133,18 @@ void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool For
         return;
     }
 
+    // A quick style may lie inside an anchor but not hold one. The one an anchor holds already
+    // gives way to the new one.
+    bool replaceTags = state.InStyle;
+    if (!FormatOnly && !state.InStyle) {
+        if (!SelectStyledRegion())
+            return;
+        replaceTags = IsWholeQuickStyle(area.SelText());
+    }
+
     pHistory.FieldModified(QStringLiteral("Style Change"));
     const int start = area.SelStart();
-    const QString text = state.InStyle ? GetTextFromStyleChunk(area.SelText()) : area.SelText();
+    const QString text = replaceTags ? GetTextFromStyleChunk(area.SelText()) : area.SelText();
     QString newText = text;
     if (!FormatOnly) {
         newText = PageMarkup::QuickStyleOpenTag(style->StyleName) + text + PageMarkup::kQuickStyleClose;

@@ -13,12 +13,16 @@
 #include "windows/editor/TagSelection.h"
 
 #include <memory>
+#include <optional>
 
 class LibraryStore;
 
 class QuickStyles {
 public:
     static inline const QString kDefaultStyleName = QStringLiteral("Default style");
+    static inline const QString kHoldsAnchorAlert = QStringLiteral(
+        "A quick style cannot hold an anchor. Select the anchor's text, or the whole anchor on its own, and apply "
+        "the style again.");
 
     QuickStyles(EditorContext& context, TagSelection& tags, RawHTMLSections& sections, EditorUndoHistory& history,
         SelectionTracking& tracking)
@@ -58,11 +62,25 @@ public:
     // A glossary entry with a style was expanded: its looks, no tags.
     void ef_ApplyStyleDef(const StyleDef& style) { SetTextInStyleDef(style); }
 
+    // Where in a selection a quick style goes: all of it when it holds no anchor tag, the text
+    // of the one whole anchor it holds (blanks around that anchor left out), else nowhere.
+    struct Region {
+        int start = 0; // 0-based in the selection
+        int length = 0;
+    };
+    static std::optional<Region> StyledRegion(const QString& selected);
+    // One quick style from its opening tag to its closing tag, nothing else.
+    static bool IsWholeQuickStyle(const QString& text);
+
     // The library's "Default style", made first when it lacks one.
     std::shared_ptr<StyleDef> DefaultStyle() const;
     static bool IsDefaultStyle(const StyleDef& style);
 
 private:
+    // Narrows the selection to where the style goes; tells the writer why and leaves the
+    // selection when nowhere.
+    bool SelectStyledRegion();
+
     EditorContext& pContext;
     TagSelection& pTags;
     RawHTMLSections& pSections;

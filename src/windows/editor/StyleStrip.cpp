@@ -1,6 +1,7 @@
 #include "windows/editor/StyleStrip.h"
 
 #include "foundation/Constants.h"
+#include "foundation/TextHelpers.h"
 #include "ui/FontFamilies.h"
 #include "ui/controls/StyleButtons.h"
 
@@ -36,7 +37,12 @@ StyleStrip::StyleStrip(QWidget* parent)
         if (pFont->Ignore || index < 0
             || pFont->itemData(index, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
             return;
-        Q_EMIT FontChanged(pFont->itemText(index));
+        // The popup reports choosing the font it showed too: that is no change.
+        const QString name = pFont->itemText(index);
+        if (Text::Equals(name, pShownFont))
+            return;
+        pShownFont = name;
+        Q_EMIT FontChanged(name);
     });
     layout->addWidget(pFont, 1);
 
@@ -122,6 +128,7 @@ void StyleStrip::SetFontMenu(const QString& name)
     if (name.isEmpty())
         return;
     const QSignalBlocker quiet(pFont);
+    pShownFont = name;
     const int row = pFont->findText(name, Qt::MatchFixedString);
     if (row < 0 || (pFont->HasStoredFont() && row == 0)) {
         // A family stored in the page but not installed here is shown as it is stored, set apart
@@ -142,6 +149,7 @@ void StyleStrip::SetSizeMenu(const QString& sizeText)
 {
     if (sizeText.toInt() < 1)
         return;
+    pShownSize = sizeText.toInt();
     const int row = pSize->findText(sizeText, Qt::MatchExactly);
     const QSignalBlocker quiet(pSize);
     if (row >= 0)
@@ -192,11 +200,15 @@ void StyleStrip::BuildColorMenu()
 void StyleStrip::InitFonts(const QString& name, const QStringList& documentFonts)
 {
     pFont->init(name, documentFonts, true);
+    pShownFont = pFont->currentText();
 }
 
 void StyleStrip::SizeEntered()
 {
+    // Choosing or entering the size already shown changes nothing.
     const int size = pSize->currentText().toInt();
-    if (size > 0)
-        Q_EMIT SizeChanged(qint32(size));
+    if (size < 1 || size == pShownSize)
+        return;
+    pShownSize = size;
+    Q_EMIT SizeChanged(qint32(size));
 }

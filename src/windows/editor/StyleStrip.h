@@ -64,6 +64,9 @@ private:
     QComboBox* pAlign = nullptr;
     // The alignment shown before the writer's choice.
     int pShownAlign = 0;
+    // The font and size shown for the selection, which choosing again changes nothing.
+    QString pShownFont;
+    int pShownSize = 0;
     Color pShownColor;
     // Row 0 holds a stored family that is not installed.
 };

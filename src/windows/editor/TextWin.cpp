@@ -430,11 +430,11 @@ PageEditorHooks TextWin::Hooks()
 
 std::optional<QString> TextWin::ReadPage()
 {
-    const QString file = pSourceRef->SourceFile(Model());
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        return QStringLiteral("There was a problem with the source for this page");
+    // No document: the file is gone, or it still does not parse after its one repair.
     const auto doc = PageFiles::GetXMLDocForFolderRef(Model(), pSourceRef.get());
-    if (!doc || !doc->first_child())
+    if (!doc)
+        return QStringLiteral("There was a problem with the source for this page");
+    if (!doc->first_child())
         return QStringLiteral("There was a problem reading the source for this page.");
     // The quick-style check of the loaded text needs the page's base looks.
     pData.BaseFont = pCore->state.BaseFont;
@@ -580,6 +580,7 @@ bool TextWin::SaveFile()
         return true;
     if (BookLocked()) {
         pHosts.prompts->Beep();
+        pData.saveFailureTold = false;
         return false;
     }
     pData.rtf = pArea->RTFData();
@@ -739,7 +740,8 @@ void TextWin::closeEvent(QCloseEvent* event)
 bool TextWin::FileSave()
 {
     pCore->sections.ParseFieldForZOVTags(true);
-    if (!SaveFile())
+    // A save that failed for a reason it told the writer is not told again.
+    if (!SaveFile() && !pData.saveFailureTold)
         pHosts.prompts->myAlert(QStringLiteral("There was a problem saving your changes."), true);
     return true;
 }

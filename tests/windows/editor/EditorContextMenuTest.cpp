@@ -81,6 +81,11 @@ TEST_F(EditorContextMenuTest, ItemsFollowTheSelection)
             { true, true, false, false }, "Edit image attributes|Delete image|View image|Image Info" },
         { "a selection holding a translation tag", "a [[str-de]]b c", "a [[", 8, { false, false, false, false },
             "Add selection to glossary|QuickStyles|Placeholders|(Add translation tag)|Add Web Link|Create Anchor" },
+        { "words of a quick style", "a [[style=\"Heading\"]]big words[[/style]] b", "words", 5,
+            { false, false, false, false }, "QuickStyles|Placeholders|Add translation tag|Create Anchor" },
+        { "words of a quick style in an anchor",
+            "[[anchor name=\"a\"]][[style=\"Heading\"]]big words[[/style]][[/anchor]]", "words", 5,
+            { false, false, false, false }, "QuickStyles|Placeholders|Add translation tag" },
         { "inside raw HTML", "<ZOVHTML>one</ZOVHTML>", "one", 0, { false, false, false, false },
             "(Add selection to glossary)|Placeholders|(Create Anchor)|CSS Definitions|Insert Image" },
     };

@@ -9,6 +9,7 @@
 #include "model/PageDocument.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "windows/editor/LinkRuns.h"
 #include "windows/editor/TextWin.h"
 
 #include "FixtureBook.h"
@@ -75,6 +76,45 @@ TEST_F(EditorTranslationTagsTest, AddWrapsTheSelectionInTheNextPair)
     EXPECT_EQ(f.core.history.UndoMenuText(), S("Undo Add Translation Tag"));
     f.core.EditUndo();
     EXPECT_EQ(f.area.Text(), S("Say Hello now"));
+}
+
+// Wrapping never retypes the selection: a bold line stays bold and the plain sentence after it
+// plain, an italic word italic, and a link run keeps its look and text, so its record holds.
+TEST_F(EditorTranslationTagsTest, AddKeepsEveryRunOfTheSelectionAsItWas)
+{
+    f.SetText(S("Bold line\rSee Organizing Templates. Really."));
+    f.area.Select(0, 9);
+    f.area.SetSelBold(true);
+    Select("Organizing Templates");
+    f.area.SetSelBold(true);
+    f.area.SetSelUnderline(true);
+    f.area.SetSelTextColor(LinkRuns::kLinkColor);
+    Select("Really");
+    f.area.SetSelItalic(true);
+    f.state.PageLinks = LinkDict();
+    f.state.PageLinks->SetValue(
+        S("Organizing Templates"), LinkRef(S("12"), S("Organizing Templates"), 0, 0, QString(), false));
+
+    f.area.Select(0, f.area.Length());
+    tags.AddTranslationTag();
+    EXPECT_EQ(f.area.Text(), S("[[str-1]]Bold line\rSee Organizing Templates. Really.[[/str-1]]"));
+    EXPECT_TRUE(LookAt(f.Pos(S("Bold"))).bold);
+    EXPECT_FALSE(LookAt(f.Pos(S("See"))).bold);
+    EXPECT_FALSE(LookAt(f.Pos(S("See"))).italic);
+    EXPECT_TRUE(LookAt(f.Pos(S("Really"))).italic);
+    const auto link = LookAt(f.Pos(S("Templates")));
+    EXPECT_EQ(link.color, LinkRuns::kLinkColor);
+    EXPECT_TRUE(link.bold && link.underline);
+    EXPECT_EQ(LookAt(f.Pos(S("[[/str-1]]"))).color, kTagColour);
+    EXPECT_FALSE(LookAt(f.Pos(S("[[/str-1]]"))).italic);
+
+    f.core.links.ParseFieldForLinks(0);
+    ASSERT_EQ(f.state.LinkDetectArr.size(), 1);
+    EXPECT_EQ(f.state.LinkDetectArr.first().LinkText, S("Organizing Templates"));
+    EXPECT_TRUE(f.state.badLinks.isEmpty());
+
+    f.core.EditUndo();
+    EXPECT_EQ(f.area.Text(), S("Bold line\rSee Organizing Templates. Really."));
 }
 
 TEST_F(EditorTranslationTagsTest, AddRefusesEmptyAndNestedSelections)

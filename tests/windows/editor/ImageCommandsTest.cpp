@@ -6,11 +6,14 @@
 #include "EditorCoreFixture.h"
 #include "model/ImageTags.h"
 #include "ui/ImagesHost.h"
+#include "windows/editor/LinkRuns.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,41 @@ TEST_F(ImageCommandsTest, InsertAtTheEndAddsAReturnAndLeavesTheCaretBeforeTheBol
     EXPECT_TRUE(state.pIsDirty);
     // The caret before the opener does not select the tag.
     EXPECT_FALSE(state.InImage);
+}
+
+// Right after a link run the typing style is the link's: a tag that took it would lengthen the
+// run, whose record would then match no link text.
+TEST_F(ImageCommandsTest, APictureOrMoviePutRightAfterALinkTakesNoneOfItsLook)
+{
+    const std::function<void()> inserts[] = {
+        [this] { images.InsertImage(Record(QStringLiteral("a.png"))); },
+        [this] {
+            host.movieAnswer = QStringLiteral("QuickTime Movie: intro.mov");
+            images.EmbedQuickTimeMovieTag();
+        },
+    };
+    for (const auto& insert : inserts) {
+        SetText(QStringLiteral("See Setup and more"));
+        area.Select(4, 5);
+        area.SetSelBold(true);
+        area.SetSelUnderline(true);
+        area.SetSelTextColor(LinkRuns::kLinkColor);
+        state.PageLinks = LinkDict();
+        state.PageLinks->SetValue(
+            QStringLiteral("Setup"), LinkRef(QStringLiteral("7"), QStringLiteral("Setup"), 0, 0, QString(), false));
+        state.imageDict = ImageDict();
+        area.Select(9, 0);
+        insert();
+        const int tag = Pos(QStringLiteral("[[IMAGELINK]]"));
+        ASSERT_EQ(tag, 9) << area.Text().toStdString();
+        area.Select(tag, 1);
+        EXPECT_EQ(area.SelStyle().color, Color(0));
+        EXPECT_FALSE(area.SelStyle().underline);
+        core.links.ParseFieldForLinks(0);
+        ASSERT_EQ(state.LinkDetectArr.size(), 1);
+        EXPECT_EQ(state.LinkDetectArr.first().LinkText, QStringLiteral("Setup"));
+        EXPECT_TRUE(state.badLinks.isEmpty()) << state.badLinks.join(u'|').toStdString();
+    }
 }
 
 TEST_F(ImageCommandsTest, InsertInARawHTMLSectionWritesAnImgElement)

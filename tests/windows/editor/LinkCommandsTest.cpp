@@ -340,6 +340,51 @@ TEST_F(AnchorCommandsTest, AnAnchorWrapsTheSelectionAndItsNameIsChecked)
     EXPECT_EQ(prompts.beeps, beeps + 1);
 }
 
+// Styled text can be a link target: the anchor goes around the whole quick style the selection
+// reaches into (a quick style may not hold an anchor), and the style keeps its looks.
+TEST_F(AnchorCommandsTest, AnAnchorOnStyledTextGoesAroundTheWholeStyle)
+{
+    const QString chunk = QStringLiteral("[[style=\"Heading\"]]Big title[[/style]]");
+    const QString css = QStringLiteral("[[CSSQuickStyle name=\"note\" type=\"span\"]]aside[[/CSSQuickStyle]]");
+    struct Case {
+        const char* name;
+        QString selected; // found in "Intro " + chunk + " and " + css + " end"
+        QString wrapped; // the anchor's text afterwards
+    };
+    const Case cases[] = {
+        { "a word inside the style", QStringLiteral("title"), chunk },
+        { "the style's opening tag", QStringLiteral("[[style=\"Heading\"]]"), chunk },
+        { "from before the style into it", QStringLiteral("Intro [[style=\"Heading\"]]Big"),
+            QStringLiteral("Intro ") + chunk },
+        { "from one style into another", QStringLiteral("title[[/style]] and [[CSSQuickStyle"),
+            chunk + QStringLiteral(" and ") + css },
+        { "plain words beside it", QStringLiteral("end"), QStringLiteral("end") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto heading = Heading();
+        SetText(QStringLiteral("Intro ") + chunk + QStringLiteral(" and ") + css + QStringLiteral(" end"));
+        area.Select(Pos(chunk), int(chunk.size()));
+        core.quickStyles.SetTextInStyleDef(*heading);
+        area.Select(Pos(c.selected), int(c.selected.size()));
+        prompts.queuedTexts = { QStringLiteral("target") };
+        anchors.AddAnchor();
+        const QString open = QStringLiteral("[[anchor name=\"target\"]]");
+        EXPECT_TRUE(area.Text().contains(open + c.wrapped + QStringLiteral("[[/anchor]]")))
+            << area.Text().toStdString();
+        EXPECT_EQ(area.SelText(), c.wrapped);
+        EXPECT_EQ(state.PageAnchors->Value(QStringLiteral("target")).Text, c.wrapped);
+        // The tags black in the page's look, the style still in its own.
+        area.Select(Pos(open), 1);
+        EXPECT_EQ(area.SelStyle().color, Color(0));
+        EXPECT_EQ(area.SelStyle().halfPoints, state.BaseSize * 2);
+        area.Select(Pos(QStringLiteral("Big")), 1);
+        EXPECT_EQ(area.SelStyle().color, Color(0x336699));
+        EXPECT_EQ(area.SelStyle().halfPoints, 36);
+        state.PageAnchors.reset();
+    }
+}
+
 TEST_F(AnchorCommandsTest, PageAnchorsAreNamedAfterTheTitleAndUnique)
 {
     SetText(QStringLiteral("text"));

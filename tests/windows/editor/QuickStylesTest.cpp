@@ -74,6 +74,93 @@ TEST_F(QuickStylesTest, NoQuickStyleInsideACSSQuickStyle)
     EXPECT_TRUE(core.history.Undos().isEmpty());
 }
 
+// A quick style may lie inside an anchor, never hold one: over a whole anchor (its tag alone
+// standing for it, blanks around it left out) the style goes inside; over an anchor and more
+// text, or part of one, the writer is told why and nothing changes.
+TEST_F(QuickStylesTest, OverAnAnchorTheStyleGoesInsideIt)
+{
+    const QString anchor = QStringLiteral("[[anchor name=\"top\"]]Top of it[[/anchor]]");
+    const QString nested = QStringLiteral("[[anchor name=\"top\"]][[style=\"Heading\"]]Top of it[[/style]][[/anchor]]");
+    struct Case {
+        const char* name;
+        QString text;
+        QString selected; // the selection, found in the text
+        QString result; // the text afterwards; empty: unchanged and told
+    };
+    const Case cases[] = {
+        { "the whole anchor", QStringLiteral("a ") + anchor + QStringLiteral(" b"), anchor,
+            QStringLiteral("a ") + nested + QStringLiteral(" b") },
+        { "the anchor with the blanks around it", QStringLiteral("a ") + anchor + QStringLiteral(" b"),
+            QStringLiteral(" ") + anchor + QStringLiteral(" "), QStringLiteral("a ") + nested + QStringLiteral(" b") },
+        { "the anchor's opening tag", QStringLiteral("a ") + anchor + QStringLiteral(" b"),
+            QStringLiteral("[[anchor name=\"top\"]]"), QStringLiteral("a ") + nested + QStringLiteral(" b") },
+        { "the anchor's text", QStringLiteral("a ") + anchor + QStringLiteral(" b"), QStringLiteral("Top of it"),
+            QStringLiteral("a ") + nested + QStringLiteral(" b") },
+        { "an anchor already styled",
+            QStringLiteral("[[anchor name=\"top\"]][[style=\"Old\"]]Top of it[[/style]][[/anchor]]"),
+            QStringLiteral("[[anchor name=\"top\"]][[style=\"Old\"]]Top of it[[/style]][[/anchor]]"), nested },
+        { "an anchor and more", QStringLiteral("a ") + anchor + QStringLiteral(" b"), QStringLiteral("a ") + anchor,
+            QString() },
+        { "part of an anchor", QStringLiteral("a ") + anchor + QStringLiteral(" b"),
+            QStringLiteral("of it[[/anchor]] b"), QString() },
+        { "two anchors", anchor + QStringLiteral(" [[anchor name=\"end\"]]End[[/anchor]]"),
+            anchor + QStringLiteral(" [[anchor name=\"end\"]]End[[/anchor]]"), QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto heading = Heading();
+        SetText(c.text);
+        prompts.alerts.clear();
+        Place(Pos(c.selected), int(c.selected.size()));
+        const int start = area.SelStart();
+        const int length = area.SelLength();
+        core.ApplyQuickStyle(heading);
+        if (c.result.isEmpty()) {
+            EXPECT_EQ(area.Text(), c.text);
+            EXPECT_EQ(prompts.alerts,
+                QStringList({ QStringLiteral("A quick style cannot hold an anchor. Select the anchor's text, or the "
+                                             "whole anchor on its own, and apply the style again.") }));
+            EXPECT_EQ(area.SelStart(), start);
+            EXPECT_EQ(area.SelLength(), length);
+            EXPECT_TRUE(core.history.Undos().isEmpty());
+            EXPECT_FALSE(state.pIsDirty);
+            continue;
+        }
+        EXPECT_EQ(area.Text(), c.result);
+        EXPECT_TRUE(prompts.alerts.isEmpty());
+        // The chunk has the style's looks; the anchor's tags keep theirs.
+        const QString chunk = QStringLiteral("[[style=\"Heading\"]]Top of it[[/style]]");
+        EXPECT_EQ(area.SelStart(), Pos(chunk));
+        EXPECT_EQ(area.SelLength(), chunk.size());
+        EXPECT_EQ(area.SelStyle().color, Color(0x336699));
+        area.Select(Pos(QStringLiteral("[[anchor")), 1);
+        EXPECT_EQ(area.SelStyle().color, Color(0));
+        EXPECT_FALSE(area.SelStyle().bold);
+        ASSERT_EQ(core.history.Undos().size(), 1);
+        core.EditUndo();
+        EXPECT_EQ(area.Text(), c.text);
+    }
+}
+
+TEST_F(QuickStylesTest, ACSSQuickStyleOverAnAnchorGoesInsideItToo)
+{
+    const QString anchor = QStringLiteral("[[anchor name=\"top\"]]Top[[/anchor]]");
+    SetText(QStringLiteral("a ") + anchor);
+    Place(0, area.Length());
+    core.cssStyles.ApplyCSSQuickStyle(QStringLiteral("note"));
+    EXPECT_EQ(prompts.alerts,
+        QStringList({ QStringLiteral("A quick style cannot hold an anchor. Select the anchor's text, or the whole "
+                                     "anchor on its own, and apply the style again.") }));
+    EXPECT_EQ(area.Text(), QStringLiteral("a ") + anchor);
+
+    Place(Pos(anchor), int(anchor.size()));
+    core.cssStyles.ApplyCSSQuickStyle(QStringLiteral("note"));
+    EXPECT_EQ(area.Text(),
+        QStringLiteral("a [[anchor name=\"top\"]][[CSSQuickStyle name=\"note\" type=\"span\"]]Top[[/CSSQuickStyle]]"
+                       "[[/anchor]]"));
+    EXPECT_EQ(prompts.alerts.size(), 1);
+}
+
 TEST_F(QuickStylesTest, RefusalsBeepAndChangeNothing)
 {
     auto unnamed = std::make_shared<StyleDef>(QStringLiteral("Geneva"), 10);
