@@ -70,7 +70,7 @@ bool CopyFileData(const QString& source, const QString& destination);
 QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages, const ModelContext& context,
     ImageNames& renamed, QStringList& failed);
 
-// The page text with each page reference "[id]" of a raw-HTML section's link made the reference
+// The page text with each page reference href="[id]" of its raw-HTML sections made the reference
 // to the copy of that page; a link to a page that was not imported keeps its text alone, as its
 // link row is dropped, since the id names nothing or an unrelated page in this book.
 QString RemapPageReferences(const QString& rtf, const IdMap& map);
