@@ -15,6 +15,7 @@
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/ProgressDisplay.h"
 #include "windows/project/PromptRelay.h"
+#include "windows/settings/winSettings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -268,7 +269,8 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
     EXPECT_TRUE(appPrompts.asked.isEmpty());
-    // A book whose database is damaged is told when it opens, and no build starts.
+    // A book whose database is damaged is told once when it opens, before its settings window
+    // opens, and no build starts.
     BookSettings settings(book);
     ModelContext context;
     ASSERT_TRUE(settings.Read(context));
@@ -277,8 +279,10 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
     ASSERT_FALSE(appPrompts.asked.isEmpty());
-    EXPECT_TRUE(appPrompts.asked.last().startsWith(QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\n")))
+    EXPECT_TRUE(appPrompts.asked.first().startsWith(QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\n")))
         << appPrompts.asked.join(u'\n').toStdString();
+    EXPECT_EQ(appPrompts.asked.filter(QStringLiteral("Couldn't create a")).size(), 1);
+    EXPECT_NE(app->SettingsWindow, nullptr);
 }
 
 TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)

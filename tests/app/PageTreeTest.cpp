@@ -10,6 +10,7 @@
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageDragData.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/settings/winSettings.h"
 
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
@@ -682,10 +683,14 @@ TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
     file.close();
     StartApp({ damaged });
     // One alert, in the database manager's words and naming the book; the settings are not blamed.
-    EXPECT_EQ(appPrompts.asked,
-        QStringList { QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\nThe index database of the book "
-                                     "\"Damaged\" (")
-            + QDir::toNativeSeparators(db) + QStringLiteral(") could not be opened, so the book was not loaded.") });
+    // Then the book's settings window opens, with its own word on the book's folders.
+    ASSERT_FALSE(appPrompts.asked.isEmpty());
+    EXPECT_EQ(appPrompts.asked.first(),
+        QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\nThe index database of the book \"Damaged\" (")
+            + QDir::toNativeSeparators(db) + QStringLiteral(") could not be opened, so the book was not loaded."));
+    EXPECT_EQ(appPrompts.asked.filter(QStringLiteral("index database")).size(), 1);
+    ASSERT_NE(app->SettingsWindow, nullptr);
+    EXPECT_EQ(app->SettingsWindow->Book()->File(), damaged);
     EXPECT_FALSE(Main().HasBook());
     EXPECT_EQ(Main().PageCont()->ListCount(), 0);
     // The damaged file is left as it was.

@@ -188,6 +188,8 @@ struct LoadFailure {
     QString (*told)(const QString& file);
 };
 
+void PrintTo(const LoadFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class ProjectBooksLoadFailureTest : public ProjectBooksAppTest, public ::testing::WithParamInterface<LoadFailure> { };
 
 // After the alert for a book that cannot load, its settings window opens, and the book selected
@@ -208,8 +210,10 @@ TEST_P(ProjectBooksLoadFailureTest, ItsSettingsOpenAndTheEarlierBookComesBack)
     EXPECT_EQ(Main().filesCont()->RowCount(), 2);
     EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
     EXPECT_TRUE(BookLoaded(good));
-    app->SettingsWindow->btns()->CancelBtn()->click();
-    QTRY_VERIFY(app->SettingsWindow == nullptr);
+    if (app->SettingsWindow != nullptr) {
+        app->SettingsWindow->btns()->CancelBtn()->click();
+        QTRY_VERIFY(app->SettingsWindow == nullptr);
+    }
 
     // Chosen in the books list: the same, and New Chapter works on the earlier book.
     appPrompts.alerts.clear();
