@@ -301,9 +301,12 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
     const bool hasLeftover = !leftover.isEmpty() && ItemExists(leftover);
     const QStringList recorded = RecordedFilesBelow(folder, previous, removeInvisible);
     qsizetype toTrash = CountFilesToTrash(folder, false, removeInvisible, previous);
+    QStringList listed;
+    for (const QString& file : emptying.alsoRemoved)
+        listed.append(CanonicalFolder(file));
     for (const QString& file : recorded) {
-        // Counted once: the cleaning's rules may take it too.
-        if (!previous.Holds(file) && !CleaningTakes(file))
+        // Counted once: the cleaning's rules, or the caller's list, may take it too.
+        if (!previous.Holds(file) && !CleaningTakes(file) && !listed.contains(file))
             ++toTrash;
     }
     if (hasLeftover && IsRealFolder(QFileInfo(leftover)))
