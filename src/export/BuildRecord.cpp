@@ -208,3 +208,18 @@ bool BuildRecord::Holds(const QString& file) const
     const std::optional<FileState> state = StateOf(QFile::encodeName(file));
     return state && *state == *recorded;
 }
+
+QStringList BuildRecord::Files() const
+{
+    QStringList files;
+    if (pRoot.isEmpty())
+        return files;
+    for (auto it = pFiles.cbegin(); it != pFiles.cend(); ++it) {
+        const QString file = pRoot + u'/' + it.key();
+        // A name that climbs out, or a folder on the way that is a link now, is not the file
+        // the build wrote.
+        if (RelativeToRoot(file) == it.key() && StateOf(QFile::encodeName(file)))
+            files.append(file);
+    }
+    return files;
+}

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct stat;
 
@@ -42,6 +43,9 @@ public:
 
     // Whether the file (a full path) is one the record holds, unchanged since it was recorded.
     bool Holds(const QString& file) const;
+    // The files the record names that are regular files there now, reached through no link,
+    // whether changed since or not: full paths, in no particular order.
+    QStringList Files() const;
     qsizetype Count() const { return pFiles.size(); }
 
 private:

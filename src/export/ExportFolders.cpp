@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -91,6 +92,28 @@ QString ThroughLink(const QString& named, const QString& dest, const QString& so
         + QStringLiteral(": emptying it for a build would delete the book's own files. ");
 }
 
+// The files below folder that the last build into the destination wrote, whatever their kind:
+// the cleaning's rules keep what a build of another target leaves (a bundle's Info.plist). Left
+// out, as the cleaning leaves them: what lies in a "Preview" folder, and, unless the preference
+// lets them be judged, dot-named items.
+QStringList RecordedFilesBelow(const QString& folder, const BuildRecord& previous, bool removeInvisibleItems)
+{
+    QStringList files;
+    const QString prefix = CanonicalFolder(folder) + u'/';
+    for (const QString& file : previous.Files()) {
+        if (!file.startsWith(prefix))
+            continue;
+        const QStringList names = file.mid(prefix.size()).split(u'/');
+        const bool kept = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+            return (!removeInvisibleItems && name.startsWith(u'.'))
+                || (&name != &names.constLast() && Text::Equals(name, QStringLiteral("Preview")));
+        });
+        if (!kept)
+            files.append(file);
+    }
+    return files;
+}
+
 bool IsBuildFileKind(const QString& name)
 {
     static const QStringList kinds = { QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("css"),
@@ -98,6 +121,13 @@ bool IsBuildFileKind(const QString& name)
     // The second "."-separated field, so that index.html.bak counts and page.rev2.html does not.
     const QString field = Text::NthField(name, QStringLiteral("."), 2);
     return !field.isEmpty() && kinds.contains(field, Qt::CaseInsensitive);
+}
+
+// Whether the cleaning's rules take the file by its kind or its folder: it is counted there.
+bool CleaningTakes(const QString& file)
+{
+    const QFileInfo info(file);
+    return IsBuildFileKind(info.fileName()) || Text::Equals(info.dir().dirName(), QStringLiteral("images"));
 }
 
 // The mode a finished item is given: readable by everyone, a folder searchable too, and never
@@ -288,12 +318,21 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
     const BuildRecord previous = BuildRecord::Load(dest);
     const QString leftover = ChildIgnoringCase(dest, QString::fromUtf16(kTranslationBaseFolder));
     const bool hasLeftover = !leftover.isEmpty() && ItemExists(leftover);
+    const QStringList recorded = RecordedFilesBelow(folder, previous, removeInvisible);
     qsizetype toTrash = CountFilesToTrash(folder, false, removeInvisible, previous);
+    QStringList listed;
+    for (const QString& file : emptying.alsoRemoved)
+        listed.append(CanonicalFolder(file));
+    for (const QString& file : recorded) {
+        // Counted once: the cleaning's rules, or the caller's list, may take it too.
+        if (!previous.Holds(file) && !CleaningTakes(file) && !listed.contains(file))
+            ++toTrash;
+    }
     if (hasLeftover && IsRealFolder(QFileInfo(leftover)))
         toTrash += CountFilesToTrash(leftover, true, true, previous);
     else if (hasLeftover)
         toTrash += previous.Holds(leftover) ? 0 : 1;
-    bool anythingGoes = hasLeftover || HasRemovable(folder, removeInvisible);
+    bool anythingGoes = hasLeftover || !recorded.isEmpty() || HasRemovable(folder, removeInvisible);
     for (const QString& file : emptying.alsoRemoved) {
         toTrash += ItemExists(file) && !previous.Holds(file) ? 1 : 0;
         anythingGoes = anythingGoes || ItemExists(file);
@@ -312,6 +351,11 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
             QDir().rmdir(leftover);
     } else if (hasLeftover) {
         emptying.problem = RemoveOrTrash(leftover, previous);
+    }
+    // First, so that the cleaning then removes the folders they leave empty.
+    for (const QString& file : recorded) {
+        if (emptying.problem.isEmpty() && ItemExists(file))
+            emptying.problem = RemoveOrTrash(file, previous);
     }
     if (emptying.problem.isEmpty())
         emptying.problem = CleanFolderContents(folder, false, removeInvisible, previous);

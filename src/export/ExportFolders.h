@@ -68,11 +68,12 @@ struct DestinationEmptying {
 QString RefusedDestination(const QString& folder);
 
 // The check above, the user's consent, the cleaning of the folder and the removal of a
-// left-over translation folder in the destination. Files the last build wrote are deleted;
-// anything else that goes is moved to the Trash, and the question names the folder and how many
-// files that will be. False when the build must stop: emptying.problem then says why, unless the
-// check or the question stopped it. The emptying stops at the first file that cannot reach the
-// Trash, so that the build never writes over it.
+// left-over translation folder in the destination. Every file in the folder that the last
+// build's record names goes too, whatever its kind (what a build of another target wrote). Files
+// the last build wrote are deleted, unchanged since; anything else that goes is moved to the
+// Trash, and the question names the folder and how many files that will be. False when the build must stop:
+// emptying.problem then says why, unless the check or the question stopped it. The emptying stops at the first file
+// that cannot reach the Trash, so that the build never writes over it.
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, DestinationEmptying& emptying);
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts);
 

@@ -102,7 +102,12 @@ void GetExportFileImages(const QString& pageHTML, ExportImageDict& images)
 void AddImageNames(const QStringList& names, ExportImageDict& images)
 {
     for (const QString& name : names) {
-        if (images.HasKey(name))
+        // A page's address does not say which of a bundle's images folders it names: an image
+        // listed for either is listed.
+        ImageRef inLanguageFolder;
+        inLanguageFolder.ImageName = name;
+        inLanguageFolder.inLanguageImageFolder = true;
+        if (images.HasKey(name) || images.HasKey(inLanguageFolder.BuildKey()))
             continue;
         ImageRef image;
         image.ImageName = name;
@@ -139,13 +144,21 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
             sharedFolder = AssuredChildFolder(rootFolder, sharedName);
         return *sharedFolder;
     };
-    enum class Outcome { Movie, NoFolder, NotAName, Missing, NotCopied, Copied };
+    enum class Outcome { Movie, Twice, NoFolder, NotAName, Missing, NotCopied, Copied };
     std::vector<Outcome> outcomes(std::size_t(ordered.size()), Outcome::Movie);
     std::vector<QString> targets(std::size_t(ordered.size()));
+    // An image listed for both images folders is one copy where the build has only one.
+    QSet<QString> copies;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         if (ordered.at(i).isQTMovie)
             continue;
         targets[std::size_t(i)] = targetOf(ordered.at(i));
+        const QString copy = targets[std::size_t(i)] + u'/' + ordered.at(i).ImageName;
+        if (!targets[std::size_t(i)].isEmpty() && copies.contains(copy)) {
+            outcomes[std::size_t(i)] = Outcome::Twice;
+            continue;
+        }
+        copies.insert(copy);
         outcomes[std::size_t(i)] = targets[std::size_t(i)].isEmpty() ? Outcome::NoFolder : Outcome::Copied;
     }
 
@@ -173,6 +186,7 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
         const QString& name = ordered.at(i).ImageName;
         switch (outcomes[std::size_t(i)]) {
         case Outcome::Movie:
+        case Outcome::Twice:
         case Outcome::Copied:
             break;
         case Outcome::NoFolder:

@@ -18,7 +18,8 @@ struct ModelContext;
 struct PageImageFiles;
 struct ParsedPageFile;
 
-// The images of one build: image file name to its record; a name is listed once.
+// The images of one build: ImageRef::BuildKey to its record; an image used both in a bundle's
+// language folder and outside it is listed for each.
 using ExportImageDict = OrderedDict<QString, ImageRef>;
 
 namespace ExportImages {
@@ -31,7 +32,7 @@ namespace ExportImages {
 // in a name are decoded.
 QStringList FindImageNames(const QString& pageHTML);
 
-// Lists every image FindImageNames finds that the list does not hold yet.
+// Lists every image FindImageNames finds that the list does not hold yet, for either folder.
 void GetExportFileImages(const QString& pageHTML, ExportImageDict& images);
 // Adds the images of these names (FindImageNames of a page) that the list does not hold yet, in
 // order: GetExportFileImages with the names found beforehand.

@@ -145,6 +145,8 @@ ExportToCHMResult CHMBuild::Run()
     pRun.BeginBuild(true);
     pRun.HTMLErrorLogStr += pParams.notes;
     pRun.HTMLErrorLogStr += pParams.model->TreeProblems;
+    if (HTMLUtils::PagesLeaveUTF16(pBook))
+        pRun.HTMLErrorLogStr.append(HTMLUtils::kPagesLeaveUTF16Note);
     pCtx = PageContext(pRun, pOmitted, pBook);
     LeaveOutPages(pRun, pOmitted, pBook, pCtx);
     WaitForTidyCopies();

@@ -58,8 +58,8 @@ int MergeRunImages(const HTMLUtils::RunState& run, ExportImageDict& images, int 
         return 0;
     for (int i = from; i < run.HTMLImageDict->Count(); ++i) {
         const std::shared_ptr<ImageRef>& image = run.HTMLImageDict->ValueAt(i);
-        if (image && !image->ImageName.isEmpty() && !images.HasKey(image->ImageName))
-            images.SetValue(image->ImageName, *image);
+        if (image && !image->ImageName.isEmpty() && !images.HasKey(image->BuildKey()))
+            images.SetValue(image->BuildKey(), *image);
     }
     return run.HTMLImageDict->Count();
 }
@@ -252,8 +252,8 @@ void Build::ReadPage(const FolderRefPtr& node, Page& page) const
     // Parsed once for the conversion and the image check after it. The reader refuses what is
     // not a plain file, so only a page it could not read is asked whether it is one.
     page.pageFile = ParsedPageFile::Read(source);
-    if (!page.pageFile.repairBackup.isEmpty())
-        page.readLine = PageFiles::RepairMessage(*node, page.pageFile.repairBackup);
+    if (page.pageFile.repaired)
+        page.readLine = PageFiles::RepairMessage(*node);
     if (!page.pageFile.doc && !QFileInfo(source).isFile())
         return;
     page.converted = true;

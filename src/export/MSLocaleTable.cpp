@@ -39,9 +39,22 @@ MSLocaleTable MSLocaleTable::Load(const QString& resourcesFolder)
 
 QString MSLocaleTable::FirstLocaleMatch(const QString& language) const
 {
-    for (const auto& [name, code] : pEntries) {
-        if (Text::StartsWith(name, language))
+    const std::pair<QString, QString>* first = nullptr;
+    const std::pair<QString, QString>* main = nullptr;
+    for (const auto& entry : pEntries) {
+        const auto& [name, code] = entry;
+        if (!Text::StartsWith(name, language))
+            continue;
+        if (Text::Equals(name, language))
             return code + u' ' + name;
+        if (first == nullptr)
+            first = &entry;
+        bool ok = false;
+        // A locale code is its sublanguage (above bit 10) and its language; sublanguage 1 is the
+        // language's main region: German (Germany) 407, not German (Austria) c07.
+        if (main == nullptr && (code.toUInt(&ok, 16) >> 10) == 1 && ok)
+            main = &entry;
     }
-    return {};
+    const auto* found = main != nullptr && !language.isEmpty() ? main : first;
+    return found != nullptr ? found->second + u' ' + found->first : QString();
 }

@@ -31,8 +31,10 @@ public:
     // The code of the locale name, or fallback when the table lacks it.
     QString Code(const QString& name, const QString& fallback) const { return pEntries.Lookup(name, fallback); }
 
-    // The code, a blank and the full name of the first locale (in table order) whose name begins
-    // with language, ignoring case; empty when none does. An empty language matches the first.
+    // The code, a blank and the full name of the locale that language names, ignoring case: the
+    // one of that name; else, of the names that begin with it, the language's main region
+    // (French: French (France), whatever comes first in the table); else the first in table
+    // order. Empty when no name begins with it. An empty language matches the first.
     QString FirstLocaleMatch(const QString& language) const;
 
     const OrderedDict<QString, QString>& Entries() const { return pEntries; }

@@ -7,7 +7,7 @@ ParsedPageFile ParsedPageFile::Read(const QString& file)
 {
     ParsedPageFile read;
     read.file = file;
-    read.doc = PageFiles::GetXMLDocForFile(file, &read.repairBackup);
+    read.doc = PageFiles::GetXMLDocForFile(file, &read.repaired);
     return read;
 }
 

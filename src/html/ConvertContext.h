@@ -31,10 +31,10 @@ struct ParsedPageFile {
     QString file;
     // Null when the file did not parse; the readers then read it themselves, as without one.
     std::shared_ptr<const pugi::xml_document> doc;
-    // Where the read's repair kept the file's original; empty when the file was not repaired.
-    QString repairBackup;
+    // The file holds bytes XML forbids, which the read left out.
+    bool repaired = false;
 
-    // The page file read now (PageFiles::GetXMLDocForFile, with its repair).
+    // The page file read now (PageFiles::GetXMLDocForFile, with its repair in memory).
     static ParsedPageFile Read(const QString& file);
     // The node's parsed page file: the held document when it is of that file, otherwise the
     // file read now (PageFiles::GetXMLDocForFolderRef).

@@ -62,18 +62,23 @@ void RunState::BeginPreview(const QString& suffix)
 
 bool RunState::AddImage(const std::shared_ptr<ImageRef>& image)
 {
-    if (!HTMLImageDict || !image || HTMLImageDict->HasKey(image->ImageName))
+    if (!HTMLImageDict || !image || HTMLImageDict->HasKey(image->BuildKey()))
         return false;
-    HTMLImageDict->SetValue(image->ImageName, image);
+    HTMLImageDict->SetValue(image->BuildKey(), image);
     return true;
 }
 
 // --- The Tidy pass ---
 
+bool PagesLeaveUTF16(const BookSettings& book)
+{
+    return IsCHMTarget(book.Target()) && Tidy::NormalEncodingName(book.TextEncoding).startsWith(u"utf16");
+}
+
 QString OutputEncoding(const BookSettings& book)
 {
     const QString name = Tidy::NormalEncodingName(book.TextEncoding);
-    return name.isEmpty() ? QStringLiteral("utf8") : name;
+    return name.isEmpty() || PagesLeaveUTF16(book) ? QStringLiteral("utf8") : name;
 }
 
 QString OutputCharset(const BookSettings& book) { return Tidy::CharsetName(OutputEncoding(book)); }

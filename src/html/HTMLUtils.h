@@ -54,7 +54,7 @@ public:
     QSet<qint32> UnreadablePages;
     // Tidy's messages: per page with messages, "<id>\n<messages>" and then an empty entry.
     QStringList TidyErrors;
-    // Images used by the converted pages, by file name; the first registration of a name stays.
+    // Images used by the converted pages, by ImageRef::BuildKey; the first registration of a key stays.
     // Absent until BookInit.
     std::optional<OrderedDict<QString, std::shared_ptr<ImageRef>>> HTMLImageDict;
     // CSS classes of the run: class name to declaration text. Absent until BookInit. Class
@@ -94,8 +94,15 @@ public:
 // --- The Tidy pass ---
 
 // The Tidy encoding name a book's pages are written in: its TextEncoding, lowercased; "utf8"
-// when that is empty or a name we cannot write.
+// when that is empty or a name we cannot write, and for an HTML Help book in UTF-16
+// (PagesLeaveUTF16).
 QString OutputEncoding(const BookSettings& book);
+// Whether the book is an HTML Help book in UTF-16, whose pages are written in UTF-8: the HTML
+// Help compiler reads no page in UTF-16. The build's log says so (kPagesLeaveUTF16Note).
+bool PagesLeaveUTF16(const BookSettings& book);
+inline const QString kPagesLeaveUTF16Note
+    = QStringLiteral("The pages were written in UTF-8, not in the book's text encoding: the HTML Help compiler "
+                     "cannot read pages in UTF-16.");
 // The charset name of that encoding, for the content-type meta ("iso-8859-1" for "latin1").
 QString OutputCharset(const BookSettings& book);
 

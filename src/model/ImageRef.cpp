@@ -236,6 +236,12 @@ QString ImageRef::ToString() const
     return text + PageMarkup::kImageLinkClose;
 }
 
+QString ImageRef::BuildKey() const
+{
+    // No file name holds a NUL.
+    return inLanguageImageFolder ? ImageName + QChar(u'\0') + QStringLiteral("lproj") : ImageName;
+}
+
 QString ImageRef::ToHTML(const ImageHTMLContext& context) const
 {
     const QString folder = isQTMovie ? QStringLiteral("extras") : QStringLiteral("images");

@@ -54,6 +54,11 @@ public:
     // The long tag with every stored field, one line (the clipboard form).
     QString ToString() const;
 
+    // The key a build lists the image under: its name, set apart for a use in the language
+    // folder of a help-book bundle, so that an image used both there and outside it is put in
+    // both places.
+    QString BuildKey() const;
+
     // The img element (or embed element for a movie), wrapped in the CSS style's div.
     QString ToHTML(const ImageHTMLContext& context) const;
     // The caption block that follows the image's HTML; empty when the caption is blank.

@@ -7,8 +7,12 @@
 #include "platform/SafeFiles.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <mutex>
 
 namespace PageFiles {
 
@@ -71,41 +75,62 @@ ReadResult ReadPlainFile(const QString& file, QByteArray& bytes)
     return ReadResult::ReadError;
 }
 
-ReadResult ParseFile(const QString& file, pugi::xml_document& doc)
+QByteArray WithoutForbiddenBytes(const QByteArray& bytes)
+{
+    QByteArray repaired;
+    repaired.reserve(bytes.size());
+    for (const char byte : bytes) {
+        if (!ForbiddenInXML(byte))
+            repaired.append(byte);
+    }
+    return repaired;
+}
+
+ReadResult ParseFile(const QString& file, pugi::xml_document& doc, bool* repaired)
 {
     QByteArray bytes;
     const ReadResult read = ReadPlainFile(file, bytes);
     if (read != ReadResult::Ok)
         return read;
     // The document model is lenient about control characters that XML forbids; a strict reader
-    // refuses them, and so does this one, so that the repair gets its chance.
-    if (HasForbiddenBytes(bytes))
-        return ReadResult::NotWellFormed;
+    // refuses them, and so does this one: they are left out of what is read, and the file keeps
+    // them until the page is saved.
+    if (HasForbiddenBytes(bytes)) {
+        bytes = WithoutForbiddenBytes(bytes);
+        if (repaired != nullptr)
+            *repaired = true;
+    }
     const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()));
     return result ? ReadResult::Ok : ReadResult::NotWellFormed;
 }
 
+// Whether the writer is yet to hear of this file's forbidden bytes: each file is told once, and
+// again only when it changed since. Asked from the commands' threads.
+bool FirstToTell(const QString& file)
+{
+    static std::mutex lock;
+    static QHash<QString, std::pair<qint64, qint64>> told;
+    const QFileInfo info(file);
+    const std::pair<qint64, qint64> state { info.size(), info.lastModified().toMSecsSinceEpoch() };
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto it = told.constFind(file);
+    if (it != told.cend() && *it == state)
+        return false;
+    told.insert(file, state);
+    return true;
+}
+
 } // namespace
 
-std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, QString* repairBackup)
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, bool* repaired)
 {
-    bool repaired = false;
-    for (;;) {
-        auto doc = std::make_unique<pugi::xml_document>();
-        switch (ParseFile(file, *doc)) {
-        case ReadResult::Ok:
-            return doc;
-        case ReadResult::Missing:
-        case ReadResult::ReadError:
-            return nullptr;
-        case ReadResult::NotWellFormed:
-            // One repair per read: a file that still does not parse afterwards gives up.
-            if (repaired || !RepairFile(file, repairBackup))
-                return nullptr;
-            repaired = true;
-            break;
-        }
-    }
+    bool left = false;
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (ParseFile(file, *doc, &left) != ReadResult::Ok)
+        return nullptr;
+    if (repaired != nullptr)
+        *repaired = left;
+    return doc;
 }
 
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref)
@@ -115,19 +140,18 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& co
     const QString file = ref->SourceFile(context);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return nullptr;
-    QString backup;
-    auto doc = GetXMLDocForFile(file, &backup);
-    // A page is repaired at most once, so the writer hears of it once.
-    if (!backup.isEmpty())
-        context.Alert(RepairMessage(*ref, backup));
+    bool repaired = false;
+    auto doc = GetXMLDocForFile(file, &repaired);
+    if (repaired && FirstToTell(file))
+        context.Alert(RepairMessage(*ref));
     return doc;
 }
 
-QString RepairMessage(const FolderRef& page, const QString& backup)
+QString RepairMessage(const FolderRef& page)
 {
     return QStringLiteral("The page file of \"") + page.name + QStringLiteral("\" (") + QString::number(page.id)
-        + QStringLiteral(") held bytes that XML forbids; they were removed from it, and the original was kept as ")
-        + backup + u'.';
+        + QStringLiteral(") holds bytes that XML forbids; they were left out of what was read. They go from the "
+                         "file when the page is saved in its editor, and the file as it was is then kept beside it.");
 }
 
 QString PageRTFFromDoc(const pugi::xml_document* doc)
@@ -221,33 +245,13 @@ QString RepairBackupPath(const QString& file)
     return candidate;
 }
 
-bool RepairFile(const QString& file, QString* backup)
+QString KeepOriginal(const QString& file)
 {
     QByteArray original;
     if (ReadPlainFile(file, original) != ReadResult::Ok)
-        return false;
-    if (IsWideEncoding(original))
-        return false;
-
-    QByteArray repaired;
-    repaired.reserve(original.size());
-    for (const char byte : original) {
-        if (!ForbiddenInXML(byte))
-            repaired.append(byte);
-    }
-    if (repaired.size() == original.size())
-        return false;
-
-    // The original is kept first, so that a failed rewrite never loses the only copy.
+        return {};
     const QString kept = RepairBackupPath(file);
-    if (!SafeFiles::AtomicWrite(kept, original))
-        return false;
-    // Asked again just before the write, which would follow a link put in the file's place.
-    if (!RegularFiles::IsRegular(file, RegularFiles::Links::Refuse) || !SafeFiles::AtomicWrite(file, repaired))
-        return false;
-    if (backup != nullptr)
-        *backup = kept;
-    return true;
+    return SafeFiles::AtomicWrite(kept, original) ? kept : QString();
 }
 
 } // namespace PageFiles

@@ -1,8 +1,9 @@
 #pragma once
 
-// Reading the book's XML files: page files "<id>.xml" and the settings file. A file that does
-// not parse is repaired once (the bytes XML forbids are removed, the original kept beside it)
-// and read again. Failures come back as null or the empty text; nothing here shows a message.
+// Reading the book's XML files: page files "<id>.xml" and the settings file. The bytes XML
+// forbids are left out of what is read; reading never writes the file, so that commands that
+// only read leave the book as it was. Failures come back as null or the empty text; nothing
+// here shows a message.
 
 #include <QString>
 #include <pugixml.hpp>
@@ -14,16 +15,17 @@ struct ModelContext;
 
 namespace PageFiles {
 
-// The parsed document; null when the file is missing or does not parse even after a repair. A
-// file that is a link, a FIFO or anything else but a regular file counts as missing, and so does
-// one larger than RegularFiles::kMaxPageFileBytes. When the file was repaired, repairBackup (if
-// given) receives where its original was kept, so that the caller can tell the user.
-std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, QString* repairBackup = nullptr);
+// The parsed document; null when the file is missing or does not parse even without the bytes
+// XML forbids. A file that is a link, a FIFO or anything else but a regular file counts as
+// missing, and so does one larger than RegularFiles::kMaxPageFileBytes. When such bytes were
+// left out, repaired (if given) is set, so that the caller can tell the user.
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, bool* repaired = nullptr);
 // The parsed page file of the node (FolderRef::SourceFile); null when there is none. A repair
-// is told through the context's alert (RepairMessage).
+// is told through the context's alert (RepairMessage), once for each file as long as it stays
+// unchanged.
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
-// What the writer is told of a page whose file was repaired, naming where its original is kept.
-QString RepairMessage(const FolderRef& page, const QString& backup);
+// What the writer is told of a page whose file holds bytes XML forbids.
+QString RepairMessage(const FolderRef& page);
 
 // The RTF text a parsed page holds (the root's first child), its character references decoded
 // and every no-break space written back as "&nbsp;"; empty when there is none.
@@ -42,14 +44,12 @@ QString PageRTFForFolderRef(const ModelContext& context, const FolderRef* ref);
 // missing.
 QString GetPageRootAttribute(const QString& file, const QString& name);
 
-// Removes the bytes that XML forbids (the C0 controls other than tab, line feed and carriage
-// return) and rewrites the file atomically, first keeping the unrepaired original beside it as
-// "<name>.orig" (or the next free "<name>.orig-N"). False when there is nothing to remove or a
-// write failed; the file is then unchanged. A link or other item that is not a regular file is
-// never repaired. On success backup (if given) receives the original's path.
-bool RepairFile(const QString& file, QString* backup = nullptr);
+// Keeps the file as it is now beside it, as "<name>.orig" (or the next free "<name>.orig-N"),
+// before a page read without its forbidden bytes is saved over it: the path of the copy, or
+// empty when the file could not be read or the copy not written.
+QString KeepOriginal(const QString& file);
 
-// The path under which RepairFile keeps a file's original: the first free one.
+// The path under which KeepOriginal keeps a file's original: the first free one.
 QString RepairBackupPath(const QString& file);
 
 } // namespace PageFiles

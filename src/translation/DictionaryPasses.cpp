@@ -1,9 +1,12 @@
 #include "translation/DictionaryPasses.h"
 
+#include "platform/HtmlEntities.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -22,30 +25,64 @@ qsizetype RunEnd(const QString& text, qsizetype at)
     return lt < 0 ? text.size() : lt;
 }
 
-// A run of text in which each run of white space is one blank, each character keeping what it
-// stands for, so that what no entry replaced comes out as it went in.
+// Where the character reference at text[at] ("&" up to its ";") ends, and what it decodes to;
+// an empty text when there is none there.
+std::pair<qsizetype, QString> ReferenceAt(const QString& text, qsizetype at)
+{
+    // The longest name HTML gives a reference, with its "&" and ";".
+    constexpr qsizetype kLongest = 34;
+    if (text.at(at) != u'&')
+        return { at, QString() };
+    const qsizetype limit = std::min(text.size(), at + kLongest);
+    for (qsizetype i = at + 1; i < limit; ++i) {
+        const QChar c = text.at(i);
+        if (c == u';') {
+            const QString reference = text.mid(at, i + 1 - at);
+            const QString decoded = HtmlEntities::DecodingFromHTML(reference);
+            return { i + 1, decoded != reference ? decoded : QString() };
+        }
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !(i == at + 1 && c == u'#'))
+            break;
+    }
+    return { at, QString() };
+}
+
+// A run of text in which each run of white space is one blank, and, given an encoder, each
+// character reference the character it stands for in the file's encoding; each character keeps
+// what it stands for, so that what no entry replaced comes out as it went in.
 class SpacedRun {
 public:
-    explicit SpacedRun(const QString& raw)
+    SpacedRun(const QString& raw, const DictionaryPasses::Encoder& encode)
     {
         text.reserve(raw.size());
         pRaw.reserve(std::size_t(raw.size()));
-        for (const QChar c : raw)
-            Append(c, QString());
+        for (qsizetype i = 0; i < raw.size();) {
+            const auto [end, decoded] = encode && raw.at(i) == u'&' ? ReferenceAt(raw, i) : std::pair(i, QString());
+            if (decoded.isEmpty()) {
+                Append(raw.at(i), std::nullopt);
+                ++i;
+                continue;
+            }
+            // The reference stands on its first character; the others stand for nothing.
+            const QString bytes = encode(decoded);
+            for (qsizetype b = 0; b < bytes.size(); ++b)
+                Append(bytes.at(b), b == 0 ? std::optional(raw.mid(i, end - i)) : std::optional(QString()));
+            i = end;
+        }
     }
 
     // Appends a character that stands for itself, or, given raw, for that text; a blank
     // after a blank joins it.
-    void Append(QChar c, const QString& raw)
+    void Append(QChar c, const std::optional<QString>& raw)
     {
         if (!IsSpace(c)) {
             text += c;
             pRaw.emplace_back(raw);
             return;
         }
-        const QString stands = raw.isEmpty() ? QString(c) : raw;
+        const QString stands = raw ? *raw : QString(c);
         if (!text.isEmpty() && text.back() == u' ') {
-            pRaw.back() += stands;
+            pRaw.back() = pRaw.back().value_or(QStringLiteral(" ")) + stands;
             return;
         }
         text += u' ';
@@ -69,7 +106,7 @@ public:
             const bool joins = !value.isEmpty() && IsSpace(value.front()) && out.EndsInBlank();
             const qsizetype start = joins ? out.text.size() - 1 : out.text.size();
             for (const QChar c : value)
-                out.Append(c, QString());
+                out.Append(c, std::nullopt);
             spans.emplace_back(start, out.text.size());
             copied = at + key.size();
         }
@@ -82,8 +119,10 @@ public:
     {
         QString out;
         out.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            out += pRaw[std::size_t(i)].isEmpty() ? QString(text.at(i)) : pRaw[std::size_t(i)];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const std::optional<QString>& raw = pRaw[std::size_t(i)];
+            out += raw ? *raw : QString(text.at(i));
+        }
         return out;
     }
 
@@ -98,8 +137,8 @@ private:
             Append(from.text.at(i), from.pRaw[std::size_t(i)]);
     }
 
-    // What each character of text stands for; empty: itself.
-    std::vector<QString> pRaw;
+    // What each character of text stands for; none: itself.
+    std::vector<std::optional<QString>> pRaw;
 };
 
 // A text whose white space is matched loosely: its runs of white space as one blank each.
@@ -142,8 +181,9 @@ Edges EdgesOf(const QString& value)
 
 } // namespace
 
-DictionaryPasses::DictionaryPasses(std::vector<Entry> entries)
+DictionaryPasses::DictionaryPasses(std::vector<Entry> entries, Encoder encode)
     : pEntries(std::move(entries))
+    , pEncode(std::move(encode))
 {
     // A trie of the originals with Aho-Corasick links, to find every original in one read.
     pNodes.emplace_back();
@@ -234,9 +274,27 @@ void DictionaryPasses::Find(
     }
 }
 
+QString DictionaryPasses::Decoded(const QString& text) const
+{
+    if (!pEncode || !text.contains(u'&'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [end, decoded] = ReferenceAt(text, i);
+        if (decoded.isEmpty()) {
+            out += text.at(i++);
+            continue;
+        }
+        out += pEncode(decoded);
+        i = end;
+    }
+    return out;
+}
+
 QString DictionaryPasses::ApplyToRun(const QString& raw) const
 {
-    SpacedRun spaced(raw);
+    SpacedRun spaced(raw, pEncode);
     const QString& run = spaced.text;
     std::set<std::int32_t> found;
     Find(run, 0, run.size(), -1, found);
@@ -276,7 +334,7 @@ QString DictionaryPasses::Chain(const QString& value, std::size_t first, std::si
     for (;;) {
         const Edges edges = EdgesOf(result);
         const qsizetype core = result.size() - edges.lead - edges.trail;
-        const auto it = pByOriginal.constFind(Collapsed(result.mid(edges.lead, core)));
+        const auto it = pByOriginal.constFind(Collapsed(Decoded(result.mid(edges.lead, core))));
         if (it == pByOriginal.cend())
             return result;
         const auto next = std::upper_bound(it->begin(), it->end(), after);
@@ -325,9 +383,10 @@ QString DictionaryPasses::OutsideTags(const QString& text) const
 QString DictionaryPasses::BetweenTags(const QString& text) const
 {
     // An original that holds "<" or ">" may reach over tags, and an empty one matches "><": such
-    // entries are replaced as they are, in their turn; the entries between them together.
-    const auto alone = [](const QString& original) {
-        return !original.isEmpty() && !original.contains(u'<') && !original.contains(u'>');
+    // entries are replaced as they are, in their turn; the entries between them together. Read
+    // with its references decoded, a text between tags may hold both.
+    const auto alone = [this](const QString& original) {
+        return !original.isEmpty() && (pEncode || (!original.contains(u'<') && !original.contains(u'>')));
     };
     QString result = text;
     std::size_t i = 0;

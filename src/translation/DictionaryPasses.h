@@ -14,12 +14,16 @@
 //
 // Entries come as bytes of the file they go into, one character a byte. Translations are escaped
 // for where they go: they hold no "<" or ">", and for HHCNames no double quote either, so that
-// putting one in never moves a tag.
+// putting one in never moves a tag. Given an encoder, the text is read with its character
+// references decoded ("Caf&#233; &amp; more" is "Café & more"), each as the encoder writes its
+// character in the file's encoding: originals are matched as the reader reads them, however the
+// build escaped them.
 
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,7 +33,10 @@ public:
     // Original and translation.
     using Entry = std::pair<QString, QString>;
 
-    explicit DictionaryPasses(std::vector<Entry> entries);
+    // The bytes of a character in the file's encoding, one character a byte.
+    using Encoder = std::function<QString(const QString& character)>;
+
+    explicit DictionaryPasses(std::vector<Entry> entries, Encoder encode = {});
 
     // The first place at or after from where text holds original, letter case ignored, each run
     // of white space in original standing for any run: its start and length; start -1 for none.
@@ -56,6 +63,9 @@ private:
     };
 
     std::int32_t Child(std::int32_t node, char16_t c) const;
+    // The text with its character references decoded, as the encoder writes them; the text
+    // itself without an encoder.
+    QString Decoded(const QString& text) const;
     // Adds to found the entries after `after` whose originals occur in text[from, to).
     void Find(
         const QString& text, qsizetype from, qsizetype to, std::int32_t after, std::set<std::int32_t>& found) const;
@@ -68,6 +78,7 @@ private:
     QString Chain(const QString& value, std::size_t first, std::size_t last) const;
 
     std::vector<Entry> pEntries;
+    Encoder pEncode;
     // Each entry's original with its runs of white space as one blank, as it is matched.
     std::vector<QString> pMatched;
     // The entries of each original, as matched and without white space at its ends (none that

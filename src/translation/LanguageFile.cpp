@@ -12,6 +12,7 @@
 #include "foundation/TextHelpers.h"
 #include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
+#include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -97,20 +99,33 @@ private:
     bool pWindows1252 = false;
 };
 
-// The contents and navigation-text entries, in their order, as bytes of the files they go
-// into: translations as element text, or as attribute values.
+// The contents and navigation-text entries as bytes of the files they go into: translations as
+// element text, or as attribute values. Longer originals go first, so that "Up to" is
+// translated before "Up" could take its first word; of equal length the dictionaries' order
+// holds, the contents first. The files are read as a reader reads them, their character
+// references decoded, and the originals an HTML Help book's contents page was written with,
+// escaped, are decoded too (and their translations, which translators write as they read them).
 DictionaryPasses PassesOf(const TranslationApplier::Translations* toc, const TranslationApplier::Translations* misc,
-    const PageEncoding& encoding, bool attributes)
+    const PageEncoding& encoding, bool attributes, bool escapedContents)
 {
     std::vector<DictionaryPasses::Entry> entries;
     for (const TranslationApplier::Translations* dict : { toc, misc }) {
         if (dict == nullptr)
             continue;
-        for (const auto& [original, translation] : *dict)
+        const bool escaped = escapedContents && dict == toc;
+        for (const auto& [original, translation] : *dict) {
+            const QString text = escaped ? HtmlEntities::DecodingFromHTML(original) : original;
+            const QString translated = escaped ? HtmlEntities::DecodingFromHTML(translation) : translation;
             entries.emplace_back(
-                encoding.Bytes(original), attributes ? encoding.Attribute(translation) : encoding.Text(translation));
+                encoding.Bytes(text), attributes ? encoding.Attribute(translated) : encoding.Text(translated));
+        }
     }
-    return DictionaryPasses(std::move(entries));
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const DictionaryPasses::Entry& a, const DictionaryPasses::Entry& b) {
+            return a.first.size() > b.first.size();
+        });
+    return DictionaryPasses(
+        std::move(entries), [encoding](const QString& character) { return encoding.Bytes(character); });
 }
 
 // A meta tag's content value: from after its opening quote up to the quote before "/>".
@@ -128,6 +143,48 @@ bool ReplaceMetaContent(QString& page, const QString& name, const QString& value
         return false;
     page.replace(m.capturedEnd(), e.capturedStart() - m.capturedEnd(), value);
     return true;
+}
+
+// The Keyword parameters of an HTML Help page's keyword object replaced by the keywords, split
+// as the build splits them (at blanks and commas, none empty), each in the form of the first
+// one. A page without a keyword object stays as it is.
+void ReplaceCHMKeywords(QString& page, const QString& keywords, const PageEncoding& encoding)
+{
+    static const QRegularExpression object(
+        QStringLiteral(R"re(<object\b[^>]*classid\s*=\s*"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e"[^>]*>)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression param(
+        QStringLiteral(R"re(<param\s+name\s*=\s*"Keyword"[^>]*>\s*)re"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch open = object.match(page);
+    if (!open.hasMatch())
+        return;
+    const qsizetype close = page.indexOf(QStringLiteral("</object>"), open.capturedEnd(), Qt::CaseInsensitive);
+    if (close < 0)
+        return;
+    qsizetype first = -1;
+    qsizetype last = open.capturedEnd();
+    QString tagEnd = QStringLiteral(" />");
+    QString separator = QStringLiteral("\n");
+    for (auto it = param.globalMatch(page.left(close), open.capturedEnd()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (first < 0) {
+            first = m.capturedStart();
+            const QString tag = m.captured().trimmed();
+            tagEnd = tag.endsWith(QStringLiteral("/>")) ? QStringLiteral(" />") : QStringLiteral(">");
+            separator = m.captured().mid(tag.size());
+        }
+        last = m.capturedEnd();
+    }
+    if (first < 0)
+        first = last;
+    QString fields = keywords.trimmed();
+    fields.replace(u',', u' ');
+    QString params;
+    for (const QString& field : fields.split(u' ', Qt::SkipEmptyParts)) {
+        params += QStringLiteral("<param name=\"Keyword\" value=\"") + encoding.Attribute(field) + u'"' + tagEnd
+            + (separator.isEmpty() ? QStringLiteral("\n") : separator);
+    }
+    page.replace(first, last - first, params);
 }
 
 // An attribute's value inside the tag that starts at tagStart; false when the tag has none.
@@ -370,8 +427,13 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
     if (!description.trimmed().isEmpty())
         ReplaceMetaContent(*text, QStringLiteral("description"), encoding.Attribute(description));
     const QString joined = keywords.join(u' ');
-    if (!joined.trimmed().isEmpty())
-        ReplaceMetaContent(*text, QStringLiteral("keywords"), encoding.Attribute(joined));
+    if (!joined.trimmed().isEmpty()) {
+        // An HTML Help page carries its keywords in its keyword object instead.
+        if (IsCHMBook(book))
+            ReplaceCHMKeywords(*text, joined, encoding);
+        else
+            ReplaceMetaContent(*text, QStringLiteral("keywords"), encoding.Attribute(joined));
+    }
     *text = Globals::StripHTMLTranslationTags(*text);
     if (!WriteBytes(file, *text))
         messages.append(QStringLiteral("Can't write changes to file ") + fileName + QStringLiteral(" in ") + language
@@ -432,13 +494,14 @@ QStringList ApplyTranslationToTOC(const QString& file, const QString& language, 
     const Translations* misc, const BookSettings& book)
 {
     const bool chm = IsCHMBook(book);
-    return TranslateTOC(file, language, PassesOf(toc, misc, PageEncoding(book, chm), chm), book);
+    return TranslateTOC(file, language, PassesOf(toc, misc, PageEncoding(book, chm), chm, chm), book);
 }
 
 QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node page, const QString& file,
     const QString& language, const Translations* toc, const Translations* misc)
 {
-    return TranslatePage(book, page, file, language, PassesOf(toc, misc, PageEncoding(book, false), false));
+    return TranslatePage(
+        book, page, file, language, PassesOf(toc, misc, PageEncoding(book, false), false, IsCHMBook(book)));
 }
 
 void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QString& language,
@@ -547,9 +610,9 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
 
     reading();
     // Prepared once for every file of the language.
-    const DictionaryPasses pagePasses = PassesOf(&toc, &misc, PageEncoding(book, false), false);
+    const DictionaryPasses pagePasses = PassesOf(&toc, &misc, PageEncoding(book, false), false, chm);
     const std::optional<DictionaryPasses> hhcPasses
-        = chm ? std::optional(PassesOf(&toc, &misc, PageEncoding(book, true), true)) : std::nullopt;
+        = chm ? std::optional(PassesOf(&toc, &misc, PageEncoding(book, true), true, true)) : std::nullopt;
     const DictionaryPasses& tocPasses = hhcPasses ? *hhcPasses : pagePasses;
     const QString suffix = chm ? QStringLiteral(".htm") : QStringLiteral(".html");
     // Folded, so that keys differing in letter case count as one.

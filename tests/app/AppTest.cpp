@@ -105,11 +105,14 @@ TEST_F(AppTest, ABookOpenedOnTheCommandLineIsReopenedAfterARestart)
     EXPECT_EQ(again.Recent().Items(), QStringList { book });
 }
 
-// A whole-book search that reads a page file holding bytes XML forbids repairs it, keeps the
-// original beside it and tells the writer so, once, naming the page.
-TEST_F(AppTest, ASearchThatRepairsAPageTellsTheWriterOnce)
+// Commands that only read never write the book: a whole-book search, twice, and the translation
+// file over a page file holding bytes XML forbids leave the page file and the database as they
+// were, the translation file is written, and the writer is told once which page it is. Saving the
+// page in its editor writes the repair and keeps the file as it was beside it.
+TEST_F(AppTest, CommandsThatOnlyReadLeaveADamagedPageAsItWas)
 {
-    const QString page = QFileInfo(book).absolutePath() + QStringLiteral("/source/100001.xml");
+    const QString source = QFileInfo(book).absolutePath() + QStringLiteral("/source");
+    const QString page = source + QStringLiteral("/100001.xml");
     QByteArray bytes = TestSupport::ReadFile(page);
     ASSERT_TRUE(bytes.contains("Install"));
     bytes.replace("Install",
@@ -118,16 +121,43 @@ TEST_F(AppTest, ASearchThatRepairsAPageTellsTheWriterOnce)
     ASSERT_TRUE(TestSupport::WriteFile(page, bytes));
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
+    Main().CurrentBook()->baselanguage = QStringLiteral("English");
+    const QStringList databases = QDir(source).entryList({ QStringLiteral("*.zodb") }, QDir::Files);
+    ASSERT_EQ(databases.size(), 1);
+    const QString database = QDir(source).filePath(databases.first());
+    const QByteArray storedBefore = TestSupport::ReadFile(database);
+    const QStringList filesBefore = QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
     for (int run = 0; run < 2; ++run)
         FindWin::DoFind(std::make_shared<FindHandler>(QStringLiteral("needle"), FindHandler::kEntireFolder, false),
             *app, appPrompts);
-    const QStringList told = appPrompts.alerts.filter(QStringLiteral("held bytes that XML forbids"));
+    const QString translation = dir.filePath(QStringLiteral("Test Book Translation.zotf"));
+    appPrompts.saveFileAnswer = translation;
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("TranslationSaveTranslationFile"), -1));
+    QTRY_VERIFY_WITH_TIMEOUT(appPrompts.alerts.contains(QStringLiteral("The translation file is complete.")), 10000);
+    ASSERT_TRUE(QFileInfo(translation).isFile()) << appPrompts.alerts.join(u'\n').toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!Main().Building(), 10000);
+    EXPECT_TRUE(TestSupport::ReadFile(translation).contains("Install"))
+        << TestSupport::ReadFile(translation).toStdString();
+
+    EXPECT_EQ(TestSupport::ReadFile(page), bytes);
+    EXPECT_EQ(TestSupport::ReadFile(database), storedBefore);
+    EXPECT_EQ(QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+    const QStringList told = appPrompts.alerts.filter(QStringLiteral("holds bytes that XML forbids"));
     ASSERT_EQ(told.size(), 1) << appPrompts.alerts.join(u'\n').toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("\"Install\" (100001)"))) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains(page + QStringLiteral(".orig"))) << told[0].toStdString();
-    EXPECT_TRUE(QFileInfo::exists(page + QStringLiteral(".orig")));
+
+    // The editor shows the page without the bytes, told so, and its save writes the repair.
+    auto* editor = static_cast<TextWin*>(Main().EditText(Main().GetRefFromID(100001)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(appPrompts.alerts.filter(QStringLiteral("holds bytes that XML forbids")).size(), 2);
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(TestSupport::ReadFile(page), bytes);
+    ASSERT_TRUE(editor->SaveFile());
     EXPECT_FALSE(TestSupport::ReadFile(page).contains('\x01'));
+    EXPECT_TRUE(TestSupport::ReadFile(page).contains("Install"));
+    EXPECT_EQ(TestSupport::ReadFile(page + QStringLiteral(".orig")), bytes);
+    editor->close();
 }
 
 TEST_F(AppTest, QuitWithTwoBooksOpenReopensTheSelectedOne)

@@ -326,16 +326,32 @@ TEST(MSLocaleTable, ParsesTheLinesOfTheTable)
     }
 }
 
-TEST(MSLocaleTable, FirstLocaleMatchTakesTheFirstNameWithThePrefix)
+TEST(MSLocaleTable, FirstLocaleMatchTakesTheNamedLocaleOrTheLanguagesMainRegion)
 {
-    const MSLocaleTable table = MSLocaleTable::FromText(
-        QStringLiteral("English\tUnited Kingdom\t809\rEnglish\tUnited States\t409\rGerman\tGermany\t407\r"));
-    EXPECT_EQ(table.FirstLocaleMatch(QStringLiteral("English")), QStringLiteral("809 English (United Kingdom)"));
-    EXPECT_EQ(table.FirstLocaleMatch(QStringLiteral("english (united states)")),
-        QStringLiteral("409 English (United States)"));
-    EXPECT_EQ(table.FirstLocaleMatch(QString()), QStringLiteral("809 English (United Kingdom)"));
-    EXPECT_EQ(table.FirstLocaleMatch(QStringLiteral("Germany")), QString());
+    const MSLocaleTable table = MSLocaleTable::FromText(QStringLiteral(
+        "English\tUnited Kingdom\t809\rEnglish\tUnited States\t409\rGerman\tGermany\t407\rWelsh\tWales\t852\r"
+        "Welsh\tPatagonia\t1052\r"));
+    const std::pair<const char*, const char*> cases[] = {
+        // A bare language name gives its main region, wherever the table lists it.
+        { "English", "409 English (United States)" },
+        { "english (united kingdom)", "809 English (United Kingdom)" },
+        { "English (United", "409 English (United States)" },
+        // Without a main region, the first in table order.
+        { "Welsh", "852 Welsh (Wales)" },
+        { "", "809 English (United Kingdom)" },
+        { "Germany", "" },
+    };
+    for (const auto& [language, answer] : cases)
+        EXPECT_EQ(table.FirstLocaleMatch(QString::fromUtf8(language)), QString::fromUtf8(answer)) << language;
     EXPECT_EQ(MSLocaleTable().FirstLocaleMatch(QString()), QString());
+
+    // Language files are named after their language: each gets its main region.
+    const MSLocaleTable bundled = MSLocaleTable::Load(Globals::ResourcesFolder());
+    EXPECT_EQ(bundled.FirstLocaleMatch(QStringLiteral("German")), QStringLiteral("407 German (Germany)"));
+    EXPECT_EQ(bundled.FirstLocaleMatch(QStringLiteral("French")), QStringLiteral("40c French (France)"));
+    EXPECT_EQ(bundled.FirstLocaleMatch(QStringLiteral("Dutch")), QStringLiteral("413 Dutch (Netherlands)"));
+    EXPECT_EQ(
+        bundled.FirstLocaleMatch(QStringLiteral("Spanish")), QStringLiteral("40a Spanish (Spain (Traditional Sort))"));
 }
 
 TEST(MSLocaleTable, TheBundledTableGivesTheWindowsCodes)

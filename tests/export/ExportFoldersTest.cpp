@@ -41,7 +41,7 @@ mode_t Mode(const QString& path)
 void SetMode(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
 
 // A book laid out the usual way: Book/Book.zo5i, Book/Source, Book/Images, and Out beside it.
-class BookFolders : public ::testing::Test {
+class ExportBookFolders : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     QString bookFolder, source, images, dest, settingsFile;
@@ -70,7 +70,7 @@ protected:
 
 } // namespace
 
-TEST_F(BookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
+TEST_F(ExportBookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
 {
     TestPrompts ui;
     EXPECT_TRUE(ExportFolders::CheckExportFolders(book, book.DestFolder(), ui));
@@ -86,7 +86,7 @@ TEST_F(BookFolders, CheckExportFoldersNeedsSourceAndDestinationFolders)
             QStringLiteral("There is a problem accessing the source folder.") }));
 }
 
-TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
+TEST_F(ExportBookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
 {
     const QString root = QFileInfo(tmp.path()).canonicalFilePath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
@@ -130,7 +130,7 @@ TEST_F(BookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBook)
     }
 }
 
-TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
+TEST_F(ExportBookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
 {
     Touch(dest + QStringLiteral("/index.html"));
     TestPrompts ui;
@@ -144,7 +144,7 @@ TEST_F(BookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
 }
 
 // Nothing is asked of a folder from which nothing would be deleted or moved to the Trash.
-TEST_F(BookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
+TEST_F(ExportBookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
 {
     struct Case {
         const char* name;
@@ -180,7 +180,7 @@ TEST_F(BookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
 
 // A destination that was not there when the settings were read is found again, or made when the
 // folder that would hold it exists.
-TEST_F(BookFolders, ADestinationNotMadeYetIsFoundOrMade)
+TEST_F(ExportBookFolders, ADestinationNotMadeYetIsFoundOrMade)
 {
     const QString root = QFileInfo(dest).absolutePath();
     struct Case {
@@ -225,7 +225,7 @@ TEST_F(BookFolders, ADestinationNotMadeYetIsFoundOrMade)
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/No")));
 }
 
-TEST_F(BookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
+TEST_F(ExportBookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
 {
     // Earlier tests trash files of the same names, which would then take these names there.
     const QString trashRoot
@@ -399,7 +399,7 @@ TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
     }
 }
 
-TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
+TEST_F(ExportBookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
 {
     Touch(dest + QStringLiteral("/index.html"));
     Touch(dest + QStringLiteral("/html/100001.html"));
@@ -418,7 +418,7 @@ TEST_F(BookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)
     EXPECT_EQ(QDir(trash).entryList(notes, QDir::Files).size(), trashedBefore + 1);
 }
 
-TEST_F(BookFolders, RefusedDestinationIsNeitherAskedAboutNorTouched)
+TEST_F(ExportBookFolders, RefusedDestinationIsNeitherAskedAboutNorTouched)
 {
     book.DestFolder(bookFolder);
     TestPrompts ui;
@@ -573,7 +573,7 @@ TEST(CreateTargetSubFolder, RefusesNamesThatAreNotOneFolderAndEndsTheProgress)
     EXPECT_EQ(Tree(tmp.path()), QStringList({ QStringLiteral("parent/"), QStringLiteral("parent/taken") }));
 }
 
-TEST_F(BookFolders, OutputRootForEachLayout)
+TEST_F(ExportBookFolders, OutputRootForEachLayout)
 {
     TestPrompts ui;
     TestProgress progress;
@@ -607,7 +607,7 @@ TEST_F(BookFolders, OutputRootForEachLayout)
     EXPECT_TRUE(ui.alerts.isEmpty());
 }
 
-TEST_F(BookFolders, LocalisedOutputRefusesATitleThatLeavesTheFolder)
+TEST_F(ExportBookFolders, LocalisedOutputRefusesATitleThatLeavesTheFolder)
 {
     TestPrompts ui;
     TestProgress progress;

@@ -381,10 +381,14 @@ TEST_F(ExportToHTMLTest, PageFileRepairedOnReadIsBuiltAsTheCleanOne)
         "Re\x02"
         "ad ");
     ASSERT_TRUE(TestSupport::WriteFile(PageFile(100001), bytes));
-    ASSERT_EQ(Build().status, Status::Built);
+    const ExportToHTMLResult repaired = Build();
+    ASSERT_EQ(repaired.status, Status::Built);
     EXPECT_EQ(TestSupport::ReadFile(Out(QStringLiteral("html/100001.html"))), clean);
-    EXPECT_TRUE(QFileInfo::exists(PageFile(100001) + S(".orig")));
-    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig-2")));
+    // A build only reads the book: the page keeps its bytes, and the log names it.
+    EXPECT_EQ(TestSupport::ReadFile(PageFile(100001)), bytes);
+    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig")));
+    EXPECT_FALSE(repaired.errorLog.filter(S("\"First Steps\" (100001) holds bytes that XML forbids")).isEmpty())
+        << repaired.errorLog.join(u'\n').toStdString();
 
     // The image check reads the records of the document the page was converted from.
     ASSERT_TRUE(QFile::remove(QDir(images).filePath(QStringLiteral("pic.png"))));
@@ -712,6 +716,92 @@ TEST_F(AppleHelpBuildTest, PlainAppleBookIsIndexedInItsDestination)
         QStringList({ S("-C"), S("-f"), Out(QStringLiteral("Output.helpindex")), dest, S("-r"),
             S("https://example.com/help/") }));
     EXPECT_TRUE(QFileInfo(Out(QStringLiteral("book icon.png"))).isFile());
+}
+
+// A picture placed in some pages for the language folder and in others for the shared images
+// folder, the home page among them: every use finds its file.
+TEST_F(AppleHelpBuildTest, APictureUsedInsideAndOutsideTheLanguageFolderResolvesEverywhere)
+{
+    struct Use {
+        qint32 page;
+        bool inLanguageFolder;
+    };
+    const std::vector<std::vector<Use>> cases = {
+        { { 100001, true }, { 100004, false } },
+        { { 100001, false }, { 100004, true } },
+        { { 1, true }, { 100001, false } },
+        { { 1, false }, { 100004, true } },
+        { { 1, true } },
+    };
+    for (const std::vector<Use>& uses : cases) {
+        SCOPED_TRACE(
+            testing::PrintToString(uses.front().page) + (uses.front().inLanguageFolder ? " local" : " shared"));
+        for (const qint32 page : { 1, 100001, 100004 })
+            WritePage(page, S("No picture."));
+        for (const Use& use : uses) {
+            ImageDict pictures;
+            ImageRef picture;
+            picture.id = 7;
+            picture.ImageName = QStringLiteral("pic.png");
+            picture.inLanguageImageFolder = use.inLanguageFolder;
+            pictures.SetValue(picture.id, picture);
+            WritePage(use.page,
+                S("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl\\red0\\green0\\blue0;}\\f0\\fs24 "
+                  "[[IMAGELINK]]src=pic.png; id=\"7\"[[/IMAGELINK]]}"),
+                true, &pictures);
+        }
+        const ExportToHTMLResult result = Build();
+        ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+        const QString language = Out(QStringLiteral("My Guide.help/Contents/Resources/English.lproj"));
+        for (const Use& use : uses) {
+            const QString page = use.page == 1 ? QStringLiteral("index.html")
+                                               : QStringLiteral("html/") + QString::number(use.page) + S(".html");
+            EXPECT_TRUE(TestSupport::ReadFile(QDir(language).filePath(page)).contains("pic.png")) << page.toStdString();
+        }
+        ExpectNoBrokenLinks(dest);
+    }
+}
+
+// A build of another target into a bundle build's destination takes away everything the bundle
+// build wrote, its property lists too (one of them changed since, which goes to the Trash), and
+// keeps the writer's own file; its record names none of the bundle's files.
+TEST_F(AppleHelpBuildTest, ABuildOfAnotherTargetRemovesWhatTheBundleBuildWrote)
+{
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    for (const QString& target : { kWebTarget, kCHMTarget }) {
+        SCOPED_TRACE(target.toStdString());
+        book->Target(kAppleTarget);
+        book->isAppleBundle = true;
+        ASSERT_EQ(Build().status, Status::Built);
+        const QString strings = Out(QStringLiteral("My Guide.help/Contents/Resources/English.lproj/InfoPlist.strings"));
+        ASSERT_TRUE(QFileInfo(Out(QStringLiteral("My Guide.help/Contents/Info.plist"))).isFile());
+        ASSERT_TRUE(QFileInfo(strings).isFile());
+        ASSERT_TRUE(TestSupport::WriteFile(strings, "changed by hand"));
+        ASSERT_TRUE(TestSupport::WriteFile(Out(QStringLiteral("notes.txt")), "mine"));
+
+        book->Target(target);
+        book->isAppleBundle = false;
+        BuildBookParams params;
+        params.book = book.get();
+        params.model = &model;
+        params.prompts = &ui;
+        params.progress = &progress;
+        params.quiet = true;
+        ASSERT_TRUE(BookBuild::BuildBook(params).Succeeded());
+        EXPECT_TRUE(ui.questions.last().contains(QStringLiteral("to move 1 file that")))
+            << ui.questions.last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("My Guide.help"))))
+            << TestSupport::Tree(dest).join(u' ').toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(Out(QStringLiteral("notes.txt"))), "mine");
+        for (const QString& file : BuildRecord::Load(dest).Files())
+            EXPECT_FALSE(file.contains(QStringLiteral(".help/"))) << file.toStdString();
+        ASSERT_TRUE(QFile::remove(Out(QStringLiteral("notes.txt"))));
+    }
+    EXPECT_EQ(
+        TestSupport::Tree(dir.filePath(QStringLiteral("data/Trash/files"))).filter(QStringLiteral("InfoPlist")).size(),
+        2);
+    qputenv("XDG_DATA_HOME", savedData);
 }
 
 // The help index is written after the permissions are set: the record holds it too.

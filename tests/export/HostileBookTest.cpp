@@ -38,8 +38,6 @@ struct Cause {
     bool heavy = false;
     // Further checks of the outcome.
     std::function<void(HostileBookTest&)> check = {};
-    // The one page file of the source folder the build may repair, keeping its original beside it.
-    const char* repairedPage = nullptr;
 };
 
 // The most address space a build may take: the book that reached 5 GB must stay far below it.
@@ -444,21 +442,13 @@ const Cause kCauses[] = {
             bytes.insert(bytes.indexOf("About"), '\0');
             ASSERT_TRUE(TestSupport::WriteFile(t.PageFile(100004), bytes));
         },
-        3, "\"About\" (100004) held bytes that XML forbids", false,
-        [](HostileBookTest& t) {
-            EXPECT_TRUE(t.output.contains(t.PageFile(100004) + S(".orig"))) << t.output.toStdString();
-            EXPECT_TRUE(t.ReadOut(S("html/100004.html")).contains(S("About this guide.")));
-        },
-        "100004.xml" },
+        3, "\"About\" (100004) holds bytes that XML forbids", false,
+        [](HostileBookTest& t) { EXPECT_TRUE(t.ReadOut(S("html/100004.html")).contains(S("About this guide."))); } },
     { "page file that is not XML",
         [](HostileBookTest& t) {
             ASSERT_TRUE(TestSupport::WriteFile(t.PageFile(100004), QByteArray("GIF89a\x01\x02 not a page", 21)));
         },
-        3, "\"About\" (100004) held bytes that XML forbids", false,
-        [](HostileBookTest& t) {
-            EXPECT_TRUE(t.output.contains(t.PageFile(100004) + S(".orig"))) << t.output.toStdString();
-        },
-        "100004.xml" },
+        3, "Error converting content for page ID 100004" },
     { "page text without its RTF header",
         [](HostileBookTest& t) {
             QByteArray bytes = TestSupport::ReadFile(t.PageFile(100004));
@@ -502,31 +492,16 @@ TEST_P(HostileBookTest, IsToldAndHurtsNothing)
     ASSERT_NO_FATAL_FAILURE(cause.spoil(*this));
     book->DB()->Close();
 
-    QMap<QString, QByteArray> sourceBefore = Snapshot(src);
+    const QMap<QString, QByteArray> sourceBefore = Snapshot(src);
     const QMap<QString, QByteArray> imagesBefore = Snapshot(images);
     const QByteArray settingsBefore = Contents(settingsFile);
-    QMap<QString, QByteArray> outsideBefore = Outside();
+    const QMap<QString, QByteArray> outsideBefore = Outside();
 
     Run();
 
     EXPECT_EQ(exitCode, cause.exitCode) << output.toStdString();
     EXPECT_TRUE(output.contains(S(cause.message))) << output.toStdString();
-    if (cause.repairedPage != nullptr) {
-        // The repair takes out the bytes XML forbids and keeps the original beside the page.
-        const auto repair = [](QMap<QString, QByteArray>& files, const QString& page) {
-            const QByteArray original = files.value(page);
-            QByteArray repaired;
-            for (const char c : original) {
-                const auto u = static_cast<unsigned char>(c);
-                if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r')
-                    repaired += c;
-            }
-            files.insert(page, repaired);
-            files.insert(page + S(".orig"), original);
-        };
-        repair(sourceBefore, S(cause.repairedPage));
-        repair(outsideBefore, QDir(dir.path()).relativeFilePath(QDir(src).filePath(S(cause.repairedPage))));
-    }
+    // A build only reads the book: a page it read without the bytes XML forbids keeps them.
     EXPECT_EQ(Snapshot(src), sourceBefore);
     EXPECT_EQ(Snapshot(images), imagesBefore);
     EXPECT_EQ(Contents(settingsFile), settingsBefore);

@@ -249,7 +249,8 @@ TEST_P(CHMCompileTest, CompilerFindsEveryFile)
 
 // The HTML Help compiler reads the pages of a book in every encoding it can compile, as XML
 // parsers do: a page in another encoding than UTF-8 names it in its meta tag alone, since the
-// compiler fails on a page that opens with an XML declaration.
+// compiler fails on a page that opens with an XML declaration. It reads no page in UTF-16: a
+// book in UTF-16 gets its pages in UTF-8, and the log says so.
 class CHMEncodingTest : public LinkCheckTest { };
 
 TEST_P(CHMEncodingTest, CompilesWithoutErrors)
@@ -270,6 +271,12 @@ TEST_P(CHMEncodingTest, CompilesWithoutErrors)
     ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
     const QByteArray page = TestSupport::ReadFile(Out(QStringLiteral("html/100004.htm")));
     EXPECT_FALSE(page.contains("<?xml")) << page.toStdString();
+    const bool wide = book->TextEncoding.startsWith(QStringLiteral("utf16"));
+    EXPECT_EQ(result.errorLog.count(HTMLUtils::kPagesLeaveUTF16Note), wide ? 1 : 0)
+        << result.errorLog.join(u'\n').toStdString();
+    if (wide) {
+        EXPECT_TRUE(page.contains("charset=utf-8")) << page.toStdString();
+    }
 
     QProcess process;
     process.setWorkingDirectory(dest);
@@ -287,7 +294,8 @@ TEST_P(CHMEncodingTest, CompilesWithoutErrors)
 INSTANTIATE_TEST_SUITE_P(EveryCompiledEncoding, CHMEncodingTest,
     ::testing::Values(LinkCase { "utf8", Form::Bulleted, Target::CHM },
         LinkCase { "ascii", Form::Bulleted, Target::CHM }, LinkCase { "mac", Form::Bulleted, Target::CHM },
-        LinkCase { "latin1", Form::Bulleted, Target::CHM }),
+        LinkCase { "latin1", Form::Bulleted, Target::CHM }, LinkCase { "utf16", Form::Bulleted, Target::CHM },
+        LinkCase { "utf16le", Form::Bulleted, Target::CHM }, LinkCase { "utf16be", Form::Bulleted, Target::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryTargetAndContentsForm, LinkCheckTest,

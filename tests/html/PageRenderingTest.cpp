@@ -675,8 +675,8 @@ TEST_F(PageRenderingTest, HandedDownPageFileIsUsedOnlyForItsOwnFile)
     }
 }
 
-// A page file repaired on read converts as the clean file did, head and images included, and is
-// repaired only once.
+// A page file repaired on read converts as the clean file did, head and images included, and
+// stays as it was.
 TEST_F(PageRenderingTest, PageFileRepairedOnReadIsConvertedWhole)
 {
     const PageVersion disk = Version("Disk");
@@ -688,8 +688,8 @@ TEST_F(PageRenderingTest, PageFileRepairedOnReadIsConvertedWhole)
 
     run.BookInit();
     EXPECT_EQ(Convert(100001), clean);
-    EXPECT_TRUE(QFileInfo::exists(PageFile(100001) + S(".orig")));
-    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig-2")));
+    EXPECT_EQ(TestSupport::ReadFile(PageFile(100001)), bytes);
+    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig")));
 }
 
 TEST_F(PageRenderingTest, BodySizeFallsBackTo12)

@@ -38,18 +38,20 @@ TEST(PageFilesFastPath, AForbiddenByteIsFoundAnywhereInALongFile)
             broken.insert(at, byte);
             const QString file = QDir(dir.path()).filePath(QStringLiteral("%1.xml").arg(++n));
             ASSERT_TRUE(WriteFile(file, broken));
-            PageFiles::GetXMLDocForFile(file);
-            EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".orig"))) << at << " " << int(byte);
-            EXPECT_EQ(ReadFile(file), clean) << at << " " << int(byte);
+            bool repaired = false;
+            EXPECT_NE(PageFiles::GetXMLDocForFile(file, &repaired), nullptr) << at << " " << int(byte);
+            EXPECT_TRUE(repaired) << at << " " << int(byte);
+            EXPECT_EQ(ReadFile(file), broken) << at << " " << int(byte);
         }
     }
 
     // Tabs and line ends alone are no reason for a repair.
     const QString file = QDir(dir.path()).filePath(QStringLiteral("clean.xml"));
     ASSERT_TRUE(WriteFile(file, clean));
-    const auto doc = PageFiles::GetXMLDocForFile(file);
+    bool repaired = true;
+    const auto doc = PageFiles::GetXMLDocForFile(file, &repaired);
     ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".orig")));
+    EXPECT_FALSE(repaired);
     EXPECT_EQ(ReadFile(file), clean);
 }
 

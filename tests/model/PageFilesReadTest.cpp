@@ -41,13 +41,13 @@ TEST_F(PageFilesReadTest, OnlyPlainFilesAreRead)
     for (const char* name :
         { "link.xml", "gone.xml", "dangling.xml", "folder.xml", "folderlink.xml", "fifo.xml", "1.xml/x" }) {
         EXPECT_EQ(PageFiles::GetXMLDocForFile(Path(name)), nullptr) << name;
-        EXPECT_FALSE(PageFiles::RepairFile(Path(name))) << name;
+        EXPECT_TRUE(PageFiles::KeepOriginal(Path(name)).isEmpty()) << name;
     }
     EXPECT_EQ(PageFiles::GetXMLDocForFile(QString()), nullptr);
 }
 
 // A page file that is a link to a file elsewhere (a picture, whose bytes below 0x20 a repair
-// would drop) is neither read nor repaired, and no original is kept for it; the same holds for a
+// would drop) is neither read nor kept as an original; the same holds for a
 // link to a damaged page inside the book. Nothing outside the book is written.
 TEST_F(PageFilesReadTest, LinksAreNeverRepairedThrough)
 {
@@ -70,7 +70,7 @@ TEST_F(PageFilesReadTest, LinksAreNeverRepairedThrough)
         ASSERT_TRUE(QFile::link(c.target, Path(c.name))) << c.name;
         EXPECT_EQ(PageFiles::GetXMLDocForFile(Path(c.name)), nullptr) << c.name;
         EXPECT_EQ(PageFiles::PageRTFForFile(Path(c.name)), QString()) << c.name;
-        EXPECT_FALSE(PageFiles::RepairFile(Path(c.name))) << c.name;
+        EXPECT_TRUE(PageFiles::KeepOriginal(Path(c.name)).isEmpty()) << c.name;
         EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink()) << c.name;
         EXPECT_FALSE(QFileInfo::exists(Path(c.name) + QStringLiteral(".orig"))) << c.name;
     }
@@ -80,8 +80,8 @@ TEST_F(PageFilesReadTest, LinksAreNeverRepairedThrough)
         QStringList { QStringLiteral("photo.png") });
 }
 
-// The repair's backup goes to a free name: a dangling link in the way of "<page>.orig" is taken,
-// not written through to its target outside the book.
+// The original kept before a repair is saved goes to a free name: a dangling link in the way of
+// "<page>.orig" is taken, not written through to its target outside the book.
 TEST_F(PageFilesReadTest, BackupIsNotWrittenThroughALink)
 {
     QTemporaryDir elsewhere;
@@ -90,7 +90,7 @@ TEST_F(PageFilesReadTest, BackupIsNotWrittenThroughALink)
     ASSERT_TRUE(WriteFile(Path("3.xml"), "<root>\x02</root>"));
     ASSERT_TRUE(QFile::link(outside, Path("3.xml.orig")));
 
-    EXPECT_NE(PageFiles::GetXMLDocForFile(Path("3.xml")), nullptr);
+    EXPECT_EQ(PageFiles::KeepOriginal(Path("3.xml")), Path("3.xml.orig-2"));
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(TestSupport::ReadFile(Path("3.xml.orig-2")), QByteArray("<root>\x02</root>"));
 }
@@ -109,17 +109,16 @@ TEST_F(PageFilesReadTest, ReadsTheWholeFile)
     EXPECT_EQ(PageFiles::GetXMLDocForFile(Path("empty.xml")), nullptr);
 }
 
-// The repair reads through the same reader: a damaged page behind a link is repaired and read.
-TEST_F(PageFilesReadTest, RepairReadsTheFileItRepairs)
+// Every reader reads through the same repair, and none writes.
+TEST_F(PageFilesReadTest, EveryReaderLeavesTheBytesOutAndTheFileAsItIs)
 {
-    ASSERT_TRUE(WriteFile(Path("2.xml"),
-        "<root title=\"R\"><![CDATA[a\x01"
-        "b]]></root>"));
+    const QByteArray damaged = "<root title=\"R\"><![CDATA[a\x01"
+                               "b]]></root>";
+    ASSERT_TRUE(WriteFile(Path("2.xml"), damaged));
     EXPECT_EQ(PageFiles::GetPageRootAttribute(Path("2.xml"), QStringLiteral("title")), QStringLiteral("R"));
-    EXPECT_EQ(TestSupport::ReadFile(Path("2.xml.orig")),
-        QByteArray("<root title=\"R\"><![CDATA[a\x01"
-                   "b]]></root>"));
     EXPECT_EQ(PageFiles::PageRTFForFile(Path("2.xml")), QStringLiteral("ab"));
+    EXPECT_EQ(TestSupport::ReadFile(Path("2.xml")), damaged);
+    EXPECT_FALSE(QFileInfo::exists(Path("2.xml.orig")));
 }
 
 } // namespace

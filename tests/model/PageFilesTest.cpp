@@ -35,43 +35,39 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(PageFilesTest, ControlBytesAreRepairedAndOriginalKept)
+// A read leaves out the bytes XML forbids and says so; the file keeps them.
+TEST_F(PageFilesTest, ControlBytesAreLeftOutOfTheReadAndTheFileStays)
 {
     const QByteArray broken = "<root title=\"A\">\r\n\t<![CDATA[x\x0By\x1Fz\xC3\xA9]]>\n</root>";
     const QString file = Page(QStringLiteral("100000.xml"), broken);
 
-    const auto doc = PageFiles::GetXMLDocForFile(file);
+    bool repaired = false;
+    const auto doc = PageFiles::GetXMLDocForFile(file, &repaired);
     ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(repaired);
     EXPECT_STREQ(doc->first_child().attribute("title").value(), "A");
-    EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()), QStringLiteral("xyz\u00e9"));
-
     // Only the forbidden bytes go; line ends, tabs and UTF-8 stay.
-    EXPECT_EQ(ReadFile(file), QByteArray("<root title=\"A\">\r\n\t<![CDATA[xyz\xC3\xA9]]>\n</root>"));
-    EXPECT_EQ(ReadFile(file + QStringLiteral(".orig")), broken);
+    EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()), QStringLiteral("xyz\u00e9"));
+    EXPECT_EQ(ReadFile(file), broken);
+    EXPECT_EQ(Files(), QStringList { QStringLiteral("100000.xml") });
+
+    // Kept beside it before a save replaces it, each time under a free name.
+    EXPECT_EQ(PageFiles::KeepOriginal(file), file + QStringLiteral(".orig"));
+    EXPECT_EQ(PageFiles::KeepOriginal(file), file + QStringLiteral(".orig-2"));
+    EXPECT_EQ(ReadFile(file + QStringLiteral(".orig-2")), broken);
+    EXPECT_TRUE(PageFiles::KeepOriginal(Path(QStringLiteral("nope.xml"))).isEmpty());
+
+    const QString clean = Page(QStringLiteral("1.xml"), "<root><![CDATA[ok]]></root>");
+    EXPECT_NE(PageFiles::GetXMLDocForFile(clean, &repaired), nullptr);
+    EXPECT_FALSE(repaired);
 }
 
-TEST_F(PageFilesTest, EachDamagedFileGetsItsOwnRepair)
-{
-    const QString a = Page(QStringLiteral("1.xml"), "<root>\x01</root>");
-    const QString b = Page(QStringLiteral("2.xml"), "<root a=\"\x02\"/>");
-    EXPECT_NE(PageFiles::GetXMLDocForFile(a), nullptr);
-    EXPECT_NE(PageFiles::GetXMLDocForFile(b), nullptr);
-    EXPECT_EQ(ReadFile(a), QByteArray("<root></root>"));
-    EXPECT_EQ(ReadFile(b), QByteArray("<root a=\"\"/>"));
-}
-
-TEST_F(PageFilesTest, StillBrokenAfterRepairGivesNoneAndKeepsRewrite)
+TEST_F(PageFilesTest, StillBrokenWithoutTheBytesGivesNoneAndLeavesTheFile)
 {
     const QString file = Page(QStringLiteral("3.xml"), "<root><a>\x07</root>");
     EXPECT_EQ(PageFiles::GetXMLDocForFile(file), nullptr);
-    EXPECT_EQ(ReadFile(file), QByteArray("<root><a></root>"));
-    EXPECT_EQ(ReadFile(file + QStringLiteral(".orig")), QByteArray("<root><a>\x07</root>"));
-
-    // A second damaged version must not overwrite the first original.
-    ASSERT_TRUE(WriteFile(file, "<root>\x08"));
-    EXPECT_EQ(PageFiles::GetXMLDocForFile(file), nullptr);
-    EXPECT_EQ(ReadFile(file + QStringLiteral(".orig")), QByteArray("<root><a>\x07</root>"));
-    EXPECT_EQ(ReadFile(file + QStringLiteral(".orig-2")), QByteArray("<root>\x08"));
+    EXPECT_EQ(ReadFile(file), QByteArray("<root><a>\x07</root>"));
+    EXPECT_EQ(Files(), QStringList { QStringLiteral("3.xml") });
 }
 
 TEST_F(PageFilesTest, UnrepairableFilesAreLeftAlone)
@@ -92,7 +88,6 @@ TEST_F(PageFilesTest, UnrepairableFilesAreLeftAlone)
         EXPECT_EQ(PageFiles::GetXMLDocForFile(file), nullptr) << c.name;
         EXPECT_EQ(ReadFile(file), c.bytes) << c.name;
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".orig"))) << c.name;
-        EXPECT_FALSE(PageFiles::RepairFile(file)) << c.name;
     }
 }
 
@@ -112,8 +107,6 @@ TEST_F(PageFilesTest, MissingFiles)
     EXPECT_EQ(PageFiles::GetXMLDocForFile(Path(QStringLiteral("nope.xml"))), nullptr);
     EXPECT_EQ(PageFiles::GetXMLDocForFile(dir.path()), nullptr);
     EXPECT_TRUE(PageFiles::PageRTFForFile(Path(QStringLiteral("nope.xml"))).isEmpty());
-    EXPECT_FALSE(PageFiles::RepairFile(Path(QStringLiteral("nope.xml"))));
-    EXPECT_FALSE(PageFiles::RepairFile(QString()));
     EXPECT_TRUE(Files().isEmpty());
 }
 

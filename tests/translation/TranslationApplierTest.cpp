@@ -7,6 +7,7 @@
 #include "export/BookBuild.h"
 #include "export/ExportFolders.h"
 #include "model/LibraryStore.h"
+#include "platform/HtmlEntities.h"
 #include "translation/TranslationApplier.h"
 #include "translation/TranslationFile.h"
 
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -230,17 +232,14 @@ QStringList ReadableTexts(const QString& file)
     static const QRegularExpression name(
         S(R"re(<param\s+name\s*=\s*"Name"\s+value\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression spaces(S("\\s+"));
-    const QString text = QString::fromUtf8(TestSupport::ReadFile(file));
+    // An HTML Help contents file is written in Windows-1252.
+    const QByteArray bytes = TestSupport::ReadFile(file);
+    const QString text = file.endsWith(S(".hhc")) ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
     QStringList texts = text.split(tag);
     for (auto it = name.globalMatch(text); it.hasNext();)
         texts.append(it.next().captured(1));
-    for (QString& piece : texts) {
-        piece.replace(spaces, S(" "));
-        piece.replace(S("&lt;"), S("<"))
-            .replace(S("&gt;"), S(">"))
-            .replace(S("&quot;"), S("\""))
-            .replace(S("&amp;"), S("&"));
-    }
+    for (QString& piece : texts)
+        piece = HtmlEntities::DecodingFromHTML(piece.replace(spaces, S(" ")));
     return texts;
 }
 
@@ -278,6 +277,81 @@ TEST_F(TranslationApplierTest, EveryTextIsTranslatedInEveryFileForEveryTarget)
             }
         }
         EXPECT_GE(files, 6) << TestSupport::Tree(dest).join(u' ').toStdString();
+    }
+}
+
+// Page names with accents and "&", which the build writes escaped, and navigation texts of which
+// one is the first word of another: every one is translated in every file of every target, and
+// the longer text is translated whole.
+TEST_F(TranslationApplierTest, EscapedNamesAndNestedNavigationTextsAreTranslatedEverywhere)
+{
+    book->ShowUpLevelLinks = true;
+    book->ShowChapterNameInUpLinks = true;
+    book->UseUpToChapterPrefix = true;
+    book->UpChapterPrefixText = S("Up to");
+    book->UpOneLevelLinkText = S("Up");
+    model.RefDict.Value(100000)->name = S("Colours & Caf\u00e9 Notes");
+    model.RefDict.Value(100004)->name = S("Caf\u00e9 Notes");
+    model.RefDict.Value(100002)->name = S("R&D <draft>");
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        int n = 0;
+        ASSERT_NO_FATAL_FAILURE(
+            WriteLanguageFile([&n](const QString&, const QString& section, const QString& text) -> QString {
+                if (section == u"UpChapterPrefix")
+                    return S("Remonter \u00e0");
+                if (section == u"UpOneLevel")
+                    return S("Niveau sup\u00e9rieur");
+                // Translators of an HTML Help book read its names escaped and may write them so.
+                if (text.contains(u'&'))
+                    return S("R&amp;D \u00e0 trier ") + QString::number(++n);
+                return S("Traduit ") + QString::number(++n);
+            }));
+        ASSERT_TRUE(originals.contains(S("Up to"))) << originals.join(u'|').toStdString();
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+
+        const QString french = Out(S(folders.french));
+        bool upLink = false;
+        QDirIterator it(french, { S("*.html"), S("*.htm"), S("*.hhc") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            for (const QString& text : ReadableTexts(file)) {
+                upLink = upLink || text.contains(S("Remonter \u00e0 \""));
+                EXPECT_FALSE(text.contains(S("Niveau sup\u00e9rieur to"))) << text.toStdString();
+                for (const QString& original : originals) {
+                    // A name escaped for an HTML Help book is read as it reads.
+                    const QString read = HtmlEntities::DecodingFromHTML(original);
+                    EXPECT_FALSE(text.contains(read))
+                        << QDir(french).relativeFilePath(file).toStdString() << ": " << read.toStdString();
+                }
+            }
+        }
+        // HTML Help pages have no navigation links.
+        EXPECT_EQ(upLink, !IsCHMTarget(S(folders.target)));
+    }
+}
+
+// The keyword sections reach the page's keywords on every target: its keywords meta, and on an
+// HTML Help page, which has none, the parameters of its keyword object.
+TEST_F(TranslationApplierTest, KeywordsAreTranslatedOnEveryTarget)
+{
+    const std::tuple<const char*, bool, const char*, const char*> cases[] = {
+        { "Web Browser", false, "French/My Guide/html/100004.html", "name=\"keywords\" content=\"alpha beta\"" },
+        { "Apple Help Viewer", true, "My Guide.help/Contents/Resources/French/html/100004.html",
+            "name=\"keywords\" content=\"alpha beta\"" },
+        { "CHM (Windows HTML Viewer)", false, "French/html/100004.htm",
+            "<param name=\"Keyword\" value=\"alpha\" />\\s*<param name=\"Keyword\" value=\"beta\" />\\s*</object>" },
+    };
+    for (const auto& [target, bundle, file, keywords] : cases) {
+        SCOPED_TRACE(target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(target), bundle));
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+        const QString page = QString::fromUtf8(TestSupport::ReadFile(Out(S(file))));
+        EXPECT_TRUE(page.contains(QRegularExpression(S(keywords)))) << page.toStdString();
+        EXPECT_FALSE(page.contains(S("\"one")) || page.contains(S("two\""))) << page.toStdString();
     }
 }
 

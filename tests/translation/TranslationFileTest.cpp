@@ -151,8 +151,8 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
 }
 
 // Control characters that the page's RTF spells as "\u7?" never reach the file raw, so a
-// translator's tool can read it; and a page whose file held bytes XML forbids is repaired, and
-// the writer is told where its original was kept.
+// translator's tool can read it; and a page whose file holds bytes XML forbids is read without
+// them and left as it was, and the writer is told which page it is.
 TEST_F(TranslationFileTest, TheFileIsXMLWhateverThePagesHold)
 {
     WritePage(100003,
@@ -174,8 +174,9 @@ TEST_F(TranslationFileTest, TheFileIsXMLWhateverThePagesHold)
     EXPECT_EQ(ui.alerts, QStringList { TranslationFile::kComplete });
     ASSERT_EQ(modelPrompts.alerts.size(), 1) << modelPrompts.alerts.join(u'\n').toStdString();
     const QString told = modelPrompts.alerts[0];
-    EXPECT_TRUE(told.contains(S("(100001) held bytes that XML forbids"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(PageFile(100001) + S(".orig"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(S("(100001) holds bytes that XML forbids"))) << told.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(PageFile(100001)), damaged);
+    EXPECT_FALSE(QFileInfo::exists(PageFile(100001) + S(".orig")));
 }
 
 TEST_F(TranslationFileTest, CHMContentsAreEncoded)

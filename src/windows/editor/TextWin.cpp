@@ -430,12 +430,18 @@ PageEditorHooks TextWin::Hooks()
 
 std::optional<QString> TextWin::ReadPage()
 {
-    // No document: the file is gone, or it still does not parse after its one repair.
-    const auto doc = PageFiles::GetXMLDocForFolderRef(Model(), pSourceRef.get());
+    const QString file = pSourceRef->SourceFile(Model());
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return QStringLiteral("There was a problem with the source for this page");
+    pRepairedOnRead = false;
+    // No document: the file still does not parse after its one repair.
+    const auto doc = PageFiles::GetXMLDocForFile(file, &pRepairedOnRead);
     if (!doc)
         return QStringLiteral("There was a problem with the source for this page");
     if (!doc->first_child())
         return QStringLiteral("There was a problem reading the source for this page.");
+    if (pRepairedOnRead)
+        pHosts.prompts->myAlert(PageFiles::RepairMessage(*pSourceRef), false);
     // The quick-style check of the loaded text needs the page's base looks.
     pData.BaseFont = pCore->state.BaseFont;
     pData.BaseSize = pCore->state.BaseSize;
@@ -507,7 +513,8 @@ bool TextWin::init()
     SetTitle(*pSourceRef);
     ShowBookLocked(BookLocked());
     pCore->history.UndoInit();
-    IsDirty(false);
+    // What was read differs from the file: saving writes the repair.
+    IsDirty(pRepairedOnRead);
     if (pHosts.menus != nullptr) {
         pHosts.menus->AddToWindowMenu(pId);
         // A loaded page's editor is the front editor; one that could not load its page never is.
@@ -594,6 +601,13 @@ bool TextWin::SaveFile()
     pData.imageDict = pCore->state.imageDict;
     pData.LinkDetectArr = pCore->state.LinkDetectArr;
     pData.PageAnchors = pCore->state.PageAnchors;
+    // The file as it was, forbidden bytes and all, is kept before the repair replaces it.
+    if (pRepairedOnRead && PageFiles::KeepOriginal(pSourceRef->SourceFile(Model())).isEmpty()) {
+        pHosts.prompts->myAlert(QStringLiteral("The page could not be saved: its file as it was could not be kept "
+                                               "beside it."),
+            true);
+        return false;
+    }
     PageEditorHooks hooks = Hooks();
     // The links saved are those the text holds as it is saved.
     hooks.parseFieldForLinks = [this](PageData& page) {
@@ -607,6 +621,7 @@ bool TextWin::SaveFile()
     pCore->state.PageAnchors = pData.PageAnchors;
     if (!saved)
         return false;
+    pRepairedOnRead = false;
     IsDirty(false);
     if (pHosts.project != nullptr)
         pHosts.project->TreeChanged();

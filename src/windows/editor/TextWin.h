@@ -240,6 +240,8 @@ private:
     WindowId pId = 0;
     bool pClosed = false;
     bool pLoadFailed = false;
+    // The page file holds bytes XML forbids, which the editor's text left out.
+    bool pRepairedOnRead = false;
     // Where the window opens; none keeps its own place.
     std::optional<QPoint> pLoc;
 };

@@ -348,12 +348,14 @@ TEST_F(BookFindTest, ASearchKeepsABoundedNumberOfHits)
     EXPECT_TRUE(BookFind::EndNote(whole).isEmpty());
 }
 
-// A page file with bytes XML forbids is repaired by the search's read; the writer is told once,
-// by the page's name and where its original is kept.
+// A page file with bytes XML forbids is searched without them and left as it was; the writer is
+// told once, by the page's name.
 TEST_F(BookFindTest, ARepairedPageIsToldOnce)
 {
     WritePage(4, QStringLiteral("the needle and a bell"));
     ReplaceInPage(dir.path(), 4, "needle", "needle\x01");
+    const QString page = QDir(dir.path()).filePath(QStringLiteral("4.xml"));
+    const QByteArray bytes = TestSupport::ReadFile(page);
     TestPrompts prompts;
     context.prompts = &prompts;
     for (int run = 0; run < 2; ++run) {
@@ -362,10 +364,9 @@ TEST_F(BookFindTest, ARepairedPageIsToldOnce)
         EXPECT_EQ(BookFind::FindLoop(handler, context).hits.size(), 1);
     }
     ASSERT_EQ(prompts.alerts.size(), 1);
-    const QString orig = QDir(dir.path()).filePath(QStringLiteral("4.xml.orig"));
-    EXPECT_TRUE(QFileInfo::exists(orig));
     EXPECT_TRUE(prompts.alerts[0].contains(QStringLiteral("\"Page 4\" (4)"))) << prompts.alerts[0].toStdString();
-    EXPECT_TRUE(prompts.alerts[0].contains(orig)) << prompts.alerts[0].toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(page), bytes);
+    EXPECT_FALSE(QFileInfo::exists(page + QStringLiteral(".orig")));
 }
 
 } // namespace

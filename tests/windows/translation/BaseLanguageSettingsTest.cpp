@@ -108,7 +108,7 @@ TEST_F(BaseLanguageSettingsTest, LocaleNamesForHTMLHelp)
     book->Target(S("CHM (Windows HTML Viewer)"));
     chooser.init(*book);
     EXPECT_EQ(pop.currentIndex(), -1);
-    EXPECT_EQ(LanguagePop::FirstLocaleMatch(S("english")), S("809 English (United Kingdom)"));
+    EXPECT_EQ(LanguagePop::FirstLocaleMatch(S("english")), S("409 English (United States)"));
     EXPECT_TRUE(LanguagePop::FirstLocaleMatch(S("Dutch")).isEmpty());
 }
 
