@@ -97,6 +97,9 @@ public:
 
     // Body text and image captions. textalign: 0 left, 1 centre, 2 right, 3 default.
     qint32 textalign = 0;
+    // The file read gave no body font or no size (as New Help Book once stored): Font() and
+    // Size() hold the defaults, which the settings window then stores.
+    bool BaseTextMissing = false;
     qint32 CaptionSize = 0;
     bool CaptionBold = false;
     bool CaptionItalic = false;

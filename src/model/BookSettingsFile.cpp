@@ -632,6 +632,8 @@ bool BookSettings::Read(const ModelContext& context)
         if (a.afterRead != nullptr)
             a.afterRead(*this);
     }
+    BaseTextMissing = HtmlEntities::DecodingFromHTML(text(u"basefont")).trimmed().isEmpty()
+        || Utilities::IntegerVal(text(u"basesize")) <= 0;
     if (!foundByName.isEmpty()) {
         context.Alert(QStringLiteral("Some folders of this book were not where its settings file says. Folders of the "
                                      "same name beside the settings file are used instead:\n")

@@ -63,7 +63,14 @@ dbus-run-session -- bash -c '
     app=$!
     status=0
     /usr/bin/python3 "$QUILLORY_READER" || status=$?
+    # A termination quits as File > Quit does, which waits for an open modal box: the reader may
+    # leave one up, so the application gets a few seconds before it is killed.
     kill "$app" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
     kill "$launcher" 2>/dev/null || true
     wait "$launcher" 2>/dev/null || true

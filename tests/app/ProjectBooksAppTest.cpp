@@ -132,6 +132,7 @@ protected:
 // and its preview.
 TEST_F(ProjectBooksAppTest, SearchResultsOpenOnlyTheBookTheyWereFoundIn)
 {
+    QUILLORY_WEB_ENGINE_TEST();
     const QString bookA = MakeBook(QStringLiteral("Book A"));
     const QString bookB = MakeBook(QStringLiteral("Book B"));
     StartApp({ bookA });

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -197,6 +198,13 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
     FontArr.clear();
     pFontSelector->init(font, &FontArr, true, true);
     BaseFont = QString(font).remove(u'"');
+    // A font list, or a font this computer lacks, is shown as the book holds it: the box would
+    // otherwise show its first font, which is not what Save stores.
+    if (!BaseFont.isEmpty() && pFontSelector->currentText().compare(BaseFont, Qt::CaseInsensitive) != 0) {
+        const QSignalBlocker quiet(pFontSelector);
+        pFontSelector->insertItem(0, BaseFont);
+        pFontSelector->setCurrentIndex(0);
+    }
 
     BaseSize = book != nullptr ? book->Size() : 0;
     if (BaseSize == 0)
@@ -242,13 +250,13 @@ void FontSettingsBookContainer::StoreShownBaseText()
     if (book == nullptr)
         return;
     bool stored = false;
-    if (book->Font().isEmpty() && !pFontSelector->currentText().isEmpty()) {
+    if ((book->Font().isEmpty() || book->BaseTextMissing) && !pFontSelector->currentText().isEmpty()) {
         BaseFont = pFontSelector->currentText();
         book->Font(BaseFont);
         stored = true;
     }
     const qint32 shownSize = Utilities::ToInt32(Utilities::Val(pSizeMenu->currentText()));
-    if (book->Size() <= 0 && shownSize > 0) {
+    if ((book->Size() <= 0 || book->BaseTextMissing) && shownSize > 0) {
         BaseSize = shownSize;
         book->Size(BaseSize);
         stored = true;

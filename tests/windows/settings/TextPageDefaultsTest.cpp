@@ -4,6 +4,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestText.h"
+#include "platform/TextDefaults.h"
 #include "ui/controls/FontComboBox.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -52,13 +53,15 @@ TEST_F(SettingsWindowTest, TheBodyFontAndSizeShownAreTheOnesSaved)
             w->init(file);
         }
         FontSettingsBookContainer* text = w->TextCont();
+        // The readable defaults a new preferences store starts with, the font list as it stands.
         const QString shownFont = text->FontSelector()->currentText();
-        ASSERT_FALSE(shownFont.isEmpty());
-        EXPECT_EQ(text->SizeMenu()->currentText(), S("13"));
+        EXPECT_EQ(shownFont, TextDefaults::kTextFont);
+        const QString shownSize = text->SizeMenu()->currentText();
+        EXPECT_EQ(shownSize, QString::number(TextDefaults::kTextSize));
         // Save is there to store them, also when nothing else was edited.
         ASSERT_TRUE(w->btns()->OKBtn()->isEnabled()) << prompts.alerts.join(u'|').toStdString();
         QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
-        EXPECT_EQ(Attribute(file, "basesize"), S("13"));
+        EXPECT_EQ(Attribute(file, "basesize"), shownSize);
         EXPECT_EQ(QString(Attribute(file, "basefont")).remove(u'"'), shownFont);
     }
 }
@@ -78,6 +81,8 @@ TEST_F(SettingsWindowTest, ABookWithItsBodyFontAndSizeKeepsThem)
     w->init(file);
     EXPECT_EQ(w->Book()->Font(), S("Nosuchfont, serif"));
     EXPECT_EQ(w->Book()->Size(), 20);
+    // Shown as the book holds it, not as the first font of the box.
+    EXPECT_EQ(w->TextCont()->FontSelector()->currentText(), S("Nosuchfont, serif"));
     EXPECT_FALSE(w->Session().Dirty());
     EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
 }
