@@ -154,7 +154,8 @@ struct CHMPage {
     bool hasHTML = false;
     bool hasCaption = false;
     QStringList imageNames;
-    // The images of its records whose files are missing (ExportImages::MissingImages).
+    // The image files its conversion looked up, and those of them that are missing.
+    PageImageFiles imageFiles;
     QStringList missingImages;
     // The finished page in the book's encoding, and the file it was written to (the bytes are
     // then dropped): in place when the file was new, else a temporary file beside it; both are
@@ -245,9 +246,11 @@ CHMPages::CHMPages(CHMRun& run, const QString& folder, BookSettings& pagesBook, 
 QString CHMPages::Convert(const FolderRefPtr& node, CHMPage& page) const
 {
     page.run = buildRun.Start();
+    page.imageFiles = {};
     ConvertContext ctx = in.ctx;
     ctx.run = &page.run->run;
     ctx.omitArr = &page.run->omitted;
+    ctx.imageFiles = &page.imageFiles;
     // The converter reads the page with its line ends made safe; the book's source stays as it is.
     return in.convert ? in.convert(node, book, ctx) : PageRendering::ConvertToHTML(node, book, true, ctx);
 }
@@ -269,7 +272,9 @@ void CHMPages::Render(const FolderRefPtr& node, CHMPage& page, bool fromPool) co
         return;
     page.hasCaption = Text::Contains(html, QStringLiteral("class=\"zov-caption\""));
     page.imageNames = ExportImages::FindImageNames(html);
-    page.missingImages = ExportImages::MissingImages(*in.ctx.model, *node, in.ctx.folders, {}, {}, {});
+    // Only a page whose conversion looked up an image file can miss one.
+    if (!page.imageFiles.lookups.isEmpty())
+        page.missingImages = ExportImages::MissingImages(*in.ctx.model, *node, in.ctx.folders, {}, {}, page.imageFiles);
 
     QString subIndex;
     if (node->directory && book.ChapterSubIndex())
@@ -388,7 +393,10 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return false;
     // The converter reads the page with its line ends made safe; the book's source stays as it is.
-    QString html = in.convert ? in.convert(node, book, in.ctx) : PageRendering::ConvertToHTML(node, book, true, in.ctx);
+    PageImageFiles imageFiles;
+    ConvertContext ctx = in.ctx;
+    ctx.imageFiles = &imageFiles;
+    QString html = in.convert ? in.convert(node, book, ctx) : PageRendering::ConvertToHTML(node, book, true, ctx);
     if (html.isEmpty()) {
         // A page left out of this target is no failure.
         if (!IsOmitted(in, node->id))
@@ -413,8 +421,11 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
         ++info.Fail;
         return false;
     }
-    for (const QString& image : ExportImages::MissingImages(*in.ctx.model, *node, in.ctx.folders, {}, {}, {}))
-        in.ctx.run->HTMLErrorLogStr.append(ExportImages::MissingImageLine(image, name));
+    if (!imageFiles.lookups.isEmpty()) {
+        for (const QString& image :
+            ExportImages::MissingImages(*in.ctx.model, *node, in.ctx.folders, {}, {}, imageFiles))
+            in.ctx.run->HTMLErrorLogStr.append(ExportImages::MissingImageLine(image, name));
+    }
     return true;
 }
 

@@ -17,9 +17,7 @@
 #include "model/BookSettings.h"
 #include "model/ImageRef.h"
 #include "model/ModelContext.h"
-#include "model/PageDocument.h"
 #include "model/PageFiles.h"
-#include "model/PageStore.h"
 #include "model/ProjectLoading.h"
 #include "model/ThreadDatabase.h"
 #include "platform/Database.h"
@@ -33,7 +31,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
 
 #include <future>
 #include <system_error>

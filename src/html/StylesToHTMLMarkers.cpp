@@ -365,9 +365,15 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
         const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
         if (!value.isEmpty()) {
             QString cls;
-            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value))
+            std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value);
+            const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, value);
+            // Class names tell letter case apart: a quick style of exactly this name goes before
+            // a CSS definition whose name differs in case.
+            if (definition && style && definition->KeyName() != value && style->StyleName == value)
+                definition = nullptr;
+            if (definition)
                 cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
-            else if (const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, value))
+            else if (style)
                 cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
             if (!cls.isEmpty() && cls != value) {
                 out += Text::Mid(text, copied, valueStart - copied) + cls;

@@ -267,6 +267,14 @@ TEST_F(ReadableOutputTest, EveryTargetWritesReadableOutputAndTellsWhatItCouldNot
                 EXPECT_FALSE(b.Printed().contains(S("images folder"))) << b.Printed().toStdString();
             },
             3 },
+        { "a picture missing from the images folder",
+            [](ReadableOutputTest& t) { QFile::remove(QDir(t.images).filePath(S("pic.png"))); },
+            [](const Built& b) {
+                const QString line = S("The image \"pic.png\" of page 100001") + S(b.target.suffix)
+                    + S(" is missing from the book's images folder.");
+                EXPECT_TRUE(b.Printed().contains(line)) << b.Printed().toStdString();
+            },
+            3 },
     };
     const QByteArray settings = TestSupport::ReadFile(settingsFile);
     const QByteArray about = TestSupport::ReadFile(PageFile(100004));
@@ -275,6 +283,7 @@ TEST_F(ReadableOutputTest, EveryTargetWritesReadableOutputAndTellsWhatItCouldNot
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TestSupport::WriteFile(settingsFile, settings));
         ASSERT_TRUE(TestSupport::WriteFile(PageFile(100004), about));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(S("pic.png")), TinyPNG()));
         ASSERT_NO_FATAL_FAILURE(c.make(*this));
         for (const Target& target : kTargets) {
             SCOPED_TRACE(target.option);

@@ -456,6 +456,16 @@ TEST(StylesToHTMLMarkers, ClassAttributesOfRawHTML)
     auto converter = h.Make(Stored(Q("x")));
     EXPECT_EQ(converter->AddZOVCSSStyles(Q("<p class=\"note\">a</p><p class=\"Warn\">b</p><p class=\"other\">c</p>")),
         Q("<p class=\"note\">a</p><p class=\"Style1\">b</p><p class=\"other\">c</p>"));
+
+    // A quick style "Note" beside the definition "note": each name keeps its own class.
+    auto note2 = std::make_shared<StyleDef>();
+    note2->StyleName = Q("Note");
+    note2->Bold = true;
+    h.quickStyles.SetValue(Q("Note"), note2);
+    EXPECT_EQ(converter->AddZOVCSSStyles(Q("<p class=\"Note\">a</p><p class=\"note\">b</p><p class=\"NOTE\">c</p>")),
+        Q("<p class=\"Note\">a</p><p class=\"note\">b</p><p class=\"note\">c</p>"));
+    EXPECT_TRUE(h.run.StylesDict->Value(Q("Note")).contains(Q("font-weight: bold")));
+    EXPECT_TRUE(h.run.StylesDict->Value(Q("note")).contains(Q("color: green")));
 }
 
 // ---- Placeholders ------------------------------------------------------------------------------
