@@ -318,12 +318,15 @@ void App::Event_Open()
     Constants::InitColors();
     // The library files, the recent books and NavBar.css all live in the support folder: one
     // alert says that none of them can be had.
-    Globals::GetSupportFolder(&pPrompts);
+    const bool hasSupportFolder = !Globals::GetSupportFolder(&pPrompts).isEmpty();
     LibraryStore::TakeOverLegacyQuickStyles(LibraryStore::ExistingLibraryFolder());
     pLibrary->ReadLibraryFolder(LibraryStore::ExistingLibraryFolder());
-    // The built-ins that the files lacked are kept at once.
-    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteBuiltInsAdded(Globals::GetLibraryFilesFolder()))
-        pStartupProblems.append(problem.message);
+    // The built-ins that the files lacked are kept at once; without the folder the alert above
+    // has said so.
+    if (hasSupportFolder) {
+        for (const LibraryStore::WriteProblem& problem : pLibrary->WriteBuiltInsAdded(Globals::GetLibraryFilesFolder()))
+            pStartupProblems.append(problem.message);
+    }
     ColorsFile::ReadColors(LibraryStore::ExistingLibraryFolder(), Constants::gColors);
     ReadRecentItems();
     pAppMenuState.SetShortcut(MenuCommands::kEditPreferences, QKeySequence(QStringLiteral("Ctrl+,")));

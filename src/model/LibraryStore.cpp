@@ -88,6 +88,8 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& 
 QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString& folder) const
 {
     QList<WriteProblem> problems;
+    if (folder.isEmpty())
+        return WriteLibraryFiles(folder, QString());
     for (const QString& fileName : { kCSSDefinitionsFile, kHTMLSnippetsFile }) {
         const bool unread = std::any_of(pProblems.cbegin(), pProblems.cend(),
             [&fileName](const ReadProblem& problem) { return problem.fileName == fileName; });
@@ -108,8 +110,11 @@ void LibraryStore::SetHoldsBookSet(const QString& kind, bool held)
 QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only) const
 {
     QList<WriteProblem> problems;
-    if (folder.isEmpty())
+    // Without its folder nothing is written, and that is never taken for a save.
+    if (folder.isEmpty()) {
+        problems.append({ only, kNoLibraryFolder });
         return problems;
+    }
     const QDir dir(folder);
     const auto write
         = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {

@@ -128,13 +128,17 @@ public:
         QString fileName;
         QString message;
     };
+    // Why nothing was written when the library folder could not be had.
+    inline static const QString kNoLibraryFolder = QStringLiteral(
+        "The library files could not be saved: Quillory cannot access the \"Library Files\" folder in the "
+        "Application Support folder.");
 
     // Writes the glossary, the quick styles (without "Default style"), the placeholders, the CSS
     // definitions and the HTML snippets into the folder, each whether or not it changed; a failure does not stop the
     // next. A file that could not be read is never lost: it is set aside under another name, or
     // left as it is when there is nothing to write in its place. A library that a book's default
     // set replaced is the book's: its file keeps the user's own items and is not written. An
-    // empty folder name writes nothing.
+    // empty folder name writes nothing and gives the one problem kNoLibraryFolder.
     QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
     // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
     QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName) const;

@@ -291,7 +291,13 @@ TEST_F(LibraryStoreTest, WritingTheFolderGivesBackWhatWasRead)
     ASSERT_TRUE(QDir().mkpath(fresh));
     EXPECT_TRUE(LibraryStore().WriteLibraryFolder(fresh).isEmpty());
     EXPECT_EQ(QDir(fresh).entryList(QDir::Files).size(), 5);
-    EXPECT_TRUE(LibraryStore().WriteLibraryFolder(QString()).isEmpty());
+    // No folder: nothing written, and said, whichever write it was.
+    for (const auto& problems : { LibraryStore().WriteLibraryFolder(QString()),
+             LibraryStore().WriteLibraryFile(QString(), LibraryStore::kGlossaryFile),
+             LibraryStore().WriteBuiltInsAdded(QString()) }) {
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems.first().message, LibraryStore::kNoLibraryFolder);
+    }
 }
 
 // A library file that could not be read at start is never lost at quit, and the user is told
