@@ -66,6 +66,19 @@ protected:
         action->trigger();
     }
 
+    // Chooses a row of a popup of the style strip as the writer does: the list opened, the row
+    // made current, Return.
+    static void ChoosePopupRow(QComboBox* popup, int row)
+    {
+        ASSERT_GE(row, 0);
+        popup->showPopup();
+        QAbstractItemView* list = popup->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    }
+
     QString PageFile(qint32 id) const
     {
         return QDir(dir.path()).filePath(QStringLiteral("Test Book/source/%1.xml").arg(id));
@@ -305,6 +318,153 @@ TEST_F(TextWinTest, TheSizeMenuSetsAndChecksTheSelectionsSize)
     bar.Refresh();
     EXPECT_FALSE(bar.Action(QStringLiteral("Size"), 6)->isChecked());
     EXPECT_TRUE(bar.Action(QStringLiteral("Size"), 3)->isChecked());
+}
+
+// Every way of changing the selection's size or font is one step of the editor's history: Undo
+// takes back exactly that change and never the text, Redo brings it back.
+TEST_F(TextWinTest, ASizeOrFontChangeUndoesAndRedoesInOneStepAndKeepsTheText)
+{
+    enum class Way { LargerMenu, LargerKey, SmallerMenu, SmallerKey, SizeMenu, SizeStrip, FontMenu, FontStrip };
+    struct Case {
+        Way way;
+        const char* name;
+    };
+    const Case cases[] = { { Way::LargerMenu, "Larger from the menu" }, { Way::LargerKey, "Larger by its key" },
+        { Way::SmallerMenu, "Smaller from the menu" }, { Way::SmallerKey, "Smaller by its key" },
+        { Way::SizeMenu, "a size from the menu" }, { Way::SizeStrip, "a size from the strip" },
+        { Way::FontMenu, "a font from the menu" }, { Way::FontStrip, "a font from the strip" } };
+    const QString heading = QStringLiteral("Printing Anchors");
+    const QString body = QStringLiteral("This page is part of the help.");
+    const QStringList families = FontFamilies::Installed();
+    ASSERT_GE(families.size(), 2);
+    const QString otherFamily = families.last();
+
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(heading + QChar(u'\r') + body);
+    area.Select(0, int(heading.size()));
+    area.SetSelSize(18);
+    area.SetSelBold(true);
+    area.SetSelFont(families.first());
+    const QString page = area.RTFData();
+    const QString text = area.Text();
+    // The looks of the heading's first character, whatever the selection.
+    const auto headingLooks = [editor] {
+        QTextCursor cursor(editor->ef()->document());
+        cursor.setPosition(1);
+        const QTextCharFormat format = cursor.charFormat();
+        return std::make_pair(
+            format.fontFamilies().toStringList().value(0).toStdString(), qRound(format.fontPointSize()));
+    };
+    QWidget* ef = editor->ef();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case ends on a redo, which leaves nothing to redo; the page starts afresh.
+        area.SetRTFData(page);
+        editor->Core().history.UndoInit();
+        ASSERT_FALSE(editor->Core().history.CanRedo());
+        editor->IsDirty(false);
+        const auto before = headingLooks();
+        ASSERT_EQ(before.second, 18);
+
+        // Words typed first: an undo of the change must not take them.
+        ef->setFocus();
+        QTRY_VERIFY(ef->hasFocus());
+        QTest::keyClick(ef, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(ef, QStringLiteral(" More."));
+        const QString typed = text + QStringLiteral(" More.");
+        ASSERT_EQ(area.Text(), typed);
+        QTest::keyClick(ef, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(ef, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_EQ(area.SelText(), heading);
+
+        auto changed = before;
+        StyleStrip& strip = *editor->StyleCont();
+        switch (c.way) {
+        case Way::LargerMenu:
+            Command(editor, "SizeLarger");
+            changed.second = 19;
+            break;
+        case Way::LargerKey:
+            QTest::keyClick(ef, Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier);
+            changed.second = 19;
+            break;
+        case Way::SmallerMenu:
+            Command(editor, "SizeSmaller");
+            changed.second = 17;
+            break;
+        case Way::SmallerKey:
+            QTest::keyClick(ef, Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+            changed.second = 17;
+            break;
+        case Way::SizeMenu: {
+            // The item captioned "24" has index 6.
+            WindowMenuBar& bar = *WindowMenuBar::Of(editor);
+            ASSERT_EQ(bar.Action(QStringLiteral("Size"), 6)->text(), QStringLiteral("24"));
+            bar.Refresh();
+            bar.Action(QStringLiteral("Size"), 6)->trigger();
+            changed.second = 24;
+            break;
+        }
+        case Way::SizeStrip:
+            ChoosePopupRow(strip.SizePop(), strip.SizePop()->findText(QStringLiteral("24")));
+            changed.second = 24;
+            break;
+        case Way::FontMenu: {
+            WindowMenuBar& bar = *WindowMenuBar::Of(editor);
+            Q_EMIT bar.Menu(QStringLiteral("FontMenu"))->aboutToShow();
+            bar.Refresh();
+            QAction* item = bar.Action(QStringLiteral("FontName"), int(families.size()));
+            ASSERT_NE(item, nullptr);
+            ASSERT_EQ(item->text(), otherFamily);
+            item->trigger();
+            changed.first = otherFamily.toStdString();
+            break;
+        }
+        case Way::FontStrip:
+            ChoosePopupRow(strip.FontPop(), strip.FontPop()->findText(otherFamily));
+            changed.first = otherFamily.toStdString();
+            break;
+        }
+        ASSERT_NE(changed, before);
+        EXPECT_EQ(area.Text().toStdString(), typed.toStdString());
+        EXPECT_EQ(headingLooks(), changed);
+        EXPECT_TRUE(editor->IsDirty());
+
+        // Ctrl+Z and Ctrl+Y as the writer presses them, then the menu; what each leaves.
+        struct Step {
+            Qt::Key key;
+            const char* menu;
+            const QString& text;
+            const std::pair<std::string, int>& looks;
+            const char* what;
+        };
+        const Step steps[] = {
+            { Qt::Key_Z, nullptr, typed, before, "the first undo takes back the change alone" },
+            { Qt::Key_Z, nullptr, text, before, "the second undo takes back the typing" },
+            { Qt::Key_Z, nullptr, text, before, "an undo with nothing left to undo" },
+            { Qt::Key_Y, nullptr, typed, before, "the first redo brings back the typing" },
+            { Qt::Key_Y, nullptr, typed, changed, "the second redo brings back the change" },
+            { Qt::Key_Y, nullptr, typed, changed, "a redo with nothing left to redo" },
+            { Qt::Key_unknown, "EditUndo", typed, before, "the undo from the menu" },
+            { Qt::Key_unknown, "EditRedo", typed, changed, "the redo from the menu" },
+        };
+        ef->setFocus();
+        QTRY_VERIFY(ef->hasFocus());
+        for (const Step& step : steps) {
+            if (step.menu != nullptr)
+                Command(editor, step.menu);
+            else
+                QTest::keyClick(ef, step.key, Qt::ControlModifier);
+            EXPECT_EQ(area.Text().toStdString(), step.text.toStdString()) << step.what;
+            EXPECT_EQ(headingLooks(), step.looks) << step.what;
+        }
+    }
 }
 
 TEST_F(TextWinTest, OmitFromContentsSetsThePagesFlagAndMarksItChanged)
@@ -924,14 +1084,6 @@ TEST_F(TextWinTest, ChoosingTheAlignmentAlreadyShownChangesNothing)
 // is no change: no changed mark and no undo step. Another one changes the selection.
 TEST_F(TextWinTest, ChoosingTheFontOrSizeAlreadyShownChangesNothing)
 {
-    const auto choose = [](QComboBox* popup, int row) {
-        popup->showPopup();
-        QAbstractItemView* list = popup->view();
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
-        list->setCurrentIndex(list->model()->index(row, 0));
-        QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
-    };
     const auto typeSize = [](QComboBox* popup, const QString& text) {
         popup->lineEdit()->selectAll();
         QTest::keyClicks(popup->lineEdit(), text);
@@ -956,7 +1108,7 @@ TEST_F(TextWinTest, ChoosingTheFontOrSizeAlreadyShownChangesNothing)
         if (way == Way::SizeTyped)
             typeSize(popup, popup->currentText());
         else
-            choose(popup, shown);
+            ChoosePopupRow(popup, shown);
         EXPECT_FALSE(editor->IsDirty());
         EXPECT_FALSE(editor->Core().history.CanUndo());
         EXPECT_EQ(area.SelStyle().font, before.font);
@@ -972,7 +1124,7 @@ TEST_F(TextWinTest, ChoosingTheFontOrSizeAlreadyShownChangesNothing)
         if (way == Way::SizeTyped)
             typeSize(popup, otherText);
         else
-            choose(popup, other);
+            ChoosePopupRow(popup, other);
         EXPECT_TRUE(editor->IsDirty());
         EXPECT_TRUE(editor->Core().history.CanUndo());
         if (way == Way::FontPopup)

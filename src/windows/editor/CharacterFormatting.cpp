@@ -134,6 +134,8 @@ bool CharacterFormatting::SizeLarger(bool focusOnText)
 {
     if (!focusOnText)
         return true;
+    // Its own step, so that Undo takes back the size and nothing older with it.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     {
         IgnoreScope ignore(pContext.state);
         pContext.area.SetSelSize(pContext.area.SelStyle().halfPoints / 2 + 1);
@@ -148,6 +150,7 @@ bool CharacterFormatting::SizeSmaller(bool focusOnText)
     const int size = pContext.area.SelStyle().halfPoints / 2;
     if (!focusOnText || size < 3)
         return true;
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     {
         IgnoreScope ignore(pContext.state);
         pContext.area.SetSelSize(size - 1);

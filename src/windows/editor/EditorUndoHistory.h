@@ -3,8 +3,8 @@
 // The page editor's undo and redo history: whole-text snapshots as stored page RTF, at most 18
 // on each list, typing grouped into runs. A new action empties the redo list, so a redo never
 // brings back text over what was typed after the undo. Commands that insert images, anchors,
-// placeholders or web links, the CSS quick styles of the strip, "Default style" and the size
-// steps record nothing; the window simply does not call FieldModified for them.
+// placeholders or web links, the CSS quick styles of the strip and "Default style" record
+// nothing; the window simply does not call FieldModified for them.
 
 #include "model/LinkRef.h"
 #include "model/PageStore.h"

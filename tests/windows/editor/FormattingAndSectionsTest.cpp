@@ -224,7 +224,16 @@ TEST_F(FormattingTest, SizeStepsStopAtTwoAndNeedTheFocus)
     EXPECT_EQ(f.area.SelStyle().halfPoints, 4);
     formatting.SizeLarger(true);
     EXPECT_EQ(f.area.SelStyle().halfPoints, 6);
-    EXPECT_FALSE(history.CanUndo()) << "size steps record nothing";
+    // A step that changes the size is one undo step; one that does nothing records nothing.
+    ASSERT_EQ(history.Undos().size(), 2);
+    EXPECT_EQ(history.Undos().last().Type, QStringLiteral("Text Change"));
+    history.EditUndo();
+    EXPECT_EQ(f.area.Text(), QStringLiteral("w"));
+    f.area.Select(0, 1);
+    EXPECT_EQ(f.area.SelStyle().halfPoints, 4);
+    history.EditUndo();
+    f.area.Select(0, 1);
+    EXPECT_EQ(f.area.SelStyle().halfPoints, 6);
 }
 
 TEST_F(FormattingTest, CurrentStyleTakesTheSelectionsLooks)
