@@ -74,7 +74,11 @@ def walk(node, depth=0):
 def wait_for(find, seconds=60):
     end = time.time() + seconds
     while time.time() < end:
-        found = find()
+        # A window that closes while it is read (the splash window) is looked for again.
+        try:
+            found = find()
+        except gi.repository.GLib.Error:
+            found = None
         if found is not None:
             return found
         time.sleep(0.5)
@@ -134,8 +138,13 @@ app = wait_for(application, 60)
 if app is None:
     print("The application never appeared on the accessibility bus.")
     sys.exit(2)
-main = wait_for(lambda: frame(app, "Quillory"), 60)
-pages = wait_for(lambda: first(main, lambda n: n.get_role() in (Role.TREE, Role.TREE_TABLE, Role.TABLE) and n.get_child_count() > 0), 60)
+def page_list(window):
+    return first(window, lambda n: n.get_role() in (Role.TREE, Role.TREE_TABLE, Role.TABLE) and n.get_child_count() > 0)
+
+
+# The splash window is titled "Quillory" too: the project window is the one with the page list.
+main = wait_for(lambda: first(app, lambda n: n.get_role() == Role.FRAME and n.get_name().startswith("Quillory") and page_list(n) is not None), 60)
+pages = None if main is None else page_list(main)
 if pages is None:
     print("The page list never appeared.")
     sys.exit(2)
@@ -158,5 +167,7 @@ if help_item is not None:
 sys.exit(0 if ok else 1)
 READER
     kill "$app" "$launcher" 2>/dev/null || true
+    # The application writes its library as it quits; the folder goes only once it has ended.
+    wait "$app" 2>/dev/null || true
     exit "$status"
 '

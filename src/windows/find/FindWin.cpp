@@ -292,6 +292,26 @@ void FindWin::DoFind(const FindHandlerPtr& handler, FindHost& host, UserPrompts&
 
 void FindWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
 
+void FindWin::keyPressEvent(QKeyEvent* event)
+{
+    // Find is the default button and Close the cancel button: Return and Escape reach them from
+    // every control that leaves those keys alone, as in a dialog. A focused button takes Return
+    // for itself.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* pressed = focused != nullptr ? focused : pFindBtn;
+        if (pressed->isEnabled())
+            pressed->click();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        pCloseBtn->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool FindWin::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pField && event->type() == QEvent::KeyPress) {

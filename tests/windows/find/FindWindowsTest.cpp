@@ -30,8 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace {
 
@@ -259,6 +261,39 @@ TEST_F(FindWindowsTest, ResultsSortByEitherColumnAndKeepTheWhereWidth)
     ASSERT_TRUE(QTest::qWaitFor([] { return FindResultsWin::Current() == nullptr; }, 5000));
     auto* next = new FindResultsWin(host, prompts);
     EXPECT_EQ(next->lb()->columnWidth(0), 173);
+}
+
+// Return presses Find and Escape Close from the controls that leave those keys alone, as in a
+// dialog; a focused Close button takes Return for itself.
+TEST_F(FindWindowsTest, ReturnAndEscapeReachTheButtonsFromEveryControl)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(FindWin&)> control;
+        Qt::Key key;
+        bool searches;
+    };
+    const std::vector<Case> cases {
+        { "Return in Match case", [](FindWin& w) -> QWidget* { return w.MatchCaseCB(); }, Qt::Key_Return, true },
+        { "Enter in a scope", [](FindWin& w) -> QWidget* { return w.rb(0); }, Qt::Key_Enter, true },
+        { "Return in the chapters", [](FindWin& w) -> QWidget* { return w.ChapterScopePM(); }, Qt::Key_Return, true },
+        { "Return on Close", [](FindWin& w) -> QWidget* { return w.CloseBtn(); }, Qt::Key_Return, false },
+        { "Escape in Match case", [](FindWin& w) -> QWidget* { return w.MatchCaseCB(); }, Qt::Key_Escape, false },
+        { "Escape in the field", [](FindWin& w) -> QWidget* { return w.ef(); }, Qt::Key_Escape, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* find = new FindWin(host, prompts);
+        find->init();
+        QTest::keyClicks(find->ef(), QStringLiteral("word"));
+        QWidget* control = c.control(*find);
+        control->setFocus();
+        QTest::keyClick(control, c.key);
+        EXPECT_EQ(FindResultsWin::Current() != nullptr, c.searches);
+        EXPECT_TRUE(QTest::qWaitFor([] { return FindWin::Open() == nullptr; }, 5000)) << "the dialog ends";
+        delete FindResultsWin::Current();
+        delete FindWin::Open();
+    }
 }
 
 TEST_F(FindWindowsTest, NoHitsBeepAndKeepTheDialog)
