@@ -195,8 +195,7 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
     QString font = book != nullptr ? book->Font() : QString();
     if (font.isEmpty())
         font = Preferences::StringValue(PreferenceKeys::kHTMLBaseFont, QString());
-    FontArr.clear();
-    pFontSelector->init(font, &FontArr, true, true);
+    pFontSelector->init(font, nullptr, true, true);
     BaseFont = QString(font).remove(u'"');
     // A font list, or a font this computer lacks, is shown as the book holds it: the box would
     // otherwise show its first font, which is not what Save stores.
@@ -267,10 +266,23 @@ void FontSettingsBookContainer::StoreShownBaseText()
     pHost.ShownValuesStored();
 }
 
+QStringList FontSettingsBookContainer::SampleFamilies(const QString& fontList)
+{
+    // A font list is drawn as a browser draws it: the first of its fonts that is installed, down
+    // to its generic family ("sans-serif"), which the system's font matching knows.
+    QStringList families;
+    for (const QString& name : fontList.split(u',')) {
+        const QString family = QString(name).remove(u'"').remove(u'\'').trimmed();
+        if (!family.isEmpty())
+            families.append(family);
+    }
+    return families.isEmpty() ? QStringList { QString() } : families;
+}
+
 void FontSettingsBookContainer::PreviewBaseText()
 {
     QFont font = pBodySample->font();
-    font.setFamily(FontArr.contains(BaseFont, Qt::CaseInsensitive) ? BaseFont : QString());
+    font.setFamilies(SampleFamilies(BaseFont));
     if (BaseSize > 0)
         font.setPointSize(BaseSize);
     pBodySample->setFont(font);
@@ -279,7 +291,7 @@ void FontSettingsBookContainer::PreviewBaseText()
 void FontSettingsBookContainer::PreviewCaption()
 {
     QFont font = pCaptionSample->font();
-    font.setFamily(FontArr.contains(CaptionFont, Qt::CaseInsensitive) ? CaptionFont : QString());
+    font.setFamilies(SampleFamilies(CaptionFont));
     if (CaptionSize > 0)
         font.setPointSize(CaptionSize);
     font.setBold(pCaptionStyles->StyleBtn(0)->isChecked());

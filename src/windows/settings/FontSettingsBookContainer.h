@@ -64,6 +64,8 @@ private:
     void Post(const QString& key, const QVariant& value);
     // Gives a book without a body font or size the ones the page shows.
     void StoreShownBaseText();
+    // The families a sample is drawn in for a font name or a font list, in the list's order.
+    static QStringList SampleFamilies(const QString& fontList);
     void PreviewBaseText();
     void PreviewCaption();
 
@@ -73,7 +75,6 @@ private:
     qint32 BaseSize = 0;
     QString CaptionFont;
     qint32 CaptionSize = 0;
-    QStringList FontArr;
     bool inited = false;
     // init is filling the controls: their reports are not edits.
     bool pFilling = false;

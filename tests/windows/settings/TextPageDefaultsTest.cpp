@@ -12,6 +12,7 @@
 #include "windows/settings/FontSettingsBookContainer.h"
 #include "windows/settings/SettingsFolderContainer.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -81,8 +82,10 @@ TEST_F(SettingsWindowTest, ABookWithItsBodyFontAndSizeKeepsThem)
     w->init(file);
     EXPECT_EQ(w->Book()->Font(), S("Nosuchfont, serif"));
     EXPECT_EQ(w->Book()->Size(), 20);
-    // Shown as the book holds it, not as the first font of the box.
+    // Shown as the book holds it, not as the first font of the box, and the sample drawn in the
+    // list's fonts.
     EXPECT_EQ(w->TextCont()->FontSelector()->currentText(), S("Nosuchfont, serif"));
+    EXPECT_EQ(w->TextCont()->BodyTextSample()->font().families(), QStringList({ S("Nosuchfont"), S("serif") }));
     EXPECT_FALSE(w->Session().Dirty());
     EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
 }
