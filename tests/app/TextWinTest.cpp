@@ -3,6 +3,7 @@
 // before a changed page closes, and the keyword palette that follows the editors.
 
 #include "windows/editor/TextWin.h"
+#include "../ui/DialogTestSupport.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
 #include "TextWinFixture.h"
@@ -19,9 +20,14 @@
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
+#include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/PlaceholderAwareGlossaryEditField.h"
+#include "ui/fields/URLEditField.h"
 #include "windows/editor/MetaDataWin.h"
 #include "windows/editor/StyleStrip.h"
 #include "windows/editor/TextWinEditField.h"
+#include "windows/images/ImagewinSettings.h"
+#include "windows/links/URLAsker.h"
 #include "windows/project/PageListContainer.h"
 #include <QPushButton>
 
@@ -33,6 +39,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -714,6 +721,131 @@ TEST_F(TextWinTest, AQuickStyleFromTheContextualMenuAppliesAndUndoes)
     area.Select(0, 3);
     Command(editor, "EditReapplyLastQuickStyle");
     EXPECT_EQ(area.Text(), QStringLiteral("[[style=\"Note\"]]say[[/style]] hello"));
+}
+
+// Every command that puts markup into the text or takes it out is one step of the editor's
+// history: Undo takes back the command alone and never the words typed before it, Redo brings
+// both back.
+TEST_F(TextWinTest, AnInsertionUndoesAndRedoesInOneStepAndKeepsTheTypedText)
+{
+    enum class Way { Image, PageAnchor, Anchor, Placeholder, WebLink, DefaultStyle };
+    struct Case {
+        Way way;
+        const char* name;
+    };
+    const Case cases[] = { { Way::Image, "Insert Image" }, { Way::PageAnchor, "Add Page Anchor" },
+        { Way::Anchor, "Create Anchor" }, { Way::Placeholder, "a placeholder" }, { Way::WebLink, "a web link" },
+        { Way::DefaultStyle, "Default style" } };
+    const QString picture = QDir(dir.path()).filePath(QStringLiteral("tower.png"));
+    QImage pixels(30, 20, QImage::Format_RGB32);
+    pixels.fill(Qt::darkCyan);
+    ASSERT_TRUE(pixels.save(picture, "PNG"));
+    const QString chunk = QStringLiteral("[[style=\"Note\"]]Hello[[/style]]");
+    const QString text = chunk + QStringLiteral(" world.");
+
+    TextWin* editor = OpenFromTree(100003);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(text);
+    const QString page = area.RTFData();
+    const int world = int(text.indexOf(QStringLiteral("world")));
+    // The text, and whether "world", wherever it now lies, has the link look.
+    const auto now = [&area, editor] {
+        QTextCursor cursor(editor->ef()->document());
+        cursor.setPosition(int(area.Text().indexOf(QStringLiteral("world"))) + 1);
+        return std::make_pair(area.Text().toStdString(), cursor.charFormat().fontUnderline());
+    };
+    const auto select = [editor, &area](int start, int length) {
+        area.Select(start, length);
+        editor->Core().tracking.HandleSelChange();
+    };
+    QWidget* ef = editor->ef();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        area.SetRTFData(page);
+        editor->Core().history.UndoInit();
+        ASSERT_FALSE(editor->Core().history.CanRedo());
+        editor->IsDirty(false);
+
+        // Words typed first: an undo of the command must not take them.
+        ef->setFocus();
+        QTRY_VERIFY(ef->hasFocus());
+        QTest::keyClick(ef, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(ef, QStringLiteral(" More."));
+        const QString typed = text + QStringLiteral(" More.");
+        ASSERT_EQ(area.Text(), typed);
+        const auto before = now();
+
+        switch (c.way) {
+        case Way::Image:
+            DialogTestSupport::WhenShown<ImagewinSettings>([&picture](ImagewinSettings* dialog) {
+                dialog->HandleImageFileSelection(picture);
+                dialog->ef(1)->setText(QStringLiteral("Tower"));
+                QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+            });
+            Command(editor, "EditInsertimage");
+            break;
+        case Way::PageAnchor:
+            Command(editor, "EditAddPageAnchor");
+            break;
+        case Way::Anchor: {
+            select(world, 5);
+            appPrompts.queuedTexts = { QStringLiteral("here") };
+            MenuAnswer answer(QStringLiteral("Create Anchor"));
+            ContextClick(editor);
+            ASSERT_TRUE(answer.found);
+            break;
+        }
+        case Way::Placeholder: {
+            MenuAnswer answer(QStringLiteral("ZOV-Print-Page-Link"));
+            ContextClick(editor);
+            ASSERT_TRUE(answer.found);
+            break;
+        }
+        case Way::WebLink:
+            select(world, 5);
+            DialogTestSupport::WhenShown<URLAsker>([](URLAsker* dialog) {
+                dialog->ef()->setPlainText(QStringLiteral("https://example.com/help"));
+                QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+            });
+            Command(editor, "EditWeblink");
+            break;
+        case Way::DefaultStyle: {
+            select(0, int(chunk.size()));
+            MenuAnswer answer(QStringLiteral("Default style"));
+            ContextClick(editor);
+            ASSERT_TRUE(answer.found);
+            break;
+        }
+        }
+        const auto changed = now();
+        ASSERT_NE(changed, before) << changed.first;
+        EXPECT_TRUE(editor->IsDirty());
+
+        // Ctrl+Z and Ctrl+Y as the writer presses them; what each leaves.
+        struct Step {
+            Qt::Key key;
+            std::pair<std::string, bool> leaves;
+            const char* what;
+        };
+        const Step steps[] = {
+            { Qt::Key_Z, before, "the first undo takes back the command alone" },
+            { Qt::Key_Z, { text.toStdString(), false }, "the second undo takes back the typing" },
+            { Qt::Key_Y, before, "the first redo brings back the typing" },
+            { Qt::Key_Y, changed, "the second redo brings back the command" },
+        };
+        ef->setFocus();
+        QTRY_VERIFY(ef->hasFocus());
+        for (const Step& step : steps) {
+            QTest::keyClick(ef, step.key, Qt::ControlModifier);
+            EXPECT_EQ(now(), step.leaves) << step.what;
+        }
+    }
+    editor->IsDirty(false);
 }
 
 TEST_F(TextWinTest, DeleteTakesOutTheSelectedTag)

@@ -63,6 +63,8 @@ void AnchorCommands::AddAnchor()
                 + Globals::Enquote(name) + QStringLiteral(". Please try again."),
             true);
     }
+    // Its own step, so that Undo takes back the anchor and nothing typed before it.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     const QString text = WrapInAnchor(name);
     auto& anchors = pContext.state.PageAnchors;
     if (!anchors)
@@ -155,6 +157,8 @@ QString AnchorCommands::WrapInAnchor(const QString& name)
 void AnchorCommands::AddAnchorText(const QString& name, const QString& text)
 {
     EditorTextArea& area = pContext.area;
+    // Its own step, so that Undo takes back the anchor and nothing typed before it.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     const IgnoreScope ignore(pContext.state);
     const int start = area.SelStart();
     const QString anchor = PageMarkup::AnchorOpenTag(name) + text + PageMarkup::AnchorCloseTag();

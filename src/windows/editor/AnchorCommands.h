@@ -5,6 +5,7 @@
 // PageAnchors for the book's anchor table.
 
 #include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorUndoHistory.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,10 +17,11 @@ class LinkTargets;
 
 class AnchorCommands {
 public:
-    AnchorCommands(EditorContext& context, LinkRuns& links, LinkCommands& linkCommands)
+    AnchorCommands(EditorContext& context, LinkRuns& links, LinkCommands& linkCommands, EditorUndoHistory& history)
         : pContext(context)
         , pLinks(links)
         , pLinkCommands(linkCommands)
+        , pHistory(history)
     {
     }
 
@@ -61,5 +63,6 @@ private:
     EditorContext& pContext;
     LinkRuns& pLinks;
     LinkCommands& pLinkCommands;
+    EditorUndoHistory& pHistory;
     LinkTargets* pTargets = nullptr;
 };

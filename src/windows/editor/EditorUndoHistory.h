@@ -2,9 +2,9 @@
 
 // The page editor's undo and redo history: whole-text snapshots as stored page RTF, at most 18
 // on each list, typing grouped into runs. A new action empties the redo list, so a redo never
-// brings back text over what was typed after the undo. Commands that insert images, anchors,
-// placeholders or web links, the CSS quick styles of the strip and "Default style" record
-// nothing; the window simply does not call FieldModified for them.
+// brings back text over what was typed after the undo. A command records its step before it
+// changes the text, so that Undo takes back that command alone and never the typing before
+// it; one that refuses records nothing.
 
 #include "model/LinkRef.h"
 #include "model/PageStore.h"

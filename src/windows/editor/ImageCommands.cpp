@@ -67,6 +67,8 @@ void ImageCommands::InsertImage(ImageRef image)
 {
     EditorState& state = pContext.state;
     EditorTextArea& area = pContext.area;
+    // Its own step, so that Undo takes back the image and nothing typed before it.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     if (image.id == 0) {
         image.id = ImageTags::GetNextImageID(state.imageDict);
         state.imageDict.SetValue(image.id, image);

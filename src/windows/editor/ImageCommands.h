@@ -7,6 +7,7 @@
 
 #include "ui/ImagesHost.h"
 #include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorUndoHistory.h"
 
 #include <QPoint>
 
@@ -18,10 +19,12 @@ class SelectionTracking;
 
 class ImageCommands {
 public:
-    ImageCommands(EditorContext& context, RawHTMLSections& sections, SelectionTracking& tracking)
+    ImageCommands(
+        EditorContext& context, RawHTMLSections& sections, SelectionTracking& tracking, EditorUndoHistory& history)
         : pContext(context)
         , pSections(sections)
         , pTracking(tracking)
+        , pHistory(history)
     {
     }
 
@@ -73,5 +76,6 @@ private:
     EditorContext& pContext;
     RawHTMLSections& pSections;
     SelectionTracking& pTracking;
+    EditorUndoHistory& pHistory;
     ImagesHost* pHost = nullptr;
 };

@@ -172,6 +172,8 @@ void LinkCommands::MakeWebLink()
 
 void LinkCommands::CreateWebLink(int start, int length, const QString& linkText, const WebLinkAnswer& answer)
 {
+    // Its own step, so that Undo takes back the link's looks and nothing typed before them.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     DropReplacedLink(linkText);
     {
         const IgnoreScope ignore(pContext.state);

@@ -29,6 +29,8 @@ void PlaceholderCommands::ApplyPlaceHolder(const QString& name)
                 true))
             t = QStringLiteral("<ZOVHTML>") + t + QStringLiteral("</ZOVHTML>");
     }
+    // Its own step, so that Undo takes back the tag and nothing typed before it.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     {
         const IgnoreScope ignore(pContext.state);
         area.SetSelText(t);

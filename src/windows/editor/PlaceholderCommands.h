@@ -6,6 +6,7 @@
 // around the caret is TagSelection's.
 
 #include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/QuickStyles.h"
 #include "windows/editor/RawHTMLSections.h"
 
@@ -21,10 +22,12 @@ public:
     static inline const QString kMenuTag = QStringLiteral("Placeholder");
 
     // The library comes from quickStyles, which holds the application's libraries.
-    PlaceholderCommands(EditorContext& context, RawHTMLSections& sections, const QuickStyles& libraries)
+    PlaceholderCommands(
+        EditorContext& context, RawHTMLSections& sections, const QuickStyles& libraries, EditorUndoHistory& history)
         : pContext(context)
         , pSections(sections)
         , pLibraries(libraries)
+        , pHistory(history)
     {
     }
 
@@ -54,5 +57,6 @@ private:
     EditorContext& pContext;
     RawHTMLSections& pSections;
     const QuickStyles& pLibraries;
+    EditorUndoHistory& pHistory;
     QStringList badPlaceholders;
 };

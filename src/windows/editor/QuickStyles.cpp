@@ -103,7 +103,7 @@ void QuickStyles::ApplyQuickStyle(const std::shared_ptr<StyleDef>& style)
     ApplyStyleDef(style, false);
 }
 
-void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly, bool recordDefault)
 {
     EditorTextArea& area = pContext.area;
     EditorState& state = pContext.state;
@@ -129,6 +129,9 @@ void QuickStyles::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool For
         }
     }
     if (IsDefaultStyle(*style)) {
+        // Its own step, so that Undo takes back the plain looks and nothing typed before them.
+        if (recordDefault)
+            pHistory.FieldModified(QStringLiteral("Text Change"));
         MakeDefaultStyle();
         return;
     }
@@ -257,7 +260,7 @@ void QuickStyles::RemoveQuickStyleFromTextSelection()
     state.InStyle = false;
     state.WithinTag = false;
     area.Select(chunkStart, int(inner.size()));
-    ApplyQuickStyle(DefaultStyle());
+    ApplyStyleDef(DefaultStyle(), false, false);
     pContext.SetDirty(true);
     area.Select(start, 0);
 }
@@ -269,7 +272,7 @@ bool QuickStyles::StylePlain()
     if (state.InStyle)
         RemoveQuickStyleFromTextSelection();
     else
-        ApplyStyleDef(DefaultStyle(), false);
+        ApplyStyleDef(DefaultStyle(), false, false);
     pTracking.SetStyleBtns(state.SelectionIsLink, state.InImage, state.InStyle);
     pContext.SetDirty(true);
     return true;

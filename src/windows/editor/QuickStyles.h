@@ -46,9 +46,12 @@ public:
 
     // Beeps for no style or one without a name.
     void ApplyQuickStyle(const std::shared_ptr<StyleDef>& style);
-    // Tags and looks on the selection; FormatOnly gives the looks alone. Records "Style Change"
-    // except for "Default style" and inside raw HTML.
-    void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
+    // Tags and looks on the selection; FormatOnly gives the looks alone. Records "Style Change",
+    // "Text Change" for "Default style", nothing inside raw HTML.
+    void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
+    {
+        ApplyStyleDef(style, FormatOnly, true);
+    }
     // The text between a chunk's opening tag and its first closing tag, text behind kept.
     static QString GetTextFromStyleChunk(const QString& chunk);
     // The style's looks on the selection, text unchanged.
@@ -77,6 +80,8 @@ public:
     static bool IsDefaultStyle(const StyleDef& style);
 
 private:
+    // recordDefault false: the caller has recorded the step that "Default style" is part of.
+    void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly, bool recordDefault);
     // Narrows the selection to where the style goes; tells the writer why and leaves the
     // selection when nowhere.
     bool SelectStyledRegion();

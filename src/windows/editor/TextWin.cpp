@@ -99,7 +99,7 @@ TextWin::TextWin(FolderRefPtr ref, std::shared_ptr<BookSettings> pageBook, TextW
     hooks.EditImage = [this](const ImageRef& image) { pImages->EditImage(image); };
     hooks.imageFolders = [this] { return PageStore::FolderStateOf(Model()); };
     pCore->translation.taggerInputs = [this] { return TaggerInputs(); };
-    pImages = std::make_unique<ImageCommands>(pCore->context, pCore->sections, pCore->tracking);
+    pImages = std::make_unique<ImageCommands>(pCore->context, pCore->sections, pCore->tracking, pCore->history);
     pImages->SetHost(pHosts.images);
     pImages->usedByOtherPages
         = [this](const QString& name) { return ImageTags::UsedByOtherPages(Model(), pSourceRef->id, name); };

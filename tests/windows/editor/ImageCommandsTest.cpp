@@ -98,7 +98,7 @@ protected:
     QTemporaryDir dir;
     BookFolderState folders;
     FakeImagesHost host;
-    ImageCommands images { core.context, core.sections, core.tracking };
+    ImageCommands images { core.context, core.sections, core.tracking, core.history };
     QStringList trashed;
     QStringList otherPages;
 };

@@ -170,8 +170,14 @@ TEST_F(LinkCommandsTest, WebLinksAreMadeAndTheirAddressEdited)
 {
     SetText(QStringLiteral("visit the site today"));
     Select(QStringLiteral("the site"));
+    // The dialog cancelled: no link and no undo step.
+    links.MakeWebLink();
+    EXPECT_EQ(Record(QStringLiteral("the site")), nullptr);
+    EXPECT_FALSE(core.history.CanUndo());
     dialogs.web = WebLinkAnswer { QStringLiteral("https://example.org"), QStringLiteral("1") };
     links.MakeWebLink();
+    ASSERT_EQ(core.history.Undos().size(), 1);
+    EXPECT_EQ(core.history.Undos().last().Type, QStringLiteral("Text Change"));
     const LinkRef* link = Record(QStringLiteral("the site"));
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->isWebLink);

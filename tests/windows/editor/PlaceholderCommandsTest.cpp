@@ -55,14 +55,18 @@ TEST_F(PlaceholderCommandsTest, ApplyingInsertsTheTagAndLeavesTheCaretAfterIt)
     EXPECT_EQ(area.SelStart(), 1 + 15 + 7 + 16);
     EXPECT_EQ(area.SelLength(), 0);
     EXPECT_TRUE(state.pIsDirty);
-    // No undo step for the insertion.
-    EXPECT_TRUE(core.history.Undos().isEmpty());
+    // The insertion is one undo step, and Undo takes back the tag alone.
+    ASSERT_EQ(core.history.Undos().size(), 1);
+    EXPECT_EQ(core.history.Undos().last().Type, QStringLiteral("Text Change"));
+    core.history.EditUndo();
+    EXPECT_EQ(area.Text(), QStringLiteral("ab"));
 
-    // A name the library lacks changes nothing.
+    // A name the library lacks changes nothing and records nothing.
     SetText(QStringLiteral("ab"));
     core.placeholders.ApplyPlaceHolder(QStringLiteral("Nobody"));
     EXPECT_EQ(area.Text(), QStringLiteral("ab"));
     EXPECT_FALSE(state.pIsDirty);
+    EXPECT_FALSE(core.history.CanUndo());
 }
 
 TEST_F(PlaceholderCommandsTest, TheImageFolderPlaceholderInsertsItsShortcutAndOffersRawHTMLTags)

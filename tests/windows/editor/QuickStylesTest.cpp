@@ -207,8 +207,12 @@ TEST_F(QuickStylesTest, DefaultStyleTakesOutTheChunksInsideTheSelectionAndMakesI
         const auto style = area.SelStyle();
         EXPECT_FALSE(style.bold);
         EXPECT_EQ(style.font, state.BaseFont);
-        EXPECT_TRUE(core.history.Undos().isEmpty());
         EXPECT_FALSE(lastStyle);
+        // One step, which Undo takes back whole.
+        ASSERT_EQ(core.history.Undos().size(), 1);
+        EXPECT_EQ(core.history.Undos().last().Type, QStringLiteral("Text Change"));
+        core.EditUndo();
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.text));
     }
 }
 
