@@ -240,7 +240,6 @@ public:
     // Renders the previews off the GUI thread, the newest request first.
     PreviewRenderQueue& PreviewRenders();
     bool EditPreviewedPage(qint32 id) override;
-    AccessoryWindows OpenAccessoryWindows() const override;
 
     // FindHost.
     ModelContext* FindModel() override;

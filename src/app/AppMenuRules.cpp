@@ -30,18 +30,23 @@ void Apply(MenuState& appMenu, MenuState* previewMenu, const AppMenuFacts& facts
     appMenu.Enable(MenuCommands::kFileCloseAll, facts.hasFrontEditor);
     appMenu.Enable(MenuCommands::kEditCopyPageTitle, facts.pageSelectedRow >= 0);
 
-    appMenu.SetText(MenuCommands::kWindowShowLinksWindow,
-        facts.linksWinOpen ? QStringLiteral("Hide Links Window") : QStringLiteral("Show Links Window"));
     appMenu.Enable(MenuCommands::kWindowShowLinksWindow, loaded);
-    appMenu.SetText(MenuCommands::kWindowShowTools,
-        facts.toolsPaletteOpen ? QStringLiteral("Hide Library Palette") : QStringLiteral("Show Library Palette"));
     appMenu.Enable(MenuCommands::kWindowShowTools, loaded);
     appMenu.Enable(MenuCommands::kWindowShowMetaDataPalette, loaded);
     appMenu.Enable(MenuCommands::kWindowHTMLPreview, loaded);
-    appMenu.SetText(MenuCommands::kWindowShowColorPalette,
-        facts.colorPaletteOpen ? QStringLiteral("Hide Color Palette") : QStringLiteral("Show Color Palette"));
-    appMenu.SetText(MenuCommands::kWindowShowAnchorsWindow,
-        facts.anchorsWinOpen ? QStringLiteral("Hide Anchors Window") : QStringLiteral("Show Anchors Window"));
+    // Both windows' Window menus say whether each item shows or hides its window.
+    for (MenuState* menu : { &appMenu, previewMenu }) {
+        if (menu == nullptr)
+            continue;
+        menu->SetText(MenuCommands::kWindowShowLinksWindow,
+            facts.linksWinOpen ? QStringLiteral("Hide Links Window") : QStringLiteral("Show Links Window"));
+        menu->SetText(MenuCommands::kWindowShowTools,
+            facts.toolsPaletteOpen ? QStringLiteral("Hide Library Palette") : QStringLiteral("Show Library Palette"));
+        menu->SetText(MenuCommands::kWindowShowColorPalette,
+            facts.colorPaletteOpen ? QStringLiteral("Hide Color Palette") : QStringLiteral("Show Color Palette"));
+        menu->SetText(MenuCommands::kWindowShowAnchorsWindow,
+            facts.anchorsWinOpen ? QStringLiteral("Hide Anchors Window") : QStringLiteral("Show Anchors Window"));
+    }
 }
 
 } // namespace AppMenuRules

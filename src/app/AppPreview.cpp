@@ -282,12 +282,3 @@ bool App::_EditFind_Action()
     return true;
 }
 
-PreviewHost::AccessoryWindows App::OpenAccessoryWindows() const
-{
-    AccessoryWindows open;
-    open.linksWin = LinksWindow() != nullptr;
-    open.toolsPalette = ToolsPalette != nullptr;
-    open.colorPalette = ColorPalette != nullptr;
-    open.anchorsWin = AnchorsWindow() != nullptr;
-    return open;
-}

@@ -19,7 +19,6 @@ public:
     TerminationSignal& operator=(const TerminationSignal&) = delete;
 
     // Whether the handler is in place; false when the pipe could not be made.
-    bool IsInstalled() const { return pNotifier != nullptr; }
 
 Q_SIGNALS:
     void Requested();

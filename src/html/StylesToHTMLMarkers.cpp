@@ -366,10 +366,12 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
         if (!value.isEmpty()) {
             QString cls;
             std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value);
-            const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, value);
             // Class names tell letter case apart: a quick style of exactly this name goes before
             // a CSS definition whose name differs in case.
-            if (definition && style && definition->KeyName() != value && style->StyleName == value)
+            std::shared_ptr<StyleDef> style;
+            if (!definition || definition->KeyName() != value)
+                style = QuickStyle(pCtx, value);
+            if (definition && style && style->StyleName == value)
                 definition = nullptr;
             if (definition)
                 cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);

@@ -32,12 +32,4 @@ public:
     virtual QString PreviewFileFor(qint32 id, bool& index) = 0;
     // Opens the page in its editor; false when there is no such page.
     virtual bool EditPreviewedPage(qint32 id) = 0;
-    // The windows the Window menu shows or hides, for its captions.
-    struct AccessoryWindows {
-        bool linksWin = false;
-        bool toolsPalette = false;
-        bool colorPalette = false;
-        bool anchorsWin = false;
-    };
-    virtual AccessoryWindows OpenAccessoryWindows() const = 0;
 };

@@ -47,6 +47,7 @@ TEST_F(PreviewWindowMenuTest, TheWindowMenuSaysWhatEachItemShowsOrHides)
         EXPECT_EQ(Caption(preview, name), "Show " + window);
         WindowMenuBar* bar = WindowMenuBar::Of(&Main());
         bar->Refresh();
+        ASSERT_NE(bar->Action(name), nullptr);
         ASSERT_TRUE(bar->Action(name)->isEnabled());
         bar->Action(name)->trigger();
         EXPECT_EQ(Caption(&Main(), name), "Hide " + window);

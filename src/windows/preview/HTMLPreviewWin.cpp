@@ -491,14 +491,6 @@ void HTMLPreviewWin::RemoveCustomSize()
 void HTMLPreviewWin::EnableMenuItems(MenuState& state)
 {
     state.Enable(MenuCommands::kFileClose, true);
-    const PreviewHost::AccessoryWindows open = pHost.OpenAccessoryWindows();
-    const auto caption = [](bool shown, const QString& window) {
-        return (shown ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + window;
-    };
-    state.SetText(MenuCommands::kWindowShowLinksWindow, caption(open.linksWin, QStringLiteral("Links Window")));
-    state.SetText(MenuCommands::kWindowShowTools, caption(open.toolsPalette, QStringLiteral("Library Palette")));
-    state.SetText(MenuCommands::kWindowShowColorPalette, caption(open.colorPalette, QStringLiteral("Color Palette")));
-    state.SetText(MenuCommands::kWindowShowAnchorsWindow, caption(open.anchorsWin, QStringLiteral("Anchors Window")));
     state.Enable(MenuCommands::kViewHTMLSource, !pNav.file.isEmpty());
     state.Enable(MenuCommands::kViewZOVSource, pNav.PageID != 0);
     // A shown page is never editable: what can be cut, pasted or deleted is the engine's to say.

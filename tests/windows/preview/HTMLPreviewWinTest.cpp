@@ -59,7 +59,6 @@ public:
         edited.append(id);
         return true;
     }
-    AccessoryWindows OpenAccessoryWindows() const override { return {}; }
 
     QStringList prepared;
     QList<qint32> edited;

@@ -45,7 +45,6 @@ public:
         return {};
     }
     bool EditPreviewedPage(qint32 /*id*/) override { return false; }
-    AccessoryWindows OpenAccessoryWindows() const override { return {}; }
 };
 
 // The preferences window, shown at a tab; the writer may already have chosen a viewer there.
