@@ -119,11 +119,15 @@ int FindOwnClose(const TextRewriter& text, int from, const QString& open, const 
 {
     int depth = 0;
     int at = from;
+    // The next opening tag at or after at, looked for again only once at has passed it; 0 when
+    // there is none left.
+    int openAt = -1;
     for (;;) {
         const int closeAt = text.Find(at, close);
         if (closeAt == 0)
             return 0;
-        const int openAt = text.Find(at, open);
+        if (openAt != 0 && openAt < at)
+            openAt = text.Find(at, open);
         if (openAt != 0 && openAt < closeAt) {
             ++depth;
             at = openAt + int(open.size());
