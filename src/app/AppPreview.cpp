@@ -12,8 +12,6 @@
 #include "platform/Preferences.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/find/FindWin.h"
-#include "windows/library/ColorPaletteWin.h"
-#include "windows/library/LibraryPaletteWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/FilesListContainer.h"
@@ -281,4 +279,3 @@ bool App::_EditFind_Action()
     find->init();
     return true;
 }
-
