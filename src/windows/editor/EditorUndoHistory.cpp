@@ -43,30 +43,40 @@ void EditorUndoHistory::KeyTyped(int keyCode)
     gLastTimeTyped = now;
 }
 
-void EditorUndoHistory::ApplyUA(const EditorUndoEntry& entry)
+std::optional<LinkRef> EditorUndoHistory::ApplyUA(const EditorUndoEntry& entry)
 {
     const int caret = pArea.SelStart();
     pContent = pArea.RTFData();
     pArea.SetRTFData(entry.fldRTFData);
-    if (entry.BinaryData) {
-        if (pEvents.ParseLinks)
-            pEvents.ParseLinks();
+    std::optional<LinkRef> carried = entry.BinaryData;
+    if (carried) {
         ::LinkDict* links = pEvents.LinkDict ? pEvents.LinkDict() : nullptr;
-        if (links) {
-            const LinkRef& link = *entry.BinaryData;
-            if (links->HasKey(link.LinkText)) {
-                pArea.Select(link.TextStart - 1, link.TextLen);
-                pArea.SetSelBold(false);
-                pArea.SetSelUnderline(false);
-                pArea.SetSelTextColor(Color(0));
-                if (pEvents.RemoveLink)
-                    pEvents.RemoveLink(link);
-            } else {
-                links->SetValue(link.LinkText, link);
-            }
+        if (links && links->HasKey(carried->LinkText)) {
+            // Taking the link back: the parse places its run, and the record as it stands now
+            // (its row id after a save) is what a redo brings back.
+            if (pEvents.ParseLinks)
+                pEvents.ParseLinks();
+            if (const LinkRef* current = links->Find(carried->LinkText))
+                carried = *current;
+            pArea.Select(carried->TextStart - 1, carried->TextLen);
+            pArea.SetSelBold(false);
+            pArea.SetSelUnderline(false);
+            pArea.SetSelTextColor(Color(0));
+            if (pEvents.RemoveLink)
+                pEvents.RemoveLink(*carried);
+        } else {
+            // Bringing it back: the record goes in before the parse, which would otherwise take
+            // the run for one whose record is lost.
+            if (links)
+                links->SetValue(carried->LinkText, *carried);
+            if (pEvents.ParseLinks)
+                pEvents.ParseLinks();
+            if (const LinkRef* current = links ? links->Find(carried->LinkText) : nullptr)
+                carried = *current;
         }
     }
     pArea.Select(caret, 0);
+    return carried;
 }
 
 bool EditorUndoHistory::EditUndo()
@@ -75,8 +85,8 @@ bool EditorUndoHistory::EditUndo()
         return true;
     const EditorUndoEntry entry = pUndos.takeLast();
     gLastTimeTyped.reset();
-    ApplyUA(entry);
-    Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::nullopt });
+    std::optional<LinkRef> link = ApplyUA(entry);
+    Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::move(link) });
     if (!pUndos.isEmpty())
         pType = pUndos.last().Type;
     return true;
@@ -88,8 +98,8 @@ bool EditorUndoHistory::EditRedo()
         return true;
     const EditorUndoEntry entry = pRedos.takeLast();
     gLastTimeTyped.reset();
-    ApplyUA(entry);
-    Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::nullopt });
+    std::optional<LinkRef> link = ApplyUA(entry);
+    Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::move(link) });
     pType = pUndos.last().Type;
     return true;
 }

@@ -17,8 +17,8 @@
 
 class EditorTextArea;
 
-// One entry: the text it restores and the action it undoes. An "Add Link" entry also carries
-// the link it made.
+// One entry: the text it restores and the action it undoes. An "Add Link" entry, and the entry
+// that undoing or redoing it records, also carries the link.
 struct EditorUndoEntry {
     QString Type;
     QString fldRTFData;
@@ -71,7 +71,9 @@ public:
 
 private:
     static void Append(QList<EditorUndoEntry>& list, EditorUndoEntry entry);
-    void ApplyUA(const EditorUndoEntry& entry);
+    // Restores the entry; an "Add Link" entry's link is taken back or brought back, and comes
+    // back as it now stands, for the entry that restores the other way.
+    std::optional<LinkRef> ApplyUA(const EditorUndoEntry& entry);
 
     EditorTextArea& pArea;
     std::function<qint64()> pTicks;

@@ -91,6 +91,15 @@ protected:
         area.Select(start, selected);
         return linked;
     }
+    // Every character of the range without the link look.
+    bool LooksPlain(int offset, int length)
+    {
+        for (int i = offset; i < offset + length; ++i) {
+            if (LooksLinked(i, 1))
+                return false;
+        }
+        return true;
+    }
     void Select(const QString& text) { Place(Pos(text), int(text.size())); }
     const LinkRef* Record(const QString& text) { return state.PageLinks->Find(text); }
 };
@@ -114,7 +123,49 @@ TEST_F(LinkCommandsTest, LinkingByIdTakesTheWordWithoutItsBlanks)
 
     core.EditUndo();
     EXPECT_FALSE(state.PageLinks->HasKey(QStringLiteral("the guide"))) << "undo takes the link back";
-    EXPECT_FALSE(LooksLinked(6, 9));
+    EXPECT_TRUE(LooksPlain(6, 9)) << "every character of the word goes plain";
+    EXPECT_TRUE(LooksPlain(5, 1));
+}
+
+TEST_F(LinkCommandsTest, RedoBringsALinkBackWithItsRecord)
+{
+    SetText(QStringLiteral("Read the guide now"));
+    Select(QStringLiteral("guide"));
+    dialogs.ids = { QStringLiteral("7") };
+    links.MakeLink();
+    state.PageLinks->Find(QStringLiteral("guide"))->id = 41; // saved meanwhile
+    const int at = Pos(QStringLiteral("guide"));
+
+    for (int round = 1; round <= 2; ++round) {
+        core.EditUndo();
+        EXPECT_FALSE(state.PageLinks->HasKey(QStringLiteral("guide"))) << "round " << round;
+        EXPECT_TRUE(LooksPlain(at, 5)) << "round " << round;
+        EXPECT_EQ(core.history.RedoMenuText(), QStringLiteral("Redo Add Link"));
+
+        core.EditRedo();
+        const LinkRef* link = Record(QStringLiteral("guide"));
+        ASSERT_NE(link, nullptr) << "round " << round;
+        EXPECT_EQ(link->LinkID, QStringLiteral("7"));
+        EXPECT_EQ(link->id, 41) << "the record keeps its row";
+        EXPECT_EQ(link->TextStart, at + 1);
+        EXPECT_TRUE(LooksLinked(at, 5)) << "round " << round;
+        EXPECT_TRUE(state.badLinks.isEmpty()) << "the run is bound, not lost";
+        EXPECT_EQ(core.history.UndoMenuText(), QStringLiteral("Undo Add Link"));
+    }
+    // Typing after the link is undone and redone around it too.
+    Place(Pos(QStringLiteral("now")) + 3);
+    core.history.FieldModified(QStringLiteral("Typing"));
+    area.SetSelText(QStringLiteral("!"));
+    core.EditUndo();
+    core.EditUndo();
+    EXPECT_FALSE(state.PageLinks->HasKey(QStringLiteral("guide")));
+    core.EditRedo();
+    core.EditRedo();
+    EXPECT_TRUE(area.Text().endsWith(u'!'));
+    ASSERT_NE(Record(QStringLiteral("guide")), nullptr);
+    EXPECT_TRUE(LooksLinked(at, 5));
+    core.links.ParseFieldForLinks(0);
+    EXPECT_TRUE(state.badLinks.isEmpty());
 }
 
 TEST_F(LinkCommandsTest, AnIdWithoutAPageIsToldAndChangesNothing)
