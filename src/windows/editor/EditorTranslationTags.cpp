@@ -175,3 +175,54 @@ void EditorTranslationTags::ParseFieldForTranslationTags()
     }
     area.Select(selStart, selLength);
 }
+
+void EditorTranslationTags::TakeLookBesideTag(EditorContext& context)
+{
+    EditorTextArea& area = context.area;
+    if (area.SelLength() != 0)
+        return;
+    const int caret = area.SelStart();
+    const QString text = area.Text();
+    const QList<PageMarkup::TranslationTag> tags = PageMarkup::FindTranslationTags(text);
+    const auto endingAt = [&tags](int offset) {
+        return std::find_if(tags.begin(), tags.end(),
+            [offset](const PageMarkup::TranslationTag& tag) { return tag.start - 1 + tag.length == offset; });
+    };
+    if (endingAt(caret) == tags.end())
+        return;
+    const auto startingAt = [&tags](int offset) {
+        return std::find_if(tags.begin(), tags.end(),
+            [offset](const PageMarkup::TranslationTag& tag) { return tag.start - 1 == offset; });
+    };
+    const auto isText = [&text](int offset) {
+        return offset >= 0 && offset < text.size() && text.at(offset) != u'\r' && text.at(offset) != u'\n';
+    };
+    // As if the tags were not there: the character before them, else the one after them.
+    int left = caret;
+    for (auto tag = endingAt(left); tag != tags.end(); tag = endingAt(left))
+        left = tag->start - 1;
+    int right = caret;
+    for (auto tag = startingAt(right); tag != tags.end(); tag = startingAt(right))
+        right = tag->start - 1 + tag->length;
+    int source = -1;
+    if (isText(left - 1))
+        source = left - 1;
+    else if (isText(right))
+        source = right;
+
+    const IgnoreScope ignore(context.state);
+    if (source < 0) {
+        area.Select(caret, 0);
+        PlainStyle::MakeTextSelectionPlain(area, context.state);
+        return;
+    }
+    area.Select(source, 1);
+    const StyledTextFormat::CharStyle look = area.SelStyle();
+    area.Select(caret, 0);
+    area.SetSelFont(look.font);
+    area.SetSelSize(look.halfPoints / 2);
+    area.SetSelBold(look.bold);
+    area.SetSelItalic(look.italic);
+    area.SetSelUnderline(look.underline);
+    area.SetSelTextColor(look.color);
+}

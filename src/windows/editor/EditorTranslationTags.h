@@ -45,6 +45,11 @@ public:
     void ParseFieldForTranslationIDs();
     void ParseFieldForTranslationTags();
 
+    // Before text is put at a caret that stands right after a translation tag: the text to come
+    // takes the look of the text beside the tag (after it, else before it, else the plain look),
+    // not the tag's colour, which is the editor's marking and not the writer's.
+    static void TakeLookBesideTag(EditorContext& context);
+
 private:
     EditorContext& pContext;
     EditorUndoHistory& pHistory;

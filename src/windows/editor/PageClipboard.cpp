@@ -1,7 +1,9 @@
 #include "windows/editor/PageClipboard.h"
 
 #include "foundation/TextHelpers.h"
+#include "foundation/Utilities.h"
 #include "model/PageMarkup.h"
+#include "windows/editor/EditorTranslationTags.h"
 
 namespace {
 
@@ -87,10 +89,13 @@ bool PageClipboard::Paste(const PageClipData& clip, bool recordsCarried)
     pHistory.FieldModified(QStringLiteral("Paste"));
     EditorTextArea& area = pContext.area;
     const int start = area.SelStart();
-    if (!clip.rtf.isEmpty())
+    if (!clip.rtf.isEmpty()) {
         area.InsertRTF(clip.rtf);
-    else
+    } else {
+        area.SetSelText(QString());
+        EditorTranslationTags::TakeLookBesideTag(pContext);
         area.SetSelText(clip.text);
+    }
     int end = area.SelStart();
     for (const auto& [oldTag, newTag] : renames) {
         const int at = int(area.Text().mid(start, end - start).indexOf(oldTag, 0, Qt::CaseInsensitive));
@@ -101,9 +106,62 @@ bool PageClipboard::Paste(const PageClipData& clip, bool recordsCarried)
         area.SetSelText(newTag);
         end += int(newTag.size() - oldTag.size());
     }
+    end = AdoptPastedAnchors(start, end);
     area.Select(end, 0);
     pContext.SetDirty(true);
     return true;
+}
+
+int PageClipboard::AdoptPastedAnchors(int start, int end)
+{
+    EditorTextArea& area = pContext.area;
+    EditorState& state = pContext.state;
+    QList<PageMarkup::Construct> pasted;
+    QStringList taken;
+    for (const PageMarkup::Construct& anchor : PageMarkup::FindConstructs(area.Text(), PageMarkup::Kind::Anchor)) {
+        if (anchor.start - 1 >= start && anchor.end - 1 <= end)
+            pasted.append(anchor);
+        else
+            taken.append(anchor.name);
+    }
+    if (pasted.isEmpty())
+        return end;
+    if (!state.PageAnchors)
+        state.PageAnchors = AnchorDict();
+    AnchorDict& anchors = *state.PageAnchors;
+    // Renamed from the last on, so that the places of those before stay right.
+    struct Rename {
+        int at;
+        int tagLength;
+        QString name;
+    };
+    QList<Rename> renames;
+    for (const PageMarkup::Construct& anchor : std::as_const(pasted)) {
+        QString name = anchor.name;
+        // A name that another anchor of the text holds gets a free one. A name that only a
+        // record holds is free: that anchor left the text (moved by a cut and paste, or taken
+        // out by an undo) and the pasted one takes its record.
+        if (name.isEmpty() || taken.contains(name, Qt::CaseInsensitive)) {
+            const QString base = name.isEmpty() ? QStringLiteral("anchor") : name;
+            for (qint32 n = 1;; ++n) {
+                name = base + Utilities::FormatAsInteger(n);
+                if (!taken.contains(name, Qt::CaseInsensitive))
+                    break;
+            }
+            renames.prepend({ anchor.start - 1, anchor.innerStart - anchor.start, name });
+        }
+        taken.append(name);
+        if (!anchors.HasKey(name))
+            anchors.SetValue(name, AnchorRef(name, anchor.Inner(area.Text())));
+    }
+    const IgnoreScope ignore(state);
+    for (const Rename& rename : std::as_const(renames)) {
+        const QString tag = PageMarkup::AnchorOpenTag(rename.name);
+        area.Select(rename.at, rename.tagLength);
+        area.SetSelText(tag);
+        end += int(tag.size()) - rename.tagLength;
+    }
+    return end;
 }
 
 bool PageClipboard::ef_PasteTrap(

@@ -72,6 +72,11 @@ public:
     QString ChangeClipboardImageReference(ImageRef& image, const QString& text) const;
 
 private:
+    // Enters the anchors of the pasted text [start, end) in PageAnchors, so that they get their
+    // rows; one whose name another anchor of the page holds is renamed to a free name. The
+    // pasted text's end after the renames.
+    int AdoptPastedAnchors(int start, int end);
+
     EditorContext& pContext;
     LinkRuns& pLinks;
     EditorUndoHistory& pHistory;

@@ -65,6 +65,8 @@ bool PageEditorCore::KeyDown(const QString& key, bool commandDown)
     if (ExpandGlossary(key))
         return true;
     history.KeyTyped(code);
+    if (code == 3 || code == 13 || (code >= 32 && code != 127))
+        EditorTranslationTags::TakeLookBesideTag(context);
     return false;
 }
 

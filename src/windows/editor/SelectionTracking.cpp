@@ -11,17 +11,39 @@ void SelectionTracking::ef_SelChange()
         pSeen = now;
         return;
     }
-    TrackSelection();
+    const bool extending
+        = now.length > 0 && pSeen.start >= 0 && now.anchor == pSeen.anchor && now.textLength == pSeen.textLength;
+    if (!extending) {
+        TrackSelection();
+        return;
+    }
+    ExtendOverTags(pSeen);
+    TrackSelection(true);
 }
 
-void SelectionTracking::TrackSelection()
+void SelectionTracking::ExtendOverTags(const SeenSelection& before)
+{
+    const SeenSelection now = Current();
+    int anchor = now.anchor;
+    int moving = now.Moving();
+    if (const auto [start, end] = pTags.TagAround(moving); start < end)
+        moving = moving < before.Moving() ? start : end;
+    if (const auto [start, end] = pTags.TagAround(anchor); start < end)
+        anchor = moving < anchor ? end : start;
+    if (anchor == now.anchor && moving == now.Moving())
+        return;
+    IgnoreScope ignore(pContext.state);
+    pContext.area.Select(anchor, moving - anchor);
+}
+
+void SelectionTracking::TrackSelection(bool extending)
 {
     EditorState& state = pContext.state;
     if (state.Ignore)
         return;
     state.WithinTag = false;
     state.SelectionIsLink = false;
-    HandleSelChange();
+    HandleSelChange(extending);
     pContext.strips.EnableLinkButtons(
         pContext.area.SelLength() > 0 && (!pTags.isInTag() || pContext.state.inPlaceholder));
 }
@@ -34,7 +56,7 @@ void SelectionTracking::ef_TextChange()
     pContext.SetDirty(true);
 }
 
-void SelectionTracking::HandleSelChange()
+void SelectionTracking::HandleSelChange(bool extending)
 {
     EditorState& state = pContext.state;
     if (state.Ignore || state.isClosing)
@@ -48,9 +70,17 @@ void SelectionTracking::HandleSelChange()
         pContext.strips.SetLink(nullptr);
     }
     state.WithinTag = false;
-    const bool image = pTags.SelectImageTag();
+    if (extending) {
+        state.InImage = false;
+        state.inPlaceholder = false;
+        state.inAnchor = false;
+        state.isInTranslationTag = false;
+        state.InStyle = false;
+        pTags.WithinStyleTagsCheck();
+    }
+    const bool image = !extending && pTags.SelectImageTag();
     bool placeholder = false;
-    if (!image) {
+    if (!image && !extending) {
         const bool styleTag = pTags.SelectOpenStyleTag() || pTags.SelectCloseStyleTag();
         if (!styleTag) {
             pTags.WithinStyleTagsCheck();
@@ -59,7 +89,7 @@ void SelectionTracking::HandleSelChange()
                 pTags.SelectAnchorTag();
         }
     }
-    if (!state.WithinTag) {
+    if (!state.WithinTag && !extending) {
         pTags.SelectTranslationTag(false);
         if (!state.isInTranslationTag)
             pTags.SelectTranslationTag(true);
@@ -74,7 +104,7 @@ void SelectionTracking::HandleSelChange()
 SelectionTracking::SeenSelection SelectionTracking::Current() const
 {
     const EditorTextArea& area = pContext.area;
-    return { area.SelStart(), area.SelLength(), area.Length() };
+    return { area.SelStart(), area.SelLength(), area.Length(), area.SelAnchor() };
 }
 
 void SelectionTracking::SetStyleBtns(bool linkFlag, bool imageFlag, bool styleFlag)

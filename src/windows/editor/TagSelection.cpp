@@ -233,6 +233,30 @@ void TagSelection::WithinStyleTagsCheck()
     }
 }
 
+std::pair<int, int> TagSelection::TagAround(int offset) const
+{
+    const QString text = pContext.area.Text();
+    const auto inside = [offset](int start, int end) { return start < offset && offset < end; };
+    for (const auto& [open, close] : { std::pair { &PageMarkup::kImageLinkOpen, &PageMarkup::kImageLinkClose },
+             std::pair { &PageMarkup::kPlaceholderStart, &PageMarkup::kPlaceholderClose } }) {
+        for (const int p : Positions(text, *open)) {
+            const int c = Text::InStr(p, text, *close);
+            if (c > 0 && inside(p - 1, c - 1 + int(close->size())))
+                return { p - 1, c - 1 + int(close->size()) };
+        }
+    }
+    for (const QString* tag : { &PageMarkup::kQuickStyleStart, &PageMarkup::kQuickStyleClose,
+             &PageMarkup::kCSSQuickStyleStart, &PageMarkup::kCSSQuickStyleClose, &PageMarkup::kAnchorStart,
+             &PageMarkup::kAnchorClose, &PageMarkup::kTranslationStart, &PageMarkup::kTranslationCloseStart }) {
+        for (const int p : Positions(text, *tag)) {
+            const int e = Text::InStr(p, text, PageMarkup::kTagEnd);
+            if (e > 0 && inside(p - 1, e + 1))
+                return { p - 1, e + 1 };
+        }
+    }
+    return { offset, offset };
+}
+
 bool TagSelection::SelectTrimmedText(const QString& text)
 {
     EditorTextArea& area = pContext.area;

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <utility>
+
 class TagSelection {
 public:
     explicit TagSelection(EditorContext& context)
@@ -30,6 +32,10 @@ public:
     void WithinStyleTagsCheck();
     void WithinQuickStyleTagsCheck();
     void WithinCSSTagsCheck();
+
+    // The tag (or the whole image or placeholder) that the 0-based offset lies strictly inside,
+    // as 0-based start and end (end excluded); start == end when there is none.
+    std::pair<int, int> TagAround(int offset) const;
 
     // Narrows the selection to text found from the character before the caret on.
     bool SelectTrimmedText(const QString& text);

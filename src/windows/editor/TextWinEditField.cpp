@@ -83,6 +83,19 @@ bool TextWinEditField::IsWordOrLineDelete(const QKeyEvent& event)
         || event.matches(QKeySequence::DeleteEndOfLine) || event.matches(QKeySequence::DeleteCompleteLine);
 }
 
+bool TextWinEditField::IsSelectionMove(const QKeyEvent& event)
+{
+    for (const QKeySequence::StandardKey key : { QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar,
+             QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord, QKeySequence::SelectNextLine,
+             QKeySequence::SelectPreviousLine, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+             QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument,
+             QKeySequence::SelectEndOfDocument, QKeySequence::SelectNextPage, QKeySequence::SelectPreviousPage }) {
+        if (event.matches(key))
+            return true;
+    }
+    return false;
+}
+
 QString TextWinEditField::ClipboardCommand(const QKeyEvent& event)
 {
     if (event.matches(QKeySequence::Cut))
@@ -147,6 +160,12 @@ void TextWinEditField::keyPressEvent(QKeyEvent* event)
     if (const QString command = ClipboardCommand(*event); !command.isEmpty()) {
         RunClipboardCommand(command);
         event->accept();
+        return;
+    }
+    // Growing or shrinking the selection from the keyboard changes no text: the guards, which
+    // would put the caret beside a selected tag first, have nothing to guard.
+    if (IsSelectionMove(*event)) {
+        QTextEdit::keyPressEvent(event);
         return;
     }
     const QString key = KeyText(*event);

@@ -64,6 +64,8 @@ protected:
 private:
     // Qt's editing keys that would change the text past the editor: true when the key is one.
     static bool IsWordOrLineDelete(const QKeyEvent& event);
+    // Shift with a moving key: the selection grows or shrinks from its anchor.
+    static bool IsSelectionMove(const QKeyEvent& event);
     // The Edit menu item that a clipboard key stands for; empty for other keys.
     static QString ClipboardCommand(const QKeyEvent& event);
     void RunClipboardCommand(const QString& name);
