@@ -430,6 +430,44 @@ TEST_F(EditFieldTest, AURLFieldPutsInTheSchemeForTheFirstKey)
     EXPECT_EQ(field.text(), QStringLiteral("h"));
 }
 
+// The address field keeps the dialog fields' history: keys typed after a pause are a step of
+// their own, and Undo and Redo, from the keys or the Edit commands, walk the steps.
+TEST_F(EditFieldTest, AURLFieldUndoesTypingAPauseAtATime)
+{
+    URLEditField& field = Make<URLEditField>();
+    EXPECT_FALSE(field.document()->isUndoRedoEnabled()) << "Qt's own history would undo letter by letter";
+    QTest::keyClicks(&field, QStringLiteral("hexample"));
+    now += 45;
+    QTest::keyClicks(&field, QStringLiteral(".org"));
+    now += 46;
+    QTest::keyClicks(&field, QStringLiteral("/help"));
+    ASSERT_EQ(field.text(), QStringLiteral("http://example.org/help"));
+    EXPECT_EQ(Types(field.History().Undos()), (QStringList { QStringLiteral("Typing"), QStringLiteral("Typing") }));
+
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("http://example.org"));
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditUndo"), -1));
+    EXPECT_EQ(field.text(), QStringLiteral("http://")) << "the completed scheme is not a step";
+    EXPECT_FALSE(field.MenuHandlers()->Run(QStringLiteral("EditUndo"), -1)) << "nothing left to undo";
+    MenuState state(MenuDescription::AppMenu());
+    field.EnableMenuItems(state);
+    EXPECT_FALSE(state.Item(QStringLiteral("EditUndo"))->enabled);
+    EXPECT_TRUE(state.Item(QStringLiteral("EditRedo"))->enabled);
+    EXPECT_EQ(state.Item(QStringLiteral("EditRedo"))->text, QStringLiteral("Redo Typing"));
+
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("http://example.org"));
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditRedo"), -1));
+    EXPECT_EQ(field.text(), QStringLiteral("http://example.org/help"));
+
+    // A cut is a step of its own, taken before the cut.
+    field.selectAll();
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditCut"), -1));
+    EXPECT_EQ(field.text(), QString());
+    ASSERT_TRUE(field.MenuHandlers()->Run(QStringLiteral("EditUndo"), -1));
+    EXPECT_EQ(field.text(), QStringLiteral("http://example.org/help"));
+}
+
 // The holder sees every key first; a long address wraps inside the field, pasted line breaks
 // stay, Tab leaves the field, and the Edit commands act on the field's own text and history.
 TEST_F(EditFieldTest, AURLFieldHoldsALongAddressOnSeveralLines)

@@ -2,11 +2,19 @@
 
 #include "ui/MenuCommands.h"
 #include "ui/MenuState.h"
+#include "ui/WindowMenuBar.h"
 #include "ui/dialogs/AskerRules.h"
+#include "ui/fields/JQTextClip.h"
+#include "ui/fields/JQUndoAction.h"
 #include "ui/fields/KeyCodes.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextCursor>
 
 URLEditField::URLEditField(QWidget* parent)
@@ -17,33 +25,90 @@ URLEditField::URLEditField(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // An address has no blanks to break at.
     setWordWrapMode(QTextOption::WrapAnywhere);
+    // The field keeps its own history.
+    setUndoRedoEnabled(false);
     connect(this, &QPlainTextEdit::textChanged, this, &URLEditField::TextChange);
-    const auto handled = [this](void (URLEditField::*edit)()) {
-        return [this, edit] {
-            (this->*edit)();
-            return true;
-        };
-    };
-    pHandlers.Bind(MenuCommands::kEditUndo, handled(&URLEditField::undo));
-    pHandlers.Bind(MenuCommands::kEditRedo, handled(&URLEditField::redo));
-    pHandlers.Bind(MenuCommands::kEditCut, handled(&URLEditField::cut));
-    pHandlers.Bind(MenuCommands::kEditCopy, handled(&URLEditField::copy));
-    pHandlers.Bind(MenuCommands::kEditPaste, handled(&URLEditField::paste));
-    pHandlers.Bind(MenuCommands::kEditClear, [this] {
-        textCursor().removeSelectedText();
+    pHandlers.Bind(MenuCommands::kEditUndo, [this] { return EditUndo(); });
+    pHandlers.Bind(MenuCommands::kEditRedo, [this] { return EditRedo(); });
+    pHandlers.Bind(MenuCommands::kEditCut, [this] { return Edit(QStringLiteral("Cut"), &URLEditField::cut); });
+    pHandlers.Bind(MenuCommands::kEditCopy, [this] {
+        copy();
         return true;
     });
+    pHandlers.Bind(MenuCommands::kEditPaste, [this] { return Edit(QStringLiteral("Paste"), &URLEditField::paste); });
+    pHandlers.Bind(
+        MenuCommands::kEditClear, [this] { return Edit(QStringLiteral("Cut"), &URLEditField::RemoveSelection); });
     pHandlers.Bind(MenuCommands::kEditSelectAll, [this] {
         SelectAll();
         return true;
     });
 }
 
+void URLEditField::FieldModified(const QString& actionName)
+{
+    pLists.AppendUndo(JQUndoAction(std::make_shared<const JQTextClip>(*this), actionName));
+}
+
+bool URLEditField::Edit(const QString& actionName, void (URLEditField::*change)())
+{
+    if (isReadOnly())
+        return false;
+    FieldModified(actionName);
+    (this->*change)();
+    return true;
+}
+
+void URLEditField::Undo(const JQUndoAction& entry) { pLists.AppendRedo(JQUndoAction(ApplyUA(entry), entry.Type)); }
+
+void URLEditField::Redo(const JQUndoAction& entry) { pLists.AppendUndo(JQUndoAction(ApplyUA(entry), entry.Type)); }
+
+std::shared_ptr<const JQTextClip> URLEditField::ApplyUA(const JQUndoAction& entry)
+{
+    auto replaced = std::make_shared<const JQTextClip>(*this);
+    const std::shared_ptr<const JQTextClip> clip = entry.TextClip();
+    if (clip == nullptr)
+        return replaced;
+    const int start = textCursor().selectionStart();
+    SetRTFData(clip->fldRTFData);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::min(start, int(text().size())));
+    setTextCursor(cursor);
+    return replaced;
+}
+
+bool URLEditField::EditUndo()
+{
+    const std::optional<JQUndoAction> entry = pLists.TakeNewestUndo();
+    if (isReadOnly() || !entry || entry->IsEmpty())
+        return false;
+    Undo(*entry);
+    return true;
+}
+
+bool URLEditField::EditRedo()
+{
+    const std::optional<JQUndoAction> entry = pLists.TakeNewestRedo();
+    if (isReadOnly() || !entry || entry->IsEmpty())
+        return false;
+    Redo(*entry);
+    return true;
+}
+
+void URLEditField::RunEditCommand(const QString& name)
+{
+    if (WindowMenuBar* bar = WindowMenuBar::Of(window()))
+        bar->Route(name, -1);
+    else
+        pHandlers.Run(name, -1);
+}
+
 void URLEditField::EnableMenuItems(MenuState& state)
 {
     const bool selected = textCursor().hasSelection();
-    state.Enable(MenuCommands::kEditUndo, document()->isUndoAvailable());
-    state.Enable(MenuCommands::kEditRedo, document()->isRedoAvailable());
+    state.Enable(MenuCommands::kEditRedo, !pLists.Redos().empty());
+    state.Enable(MenuCommands::kEditUndo, !pLists.Undos().empty());
+    state.SetText(MenuCommands::kEditUndo, pLists.UndoItemText());
+    state.SetText(MenuCommands::kEditRedo, pLists.RedoItemText());
     state.Enable(MenuCommands::kEditCut, selected);
     state.Enable(MenuCommands::kEditClear, selected);
     state.Enable(MenuCommands::kEditCopy, selected);
@@ -74,14 +139,62 @@ bool URLEditField::KeyDown(const QString& key)
 
 void URLEditField::keyPressEvent(QKeyEvent* event)
 {
+    if (const QString command = KeyCodes::EditCommandFor(*event); !command.isEmpty()) {
+        event->accept();
+        RunEditCommand(command);
+        return;
+    }
     const QString key = KeyCodes::KeyString(*event);
     const bool command = event->modifiers().testFlag(Qt::ControlModifier);
     if (!key.isEmpty() && !command && KeyDown(key)) {
         event->accept();
         return;
     }
+    // Every key let through counts, the arrows too: the step holds the text before the key.
+    if (!key.isEmpty() && !isReadOnly() && pTyping.KeyAt(pTicks()))
+        FieldModified(QStringLiteral("Typing"));
     QPlainTextEdit::keyPressEvent(event);
     CollapseRepeatedScheme();
+}
+
+void URLEditField::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text that an input method commits counts as typed.
+    if (!event->commitString().isEmpty() && !isReadOnly() && pTyping.KeyAt(pTicks()))
+        FieldModified(QStringLiteral("Typing"));
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void URLEditField::dropEvent(QDropEvent* event)
+{
+    // Recorded before the drop, so that undoing it takes the dropped text out again.
+    if (!isReadOnly() && event->mimeData()->hasText())
+        FieldModified(QStringLiteral("Drop Text"));
+    QPlainTextEdit::dropEvent(event);
+}
+
+void URLEditField::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The field's own commands, so that its history stays whole.
+    event->accept();
+    QMenu menu(this);
+    const auto add = [this, &menu](const QString& caption, const QString& name, bool enabled) {
+        QAction* action = menu.addAction(caption);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, name] { pHandlers.Run(name, -1); });
+    };
+    const bool editable = !isReadOnly();
+    const bool selected = textCursor().hasSelection();
+    add(pLists.UndoItemText(), MenuCommands::kEditUndo, editable && !pLists.Undos().empty());
+    add(pLists.RedoItemText(), MenuCommands::kEditRedo, editable && !pLists.Redos().empty());
+    menu.addSeparator();
+    add(QStringLiteral("Cut"), MenuCommands::kEditCut, editable && selected);
+    add(QStringLiteral("Copy"), MenuCommands::kEditCopy, selected);
+    add(QStringLiteral("Paste"), MenuCommands::kEditPaste, editable && !QGuiApplication::clipboard()->text().isEmpty());
+    add(QStringLiteral("Delete"), MenuCommands::kEditClear, editable && selected);
+    menu.addSeparator();
+    add(QStringLiteral("Select All"), MenuCommands::kEditSelectAll, !text().isEmpty());
+    menu.exec(event->globalPos());
 }
 
 void URLEditField::insertFromMimeData(const QMimeData* source)
