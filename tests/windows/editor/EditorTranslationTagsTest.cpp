@@ -80,6 +80,48 @@ TEST_F(EditorTranslationTagsTest, AddWrapsTheSelectionInTheNextPair)
 
 // Wrapping never retypes the selection: a bold line stays bold and the plain sentence after it
 // plain, an italic word italic, and a link run keeps its look and text, so its record holds.
+// A key typed right after a tag takes the look of the text beside the tags, before them when
+// the paragraph has text there, else after them, else the plain look; never the tag colour.
+TEST_F(EditorTranslationTagsTest, TextTypedAfterATagTakesTheLookBesideIt)
+{
+    const Color blue(0x336699);
+    const Color red(0x993333);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* coloured; // given blue
+        const char* reddened; // given red
+        int caret;
+        Color expected;
+    };
+    const Case cases[] = {
+        { "after the closing tag", "Say [[str-1]]Hello[[/str-1]]", "Hello", "Say", 28, blue },
+        { "between a tag and text", "[[str-1]]Hi[[/str-1]] there", "Hi", " there", 21, blue },
+        { "after the opening tag", "[[str-1]]Word[[/str-1]]", "Word", "", 9, blue },
+        { "after an empty pair", "[[str-1]][[/str-1]] tail", "", " tail", 19, red },
+        { "a paragraph's first text", "Intro\r[[str-1]]Word[[/str-1]]", "Word", "Intro", 15, blue },
+        { "nothing beside", "[[str-1]][[/str-1]]", "", "", 19, Color(0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.SetText(QString::fromLatin1(c.text));
+        for (const auto& [part, colour] : { std::pair { c.coloured, blue }, std::pair { c.reddened, red } }) {
+            if (qstrlen(part) == 0)
+                continue;
+            Select(part);
+            f.area.SetSelTextColor(colour);
+        }
+        tags.ParseFieldForTranslationTags();
+        f.area.Select(c.caret, 0);
+        for (const QString& key : { QStringLiteral("z"), QStringLiteral("\r") }) {
+            ASSERT_FALSE(f.core.KeyDown(key, false));
+            f.area.SetSelText(key);
+        }
+        EXPECT_EQ(LookAt(c.caret).color, c.expected);
+        EXPECT_EQ(LookAt(c.caret + 1).color, c.expected) << "the new paragraph too";
+    }
+}
+
 TEST_F(EditorTranslationTagsTest, AddKeepsEveryRunOfTheSelectionAsItWas)
 {
     f.SetText(S("Bold line\rSee Organizing Templates. Really."));

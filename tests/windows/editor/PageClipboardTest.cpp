@@ -269,6 +269,45 @@ TEST_F(PageClipboardTest, ImagesPastedIntoTheirOwnPageAreRenumberedInThePastedTe
     EXPECT_EQ(one.f.state.imageDict.Value(1).ImageName, QStringLiteral("a.png"));
 }
 
+// Pasted anchors are entered for their rows; a name another anchor of the text holds is
+// changed to a free one, while an anchor cut and pasted back keeps its name and its record.
+TEST_F(PageClipboardTest, PastedAnchorsAreEnteredUnderFreeNames)
+{
+    const QString notes = QStringLiteral("[[anchor name=\"notes\"]]N[[/anchor]]");
+    const QString both = notes + QStringLiteral("[[anchor name=\"notes1\"]]M[[/anchor]]");
+    one.f.SetText(both);
+    one.f.area.Select(0, one.f.area.Length());
+    const PageClipData data = one.clipboard.Copy();
+
+    two.f.SetText(QStringLiteral("x "));
+    two.f.area.Select(2, 0);
+    ASSERT_TRUE(two.clipboard.Paste(data));
+    EXPECT_EQ(two.f.area.Text(), QStringLiteral("x ") + both);
+    ASSERT_TRUE(two.f.state.PageAnchors.has_value());
+    EXPECT_EQ(two.f.state.PageAnchors->Keys(), (QList<QString> { QStringLiteral("notes"), QStringLiteral("notes1") }));
+    EXPECT_EQ(two.f.state.PageAnchors->Value(QStringLiteral("notes1")).Text, QStringLiteral("M"));
+    EXPECT_EQ(two.f.area.SelStart(), two.f.area.Length()) << "the caret after the pasted text";
+
+    // Again: both names are taken, and the second paste's own names do not clash either.
+    ASSERT_TRUE(two.clipboard.Paste(data));
+    EXPECT_EQ(two.f.area.Text().mid(2 + int(both.size())),
+        QStringLiteral("[[anchor name=\"notes2\"]]N[[/anchor]][[anchor name=\"notes11\"]]M[[/anchor]]"));
+    EXPECT_EQ(two.f.state.PageAnchors->Count(), 4);
+    EXPECT_EQ(two.f.area.SelStart(), two.f.area.Length());
+
+    // Cut and pasted back into its page, an anchor keeps its name and its record's row id.
+    AnchorRef record(QStringLiteral("notes"), QStringLiteral("N"));
+    record.id = 7;
+    one.f.state.PageAnchors = AnchorDict();
+    one.f.state.PageAnchors->SetValue(record.Name, record);
+    one.f.area.Select(0, int(notes.size()));
+    const PageClipData cut = one.clipboard.Cut();
+    one.f.area.Select(one.f.area.Length(), 0);
+    ASSERT_TRUE(one.clipboard.Paste(PageClipData { cut.text, QString(), cut.link, QString() }));
+    EXPECT_TRUE(one.f.area.Text().endsWith(notes));
+    EXPECT_EQ(one.f.state.PageAnchors->Value(QStringLiteral("notes")).id, 7);
+}
+
 TEST_F(PageClipboardTest, ImagesGoToAnotherPageUnderTheirOwnIds)
 {
     const ImageRef image = one.AddImage(QStringLiteral("a.png"), 5);

@@ -93,6 +93,47 @@ TEST_F(TagSelectionTest, CaretInsideATagSelectsTheWholeTag)
     }
 }
 
+// A selection grown or shrunk from its anchor moves by what the user moved it, and a tag only
+// whole: an end that steps into a tag goes to the tag's edge in the direction it moved.
+TEST_F(TagSelectionTest, AnExtendedSelectionTakesATagWholeAndKeepsItsAnchor)
+{
+    const QString placeholder = QStringLiteral("[[placeholder]]Copyright[[/placeholder]]");
+    struct Case {
+        const char* name;
+        QString text;
+        int anchor, from, to;
+        QString expected;
+    };
+    const QString page = QStringLiteral("ab") + placeholder + QStringLiteral("cd");
+    const QString tagged = QStringLiteral("x[[str-1]]y[[/str-1]]");
+    const Case cases[] = {
+        { "up to the tag's edge", page, 44, 43, 42, QStringLiteral("ab") + placeholder + QStringLiteral("<cd>") },
+        { "into the tag, growing", page, 44, 42, 41, QStringLiteral("ab<") + placeholder + QStringLiteral("cd>") },
+        { "into the tag, shrinking", page, 44, 2, 3, QStringLiteral("ab") + placeholder + QStringLiteral("<cd>") },
+        { "rightwards into the tag", page, 0, 2, 3, QStringLiteral("<ab") + placeholder + QStringLiteral(">cd") },
+        { "rightwards, shrinking", page, 0, 42, 41, QStringLiteral("<ab>") + placeholder + QStringLiteral("cd") },
+        { "a translation tag", tagged, 0, 1, 2, QStringLiteral("<x[[str-1]]>y[[/str-1]]") },
+        { "a word's move past a tag's end", page, 44, 44, 40,
+            QStringLiteral("ab<") + placeholder + QStringLiteral("cd>") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.SetText(c.text);
+        // The caret at the anchor, then grown to the first end and on to the second.
+        f.area.Select(c.anchor, 0);
+        tracking.TrackSelection();
+        f.area.Select(c.anchor, c.from - c.anchor);
+        tracking.ef_SelChange();
+        f.area.Select(c.anchor, c.to - c.anchor);
+        tracking.ef_SelChange();
+        EXPECT_EQ(f.Shown(), c.expected);
+        EXPECT_EQ(f.area.SelAnchor(), c.anchor) << "the anchor stays";
+        EXPECT_FALSE(f.state.WithinTag);
+        EXPECT_FALSE(f.state.inPlaceholder);
+        EXPECT_FALSE(f.state.isInTranslationTag);
+    }
+}
+
 TEST_F(TagSelectionTest, IgnoreStopsTracking)
 {
     f.SetText(QStringLiteral("[[placeholder]]P[[/placeholder]]"), 1);
