@@ -183,6 +183,9 @@ void EditorTranslationTags::TakeLookBesideTag(EditorContext& context)
         return;
     const int caret = area.SelStart();
     const QString text = area.Text();
+    // Most keys are typed elsewhere: the page's tags are looked for only after a "]".
+    if (caret == 0 || text.at(caret - 1) != u']')
+        return;
     const QList<PageMarkup::TranslationTag> tags = PageMarkup::FindTranslationTags(text);
     const auto endingAt = [&tags](int offset) {
         return std::find_if(tags.begin(), tags.end(),
