@@ -179,8 +179,15 @@ void EditorTranslationTags::ParseFieldForTranslationTags()
 void EditorTranslationTags::TakeLookBesideTag(EditorContext& context)
 {
     EditorTextArea& area = context.area;
-    if (area.SelLength() != 0)
+    if (area.SelLength() != 0) {
+        // Text typed over a selection takes the look of its last character, which a selection
+        // made backwards from right after a tag would not give.
+        if (area.SelAnchor() != area.SelStart()) {
+            const IgnoreScope ignore(context.state);
+            area.Select(area.SelStart(), area.SelLength());
+        }
         return;
+    }
     const int caret = area.SelStart();
     const QString text = area.Text();
     // Most keys are typed elsewhere: the page's tags are looked for only after a "]".

@@ -92,7 +92,6 @@ bool PageClipboard::Paste(const PageClipData& clip, bool recordsCarried)
     if (!clip.rtf.isEmpty()) {
         area.InsertRTF(clip.rtf);
     } else {
-        area.SetSelText(QString());
         EditorTranslationTags::TakeLookBesideTag(pContext);
         area.SetSelText(clip.text);
     }

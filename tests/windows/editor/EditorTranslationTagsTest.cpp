@@ -120,6 +120,17 @@ TEST_F(EditorTranslationTagsTest, TextTypedAfterATagTakesTheLookBesideIt)
         EXPECT_EQ(LookAt(c.caret).color, c.expected);
         EXPECT_EQ(LookAt(c.caret + 1).color, c.expected) << "the new paragraph too";
     }
+
+    // Typed over a selection made backwards to right after a tag: the selection's look.
+    f.SetText(QStringLiteral("[[str-1]]Hi[[/str-1]]world"));
+    Select("world");
+    f.area.SetSelTextColor(blue);
+    tags.ParseFieldForTranslationTags();
+    f.area.Select(f.area.Length(), -5);
+    ASSERT_FALSE(f.core.KeyDown(QStringLiteral("z"), false));
+    f.area.SetSelText(QStringLiteral("z"));
+    EXPECT_EQ(f.area.Text(), QStringLiteral("[[str-1]]Hi[[/str-1]]z"));
+    EXPECT_EQ(LookAt(21).color, blue);
 }
 
 TEST_F(EditorTranslationTagsTest, AddKeepsEveryRunOfTheSelectionAsItWas)
