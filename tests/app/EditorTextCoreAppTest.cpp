@@ -200,6 +200,14 @@ TEST_F(EditorTextCoreAppTest, APastedAnchorGetsItsRowUnderAFreeName)
                        "[[anchor name=\"notes1\"]]Notes here[[/anchor]]"));
     EXPECT_EQ(target->Core().state.PageAnchors->Value(QStringLiteral("notes1")).Text, QStringLiteral("Notes here"));
 
+    // Undone, the paste leaves no row; redone, the row comes back.
+    Key(target, Qt::Key_Z, Qt::ControlModifier);
+    Save(target);
+    EXPECT_EQ(AnchorRows(100002), QStringList { QStringLiteral("notes") });
+    Key(target, Qt::Key_Y, Qt::ControlModifier);
+    Save(target);
+    EXPECT_EQ(AnchorRows(100002), (QStringList { QStringLiteral("notes"), QStringLiteral("notes1") }));
+
     // Undone and pasted again, it takes the same free name.
     Key(target, Qt::Key_Z, Qt::ControlModifier);
     Key(target, Qt::Key_V, Qt::ControlModifier);

@@ -150,8 +150,10 @@ int PageClipboard::AdoptPastedAnchors(int start, int end)
             renames.prepend({ anchor.start - 1, anchor.innerStart - anchor.start, name });
         }
         taken.append(name);
-        if (!anchors.HasKey(name))
+        if (!anchors.HasKey(name)) {
             anchors.SetValue(name, AnchorRef(name, anchor.Inner(area.Text())));
+            pPastedAnchors.SetValue(name, anchors.Value(name));
+        }
     }
     const IgnoreScope ignore(state);
     for (const Rename& rename : std::as_const(renames)) {
@@ -161,6 +163,26 @@ int PageClipboard::AdoptPastedAnchors(int start, int end)
         end += int(tag.size()) - rename.tagLength;
     }
     return end;
+}
+
+void PageClipboard::ReconcilePastedAnchors()
+{
+    auto& anchors = pContext.state.PageAnchors;
+    if (pPastedAnchors.Count() == 0 || !anchors)
+        return;
+    QStringList inText;
+    for (const PageMarkup::Construct& anchor :
+        PageMarkup::FindConstructs(pContext.area.Text(), PageMarkup::Kind::Anchor))
+        inText.append(anchor.name);
+    for (const QString& name : pPastedAnchors.Keys()) {
+        const bool present = inText.contains(name, Qt::CaseInsensitive);
+        if (const AnchorRef* record = anchors->Find(name); record != nullptr && !present) {
+            pPastedAnchors.SetValue(name, *record);
+            anchors->Remove(name);
+        } else if (record == nullptr && present) {
+            anchors->SetValue(name, pPastedAnchors.Value(name));
+        }
+    }
 }
 
 bool PageClipboard::ef_PasteTrap(

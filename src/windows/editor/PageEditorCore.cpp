@@ -139,6 +139,7 @@ bool PageEditorCore::EditUndo()
         IgnoreScope ignore(state);
         history.EditUndo();
     }
+    clipboard.ReconcilePastedAnchors();
     // The restored text may hold tag numbers above the last one given out.
     translation.ParseFieldForTranslationIDs();
     AfterEdit();
@@ -153,6 +154,7 @@ bool PageEditorCore::EditRedo()
         IgnoreScope ignore(state);
         history.EditRedo();
     }
+    clipboard.ReconcilePastedAnchors();
     // The restored text may hold tag numbers above the last one given out.
     translation.ParseFieldForTranslationIDs();
     AfterEdit();

@@ -295,6 +295,15 @@ TEST_F(PageClipboardTest, PastedAnchorsAreEnteredUnderFreeNames)
     EXPECT_EQ(two.f.state.PageAnchors->Count(), 4);
     EXPECT_EQ(two.f.area.SelStart(), two.f.area.Length());
 
+    // Undone, the second paste's records go with its anchors; redone, they come back.
+    two.history.EditUndo();
+    two.clipboard.ReconcilePastedAnchors();
+    EXPECT_EQ(two.f.state.PageAnchors->Keys(), (QList<QString> { QStringLiteral("notes"), QStringLiteral("notes1") }));
+    two.history.EditRedo();
+    two.clipboard.ReconcilePastedAnchors();
+    EXPECT_EQ(two.f.state.PageAnchors->Count(), 4);
+    EXPECT_EQ(two.f.state.PageAnchors->Value(QStringLiteral("notes11")).Text, QStringLiteral("M"));
+
     // Cut and pasted back into its page, an anchor keeps its name and its record's row id.
     AnchorRef record(QStringLiteral("notes"), QStringLiteral("N"));
     record.id = 7;
