@@ -1,5 +1,7 @@
 #include "windows/editor/DocumentTextArea.h"
 
+#include "windows/editor/TextMarks.h"
+
 #include "widgets/RTFReader.h"
 #include "widgets/RTFWriter.h"
 
@@ -41,6 +43,8 @@ DocumentTextArea::DocumentTextArea(QTextDocument* document)
     , pCursor(document)
 {
 }
+
+DocumentTextArea::~DocumentTextArea() = default;
 
 QString DocumentTextArea::ToPageText(QString text)
 {
@@ -215,6 +219,18 @@ QList<EditorTextArea::StyleRun> DocumentTextArea::StyleRuns() const
     }
     return runs;
 }
+
+void DocumentTextArea::SetMarkFinder(MarkFinder finder)
+{
+    if (!pMarks) {
+        if (!finder)
+            return;
+        pMarks = std::make_unique<TextMarks>(pDocument);
+    }
+    pMarks->SetFinder(std::move(finder));
+}
+
+QList<EditorTextArea::Mark> DocumentTextArea::Marks() const { return pMarks ? pMarks->Marks() : QList<Mark>(); }
 
 QTextCursor DocumentTextArea::Cursor() const { return pCursor; }
 

@@ -8,11 +8,17 @@
 
 #include <QTextCursor>
 
+#include <memory>
+
 class QTextDocument;
+class TextMarks;
 
 class DocumentTextArea : public EditorTextArea {
 public:
     explicit DocumentTextArea(QTextDocument* document);
+    ~DocumentTextArea() override;
+    DocumentTextArea(const DocumentTextArea&) = delete;
+    DocumentTextArea& operator=(const DocumentTextArea&) = delete;
 
     QTextDocument* Document() const { return pDocument; }
 
@@ -41,6 +47,8 @@ public:
     void InsertRTF(const QString& rtf) override;
 
     QList<StyleRun> StyleRuns() const override;
+    void SetMarkFinder(MarkFinder finder) override;
+    QList<Mark> Marks() const override;
     void BeginChanges() override;
     void EndChanges() override;
 
@@ -56,4 +64,6 @@ private:
 
     QTextDocument* pDocument;
     QTextCursor pCursor;
+    // Made with the first finder: a document that is never marked is never looked through.
+    std::unique_ptr<TextMarks> pMarks;
 };
