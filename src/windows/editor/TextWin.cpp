@@ -543,6 +543,12 @@ void TextWin::ApplyPlaceHolder(const QString& name)
         pCore->placeholders.ApplyPlaceHolder(name);
 }
 
+void TextWin::WrapSelection(const QString& open, const QString& close)
+{
+    if (pCore && !pLoadFailed)
+        pCore->WrapSelection(open, close);
+}
+
 void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
 {
     if (pCore && style)
