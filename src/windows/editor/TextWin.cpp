@@ -654,6 +654,10 @@ void TextWin::MetaDirty(bool value)
 
 void TextWin::SetTitle(const FolderRef& node)
 {
+    // The tree reads its items afresh after many commands, so a rename may come on another copy
+    // of this page's item: the editor takes its name, which each save writes into the page file.
+    if (pSourceRef && &node != pSourceRef.get() && node.id == pSourceRef->id)
+        pSourceRef->name = node.name;
     const QString name = node.DisplayName(Model());
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
