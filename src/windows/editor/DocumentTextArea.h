@@ -8,17 +8,11 @@
 
 #include <QTextCursor>
 
-#include <memory>
-
 class QTextDocument;
-class TextMarks;
 
 class DocumentTextArea : public EditorTextArea {
 public:
     explicit DocumentTextArea(QTextDocument* document);
-    ~DocumentTextArea() override;
-    DocumentTextArea(const DocumentTextArea&) = delete;
-    DocumentTextArea& operator=(const DocumentTextArea&) = delete;
 
     QTextDocument* Document() const { return pDocument; }
 
@@ -64,6 +58,4 @@ private:
 
     QTextDocument* pDocument;
     QTextCursor pCursor;
-    // Made with the first finder: a document that is never marked is never looked through.
-    std::unique_ptr<TextMarks> pMarks;
 };
