@@ -414,7 +414,7 @@ void StylesToHTML::RegisterClassNames(const QString& value)
         }
         // Without a CSS library (a page rendered on its own) nothing can tell a class unknown.
         if (pCtx.cssDict == nullptr || Run().PreviewMode || pUnknownClasses.contains(name)
-            || kBookClasses.contains(name) || (Run().StylesDict && Run().StylesDict->HasKey(name)))
+            || kBookClasses.contains(name) || !BookStyleSheet::ClassDeclarations(Run(), name).isEmpty())
             continue;
         pUnknownClasses.insert(name);
         const QString page = SourceRef ? SourceRef->name : QString();
