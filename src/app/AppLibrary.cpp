@@ -47,6 +47,11 @@ public:
         cursor.insertText(text);
         pEditor->ef()->setTextCursor(cursor);
     }
+    void WrapSelText(const QString& open, const QString& close) override
+    {
+        if (pEditor != nullptr)
+            pEditor->WrapSelection(open, close);
+    }
     void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool withoutTag) override
     {
         if (pEditor != nullptr)

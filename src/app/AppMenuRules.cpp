@@ -20,8 +20,8 @@ void Apply(MenuState& appMenu, MenuState* previewMenu, const AppMenuFacts& facts
         loaded = facts.bookLoaded;
     }
     appMenu.Enable(MenuCommands::kFileSaveSettingsAs, loaded && !facts.building);
-    // One unsaved editor is already worth saving.
-    appMenu.Enable(MenuCommands::kFileSaveAll, facts.dirtyEditorCount >= 1 && !facts.building);
+    // Save All is for several editors: a single changed one is saved with its own Save.
+    appMenu.Enable(MenuCommands::kFileSaveAll, facts.dirtyEditorCount > 1 && !facts.building);
     appMenu.Enable(MenuCommands::kFileCreateContentsList, loaded && !facts.building);
     appMenu.Enable(MenuCommands::kFileCreateAnchorsList, loaded && !facts.building);
     // The book-wide commands read every page while nothing else writes the book.

@@ -111,7 +111,7 @@ public:
     // "[[anchor name="n"]]text[[/anchor]]" runs become named anchors.
     static QString ZOVConvertAnchors(const QString& text);
     // Class attributes naming a CSS definition or a quick style are registered and mapped to
-    // the run's class for them.
+    // the run's class for them; a class that neither defines is logged.
     QString AddZOVCSSStyles(const QString& text);
     // Placeholder tags expanded (styled ones in a class span); empty, with dontExport set and
     // the page id added to the omit list, for a page the book's target leaves out.
@@ -181,6 +181,9 @@ private:
     // The log's line for a placeholder the library does not hold, once per name and page; a
     // preview shows the marker itself.
     void LogMissingPlaceholder(const QString& name);
+    // Registers each name of a class attribute that the CSS library or a quick style defines,
+    // and logs each other one that no rule of the build defines; once per page and name.
+    void RegisterClassNames(const QString& value);
 
     HTMLUtils::RunState& Run() const;
 
@@ -228,4 +231,5 @@ private:
     mutable RTFHelpers::PlaceholderRoom pPlaceholderRoom;
     // The names of the placeholders the library lacks that the log has named for this page.
     QSet<QString> pMissingPlaceholders;
+    QSet<QString> pUnknownClasses;
 };

@@ -367,7 +367,10 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
         if (valueEnd == 0)
             break;
         const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
-        if (!value.isEmpty()) {
+        static const QRegularExpression kBlank(QStringLiteral("\\s"));
+        if (value.contains(kBlank)) {
+            RegisterClassNames(value);
+        } else if (!value.isEmpty()) {
             QString cls;
             std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value);
             // Class names tell letter case apart: a quick style of exactly this name goes before
@@ -381,6 +384,8 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
                 cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
             else if (style)
                 cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
+            else
+                RegisterClassNames(value);
             if (!cls.isEmpty() && cls != value) {
                 out += Text::Mid(text, copied, valueStart - copied) + cls;
                 copied = valueEnd;
@@ -390,6 +395,35 @@ QString StylesToHTML::AddZOVCSSStyles(const QString& text)
     }
     out += Text::Mid(text, copied);
     return out;
+}
+
+void StylesToHTML::RegisterClassNames(const QString& value)
+{
+    // The classes the build itself gives rules to, whichever page names them.
+    static const QStringList kBookClasses
+        = { QStringLiteral("navlinks"), QStringLiteral("pagelinks"), QStringLiteral("zov-caption") };
+    static const QRegularExpression kBlanks(QStringLiteral("\\s+"));
+    for (const QString& name : value.split(kBlanks, Qt::SkipEmptyParts)) {
+        if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, name)) {
+            BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), name);
+            continue;
+        }
+        if (const std::shared_ptr<StyleDef> style = QuickStyle(pCtx, name)) {
+            BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
+            continue;
+        }
+        // Without a CSS library (a page rendered on its own) nothing can tell a class unknown.
+        if (pCtx.cssDict == nullptr || Run().PreviewMode || pUnknownClasses.contains(name)
+            || kBookClasses.contains(name) || !BookStyleSheet::ClassDeclarations(Run(), name).isEmpty())
+            continue;
+        pUnknownClasses.insert(name);
+        const QString page = SourceRef ? SourceRef->name : QString();
+        const qint32 id = SourceRef ? SourceRef->id : 0;
+        Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + page + QStringLiteral("\" (")
+            + Utilities::FormatAsInteger(id) + QStringLiteral(") names the class \"") + name
+            + QStringLiteral("\", which neither the CSS library nor a quick style defines; no style sheet has a rule "
+                             "for it."));
+    }
 }
 
 // ---- Placeholders ------------------------------------------------------------------------------

@@ -21,6 +21,9 @@ public:
     // Replaces the selection, or inserts at the caret, leaving the caret after the text; the
     // page counts as changed.
     virtual void SetSelText(const QString& text) = 0;
+    // Puts the selection between open and close, its looks and links kept inside, leaving the
+    // caret after close; one step that the editor's Undo takes back whole.
+    virtual void WrapSelText(const QString& open, const QString& close) = 0;
     // The selection takes the quick style: its tags and looks, or its looks alone.
     virtual void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool withoutTag) = 0;
     // Every quick style of the page takes its looks from the library again.

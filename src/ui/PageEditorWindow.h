@@ -24,7 +24,7 @@ public:
     virtual bool IsDirty() const = 0;
     // Writes the page when it holds unsaved changes; false when that failed.
     virtual bool SaveFile() = 0;
-    // Shows the node's name in the title.
+    // Shows the node's name in the title; the editor's page takes the name, which its saves write.
     virtual void SetTitle(const FolderRef& node) = 0;
     // What the keyword palette shows and edits of the editor's page; null when it has none.
     virtual PageMetaDataHost* MetaHost() { return nullptr; }

@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // The block states: whether a paragraph ends inside a raw HTML section. Outside is Qt's own "no
@@ -42,6 +44,12 @@ void SpellHighlighter::Recheck()
     text->setModified(modified);
 }
 
+void SpellHighlighter::SetMarkFinder(MarkFinder finder)
+{
+    pMarks = std::move(finder);
+    Recheck();
+}
+
 QTextCharFormat SpellHighlighter::MisspeltFormat()
 {
     QTextCharFormat format;
@@ -57,11 +65,27 @@ void SpellHighlighter::highlightBlock(const QString& text)
         pChecker = SpellChecker::ForDesktop();
         pCheckerChosen = true;
     }
-    if (!pChecker)
+    if (pChecker) {
+        bool inRawHTML = previousBlockState() == kInsideRawHTML;
+        const QTextCharFormat misspelt = MisspeltFormat();
+        for (const SpellWords::Range& word : pChecker->MisspeltRanges(text, &inRawHTML))
+            setFormat(word.start, word.length, misspelt);
+        setCurrentBlockState(inRawHTML ? kInsideRawHTML : kOutsideRawHTML);
+    }
+    DrawMarks(text);
+}
+
+void SpellHighlighter::DrawMarks(const QString& text)
+{
+    if (!pMarks)
         return;
-    bool inRawHTML = previousBlockState() == kInsideRawHTML;
-    const QTextCharFormat misspelt = MisspeltFormat();
-    for (const SpellWords::Range& word : pChecker->MisspeltRanges(text, &inRawHTML))
-        setFormat(word.start, word.length, misspelt);
-    setCurrentBlockState(inRawHTML ? kInsideRawHTML : kOutsideRawHTML);
+    // Laid over what spelling drew, so that a misspelt word inside a mark keeps its underline.
+    for (const QTextLayout::FormatRange& range : pMarks(text)) {
+        const int end = std::min(range.start + range.length, int(text.size()));
+        for (int at = std::max(range.start, 0); at < end; ++at) {
+            QTextCharFormat look = format(at);
+            look.merge(range.format);
+            setFormat(at, 1, look);
+        }
+    }
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 // Marks the misspelt words of a text area with a red wavy underline as the user types, a
-// paragraph at a time. The marks live in the text's layout only: the document's own formats, its
-// undo history and its change signals never see them.
+// paragraph at a time, and draws the text area's other marks with them (a document has one set of
+// layout formats, so one highlighter draws them all). The marks live in the text's layout only:
+// the document's own formats, its undo history and its change signals never see them.
 
+#include <QList>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
+#include <functional>
 #include <memory>
 
 class SpellChecker;
@@ -24,12 +28,21 @@ public:
     // Checks the whole text again, telling no one that the text changed.
     void Recheck();
 
+    // Marks other than spelling: for one paragraph's text, the ranges and the looks laid over
+    // them, which are asked again whenever the paragraph changes.
+    using MarkFinder = std::function<QList<QTextLayout::FormatRange>(const QString& paragraph)>;
+    // Draws this finder's marks from now on (none for an empty one); the whole text is drawn again.
+    void SetMarkFinder(MarkFinder finder);
+
     static QTextCharFormat MisspeltFormat();
 
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    void DrawMarks(const QString& text);
+
     std::shared_ptr<const SpellChecker> pChecker;
     bool pCheckerChosen = false;
+    MarkFinder pMarks;
 };

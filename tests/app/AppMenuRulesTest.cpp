@@ -47,13 +47,27 @@ TEST(AppMenuRules, RulesFollowTheFacts)
     AppMenuRules::Apply(state, &preview, facts);
     EXPECT_TRUE(Enabled(state, "FileBatch"));
     EXPECT_FALSE(Enabled(state, "EditCopyPageTitle"));
-    // One unsaved editor is enough.
-    EXPECT_TRUE(Enabled(state, "FileSaveAll"));
     EXPECT_TRUE(Enabled(state, "WindowHTMLPreview"));
     EXPECT_EQ(state.Item(QStringLiteral("WindowShowTools"))->text, QStringLiteral("Hide Library Palette"));
     EXPECT_EQ(state.Item(QStringLiteral("WindowShowColorPalette"))->text, QStringLiteral("Show Color Palette"));
     EXPECT_TRUE(state.Item(QStringLiteral("HelpRevealPreferencesFile"))->visible);
     EXPECT_TRUE(preview.Item(QStringLiteral("HelpRevealPreferencesFile"))->visible);
+}
+
+// Save All saves several editors: one unsaved editor is saved with its own Save.
+TEST(AppMenuRules, SaveAllWantsMoreThanOneChangedEditor)
+{
+    const std::pair<int, bool> cases[] = { { 0, false }, { 1, false }, { 2, true }, { 5, true } };
+    for (const auto& [dirty, enabled] : cases) {
+        SCOPED_TRACE(dirty);
+        MenuState state = AllEnabled(MenuDescription::AppMenu());
+        AppMenuFacts facts;
+        facts.hasMainWin = true;
+        facts.bookLoaded = true;
+        facts.dirtyEditorCount = dirty;
+        AppMenuRules::Apply(state, nullptr, facts);
+        EXPECT_EQ(Enabled(state, "FileSaveAll"), enabled);
+    }
 }
 
 TEST(AppMenuRules, ABuildOrABookCommandTurnsTheBookWideCommandsOff)

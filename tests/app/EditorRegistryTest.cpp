@@ -73,6 +73,29 @@ TEST_F(EditorRegistryTest, TheFrontEditorIsNoneOnceItClosesUntilAnotherComesForw
     QTRY_COMPARE(Main().FrontWindow(), first);
 }
 
+// Save All is there to save several editors at once: one changed editor has its own Save.
+TEST_F(EditorRegistryTest, SaveAllIsOfferedOnlyWhenMoreThanOneEditorHasChanges)
+{
+    TextWin* first = OpenFromTree(100005);
+    TextWin* second = OpenFromTree(100006);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const QList<QWidget*> windows = { first, second, &Main() };
+    const auto offered = [&windows] {
+        QList<bool> states;
+        for (QWidget* window : windows)
+            states.append(Enabled(window, MenuCommands::kFileSaveAll));
+        return states;
+    };
+    EXPECT_EQ(offered(), QList<bool>({ false, false, false }));
+    first->ef()->insertPlainText(QStringLiteral("More"));
+    ASSERT_TRUE(first->IsDirty());
+    EXPECT_EQ(offered(), QList<bool>({ false, false, false }));
+    second->ef()->insertPlainText(QStringLiteral("More"));
+    ASSERT_TRUE(second->IsDirty());
+    EXPECT_EQ(offered(), QList<bool>({ true, true, true }));
+}
+
 TEST_F(EditorRegistryTest, ANewPageNamesTheEditorsBaseFont)
 {
     TextWin* editor = OpenFromTree(100005);

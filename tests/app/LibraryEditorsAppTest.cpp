@@ -39,37 +39,62 @@ protected:
     }
 };
 
+// The mark of a missing placeholder is drawn, never stored: the writer's blue tag is saved blue
+// after an edit, and once the library holds the name the page opens unmarked and still blue.
 TEST_F(LibraryEditorsAppTest, APageOpensWithItsMissingPlaceholdersMarked)
 {
     const QString known = QStringLiteral("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]]");
     const QString missing = QStringLiteral("[[placeholder]]Gone[[/placeholder]]");
+    const int missingAt = int(known.size() + 5);
     TextWin* editor = OpenFromTree(100006);
     ASSERT_NE(editor, nullptr);
-    editor->Core().context.area.SetSelText(known + QStringLiteral(" and ") + missing);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(known + QStringLiteral(" and ") + missing);
+    area.Select(missingAt, int(missing.size()));
+    area.SetSelTextColor(Color(0x0000FF));
     editor->IsDirty(true);
     ASSERT_TRUE(editor->SaveFile());
     CloseEditor(editor, 100006);
 
+    const auto ownLook = [](TextWin* window, int position) {
+        QTextCursor cursor(window->ef()->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    };
     TextWin* again = OpenFromTree(100006);
     ASSERT_NE(again, nullptr);
+    EditorTextArea& reopened = again->Core().context.area;
     EXPECT_FALSE(again->IsDirty());
-    EXPECT_EQ(again->Core().context.area.SelStart(), 0);
-    EXPECT_EQ(again->Core().context.area.SelLength(), 0);
+    EXPECT_EQ(reopened.SelStart(), 0);
+    EXPECT_EQ(reopened.SelLength(), 0);
     EXPECT_EQ(
         again->Core().placeholders.BadPlaceholders(), QStringList { QStringLiteral("Missing placeholder: Gone") });
-    QTextCursor cursor(again->ef()->document());
-    cursor.setPosition(int(known.size() + 6));
-    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0));
-    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
-    cursor.setPosition(3);
-    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    const QList<EditorTextArea::Mark> marks = reopened.Marks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(reopened.Text().mid(marks.first().start, marks.first().length), missing);
+    EXPECT_EQ(marks.first().color, Globals::MissingColor);
+    EXPECT_TRUE(marks.first().bold);
+    EXPECT_EQ(ownLook(again, missingAt).foreground().color(), QColor(0, 0, 0xFF));
+    EXPECT_NE(ownLook(again, missingAt).fontWeight(), QFont::Bold);
 
     // The placeholder command of the editor the palette applies through.
-    again->Core().context.area.Select(0, 0);
+    reopened.Select(0, 0);
     static_cast<PageEditorWindow*>(again)->ApplyPlaceHolder(QStringLiteral("zov-omit-from-chm"));
-    EXPECT_TRUE(again->Core().context.area.Text().startsWith(
-        QStringLiteral("[[placeholder]]zov-omit-from-chm[[/placeholder]][[placeholder]]")));
+    EXPECT_TRUE(
+        reopened.Text().startsWith(QStringLiteral("[[placeholder]]zov-omit-from-chm[[/placeholder]][[placeholder]]")));
     EXPECT_TRUE(again->IsDirty());
+    ASSERT_TRUE(again->SaveFile());
+    CloseEditor(again, 100006);
+
+    app->WritableLibrary()->PlaceholderDict.SetValue(
+        QStringLiteral("Gone"), std::make_shared<GlossaryEntry>(QStringLiteral("Gone"), QStringLiteral("here")));
+    TextWin* mended = OpenFromTree(100006);
+    ASSERT_NE(mended, nullptr);
+    EXPECT_TRUE(mended->Core().context.area.Marks().isEmpty());
+    const int movedAt = int(mended->Core().context.area.Text().indexOf(missing));
+    ASSERT_GE(movedAt, 0);
+    EXPECT_EQ(ownLook(mended, movedAt).foreground().color(), QColor(0, 0, 0xFF));
+    EXPECT_NE(ownLook(mended, movedAt).fontWeight(), QFont::Bold);
 }
 
 TEST_F(LibraryEditorsAppTest, SelectedTextBecomesAGlossaryEntryAndTheBooksSetIsWritten)

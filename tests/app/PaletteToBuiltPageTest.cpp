@@ -18,6 +18,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/PlaceholderAwareGlossaryEditField.h"
+#include "windows/editor/LinkRuns.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/images/ImagewinSettings.h"
 #include "windows/library/LibraryPaletteWin.h"
@@ -280,6 +281,66 @@ TEST_F(PaletteToBuiltPageTest, EveryKindOfItemReachesTheBuiltPageWhole)
             EXPECT_TRUE(built.contains(QString::fromLatin1(part))) << part;
         EXPECT_TRUE(built.contains(QStringLiteral("#steps\""))) << "the link to the anchor";
     }
+}
+
+// Wrapping a paragraph in a CSS definition keeps what it holds: the page link keeps its look in
+// the editor, its row through a save and its link in the built page; the bold word stays bold.
+// Undo gives the text back as it was, link and all.
+TEST_F(PaletteToBuiltPageTest, WrappingInAnElementKeepsTheLinksAndLooksInside)
+{
+    const std::shared_ptr<LibraryStore> library = app->WritableLibrary();
+    auto tip = std::make_shared<UserDefCSS>(QStringLiteral("tip"));
+    tip->AddAttributeValue(QStringLiteral("color"), QStringLiteral("green"));
+    library->CSSDict.SetValue(QStringLiteral("tip"), tip);
+
+    editor = OpenFromTree(kPage);
+    ASSERT_NE(editor, nullptr);
+    editor->ef()->setFocus();
+    TypeAndSelect(QStringLiteral("Read Setup first."), QStringLiteral("Setup"));
+    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    ASSERT_NE(editor->Core().state.PageLinks->Find(QStringLiteral("Setup")), nullptr);
+    TypeAndSelect(QStringLiteral("Bold words end it."), QStringLiteral("Bold words"));
+    Area().SetSelBold(true);
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    ASSERT_EQ(Rows(QStringLiteral("LinksTable")), 1);
+    const QString textBefore = Area().Text();
+    const QString rtfBefore = Area().RTFData();
+
+    const QString paragraph = QStringLiteral("Read Setup first. Bold words end it.");
+    const int start = int(Area().Text().lastIndexOf(paragraph));
+    ASSERT_GE(start, 0);
+    Area().Select(start, int(paragraph.size()));
+    editor->Core().tracking.TrackSelection();
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ChooseInNextMenu(QStringLiteral("Wrap in div"));
+    ASSERT_NO_FATAL_FAILURE(Apply(3, QStringLiteral("tip")));
+    EXPECT_TRUE(Area().Text().contains(QStringLiteral("<div class=\"tip\">") + paragraph + QStringLiteral("</div>")))
+        << Area().Text().toStdString();
+    const auto lookAt = [this](const QString& words) {
+        Area().Select(int(Area().Text().lastIndexOf(words)), 1);
+        return Area().SelStyle();
+    };
+    EXPECT_EQ(lookAt(QStringLiteral("Setup")).color, LinkRuns::kLinkColor);
+    EXPECT_TRUE(lookAt(QStringLiteral("Setup")).underline);
+    EXPECT_TRUE(lookAt(QStringLiteral("Bold words")).bold);
+    EXPECT_FALSE(lookAt(QStringLiteral("<div")).bold);
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(Rows(QStringLiteral("LinksTable")), 1);
+
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("wrapped"));
+    ASSERT_EQ(Build(kWebTarget, folder).status, ExportToHTMLResult::Status::Built);
+    const QString built = Read(BuiltPage(folder, kPage)).simplified();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<div class=\"tip\">Read <a href=\"100002.html\"[^>]*>Setup</a>"))
+                    .match(built)
+                    .hasMatch())
+        << built.toStdString();
+
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditUndo, -1));
+    EXPECT_EQ(Area().Text(), textBefore);
+    EXPECT_EQ(Area().RTFData(), rtfBefore);
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(Rows(QStringLiteral("LinksTable")), 1);
 }
 
 } // namespace

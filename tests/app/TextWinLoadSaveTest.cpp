@@ -174,6 +174,34 @@ TEST_F(TextWinLoadSaveTest, SavingAPageSavesThePageTreeAtOnce)
     EXPECT_FALSE(Main().DirtyFile());
 }
 
+// A page renamed in the project window while its editor is open keeps the new name: the editor's
+// title shows it, and every save from the editor writes it into the page file. A new chapter made
+// meanwhile reads the tree again, so the tree's items are no longer those the editor was opened on.
+TEST_F(TextWinLoadSaveTest, ARenameWhileTheEditorIsOpenIsWhatTheEditorSaves)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    appPrompts.queuedTexts = { QStringLiteral("Appendix") };
+    Main().PageCont()->NewChapterBtn()->click();
+    ASSERT_NE(Main().GetRefFromID(100002), editor->SourceRef());
+    Main().FindInList(Main().GetRefFromID(100002), false);
+    appPrompts.queuedTexts = { QStringLiteral("Setting Up") };
+    Main().PageCont()->RenameBtn()->click();
+    EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("100002: Setting Up")))
+        << editor->windowTitle().toStdString();
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        editor->ef()->setFocus();
+        QTest::keyClicks(editor->ef(), QStringLiteral("x"));
+        Command(editor, "FileSave");
+        ASSERT_FALSE(editor->IsDirty());
+        const QByteArray bytes = PageBytes(100002);
+        EXPECT_TRUE(bytes.contains("title=\"Setting Up\"")) << bytes.left(300).toStdString();
+        EXPECT_FALSE(bytes.contains("title=\"Setup\""));
+    }
+    EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100002")), QStringLiteral("Setting Up"));
+}
+
 TEST_F(TextWinLoadSaveTest, RawHTMLSectionsAreKnownAsSoonAsThePageIsLoaded)
 {
     TextWin* editor = OpenFromTree(100006);

@@ -6,6 +6,8 @@
 #include "export/BookBuild.h"
 #include "model/HierList.h"
 #include "model/LibraryStore.h"
+#include "model/StyleDef.h"
+#include "model/UserDefCSS.h"
 
 #include <algorithm>
 
@@ -188,6 +190,58 @@ TEST_F(BookBuildTest, AMovieBuildsFromTheExtrasFolderForEveryTarget)
     EXPECT_TRUE(project.contains(S("\r\nextras/My_Movie.mov\r\nextras/scripts/open.scpt\r\n\r\n\r\n[INFOTYPES]")))
         << project.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("movie-3/extras/scripts/open.scpt"))).isFile());
+}
+
+// A class that a page names in its text (as the palette's Wrap in span or div writes it) has its
+// rule in every target's style sheet when the CSS library or a quick style defines it; a class
+// that neither defines is named in the build's log, once.
+TEST_F(BookBuildTest, EveryClassAPageNamesHasItsRuleOrIsLogged)
+{
+    auto tip = std::make_shared<UserDefCSS>(S("tip"));
+    tip->AddAttributeValue(S("color"), S("green"));
+    library.CSSDict.SetValue(tip->KeyName(), tip);
+    auto warm = std::make_shared<StyleDef>();
+    warm->StyleName = S("Warm");
+    warm->Italic = true;
+    library.SetQuickStyle(warm->StyleName, warm);
+    WritePage(100004,
+        S("<div class=\"tip\">A tip</div> with <span class=\"Warm\">warm</span>, "
+          "<span class=\"nowhere\">plain</span> and <span class=\"nowhere\">again</span> words."));
+
+    const struct {
+        const QString& target;
+        bool bundle;
+        const char* page;
+    } cases[] = {
+        { kWebTarget, false, "html/100004.html" },
+        { kAppleTarget, true, "My Guide.help/Contents/Resources/English.lproj/html/100004.html" },
+        { kCHMTarget, false, "html/100004.htm" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        book->isAppleBundle = c.bundle;
+        const QString folder = dir.filePath(QStringLiteral("classes-") + QString::number(++n));
+        const ExportToHTMLResult result = BuildInto(c.target, folder);
+        ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString() << result.failures.join(u' ').toStdString();
+        const QString page = QString::fromUtf8(TestSupport::ReadFile(QDir(folder).filePath(S(c.page))));
+        ASSERT_TRUE(page.contains(S("class=\"tip\""))) << page.toStdString();
+
+        QString sheets;
+        QDirIterator it(folder, { QStringLiteral("*.css") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            sheets += QString::fromUtf8(TestSupport::ReadFile(it.next()));
+        EXPECT_TRUE(sheets.contains(QRegularExpression(S("\\.tip \\{[^}]*color: green")))) << sheets.toStdString();
+        EXPECT_TRUE(sheets.contains(QRegularExpression(S("\\.Warm \\{[^}]*font-style: italic"))))
+            << sheets.toStdString();
+        EXPECT_FALSE(sheets.contains(S(".nowhere")));
+
+        const QString log = result.errorLog.join(u'\n');
+        EXPECT_EQ(log.count(S("\"nowhere\"")), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(S("About"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(S("\"tip\""))) << log.toStdString();
+        EXPECT_FALSE(log.contains(S("\"Warm\""))) << log.toStdString();
+    }
 }
 
 // Where the book sets no text size or font, the build takes the preferences' text defaults, and

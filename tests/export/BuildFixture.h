@@ -251,7 +251,7 @@ public:
             100001);
         WritePage(100002,
             S("[[anchor name=\"details\"]]Details[[/anchor]] here. "
-              "<ZOVHTML><p class=\"note\">Go <a href=\"[100001]\">back</a></p></ZOVHTML>"));
+              "<ZOVHTML><p class=\"zovcompanytext\">Go <a href=\"[100001]\">back</a></p></ZOVHTML>"));
         WritePage(100003, S("[[placeholder]]ZOV-Omit-From-AHV[[/placeholder]] Only on the web."));
         WritePage(100004, S("About this guide."));
 
@@ -352,6 +352,8 @@ public:
     {
         BuildBook::SetUp();
         library.PlaceholderDict = placeholders;
+        // As the application's library has them.
+        library.AddDefaultCSSStyles();
     }
 
     // What a build of the fixture's book through BookBuild is given, into folder (the book's own

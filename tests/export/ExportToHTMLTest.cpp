@@ -75,7 +75,7 @@ TEST_F(ExportToHTMLTest, WebBuildWritesTheSite)
     EXPECT_TRUE(first.contains(S("zov-caption")));
     const QString details = ReadOut(QStringLiteral("html/100002.html"));
     EXPECT_TRUE(details.contains(S("name=\"details\""))) << details.toStdString();
-    EXPECT_TRUE(details.contains(S("<p class=\"note\">")));
+    EXPECT_TRUE(details.contains(S("<p class=\"zovcompanytext\">")));
     EXPECT_TRUE(details.contains(S("href=\"100001.html\"")));
     EXPECT_TRUE(ReadOut(QStringLiteral("index.html")).contains(S("Welcome to Quillory Test")));
     EXPECT_TRUE(ReadOut(QStringLiteral("styles.css")).contains(S(".zov-caption")));

@@ -115,6 +115,21 @@ TEST_F(PagePreviewTest, APageShowsTheLibraryAndTheContentsWhereItAsks)
     }
 }
 
+// A class that the page names in its own text, as the palette's Wrap in span or div writes it, has
+// its rule in the preview when the CSS library or a quick style defines it.
+TEST_F(PagePreviewTest, AClassThePageNamesHasItsRule)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteStoredPage(100004,
+        S("<span class=\"note\">noted</span>, <span class=\"Warn\">warned</span> and "
+          "<span class=\"nowhere\">plain</span>.")));
+    const QString html = Render(100004, &library);
+    const QString styles = StyleElement(html);
+    EXPECT_TRUE(Body(html).contains(S("<span class=\"note\">noted</span>"))) << Body(html).toStdString();
+    EXPECT_TRUE(styles.contains(S(".note {\n  color: #336699;\n}"))) << styles.toStdString();
+    EXPECT_TRUE(styles.contains(QRegularExpression(S("\\.Warn \\{[^}]*font-weight: bold")))) << styles.toStdString();
+    EXPECT_FALSE(styles.contains(S(".nowhere")));
+}
+
 // The home page of a book with its contents on the home page, in a preview: the list, its rules
 // and scripts, and the arrow pictures copied into the book's image folder.
 TEST_F(PagePreviewTest, TheHomePageCarriesTheContentsAndTheirArrows)

@@ -263,6 +263,44 @@ TEST(SpellHighlighterTest, MarksMisspeltWordsAndLeavesTheDocumentAlone)
     EXPECT_TRUE(Marks(document.firstBlock()).isEmpty());
 }
 
+// The text area's other marks are drawn with the spelling marks, one over the other where they
+// meet, and neither reaches the text or tells of a change.
+TEST(SpellHighlighterTest, OtherMarksAreDrawnWithTheSpellingMarks)
+{
+    QTextDocument document(S("the qick fox"));
+    document.documentLayout();
+    QSignalSpy contents(&document, &QTextDocument::contentsChanged);
+    auto* highlighter = new SpellHighlighter(&document);
+    highlighter->SetChecker(FixtureChecker());
+    QTextCharFormat red;
+    red.setForeground(QColor(Qt::red));
+    // Marks "e qi", wherever it stands.
+    highlighter->SetMarkFinder([&red](const QString& paragraph) {
+        QList<QTextLayout::FormatRange> ranges;
+        const int at = int(paragraph.indexOf(S("e qi")));
+        if (at >= 0)
+            ranges.append({ at, 4, red });
+        return ranges;
+    });
+    const auto looks = [&document] {
+        QStringList found;
+        const QTextBlock block = document.firstBlock();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            found.append(QString::number(range.start) + u':' + block.text().mid(range.start, range.length)
+                + (range.format.foreground().color() == QColor(Qt::red) ? S(" red") : QString())
+                + (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline ? S(" wavy") : QString()));
+        return found;
+    };
+    EXPECT_EQ(looks(), (QStringList { S("2:e  red"), S("4:qi red wavy"), S("6:ck wavy") }));
+    EXPECT_EQ(contents.count(), 0);
+
+    // The marks follow the text; an empty finder takes them away, and spelling stays.
+    QTextCursor(&document).insertText(S("I "));
+    EXPECT_EQ(looks(), (QStringList { S("4:e  red"), S("6:qi red wavy"), S("8:ck wavy") }));
+    highlighter->SetMarkFinder({});
+    EXPECT_EQ(looks(), QStringList { S("6:qick wavy") });
+}
+
 TEST(SpellHighlighterTest, ARawHTMLSectionOverParagraphsIsLeftUnmarked)
 {
     QTextDocument document(S("<ZOVHTML>\nqick\n</ZOVHTML>\nbrwn"));

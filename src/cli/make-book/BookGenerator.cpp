@@ -275,7 +275,7 @@ public:
             Plain(text);
         };
         line(PageMarkup::ZOVHTMLOpenTag());
-        line(QStringLiteral("<table class=\"settings\" border=\"1\" cellpadding=\"4\">"));
+        line(QStringLiteral("<table title=\"Settings\" border=\"1\" cellpadding=\"4\">"));
         line(QStringLiteral("<tr><th>Setting</th><th>Default</th><th>More</th></tr>"));
         const int rows = pRng.Range(2, 6);
         for (int r = 0; r < rows; ++r) {

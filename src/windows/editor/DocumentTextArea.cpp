@@ -1,13 +1,17 @@
 #include "windows/editor/DocumentTextArea.h"
 
+#include "ui/SpellHighlighter.h"
+
 #include "widgets/RTFReader.h"
 #include "widgets/RTFWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBrush>
 #include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -214,6 +218,60 @@ QList<EditorTextArea::StyleRun> DocumentTextArea::StyleRuns() const
             add(block.position() + block.length() - 1, 1, StyledTextFormat::StyleOf(next.charFormat(), font));
     }
     return runs;
+}
+
+void DocumentTextArea::SetMarkFinder(MarkFinder finder)
+{
+    // The marks are drawn by the document's spelling highlighter: a document has one set of layout
+    // formats. A document without one (a page read for a batch, a test) gets one that checks no
+    // spelling.
+    auto* highlighter = pDocument->findChild<SpellHighlighter*>(QString(), Qt::FindDirectChildrenOnly);
+    if (highlighter == nullptr) {
+        if (!finder)
+            return;
+        highlighter = new SpellHighlighter(pDocument);
+        highlighter->SetChecker(nullptr);
+    }
+    // A document tells of its changes, which draw the marks again, only once it has a layout.
+    pDocument->documentLayout();
+    if (!finder) {
+        highlighter->SetMarkFinder({});
+        return;
+    }
+    highlighter->SetMarkFinder([finder = std::move(finder)](const QString& paragraph) {
+        QList<QTextLayout::FormatRange> ranges;
+        for (const Mark& mark : finder(paragraph)) {
+            QTextLayout::FormatRange range;
+            range.start = mark.start;
+            range.length = mark.length;
+            range.format.setForeground(QColor(QRgb(0xFF000000u | mark.color.rgb)));
+            if (mark.bold)
+                range.format.setFontWeight(QFont::Bold);
+            ranges.append(range);
+        }
+        return ranges;
+    });
+}
+
+QList<EditorTextArea::Mark> DocumentTextArea::Marks() const
+{
+    // What the layouts draw with a colour of its own: spelling only underlines. Pieces that
+    // spelling split apart are one mark again.
+    QList<Mark> marks;
+    for (QTextBlock block = pDocument->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (!range.format.hasProperty(QTextFormat::ForegroundBrush))
+                continue;
+            const Mark mark { block.position() + range.start, range.length,
+                Color(range.format.foreground().color().rgb()), range.format.fontWeight() >= QFont::Bold };
+            if (!marks.isEmpty() && marks.last().start + marks.last().length == mark.start
+                && marks.last().color == mark.color && marks.last().bold == mark.bold)
+                marks.last().length += mark.length;
+            else
+                marks.append(mark);
+        }
+    }
+    return marks;
 }
 
 QTextCursor DocumentTextArea::Cursor() const { return pCursor; }

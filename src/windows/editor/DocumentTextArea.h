@@ -41,6 +41,8 @@ public:
     void InsertRTF(const QString& rtf) override;
 
     QList<StyleRun> StyleRuns() const override;
+    void SetMarkFinder(MarkFinder finder) override;
+    QList<Mark> Marks() const override;
     void BeginChanges() override;
     void EndChanges() override;
 

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class EditorTextArea {
 public:
     struct StyleRun {
@@ -18,6 +20,15 @@ public:
         int length = 0;
         StyledTextFormat::CharStyle style;
     };
+    // A look drawn over characters that is not theirs.
+    struct Mark {
+        int start = 0; // 0-based
+        int length = 0;
+        Color color;
+        bool bold = false;
+    };
+    // The marks of one paragraph, given its text; their starts count from the paragraph's start.
+    using MarkFinder = std::function<QList<Mark>(const QString& paragraph)>;
 
     virtual ~EditorTextArea() = default;
 
@@ -59,6 +70,14 @@ public:
 
     // Runs of one look covering the whole text, in order.
     virtual QList<StyleRun> StyleRuns() const = 0;
+
+    // Marks drawn over the text that never become its looks: the RTF, the looks read back and
+    // copies leave them out. The finder is asked again for each paragraph that changes, so the
+    // marks follow the text through edits, undo and a text set in whole. Replaces the finder
+    // given before; an empty one removes every mark.
+    virtual void SetMarkFinder(MarkFinder finder) = 0;
+    // The marks drawn now, with positions in the text, in text order.
+    virtual QList<Mark> Marks() const = 0;
 
     // Changes made between the two are laid out once, at the end: many small ones in a row,
     // such as colouring every tag of a page, would otherwise lay out the text again each time.

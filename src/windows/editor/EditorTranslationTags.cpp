@@ -8,8 +8,8 @@
 #include "translation/TranslationMarkup.h"
 #include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/LinkRuns.h"
-#include "windows/editor/PlainStyle.h"
 #include "windows/editor/RawHTMLSections.h"
+#include "windows/editor/SelectionWrap.h"
 
 #include <algorithm>
 
@@ -35,7 +35,6 @@ bool EditorTranslationTags::IsWithinTranslationTag() const
 void EditorTranslationTags::AddTranslationTag()
 {
     EditorTextArea& area = pContext.area;
-    EditorState& state = pContext.state;
     if (area.SelLength() <= 0) {
         pContext.Beep();
         return;
@@ -44,29 +43,13 @@ void EditorTranslationTags::AddTranslationTag()
         pContext.prompts.myAlert(QStringLiteral("Adding nested translation tags is not allowed."), true);
         return;
     }
-    const int start = area.SelStart();
-    const int length = area.SelLength();
     const qint32 number = LastTranslationID + 1;
     const QString open = PageMarkup::TranslationOpenTag(number);
     const QString close = PageMarkup::TranslationCloseTag(number);
 
     // The step holds the text before the change, so that Undo gives it back.
     pHistory.FieldModified(QStringLiteral("Add Translation Tag"));
-    {
-        // The tags go in around the selection, which is never retyped: its runs keep their looks,
-        // and link runs their text, so their link records stay.
-        const IgnoreScope ignore(state);
-        const ChangeBatch batch(area);
-        area.Select(start + length, 0);
-        area.SetSelText(close);
-        area.Select(start + length, int(close.size()));
-        PlainStyle::MakeTextSelectionPlain(area, state);
-        area.Select(start, 0);
-        area.SetSelText(open);
-        area.Select(start, int(open.size()));
-        PlainStyle::MakeTextSelectionPlain(area, state);
-        area.Select(start + int(open.size()) + length + int(close.size()), 0);
-    }
+    SelectionWrap::Wrap(pContext, open, close);
     pContext.SetDirty(true);
     ParseFieldForTranslationIDs();
 }

@@ -4,6 +4,7 @@
 #include "foundation/Utilities.h"
 #include "model/PageMarkup.h"
 #include "model/StyleDef.h"
+#include "windows/editor/SelectionWrap.h"
 
 #include <cstdlib>
 
@@ -123,6 +124,13 @@ bool PageEditorCore::ExpandGlossary(const QString& key)
     history.KeyTyped(key.at(0).unicode());
     context.SetDirty(true);
     return true;
+}
+
+void PageEditorCore::WrapSelection(const QString& open, const QString& close)
+{
+    history.FieldModified(QStringLiteral("Text Change"));
+    SelectionWrap::Wrap(context, open, close);
+    AfterEdit();
 }
 
 void PageEditorCore::AfterEdit()

@@ -126,6 +126,9 @@ public:
     bool EditReapplyLastQuickStyle() { return quickStyles.EditReapplyLastQuickStyle(); }
     void ApplyCSSQuickStyle(const QString& name) { cssStyles.ApplyCSSQuickStyle(name); }
     void ApplyCSSStyleTags(const UserDefCSS& css) { cssStyles.ApplyCSSStyleTags(css); }
+    // The library palette's wrap in an element: the selection between open and close with its
+    // looks and link runs kept, as one step that Undo takes back whole.
+    void WrapSelection(const QString& open, const QString& close);
 
     // The contextual menu; open shows it and gives the menu holding the choice, or null.
     bool HandleEditFieldContextualClick(

@@ -7,6 +7,8 @@
 #include "model/PlaceholderCheck.h"
 #include "ui/controls/HCMenu.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void PlaceholderCommands::ApplyPlaceHolder(const QString& name)
@@ -44,22 +46,24 @@ void PlaceholderCommands::CheckTextForPlaceholders()
     const LibraryStore* library = pLibraries.Library();
     if (library == nullptr)
         return;
-    EditorTextArea& area = pContext.area;
-    EditorState& state = pContext.state;
-    const IgnoreScope ignore(state);
-    const int selStart = area.SelStart();
-    const int selLength = area.SelLength();
-    for (const PlaceholderCheck::Tag& tag : PlaceholderCheck::FindTags(area.Text())) {
-        area.Select(tag.start - 1, tag.end - tag.start);
-        if (!library->PlaceholderDict.HasKey(tag.name)) {
-            area.SetSelTextColor(Globals::MissingColor);
-            area.SetSelBold(true);
-            badPlaceholders.append(PlaceholderCheck::kMissingPrefix + tag.name);
-        } else if (!state.LinkStarts.contains(tag.start)) {
-            area.SetSelTextColor(Color(0x000000));
-        }
+    const QStringList names = PlaceholderCheck::MissingNames(pContext.area.Text(), library->PlaceholderDict);
+    QSet<QString> missing;
+    for (const QString& name : names) {
+        badPlaceholders.append(PlaceholderCheck::kMissingPrefix + name);
+        missing.insert(name.toCaseFolded());
     }
-    area.Select(selStart, selLength);
+    // The mark is drawn over the tag, never given to it, so a save writes the tag as the writer
+    // styled it. The names go with the finder: the area may draw after this editor's logic is gone.
+    pContext.area.SetMarkFinder([missing](const QString& paragraph) {
+        QList<EditorTextArea::Mark> marks;
+        if (missing.isEmpty())
+            return marks;
+        for (const PlaceholderCheck::Tag& tag : PlaceholderCheck::FindTags(paragraph)) {
+            if (missing.contains(tag.name.toCaseFolded()))
+                marks.append({ tag.start - 1, tag.end - tag.start, Globals::MissingColor, true });
+        }
+        return marks;
+    });
 }
 
 bool PlaceholderCommands::HandleCCMenuPlaceholderItems(HCMenu& menu)

@@ -37,9 +37,9 @@ public:
     // library lacks does nothing.
     void ApplyPlaceHolder(const QString& name);
 
-    // Marks every tag of the text: red and bold when the library lacks its name (which also adds a
-    // line to badPlaceholders), black when it holds it, except a tag where a link begins. The
-    // selection is put back and the page is not marked changed. Without a library nothing is
+    // Lists every tag of the text whose name the library lacks in badPlaceholders, and from then
+    // on draws such tags red and bold over their own looks, which stay as the writer made them.
+    // Neither the text, the selection nor the dirty mark changes. Without a library nothing is
     // checked.
     void CheckTextForPlaceholders();
     // "Missing placeholder: " lines, one per tag met with a missing name, never emptied.

@@ -543,6 +543,12 @@ void TextWin::ApplyPlaceHolder(const QString& name)
         pCore->placeholders.ApplyPlaceHolder(name);
 }
 
+void TextWin::WrapSelection(const QString& open, const QString& close)
+{
+    if (pCore && !pLoadFailed)
+        pCore->WrapSelection(open, close);
+}
+
 void TextWin::ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly)
 {
     if (pCore && style)
@@ -648,6 +654,10 @@ void TextWin::MetaDirty(bool value)
 
 void TextWin::SetTitle(const FolderRef& node)
 {
+    // The tree reads its items afresh after many commands, so a rename may come on another copy
+    // of this page's item: the editor takes its name, which each save writes into the page file.
+    if (pSourceRef && &node != pSourceRef.get() && node.id == pSourceRef->id)
+        pSourceRef->name = node.name;
     const QString name = node.DisplayName(Model());
     const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;

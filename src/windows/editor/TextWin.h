@@ -116,6 +116,8 @@ public:
     void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool FormatOnly);
     // Inserts the tag of a placeholder of the library at the selection.
     void ApplyPlaceHolder(const QString& name) override;
+    // Puts the selection between two markup texts, keeping its looks and links; one undo step.
+    void WrapSelection(const QString& open, const QString& close);
     // A font the writer chose in the strip joins the book's document fonts.
     void AddDocumentFont(const QString& name);
     bool ColorSelection(Color color) override;

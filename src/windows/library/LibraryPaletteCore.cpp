@@ -979,9 +979,15 @@ void LibraryPaletteCore::ApplyCSSMenu(LibraryTarget& target)
     if (!library || !library->CSSDict.HasKey(key))
         return;
     const QString element = Text::Contains(chosen, u"span") ? QStringLiteral("span") : QStringLiteral("div");
-    QString text = u'<' + element + QStringLiteral(" class=\"") + key + QStringLiteral("\">") + content
-        + QStringLiteral("</") + element + u'>';
-    if (Text::Contains(chosen, u"ZOVHTML"))
-        text = QStringLiteral("<zovhtml>") + text + QStringLiteral("</zovhtml>");
-    target.SetSelText(text);
+    QString open = u'<' + element + QStringLiteral(" class=\"") + key + QStringLiteral("\">");
+    QString close = QStringLiteral("</") + element + u'>';
+    if (Text::Contains(chosen, u"ZOVHTML")) {
+        open.prepend(QStringLiteral("<zovhtml>"));
+        close.append(QStringLiteral("</zovhtml>"));
+    }
+    // The selection is wrapped where it stands rather than retyped, so its looks and links stay.
+    if (content.isEmpty())
+        target.SetSelText(open + close);
+    else
+        target.WrapSelText(open, close);
 }

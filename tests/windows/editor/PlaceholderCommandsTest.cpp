@@ -107,17 +107,21 @@ TEST_F(PlaceholderCommandsTest, TheImageFolderPlaceholderInsertsItsShortcutAndOf
     }
 }
 
-TEST_F(PlaceholderCommandsTest, TheCheckMarksMissingNamesAndPutsTheSelectionBack)
+// The mark of a missing name is drawn over the tag: the tag keeps its own looks, and so does a
+// known tag, which the check leaves alone.
+TEST_F(PlaceholderCommandsTest, TheCheckMarksMissingNamesOverTheirOwnLooks)
 {
     const QString known = QStringLiteral("[[placeholder]]Company[[/placeholder]]");
     const QString missing = QStringLiteral("[[placeholder]]Gone[[/placeholder]]");
     SetText(QStringLiteral("x ") + known + QStringLiteral(" y ") + missing + QStringLiteral(" z"));
-    // The known tag was bold and red before: it turns black and stays bold.
-    area.Select(2, int(known.size()));
-    area.SetSelBold(true);
-    area.SetSelTextColor(Color(0xFF0000));
+    area.Select(Pos(known), int(known.size()));
+    area.SetSelTextColor(Color(0x0000FF));
+    area.Select(Pos(missing), int(missing.size()));
+    area.SetSelItalic(true);
+    area.SetSelTextColor(Color(0x008000));
     area.Select(1, 3);
     core.context.SetDirty(false);
+    const QString before = area.RTFData();
 
     core.placeholders.CheckTextForPlaceholders();
 
@@ -126,28 +130,54 @@ TEST_F(PlaceholderCommandsTest, TheCheckMarksMissingNamesAndPutsTheSelectionBack
     EXPECT_EQ(area.SelLength(), 3);
     EXPECT_FALSE(state.pIsDirty);
     EXPECT_FALSE(state.Ignore);
+    EXPECT_EQ(area.RTFData(), before);
     const int missingAt = Pos(missing);
-    EXPECT_EQ(StyleAt(missingAt).color, Globals::MissingColor);
-    EXPECT_TRUE(StyleAt(missingAt + int(missing.size()) - 1).bold);
-    EXPECT_EQ(StyleAt(2).color, Color(0));
-    EXPECT_TRUE(StyleAt(2).bold);
-    EXPECT_EQ(StyleAt(0).color, Color(0));
-    EXPECT_FALSE(StyleAt(missingAt - 1).bold);
+    ASSERT_EQ(area.Marks().size(), 1);
+    EXPECT_EQ(area.Marks().first().start, missingAt);
+    EXPECT_EQ(area.Marks().first().length, int(missing.size()));
+    EXPECT_EQ(area.Marks().first().color, Globals::MissingColor);
+    EXPECT_TRUE(area.Marks().first().bold);
+    EXPECT_EQ(StyleAt(missingAt).color, Color(0x008000));
+    EXPECT_FALSE(StyleAt(missingAt).bold);
+    EXPECT_TRUE(StyleAt(missingAt).italic);
+    EXPECT_EQ(StyleAt(Pos(known)).color, Color(0x0000FF));
 
     // Each run appends; the list is never emptied.
     core.placeholders.CheckTextForPlaceholders();
     EXPECT_EQ(core.placeholders.BadPlaceholders().size(), 2);
 }
 
-TEST_F(PlaceholderCommandsTest, AKnownTagWhereALinkBeginsKeepsItsColour)
+// The mark keeps to the tag through edits and an undo, and never reaches the stored text: text
+// typed next to the tag is not marked, and no run of the RTF takes the mark's colour.
+TEST_F(PlaceholderCommandsTest, TheMarkFollowsTheTagAndIsNeverStored)
 {
-    const QString tag = QStringLiteral("[[placeholder]]Company[[/placeholder]]");
-    SetText(QStringLiteral("a ") + tag);
-    area.Select(2, int(tag.size()));
-    area.SetSelTextColor(Color(0x0000FF));
-    state.LinkStarts = { 3 };
+    const QString missing = QStringLiteral("[[placeholder]]gone[[/placeholder]]");
+    SetText(QStringLiteral("a ") + missing + QStringLiteral(" b\rc ") + missing);
     core.placeholders.CheckTextForPlaceholders();
-    EXPECT_EQ(StyleAt(2).color, Color(0x0000FF));
+    ASSERT_EQ(area.Marks().size(), 2);
+
+    core.history.FieldModified(QStringLiteral("Typing"));
+    area.Select(0, 0);
+    area.SetSelText(QStringLiteral("New "));
+    area.Select(Pos(missing) + int(missing.size()), 0);
+    area.SetSelText(QStringLiteral("after"));
+    area.Select(Pos(missing), 0);
+    area.SetSelText(QStringLiteral("before"));
+    const auto marked = [this] {
+        QStringList texts;
+        for (const EditorTextArea::Mark& mark : area.Marks())
+            texts.append(area.Text().mid(mark.start, mark.length));
+        return texts;
+    };
+    EXPECT_EQ(marked(), QStringList({ missing, missing }));
+    for (const EditorTextArea::StyleRun& run : area.StyleRuns()) {
+        EXPECT_NE(run.style.color, Globals::MissingColor);
+        EXPECT_FALSE(run.style.bold);
+    }
+
+    core.history.EditUndo();
+    EXPECT_EQ(area.Text(), QStringLiteral("a ") + missing + QStringLiteral(" b\rc ") + missing);
+    EXPECT_EQ(marked(), QStringList({ missing, missing }));
 }
 
 TEST_F(PlaceholderCommandsTest, AnUnclosedOpeningTagIsLeftAlone)

@@ -74,12 +74,20 @@ public:
     QStringList styled;
     QStringList placeholders;
     int updates = 0;
+    int wraps = 0;
     int focused = 0;
     int fronted = 0;
     QString SelText() const override { return selection; }
     void SetSelText(const QString& text) override
     {
         inserted.append(text);
+        selection.clear();
+    }
+    // A wrap keeps the selection where it is; what the text becomes is recorded as an insertion.
+    void WrapSelText(const QString& open, const QString& close) override
+    {
+        inserted.append(open + selection + close);
+        ++wraps;
         selection.clear();
     }
     void ApplyStyleDef(const std::shared_ptr<StyleDef>& style, bool withoutTag) override
@@ -836,11 +844,14 @@ TEST_F(LibraryPaletteTest, ApplyingEachKindToTheFrontEditor)
     core.ApplyBtn_MouseDown();
     EXPECT_EQ(dialogs.LastMenu().first(), QStringLiteral("Insert div"));
     EXPECT_EQ(target.inserted.last(), QStringLiteral("<div class=\"note\"></div>"));
+    EXPECT_EQ(target.wraps, 0);
     target.selection = QStringLiteral("some words");
     dialogs.menuAnswers = { QStringLiteral("Wrap in span with ZOVHTML tags") };
     core.ApplyBtn_MouseDown();
     EXPECT_EQ(dialogs.LastMenu().size(), 4);
     EXPECT_EQ(target.inserted.last(), QStringLiteral("<zovhtml><span class=\"note\">some words</span></zovhtml>"));
+    // The selection is wrapped in place, never retyped.
+    EXPECT_EQ(target.wraps, 1);
 
     // Without an editor a press does nothing at all; a click beeps.
     host.target = nullptr;
