@@ -21,8 +21,8 @@ namespace {
 using namespace BuildTesting;
 
 // The src of every img tag in the HTML files below the folder that names no file in it, as
-// "page: src"; shown receives the name of every picture shown.
-QStringList MissingPictures(const QString& folder, QSet<QString>* shown)
+// "page: src"; shown receives the name of every picture shown, with the file it names.
+QStringList MissingPictures(const QString& folder, QMap<QString, QString>* shown)
 {
     static const QRegularExpression img(
         S(R"re(<img\b[^>]*?\bsrc\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
@@ -33,9 +33,9 @@ QStringList MissingPictures(const QString& folder, QSet<QString>* shown)
         const QString text = QString::fromUtf8(TestSupport::ReadFile(page));
         for (auto match = img.globalMatch(text); match.hasNext();) {
             const QString src = HtmlEntities::DecodingFromHTML(match.next().captured(1));
-            shown->insert(QFileInfo(src).fileName());
             const QString file
                 = QDir::cleanPath(QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(src.toUtf8())));
+            shown->insert(QFileInfo(src).fileName(), file);
             if (!QFileInfo(file).isFile() || !file.startsWith(QDir::cleanPath(folder) + u'/'))
                 missing.append(QDir(folder).relativeFilePath(page) + S(": ") + src);
         }
@@ -165,16 +165,21 @@ TEST_F(BuiltPathsTest, EveryPictureAPageShowsAndEveryPathOfInfoPlistIsInTheOutpu
         { "Apple Help Viewer", "apple" },
         { "CHM (Windows HTML Viewer)", "chm" },
     };
+    enum class Form { Plain, Frames, Collapsible };
     int n = 0;
-    for (const bool frames : { false, true }) {
+    for (const Form form : { Form::Plain, Form::Frames, Form::Collapsible }) {
         for (const Target& target : targets) {
             const bool chm = BookBuild::UsesCHMBuild(S(target.target));
-            // The CHM target has no frames form.
-            if (frames && chm)
+            // The CHM target has neither form: its contents are the help window's.
+            if (form != Form::Plain && chm)
                 continue;
-            SCOPED_TRACE(std::string(target.name) + (frames ? " with frames" : ""));
+            SCOPED_TRACE(std::string(target.name)
+                + (form == Form::Frames             ? " with frames"
+                        : form == Form::Collapsible ? " collapsible"
+                                                    : ""));
             book->Target(S(target.target));
-            book->UseFrames = frames;
+            book->UseFrames = form == Form::Frames;
+            book->CollapsedIndex = form == Form::Collapsible;
             const QString out = dir.filePath(S("out-") + QString::number(++n));
             const ExportToHTMLResult result = BuildWith(1, out);
             ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
@@ -183,9 +188,16 @@ TEST_F(BuiltPathsTest, EveryPictureAPageShowsAndEveryPathOfInfoPlistIsInTheOutpu
             ui.alerts.clear();
 
             // Every picture of every page is there, the one only the home page shows among them.
-            QSet<QString> shown;
+            QMap<QString, QString> shown;
             EXPECT_EQ(MissingPictures(out, &shown), QStringList());
-            EXPECT_EQ(shown, QSet<QString>({ S("home.png"), S("pic.png") }));
+            QStringList pictures { S("home.png"), S("pic.png") };
+            if (form == Form::Collapsible) {
+                // The contents show the one arrow and swap in the other.
+                pictures.append(S("up.gif"));
+                EXPECT_TRUE(QFileInfo(QFileInfo(shown.value(S("up.gif"))).dir().filePath(S("down.gif"))).isFile());
+            }
+            pictures.sort();
+            EXPECT_EQ(shown.keys(), pictures);
 
             const bool bundle = S(target.name) == u"apple";
             const QString bundleFolder = QDir(out).filePath(S("My Guide.help"));

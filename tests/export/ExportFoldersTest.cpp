@@ -188,9 +188,14 @@ TEST_F(ExportBookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
         const char* name;
         QStringList files; // "/" at the end: an empty folder
         bool asked;
+        bool removeInvisible = false;
     };
     const Case cases[] = {
         { "empty", {}, false },
+        { "a version control folder, even with the preference to remove invisible items",
+            { QStringLiteral(".svn/entries"), QStringLiteral(".svn/text-base/index.html.svn-base"),
+                QStringLiteral(".git/") },
+            false, true },
         { "only what stays", { QStringLiteral("script.js"), QStringLiteral(".hidden.html") }, false },
         { "a folder holding what stays", { QStringLiteral("notes/readme.txt") }, false },
         { "an empty folder", { QStringLiteral("old/") }, true },
@@ -207,12 +212,16 @@ TEST_F(ExportBookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
                 Touch(dest + u'/' + file);
             }
         }
+        const QStringList before = Tree(dest);
         TestPrompts ui;
         ui.confirmAnswer = false;
+        Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), c.removeInvisible);
 
         EXPECT_EQ(ExportFolders::EmptyDestination(book, ui), !c.asked);
+        Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), false);
 
         EXPECT_EQ(ui.questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(Tree(dest), before);
     }
 }
 

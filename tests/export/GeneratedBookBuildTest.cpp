@@ -15,19 +15,19 @@
 
 namespace {
 
-struct Ran {
+struct ToolRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Ran Start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+ToolRun RunTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(300000));
-    Ran run;
+    ToolRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
@@ -49,15 +49,15 @@ TEST(GeneratedBookBuildTest, TheCommandTheGeneratorPrintsBuildsTheBookWithoutPro
     // A folder and a title a shell would split or read.
     const QString folder = dir.filePath(S("My Books/it's new"));
 
-    const Ran made
-        = Start(generator, { folder, S("--pages"), S("40"), S("--title"), S("Bob's \"Help\" $HOME") }, environment);
+    const ToolRun made
+        = RunTool(generator, { folder, S("--pages"), S("40"), S("--title"), S("Bob's \"Help\" $HOME") }, environment);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QStringList lines = made.out.trimmed().split(u'\n');
     ASSERT_GE(lines.size(), 2) << made.out.toStdString();
     EXPECT_EQ(lines.at(lines.size() - 2), S("Build it into ") + folder + S("-site with:")) << made.out.toStdString();
     const QString command = lines.last().trimmed();
 
-    const Ran built = Start(S("/bin/sh"), { S("-c"), command }, environment);
+    const ToolRun built = RunTool(S("/bin/sh"), { S("-c"), command }, environment);
     EXPECT_EQ(built.exitCode, 0) << command.toStdString() << '\n' << QString(built.out + built.err).toStdString();
     EXPECT_TRUE(built.out.contains(S("  error log lines: 0\n"))) << built.out.toStdString();
     EXPECT_TRUE(built.out.contains(S("Built ") + folder + S("-site\n"))) << built.out.toStdString();
