@@ -114,6 +114,12 @@ QString HelpIndexFileName(const BookSettings& book)
     return WithoutBlanks(book.Title()) + QStringLiteral(".helpindex");
 }
 
+QString TopicListStyleSheetPath(const BookSettings& book)
+{
+    // A frames site keeps its contents style sheet in html/, beside its navigation page.
+    return book.UseFrames ? QStringLiteral("html/tocstyles.css") : QStringLiteral("tocstyles.css");
+}
+
 QString InfoPlistText(const BookSettings& book)
 {
     const QString icon = book.AppleIcon();
@@ -135,7 +141,7 @@ QString InfoPlistText(const BookSettings& book)
         { QStringLiteral("HPDBookRemoteURL"), book.BundleRemoteContentURL },
         { QStringLiteral("HPDBookTitle"), book.Title() },
         { QStringLiteral("HPDBookType"), QStringLiteral("3") },
-        { QStringLiteral("HPDBookTopicListCSSPath"), QStringLiteral("tocstyles.css") },
+        { QStringLiteral("HPDBookTopicListCSSPath"), TopicListStyleSheetPath(book) },
     };
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

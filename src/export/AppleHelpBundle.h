@@ -25,8 +25,14 @@ QString BundleIdentifier(const QString& identifier);
 // The help index file's name: the title without blanks, then ".helpindex".
 QString HelpIndexFileName(const BookSettings& book);
 
+// Where the contents style sheet lies, relative to the language folder: "tocstyles.css", or
+// "html/tocstyles.css" for a frames site, which writes it beside its navigation page.
+QString TopicListStyleSheetPath(const BookSettings& book);
+
 // The Info.plist of the bundle: an XML property list of one dictionary of strings, keys in
-// alphabetical order, every key present; values escaped for XML.
+// alphabetical order, every key present; values escaped for XML. The paths it names are those
+// the build writes: the home page, the contents style sheet and the help index relative to the
+// language folder, the icon relative to the Resources folder.
 QString InfoPlistText(const BookSettings& book);
 // Writes Info.plist into the Contents folder (atomically). False when it could not be written.
 bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFolder);

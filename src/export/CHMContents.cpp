@@ -538,4 +538,27 @@ bool SaveCHMContents(CHMRun& in, const QString& pageFolder, BookSettings& book, 
     return true;
 }
 
+qint32 CopyFurtherImages(CHMRun& in, const BookSettings& book, const QString& outputFolder, const ExportImageDict& more)
+{
+    ExportImageDict added;
+    const auto add = [&in, &added](const ImageRef& image) {
+        if (image.ImageName.isEmpty() || in.images.HasKey(image.ImageName))
+            return;
+        in.images.SetValue(image.ImageName, image);
+        added.SetValue(image.ImageName, image);
+    };
+    for (int i = 0; i < more.Count(); ++i)
+        add(more.ValueAt(i));
+    if (in.ctx.run != nullptr && in.ctx.run->HTMLImageDict) {
+        for (int i = 0; i < in.ctx.run->HTMLImageDict->Count(); ++i) {
+            if (const std::shared_ptr<ImageRef>& image = in.ctx.run->HTMLImageDict->ValueAt(i))
+                add(*image);
+        }
+    }
+    if (added.Count() == 0 || in.ctx.run == nullptr)
+        return 0;
+    return ExportImages::CopyExportImageFiles(
+        book, outputFolder, added, in.ctx.run->HTMLErrorLogStr, PageBuild::WorkersFor(in.jobs));
+}
+
 } // namespace CHMContents

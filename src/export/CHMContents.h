@@ -107,4 +107,10 @@ void SaveCHMContentsChapters(CHMRun& in, const FolderRefPtr& node, QStringList& 
 bool SaveCHMContents(
     CHMRun& in, const QString& pageFolder, BookSettings& book, bool& hasCaption, QStringList* files = nullptr);
 
+// Copies into outputFolder the images of more, and those the run's converter has registered
+// since the walk, that the walk's list does not hold yet, and adds them to it: the default page
+// is written after the walk. The number of images not put in place, as CopyExportImageFiles.
+qint32 CopyFurtherImages(
+    CHMRun& in, const BookSettings& book, const QString& outputFolder, const ExportImageDict& more);
+
 } // namespace CHMContents

@@ -94,8 +94,8 @@ QString ThroughLink(const QString& named, const QString& dest, const QString& so
 
 // The files below folder that the last build into the destination wrote, whatever their kind:
 // the cleaning's rules keep what a build of another target leaves (a bundle's Info.plist). Left
-// out, as the cleaning leaves them: what lies in a "Preview" folder, and, unless the preference
-// lets them be judged, dot-named items.
+// out, as the cleaning leaves them: what lies in a "Preview" folder or a dot-named folder, and,
+// unless the preference lets them be judged, dot-named files.
 QStringList RecordedFilesBelow(const QString& folder, const BuildRecord& previous, bool removeInvisibleItems)
 {
     QStringList files;
@@ -105,8 +105,9 @@ QStringList RecordedFilesBelow(const QString& folder, const BuildRecord& previou
             continue;
         const QStringList names = file.mid(prefix.size()).split(u'/');
         const bool kept = std::any_of(names.begin(), names.end(), [&](const QString& name) {
-            return (!removeInvisibleItems && name.startsWith(u'.'))
-                || (&name != &names.constLast() && Text::Equals(name, QStringLiteral("Preview")));
+            const bool isFolder = &name != &names.constLast();
+            return (name.startsWith(u'.') && (isFolder || !removeInvisibleItems))
+                || (isFolder && Text::Equals(name, QStringLiteral("Preview")));
         });
         if (!kept)
             files.append(file);
@@ -296,15 +297,40 @@ QString RefusedDestination(const QString& folder)
                          "another destination folder.");
 }
 
-QString EmptyingQuestion(const QString& folder, qsizetype toTrash)
+QString EmptyingQuestion(const QString& folder, const QStringList& toDelete, const QStringList& toTrash)
 {
-    QString question = QStringLiteral("Quillory needs to delete files and folders in the destination folder \"")
-        + QDir::toNativeSeparators(folder) + u'"';
-    if (toTrash > 0) {
-        question += QStringLiteral(" and to move ") + QString::number(toTrash)
-            + (toTrash == 1 ? QStringLiteral(" file") : QStringLiteral(" files"))
-            + QStringLiteral(" that its last build did not write there to the Trash");
+    const QString where = QStringLiteral("the destination folder \"") + QDir::toNativeSeparators(folder) + u'"';
+    QString question;
+    if (!toDelete.isEmpty())
+        question = QStringLiteral("Quillory needs to delete files and folders in ") + where;
+    if (!toTrash.isEmpty()) {
+        question += question.isEmpty() ? QStringLiteral("Quillory needs to move ") : QStringLiteral(" and to move ");
+        question += QString::number(toTrash.size())
+            + (toTrash.size() == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+        if (toDelete.isEmpty())
+            question += QStringLiteral(" in ") + where;
+        question += QStringLiteral(" that its last build did not write there to the Trash: ");
+        // The first few by name, so that the writer can tell whether one of them is theirs.
+        QStringList names;
+        for (const QString& file : toTrash) {
+            const QString relative = QDir(folder).relativeFilePath(file);
+            names.append(QDir::toNativeSeparators(relative.startsWith(QStringLiteral("../")) ? file : relative));
+        }
+        std::sort(
+            names.begin(), names.end(), [](const QString& a, const QString& b) { return Text::Compare(a, b) < 0; });
+        constexpr qsizetype kNamed = 5;
+        const qsizetype named = qMin(names.size(), kNamed);
+        for (qsizetype i = 0; i < named; ++i) {
+            if (i > 0)
+                question += i + 1 == named && names.size() <= kNamed ? QStringLiteral(" and ") : QStringLiteral(", ");
+            question += u'"' + names.at(i) + u'"';
+        }
+        if (names.size() > kNamed)
+            question += QStringLiteral(" and ") + QString::number(names.size() - kNamed) + QStringLiteral(" more");
     }
+    // Only emptied folders would go.
+    if (question.isEmpty())
+        question = QStringLiteral("Quillory needs to remove empty folders from ") + where;
     return question + QStringLiteral(". Do you want to proceed?");
 }
 
@@ -319,26 +345,33 @@ bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, Destinatio
     const QString leftover = ChildIgnoringCase(dest, QString::fromUtf16(kTranslationBaseFolder));
     const bool hasLeftover = !leftover.isEmpty() && ItemExists(leftover);
     const QStringList recorded = RecordedFilesBelow(folder, previous, removeInvisible);
-    qsizetype toTrash = CountFilesToTrash(folder, false, removeInvisible, previous);
+    QStringList toDelete;
+    QStringList toTrash;
+    const auto sort = [&previous, &toDelete, &toTrash](const QString& file) {
+        if (!toDelete.contains(file) && !toTrash.contains(file))
+            (previous.Holds(file) ? toDelete : toTrash).append(file);
+    };
+    ListFilesToRemove(folder, false, removeInvisible, previous, toDelete, toTrash);
     QStringList listed;
     for (const QString& file : emptying.alsoRemoved)
         listed.append(CanonicalFolder(file));
     for (const QString& file : recorded) {
-        // Counted once: the cleaning's rules, or the caller's list, may take it too.
-        if (!previous.Holds(file) && !CleaningTakes(file) && !listed.contains(file))
-            ++toTrash;
+        // Listed once: the cleaning's rules, or the caller's list, may take it too.
+        if (ItemExists(file) && !CleaningTakes(file) && !listed.contains(file))
+            sort(file);
     }
     if (hasLeftover && IsRealFolder(QFileInfo(leftover)))
-        toTrash += CountFilesToTrash(leftover, true, true, previous);
+        ListFilesToRemove(leftover, true, true, previous, toDelete, toTrash);
     else if (hasLeftover)
-        toTrash += previous.Holds(leftover) ? 0 : 1;
+        sort(leftover);
     bool anythingGoes = hasLeftover || !recorded.isEmpty() || HasRemovable(folder, removeInvisible);
     for (const QString& file : emptying.alsoRemoved) {
-        toTrash += ItemExists(file) && !previous.Holds(file) ? 1 : 0;
+        if (ItemExists(file))
+            sort(file);
         anythingGoes = anythingGoes || ItemExists(file);
     }
     // A new or empty folder has nothing to lose: there is nothing to ask.
-    if (anythingGoes && !prompts.MyConfirm(EmptyingQuestion(folder, toTrash), false))
+    if (anythingGoes && !prompts.MyConfirm(EmptyingQuestion(folder, toDelete, toTrash), false))
         return false;
     emptying.before = BuildRecord::Snapshot(dest);
     emptying.previous = previous;
@@ -402,11 +435,12 @@ bool VisitRemovable(const QString& folder, bool removeAll, bool removeInvisibleI
         const QFileInfo info(path);
         const bool dotNamed = name->startsWith(u'.');
         const bool isFolder = IsRealFolder(info);
-        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview"))
-            && (removeAll || removeInvisibleItems || !dotNamed)
+        // A dot-named folder is never entered, whatever the preference: it may be a version
+        // control system's (".svn", ".git"), which the cleaning would damage.
+        if (isFolder && !Text::Equals(*name, QStringLiteral("Preview")) && (removeAll || !dotNamed)
             && !VisitRemovable(path, removeAll, removeInvisibleItems, visit))
             return false;
-        if (dotNamed && !removeAll && !removeInvisibleItems)
+        if (dotNamed && !removeAll && (isFolder || !removeInvisibleItems))
             continue;
         if ((isFolder || removeAll || inImages || IsBuildFileKind(*name)) && !visit(path, isFolder))
             return false;
@@ -473,15 +507,15 @@ QString PrepareDestination(BookSettings& book)
     return {};
 }
 
-qsizetype CountFilesToTrash(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record)
+void ListFilesToRemove(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record,
+    QStringList& toDelete, QStringList& toTrash)
 {
-    qsizetype count = 0;
-    VisitRemovable(folder, removeAll, removeInvisibleItems, [&record, &count](const QString& path, bool isFolder) {
-        if (!isFolder && !record.Holds(path))
-            ++count;
-        return true;
-    });
-    return count;
+    VisitRemovable(
+        folder, removeAll, removeInvisibleItems, [&record, &toDelete, &toTrash](const QString& path, bool isFolder) {
+            if (!isFolder)
+                (record.Holds(path) ? toDelete : toTrash).append(path);
+            return true;
+        });
 }
 
 void RemoveWriteTemporaries(const QString& root, const QString& imagesRoot)

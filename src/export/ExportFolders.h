@@ -71,21 +71,24 @@ QString RefusedDestination(const QString& folder);
 // left-over translation folder in the destination. Every file in the folder that the last
 // build's record names goes too, whatever its kind (what a build of another target wrote). Files
 // the last build wrote are deleted, unchanged since; anything else that goes is moved to the
-// Trash, and the question names the folder and how many files that will be. False when the build must stop:
+// Trash, and the question names the folder and those files. False when the build must stop:
 // emptying.problem then says why, unless the check or the question stopped it. The emptying stops at the first file
 // that cannot reach the Trash, so that the build never writes over it.
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts, DestinationEmptying& emptying);
 bool EmptyDestination(const BookSettings& book, UserPrompts& prompts);
 
-// The question asked before the folder is emptied.
-QString EmptyingQuestion(const QString& folder, qsizetype toTrash);
+// The question asked before the folder is emptied: "delete" only when some of the files the last
+// build wrote there go; the files that go to the Trash counted, and the first few of them named
+// (relative to the folder, in name order).
+QString EmptyingQuestion(const QString& folder, const QStringList& toDelete, const QStringList& toTrash);
 
 // Removes from the folder, at every depth, what a build writes: page, style sheet and HTML Help
 // project files (by the second "."-separated field of the name: html, htm, css, hhp, hhk, hhc),
 // every file directly inside a folder named "images", and folders left empty; the folder itself
-// stays. A "Preview" folder is not entered. Dot-named items are left alone unless
-// removeInvisibleItems is set, and then they are judged by the same rules. removeAll removes
-// everything below the folder but what a "Preview" folder holds. A file the record holds is
+// stays. Neither a "Preview" folder nor a dot-named folder (".svn", ".git") is entered, whatever
+// removeInvisibleItems says: a version control system's folder would be damaged. Dot-named
+// files are left alone unless removeInvisibleItems is set, and then they are judged by the same
+// rules. removeAll removes everything below the folder but what a "Preview" folder holds. A file the record holds is
 // deleted; any other is moved to the Trash. Links are removed as links, never followed. The
 // cleaning stops at the first file that cannot reach the Trash, which stays; the result then
 // names it and says why (RemoveOrTrash), and is empty otherwise.
@@ -103,9 +106,10 @@ bool HasRemovable(const QString& folder, bool removeInvisibleItems);
 // no destination folder.
 QString PrepareDestination(BookSettings& book);
 
-// How many files CleanFolderContents would move to the Trash.
-qsizetype CountFilesToTrash(
-    const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record = BuildRecord());
+// The files CleanFolderContents would remove: those it would delete, which the record holds,
+// appended to toDelete, and those it would move to the Trash to toTrash.
+void ListFilesToRemove(const QString& folder, bool removeAll, bool removeInvisibleItems, const BuildRecord& record,
+    QStringList& toDelete, QStringList& toTrash);
 
 // Deletes the file when the record holds it, else moves it (or the folder, whole) to the Trash.
 // The empty text, or a message naming the item that could not reach the Trash and why.

@@ -181,6 +181,8 @@ ExportToCHMResult CHMBuild::Run()
     IndexPage::IndexPageRun index;
     index.model = pParams.model;
     index.run = &pRun;
+    ExportImageDict homeImages;
+    index.images = &homeImages;
     index.convert = [this](const FolderRefPtr& page, BookSettings& pageBook) {
         return pParams.convert ? pParams.convert(page, pageBook, pCtx)
                                : PageRendering::ConvertToHTML(page, pageBook, true, pCtx);
@@ -189,6 +191,8 @@ ExportToCHMResult CHMBuild::Run()
         Fail(QStringLiteral("There was a problem saving the default file."), true);
     else
         pResult.homePage = QDir(pPageFolder).filePath(QString::fromUtf16(CHMIndex::kDefaultFile));
+    if (CHMContents::CopyFurtherImages(contents, pBook, pOutput, homeImages) != 0)
+        Fail(QStringLiteral("There was a problem copying your \"images\" folder."), true);
     if (pParams.closeStatus)
         pParams.closeStatus();
 

@@ -139,6 +139,9 @@ private:
     QString pSiteRoot;
     QString pRoot;
     QString pImagesRoot;
+    // Where a bundle's icon goes, its Resources folder, also when the pages of a frames site
+    // keep their images beside them: Info.plist names it there.
+    QString pIconRoot;
     bool pStringsFailed = false;
     bool pHasNavLinks = false;
     bool pHasCaptions = false;
@@ -201,7 +204,7 @@ bool Build::PrepareOutput()
         return false;
     }
     pRoot = pSiteRoot = folders->root;
-    pImagesRoot = folders->imagesRoot;
+    pImagesRoot = pIconRoot = folders->imagesRoot;
     pResult.outputRoot = pRoot;
     ExportFolders::RemoveWriteTemporaries(pRoot, pImagesRoot);
     return true;
@@ -608,7 +611,7 @@ ExportToHTMLResult Build::Run()
     if (!pBook.AppleIcon().isEmpty() && !AppleHelpBundle::IsIconFile(pBook.AppleIcon())) {
         pRun.HTMLErrorLogStr.append(QStringLiteral("The book's icon ") + pBook.AppleIcon()
             + QStringLiteral(" is not an icon or picture file; it was not copied."));
-    } else if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pImagesRoot)) {
+    } else if (!AppleHelpBundle::SaveAppleIconFile(pBook, pRoot, pIconRoot)) {
         const QString line = QStringLiteral("Couldn't copy the book's icon ") + pBook.AppleIcon() + u'.';
         pRun.HTMLErrorLogStr.append(line);
         pResult.failures.append(line);

@@ -75,6 +75,8 @@ QString GetIndexPageSource(const IndexPageRun& in, BookSettings& book)
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return {};
     const QString html = in.convert(in.model->BookRef, book);
+    if (!in.run->PreviewMode && in.images != nullptr)
+        ExportImages::GetExportFileImages(html, *in.images);
     return html.isEmpty() ? QString() : BodySource(html);
 }
 

@@ -45,7 +45,7 @@ QString IndexFileToHTML(const IndexPageRun& in, BookSettings& book);
 
 // What lies between the index page's body tags, cut at the first sub-index marker. Empty
 // without a project window, a tree, the index page's file or a conversion; the whole document
-// when it has no body tags.
+// when it has no body tags. The images it shows are recorded, as for the home page document.
 QString GetIndexPageSource(const IndexPageRun& in, BookSettings& book);
 
 // The text steps of the two, for documents already converted.

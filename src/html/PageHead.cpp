@@ -18,6 +18,7 @@
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace PageHead {
 
@@ -139,11 +140,15 @@ QString MetaDataInfoToCHMString(const MetaDataInfo& meta)
                                   "classid=\"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e\">")
         + kHeadEOL;
     const QStringList fields = keywords.split(u' ');
+    // A word the page names twice ("album, new album") is one entry of the index, not two.
+    QSet<QString> listed;
     for (const QString& field : fields) {
         const QString keyword = field.trimmed();
-        if (!keyword.isEmpty())
+        if (!keyword.isEmpty() && !listed.contains(keyword.toCaseFolded())) {
+            listed.insert(keyword.toCaseFolded());
             text += QStringLiteral("<param name=\"Keyword\" value=") + Globals::Enquote(Encoded(keyword)) + u'>'
                 + kHeadEOL;
+        }
         BusyScope::Yield();
     }
     text += QStringLiteral("</OBJECT>") + kHeadEOL;

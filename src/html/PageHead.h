@@ -37,7 +37,8 @@ QString HTMLDocHead(const HTMLUtils::RunState& run, const QString& title, const 
     const BookSettings* book, qint32 pageID, bool isIndex);
 
 // The HTML Help keyword object of a page: one keyword per word of its Keywords, commas and
-// blanks both separating them. The event loop may run once per word.
+// blanks both separating them, each word once (letter case aside). The event loop may run once
+// per word.
 QString MetaDataInfoToCHMString(const MetaDataInfo& meta);
 
 // The meta data in the page's file; nothing without a project window (context null), without

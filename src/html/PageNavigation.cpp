@@ -29,7 +29,10 @@ const QString kPrintLinkHead = QStringLiteral("<span class=\"navlinks\"><a href=
 const QString kNavBoxLinkStyle = QStringLiteral("\" style=\"text-decoration:none; font-size: 8pt; color: #666;\">"
                                                 "<span class=\"navlink\">");
 
-QString NavEncoded(const QString& text) { return Globals::EncodeForHTML(text); }
+// A link text of the settings, or a chapter's name, as HTML that shows what the text shows
+// where it stands as HTML: a character reference in it ("&raquo;") shows its character, while a
+// bare "&" or "<" shows as itself.
+QString NavEncoded(const QString& text) { return Globals::EncodeForHTML(HtmlEntities::DecodingFromHTML(text)); }
 
 QString Href(const HTMLUtils::RunState& run, const FolderRef& node)
 {
@@ -253,7 +256,7 @@ QString SavePageLinksHTML(HTMLUtils::RunState& run, const ModelContext& context,
         if (HTMLUtils::LeftOutOfBuild(run, child->id))
             continue;
         text += QStringLiteral("<br><a href=\"") + Href(run, *child) + kHrefEnd
-            + NavEncoded(child->DisplayName(context)) + kAnchorEnd + kNavEOL;
+            + Globals::EncodeForHTML(child->DisplayName(context)) + kAnchorEnd + kNavEOL;
     }
     text += QStringLiteral("</div>") + kNavEOL;
     return text;

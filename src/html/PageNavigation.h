@@ -6,7 +6,8 @@
 //
 // Links between pages are the target's file name (its id and the run's suffix), relative to
 // the folder all pages share. Link texts and chapter names come from the book settings and the
-// page tree and are HTML-encoded on their way in. A null context stands for "no project
+// page tree and show as they would as HTML: a character reference in them shows its character,
+// a bare "&" or "<" itself. A null context stands for "no project
 // window": no database to find neighbours in and no node cache for the parent.
 
 #include <QString>

@@ -30,11 +30,12 @@
 
 namespace {
 
-// The question before the destination is emptied names the folder and what goes to the Trash.
+// The question before the destination is emptied names the folder and what goes to the Trash:
+// here the earlier build's page, which no build of the sample wrote.
 bool IsEmptyingQuestion(const QString& message)
 {
-    return message.startsWith(
-        QStringLiteral("Quillory needs to delete files and folders in the destination folder \""));
+    return message.startsWith(QStringLiteral("Quillory needs to move 1 file in the destination folder \""))
+        && message.contains(QStringLiteral("to the Trash: \"earlier.html\"."));
 }
 
 qsizetype EmptyingQuestions(const QStringList& asked)

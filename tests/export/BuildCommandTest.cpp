@@ -126,7 +126,8 @@ TEST_F(BuildCommandTest, WithoutYesTheQuestionStopsTheBuild)
     const Outcome outcome = Run({ settingsFile });
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_TRUE(outcome.err.contains(S("--yes"))) << outcome.err.toStdString();
-    EXPECT_TRUE(outcome.err.contains(S("delete files and folders in the destination folder")));
+    EXPECT_TRUE(outcome.err.contains(S("move 1 file in the destination folder")));
+    EXPECT_TRUE(outcome.err.contains(S("to the Trash: \"old.html\".")));
     EXPECT_EQ(Snapshot(dest), before);
 }
 

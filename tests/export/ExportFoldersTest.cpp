@@ -130,17 +130,55 @@ TEST_F(ExportBookFolders, DestinationCheckRefusesFoldersThatHoldOrLieInsideTheBo
     }
 }
 
-TEST_F(ExportBookFolders, EmptyingAsksFirstAndKeepsEverythingOnNo)
+// The question names what would go to the Trash, the first few by name, and says "delete" only
+// where a build wrote what would be deleted. No keeps everything.
+TEST_F(ExportBookFolders, EmptyingAsksFirstNamingWhatGoesToTheTrashAndKeepsEverythingOnNo)
 {
-    Touch(dest + QStringLiteral("/index.html"));
-    TestPrompts ui;
-    ui.confirmAnswer = false;
-    EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
-    EXPECT_EQ(ui.questions,
-        QStringList(QStringLiteral("Quillory needs to delete files and folders in the destination folder \"") + dest
-            + QStringLiteral("\" and to move 1 file that its last build did not write there to the Trash. Do you "
-                             "want to proceed?")));
-    EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("index.html")));
+    const QString where = QStringLiteral("the destination folder \"") + dest + u'"';
+    struct Case {
+        const char* name;
+        QStringList files; // "/" at the end: an empty folder
+        QString question;
+    };
+    const Case cases[] = {
+        { "one file of the writer's", { QStringLiteral("index.html") },
+            QStringLiteral("Quillory needs to move 1 file in ") + where
+                + QStringLiteral(
+                    " that its last build did not write there to the Trash: \"index.html\". Do you want to "
+                    "proceed?") },
+        { "three, in name order",
+            { QStringLiteral("toc.html"), QStringLiteral("html/1.html"), QStringLiteral("images/a.png") },
+            QStringLiteral("Quillory needs to move 3 files in ") + where
+                + QStringLiteral(" that its last build did not write there to the Trash: \"html/1.html\", "
+                                 "\"images/a.png\" and \"toc.html\". Do you want to proceed?") },
+        { "more than five",
+            { QStringLiteral("a.html"), QStringLiteral("b.html"), QStringLiteral("c.html"), QStringLiteral("d.html"),
+                QStringLiteral("e.html"), QStringLiteral("f.html"), QStringLiteral("g.html") },
+            QStringLiteral("Quillory needs to move 7 files in ") + where
+                + QStringLiteral(" that its last build did not write there to the Trash: \"a.html\", \"b.html\", "
+                                 "\"c.html\", \"d.html\", \"e.html\" and 2 more. Do you want to proceed?") },
+        { "only an empty folder", { QStringLiteral("old/") },
+            QStringLiteral("Quillory needs to remove empty folders from ") + where
+                + QStringLiteral(". Do you want to proceed?") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(dest).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dest));
+        for (const QString& file : c.files) {
+            if (file.endsWith(u'/')) {
+                ASSERT_TRUE(QDir().mkpath(dest + u'/' + file));
+            } else {
+                Touch(dest + u'/' + file);
+            }
+        }
+        const QStringList before = Tree(dest);
+        TestPrompts ui;
+        ui.confirmAnswer = false;
+        EXPECT_FALSE(ExportFolders::EmptyDestination(book, ui));
+        EXPECT_EQ(ui.questions, QStringList(c.question));
+        EXPECT_EQ(Tree(dest), before);
+    }
 }
 
 // Nothing is asked of a folder from which nothing would be deleted or moved to the Trash.
@@ -150,9 +188,14 @@ TEST_F(ExportBookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
         const char* name;
         QStringList files; // "/" at the end: an empty folder
         bool asked;
+        bool removeInvisible = false;
     };
     const Case cases[] = {
         { "empty", {}, false },
+        { "a version control folder, even with the preference to remove invisible items",
+            { QStringLiteral(".svn/entries"), QStringLiteral(".svn/text-base/index.html.svn-base"),
+                QStringLiteral(".git/") },
+            false, true },
         { "only what stays", { QStringLiteral("script.js"), QStringLiteral(".hidden.html") }, false },
         { "a folder holding what stays", { QStringLiteral("notes/readme.txt") }, false },
         { "an empty folder", { QStringLiteral("old/") }, true },
@@ -169,12 +212,16 @@ TEST_F(ExportBookFolders, EmptyingAsksOnlyWhenSomethingWouldGo)
                 Touch(dest + u'/' + file);
             }
         }
+        const QStringList before = Tree(dest);
         TestPrompts ui;
         ui.confirmAnswer = false;
+        Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), c.removeInvisible);
 
         EXPECT_EQ(ExportFolders::EmptyDestination(book, ui), !c.asked);
+        Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), false);
 
         EXPECT_EQ(ui.questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(Tree(dest), before);
     }
 }
 
@@ -253,8 +300,10 @@ TEST_F(ExportBookFolders, EmptyingDeletesWhatTheLastBuildWroteAndTrashesTheRest)
 
     ExportFolders::DestinationEmptying second;
     ASSERT_TRUE(ExportFolders::EmptyDestination(book, ui, second));
-    EXPECT_TRUE(ui.questions.last().contains(QStringLiteral("\"") + dest + QStringLiteral("\" and to move 2 files ")))
-        << ui.questions.last().toStdString();
+    EXPECT_EQ(ui.questions.last(),
+        QStringLiteral("Quillory needs to delete files and folders in the destination folder \"") + dest
+            + QStringLiteral("\" and to move 2 files that its last build did not write there to the Trash: "
+                             "\"html/100001.html\" and \"notes-of-mine.html\". Do you want to proceed?"));
     EXPECT_EQ(Tree(dest), QStringList(QStringLiteral("script.js")));
     EXPECT_EQ(ReadFile(trash + QStringLiteral("notes-of-mine.html")), QByteArray("mine"));
     EXPECT_EQ(ReadFile(trash + QStringLiteral("100001.html")), QByteArray("edited by hand"));
@@ -467,27 +516,30 @@ TEST(CleanFolderContents, DotNamedItemsStayUnlessThePreferenceLetsThemBeJudged)
 {
     QTemporaryDir tmp;
     const QString d = tmp.path();
-    for (const char* name : { ".DS_Store", ".css", ".svn/entries", ".svn/page.html", ".old.html" })
+    for (const char* name : { ".DS_Store", ".css", ".svn/entries", ".svn/text-base/page.html.svn-base",
+             ".git/index.html", ".old.html", "sub/.svn/page.html" })
         Touch(d + u'/' + QString::fromLatin1(name));
+    const QStringList all = Tree(d);
 
     ExportFolders::CleanFolderContents(d, false, false);
-    EXPECT_EQ(Tree(d).size(), 6);
+    EXPECT_EQ(Tree(d), all);
 
-    // With the preference the same rules apply to them: nothing that a build does not write goes.
+    // With the preference the same rules apply to dot-named files: nothing that a build does not
+    // write goes. A dot-named folder is a version control system's, at any depth: kept whole.
     ExportFolders::CleanFolderContents(d, false, true);
-    EXPECT_EQ(Tree(d),
-        QStringList({ QStringLiteral(".DS_Store"), QStringLiteral(".old.html"), QStringLiteral(".svn/"),
-            QStringLiteral(".svn/entries") }));
+    QStringList kept = all;
+    kept.removeAll(QStringLiteral(".css"));
+    EXPECT_EQ(Tree(d), kept);
 }
 
 TEST(CleanFolderContents, ReadsThePreferenceWhenNotGiven)
 {
     QTemporaryDir tmp;
     const QString d = tmp.path();
-    Touch(d + QStringLiteral("/.cache/a.html"));
+    Touch(d + QStringLiteral("/.css"));
     Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), false);
     ExportFolders::CleanFolderContents(d, false);
-    EXPECT_TRUE(QFileInfo::exists(d + QStringLiteral("/.cache/a.html")));
+    EXPECT_TRUE(QFileInfo::exists(d + QStringLiteral("/.css")));
     Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), true);
     ExportFolders::CleanFolderContents(d, false);
     Preferences::SetBooleanValue(QStringLiteral("RemoveInvisibleItems"), false);

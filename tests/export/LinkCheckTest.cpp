@@ -23,12 +23,12 @@ using namespace BuildTesting;
 // each target and a chapter for all of them; pages link to each of those by link records and by
 // raw-HTML links, and are their neighbours, parents and chapter-list entries.
 enum class Form { Collapsible, Bulleted, FramesWithNavBox, ContentsOnHomePage, CollapsibleOnHomePage };
-enum class Target { Web, Apple, CHM };
+enum class SiteTarget { Web, Apple, CHM };
 
 struct LinkCase {
     const char* name;
     Form form;
-    Target target;
+    SiteTarget target;
 };
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
@@ -94,11 +94,13 @@ protected:
         book->ShowUpLevelLinks = true;
         book->HasSubIndexLinks = true;
         book->HasCHMSubindex = true;
-        book->Target(c.target == Target::CHM ? kCHMTarget : c.target == Target::Apple ? kAppleTarget : kWebTarget);
+        book->Target(c.target == SiteTarget::CHM ? kCHMTarget
+                : c.target == SiteTarget::Apple  ? kAppleTarget
+                                                 : kWebTarget);
         book->isAppleBundle = false;
     }
 
-    bool IsCHM() const { return GetParam().target == Target::CHM; }
+    bool IsCHM() const { return GetParam().target == SiteTarget::CHM; }
 
     ExportToHTMLResult BuildForTarget()
     {
@@ -110,7 +112,7 @@ protected:
     // The page the target leaves out, besides the chapter no target keeps.
     qint32 LeftOutPage() const
     {
-        return GetParam().target == Target::Web ? 100005 : GetParam().target == Target::Apple ? 100003 : 100006;
+        return GetParam().target == SiteTarget::Web ? 100005 : GetParam().target == SiteTarget::Apple ? 100003 : 100006;
     }
 };
 
@@ -184,7 +186,9 @@ TEST_P(LinkCheckTest, LinksToLeftOutPagesKeepTheirTextAndAreLogged)
 // lines come in the order of the linking page and then of its rows, as on one job.
 TEST_P(LinkCheckTest, LinksToLeftOutPagesAreLoggedInOrderOnEveryJob)
 {
-    const char* omit = GetParam().target == Target::Web ? "Web" : GetParam().target == Target::Apple ? "AHV" : "CHM";
+    const char* omit = GetParam().target == SiteTarget::Web ? "Web"
+        : GetParam().target == SiteTarget::Apple            ? "AHV"
+                                                            : "CHM";
     WritePage(100004,
         S("<ZOVHTML><p>&#91;&#91;placeholder]]ZOV-Omit-From-") + S(omit)
             + S("[[/placeholder]]</p></ZOVHTML> About this guide."));
@@ -292,35 +296,36 @@ TEST_P(CHMEncodingTest, CompilesWithoutErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCompiledEncoding, CHMEncodingTest,
-    ::testing::Values(LinkCase { "utf8", Form::Bulleted, Target::CHM },
-        LinkCase { "ascii", Form::Bulleted, Target::CHM }, LinkCase { "mac", Form::Bulleted, Target::CHM },
-        LinkCase { "latin1", Form::Bulleted, Target::CHM }, LinkCase { "utf16", Form::Bulleted, Target::CHM },
-        LinkCase { "utf16le", Form::Bulleted, Target::CHM }, LinkCase { "utf16be", Form::Bulleted, Target::CHM }),
+    ::testing::Values(LinkCase { "utf8", Form::Bulleted, SiteTarget::CHM },
+        LinkCase { "ascii", Form::Bulleted, SiteTarget::CHM }, LinkCase { "mac", Form::Bulleted, SiteTarget::CHM },
+        LinkCase { "latin1", Form::Bulleted, SiteTarget::CHM }, LinkCase { "utf16", Form::Bulleted, SiteTarget::CHM },
+        LinkCase { "utf16le", Form::Bulleted, SiteTarget::CHM },
+        LinkCase { "utf16be", Form::Bulleted, SiteTarget::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryTargetAndContentsForm, LinkCheckTest,
-    ::testing::Values(LinkCase { "WebCollapsible", Form::Collapsible, Target::Web },
-        LinkCase { "WebBulleted", Form::Bulleted, Target::Web },
-        LinkCase { "WebFramesWithNavBox", Form::FramesWithNavBox, Target::Web },
-        LinkCase { "WebContentsOnHomePage", Form::ContentsOnHomePage, Target::Web },
-        LinkCase { "WebCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::Web },
-        LinkCase { "AppleCollapsible", Form::Collapsible, Target::Apple },
-        LinkCase { "AppleBulleted", Form::Bulleted, Target::Apple },
-        LinkCase { "AppleFramesWithNavBox", Form::FramesWithNavBox, Target::Apple },
-        LinkCase { "AppleContentsOnHomePage", Form::ContentsOnHomePage, Target::Apple },
-        LinkCase { "AppleCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::Apple },
-        LinkCase { "CHMCollapsible", Form::Collapsible, Target::CHM },
-        LinkCase { "CHMBulleted", Form::Bulleted, Target::CHM },
-        LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, Target::CHM },
-        LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, Target::CHM },
-        LinkCase { "CHMCollapsibleOnHomePage", Form::CollapsibleOnHomePage, Target::CHM }),
+    ::testing::Values(LinkCase { "WebCollapsible", Form::Collapsible, SiteTarget::Web },
+        LinkCase { "WebBulleted", Form::Bulleted, SiteTarget::Web },
+        LinkCase { "WebFramesWithNavBox", Form::FramesWithNavBox, SiteTarget::Web },
+        LinkCase { "WebContentsOnHomePage", Form::ContentsOnHomePage, SiteTarget::Web },
+        LinkCase { "WebCollapsibleOnHomePage", Form::CollapsibleOnHomePage, SiteTarget::Web },
+        LinkCase { "AppleCollapsible", Form::Collapsible, SiteTarget::Apple },
+        LinkCase { "AppleBulleted", Form::Bulleted, SiteTarget::Apple },
+        LinkCase { "AppleFramesWithNavBox", Form::FramesWithNavBox, SiteTarget::Apple },
+        LinkCase { "AppleContentsOnHomePage", Form::ContentsOnHomePage, SiteTarget::Apple },
+        LinkCase { "AppleCollapsibleOnHomePage", Form::CollapsibleOnHomePage, SiteTarget::Apple },
+        LinkCase { "CHMCollapsible", Form::Collapsible, SiteTarget::CHM },
+        LinkCase { "CHMBulleted", Form::Bulleted, SiteTarget::CHM },
+        LinkCase { "CHMFramesWithNavBox", Form::FramesWithNavBox, SiteTarget::CHM },
+        LinkCase { "CHMContentsOnHomePage", Form::ContentsOnHomePage, SiteTarget::CHM },
+        LinkCase { "CHMCollapsibleOnHomePage", Form::CollapsibleOnHomePage, SiteTarget::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryContentsForm, CHMCompileTest,
-    ::testing::Values(LinkCase { "Collapsible", Form::Collapsible, Target::CHM },
-        LinkCase { "Bulleted", Form::Bulleted, Target::CHM },
-        LinkCase { "FramesWithNavBox", Form::FramesWithNavBox, Target::CHM },
-        LinkCase { "ContentsOnHomePage", Form::ContentsOnHomePage, Target::CHM }),
+    ::testing::Values(LinkCase { "Collapsible", Form::Collapsible, SiteTarget::CHM },
+        LinkCase { "Bulleted", Form::Bulleted, SiteTarget::CHM },
+        LinkCase { "FramesWithNavBox", Form::FramesWithNavBox, SiteTarget::CHM },
+        LinkCase { "ContentsOnHomePage", Form::ContentsOnHomePage, SiteTarget::CHM }),
     [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -170,6 +170,9 @@ TEST_F(PageHeadTest, CHMKeywordObject)
     EXPECT_TRUE(head.contains(S("<link href=\"styles.css\"")));
 
     EXPECT_EQ(PageHead::MetaDataInfoToCHMString(Meta(QString(), 0)), open + S("</OBJECT>\n"));
+    // A word named twice, in either letter case, is one keyword, spelt as it first stands.
+    EXPECT_EQ(PageHead::MetaDataInfoToCHMString(Meta(S("album, new Album,album"), 0)),
+        open + S("<param name=\"Keyword\" value=\"album\">\n<param name=\"Keyword\" value=\"new\">\n</OBJECT>\n"));
 
     const MetaDataInfo notIndexed = Meta(S("alpha"), MetaDataInfo::IndexingNone, S("About"));
     const QString none = Head(&notIndexed);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -632,6 +633,28 @@ QString SourceFolderFor(const QString& folder)
 }
 
 QString PlaceholderLibraryName() { return QStringLiteral("ZOV Placeholders.xml"); }
+
+namespace {
+
+// The text as one word for a POSIX shell: as it is when it holds only characters no shell reads,
+// else in single quotes (a single quote inside as '\'').
+QString ShellWord(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=+,@%-]+$"));
+    if (plain.match(text).hasMatch())
+        return text;
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+} // namespace
+
+QString BuildCommand(const QString& program, const QString& folder, const QString& settingsFile)
+{
+    return ShellWord(program) + QStringLiteral(" --library ") + ShellWord(QDir::cleanPath(folder)) + u' '
+        + ShellWord(settingsFile);
+}
 
 bool Generate(const BookOptions& options, BookReport* report, QString* error)
 {

@@ -78,6 +78,11 @@ int DefaultChapterCount(int pages);
 // The name of the placeholder library written into the book folder.
 QString PlaceholderLibraryName();
 
+// The command that builds a book written into folder cleanly, as one line for a POSIX shell:
+// program with the book's own placeholder library (its pages use those placeholders) and the
+// settings file. Each argument that a shell would split or read is quoted.
+QString BuildCommand(const QString& program, const QString& folder, const QString& settingsFile);
+
 // Writes the book; false with the reason in error (also what the model reported).
 bool Generate(const BookOptions& options, BookReport* report, QString* error);
 

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -119,5 +120,11 @@ int main(int argc, char** argv)
         << "Settings: " << report.settingsFile << "\n"
         << "Pages: " << report.sourceFolder << "\n"
         << "Database: " << report.databaseFile << "\n";
+    // Its pages use the placeholders of the library written beside the settings file, which a
+    // build reads only when told to.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillory-build"));
+    const QString program = QFileInfo(beside).isExecutable() ? beside : QStringLiteral("quillory-build");
+    out << "Build it into " << BookGenerator::SiteFolderFor(options.folder) << " with:\n  "
+        << BookGenerator::BuildCommand(program, options.folder, report.settingsFile) << "\n";
     return 0;
 }
