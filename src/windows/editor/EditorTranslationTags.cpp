@@ -8,6 +8,7 @@
 #include "translation/TranslationMarkup.h"
 #include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/LinkRuns.h"
+#include "windows/editor/PlainStyle.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/SelectionWrap.h"
 
