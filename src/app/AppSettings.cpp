@@ -41,6 +41,12 @@ void App::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool 
     MainWin->HandlewinSettingsSave(book, isNewBook);
 }
 
+void App::DeselectBook()
+{
+    if (MainWin != nullptr)
+        MainWin->SelectBook(-1);
+}
+
 void App::HandleOpenFile(const QString& file, bool reload)
 {
     if (MainWin != nullptr)

@@ -344,6 +344,10 @@ void ImagewinSettings::ChooseBtn_Action()
     else if (pHosts.masterFolder != nullptr)
         start = *pHosts.masterFolder;
     const QString file = pHosts.chooseFile(QStringLiteral("Select image"), start, kImageExtensions);
+    // The chooser has closed: the dialog takes the keys again, on the field after Choose.
+    raise();
+    activateWindow();
+    pWidthFld->setFocus(Qt::OtherFocusReason);
     if (!file.isEmpty())
         HandleImageFileSelection(file);
 }

@@ -23,7 +23,10 @@ FolderSelectorContainer::FolderSelectorContainer(QWidget* parent)
     pChooseBtn->setAutoDefault(false);
     layout->addWidget(pChooseBtn);
     pPath->init({}, true);
-    connect(pChooseBtn, &QPushButton::clicked, this, &FolderSelectorContainer::HandleChooseBtnClick);
+    connect(pChooseBtn, &QPushButton::clicked, this, [this] {
+        Q_EMIT HandleChooseBtnClick();
+        ReturnFromChooser();
+    });
     connect(pPath, &FilePathContainer::HandleFileDrop, this, [this](const QString& item) {
         if (QFileInfo(item).isDir() != pTakesFiles)
             Q_EMIT HandleFolderItemDrop(item);
@@ -68,6 +71,16 @@ void FolderSelectorContainer::init(const QString& identifier, const BookSettings
     pChooseBtn->setAccessibleName(QStringLiteral("Choose ") + caption.chopped(1));
     if (!item.isEmpty() && (!mustExist || QFileInfo(item).isDir()))
         pPath->SetFile(item);
+}
+
+void FolderSelectorContainer::ReturnFromChooser()
+{
+    // The chooser has closed: its window takes the keys again, on the control after Choose.
+    QWidget* host = window();
+    host->raise();
+    host->activateWindow();
+    pChooseBtn->setFocus(Qt::OtherFocusReason);
+    focusNextChild();
 }
 
 void FolderSelectorContainer::SetFile(const QString& item)

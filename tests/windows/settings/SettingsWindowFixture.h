@@ -35,6 +35,7 @@ public:
         if (!QFileInfo(book->DestFolder()).isDir())
             QDir().mkpath(book->DestFolder());
     }
+    void DeselectBook() override { ++deselections; }
     void HandleOpenFile(const QString& file, bool reload) override
     {
         opened.append(file);
@@ -57,6 +58,7 @@ public:
     QList<bool> reloads;
     QStringList fonts;
     int navReloads = 0;
+    int deselections = 0;
 };
 
 // The help button's host: the help asked for is recorded.

@@ -16,9 +16,11 @@
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/SettingsTitleContainer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -233,6 +235,53 @@ TEST_F(SettingsWindowTest, ABookWithoutItsSourceFolderIsToldAndNotWritten)
     EXPECT_EQ(TestSupport::ReadFile(file), before);
     EXPECT_TRUE(host.opened.isEmpty());
     EXPECT_TRUE(host.saved.isEmpty());
+}
+
+// Cancel after the window told that a folder is invalid leaves no book chosen in the project
+// window; a Cancel without that warning leaves the choice alone.
+TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
+{
+    const QString file = MakeBook();
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing ? "source folder missing" : "folders in place");
+        host.deselections = 0;
+        if (missing) {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            ASSERT_TRUE(QDir(book.SrcFolder()).removeRecursively());
+        }
+        winSettings* w = Window();
+        w->init(file);
+        QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+        EXPECT_EQ(host.deselections, missing ? 1 : 0);
+        QTRY_VERIFY(window == nullptr);
+    }
+}
+
+// The window opens on its list of pages, the list keeps the focus while the arrow keys go from
+// page to page, and the folder warning gives the focus back to it.
+TEST_F(SettingsWindowTest, TheListOfPagesHasTheFocusFromTheStart)
+{
+    const QString file = MakeBook();
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        ASSERT_TRUE(QDir(book.DestFolder()).removeRecursively());
+    }
+    winSettings* w = Window();
+    w->init(file);
+    ASSERT_EQ(prompts.alerts.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QListView* pages = w->chooser()->OptionsList();
+    EXPECT_EQ(QApplication::focusWidget(), pages);
+    for (int row = 1; row < 4; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(w->chooser()->SelectedRow(), row);
+        EXPECT_EQ(w->tp()->currentIndex(), w->chooser()->RowPage(row));
+        EXPECT_EQ(QApplication::focusWidget(), pages);
+    }
 }
 
 // A title that cannot name the database file (it holds "/") refuses the source folder with the
