@@ -69,6 +69,7 @@ int ShowDialog(const QString& message, const QString& explanation, const QString
     if (front != nullptr && front->isVisible()) {
         front->raise();
         front->activateWindow();
+        QApplication::setActiveWindow(front);
     }
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons.at(i) != nullptr && box.clickedButton() == buttons.at(i))

@@ -18,6 +18,7 @@
 #include "windows/images/ImageFileSelection.h"
 #include "windows/images/PicSizerWin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -347,6 +348,7 @@ void ImagewinSettings::ChooseBtn_Action()
     // The chooser has closed: the dialog takes the keys again, on the field after Choose.
     raise();
     activateWindow();
+    QApplication::setActiveWindow(this);
     pWidthFld->setFocus(Qt::OtherFocusReason);
     if (!file.isEmpty())
         HandleImageFileSelection(file);

@@ -3,6 +3,7 @@
 #include "model/BookSettings.h"
 #include "ui/dialogs/FilePathContainer.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,7 @@ void FolderSelectorContainer::ReturnFromChooser()
     QWidget* host = window();
     host->raise();
     host->activateWindow();
+    QApplication::setActiveWindow(host);
     pChooseBtn->setFocus(Qt::OtherFocusReason);
     focusNextChild();
 }

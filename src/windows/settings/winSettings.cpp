@@ -27,6 +27,7 @@
 #include "windows/settings/StyleGlossaryContainer.h"
 #include "windows/settings/UpDownArrowsWin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -256,6 +257,9 @@ void winSettings::ShowWindow()
     show();
     raise();
     activateWindow();
+    // Active at once, not when the window manager answers: an alert asked for now belongs to
+    // this window and gives it the focus back.
+    QApplication::setActiveWindow(this);
     // The window opens on its first control, the list of its pages.
     pChooser->setFocus(Qt::ActiveWindowFocusReason);
 }
