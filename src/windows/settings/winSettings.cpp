@@ -483,7 +483,7 @@ void winSettings::btns_HandleCancelPress()
     // Nothing of the window reaches the book. A book whose folders were told invalid is no
     // longer the chosen one.
     if (pSession->FolderWarned())
-        pHost.DeselectBook();
+        pHost.DeselectBook(pSession->File());
     if (pPendingFonts != nullptr)
         pPendingFonts->Drop();
     CloseWindow();

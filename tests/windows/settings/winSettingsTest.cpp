@@ -7,6 +7,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "ui/AccessibleControls.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -16,6 +17,7 @@
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/SettingsTitleContainer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -244,7 +246,7 @@ TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
     const QString file = MakeBook();
     for (const bool missing : { false, true }) {
         SCOPED_TRACE(missing ? "source folder missing" : "folders in place");
-        host.deselections = 0;
+        host.deselected.clear();
         if (missing) {
             ModelContext model;
             BookSettings book(file);
@@ -254,7 +256,7 @@ TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
         winSettings* w = Window();
         w->init(file);
         QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
-        EXPECT_EQ(host.deselections, missing ? 1 : 0);
+        EXPECT_EQ(host.deselected, missing ? QStringList { file } : QStringList());
         QTRY_VERIFY(window == nullptr);
     }
 }
@@ -346,6 +348,39 @@ TEST_F(SettingsWindowTest, IndexPageCommandsWithoutTheBooksTreeAreRefused)
     EXPECT_EQ(prompts.asked.size(), 1);
     EXPECT_FALSE(w->Session().pendingIndex.has_value());
     EXPECT_EQ(w->Book()->IndexFileName, host.model.CurrentBook->IndexFileName);
+}
+
+} // namespace
+
+namespace {
+
+// Every combo box of every page, for each target, reads by what it is for, not by its value.
+TEST_F(SettingsWindowTest, EveryComboBoxReadsByItsLabel)
+{
+    AccessibleControls::Install();
+    const QString file = MakeBook();
+    for (const QString& target : { kAppleTarget, kCHMTarget, kWebTarget }) {
+        SCOPED_TRACE(target.toStdString());
+        {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            book.Target(target);
+            ASSERT_TRUE(book.Write(model));
+        }
+        delete window.data();
+        winSettings* w = Window();
+        w->init(file);
+        for (int row = 0; row < w->chooser()->RowCount(); ++row) {
+            w->SelectChooserRow(row);
+            const auto boxes = w->tp()->currentWidget()->findChildren<QComboBox*>();
+            for (QComboBox* box : boxes) {
+                const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+                EXPECT_FALSE(name.isEmpty() || name == box->currentText())
+                    << w->chooser()->RowText(row).toStdString() << ": a box reads as " << name.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
