@@ -72,13 +72,14 @@ QIcon Pencil()
     return QIcon(picture);
 }
 
-// Every button of the palette is in its Tab order and answers Space, as the list does.
+// Every button of the palette is in its Tab order and answers Space; a click leaves the keys
+// where they were, with the list.
 QToolButton* BevelButton(QWidget* parent, const QString& name, const QString& accessible)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAccessibleName(accessible);
-    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
