@@ -311,6 +311,7 @@ def check_settings(app, main):
                   "after the folder chooser the settings window is not the active window; active: "
                   + describe(active_window(app)))
             after = wait_focus(app, lambda f: True, 5)
+            log("after the folder chooser the focus is on " + describe(after))
             check(after is not None and after.get_name() not in ("Choose Destination folder", "Settings pages"),
                   "after the folder chooser the focus is on " + describe(after)
                   + ", not on the control after Choose")
