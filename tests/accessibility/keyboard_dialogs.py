@@ -273,6 +273,7 @@ def check_settings(app, main):
     check(wait_for(lambda: has(window, State.ACTIVE), 10),
           "after the folder alert the settings window is not the active window; active: "
           + describe(active_window(app)))
+    log("settings window past its alert")
     pages = wait_focus(app, in_list("Settings pages"))
     check(pages is not None, "the settings window does not open on its list of pages; the focus is on "
           + describe(focused(app)))
@@ -289,6 +290,7 @@ def check_settings(app, main):
     well = named(window, Role.PUSH_BUTTON, "Caption color")
     check(well is not None, "the caption colour well does not read as a push button named Caption color")
 
+    log("settings pages read")
     # Back to Folders; Choose Destination folder, answered with Return.
     key(UP)
     key(UP)
@@ -301,6 +303,7 @@ def check_settings(app, main):
         chooser = new_window(app, known, lambda w: w.get_role() in WINDOW_ROLES, 10)
         if check(chooser is not None, "no folder chooser after Choose Destination folder"):
             wait_for(lambda: has(chooser, State.ACTIVE), 10)
+            log("chooser " + describe(chooser) + (" active" if has(chooser, State.ACTIVE) else " not active"))
             key(RETURN)
             check(wait_for(lambda: chooser not in windows(app), 10), "the folder chooser stays after Return")
             # A refusal of the folder chosen is told; Return answers it.
