@@ -19,6 +19,8 @@ packages=(
   desktop-file-utils appstream
   # Reading the web views as a screen reader does (scripts/check-accessibility.sh).
   xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # A window manager, so that windows take the focus as on a desktop (tests/accessibility).
+  openbox
   # The fuzz targets.
   clang libclang-rt-14-dev
 )

@@ -123,10 +123,13 @@ void App::InitializeToolsWin()
 
 bool App::_WindowShowTools_Action()
 {
-    if (ToolsPalette != nullptr)
+    if (ToolsPalette != nullptr) {
         ToolsPalette->close();
-    else
-        InitializeToolsWin();
+        return true;
+    }
+    InitializeToolsWin();
+    // Shown by the writer, the palette takes the keys.
+    ToolsPalette->TakeFocus();
     return true;
 }
 

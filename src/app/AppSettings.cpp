@@ -6,6 +6,8 @@
 #include "windows/project/winMain.h"
 #include "windows/settings/winSettings.h"
 
+#include <QFileInfo>
+
 winSettings* App::SettingsWin()
 {
     if (SettingsWindow == nullptr) {
@@ -39,6 +41,15 @@ void App::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool 
     // The project window may show the saved settings' tree until it has read the file again.
     pSavedSettings = book;
     MainWin->HandlewinSettingsSave(book, isNewBook);
+}
+
+void App::DeselectBook(const QString& file)
+{
+    if (MainWin == nullptr || MainWin->CurrentBook() == nullptr)
+        return;
+    // Another book chosen since (the one shown before a book that failed to load) stays chosen.
+    if (QFileInfo(MainWin->CurrentBook()->File()) == QFileInfo(file))
+        MainWin->SelectBook(-1);
 }
 
 void App::HandleOpenFile(const QString& file, bool reload)

@@ -52,5 +52,6 @@ bool App::_WindowShowColorPalette_Action()
     }
     ColorPalette = new ColorPaletteWin(pPrompts, *this);
     ColorPalette->show();
+    ColorPalette->TakeFocus();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ui/AccessibleApplication.h"
 
+#include "ui/AccessibleControls.h"
+
 #include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QWidget>
@@ -42,6 +44,7 @@ public:
 void AccessibleApplication::Install()
 {
     QAccessible::installFactory(&AccessibleApplication::Factory);
+    AccessibleControls::Install();
     // An interface asked for before this one was installed would stay in use.
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(qApp);
         old != nullptr && dynamic_cast<AccessibleApplication*>(old) == nullptr)

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -56,7 +58,19 @@ int ShowDialog(const QString& message, const QString& explanation, const QString
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     if (buttons.size() > 1 && buttons.at(1) != nullptr)
         box.setEscapeButton(buttons.at(1));
+    // A box of no window still belongs to the window in front: it stays above that window, and
+    // that window takes the focus back when the box has closed.
+    const QPointer<QWidget> front = parent == nullptr ? QApplication::activeWindow() : nullptr;
+    if (front != nullptr && front->windowHandle() != nullptr) {
+        box.winId();
+        box.windowHandle()->setTransientParent(front->windowHandle());
+    }
     box.exec();
+    if (front != nullptr && front->isVisible()) {
+        front->raise();
+        front->activateWindow();
+        QApplication::setActiveWindow(front);
+    }
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons.at(i) != nullptr && box.clickedButton() == buttons.at(i))
             return int(i);

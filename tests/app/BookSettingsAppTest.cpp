@@ -179,9 +179,9 @@ TEST_F(BookSettingsAppTest, NewIndexPageIsMadeBySaveAndCancelLeavesTheBook)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(QString::number(id) + QStringLiteral(".xml"))));
 }
 
-// Cancel leaves the project window showing the book it showed after a folder warning; after New,
-// which leaves no book selected, it leaves the book listed and writes nothing.
-TEST_F(BookSettingsAppTest, CancelKeepsTheSelectedBookAndItsTree)
+// Cancel after a folder warning leaves the book listed but no longer chosen; after New, which
+// leaves no book selected, it leaves the book listed and writes nothing.
+TEST_F(BookSettingsAppTest, CancelAfterAFolderWarningLeavesNoBookChosen)
 {
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
@@ -192,9 +192,9 @@ TEST_F(BookSettingsAppTest, CancelKeepsTheSelectedBookAndItsTree)
     EXPECT_FALSE(appPrompts.alerts.isEmpty());
     QTest::mouseClick(window->btns()->CancelBtn(), Qt::LeftButton);
     QTRY_VERIFY(window == nullptr);
-    ASSERT_TRUE(Main().HasBook());
-    EXPECT_EQ(Main().CurrentBook()->File(), shown);
-    EXPECT_TRUE(Main().HasBookRoot());
+    EXPECT_EQ(Main().filesCont()->ListIndex(), -1);
+    ASSERT_EQ(Main().filesCont()->RowCount(), 1);
+    EXPECT_EQ(Main().filesCont()->RowFile(0), shown);
 
     appPrompts.queuedSaveFiles = { QDir(dir.path()).filePath(QStringLiteral("Draft.zo5i")) };
     WindowMenuBar* bar = WindowMenuBar::Of(&Main());

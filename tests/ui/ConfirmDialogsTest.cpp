@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +262,73 @@ TEST(SaveConfirm, ReturnSavesEscapeAndCloseCancel)
                                              "started\" before closing it?")),
             c.answer);
         EXPECT_EQ(dialog.result(), c.answer);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Return presses the button that has the focus; the default button answers it only while no
+// other button has the focus. Each key goes to the focused widget, as a keyboard's would.
+void TabsThenReturn(QWidget* dialog, int tabs)
+{
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(KeyTarget(dialog), Qt::Key_Tab);
+    QTest::keyClick(KeyTarget(dialog), Qt::Key_Return);
+}
+
+TEST(SaveConfirm, ReturnPressesTheButtonThatHasTheFocus)
+{
+    struct Case {
+        int tabs;
+        const char* focused;
+        int answer;
+    };
+    // The tab order: Save, Cancel, Don't Save.
+    const Case cases[] = {
+        { 0, "Save", SaveConfirm::kSave },
+        { 1, "Cancel", SaveConfirm::kCancel },
+        { 2, "&Don't Save", SaveConfirm::kDontSave },
+        { 3, "Save", SaveConfirm::kSave },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        SaveConfirm dialog;
+        QString focused;
+        WhenShown<SaveConfirm>([&](SaveConfirm* shown) {
+            for (int i = 0; i < c.tabs; ++i)
+                QTest::keyClick(KeyTarget(shown), Qt::Key_Tab);
+            if (auto* button = qobject_cast<QPushButton*>(shown->focusWidget()))
+                focused = button->text();
+            QTest::keyClick(KeyTarget(shown), Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.init(QStringLiteral("Save changes to \"Intro\"?")), c.answer);
+        EXPECT_EQ(focused, QString::fromUtf8(c.focused));
+    }
+}
+
+TEST(ConfirmDialogs, ReturnOnTheNoButtonAnswersNo)
+{
+    {
+        ConfirmDlg dialog;
+        WhenShown<ConfirmDlg>([](ConfirmDlg* shown) { TabsThenReturn(shown, 1); });
+        EXPECT_EQ(dialog.init(QStringLiteral("Delete the page?"), true), ConfirmDlg::kNo);
+    }
+    {
+        // After realinit No is the default; Tab to Yes and Return answers Yes.
+        ConfirmDlg dialog;
+        WhenShown<ConfirmDlg>([](ConfirmDlg* shown) { TabsThenReturn(shown, 1); });
+        EXPECT_EQ(dialog.realinit(QStringLiteral("Delete the page?")), ConfirmDlg::kYes);
+    }
+    {
+        ConfirmDlgSheet sheet;
+        WhenShown<ConfirmDlgSheet>([](ConfirmDlgSheet* shown) { TabsThenReturn(shown, 1); });
+        EXPECT_EQ(sheet.init(QStringLiteral("Stop the build?"), false), ConfirmDlgSheet::kNo);
+    }
+    {
+        WhenShown<QMessageBox>([](QMessageBox* shown) { TabsThenReturn(shown, 1); });
+        EXPECT_FALSE(AlertAskConfirmMethods::MyConfirm(QStringLiteral("Go on?"), QStringLiteral("Really."), false));
     }
 }
 

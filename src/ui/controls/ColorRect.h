@@ -24,6 +24,8 @@ public:
     // Shows the colour; no event.
     void SetFillColor(Color color);
 
+    // As a click: reports the press to the host.
+    void Press() { Q_EMIT Pressed(); }
     // Takes any colour, the link colour included, then raises SetColor.
     void HandleColorChoice(Color color) override;
 

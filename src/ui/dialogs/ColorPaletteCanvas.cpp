@@ -28,7 +28,7 @@ ColorPaletteCanvas::ColorPaletteCanvas(UserPrompts& prompts, QWidget* parent)
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Colors"));
-    setAccessibleDescription(QStringLiteral("Arrow keys move between the colors; Space chooses one, Return edits it."));
+    UpdateReading();
     SelectColor = [](Color current, QWidget* owner) -> std::optional<Color> {
         const QColor chosen
             = QColorDialog::getColor(QColor(QRgb(current.rgb)), owner, QStringLiteral("Select a color"));
@@ -50,6 +50,30 @@ void ColorPaletteCanvas::init(Color color)
             break;
         }
     }
+    // The keyboard starts on the colour shown as current.
+    if (inColorNum >= 0)
+        pFocusChip = inColorNum;
+    UpdateReading();
+}
+
+QString ColorPaletteCanvas::ChipReading(int index) const
+{
+    if (index < 0 || index >= Constants::gColors.size())
+        return {};
+    const Color color = Constants::gColors[index];
+    QString text = color == Color(0x000000) ? QStringLiteral("black")
+        : color == kWhite                   ? QStringLiteral("empty")
+                                            : QColor(QRgb(color.rgb)).name().toUpper();
+    text += QStringLiteral(", %1 of 16").arg(index + 1);
+    if (showSelectionHilite && index == inColorNum)
+        text += QStringLiteral(", current");
+    return text;
+}
+
+void ColorPaletteCanvas::UpdateReading()
+{
+    // A screen reader reads the chip the keyboard stands on, and whether it is the current colour.
+    setAccessibleDescription(ChipReading(pFocusChip));
 }
 
 void ColorPaletteCanvas::paintEvent(QPaintEvent* /*event*/)
@@ -83,6 +107,7 @@ void ColorPaletteCanvas::ChooseChip(int index)
     pFocusChip = index;
     if (showSelectionHilite)
         inColorNum = index;
+    UpdateReading();
     update();
     const Color color = Constants::gColors[index];
     if (color == kWhite)
@@ -102,6 +127,7 @@ void ColorPaletteCanvas::EditChip(int index)
     if (!chosen || !Globals::CheckAgainstLinkColor(*chosen, pPrompts))
         return;
     Constants::gColors[index] = *chosen;
+    UpdateReading();
     update();
     Q_EMIT ChipEdited(index);
 }
@@ -126,16 +152,17 @@ void ColorPaletteCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ColorPaletteCanvas::keyPressEvent(QKeyEvent* event)
 {
+    int chip = pFocusChip;
     switch (event->key()) {
     case Qt::Key_Left:
-        pFocusChip = (pFocusChip + 15) % 16;
+        chip = (chip + 15) % 16;
         break;
     case Qt::Key_Right:
-        pFocusChip = (pFocusChip + 1) % 16;
+        chip = (chip + 1) % 16;
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        pFocusChip = (pFocusChip + 8) % 16;
+        chip = (chip + 8) % 16;
         break;
     case Qt::Key_Space:
         ChooseChip(pFocusChip);
@@ -148,5 +175,13 @@ void ColorPaletteCanvas::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    // Where a current colour is shown, the arrow keys choose as they go, as in a group of radio
+    // buttons; elsewhere (the floating palette, which colours the page) Space chooses.
+    if (showSelectionHilite) {
+        ChooseChip(chip);
+        return;
+    }
+    pFocusChip = chip;
+    UpdateReading();
     update();
 }

@@ -34,6 +34,10 @@ public:
 
     QSize sizeHint() const override { return { 8 * kChipSize, 2 * kChipSize }; }
 
+    // What a screen reader reads of a chip: its colour, its place, and whether it is current.
+    QString ChipReading(int index) const;
+    int FocusChip() const { return pFocusChip; }
+
     // A chip by keyboard: choose and edit.
     void ChooseChip(int index);
     void EditChip(int index);
@@ -50,6 +54,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void UpdateReading();
+
     UserPrompts& pPrompts;
     // The chip the keyboard stands on.
     int pFocusChip = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The base of the kit's modal dialogs. Escape (and Ctrl+period) press the dialog's cancel button
-// when it has one and do nothing otherwise; Return presses the default button while it is
-// enabled. D and N, with any modifier, press the dialog's "no" button when it has one. The close
-// box ends the dialog through reject(), which each dialog answers itself.
+// when it has one and do nothing otherwise; Return presses the button with the focus, else the
+// default button while it is enabled. D and N, with any modifier, press the dialog's "no" button when it has one. The
+// close box ends the dialog through reject(), which each dialog answers itself.
 
 #include <QDialog>
 #include <QPointer>

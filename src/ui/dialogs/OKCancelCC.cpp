@@ -19,9 +19,11 @@ OKCancelCC::OKCancelCC(QWidget* parent)
     setFixedHeight(40);
     pOKBtn->setMinimumWidth(kButtonWidth);
     pCancelBtn->setMinimumWidth(kButtonWidth);
-    // Return presses OK alone, whichever button has the focus.
+    // OK answers Return while no other button has the focus; a button with the focus answers
+    // Return itself, in a dialog and in a window alike.
+    pOKBtn->setAutoDefault(true);
+    pCancelBtn->setAutoDefault(true);
     pOKBtn->setDefault(true);
-    pCancelBtn->setAutoDefault(false);
     pOKBtn->setEnabled(false);
 
     auto* row = new QHBoxLayout(this);

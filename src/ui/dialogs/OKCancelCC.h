@@ -20,7 +20,7 @@ public:
     void EnableOKBtn(bool enabled);
     // The strip of a Yes/No question: Yes in place of OK, enabled, and `noCaption` on Cancel.
     void MakeYesNo(const QString& noCaption);
-    // Return presses Cancel rather than OK.
+    // Return presses Cancel rather than OK while no button has the focus.
     void MakeCancelDefault();
     // For a list to choose one from: OK is enabled while an item is selected, and a double click
     // on an item presses it.

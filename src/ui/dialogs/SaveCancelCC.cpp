@@ -14,9 +14,11 @@ SaveCancelCC::SaveCancelCC(QWidget* parent)
     pOKBtn->setMinimumWidth(80);
     pCancelBtn->setMinimumWidth(80);
     pDontSaveBtn->setMinimumWidth(110);
+    // Save answers Return while no other button has the focus; a button with the focus answers
+    // Return itself, as everywhere on this desktop.
+    for (QPushButton* button : { pOKBtn, pCancelBtn, pDontSaveBtn })
+        button->setAutoDefault(true);
     pOKBtn->setDefault(true);
-    pCancelBtn->setAutoDefault(false);
-    pDontSaveBtn->setAutoDefault(false);
 
     // Cancel stands apart at the left; Don't Save and Save keep to the right edge.
     auto* row = new QHBoxLayout(this);

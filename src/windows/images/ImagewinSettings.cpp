@@ -18,6 +18,7 @@
 #include "windows/images/ImageFileSelection.h"
 #include "windows/images/PicSizerWin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -344,6 +345,11 @@ void ImagewinSettings::ChooseBtn_Action()
     else if (pHosts.masterFolder != nullptr)
         start = *pHosts.masterFolder;
     const QString file = pHosts.chooseFile(QStringLiteral("Select image"), start, kImageExtensions);
+    // The chooser has closed: the dialog takes the keys again, on the field after Choose.
+    raise();
+    activateWindow();
+    QApplication::setActiveWindow(this);
+    pWidthFld->setFocus(Qt::OtherFocusReason);
     if (!file.isEmpty())
         HandleImageFileSelection(file);
 }

@@ -59,6 +59,14 @@ void ColorPaletteWin::closeEvent(QCloseEvent* event)
     WinCheckWin::closeEvent(event);
 }
 
+void ColorPaletteWin::TakeFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    pCanvas->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void ColorPaletteWin::reload() { pCanvas->update(); }
 
 void ColorPaletteWin::ResetBtn_Action()

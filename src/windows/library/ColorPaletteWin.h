@@ -18,6 +18,8 @@ public:
 
     // Repaints the chips from the list.
     void reload();
+    // In front and active, with the keys on the colours.
+    void TakeFocus();
     void ResetBtn_Action();
 
     ColorPaletteCanvas* ColorCanvas() const { return pCanvas; }

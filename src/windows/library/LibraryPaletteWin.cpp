@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,12 +72,14 @@ QIcon Pencil()
     return QIcon(picture);
 }
 
+// Every button of the palette is in its Tab order and answers Space; a click leaves the keys
+// where they were, with the list.
 QToolButton* BevelButton(QWidget* parent, const QString& name, const QString& accessible)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAccessibleName(accessible);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -185,9 +188,14 @@ LibraryPaletteWin::LibraryPaletteWin(LibraryPaletteHosts hosts, QWidget* parent)
     pLaidOutSize = QSize(kDesignWidth, kDesignHeight);
     pCentral->resize(pLaidOutSize);
 
-    setTabOrder(pList, pPreview);
-    setTabOrder(pPreview, pApply);
-    setTabOrder(pApply, pHide);
+    // The keyboard order: the set menu, the list, the preview, Apply, the item buttons, the check
+    // box, then the kind buttons from GL round to QS.
+    QList<QWidget*> order { pSetMenu, pList, pPreview, pApply, pPlus, pMinus, pEdit, pMisc, pHide };
+    for (int i = 1; i <= pKinds.size(); ++i)
+        order.append(pKinds.at(i % pKinds.size()));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    pList->setContextMenuPolicy(Qt::CustomContextMenu);
 
     for (int i = 0; i < pKinds.size(); ++i)
         connect(pKinds[i], &QToolButton::clicked, this, [this, i] { KindClicked(i); });
@@ -209,8 +217,17 @@ LibraryPaletteWin::LibraryPaletteWin(LibraryPaletteHosts hosts, QWidget* parent)
         Run([this] { pCore.EditBtn_Action(); });
         pList->setFocus();
     });
-    connect(pMisc, &QToolButton::pressed, this, [this] { Run([this] { pCore.MiscOptionsBtn_MouseDown(); }); });
-    connect(pSetMenu, &QToolButton::pressed, this, [this] { Run([this] { pCore.SetLoadSavePop_MouseDown(); }); });
+    // The menu buttons open their menus on the press, by the mouse or by Space; the button comes
+    // up again when its menu has closed, so that the key's release presses nothing more.
+    connect(pMisc, &QToolButton::pressed, this, [this] {
+        Run([this] { pCore.MiscOptionsBtn_MouseDown(); });
+        pMisc->setDown(false);
+    });
+    connect(pSetMenu, &QToolButton::pressed, this, [this] {
+        Run([this] { pCore.SetLoadSavePop_MouseDown(); });
+        pSetMenu->setDown(false);
+    });
+    connect(pList, &QWidget::customContextMenuRequested, this, &LibraryPaletteWin::ShowListMenu);
     connect(pHide, &QCheckBox::clicked, this,
         [this](bool checked) { Run([this, checked] { pCore.HideDefaultCSSCB_Action(checked); }); });
     // A mouse press is handled by the event filter; a click comes only from the keyboard, which
@@ -316,6 +333,23 @@ bool LibraryPaletteWin::eventFilter(QObject* watched, QEvent* event)
     return WinCheckWin::eventFilter(watched, event);
 }
 
+void LibraryPaletteWin::ShowListMenu(const QPoint& at)
+{
+    // The item buttons' commands, enabled as the buttons are, where a right click, the Menu key
+    // or Shift+F10 asks for them.
+    QMenu menu(this);
+    const auto add = [&menu](QAbstractButton* button, const QString& caption) {
+        QAction* action = menu.addAction(caption);
+        action->setEnabled(button->isEnabled());
+        connect(action, &QAction::triggered, button, &QAbstractButton::click);
+    };
+    add(pApply, pApply->text());
+    add(pPlus, pPlus->accessibleName());
+    add(pEdit, pEdit->accessibleName());
+    add(pMinus, pMinus->accessibleName());
+    menu.exec(pList->viewport()->mapToGlobal(at));
+}
+
 void LibraryPaletteWin::KindClicked(int index)
 {
     // Sticky: the clicked button stays down, the others come up.
@@ -336,6 +370,14 @@ void LibraryPaletteWin::Init()
     Run([this] { pCore.Init(); });
     if (const qint32 index = LibraryPaletteCore::KindIndex(pCore.Type()); index >= 0)
         pKinds[index]->setChecked(true);
+}
+
+void LibraryPaletteWin::TakeFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    pList->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void LibraryPaletteWin::FrontWindowChanged()

@@ -51,6 +51,8 @@ public:
     void InitListFile(const QString& kind, const QString& file, bool isSettingsFile);
     void Init();
     void UpdateList(const QString& kind);
+    // In front and active, with the focus on the list.
+    void TakeFocus();
     // A page editor came to the front or closed: Apply follows the front editor.
     void FrontWindowChanged();
     QString Type() const { return pCore.Type(); }
@@ -106,6 +108,8 @@ private:
     void Refresh();
     void ShowPreview();
     void KindClicked(int index);
+    // The list's contextual menu at a point of its viewport.
+    void ShowListMenu(const QPoint& at);
     // Moves the controls anchored to an edge by the change of the window's size.
     void Anchor(int dw, int dh);
 

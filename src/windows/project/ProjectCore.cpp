@@ -199,6 +199,8 @@ bool ProjectCore::HandleFilesListChange()
         if (answer != UserPrompts::kActionButton) {
             CloseCurrentBook();
             pView.RemoveBook(pView.SelectedBook());
+        } else if (pSettings != nullptr) {
+            pSettings->EditBookSettings(book->File(), 0);
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include "model/BookSettings.h"
 #include "ui/dialogs/FilePathContainer.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,10 @@ FolderSelectorContainer::FolderSelectorContainer(QWidget* parent)
     pChooseBtn->setAutoDefault(false);
     layout->addWidget(pChooseBtn);
     pPath->init({}, true);
-    connect(pChooseBtn, &QPushButton::clicked, this, &FolderSelectorContainer::HandleChooseBtnClick);
+    connect(pChooseBtn, &QPushButton::clicked, this, [this] {
+        Q_EMIT HandleChooseBtnClick();
+        ReturnFromChooser();
+    });
     connect(pPath, &FilePathContainer::HandleFileDrop, this, [this](const QString& item) {
         if (QFileInfo(item).isDir() != pTakesFiles)
             Q_EMIT HandleFolderItemDrop(item);
@@ -68,6 +72,17 @@ void FolderSelectorContainer::init(const QString& identifier, const BookSettings
     pChooseBtn->setAccessibleName(QStringLiteral("Choose ") + caption.chopped(1));
     if (!item.isEmpty() && (!mustExist || QFileInfo(item).isDir()))
         pPath->SetFile(item);
+}
+
+void FolderSelectorContainer::ReturnFromChooser()
+{
+    // The chooser has closed: its window takes the keys again, on the control after Choose.
+    QWidget* host = window();
+    host->raise();
+    host->activateWindow();
+    QApplication::setActiveWindow(host);
+    pChooseBtn->setFocus(Qt::OtherFocusReason);
+    focusNextChild();
 }
 
 void FolderSelectorContainer::SetFile(const QString& item)

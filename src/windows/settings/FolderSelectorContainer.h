@@ -32,6 +32,8 @@ Q_SIGNALS:
     void HandleFolderItemDrop(const QString& folder);
 
 private:
+    void ReturnFromChooser();
+
     QLabel* pSt;
     FilePathContainer* pPath;
     QPushButton* pChooseBtn;

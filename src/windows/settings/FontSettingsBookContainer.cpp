@@ -15,10 +15,12 @@
 #include "windows/settings/TextEncodingPopupMenu.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -28,10 +30,14 @@ namespace {
 const QString kBodySizes = QStringLiteral("8,9,10,11,12,13,14,16,18,24");
 const QString kCaptionSizes = QStringLiteral("8,9,10,11,12,13,14,16,18");
 
-QLabel* RightLabel(const QString& text, QWidget* parent)
+// The label of a control, which names it to a screen reader; an edited box's field too.
+QLabel* RightLabel(const QString& text, QWidget* control, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(control);
+    if (auto* box = qobject_cast<QComboBox*>(control); box != nullptr && box->lineEdit() != nullptr)
+        box->lineEdit()->setAccessibleName(text);
     return label;
 }
 
@@ -87,12 +93,12 @@ FontSettingsBookContainer::FontSettingsBookContainer(SettingsPageHost& host, QWi
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 8, 12, 4);
     grid->setVerticalSpacing(6);
-    grid->addWidget(RightLabel(QStringLiteral("Base text font:"), this), 0, 0);
+    grid->addWidget(RightLabel(QStringLiteral("Base text font:"), pFontSelector, this), 0, 0);
     grid->addWidget(pFontSelector, 0, 1);
-    grid->addWidget(RightLabel(QStringLiteral("Base text size:"), this), 0, 2);
+    grid->addWidget(RightLabel(QStringLiteral("Base text size:"), pSizeMenu, this), 0, 2);
     grid->addWidget(pSizeMenu, 0, 3);
     grid->addWidget(pBodySample, 1, 1, 1, 3);
-    grid->addWidget(RightLabel(QStringLiteral("Caption style:"), this), 2, 0);
+    grid->addWidget(RightLabel(QStringLiteral("Caption style:"), pCaptionFontSelector, this), 2, 0);
     grid->addWidget(pCaptionFontSelector, 2, 1);
     grid->addWidget(pCaptionSizePop, 2, 3);
     auto* captionRow = new QHBoxLayout;
@@ -109,7 +115,7 @@ FontSettingsBookContainer::FontSettingsBookContainer(SettingsPageHost& host, QWi
     captionRow->addLayout(colorBox);
     captionRow->addWidget(pCaptionSample, 1);
     grid->addLayout(captionRow, 3, 1, 1, 3);
-    grid->addWidget(RightLabel(QStringLiteral("Text encoding:"), this), 4, 0);
+    grid->addWidget(RightLabel(QStringLiteral("Text encoding:"), pTextEncodingPop, this), 4, 0);
     grid->addWidget(pTextEncodingPop, 4, 1);
     auto* localization = new QHBoxLayout(pLocalizationGB);
     localization->setContentsMargins(8, 4, 8, 4);
@@ -221,6 +227,10 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
         CaptionSize = 10;
     pCaptionFontSelector->init(CaptionFont, nullptr, false, true);
     pCaptionSizePop->init(CaptionSize, SizeRows::ListWith(CaptionSize, kCaptionSizes));
+    // The size shown is posted, as a choice of it would be: a new book stores it (a book that is
+    // opened takes no post while its pages are filled).
+    CaptionSize = Utilities::ToInt32(Utilities::Val(pCaptionSizePop->currentText()));
+    Post(QStringLiteral("captionsize"), double(CaptionSize));
 
     if (book != nullptr) {
         pCaptionStyle = std::make_shared<StyleDef>();

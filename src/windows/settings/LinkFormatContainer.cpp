@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -75,7 +76,11 @@ LinkFormatContainer::LinkFormatContainer(SettingsPageHost& host, QWidget* parent
     boxes->addWidget(pAppleCB);
     boxes->addStretch(1);
     grid->addLayout(boxes, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Custom:"), this), 2, 0);
+    auto* custom = new QLabel(QStringLiteral("Custom:"), this);
+    // The label names the link font's box to a screen reader; its field says what it holds.
+    custom->setBuddy(pStrip->FontMenu());
+    pStrip->FontMenu()->lineEdit()->setAccessibleName(QStringLiteral("Link font"));
+    grid->addWidget(custom, 2, 0);
     auto* strip = new QHBoxLayout;
     strip->addWidget(pStrip, 1);
     pColorRect->setFixedSize(22, 22);

@@ -3,6 +3,7 @@
 #include "model/ListBoxModel.h"
 #include "ui/ListBoxItemModel.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -30,6 +31,7 @@ SettingsOptionCC::SettingsOptionCC(QWidget* parent)
     small.setPointSizeF(small.pointSizeF() * 0.9);
     pView->setFont(small);
     pView->setStyleSheet(QStringLiteral("QListView::item { height: 24px; }"));
+    setFocusProxy(pView);
     connect(pView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OptionsList_Change(); });
 }
 
@@ -71,9 +73,10 @@ int SettingsOptionCC::RowPage(int row) const { return pList->CellTag(row, 0).toI
 
 void SettingsOptionCC::OptionsList_Change()
 {
-    // No control of the page being left keeps the focus.
-    if (window() != nullptr)
-        window()->setFocus();
+    // No control of the page being left keeps the focus: the list takes it, and keeps it while
+    // the arrow keys go from page to page.
+    if (!pView->hasFocus() && window() != nullptr && window()->isAncestorOf(QApplication::focusWidget()))
+        pView->setFocus();
     const int row = SelectedRow();
     if (row >= 0)
         Q_EMIT OptionListChanged(RowPage(row));

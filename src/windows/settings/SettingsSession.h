@@ -89,6 +89,9 @@ public:
     // none of).
     bool filling = false;
 
+    // The window has told that the source or the destination folder is invalid.
+    bool FolderWarned() const { return pSourceTold || pDestinationTold; }
+
 private:
     BookSettingsHost& pHost;
     DocumentFontsHost* pFonts;

@@ -27,6 +27,7 @@
 #include "windows/settings/StyleGlossaryContainer.h"
 #include "windows/settings/UpDownArrowsWin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -187,8 +188,11 @@ void winSettings::init(const QString& file)
     SetOptions();
     const QString warning = pSession->FolderWarning();
     ShowWindow();
-    if (!warning.isEmpty())
+    if (!warning.isEmpty()) {
         pPrompts.myAlert(warning, true);
+        // The alert gives the window back its place in front and its focus.
+        ShowWindow();
+    }
 }
 
 void winSettings::initNewBook(const QString& name, const QString& folder)
@@ -253,6 +257,11 @@ void winSettings::ShowWindow()
     show();
     raise();
     activateWindow();
+    // Active at once, not when the window manager answers: an alert asked for now belongs to
+    // this window and gives it the focus back.
+    QApplication::setActiveWindow(this);
+    // The window opens on its first control, the list of its pages.
+    pChooser->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void winSettings::SelectChooserRow(int row) { pChooser->SelectRow(row); }
@@ -471,7 +480,10 @@ void winSettings::btns_HandleOKPress()
 
 void winSettings::btns_HandleCancelPress()
 {
-    // Nothing of the window reaches the book or the project window.
+    // Nothing of the window reaches the book. A book whose folders were told invalid is no
+    // longer the chosen one.
+    if (pSession->FolderWarned())
+        pHost.DeselectBook(pSession->File());
     if (pPendingFonts != nullptr)
         pPendingFonts->Drop();
     CloseWindow();

@@ -22,6 +22,7 @@
 #include "windows/images/PicSizerWin.h"
 #include "windows/images/PictureCanvas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -127,23 +128,30 @@ TEST_F(ImageWindowsTest, ANewImageStartsEmptyAndCancelReturnsNone)
 }
 
 // Return on the focused "Choose" button opens the panel, as a click does, and leaves the dialog
-// open; elsewhere Return is OK's.
+// open, active, with the focus on the field after Choose; elsewhere Return is OK's.
 TEST_F(ImageWindowsTest, ReturnOnTheFocusedChooseButtonPressesIt)
 {
     ImagewinSettings dialog(Hosts());
     bool stillOpen = false;
+    QWidget* afterChooser = nullptr;
+    QWidget* activeAfterChooser = nullptr;
     QTimer::singleShot(0, &dialog, [&] {
         QTRY_VERIFY(dialog.isVisible());
         dialog.ChooseBtn()->setFocus();
         QTRY_VERIFY(dialog.ChooseBtn()->hasFocus());
         QTest::keyClick(dialog.ChooseBtn(), Qt::Key_Return);
         stillOpen = dialog.isVisible();
+        afterChooser = QApplication::focusWidget();
+        activeAfterChooser = QApplication::activeWindow();
         dialog.btns()->CancelBtn()->click();
     });
     EXPECT_FALSE(dialog.init(std::nullopt));
     ASSERT_EQ(panels.size(), 1);
     EXPECT_TRUE(panels.first().startsWith(QStringLiteral("Select image|")));
     EXPECT_TRUE(stillOpen);
+    // The panel gone, the dialog is active again with the keys on the field after Choose.
+    EXPECT_EQ(activeAfterChooser, &dialog);
+    EXPECT_EQ(afterChooser, dialog.WidthFld());
 }
 
 TEST_F(ImageWindowsTest, ChoosingCopiesUnderTheCleanedNameAndOKBuildsTheRecord)

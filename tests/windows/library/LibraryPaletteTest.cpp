@@ -11,6 +11,7 @@
 #include "model/UserDefCSS.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "ui/ContextMenuKey.h"
 #include "ui/LibrariesHost.h"
 #include "ui/LibraryPaletteHost.h"
 #include "ui/controls/ObjectDragger.h"
@@ -22,12 +23,16 @@
 #include "TestPrompts.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -948,6 +953,79 @@ TEST_F(LibraryPaletteWindow, ANewItemLeavesNoRowChosenAndTheListTakesTheKeys)
     EXPECT_FALSE(window->MinusBtn()->isEnabled());
     EXPECT_FALSE(window->EditBtn()->isEnabled());
     EXPECT_EQ(window->focusWidget(), window->lb());
+}
+
+// The keyboard alone: Tab reaches every control of the palette in its order, Space presses the
+// kind and item buttons, and Shift+F10 opens the list's menu with the item commands.
+TEST_F(LibraryPaletteWindow, AGlossaryEntryIsMadeByKeysAlone)
+{
+    ContextMenuKey menuKey;
+    qApp->installEventFilter(&menuKey);
+    window->Init();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->lb()->setFocus();
+    // The quick style shown first is chosen: Apply, minus and edit are on, further actions off,
+    // and the check box hidden, so that Tab passes those two by.
+    ASSERT_FALSE(window->Core().SelectedKey().isEmpty());
+    QStringList order;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* focus = QApplication::focusWidget();
+        const auto* button = qobject_cast<const QAbstractButton*>(focus);
+        order.append(focus == nullptr                ? QStringLiteral("(none)")
+                : !focus->accessibleName().isEmpty() ? focus->accessibleName()
+                : button != nullptr                  ? button->text()
+                                                     : focus->objectName());
+    }
+    EXPECT_EQ(order,
+        QStringList({ QStringLiteral("Preview"), QStringLiteral("Apply"), QStringLiteral("New item"),
+            QStringLiteral("Delete item"), QStringLiteral("Edit item"), QStringLiteral("Display Glossary listings"),
+            QStringLiteral("Display Placeholder listings"), QStringLiteral("Display CSS snippets"),
+            QStringLiteral("Display HTML snippets"), QStringLiteral("Display QuickStyle listings"),
+            QStringLiteral("Manage custom libraries"), QStringLiteral("Library items") }));
+
+    window->KindButton(1)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->KindButton(1));
+    QTest::keyClick(window->KindButton(1), Qt::Key_Space);
+    EXPECT_EQ(window->Type(), kGL);
+    EXPECT_TRUE(window->KindButton(1)->isChecked());
+    EXPECT_FALSE(window->KindButton(0)->isChecked());
+
+    dialogs.results = { Entry(QStringLiteral("qy"), QStringLiteral("Quillory")) };
+    window->PlusBtn()->setFocus();
+    QTest::keyClick(window->PlusBtn(), Qt::Key_Space);
+    EXPECT_EQ(dialogs.edited, QStringList { QStringLiteral("Glossary:new") });
+    EXPECT_TRUE(Library().GlossaryDict.HasKey(QStringLiteral("qy")));
+    ASSERT_EQ(QApplication::focusWidget(), window->lb());
+    // The glossary's store tells the palette, as the application does.
+    window->UpdateList(kGL);
+    QTest::keyClick(window->lb(), Qt::Key_Down);
+    ASSERT_EQ(window->Core().SelectedKey(), QStringLiteral("qy"));
+
+    // The edit and the further-actions buttons take the focus once enabled.
+    window->EditBtn()->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), window->EditBtn());
+    dialogs.results.clear();
+    QTest::keyClick(window->EditBtn(), Qt::Key_Space);
+    EXPECT_EQ(dialogs.edited.last(), QStringLiteral("Glossary:qy"));
+
+    QStringList items;
+    QTimer::singleShot(0, window, [&items] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                items.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+            menu->close();
+        }
+    });
+    window->lb()->setFocus();
+    QTest::keyClick(window->lb(), Qt::Key_Down);
+    ASSERT_EQ(window->Core().SelectedKey(), QStringLiteral("qy"));
+    QTest::keyClick(window->lb(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(items,
+        QStringList({ QStringLiteral("Insert"), QStringLiteral("New item"), QStringLiteral("Edit item"),
+            QStringLiteral("Delete item") }));
+    qApp->removeEventFilter(&menuKey);
 }
 
 TEST_F(LibraryPaletteWindow, TheRowOfButtonsMovesForTheCheckBox)

@@ -502,11 +502,14 @@ TEST_F(ProjectCoreTest, SettingsSavedOnAnotherPlatformAreEditedOrClosed)
     struct Case {
         qint32 answer;
         size_t rowsAfter;
+        bool edited;
     };
-    for (const Case c : { Case { UserPrompts::kActionButton, 1u }, Case { UserPrompts::kCancelButton, 0u } }) {
+    for (const Case c :
+        { Case { UserPrompts::kActionButton, 1u, true }, Case { UserPrompts::kCancelButton, 0u, false } }) {
         SCOPED_TRACE(c.answer);
         view.rows.clear();
         view.selected = view.last = -1;
+        settingsWin.edited.clear();
         prompts.queuedButtons = { c.answer };
 
         core.HandleOpenFile(first, false);
@@ -516,6 +519,8 @@ TEST_F(ProjectCoreTest, SettingsSavedOnAnotherPlatformAreEditedOrClosed)
         EXPECT_EQ(prompts.buttonAlerts.last().captions.mid(0, 2), QStringList({ S("Edit Settings"), S("Close File") }));
         EXPECT_EQ(view.rows.size(), c.rowsAfter);
         EXPECT_FALSE(core.HasBook());
+        // Edit Settings opens the book's settings window on its first page.
+        EXPECT_EQ(settingsWin.edited, c.edited ? QStringList { first + S("@0") } : QStringList());
     }
 }
 

@@ -1,5 +1,6 @@
 // The Text page's body font and size: what the page shows is what Save stores, for a new book
-// and for a book stored without them; a book that has both keeps them untouched.
+// and for a book stored without them; a book that has both keeps them untouched. A new book
+// stores the caption size shown too.
 
 #include "SettingsWindowFixture.h"
 
@@ -59,11 +60,16 @@ TEST_F(SettingsWindowTest, TheBodyFontAndSizeShownAreTheOnesSaved)
         EXPECT_EQ(shownFont, TextDefaults::kTextFont);
         const QString shownSize = text->SizeMenu()->currentText();
         EXPECT_EQ(shownSize, QString::number(TextDefaults::kTextSize));
+        const QString shownCaptionSize = text->CaptionSizePop()->currentText();
+        EXPECT_EQ(shownCaptionSize, S("10"));
         // Save is there to store them, also when nothing else was edited.
         ASSERT_TRUE(w->btns()->OKBtn()->isEnabled()) << prompts.alerts.join(u'|').toStdString();
         QTest::mouseClick(w->btns()->OKBtn(), Qt::LeftButton);
         EXPECT_EQ(Attribute(file, "basesize"), shownSize);
         EXPECT_EQ(QString(Attribute(file, "basefont")).remove(u'"'), shownFont);
+        if (isNew) {
+            EXPECT_EQ(Attribute(file, "captionsize"), shownCaptionSize);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "ui/AccessibleControls.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
@@ -16,9 +17,12 @@
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/SettingsTitleContainer.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -235,6 +239,53 @@ TEST_F(SettingsWindowTest, ABookWithoutItsSourceFolderIsToldAndNotWritten)
     EXPECT_TRUE(host.saved.isEmpty());
 }
 
+// Cancel after the window told that a folder is invalid leaves no book chosen in the project
+// window; a Cancel without that warning leaves the choice alone.
+TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
+{
+    const QString file = MakeBook();
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing ? "source folder missing" : "folders in place");
+        host.deselected.clear();
+        if (missing) {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            ASSERT_TRUE(QDir(book.SrcFolder()).removeRecursively());
+        }
+        winSettings* w = Window();
+        w->init(file);
+        QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+        EXPECT_EQ(host.deselected, missing ? QStringList { file } : QStringList());
+        QTRY_VERIFY(window == nullptr);
+    }
+}
+
+// The window opens on its list of pages, the list keeps the focus while the arrow keys go from
+// page to page, and the folder warning gives the focus back to it.
+TEST_F(SettingsWindowTest, TheListOfPagesHasTheFocusFromTheStart)
+{
+    const QString file = MakeBook();
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        ASSERT_TRUE(QDir(book.DestFolder()).removeRecursively());
+    }
+    winSettings* w = Window();
+    w->init(file);
+    ASSERT_EQ(prompts.alerts.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QListView* pages = w->chooser()->OptionsList();
+    EXPECT_EQ(QApplication::focusWidget(), pages);
+    for (int row = 1; row < 4; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(w->chooser()->SelectedRow(), row);
+        EXPECT_EQ(w->tp()->currentIndex(), w->chooser()->RowPage(row));
+        EXPECT_EQ(QApplication::focusWidget(), pages);
+    }
+}
+
 // A title that cannot name the database file (it holds "/") refuses the source folder with the
 // database's message: no source folder, no database file, no Save.
 TEST_F(SettingsWindowTest, ATitleThatCannotNameTheDatabaseRefusesTheSourceFolder)
@@ -297,6 +348,39 @@ TEST_F(SettingsWindowTest, IndexPageCommandsWithoutTheBooksTreeAreRefused)
     EXPECT_EQ(prompts.asked.size(), 1);
     EXPECT_FALSE(w->Session().pendingIndex.has_value());
     EXPECT_EQ(w->Book()->IndexFileName, host.model.CurrentBook->IndexFileName);
+}
+
+} // namespace
+
+namespace {
+
+// Every combo box of every page, for each target, reads by what it is for, not by its value.
+TEST_F(SettingsWindowTest, EveryComboBoxReadsByItsLabel)
+{
+    AccessibleControls::Install();
+    const QString file = MakeBook();
+    for (const QString& target : { kAppleTarget, kCHMTarget, kWebTarget }) {
+        SCOPED_TRACE(target.toStdString());
+        {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            book.Target(target);
+            ASSERT_TRUE(book.Write(model));
+        }
+        delete window.data();
+        winSettings* w = Window();
+        w->init(file);
+        for (int row = 0; row < w->chooser()->RowCount(); ++row) {
+            w->SelectChooserRow(row);
+            const auto boxes = w->tp()->currentWidget()->findChildren<QComboBox*>();
+            for (QComboBox* box : boxes) {
+                const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+                EXPECT_FALSE(name.isEmpty() || name == box->currentText())
+                    << w->chooser()->RowText(row).toStdString() << ": a box reads as " << name.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

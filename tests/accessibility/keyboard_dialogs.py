@@ -1,0 +1,449 @@
+"""Drives the running application by real key events alone (sent through the X server by the
+accessibility bus) under a window manager, and reads what has the focus as a screen reader does.
+Checks that Return in "Save Changes" presses the button that has the focus and that the page file
+then holds what that button says; that the settings window opens on its list of pages, keeps the
+focus there from page to page and gets it back after its folder alert and after a folder chooser;
+that its combo boxes read by their labels and its colour well as a button; that the library
+palette and the colour palette take the focus when their keys show them, and that a glossary
+entry is made in the palette by keys alone. Exits 1 with one line per failed check."""
+
+import hashlib
+import os
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+Role = Atspi.Role
+State = Atspi.StateType
+WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT, Role.FILE_CHOOSER)
+ROW_ROLES = (Role.LIST_ITEM, Role.TABLE_CELL, Role.TREE_ITEM)
+# Key symbols, and the X key codes of a US keyboard for chords.
+TAB, RETURN, ESCAPE, DOWN, UP, RIGHT, SPACE, F10 = 0xFF09, 0xFF0D, 0xFF1B, 0xFF54, 0xFF52, 0xFF53, 0x20, 0xFFC7
+CONTROL, SHIFT, KEY_1, KEY_2, KEY_W = 37, 50, 10, 11, 25
+SHIFT_MASK = 1
+
+failures = []
+STARTED = time.time()
+
+
+def log(message):
+    print(f"{time.time() - STARTED:6.1f}s {message}", flush=True)
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+    return condition
+
+
+def children(node):
+    try:
+        count = node.get_child_count()
+    except GLib.Error:
+        return
+    for i in range(count):
+        try:
+            child = node.get_child_at_index(i)
+        except GLib.Error:
+            continue
+        if child is not None:
+            yield child
+
+
+def walk(node, depth=0):
+    yield node
+    try:
+        role = node.get_role()
+    except GLib.Error:
+        return
+    # The rows of a table are not walked: nothing sought here is inside one.
+    if depth < 40 and role not in (Role.TABLE, Role.TREE_TABLE, Role.TREE):
+        for child in children(node):
+            yield from walk(child, depth + 1)
+
+
+def first(root, test):
+    for node in walk(root):
+        try:
+            if test(node):
+                return node
+        except GLib.Error:
+            continue
+    return None
+
+
+def wait_for(find, seconds=20):
+    end = time.time() + seconds
+    while True:
+        try:
+            found = find()
+        except GLib.Error:
+            found = None
+        if found or time.time() > end:
+            return found
+        time.sleep(0.1)
+
+
+def application():
+    return next((a for a in children(Atspi.get_desktop(0)) if a.get_name() == "Quillory"), None)
+
+
+def windows(app):
+    return list(children(app))
+
+
+def has(node, state):
+    try:
+        return node.get_state_set().contains(state)
+    except GLib.Error:
+        return False
+
+
+def named(root, role, name):
+    return first(root, lambda n: n.get_role() == role and n.get_name() == name)
+
+
+def describe(node):
+    if node is None:
+        return "nothing"
+    try:
+        return f"{node.get_role_name()} '{node.get_name()}'"
+    except GLib.Error:
+        return "a control that is gone"
+
+
+def active_window(app):
+    return next((w for w in windows(app) if has(w, State.ACTIVE)), None)
+
+
+def focused(app):
+    """The control with the keyboard focus in the active window, or None."""
+    window = active_window(app)
+    if window is None:
+        return None
+    # A container whose focus goes to a control inside reads as focused too: the innermost counts.
+    # Qt marks the current row of every list as focused, so rows count only in a focused list.
+    found = [n for n in walk(window) if n is not window and n.get_role() not in ROW_ROLES and has(n, State.FOCUSED)]
+    if not found:
+        return None
+    inner = found[-1]
+    row = next((c for c in children(inner) if c.get_role() in ROW_ROLES and has(c, State.FOCUSED)), None)
+    return row if row is not None else inner
+
+
+def in_list(name):
+    """A test for the focus on the list of the name or on one of its rows."""
+    def test(node):
+        if node.get_name() == name:
+            return True
+        parent = node.get_parent()
+        return node.get_role() == Role.LIST_ITEM and parent is not None and parent.get_name() == name
+    return test
+
+
+def wait_focus(app, test, seconds=10):
+    return wait_for(lambda: (lambda f: f if f is not None and test(f) else None)(focused(app)), seconds)
+
+
+def key(sym):
+    Atspi.generate_keyboard_event(sym, None, Atspi.KeySynthType.SYM)
+    time.sleep(0.15)
+
+
+def shifted(sym):
+    Atspi.generate_keyboard_event(SHIFT_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    key(sym)
+    Atspi.generate_keyboard_event(SHIFT_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
+def chord(*codes):
+    for code in codes:
+        Atspi.generate_keyboard_event(code, None, Atspi.KeySynthType.PRESS)
+    for code in reversed(codes):
+        Atspi.generate_keyboard_event(code, None, Atspi.KeySynthType.RELEASE)
+    time.sleep(0.15)
+
+
+def type_text(text):
+    Atspi.generate_keyboard_event(0, text, Atspi.KeySynthType.STRING)
+    time.sleep(0.2)
+
+
+def press(node):
+    return Atspi.Action.do_action(node, 0)
+
+
+def new_window(app, known, test, seconds=20):
+    return wait_for(lambda: next((w for w in windows(app) if w not in known and test(w)), None), seconds)
+
+
+def book_files():
+    folder = os.path.dirname(os.environ["QUILLORY_BOOK"])
+    digests = {}
+    for base, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(base, name)
+            with open(path, "rb") as handle:
+                digests[path] = hashlib.sha256(handle.read()).hexdigest()
+    return digests
+
+
+def open_editor(app, main, pages, title):
+    expand = named(main, Role.CHECK_BOX, "Expand or Collapse All")
+    if expand is not None and not has(expand, State.CHECKED):
+        press(expand)
+    row = wait_for(lambda: next((r for r in range(Atspi.Table.get_n_rows(pages))
+                                 if Atspi.Table.get_accessible_at(pages, r, 0).get_name() == title), None))
+    if not check(row is not None, f"the page {title} is not in the tree"):
+        return None
+    Atspi.Table.add_row_selection(pages, row)
+    known = windows(app)
+    press(named(main, Role.PUSH_BUTTON, "Edit"))
+    editor = new_window(app, known, lambda w: w.get_name().endswith(title))
+    if check(editor is not None, "no page editor after Edit"):
+        check(wait_for(lambda: has(editor, State.ACTIVE)), "the page editor never becomes the active window")
+    return editor
+
+
+def save_changes(app, editor, tabs):
+    """Ctrl+W on the changed page, Tab `tabs` times in "Save Changes", Return. The name of the
+    button that had the focus, or None when the box did not show."""
+    known = windows(app)
+    chord(CONTROL, KEY_W)
+    box = new_window(app, known, lambda w: w.get_name() == "Save Changes", 10)
+    if not check(box is not None, "no Save Changes box after Ctrl+W on a changed page"):
+        return None
+    check(wait_for(lambda: has(box, State.ACTIVE), 10), "the Save Changes box is not the active window")
+    for _ in range(tabs):
+        key(TAB)
+    button = wait_focus(app, lambda f: f.get_role() == Role.PUSH_BUTTON, 5)
+    name = button.get_name() if button is not None else None
+    key(RETURN)
+    check(wait_for(lambda: box not in windows(app), 10), f"Save Changes stays open after Return on {name}")
+    return name
+
+
+def check_save_changes(app, main, pages):
+    """Return in "Save Changes" does what the focused button says, and the files agree."""
+    editor = open_editor(app, main, pages, "Printing Anchors")
+    if editor is None:
+        return
+    text = wait_for(lambda: named(editor, Role.TEXT, "Page Text"))
+    if not check(text is not None, "the editor has no Page Text"):
+        return
+    before = book_files()
+    box = Atspi.Component.get_extents(text, Atspi.CoordType.SCREEN)
+    Atspi.generate_mouse_event(box.x + 20, box.y + 10, "b1c")
+    wait_for(lambda: has(text, State.FOCUSED), 5)
+    type_text("x")
+
+    name = save_changes(app, editor, 1)
+    check(name == "Cancel", f"one Tab in Save Changes puts the focus on {name!r}, not Cancel")
+    check(wait_for(lambda: editor in windows(app), 5), "Return on Cancel closed the page editor")
+    check(book_files() == before, "Return on Cancel wrote the book's files")
+
+    name = save_changes(app, editor, 2)
+    check(name == "Don't Save", f"two Tabs in Save Changes put the focus on {name!r}, not Don't Save")
+    check(wait_for(lambda: editor not in windows(app), 10), "Return on Don't Save left the page editor open")
+    changed = sorted(os.path.basename(p) for p, d in book_files().items() if before.get(p) != d)
+    check(not changed, "Return on Don't Save wrote " + ", ".join(changed))
+    log("Save Changes answered")
+
+
+def check_settings(app, main):
+    """The settings window: its first control, the list of pages keeping the focus, the alert
+    and the chooser giving the focus back, and the names of its combo boxes and colour well."""
+    os.rmdir(os.environ["QUILLORY_SITE"])
+    known = windows(app)
+    press(named(main, Role.PUSH_BUTTON, "Settings"))
+    alert = new_window(app, known, lambda w: first(
+        w, lambda n: "destination folder setting is invalid" in (n.get_name() or "")) is not None)
+    window = next((w for w in windows(app) if w.get_name() == '"Quillory Sample Book" Settings'), None)
+    if not check(window is not None, "no settings window after Settings"):
+        return
+    if check(alert is not None, "no alert about the missing destination folder"):
+        check(wait_for(lambda: has(alert, State.ACTIVE), 10), "the folder alert is not the active window")
+        key(RETURN)
+        check(wait_for(lambda: alert not in windows(app), 10), "the folder alert stays after Return")
+    check(wait_for(lambda: has(window, State.ACTIVE), 10),
+          "after the folder alert the settings window is not the active window; active: "
+          + describe(active_window(app)))
+    log("settings window past its alert")
+    pages = wait_focus(app, in_list("Settings pages"))
+    check(pages is not None, "the settings window does not open on its list of pages; the focus is on "
+          + describe(focused(app)))
+
+    for page in range(2):
+        key(DOWN)
+        check(wait_focus(app, in_list("Settings pages"), 5) is not None,
+              f"Down number {page + 1} in the list of pages moves the focus to " + describe(focused(app)))
+    # The Text page.
+    combos = wait_for(lambda: [n.get_name() for n in walk(window) if n.get_role() == Role.COMBO_BOX
+                               and has(n, State.SHOWING)], 5) or []
+    for label in ("Base text font:", "Base text size:", "Caption style:", "Text encoding:"):
+        check(label in combos, f"no combo box of the Text page reads as {label!r}; they read as {combos!r}")
+    well = named(window, Role.PUSH_BUTTON, "Caption color")
+    check(well is not None, "the caption colour well does not read as a push button named Caption color")
+
+    log("settings pages read")
+    # Back to Folders; Choose Destination folder, answered with Return.
+    key(UP)
+    key(UP)
+    choose = wait_for(lambda: first(window, lambda n: n.get_role() == Role.PUSH_BUTTON
+                                    and n.get_name() == "Choose Destination folder" and has(n, State.SHOWING)), 5)
+    if check(choose is not None, "no Choose Destination folder button on the Folders page"):
+        os.makedirs(os.environ["QUILLORY_SITE"], exist_ok=True)
+        known = windows(app)
+        press(choose)
+        chooser = new_window(app, known, lambda w: w.get_role() in WINDOW_ROLES, 10)
+        if check(chooser is not None, "no folder chooser after Choose Destination folder"):
+            wait_for(lambda: has(chooser, State.ACTIVE), 10)
+            log("chooser " + describe(chooser) + (" active" if has(chooser, State.ACTIVE) else " not active"))
+            key(RETURN)
+            check(wait_for(lambda: chooser not in windows(app), 10), "the folder chooser stays after Return")
+            # A refusal of the folder chosen is told; Return answers it.
+            extra = new_window(app, known, lambda w: w.get_role() in (Role.ALERT, Role.DIALOG), 2)
+            if extra is not None:
+                key(RETURN)
+            check(wait_for(lambda: has(window, State.ACTIVE), 10),
+                  "after the folder chooser the settings window is not the active window; active: "
+                  + describe(active_window(app)))
+            after = wait_focus(app, lambda f: True, 5)
+            log("after the folder chooser the focus is on " + describe(after))
+            check(after is not None and after.get_name() not in ("Choose Destination folder", "Settings pages"),
+                  "after the folder chooser the focus is on " + describe(after)
+                  + ", not on the control after Choose")
+    key(ESCAPE)
+    check(wait_for(lambda: window not in windows(app), 10), "Escape leaves the settings window open")
+    books = first(main, lambda n: n.get_name() == "Books" and n.get_role() in (Role.LIST, Role.TABLE, Role.LIST_BOX))
+    if check(books is not None, "the project window has no list named Books"):
+        chosen = [n.get_name() for n in children(books) if has(n, State.SELECTED)]
+        check(wait_for(lambda: not [n for n in children(books) if has(n, State.SELECTED)], 5),
+              f"Cancel after the folder alert leaves the book chosen in the project window: {chosen!r}")
+    log("settings window read")
+
+
+def bring_back(main, pages):
+    """A palette takes no application keys: a click on the page tree brings the project window
+    back to the front, as the writer would."""
+    box = Atspi.Component.get_extents(pages, Atspi.CoordType.SCREEN)
+    Atspi.generate_mouse_event(box.x + 30, box.y + 30, "b1c")
+    return check(wait_for(lambda: has(main, State.ACTIVE), 10), "a click does not bring the project window back")
+
+
+def check_library_palette(app, main, pages):
+    """Ctrl+1 shows the palette with the focus; Tab and Space make a glossary entry."""
+    if not bring_back(main, pages):
+        return
+    known = windows(app)
+    chord(CONTROL, KEY_1)
+    palette = new_window(app, known, lambda w: w.get_name() == "Library Palette", 10)
+    if not check(palette is not None, "no Library Palette after Ctrl+1; the windows: "
+                 + ", ".join(describe(w) for w in windows(app)) + "; active: " + describe(active_window(app))):
+        return
+    check(wait_for(lambda: has(palette, State.ACTIVE), 10), "the Library Palette shown by Ctrl+1 is not active")
+    check(wait_focus(app, in_list("Library items")) is not None,
+          "the Library Palette opens with the focus on " + describe(focused(app)))
+    reached = []
+    for _ in range(16):
+        key(TAB)
+        now = focused(app)
+        reached.append(now.get_name() if now is not None else None)
+        if reached[-1] == "Display Glossary listings":
+            break
+    if not check(reached[-1] == "Display Glossary listings",
+                 "Tab never reaches the GL button; it reaches " + repr(reached)):
+        return
+    key(SPACE)
+    check(wait_for(lambda: named(palette, Role.PUSH_BUTTON, "Insert"), 5) is not None,
+          "Space on GL does not show the glossary (no Insert button)")
+    for _ in range(16):
+        if focused(app) is not None and focused(app).get_name() == "New item":
+            break
+        key(TAB)
+    if not check(focused(app) is not None and focused(app).get_name() == "New item", "Tab never reaches New item"):
+        return
+    known = windows(app)
+    key(SPACE)
+    editor = new_window(app, known, lambda w: w.get_name() == "Glossary Item", 10)
+    if not check(editor is not None, "no Glossary Item dialog after Space on New item"):
+        return
+    wait_for(lambda: has(editor, State.ACTIVE), 10)
+    type_text("kbo")
+    key(TAB)
+    type_text("Keyboard only")
+    shifted(TAB)
+    key(RETURN)
+    check(wait_for(lambda: editor not in windows(app), 10), "Return leaves the Glossary Item dialog open")
+    stored = ""
+    for base, _, names in os.walk(os.environ["XDG_DATA_HOME"]):
+        if "ZOV Glossary.xml" in names:
+            with open(os.path.join(base, "ZOV Glossary.xml"), encoding="utf-8", errors="replace") as handle:
+                stored = handle.read()
+    check("Keyboard only" in stored and "kbo" in stored, "the glossary file does not hold the new entry")
+    # The list's menu from the keyboard.
+    if check(wait_focus(app, in_list("Library items"), 5) is not None,
+             "after the glossary dialog the focus is on " + describe(focused(app))):
+        key(DOWN)
+        shifted(F10)
+        menu = wait_for(lambda: next((w for w in windows(app) if w.get_role() in (Role.POPUP_MENU, Role.MENU)), None), 5)
+        if check(menu is not None, "Shift+F10 on the palette's list shows no menu"):
+            items = [n.get_name() for n in children(menu) if n.get_role() == Role.MENU_ITEM]
+            check("New item" in items and "Edit item" in items, f"the list's menu shows {items!r}")
+            key(ESCAPE)
+    log("library palette driven")
+
+
+def check_color_palette(app, main, pages):
+    """Ctrl+2 shows the colour palette with the focus on its colours, which read by the arrows."""
+    if not bring_back(main, pages):
+        return
+    known = windows(app)
+    chord(CONTROL, KEY_2)
+    palette = new_window(app, known, lambda w: w.get_name() == "Color Palette", 10)
+    if not check(palette is not None, "no Color Palette after Ctrl+2"):
+        return
+    check(wait_for(lambda: has(palette, State.ACTIVE), 10), "the Color Palette shown by Ctrl+2 is not active")
+    colors = wait_focus(app, lambda f: f.get_name() == "Colors")
+    if not check(colors is not None and colors.get_role() == Role.COLOR_CHOOSER,
+                 "the Color Palette opens with the focus on " + describe(focused(app))):
+        return
+    start = colors.get_description()
+    key(RIGHT)
+    moved = wait_for(lambda: colors.get_description() != start and colors.get_description(), 5)
+    check(moved and "2 of 16" in moved, f"Right in the colours reads {moved!r} after {start!r}")
+    log("colour palette read")
+
+
+def main():
+    app = wait_for(application, 60)
+    if app is None:
+        print("FAIL: the application never appeared on the accessibility bus")
+        return 1
+    main_window = wait_for(lambda: next((w for w in windows(app) if w.get_name().startswith("Quillory - ")), None), 60)
+    if main_window is None:
+        print("FAIL: no project window; the application's windows: " + ", ".join(describe(w) for w in windows(app)))
+        return 1
+    pages = wait_for(lambda: first(main_window, lambda n: n.get_role() in (Role.TABLE, Role.TREE_TABLE)
+                                   and n.get_name() == "Pages" and Atspi.Table.get_n_rows(n) > 2), 60)
+    if pages is None:
+        print("FAIL: the page tree never showed its rows")
+        return 1
+    log("the page tree shows")
+    check_save_changes(app, main_window, pages)
+    check_library_palette(app, main_window, pages)
+    check_color_palette(app, main_window, pages)
+    # Last: its Cancel leaves no book chosen.
+    check_settings(app, main_window)
+    if not failures:
+        print("Save Changes, the settings window and the palettes answer the keyboard as they should.")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,120 @@
+// What a screen reader reads of the controls Qt reads by what they hold: a labelled combo box by
+// its label, a colour well as a button that presses, the colour grid as a colour chooser that
+// reads the chip the keyboard stands on; and the keys of the grid.
+
+#include "ui/AccessibleControls.h"
+#include "foundation/Constants.h"
+#include "ui/controls/ColorRect.h"
+#include "ui/dialogs/ColorPaletteCanvas.h"
+
+#include "TestPrompts.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AccessibleControlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { AccessibleControls::Install(); }
+};
+
+TEST_F(AccessibleControlsTest, AComboBoxReadsByItsLabelAndSaysWhatItHolds)
+{
+    struct Case {
+        const char* label;
+        const char* accessibleName;
+        bool editable;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "Base text &font:", "", false, "Base text font:" },
+        { "Base text font:", "", true, "Base text font:" },
+        { "", "Caption size", false, "Caption size" },
+        // An edited box without a label reads as what is typed in it, as its field does.
+        { "", "Size", true, "Helvetica, Arial" },
+        { "", "", false, "Helvetica, Arial" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + "/" + c.accessibleName);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QComboBox(&window);
+        box->setEditable(c.editable);
+        box->addItems({ QStringLiteral("Helvetica, Arial"), QStringLiteral("Georgia") });
+        box->setAccessibleName(QString::fromUtf8(c.accessibleName));
+        if (c.label[0] != 0) {
+            auto* label = new QLabel(QString::fromUtf8(c.label), &window);
+            label->setBuddy(box);
+            layout->addWidget(label);
+        }
+        layout->addWidget(box);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::ComboBox);
+        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("Helvetica, Arial"));
+        EXPECT_EQ(read->childCount(), c.editable ? 2 : 1);
+    }
+}
+
+TEST_F(AccessibleControlsTest, AColourWellIsAButtonThatPresses)
+{
+    ColorRect well;
+    well.setAccessibleName(QStringLiteral("Caption color"));
+    QSignalSpy pressed(&well, &ColorRect::Pressed);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&well);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Caption color"));
+    ASSERT_NE(read->actionInterface(), nullptr);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed.count(), 1);
+}
+
+// In the floating palette the arrows move and Space chooses (it colours the page); in the picker,
+// which shows the current colour, the arrows choose as they go.
+TEST_F(AccessibleControlsTest, TheColourGridReadsTheChipTheKeysStandOn)
+{
+    Constants::InitColors();
+    TestPrompts prompts;
+    ColorPaletteCanvas palette(prompts);
+    palette.show();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&palette)->role(), QAccessible::ColorChooser);
+    QSignalSpy chosen(&palette, &ColorPaletteCanvas::ColorChoice);
+    EXPECT_EQ(palette.accessibleDescription(), QStringLiteral("black, 1 of 16"));
+    QTest::keyClick(&palette, Qt::Key_Right);
+    EXPECT_EQ(palette.accessibleDescription(), QStringLiteral("#FF0000, 2 of 16"));
+    EXPECT_EQ(chosen.count(), 0);
+    QTest::keyClick(&palette, Qt::Key_Down);
+    EXPECT_EQ(palette.accessibleDescription(), QStringLiteral("empty, 10 of 16"));
+    QTest::keyClick(&palette, Qt::Key_Up);
+    QTest::keyClick(&palette, Qt::Key_Space);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first().value<Color>(), Color(0xFF0000));
+
+    ColorPaletteCanvas picker(prompts);
+    picker.show();
+    picker.init(Color(0x009611));
+    QSignalSpy picked(&picker, &ColorPaletteCanvas::ColorChoice);
+    EXPECT_EQ(picker.accessibleDescription(), QStringLiteral("#009611, 3 of 16, current"));
+    QTest::keyClick(&picker, Qt::Key_Right);
+    EXPECT_EQ(picker.inColorNum, 3);
+    EXPECT_EQ(picker.accessibleDescription(), QStringLiteral("#2626FF, 4 of 16, current"));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.first().first().value<Color>(), Color(0x2626FF));
+    // An empty chip takes the highlight and chooses nothing.
+    QTest::keyClick(&picker, Qt::Key_Down);
+    EXPECT_EQ(picker.accessibleDescription(), QStringLiteral("empty, 12 of 16, current"));
+    EXPECT_EQ(picked.count(), 1);
+}
+
+} // namespace
