@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace DialogTestSupport {
 
@@ -19,9 +20,14 @@ template <typename Dialog> void WhenShown(std::function<void(Dialog*)> answer)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, waited] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
+            return;
+        // Keys go where a keyboard's would only once the dialog is the active window with its
+        // focus set; the first window of a process gets there a few events after it shows.
+        if (dialog->focusWidget() == nullptr && ++*waited < 100)
             return;
         poll->stop();
         poll->deleteLater();
