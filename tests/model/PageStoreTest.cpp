@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -661,6 +662,70 @@ TEST_F(PageStoreTest, UpdatePageFontReportsPagesThatCannotBeRead)
     context.SourceFolder.clear();
     book->SrcFolder(QString());
     EXPECT_FALSE(PageStore::UpdatePageFont(context, node.get()));
+}
+
+} // namespace
+
+namespace {
+
+// A page file as another system wrote it, in the encoding its declaration names.
+QByteArray PageInEncoding(const char* encoding, const QString& text, const QString& keywords)
+{
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QString::fromLatin1(encoding)
+        + QStringLiteral("\"?><root title=\"Tips &amp; Tricks\" textfont=\"Geneva\" fontsize=\"12\"><![CDATA[") + text
+        + QStringLiteral("]]><metadata indexing=\"0\"><keywords><![CDATA[") + keywords
+        + QStringLiteral("]]></keywords><description><![CDATA[]]></description></metadata></root>");
+    QStringEncoder encoder(encoding);
+    return encoder.encode(xml);
+}
+
+TEST_F(PageStoreTest, PageInAnotherEncodingIsReadAndSavedAsItWasMeant)
+{
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 Caf\u00e9 cr\u00e8me}");
+    const QString keywords = QStringLiteral("caf\u00e9, \u00ab cr\u00e8me \u00bb");
+    for (const char* encoding : { "windows-1252", "macintosh" }) {
+        SCOPED_TRACE(encoding);
+        ASSERT_TRUE(WriteFile(PageFile(), PageInEncoding(encoding, rtf, keywords)));
+        PageData read;
+        read.SourceRef = node;
+        read.book = book.get();
+        QString refusal;
+        const auto doc = PageFiles::GetXMLDocForFile(PageFile(), nullptr, &refusal);
+        ASSERT_TRUE(doc) << refusal.toStdString();
+        ASSERT_TRUE(PageStore::ReadRTFXML(read, doc->first_child(), true, hooks));
+        EXPECT_EQ(read.rtf, rtf);
+        ASSERT_TRUE(read.MetaData);
+        EXPECT_EQ(read.MetaData->Keywords, keywords);
+
+        read.MetaData->Dirty = true;
+        ASSERT_TRUE(PageStore::SaveFile(read, context, hooks));
+        const QByteArray saved = ReadFile(PageFile());
+        EXPECT_FALSE(saved.contains("&#65533;"));
+        EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar::ReplacementCharacter));
+        EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        const auto again = PageFiles::GetXMLDocForFile(PageFile());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(PageFiles::PageRTFFromDoc(again.get()), rtf);
+        EXPECT_EQ(MetaDataInfo(again->first_child().child("metadata")).Keywords, keywords);
+    }
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+// A page whose bytes are not text in its encoding is not read, and the writer hears which file
+// and which encoding, once.
+TEST_F(PageStoreTest, PageInAnEncodingThatCannotBeReadIsToldAndKept)
+{
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><root title=\"T\"><![CDATA[x]]></root>";
+    ASSERT_TRUE(WriteFile(PageFile(), bytes));
+    QString refusal;
+    EXPECT_FALSE(PageFiles::GetXMLDocForFile(PageFile(), nullptr, &refusal));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("\"x-unheard-of\""))) << refusal.toStdString();
+    EXPECT_FALSE(PageFiles::GetXMLDocForFolderRef(context, node.get()));
+    EXPECT_FALSE(PageFiles::GetXMLDocForFolderRef(context, node.get()));
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_TRUE(ui.alerts.first().contains(QStringLiteral("Tips & Tricks"))) << ui.alerts.first().toStdString();
+    EXPECT_TRUE(ui.alerts.first().contains(PageFile())) << ui.alerts.first().toStdString();
+    EXPECT_EQ(ReadFile(PageFile()), bytes);
 }
 
 } // namespace
