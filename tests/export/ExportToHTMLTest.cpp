@@ -16,6 +16,7 @@
 
 #include <ostream>
 
+#include "FileSizeLimit.h"
 #include "QtPrinting.h"
 
 namespace {
@@ -947,6 +948,32 @@ TEST_F(ExportToHTMLTest, IndexPageRendersThroughTheConverter)
     EXPECT_FALSE(IndexPage::IndexFileToHTML(in, *book).isEmpty());
     in.model = nullptr;
     EXPECT_TRUE(IndexPage::IndexFileToHTML(in, *book).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A destination that takes no more (a full disk) stops the build at the first page it refuses,
+// and the alert names the file and the system's reason, rather than a problem with the index
+// file after a log line for every page.
+TEST_F(ExportToHTMLTest, TheFirstFileTheDestinationRefusesStopsTheBuildAndSaysWhy)
+{
+    ExportToHTMLResult result;
+    {
+        const FileSizeLimit limit(256);
+        result = Build();
+    }
+    EXPECT_EQ(result.status, Status::Stopped);
+    EXPECT_EQ(result.pagesWritten, 0);
+    ASSERT_FALSE(ui.alerts.isEmpty());
+    const QString alert = ui.alerts.last();
+    EXPECT_TRUE(alert.startsWith(S("The build stopped: the file \"") + dest + S("/html/"))) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(S("could not be written: File too large"))) << alert.toStdString();
+    EXPECT_EQ(result.reason, alert);
+    EXPECT_EQ(result.failures.size(), 1) << result.failures.join(u'\n').toStdString();
+    EXPECT_FALSE(ui.alerts.contains(S("There was a problem exporting the index file.")));
+    EXPECT_FALSE(QFileInfo::exists(Out(S("index.html"))));
 }
 
 } // namespace

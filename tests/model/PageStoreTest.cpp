@@ -1,5 +1,6 @@
 #include "model/PageStore.h"
 
+#include "FileSizeLimit.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
@@ -159,7 +160,10 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
     page.PageLinks->SetValue(QStringLiteral("link"), Link(QStringLiteral("link"), QStringLiteral("100002")));
     Detect({ QStringLiteral("link") });
     EXPECT_FALSE(PageStore::SaveFile(page, context, hooks));
-    EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
+    EXPECT_EQ(ui.alerts,
+        QStringList(
+            { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved in \"")
+                + PageFile() + QStringLiteral("\": Is a directory") }));
     EXPECT_EQ(ui.alertBeeps, QList<bool>({ true }));
     EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("link") }));
 }
@@ -424,9 +428,9 @@ TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
     page.PageAnchors->SetValue(QStringLiteral("top"), AnchorRef(QStringLiteral("top"), QStringLiteral("Introduction")));
     page.PageAnchors->SetValue(QStringLiteral("end"), AnchorRef(QStringLiteral("end"), QStringLiteral("The end")));
 
-    ASSERT_TRUE(PageStore::EFToXML(page, context, hooks));
-    const QString errors
-        = QStringLiteral("Error saving Link reference for bad\nError saving Anchor reference for Introduction\n");
+    ASSERT_TRUE(PageStore::SaveFile(page, context, hooks));
+    const QString errors = QStringLiteral(
+        "Error saving Link reference for bad: refused\nError saving Anchor reference for Introduction: refused\n");
     EXPECT_EQ(page.SaveErrors, errors);
     EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There were errors saving this file:\n\n") + errors }));
     EXPECT_EQ(ui.alertBeeps, QList<bool>({ false }));
@@ -436,7 +440,7 @@ TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
     // Each save starts with no errors.
     ui.alerts.clear();
     ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP TRIGGER refuse_link; DROP TRIGGER refuse_anchor")));
-    ASSERT_TRUE(PageStore::EFToXML(page, context, hooks));
+    ASSERT_TRUE(PageStore::SaveFile(page, context, hooks));
     EXPECT_EQ(page.SaveErrors, QString());
     EXPECT_TRUE(ui.alerts.isEmpty());
     EXPECT_EQ(AnchorNames(), QStringList({ QStringLiteral("end"), QStringLiteral("top") }));
@@ -726,6 +730,50 @@ TEST_F(PageStoreTest, PageInAnEncodingThatCannotBeReadIsToldAndKept)
     EXPECT_TRUE(ui.alerts.first().contains(QStringLiteral("Tips & Tricks"))) << ui.alerts.first().toStdString();
     EXPECT_TRUE(ui.alerts.first().contains(PageFile())) << ui.alerts.first().toStdString();
     EXPECT_EQ(ReadFile(PageFile()), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// A save that the disk cannot take tells, in one message, that the text of the page and its
+// links were not saved, naming the page file, the database and the system's reason; the file
+// and the rows stay as they were.
+TEST_F(PageStoreTest, ASaveTheDiskCannotTakeSaysWhatWasNotSavedAndWhy)
+{
+    page.rtf = QStringLiteral("{\\rtf1 first}");
+    page.plainText = QStringLiteral("first");
+    ASSERT_TRUE(PageStore::SaveFile(page, context, hooks));
+    const QByteArray before = ReadFile(PageFile());
+    const QString database = db->ConnectedFile();
+
+    page.rtf = QStringLiteral("{\\rtf1 ") + QString(20000, u'x') + QStringLiteral(" link}");
+    page.plainText = QString(20000, u'x') + QStringLiteral(" link");
+    page.PageLinks = LinkDict();
+    page.PageLinks->SetValue(QStringLiteral("link"), Link(QStringLiteral("link"), QStringLiteral("100002")));
+    Detect({ QStringLiteral("link") });
+    page.PageAnchors = AnchorDict();
+    page.PageAnchors->SetValue(QStringLiteral("top"), AnchorRef(QStringLiteral("top"), QStringLiteral("first")));
+    ui.alerts.clear();
+    bool saved = true;
+    {
+        const FileSizeLimit limit(1024);
+        saved = PageStore::SaveFile(page, context, hooks);
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(ui.alerts.size(), 1);
+    const QString alert = ui.alerts.first();
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not "
+                                                "saved in \"")
+        + PageFile() + QStringLiteral("\": File too large")))
+        << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("were not saved in the index database \"") + database))
+        << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("(File too large)"))) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(QStringLiteral("savepoint"))) << alert.toStdString();
+    EXPECT_EQ(ReadFile(PageFile()), before);
+    EXPECT_TRUE(LinkTexts().isEmpty());
+    EXPECT_TRUE(AnchorNames().isEmpty());
 }
 
 } // namespace
