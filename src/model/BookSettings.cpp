@@ -248,6 +248,8 @@ void BookSettings::CopySettingsToSave(const BookSettings& source)
     // the copy keeps them; the database file is this object's own.
     pUnresolvedLocations = source.pUnresolvedLocations;
     pUnresolvedLocations.remove(QStringLiteral("dbfile"));
+    // So does the base font list as the file held it, which the copy writes while it means the same.
+    pBaseFontAsRead = source.pBaseFontAsRead;
 }
 
 QString BookSettings::KeywordExclusionFile() const

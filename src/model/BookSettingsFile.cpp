@@ -243,8 +243,18 @@ struct BookSettingsFile {
             Accessor(
                 u"target", F::Text, [](const B& b) -> Value { return b.Target(); },
                 [](B& b, const Value& v) { b.Target(std::get<QString>(v)); }),
-            // The font list as it was set, not the normalised list the getter gives.
-            Field<&B::pFont>(u"basefont", F::HTMLText).Reading(R::NonEmpty),
+            // The font list as it was set, not the normalised list the getter gives; the file's own
+            // text while the list means the same, so that a saved copy, which holds it normalised,
+            // rewrites no list the writer left alone.
+            Accessor(
+                u"basefont", F::HTMLText,
+                [](const B& b) -> Value {
+                    return !b.pBaseFontAsRead.isEmpty() && B::FontList(b.pBaseFontAsRead) == B::FontList(b.pFont)
+                        ? b.pBaseFontAsRead
+                        : b.pFont;
+                },
+                [](B& b, const Value& v) { b.pFont = b.pBaseFontAsRead = std::get<QString>(v); })
+                .Reading(R::NonEmpty),
             Field<&B::pSize>(u"basesize", F::Integer).Reading(R::Positive),
             Field<&B::TextEncoding>(u"textencoding", F::Text),
             Field<&B::IndexFileName>(u"indexfilename", F::Text),

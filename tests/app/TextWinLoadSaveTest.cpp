@@ -355,7 +355,9 @@ TEST_F(TextWinLoadSaveTest, AFailedSaveBeforeAPreviewIsToldOnce)
     editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
     EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kWindowHTMLPreview, -1));
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
-    const QString failed = QStringLiteral("There was a problem saving this file.");
+    const QString failed = QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved "
+                                          "in \"")
+        + folder.filePath(QStringLiteral("source/100001.xml")) + QStringLiteral("\": No such file or directory");
     EXPECT_EQ(appPrompts.alerts, QStringList({ failed, failed }));
     EXPECT_EQ(appPrompts.alertBeeps, QList<bool>({ true, true }));
     EXPECT_TRUE(editor->IsDirty());
@@ -374,7 +376,11 @@ TEST_F(TextWinLoadSaveTest, APreviewWhoseSaveFailsOrWithoutABookStops)
     editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
     // The book's save tells it; the preview adds nothing.
-    EXPECT_EQ(appPrompts.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
+    EXPECT_EQ(appPrompts.alerts,
+        QStringList(
+            { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved in \"")
+                + folder.filePath(QStringLiteral("source/100001.xml"))
+                + QStringLiteral("\": No such file or directory") }));
     EXPECT_TRUE(prompts.alerts.isEmpty());
     EXPECT_TRUE(editor->IsDirty());
     EXPECT_TRUE(previews.isEmpty());

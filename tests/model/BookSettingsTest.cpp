@@ -1269,3 +1269,31 @@ TEST_F(BookSettingsTest, FileInAnEncodingThatCannotBeReadIsRefusedAndKept)
 }
 
 } // namespace
+
+namespace {
+
+// A copy made for saving holds the font lists normalised, and still writes the file's own base
+// font list while the writer leaves it alone: normalising changes no file by itself.
+TEST_F(BookSettingsTest, SavedCopyHoldsFontsNormalisedAndKeepsTheFilesOwnBaseFontText)
+{
+    WriteSettingsFile(settings,
+        { { S("basefont"), S("Lucida Grande, Geneva,sans-serif") }, { S("linkfont"), S("Gill Sans") },
+            { S("lastplatformsave"), S("mac") } });
+    BookSettings read(settings);
+    ASSERT_TRUE(read.Read(context));
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed);
+        const QString copyFile = book + S("/Copy.zo5i");
+        BookSettings copy(copyFile);
+        copy.CopySettingsToSave(read);
+        EXPECT_EQ(copy.FontAsSet(), S("\"Lucida Grande\", Geneva, sans-serif"));
+        EXPECT_EQ(copy.LinkFont(), S("\"Gill Sans\""));
+        if (changed)
+            copy.Font(S("Georgia, serif"));
+        ASSERT_TRUE(copy.Write(context));
+        EXPECT_EQ(
+            Attribute(copyFile, S("basefont")), changed ? S("Georgia, serif") : S("Lucida Grande, Geneva,sans-serif"));
+    }
+}
+
+} // namespace
