@@ -463,6 +463,12 @@ bool Database::SQLExecute(const QString& sql, const QVariantList& values)
         SetError(QStringLiteral("The database is not connected."));
         return false;
     }
+    // What the rolled-back transaction's owner still runs would otherwise be committed statement
+    // by statement, half a change; nothing is run until its Transaction ends.
+    if (pTransactionDepth > 0 && !pTransactionLostBy.isEmpty()) {
+        SetError(pTransactionLostBy);
+        return false;
+    }
     const qint64 before = sqlite3_total_changes64(pHandle);
     bool ok = true;
     if (values.isEmpty()) {

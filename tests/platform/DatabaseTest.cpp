@@ -680,19 +680,27 @@ TEST_F(DatabaseTest, ACommitAfterTheDiskRefusedAWriteTellsThatWrite)
     QString inner;
     QString outer;
     {
-        const FileSizeLimit limit(8192);
         Database::Transaction transaction(db);
         ASSERT_TRUE(transaction.Active());
         {
             Database::Transaction rows(db);
             ASSERT_TRUE(rows.Active());
-            EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (zeroblob(200000))")));
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (1)")));
+            {
+                const FileSizeLimit limit(8192);
+                EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (zeroblob(200000))")));
+            }
+            // The rest of the change is not written on its own, row by row.
+            EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (2)")));
             EXPECT_FALSE(rows.Commit());
             inner = db.ErrorMessage();
         }
+        EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (3)")));
         EXPECT_FALSE(transaction.Commit());
         outer = db.ErrorMessage();
     }
+    // Once the transaction has ended the connection writes again.
+    EXPECT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM t WHERE x = 4")));
     for (const QString& message : { inner, outer }) {
         EXPECT_FALSE(message.contains(QStringLiteral("savepoint"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("(File too large)"))) << message.toStdString();
