@@ -4,6 +4,7 @@
 // is, and the editor while a build reads the book.
 
 #include "TestPrompts.h"
+#include "TestSupport.h"
 #include "TextWinFixture.h"
 #include "model/LibraryStore.h"
 #include "model/StyleDef.h"
@@ -145,6 +146,24 @@ TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
             EXPECT_EQ(qobject_cast<TextWin*>(window), nullptr);
         EXPECT_EQ(PageBytes(100005), QByteArray(content));
     }
+}
+
+// A page in an encoding this system cannot read opens no editor, and the writer hears which file
+// and which encoding; the file stays as it was.
+TEST_F(TextWinLoadSaveTest, APageInAnEncodingThatCannotBeReadIsToldByName)
+{
+    const QByteArray content
+        = "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><root title=\"T\"><![CDATA[x]]></root>";
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100005), content));
+    appPrompts.asked.clear();
+    EXPECT_EQ(OpenFromTree(100005), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(appPrompts.asked.size(), 1);
+    EXPECT_TRUE(appPrompts.asked.first().contains(PageFile(100005))) << appPrompts.asked.first().toStdString();
+    EXPECT_TRUE(appPrompts.asked.first().contains(QStringLiteral("\"x-unheard-of\"")))
+        << appPrompts.asked.first().toStdString();
+    EXPECT_TRUE(Main().OpenEditors().isEmpty());
+    EXPECT_EQ(PageBytes(100005), content);
 }
 
 TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadLeavesTheFrontEditorInFront)
