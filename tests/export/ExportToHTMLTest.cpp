@@ -976,4 +976,22 @@ TEST_F(ExportToHTMLTest, TheFirstFileTheDestinationRefusesStopsTheBuildAndSaysWh
     EXPECT_FALSE(QFileInfo::exists(Out(S("index.html"))));
 }
 
+// The home page that cannot be written stops the build with the Part's alert, which now names
+// the file and the system's reason.
+TEST_F(ExportToHTMLTest, AHomePageThatCannotBeWrittenIsToldWithItsFileAndReason)
+{
+    const QString home = HTMLUtils::HomePageFile(dest, book.get(), S(".html"));
+    ExportToHTMLParams params = Params();
+    // Something in the home page's place once the pages are written.
+    params.onStep = [&home](const QString& step) {
+        if (step == QString::fromUtf16(ExportToHTML::kStepHome))
+            QDir().mkpath(home);
+    };
+    const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
+    EXPECT_EQ(result.status, Status::Stopped);
+    ASSERT_FALSE(ui.alerts.isEmpty());
+    EXPECT_EQ(ui.alerts.last(),
+        S("There was a problem exporting the index file.\n\nCould not write the file ") + home + S(": Is a directory"));
+}
+
 } // namespace
