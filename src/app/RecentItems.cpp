@@ -4,6 +4,7 @@
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SaveInfo.h"
+#include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 
 #include <QFileInfo>
@@ -26,7 +27,9 @@ void RecentItems::Read(const QString& file)
         return;
     pItems.clear();
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.constData(), std::size_t(bytes.size())))
+    if (!XMLEncoding::ToUTF8(bytes).Ok()
+        || !document.load_buffer(
+            bytes.constData(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
         return;
     const pugi::xml_node root = document.first_child();
     for (const pugi::xml_node& entry : root.children()) {

@@ -370,7 +370,8 @@ bool PutCHMFileInPlace(CHMRun& in, CHMPages& pages, CHMPage& page, const FolderR
         written = !file.isEmpty() && SafeFiles::AtomicWrite(file, page.bytes, SafeFiles::Sync::Deferred);
     }
     if (!written) {
-        in.ctx.run->HTMLErrorLogStr.append(QStringLiteral("Couldn't create file for ") + name);
+        in.ctx.run->HTMLErrorLogStr.append(
+            QStringLiteral("Couldn't create file for ") + name + QStringLiteral(": ") + SafeFiles::LastWriteError());
         ++info.Fail;
         return false;
     }
@@ -417,7 +418,8 @@ bool SaveCHMFile(CHMRun& in, const QString& pageFolder, const FolderRefPtr& node
     const QString name = Utilities::FormatAsInteger(node->id) + QStringLiteral(".htm");
     const QString file = SafeFiles::SafeChildPath(pageFolder, name);
     if (file.isEmpty() || !SafeFiles::AtomicWrite(file, HTMLUtils::PageBytes(html, book), SafeFiles::Sync::Deferred)) {
-        in.ctx.run->HTMLErrorLogStr.append(QStringLiteral("Couldn't create file for ") + name);
+        in.ctx.run->HTMLErrorLogStr.append(
+            QStringLiteral("Couldn't create file for ") + name + QStringLiteral(": ") + SafeFiles::LastWriteError());
         ++info.Fail;
         return false;
     }

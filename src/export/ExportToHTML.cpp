@@ -150,6 +150,8 @@ private:
     QString pHtmlFolder;
     bool pHtmlFolderMade = false;
     bool pHtmlFolderUsed = false;
+    // A page file could not be written: the build goes no further.
+    bool pWriteFailed = false;
     // The html folder as it was made before the loop, where the workers write.
     QString pWorkerFolder;
 };
@@ -435,6 +437,8 @@ bool Build::TakePages(PageBuild::PagePool<Page>& pool, const QList<FolderRefPtr>
         const bool written = page->converted && PutInPlace(*page, node, i, nodes.size(), buildRun);
         if (!written && !stale.isEmpty())
             SafeFiles::DiscardTemporary(stale);
+        if (pWriteFailed)
+            return false;
     }
     return true;
 }
@@ -501,9 +505,16 @@ bool Build::PutInPlace(
         for (const QString& image : missing)
             pRun.HTMLErrorLogStr.append(ExportImages::MissingImageLine(image, name));
     } else {
-        const QString line = QStringLiteral("Couldn't create file for ") + name;
+        const QString reason = SafeFiles::LastWriteError();
+        const QString line = QStringLiteral("Couldn't create file for ") + name + QStringLiteral(": ") + reason;
         pRun.HTMLErrorLogStr.append(line);
         pResult.failures.append(line);
+        // A destination that refuses one file (a full disk, a folder that cannot be written)
+        // refuses the rest: the build stops at the first and says so.
+        pWriteFailed = true;
+        StopWithAlert(QStringLiteral("The build stopped: the file \"")
+            + QDir::toNativeSeparators(QDir(pHtmlFolder).filePath(name)) + QStringLiteral("\" could not be written: ")
+            + reason + QStringLiteral(". The pages after it and the rest of the site were not written."));
     }
     return written;
 }
@@ -602,7 +613,11 @@ ExportToHTMLResult Build::Run()
 
     Step(kStepHome);
     if (!HomePage::SaveHTMLIndex(contentsRun, &pBook, pTree.get(), pBook.CollapsedIndex, pRoot, homePage)) {
-        StopWithAlert(QStringLiteral("There was a problem exporting the index file."));
+        // The file and the system's reason, which the log holds last, come with the alert.
+        const QString written = pRun.HTMLErrorLogStr.isEmpty() ? QString() : pRun.HTMLErrorLogStr.last();
+        StopWithAlert(QStringLiteral("There was a problem exporting the index file.")
+            + (written.startsWith(QStringLiteral("Could not write the file ")) ? QStringLiteral("\n\n") + written
+                                                                               : QString()));
         pProgress.EndProgress();
         Finish();
         return pResult;

@@ -85,7 +85,8 @@ bool Write(const ContentsRun& in, const QString& path, const QByteArray& bytes)
 {
     if (!path.isEmpty() && SafeFiles::AtomicWrite(path, bytes, SafeFiles::Sync::Deferred))
         return true;
-    in.run.HTMLErrorLogStr.append(QStringLiteral("Could not write the file ") + path + u'.');
+    in.run.HTMLErrorLogStr.append(QStringLiteral("Could not write the file ") + QDir::toNativeSeparators(path)
+        + QStringLiteral(": ") + SafeFiles::LastWriteError());
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace HomePage {
@@ -40,7 +41,8 @@ bool WritePage(const ContentsRun& in, const QString& path, const QString& text, 
 {
     if (!path.isEmpty() && SafeFiles::AtomicWrite(path, HTMLUtils::PageBytes(text, book), SafeFiles::Sync::Deferred))
         return true;
-    in.run.HTMLErrorLogStr.append(QStringLiteral("Could not write the file ") + path + u'.');
+    in.run.HTMLErrorLogStr.append(QStringLiteral("Could not write the file ") + QDir::toNativeSeparators(path)
+        + QStringLiteral(": ") + SafeFiles::LastWriteError());
     return false;
 }
 

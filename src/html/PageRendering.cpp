@@ -12,6 +12,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/SafeFiles.h"
+#include "platform/XMLEncoding.h"
 
 #include <QFileInfo>
 
@@ -155,7 +156,9 @@ bool LeftOutOfTarget(const FolderRefPtr& ref, BookSettings& book, const ConvertC
     if (anyControl != 0)
         pageFile.removeIf(isControl);
     pugi::xml_document doc;
-    if (!doc.load_buffer(pageFile.constData(), std::size_t(pageFile.size())))
+    if (!XMLEncoding::ToUTF8(pageFile).Ok()
+        || !doc.load_buffer(
+            pageFile.constData(), std::size_t(pageFile.size()), pugi::parse_default, pugi::encoding_utf8))
         return false;
     HTMLUtils::RunState run;
     run.BeginBuild(ctx.run != nullptr && ctx.run->CHMSave);

@@ -16,10 +16,12 @@
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
+#include "platform/XMLEncoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
@@ -73,8 +75,11 @@ std::unique_ptr<pugi::xml_document> ReadOtherPage(const QString& file)
         || RegularFiles::Read(file, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
             != RegularFiles::ReadResult::Ok)
         return nullptr;
+    if (!XMLEncoding::ToUTF8(bytes).Ok())
+        return nullptr;
     auto doc = std::make_unique<pugi::xml_document>();
-    if (!doc->load_buffer(bytes.constData(), std::size_t(bytes.size())) || !doc->first_child())
+    if (!doc->load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)
+        || !doc->first_child())
         return nullptr;
     return doc;
 }
@@ -149,6 +154,53 @@ void TellFailedCopies(const ModelContext& context, const QStringList& failed)
     if (!failed.isEmpty())
         context.Alert(
             QStringLiteral("These files could not be copied into your Help book:\n\n") + failed.join(u'\n'), true);
+}
+
+// The link and anchor rows of an imported page, given to its copy. Web links, help-viewer
+// searches and links to another book keep their rows, and a link to the page itself follows it;
+// a link to another page of the other book names nothing or an unrelated page here, so it loses
+// its row and stays as its text. Gives what the writer is told of those links, and of rows that
+// could not be saved.
+QStringList CopyPageRows(Database& otherDB, Database* db, qint32 oldId, qint32 newId, FolderRef& otherRoot)
+{
+    QStringList told;
+    if (db == nullptr)
+        return told;
+    QStringList unlinked;
+    Database::Transaction transaction(*db);
+    bool saved = true;
+    for (LinkRef link : RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), { oldId })) {
+        link.PageID = newId;
+        const bool outside = link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty();
+        const std::optional<qint32> target = PageIdOf(link.LinkID);
+        if (!outside && target != oldId) {
+            const FolderRefPtr page = target ? otherRoot.FindChildByID(*target) : nullptr;
+            unlinked.append(u'"' + link.LinkText + u'"'
+                + (page ? QStringLiteral(" (to \"") + page->name + QStringLiteral("\")") : QString()));
+            continue;
+        }
+        if (!outside)
+            link.LinkID = Utilities::FormatAsInteger(newId);
+        // Each row stays its own: saving by text would merge two links of the same text.
+        link.id = 0;
+        saved = link.Insert(db) && saved;
+    }
+    for (AnchorRef anchor : RowsOfPages<AnchorRef>(otherDB, QStringLiteral("AnchorsTable"), { oldId })) {
+        anchor.pageID = newId;
+        anchor.id = 0;
+        saved = anchor.Save(db) && saved;
+    }
+    if (!saved || (transaction.Active() && !transaction.Commit())) {
+        told.append(QStringLiteral("The links and anchors of the imported page could not be saved in the index "
+                                   "database: ")
+            + db->ErrorMessage());
+        return told;
+    }
+    if (!unlinked.isEmpty())
+        told.append(QStringLiteral("These links of the imported page led to other pages of the other book, so they "
+                                   "are plain text now:\n\n")
+            + unlinked.join(u'\n'));
+    return told;
 }
 
 // Pictures of the other book that came under new names, since the open book held other pictures of
@@ -258,6 +310,29 @@ bool CopyFileData(const QString& source, const QString& destination)
     return SafeFiles::AtomicWrite(destination, bytes);
 }
 
+QList<std::pair<qsizetype, qsizetype>> RawHTMLImageNames(const QString& text)
+{
+    // As the editor writes it, "[IMAGEFOLDER]/name" and unquoted; as a writer may type it, in any
+    // letter case and inside quotes. The name ends where an attribute value would.
+    static const QString kMark = QStringLiteral("[IMAGEFOLDER]/");
+    QList<std::pair<qsizetype, qsizetype>> names;
+    for (qsizetype at = text.indexOf(kMark, 0, Qt::CaseInsensitive); at >= 0;) {
+        const qsizetype start = at + kMark.size();
+        qsizetype end = start;
+        while (end < text.size()) {
+            const QChar c = text.at(end);
+            if (c.isSpace() || c == u'"' || c == u'\'' || c == u'>' || c == u'<' || c == u'\\' || c == u'{'
+                || c == u'}')
+                break;
+            ++end;
+        }
+        if (end > start)
+            names.append({ start, end - start });
+        at = text.indexOf(kMark, end, Qt::CaseInsensitive);
+    }
+    return names;
+}
+
 QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages, const ModelContext& context,
     ImageNames& renamed, QStringList& failed)
 {
@@ -276,43 +351,54 @@ QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages
     const std::optional<ImageDict> images = PageDocument::LoadImages(root);
     if (!images)
         return written;
-    qsizetype start = rtf.indexOf(kImageStart);
-    while (start >= 0) {
+    // The pictures the page shows: those of its image tags with a record, then those its raw HTML
+    // names, each once.
+    QStringList names;
+    QSet<QString> seen;
+    const auto add = [&names, &seen](const QString& name) {
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    };
+    for (qsizetype start = rtf.indexOf(kImageStart); start >= 0;) {
         const qsizetype end = rtf.indexOf(kImageEnd, start);
         if (end < 0)
             break;
-        const QString tag = rtf.mid(start, end + kImageEnd.size() - start);
-        const qint32 id = ImageRef::TagId(tag);
-        if (images->HasKey(id)) {
-            const QString name = images->Value(id).ImageName;
-            // One plain file name on both sides: "../" or a folder in it names nothing here.
-            const QString from = SafeFiles::SafeChildPath(otherImages, name);
-            QString to = SafeFiles::SafeChildPath(targetImages, name);
-            QString copyName = name;
-            // Another picture of the name here stays; the imported one comes under a free name.
-            if (!from.isEmpty() && !to.isEmpty() && QFileInfo::exists(to) && !renamed.contains(name)
-                && QFileInfo(from).isFile() && !SameContents(from, to)) {
-                for (int n = 2; !to.isEmpty() && QFileInfo::exists(to); ++n) {
-                    copyName = NumberedName(name, n);
-                    to = SafeFiles::SafeChildPath(targetImages, copyName);
-                }
-            }
-            if (!from.isEmpty() && !to.isEmpty() && !QFileInfo::exists(to)) {
-                switch (CopyToNewFile(from, targetImages, copyName, kMaxImageBytes)) {
-                case Copied::Done:
-                    written.append(copyName);
-                    if (copyName != name)
-                        renamed.insert(name, copyName);
-                    break;
-                case Copied::Failed:
-                    failed.append(name);
-                    break;
-                case Copied::Missing:
-                    break;
-                }
+        const qint32 id = ImageRef::TagId(rtf.mid(start, end + kImageEnd.size() - start));
+        if (images->HasKey(id))
+            add(images->Value(id).ImageName);
+        start = rtf.indexOf(kImageStart, end + kImageEnd.size());
+    }
+    for (const auto& [start, length] : RawHTMLImageNames(rtf))
+        add(rtf.mid(start, length));
+    for (const QString& name : std::as_const(names)) {
+        // One plain file name on both sides: "../" or a folder in it names nothing here.
+        const QString from = SafeFiles::SafeChildPath(otherImages, name);
+        QString to = SafeFiles::SafeChildPath(targetImages, name);
+        QString copyName = name;
+        // Another picture of the name here stays; the imported one comes under a free name.
+        if (!from.isEmpty() && !to.isEmpty() && QFileInfo::exists(to) && !renamed.contains(name)
+            && QFileInfo(from).isFile() && !SameContents(from, to)) {
+            for (int n = 2; !to.isEmpty() && QFileInfo::exists(to); ++n) {
+                copyName = NumberedName(name, n);
+                to = SafeFiles::SafeChildPath(targetImages, copyName);
             }
         }
-        start = rtf.indexOf(kImageStart, end + kImageEnd.size());
+        if (!from.isEmpty() && !to.isEmpty() && !QFileInfo::exists(to)) {
+            switch (CopyToNewFile(from, targetImages, copyName, kMaxImageBytes)) {
+            case Copied::Done:
+                written.append(copyName);
+                if (copyName != name)
+                    renamed.insert(name, copyName);
+                break;
+            case Copied::Failed:
+                failed.append(name);
+                break;
+            case Copied::Missing:
+                break;
+            }
+        }
         BusyScope::Yield();
     }
     return written;
@@ -416,10 +502,13 @@ QString RemapPageReferences(const QString& rtf, const IdMap& map)
     return out;
 }
 
-std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap& map, const ImageNames& renamed)
+std::optional<QByteArray> PointAtCopies(QByteArray pageFile, const IdMap& map, const ImageNames& renamed)
 {
     pugi::xml_document doc;
-    if (!doc.load_buffer(pageFile.constData(), std::size_t(pageFile.size()), pugi::parse_default) || !doc.first_child())
+    if (!XMLEncoding::ToUTF8(pageFile).Ok()
+        || !doc.load_buffer(
+            pageFile.constData(), std::size_t(pageFile.size()), pugi::parse_default, pugi::encoding_utf8)
+        || !doc.first_child())
         return std::nullopt;
     const pugi::xml_node root = doc.first_child();
     bool changed = false;
@@ -453,18 +542,15 @@ std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap&
                 start = pointed.indexOf(kImageStart, end + kImageEnd.size());
             }
         }
-        // Raw HTML names a picture through the images folder's placeholder; each name is looked
-        // up once, so that a copy's new name is never taken for another picture's old one.
-        const QString folderMark = QStringLiteral("[ImageFolder]/");
-        for (qsizetype at = renamed.isEmpty() ? -1 : pointed.indexOf(folderMark); at >= 0;) {
-            const qsizetype nameStart = at + folderMark.size();
-            const qsizetype quote = pointed.indexOf(u'"', nameStart);
-            if (quote < 0)
-                break;
-            const auto copy = renamed.constFind(pointed.mid(nameStart, quote - nameStart));
+        // Raw HTML names a picture through the images folder's placeholder. Replaced from the
+        // last name back, each is looked up once, so that a copy's new name is never taken for
+        // another picture's old one.
+        const QList<std::pair<qsizetype, qsizetype>> rawNames
+            = renamed.isEmpty() ? QList<std::pair<qsizetype, qsizetype>>() : RawHTMLImageNames(pointed);
+        for (auto it = rawNames.crbegin(); it != rawNames.crend(); ++it) {
+            const auto copy = renamed.constFind(pointed.mid(it->first, it->second));
             if (copy != renamed.cend())
-                pointed.replace(nameStart, quote - nameStart, *copy);
-            at = pointed.indexOf(folderMark, nameStart);
+                pointed.replace(it->first, it->second, *copy);
         }
         if (pointed != text) {
             textNode.set_value(Globals::EncodeForHTML(pointed).toUtf8().constData());
@@ -627,6 +713,7 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
         return;
     }
     QStringList failed;
+    QStringList rowsTold;
     ImageNames renamed;
     const QStringList images = ImportCopyImages(source, other->imageFolder, context, renamed, failed);
     if (!images.isEmpty() && !SafeFiles::SyncFileSystem(context.CurrentBook->ImageFolder))
@@ -644,10 +731,15 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
             : std::nullopt;
         if (pointed && !SafeFiles::AtomicWrite(destination, *pointed))
             failed.append(ImportedPageFileName(chosen->id));
+        else
+            rowsTold
+                = CopyPageRows(*other->settings->DB(), context.CurrentBook->DB(), chosen->id, copy->id, *other->root);
     }
     other->settings->DB()->Close();
     TellFailedCopies(context, failed);
     TellRenamedImages(context, renamed);
+    for (const QString& text : std::as_const(rowsTold))
+        context.Alert(text, false);
 
     list->SetExpanded(targetRow, true);
     list->SaveListState();

@@ -8,12 +8,14 @@
 #include "model/FolderRef.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BookSettings;
 struct ModelContext;
@@ -61,8 +63,12 @@ Copies CopyImportedFiles(
 // Writes the source page file's text to the destination with every line end made "\n"; a file
 // that is not UTF-8 has only its line ends changed. The destination is written whole or not at all.
 bool CopyFileData(const QString& source, const QString& destination);
-// Copies the image files the page's image tags name from the other book's images folder into the
-// open book's. A file of the name already there with the same bytes is used as it is; one with
+// Where the page text names pictures after the images folder's placeholder, as raw HTML does
+// ("<img src= [IMAGEFOLDER]/a.png>", or quoted and in any letter case): the start and length of
+// each name.
+QList<std::pair<qsizetype, qsizetype>> RawHTMLImageNames(const QString& text);
+// Copies the image files the page's image tags and raw HTML name from the other book's images
+// folder into the open book's. A file of the name already there with the same bytes is used as it is; one with
 // other bytes is kept, and the imported picture is copied under a free name ("pic-2.png"),
 // entered in renamed, which earlier pages of the command may have filled already. Names that are
 // not one plain file name are skipped. Like the pages, the images are left for the caller to
@@ -76,7 +82,7 @@ QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages
 QString RemapPageReferences(const QString& rtf, const IdMap& map);
 // The page file's bytes with its raw-HTML page references remapped, and its image records and
 // tags naming the copies of renamed images; nullopt when nothing changes or it does not parse.
-std::optional<QByteArray> PointAtCopies(const QByteArray& pageFile, const IdMap& map, const ImageNames& renamed);
+std::optional<QByteArray> PointAtCopies(QByteArray pageFile, const IdMap& map, const ImageNames& renamed);
 
 // The commands. chooseSettingsFile asks for the other book's settings file (empty: cancelled).
 void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile);

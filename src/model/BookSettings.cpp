@@ -130,13 +130,12 @@ void BookSettings::CopySettingsToSave(const BookSettings& source)
     pSrcFolder = source.pSrcFolder;
     pTarget = source.pTarget;
     pTitle = source.pTitle;
-    // The font lists travel as stored: the getters' quoted form written back would change a
-    // file the writer never touched.
-    pCaptionFont = source.pCaptionFont;
-    pFont = source.pFont;
-    pHoverFont = source.pHoverFont;
-    pLinkFont = source.pLinkFont;
-    pVisitedFont = source.pVisitedFont;
+    // The font lists come through the getters, so the copy holds them as a build uses them.
+    pCaptionFont = source.CaptionFont();
+    pFont = source.Font();
+    pHoverFont = source.HoverFont();
+    pLinkFont = source.LinkFont();
+    pVisitedFont = source.VisitedFont();
 
     TextEncoding = source.TextEncoding;
     LastPlatformSave = source.LastPlatformSave;
@@ -249,6 +248,8 @@ void BookSettings::CopySettingsToSave(const BookSettings& source)
     // the copy keeps them; the database file is this object's own.
     pUnresolvedLocations = source.pUnresolvedLocations;
     pUnresolvedLocations.remove(QStringLiteral("dbfile"));
+    // So does the base font list as the file held it, which the copy writes while it means the same.
+    pBaseFontAsRead = source.pBaseFontAsRead;
 }
 
 QString BookSettings::KeywordExclusionFile() const

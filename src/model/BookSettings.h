@@ -268,6 +268,8 @@ private:
     QString pDestFolder;
     QString pFile;
     QString pFont;
+    // The base font list as the settings file held it.
+    QString pBaseFontAsRead;
     QString pHoverFont;
     QString pLinkFont;
     qint32 pNavWidth = 0;

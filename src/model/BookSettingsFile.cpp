@@ -14,6 +14,7 @@
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/SaveInfo.h"
+#include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -242,8 +243,18 @@ struct BookSettingsFile {
             Accessor(
                 u"target", F::Text, [](const B& b) -> Value { return b.Target(); },
                 [](B& b, const Value& v) { b.Target(std::get<QString>(v)); }),
-            // The font list as it was set, not the normalised list the getter gives.
-            Field<&B::pFont>(u"basefont", F::HTMLText).Reading(R::NonEmpty),
+            // The font list as it was set, not the normalised list the getter gives; the file's own
+            // text while the list means the same, so that a saved copy, which holds it normalised,
+            // rewrites no list the writer left alone.
+            Accessor(
+                u"basefont", F::HTMLText,
+                [](const B& b) -> Value {
+                    return !b.pBaseFontAsRead.isEmpty() && B::FontList(b.pBaseFontAsRead) == B::FontList(b.pFont)
+                        ? b.pBaseFontAsRead
+                        : b.pFont;
+                },
+                [](B& b, const Value& v) { b.pFont = b.pBaseFontAsRead = std::get<QString>(v); })
+                .Reading(R::NonEmpty),
             Field<&B::pSize>(u"basesize", F::Integer).Reading(R::Positive),
             Field<&B::TextEncoding>(u"textencoding", F::Text),
             Field<&B::IndexFileName>(u"indexfilename", F::Text),
@@ -571,20 +582,27 @@ struct BookSettingsFile {
 
     // The document of a settings file. Bytes that XML forbids are dropped in memory for a second
     // try; the file itself is never rewritten by reading it.
-    static RegularFiles::ReadResult Parse(const QString& file, pugi::xml_document& document)
+    static RegularFiles::ReadResult Parse(const QString& file, pugi::xml_document& document, QString& refusal)
     {
         QByteArray bytes;
         const RegularFiles::ReadResult read = RegularFiles::Read(file, bytes, RegularFiles::kMaxSettingsFileBytes);
         if (read != RegularFiles::ReadResult::Ok)
             return read;
-        if (document.load_buffer(bytes.constData(), size_t(bytes.size())))
+        const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
+        if (!decoded.Ok()) {
+            refusal = XMLEncoding::RefusalText(file, decoded);
+            return RegularFiles::ReadResult::ReadError;
+        }
+        if (document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
             return read;
         const qsizetype before = bytes.size();
         bytes.removeIf([](char c) {
             const auto u = static_cast<unsigned char>(c);
             return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
         });
-        return bytes.size() != before && document.load_buffer(bytes.constData(), size_t(bytes.size()))
+        return bytes.size() != before
+                && document.load_buffer(
+                    bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)
             ? read
             : RegularFiles::ReadResult::ReadError;
     }
@@ -596,7 +614,12 @@ bool BookSettings::Read(const ModelContext& context)
         return false;
 
     pugi::xml_document document;
-    const RegularFiles::ReadResult read = BookSettingsFile::Parse(pFile, document);
+    QString refusal;
+    const RegularFiles::ReadResult read = BookSettingsFile::Parse(pFile, document, refusal);
+    if (!refusal.isEmpty()) {
+        context.Alert(QStringLiteral("There was a problem reading the Help Book settings file. ") + refusal);
+        return false;
+    }
     if (read == RegularFiles::ReadResult::TooLarge) {
         context.Alert(QStringLiteral("The Help Book settings file \"") + QFileInfo(pFile).fileName()
             + QStringLiteral("\" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxSettingsFileBytes)

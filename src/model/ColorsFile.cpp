@@ -2,6 +2,7 @@
 
 #include "foundation/Utilities.h"
 #include "platform/RegularFiles.h"
+#include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -18,10 +19,10 @@ constexpr int kEntriesRead = 16;
 // Comments count as children: the entries are read by position.
 constexpr unsigned kColorsParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
-bool Parse(const QByteArray& bytes, pugi::xml_document& document)
+bool Parse(QByteArray bytes, pugi::xml_document& document)
 {
-    return bool(
-        document.load_buffer(bytes.constData(), std::size_t(bytes.size()), kColorsParseOptions, pugi::encoding_auto));
+    return XMLEncoding::ToUTF8(bytes).Ok()
+        && document.load_buffer(bytes.constData(), std::size_t(bytes.size()), kColorsParseOptions, pugi::encoding_utf8);
 }
 
 QString FilePath(const QString& folder) { return QDir(folder).filePath(kFileName); }

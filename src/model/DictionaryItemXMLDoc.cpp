@@ -8,6 +8,7 @@
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
+#include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -160,8 +161,15 @@ void DictionaryItemXMLDoc::Read()
                     : QStringLiteral("\" could not be opened."));
         return;
     }
+    const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
+    if (!decoded.Ok()) {
+        pStatus = ReadStatus::Malformed;
+        pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
+            + QStringLiteral("\" could not be read. ") + XMLEncoding::RefusalText(pFile, decoded);
+        return;
+    }
     const pugi::xml_parse_result parsed
-        = pDocument.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);
+        = pDocument.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         pStatus = ReadStatus::Malformed;
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
@@ -325,8 +333,9 @@ DictionaryItemXMLDoc::FileState DictionaryItemXMLDoc::CompareWithFile(const QByt
     // Everything the file holds, comments and instructions included, against what its items
     // alone give.
     pugi::xml_document whole;
-    if (!whole.load_buffer(bytes.constData(), std::size_t(bytes.size()),
-            kParseOptions | pugi::parse_comments | pugi::parse_pi, pugi::encoding_auto))
+    if (!XMLEncoding::ToUTF8(bytes).Ok()
+        || !whole.load_buffer(bytes.constData(), std::size_t(bytes.size()),
+            kParseOptions | pugi::parse_comments | pugi::parse_pi, pugi::encoding_utf8))
         return FileState::Differs;
     QList<ItemPtr> understood;
     for (pugi::xml_node element = whole.document_element().first_child(); element; element = element.next_sibling()) {
@@ -441,5 +450,6 @@ bool DictionaryItemXMLDoc::FileHoldsUnreadableContent() const
     if (RegularFiles::Read(pFile, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok)
         return true;
     pugi::xml_document probe;
-    return !probe.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_auto);
+    return !XMLEncoding::ToUTF8(bytes).Ok()
+        || !probe.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_utf8);
 }

@@ -5,6 +5,7 @@
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
+#include "platform/XMLEncoding.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -55,7 +56,7 @@ bool HasForbiddenBytes(const QByteArray& bytes)
     return false;
 }
 
-enum class ReadResult { Ok, Missing, ReadError, NotWellFormed };
+enum class ReadResult { Ok, Missing, ReadError, NotWellFormed, Refused };
 
 // The whole of a page file. A link is refused like anything else that is not a plain file, so
 // that neither a read nor a repair reaches a file outside the book's folders.
@@ -86,12 +87,18 @@ QByteArray WithoutForbiddenBytes(const QByteArray& bytes)
     return repaired;
 }
 
-ReadResult ParseFile(const QString& file, pugi::xml_document& doc, bool* repaired)
+ReadResult ParseFile(const QString& file, pugi::xml_document& doc, bool* repaired, QString* refusal)
 {
     QByteArray bytes;
     const ReadResult read = ReadPlainFile(file, bytes);
     if (read != ReadResult::Ok)
         return read;
+    const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
+    if (!decoded.Ok()) {
+        if (refusal != nullptr)
+            *refusal = XMLEncoding::RefusalText(file, decoded);
+        return ReadResult::Refused;
+    }
     // The document model is lenient about control characters that XML forbids; a strict reader
     // refuses them, and so does this one: they are left out of what is read, and the file keeps
     // them until the page is saved.
@@ -100,7 +107,8 @@ ReadResult ParseFile(const QString& file, pugi::xml_document& doc, bool* repaire
         if (repaired != nullptr)
             *repaired = true;
     }
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()));
+    const pugi::xml_parse_result result
+        = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
     return result ? ReadResult::Ok : ReadResult::NotWellFormed;
 }
 
@@ -122,11 +130,11 @@ bool FirstToTell(const QString& file)
 
 } // namespace
 
-std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, bool* repaired)
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, bool* repaired, QString* refusal)
 {
     bool left = false;
     auto doc = std::make_unique<pugi::xml_document>();
-    if (ParseFile(file, *doc, &left) != ReadResult::Ok)
+    if (ParseFile(file, *doc, &left, refusal) != ReadResult::Ok)
         return nullptr;
     if (repaired != nullptr)
         *repaired = left;
@@ -141,9 +149,12 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& co
     if (file.isEmpty() || !QFileInfo::exists(file))
         return nullptr;
     bool repaired = false;
-    auto doc = GetXMLDocForFile(file, &repaired);
+    QString refusal;
+    auto doc = GetXMLDocForFile(file, &repaired, &refusal);
     if (repaired && FirstToTell(file))
         context.Alert(RepairMessage(*ref));
+    if (!refusal.isEmpty() && FirstToTell(file))
+        context.Alert(QStringLiteral("Page \"") + ref->name + QStringLiteral("\": ") + refusal);
     return doc;
 }
 

@@ -18,11 +18,13 @@ namespace PageFiles {
 // The parsed document; null when the file is missing or does not parse even without the bytes
 // XML forbids. A file that is a link, a FIFO or anything else but a regular file counts as
 // missing, and so does one larger than RegularFiles::kMaxPageFileBytes. When such bytes were
-// left out, repaired (if given) is set, so that the caller can tell the user.
-std::unique_ptr<pugi::xml_document> GetXMLDocForFile(const QString& file, bool* repaired = nullptr);
+// left out, repaired (if given) is set, so that the caller can tell the user. A file that cannot
+// be read in the encoding it declares (XMLEncoding) gives null, and refusal (if given) says why.
+std::unique_ptr<pugi::xml_document> GetXMLDocForFile(
+    const QString& file, bool* repaired = nullptr, QString* refusal = nullptr);
 // The parsed page file of the node (FolderRef::SourceFile); null when there is none. A repair
-// is told through the context's alert (RepairMessage), once for each file as long as it stays
-// unchanged.
+// or a refused encoding is told through the context's alert, once for each file as long as it
+// stays unchanged.
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
 // What the writer is told of a page whose file holds bytes XML forbids.
 QString RepairMessage(const FolderRef& page);

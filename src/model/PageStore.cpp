@@ -11,6 +11,7 @@
 #include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QVariantList>
 
@@ -89,15 +90,19 @@ bool RowExists(Database* db, const QString& table, qint32 id)
 }
 
 // Saves a record; when its row was removed by other means the record gets a new row rather
-// than failing at every save from now on.
-template <typename Record> bool SaveRecord(Record& record, Database* db, const QString& table)
+// than failing at every save from now on. A failure gives the database's reason in why.
+template <typename Record> bool SaveRecord(Record& record, Database* db, const QString& table, QString& why)
 {
     if (record.Save(db))
         return true;
+    why = db->ErrorMessage();
     if (record.id == 0 || RowExists(db, table, record.id))
         return false;
     record.id = 0;
-    return record.Save(db);
+    if (record.Save(db))
+        return true;
+    why = db->ErrorMessage();
+    return false;
 }
 
 void AppendSaveErrors(PageData& page, const QStringList& lines)
@@ -127,7 +132,8 @@ void SaveRows(PageData& page, const PageEditorHooks& hooks)
     if (page.PageAnchors)
         SavePageAnchors(page);
     if (transaction.Active() && !transaction.Commit())
-        page.SaveErrors += QStringLiteral("Error saving the links and anchors: ") + db->ErrorMessage() + u'\n';
+        page.SaveErrors += QStringLiteral("The links and anchors of this page were not saved in the index database \"")
+            + QDir::toNativeSeparators(db->ConnectedFile()) + QStringLiteral("\": ") + db->ErrorMessage() + u'\n';
 }
 
 bool DefaultPreprocessZOVHTML(const PageData& page, const ModelContext& context)
@@ -309,11 +315,10 @@ std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& 
     page.SaveErrors.clear();
     if (page.rtf.isEmpty())
         return nullptr;
-    return SavePageDocument(page, page.rtf, context, hooks);
+    return SavePageDocument(page, page.rtf, hooks);
 }
 
-std::unique_ptr<pugi::xml_document> SavePageDocument(
-    PageData& page, const QString& rtf, const ModelContext& context, const PageEditorHooks& hooks)
+std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QString& rtf, const PageEditorHooks& hooks)
 {
     PageFileContent content;
     content.textFont = page.BaseFont.isEmpty() ? page.fieldFont : page.BaseFont;
@@ -329,24 +334,38 @@ std::unique_ptr<pugi::xml_document> SavePageDocument(
     content.images = &page.imageDict;
     auto doc = PageDocument::Build(content);
 
-    // The rows go before the file is written; problems with them do not stop the save.
+    // The rows go before the file is written; problems with them do not stop the save. They are
+    // told with the file's own outcome (SaveFile).
     SaveRows(page, hooks);
-    if (!page.SaveErrors.isEmpty())
-        context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
     return doc;
 }
 
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
 {
     const auto doc = EFToXML(page, context, hooks);
-    if (!doc)
+    if (!doc) {
+        if (!page.SaveErrors.isEmpty())
+            context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
         return false;
+    }
     const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
     if (file.isEmpty() || !PageDocument::Write(file, doc.get())) {
-        context.Alert(QStringLiteral("There was a problem saving this file."), true);
+        // One message: what was not saved and why, the rows' troubles included.
+        QString message = QStringLiteral("There was a problem saving this file.");
+        if (file.isEmpty())
+            message
+                += QStringLiteral("\n\nThe page has no file in the book's source folder, so its text was not saved.");
+        else
+            message += QStringLiteral("\n\nThe text of the page was not saved in \"") + QDir::toNativeSeparators(file)
+                + QStringLiteral("\": ") + SafeFiles::LastWriteError();
+        if (!page.SaveErrors.isEmpty())
+            message += QStringLiteral("\n\n") + page.SaveErrors.trimmed();
+        context.Alert(message, true);
         page.saveFailureTold = true;
         return false;
     }
+    if (!page.SaveErrors.isEmpty())
+        context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
     if (page.MetaData)
         page.MetaData->Dirty = false;
     page.SourceRef->SaveUpdateTime(context.CurrentBook.get());
@@ -640,8 +659,9 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
         if (link->id != 0 && !foundSet.contains(link->LinkText))
             continue;
         DeleteOtherRows(db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), pageId, link->LinkText, link->id);
-        if (!SaveRecord(*link, db, QStringLiteral("LinksTable")))
-            errors.append(QStringLiteral("Error saving Link reference for ") + link->LinkText);
+        if (QString why; !SaveRecord(*link, db, QStringLiteral("LinksTable"), why))
+            errors.append(
+                QStringLiteral("Error saving Link reference for ") + link->LinkText + QStringLiteral(": ") + why);
     }
     if (transaction.Active() && !transaction.Commit())
         errors.append(QStringLiteral("Error saving the link references: ") + db->ErrorMessage());
@@ -670,8 +690,9 @@ void SavePageAnchors(PageData& page)
         AnchorRef* anchor = anchors.Find(key);
         anchor->pageID = pageId;
         DeleteOtherRows(db, QStringLiteral("AnchorsTable"), QStringLiteral("Name"), pageId, anchor->Name, anchor->id);
-        if (!SaveRecord(*anchor, db, QStringLiteral("AnchorsTable")))
-            errors.append(QStringLiteral("Error saving Anchor reference for ") + anchor->Text);
+        if (QString why; !SaveRecord(*anchor, db, QStringLiteral("AnchorsTable"), why))
+            errors.append(
+                QStringLiteral("Error saving Anchor reference for ") + anchor->Text + QStringLiteral(": ") + why);
     }
     if (transaction.Active() && !transaction.Commit())
         errors.append(QStringLiteral("Error saving the anchor references: ") + db->ErrorMessage());

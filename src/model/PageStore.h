@@ -90,14 +90,13 @@ namespace PageStore {
 // The page document of the editor's contents; null when the raw-HTML check fails or the RTF
 // text is empty. Replaces the link and anchor rows on the way (SavePageDocument).
 std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& context, const PageEditorHooks& hooks);
-// Builds the document from rtf and the page state, replaces the page's link rows and then its
-// anchor rows in one transaction, and shows the errors met ("There were errors saving this
-// file:") without stopping.
-std::unique_ptr<pugi::xml_document> SavePageDocument(
-    PageData& page, const QString& rtf, const ModelContext& context, const PageEditorHooks& hooks);
+// Builds the document from rtf and the page state, and replaces the page's link rows and then
+// its anchor rows in one transaction, collecting the errors met in SaveErrors without stopping.
+std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QString& rtf, const PageEditorHooks& hooks);
 // Builds and writes the page file, then stamps the page's tree row. False, after telling the
-// user when the write failed, when nothing was written. The editor keeps its dirty mark and
-// marks the book dirty after a success.
+// user when the write failed, when nothing was written. The row errors are told in one alert
+// with the outcome of the write: after a failed write, with what was not saved and the
+// system's reason. The editor keeps its dirty mark and marks the book dirty after a success.
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks);
 
 // Fills the page from its parsed root: text, alignments, meta data (display only), image

@@ -9,8 +9,26 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// SQLite's message, and for a failure of the disk or the file the system's own reason, which
+// SQLite's text ("database or disk is full", "disk I/O error") leaves out.
+QString SqliteMessage(sqlite3* handle, const char* message = nullptr)
+{
+    QString text = QString::fromUtf8(message != nullptr ? message : sqlite3_errmsg(handle));
+    const int code = sqlite3_extended_errcode(handle) & 0xFF;
+    const int system = sqlite3_system_errno(handle);
+    if (system != 0
+        && (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY))
+        text += QStringLiteral(" (") + QString::fromStdString(std::generic_category().message(system)) + u')';
+    return text;
+}
+
+} // namespace
 
 // ---- StatementCache ---------------------------------------------------------------------------
 
@@ -303,7 +321,7 @@ bool Database::Open(OpenMode mode)
     const QByteArray path = QFileInfo(pFile).absoluteFilePath().toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        SetError(handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        SetError(handle != nullptr ? SqliteMessage(handle) : QString::fromUtf8(sqlite3_errstr(rc)));
         if (handle != nullptr)
             sqlite3_close_v2(handle);
         return false;
@@ -373,6 +391,11 @@ void Database::SetError(const QString& message)
 {
     pError = true;
     pErrorMessage = message;
+    // After some errors (a full disk among them) SQLite rolls the open transaction back by itself;
+    // the error that did it is what a failed commit must tell.
+    if (pTransactionDepth > 0 && pTransactionLostBy.isEmpty() && pHandle != nullptr
+        && sqlite3_get_autocommit(pHandle) != 0)
+        pTransactionLostBy = message;
 }
 
 void Database::ClearError()
@@ -407,7 +430,7 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
         // small fast memory.
         const unsigned flags = StatementCache::Cacheable(sql) ? SQLITE_PREPARE_PERSISTENT : 0;
         if (sqlite3_prepare_v3(pHandle, text.constData(), int(text.size()), flags, &statement, &tail) != SQLITE_OK) {
-            SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            SetError(SqliteMessage(pHandle));
             return nullptr;
         }
         if (statement == nullptr) {
@@ -423,7 +446,7 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
     }
     for (int i = 0; i < int(values.size()); ++i) {
         if (!BindValue(statement, i + 1, values.at(i))) {
-            SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            SetError(SqliteMessage(pHandle));
             pStatements->Give(sql, statement);
             return nullptr;
         }
@@ -440,13 +463,19 @@ bool Database::SQLExecute(const QString& sql, const QVariantList& values)
         SetError(QStringLiteral("The database is not connected."));
         return false;
     }
+    // What the rolled-back transaction's owner still runs would otherwise be committed statement
+    // by statement, half a change; nothing is run until its Transaction ends.
+    if (pTransactionDepth > 0 && !pTransactionLostBy.isEmpty()) {
+        SetError(pTransactionLostBy);
+        return false;
+    }
     const qint64 before = sqlite3_total_changes64(pHandle);
     bool ok = true;
     if (values.isEmpty()) {
         char* message = nullptr;
         const QByteArray text = sql.toUtf8();
         if (sqlite3_exec(pHandle, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            SetError(message != nullptr ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            SetError(SqliteMessage(pHandle, message));
             ok = false;
         }
         sqlite3_free(message);
@@ -458,7 +487,7 @@ bool Database::SQLExecute(const QString& sql, const QVariantList& values)
         while (rc == SQLITE_ROW)
             rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) {
-            SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+            SetError(SqliteMessage(pHandle));
             ok = false;
             // Not kept: a statement that failed to run may stand for one that no longer prepares.
             sqlite3_finalize(statement);
@@ -479,7 +508,7 @@ std::unique_ptr<RecordSet> Database::SQLSelect(const QString& sql, const QVarian
         return nullptr;
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        SetError(QString::fromUtf8(sqlite3_errmsg(pHandle)));
+        SetError(SqliteMessage(pHandle));
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -504,13 +533,19 @@ qint64 Database::Changes() const
 Database::Transaction::Transaction(Database& db)
     : pDb(db)
 {
+    std::lock_guard lock(pDb.pMutex);
     pActive = pDb.IsConnected() && pDb.SQLExecute(QStringLiteral("SAVEPOINT quillory_tx"));
+    if (pActive && pDb.pTransactionDepth++ == 0)
+        pDb.pTransactionLostBy.clear();
 }
 
 Database::Transaction::~Transaction()
 {
-    if (pActive)
-        pDb.SQLExecute(QStringLiteral("ROLLBACK TO quillory_tx; RELEASE quillory_tx"));
+    if (!pActive)
+        return;
+    std::lock_guard lock(pDb.pMutex);
+    pDb.SQLExecute(QStringLiteral("ROLLBACK TO quillory_tx; RELEASE quillory_tx"));
+    --pDb.pTransactionDepth;
 }
 
 bool Database::Transaction::Commit()
@@ -518,12 +553,14 @@ bool Database::Transaction::Commit()
     if (!pActive)
         return false;
     pActive = false;
+    std::lock_guard lock(pDb.pMutex);
+    --pDb.pTransactionDepth;
     if (pDb.SQLExecute(QStringLiteral("RELEASE quillory_tx")))
         return true;
-    const QString message = pDb.ErrorMessage();
+    // A transaction SQLite already rolled back only answers that the savepoint is gone.
+    const QString message = pDb.pTransactionLostBy.isEmpty() ? pDb.ErrorMessage() : pDb.pTransactionLostBy;
     pDb.SQLExecute(QStringLiteral("ROLLBACK TO quillory_tx; RELEASE quillory_tx"));
     // The caller wants to know why the commit failed, not how the rollback went.
-    std::lock_guard lock(pDb.pMutex);
     pDb.SetError(message);
     return false;
 }

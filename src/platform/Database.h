@@ -165,6 +165,9 @@ private:
     mutable std::recursive_mutex pMutex;
     bool pError = false;
     QString pErrorMessage;
+    // Open Transactions, and the error with which SQLite rolled them back by itself, if it did.
+    int pTransactionDepth = 0;
+    QString pTransactionLostBy;
     qint64 pChanges = 0;
     // The idle prepared statements of the open connection; a book build runs the same few
     // queries for every page. Shared with the record sets that have a statement out.

@@ -11,11 +11,27 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace SafeFiles {
 
 namespace {
+
+thread_local QString tLastWriteError;
+
+// Keeps the system's reason for the failure that errno holds; false, for the caller to return.
+bool Failed(int error)
+{
+    tLastWriteError = QString::fromStdString(std::generic_category().message(error));
+    return false;
+}
+
+bool Failed(const QString& reason)
+{
+    tLastWriteError = reason;
+    return false;
+}
 
 bool WriteAll(int fd, const QByteArray& bytes)
 {
@@ -24,8 +40,11 @@ bool WriteAll(int fd, const QByteArray& bytes)
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return Failed(errno);
+        // No byte taken and no error: the disk had no room for one.
+        if (n == 0)
+            return Failed(ENOSPC);
         written += n;
     }
     return true;
@@ -65,10 +84,12 @@ QByteArray WriteTemporary(const QString& path, const std::function<bool(int fd)>
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            Failed(errno);
             return {};
         }
-        const bool written = write(fd) && (!sync || ::fsync(fd) == 0);
-        const bool closed = ::close(fd) == 0;
+        const bool written = write(fd) && (!sync || ::fsync(fd) == 0 || Failed(errno));
+        // A full disk may show only when the written pages are put on it, at the close.
+        const bool closed = ::close(fd) == 0 || Failed(errno);
         if (written && closed)
             return temp;
         ::unlink(temp.constData());
@@ -90,6 +111,7 @@ bool RenameOver(const QByteArray& temp, const QString& path)
         return false;
     if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0)
         return true;
+    Failed(errno);
     ::unlink(temp.constData());
     return false;
 }
@@ -152,25 +174,30 @@ bool WriteChecked(const QString& path, const QByteArray& bytes, Sync sync)
     // commit the cut file over the old one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return Failed(file.errorString());
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
+            const QString reason = file.errorString();
             file.cancelWriting();
-            return false;
+            return Failed(reason);
         }
         written += n;
     }
-    return file.commit();
+    return file.commit() || Failed(file.errorString());
 }
 
 } // namespace
 
+QString LastWriteError() { return tLastWriteError; }
+
 bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return false;
+    if (path.isEmpty())
+        return Failed(QStringLiteral("No file name was given."));
+    if (QFileInfo(path).isDir())
+        return Failed(EISDIR);
     return WriteChecked(path, bytes, sync);
 }
 
@@ -304,11 +331,13 @@ bool AtomicWriteChild(const QString& folder, const QString& name, const QByteArr
     mode_t mode = 0;
     const QString path = CheckedChildPath(folder, name, mode);
     if (path.isEmpty())
-        return false;
+        return Failed(QStringLiteral("The name is not that of a file inside the folder."));
     // The safety check's look at the child already says whether it is a folder, unless it is
     // a link, whose target is looked at as AtomicWrite does.
     const bool folderThere = S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode);
-    return !folderThere && WriteChecked(path, bytes, sync);
+    if (folderThere)
+        return Failed(EISDIR);
+    return WriteChecked(path, bytes, sync);
 }
 
 QString WriteTemporaryChild(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -355,6 +384,7 @@ bool CommitTemporary(const QString& temporary, const QString& folder, const QStr
     if (!path.isEmpty() && !folderThere
         && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
         return true;
+    Failed(folderThere ? EISDIR : errno);
     DiscardTemporary(temporary);
     return false;
 }

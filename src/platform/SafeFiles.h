@@ -19,6 +19,10 @@ enum class Sync { ToDisk, Deferred };
 // left as it was and the result is false.
 bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync = Sync::ToDisk);
 
+// The system's reason for the last write of this thread that failed ("No space left on device"),
+// for the message that names the file: set by every write here that answers false.
+QString LastWriteError();
+
 // The rest of the source's bytes written to the file as AtomicWrite writes them, read in pieces;
 // false, with the old file left as it was, when a read or a write fails.
 bool AtomicCopy(QIODevice& source, const QString& path, Sync sync);

@@ -16,6 +16,7 @@
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/Tidy.h"
+#include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 #include "translation/DictionaryPasses.h"
 #include "translation/TranslationMarkup.h"
@@ -584,8 +585,15 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
                              "all its files was aborted."));
         return errors;
     }
+    if (const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes); !decoded.Ok()) {
+        errors.append(XMLEncoding::RefusalText(languageFile, decoded)
+            + QStringLiteral(" Translating all its files was aborted."));
+        return errors;
+    }
     pugi::xml_document document;
-    if (bytes.isEmpty() || !document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()))) {
+    if (bytes.isEmpty()
+        || !document.load_buffer_inplace(
+            bytes.data(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)) {
         errors.append(aborted);
         return errors;
     }

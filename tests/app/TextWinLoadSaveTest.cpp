@@ -4,6 +4,7 @@
 // is, and the editor while a build reads the book.
 
 #include "TestPrompts.h"
+#include "TestSupport.h"
 #include "TextWinFixture.h"
 #include "model/LibraryStore.h"
 #include "model/StyleDef.h"
@@ -145,6 +146,24 @@ TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
             EXPECT_EQ(qobject_cast<TextWin*>(window), nullptr);
         EXPECT_EQ(PageBytes(100005), QByteArray(content));
     }
+}
+
+// A page in an encoding this system cannot read opens no editor, and the writer hears which file
+// and which encoding; the file stays as it was.
+TEST_F(TextWinLoadSaveTest, APageInAnEncodingThatCannotBeReadIsToldByName)
+{
+    const QByteArray content
+        = "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><root title=\"T\"><![CDATA[x]]></root>";
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100005), content));
+    appPrompts.asked.clear();
+    EXPECT_EQ(OpenFromTree(100005), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(appPrompts.asked.size(), 1);
+    EXPECT_TRUE(appPrompts.asked.first().contains(PageFile(100005))) << appPrompts.asked.first().toStdString();
+    EXPECT_TRUE(appPrompts.asked.first().contains(QStringLiteral("\"x-unheard-of\"")))
+        << appPrompts.asked.first().toStdString();
+    EXPECT_TRUE(Main().OpenEditors().isEmpty());
+    EXPECT_EQ(PageBytes(100005), content);
 }
 
 TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadLeavesTheFrontEditorInFront)
@@ -383,7 +402,9 @@ TEST_F(TextWinLoadSaveTest, AFailedSaveBeforeAPreviewIsToldOnce)
     editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
     EXPECT_TRUE(editor->MenuHandlers()->Run(MenuCommands::kWindowHTMLPreview, -1));
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
-    const QString failed = QStringLiteral("There was a problem saving this file.");
+    const QString failed = QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved "
+                                          "in \"")
+        + folder.filePath(QStringLiteral("source/100001.xml")) + QStringLiteral("\": No such file or directory");
     EXPECT_EQ(appPrompts.alerts, QStringList({ failed, failed }));
     EXPECT_EQ(appPrompts.alertBeeps, QList<bool>({ true, true }));
     EXPECT_TRUE(editor->IsDirty());
@@ -402,7 +423,11 @@ TEST_F(TextWinLoadSaveTest, APreviewWhoseSaveFailsOrWithoutABookStops)
     editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
     ASSERT_TRUE(folder.rename(QStringLiteral("away"), QStringLiteral("source")));
     // The book's save tells it; the preview adds nothing.
-    EXPECT_EQ(appPrompts.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
+    EXPECT_EQ(appPrompts.alerts,
+        QStringList(
+            { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved in \"")
+                + folder.filePath(QStringLiteral("source/100001.xml"))
+                + QStringLiteral("\": No such file or directory") }));
     EXPECT_TRUE(prompts.alerts.isEmpty());
     EXPECT_TRUE(editor->IsDirty());
     EXPECT_TRUE(previews.isEmpty());

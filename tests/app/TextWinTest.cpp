@@ -544,10 +544,13 @@ TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
     // The editor and the page store share one set of prompts in the application: together
     // they tell the writer once.
     const auto alertsShown = [&] { return appPrompts.alerts + prompts.alerts; };
-    const QStringList told { QStringLiteral("There was a problem saving this file.") };
+    // What was not saved, where and why.
+    const QStringList told { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not "
+                                            "saved in \"")
+        + folder.filePath(QStringLiteral("source/100006.xml")) + QStringLiteral("\": No such file or directory") };
     appPrompts.alerts.clear();
     ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
-    EXPECT_EQ(alertsShown(), told);
+    EXPECT_EQ(alertsShown(), told) << alertsShown().join(u'|').toStdString();
     EXPECT_TRUE(editor->IsDirty());
 
     // Yes to saving first: the save fails, so the command ends there and the preferences stay

@@ -16,6 +16,7 @@
 
 #include <ostream>
 
+#include "FileSizeLimit.h"
 #include "QtPrinting.h"
 
 namespace {
@@ -947,6 +948,50 @@ TEST_F(ExportToHTMLTest, IndexPageRendersThroughTheConverter)
     EXPECT_FALSE(IndexPage::IndexFileToHTML(in, *book).isEmpty());
     in.model = nullptr;
     EXPECT_TRUE(IndexPage::IndexFileToHTML(in, *book).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A destination that takes no more (a full disk) stops the build at the first page it refuses,
+// and the alert names the file and the system's reason, rather than a problem with the index
+// file after a log line for every page.
+TEST_F(ExportToHTMLTest, TheFirstFileTheDestinationRefusesStopsTheBuildAndSaysWhy)
+{
+    ExportToHTMLResult result;
+    {
+        const FileSizeLimit limit(256);
+        result = Build();
+    }
+    EXPECT_EQ(result.status, Status::Stopped);
+    EXPECT_EQ(result.pagesWritten, 0);
+    ASSERT_FALSE(ui.alerts.isEmpty());
+    const QString alert = ui.alerts.last();
+    EXPECT_TRUE(alert.startsWith(S("The build stopped: the file \"") + dest + S("/html/"))) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(S("could not be written: File too large"))) << alert.toStdString();
+    EXPECT_EQ(result.reason, alert);
+    EXPECT_EQ(result.failures.size(), 1) << result.failures.join(u'\n').toStdString();
+    EXPECT_FALSE(ui.alerts.contains(S("There was a problem exporting the index file.")));
+    EXPECT_FALSE(QFileInfo::exists(Out(S("index.html"))));
+}
+
+// The home page that cannot be written stops the build with the Part's alert, which now names
+// the file and the system's reason.
+TEST_F(ExportToHTMLTest, AHomePageThatCannotBeWrittenIsToldWithItsFileAndReason)
+{
+    const QString home = HTMLUtils::HomePageFile(dest, book.get(), S(".html"));
+    ExportToHTMLParams params = Params();
+    // Something in the home page's place once the pages are written.
+    params.onStep = [&home](const QString& step) {
+        if (step == QString::fromUtf16(ExportToHTML::kStepHome))
+            QDir().mkpath(home);
+    };
+    const ExportToHTMLResult result = ExportToHTML::ExportToHTML(params);
+    EXPECT_EQ(result.status, Status::Stopped);
+    ASSERT_FALSE(ui.alerts.isEmpty());
+    EXPECT_EQ(ui.alerts.last(),
+        S("There was a problem exporting the index file.\n\nCould not write the file ") + home + S(": Is a directory"));
 }
 
 } // namespace

@@ -444,9 +444,104 @@ TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)
     const QByteArray copied = TestSupport::ReadFile(FixtureBook::PageFile(target->book->SrcFolder(), page->id));
     EXPECT_FALSE(copied.contains('\r'));
     EXPECT_TRUE(copied.contains("\nend}"));
-    EXPECT_TRUE(target->Rows(S("SELECT id FROM LinksTable")).isEmpty());
+    // The web link keeps its row; the links to other pages of the other book are text, and told.
+    EXPECT_EQ(target->Rows(S("SELECT PageID, LinkID, LinkText, isWebLink, WebURL FROM LinksTable")),
+        QStringList { QString::number(page->id) + S("||to the web|1|https://example.org") });
+    const auto told = std::find_if(target->prompts.alerts.cbegin(), target->prompts.alerts.cend(),
+        [](const QString& alert) { return alert.contains(S("plain text now")); });
+    ASSERT_NE(told, target->prompts.alerts.cend());
+    EXPECT_TRUE(told->contains(S("\"to seven\" (to \"Seven\")"))) << told->toStdString();
+    EXPECT_TRUE(told->contains(S("\"to nowhere\""))) << told->toStdString();
+    EXPECT_FALSE(told->contains(S("to the web"))) << told->toStdString();
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic.png")), QByteArray("PNG"));
     EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+}
+
+// The page's own anchors come with it, and so does a link to one of them.
+TEST_F(ImportTest, ImportedPageKeepsItsAnchorsAndItsLinksToItself)
+{
+    {
+        Database db;
+        ASSERT_TRUE(db.Connect(otherDB, false));
+        LinkRef link;
+        link.PageID = 7;
+        link.LinkID = S("7");
+        link.anchor = S("top");
+        link.LinkText = S("up");
+        ASSERT_TRUE(link.Save(&db));
+    }
+    HierList list(&target->context);
+    target->context.PageList = &list;
+    list.SetBook(target->book.get());
+    list.LoadHierarchy(target->book.get());
+    list.ShowHierarchy();
+    list.SetListIndex(list.FindRowByID(100000));
+    target->context.readIndex = [&](BookSettings& book) {
+        list.LoadHierarchy(&book);
+        list.ShowHierarchy();
+        return 1;
+    };
+    target->prompts.queuedChoices = { 2 };
+    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
+    target->Reload();
+    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    ASSERT_EQ(chapter->Count(), 3);
+    const QString id = QString::number(chapter->NthItem(2)->id);
+    EXPECT_EQ(target->Rows(S("SELECT PageID, Name, Text FROM AnchorsTable")), QStringList { id + S("|top|Seven") });
+    EXPECT_EQ(target->Rows(S("SELECT PageID, LinkID, anchor, LinkText FROM LinksTable")),
+        QStringList { id + S("|") + id + S("|top|up") });
+    const auto told = std::find_if(target->prompts.alerts.cbegin(), target->prompts.alerts.cend(),
+        [](const QString& alert) { return alert.contains(S("plain text now")); });
+    ASSERT_NE(told, target->prompts.alerts.cend());
+    EXPECT_TRUE(told->contains(S("\"back\" (to \"Six\")"))) << told->toStdString();
+}
+
+// Raw HTML names pictures as the editor writes them, "[IMAGEFOLDER]/name" unquoted: such a
+// picture is copied, and one copied under a free name is renamed there too, with the tags.
+TEST_F(ImportTest, RawHTMLPicturesAreCopiedAndFollowTheirNewNames)
+{
+    const QString otherSource = dir.filePath(S("Other/source"));
+    ImageDict images;
+    ImageRef pic;
+    pic.id = 1;
+    pic.ImageName = S("pic.png");
+    images.SetValue(1, pic);
+    PageFileContent six = FixtureBook::PageContent(6, S("x"),
+        S("{\\rtf1 [[IMAGELINK]]src=pic.png; id=\"1\"[[/IMAGELINK]] <ZOVHTML><img src= [IMAGEFOLDER]/pic.png> "
+          "<img src=\"[ImageFolder]/raw.png\"></ZOVHTML>}"));
+    six.images = &images;
+    ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(otherSource, 6), PageDocument::Build(six).get()));
+    ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(S("Other/images/raw.png")), "RAW"));
+    ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
+    ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic.png"), "MINE"));
+
+    HierList list(&target->context);
+    target->context.PageList = &list;
+    list.SetBook(target->book.get());
+    list.LoadHierarchy(target->book.get());
+    list.ShowHierarchy();
+    list.SetListIndex(list.FindRowByID(100000));
+    target->context.readIndex = [&](BookSettings& book) {
+        list.LoadHierarchy(&book);
+        list.ShowHierarchy();
+        return 1;
+    };
+    target->prompts.queuedChoices = { 1 };
+    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
+    target->Reload();
+    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    ASSERT_EQ(chapter->Count(), 3);
+    const QString folder = target->book->ImageFolder;
+    EXPECT_EQ(TestSupport::ReadFile(folder + S("/pic.png")), QByteArray("MINE"));
+    EXPECT_EQ(TestSupport::ReadFile(folder + S("/pic-2.png")), QByteArray("PNG"));
+    EXPECT_EQ(TestSupport::ReadFile(folder + S("/raw.png")), QByteArray("RAW"));
+    const auto doc
+        = PageFiles::GetXMLDocForFile(FixtureBook::PageFile(target->book->SrcFolder(), chapter->NthItem(2)->id));
+    ASSERT_TRUE(doc);
+    const QString rtf = PageFiles::PageRTFFromDoc(doc.get());
+    EXPECT_TRUE(rtf.contains(S("<img src= [IMAGEFOLDER]/pic-2.png>"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(S("src=pic-2.png;"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(S("\"[ImageFolder]/raw.png\""))) << rtf.toStdString();
 }
 
 TEST_F(ImportTest, DamagedOrNewerDataFilesAreRefusedAndLeftAlone)

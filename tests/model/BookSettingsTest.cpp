@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -524,10 +525,14 @@ TEST_F(BookSettingsTest, CopySettingsToSaveKeepsTheTargetsOwnFileDatabaseAndNode
     EXPECT_EQ(to.IndexFileID, 7);
     EXPECT_EQ(to.IndexFileName, S("Home"));
     EXPECT_EQ(to.SrcFolder(), source);
-    // The font lists travel as stored, so a saved copy holds what the writer wrote.
-    ASSERT_TRUE(to.Write(context));
-    EXPECT_EQ(*Attribute(copyFile, S("basefont")), S("Lucida Grande,Verdana , sans-serif"));
+    // The font lists come normalised, and a saved copy reads back as the source builds.
+    EXPECT_EQ(to.FontAsSet(), S("\"Lucida Grande\", Verdana, sans-serif"));
     EXPECT_EQ(to.Font(), from.Font());
+    ASSERT_TRUE(to.Write(context));
+    BookSettings reread(copyFile);
+    ASSERT_TRUE(reread.Read(context));
+    EXPECT_EQ(reread.FontAsSet(), from.Font());
+    EXPECT_EQ(reread.CaptionFont(), from.CaptionFont());
 
     // Everything else is written alike: both files sit in one folder and name one database.
     ASSERT_TRUE(from.Write(context));
@@ -1196,6 +1201,98 @@ TEST_F(BookSettingsTest, ALocationOfOneRelativePathIsFoundBesideTheSettingsFile)
         EXPECT_TRUE(tried.absolute.isEmpty()) << tried.absolute.toStdString();
         EXPECT_EQ(tried.relative, c.lookedFor);
         EXPECT_EQ(tried.stored, c.found.isEmpty() ? text : QString());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A settings file as another system wrote it: its declaration names the encoding its bytes are in.
+QByteArray SettingsInEncoding(const char* encoding, const QString& title, const QString& previous, const QString& next)
+{
+    const QString text = S("<?xml version=\"1.0\" encoding=\"") + S(encoding) + S("\"?><root title=\"") + title
+        + S("\" prevpagestr=\"") + previous + S("\" nextpagestr=\"") + next + S("\" lastplatformsave=\"mac\"/>");
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+TEST_F(BookSettingsTest, FileInAnotherEncodingIsReadAndSavedInIt)
+{
+    const QString title = S("Guide du caf\u00e9");
+    const QString previous = S("\u00ab Page pr\u00e9c\u00e9dente");
+    const QString next = S("Page suivante \u00bb");
+    for (const char* encoding : { "windows-1252", "macintosh" }) {
+        SCOPED_TRACE(encoding);
+        const QByteArray bytes = SettingsInEncoding(encoding, title, previous, next);
+        ASSERT_FALSE(bytes.contains(title.toUtf8()));
+        ASSERT_TRUE(TestSupport::WriteFile(settings, bytes));
+        BookSettings b(settings);
+        ASSERT_TRUE(b.Read(context));
+        EXPECT_EQ(b.Title(), title);
+        EXPECT_EQ(b.PrevPageStr, previous);
+        EXPECT_EQ(b.NextPageStr, next);
+
+        ASSERT_TRUE(b.Write(context));
+        const QByteArray saved = TestSupport::ReadFile(settings);
+        EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar::ReplacementCharacter));
+        EXPECT_FALSE(saved.contains(encoding)) << saved.left(60).toStdString();
+        EXPECT_EQ(HtmlEntities::DecodingFromHTML(Attribute(settings, S("title")).value_or(QString())), title);
+        EXPECT_EQ(Attribute(settings, S("prevpagestr")), previous);
+        EXPECT_EQ(Attribute(settings, S("nextpagestr")), next);
+        BookSettings reread(settings);
+        ASSERT_TRUE(reread.Read(context));
+        EXPECT_EQ(reread.PrevPageStr, previous);
+    }
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+TEST_F(BookSettingsTest, FileInAnEncodingThatCannotBeReadIsRefusedAndKept)
+{
+    const QByteArray cases[] = {
+        QByteArray("<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><root title=\"Guide\"/>"),
+        // No declaration: UTF-8, which these Latin-1 bytes are not.
+        QByteArray("<root title=\"Guide du caf\xE9\"/>"),
+    };
+    const char* const named[] = { "\"x-unheard-of\"", "\"UTF-8\"" };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(named[i]);
+        ui.alerts.clear();
+        ASSERT_TRUE(TestSupport::WriteFile(settings, cases[i]));
+        BookSettings b(settings);
+        EXPECT_FALSE(b.Read(context));
+        ASSERT_EQ(ui.alerts.size(), 1);
+        EXPECT_TRUE(ui.alerts.first().contains(QDir::toNativeSeparators(settings))) << ui.alerts.first().toStdString();
+        EXPECT_TRUE(ui.alerts.first().contains(S(named[i]))) << ui.alerts.first().toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(settings), cases[i]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A copy made for saving holds the font lists normalised, and still writes the file's own base
+// font list while the writer leaves it alone: normalising changes no file by itself.
+TEST_F(BookSettingsTest, SavedCopyHoldsFontsNormalisedAndKeepsTheFilesOwnBaseFontText)
+{
+    WriteSettingsFile(settings,
+        { { S("basefont"), S("Lucida Grande, Geneva,sans-serif") }, { S("linkfont"), S("Gill Sans") },
+            { S("lastplatformsave"), S("mac") } });
+    BookSettings read(settings);
+    ASSERT_TRUE(read.Read(context));
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed);
+        const QString copyFile = book + S("/Copy.zo5i");
+        BookSettings copy(copyFile);
+        copy.CopySettingsToSave(read);
+        EXPECT_EQ(copy.FontAsSet(), S("\"Lucida Grande\", Geneva, sans-serif"));
+        EXPECT_EQ(copy.LinkFont(), S("\"Gill Sans\""));
+        if (changed)
+            copy.Font(S("Georgia, serif"));
+        ASSERT_TRUE(copy.Write(context));
+        EXPECT_EQ(
+            Attribute(copyFile, S("basefont")), changed ? S("Georgia, serif") : S("Lucida Grande, Geneva,sans-serif"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -963,3 +964,60 @@ TEST_F(LibraryFilesTest, AFileIsRewrittenOnlyWhenItsItemsChangedAndKeptWhenItHel
         }
     }
 }
+
+namespace {
+
+// A glossary as another system wrote it: the texts in the encoding its declaration names, raw.
+TEST_F(LibraryFilesTest, LibraryFileInAnotherEncodingIsReadAndWrittenBackWhole)
+{
+    const QString full = QStringLiteral("Caf\u00e9 \u00ab cr\u00e8me \u00bb");
+    for (const char* encoding : { "windows-1252", "macintosh" }) {
+        SCOPED_TRACE(encoding);
+        const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QString::fromLatin1(encoding)
+            + QStringLiteral("\"?><root><glossaryentry abbrev=\"caf\u00e9\" fullText=\"") + full
+            + QStringLiteral("\"/></root>");
+        QStringEncoder encoder(encoding);
+        const QString file = PathOf("ZOV Glossary.xml");
+        ASSERT_TRUE(WriteFile(file, encoder.encode(xml)));
+        DictionaryItemXMLDoc doc(file, QStringLiteral("Glossary"));
+        doc.Read();
+        ASSERT_TRUE(doc.isValid) << doc.Problem().toStdString();
+        ASSERT_EQ(doc.items.size(), 1);
+        const auto entry = ItemAs<GlossaryEntry>(doc, 0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->KeyName(), QStringLiteral("caf\u00e9"));
+        EXPECT_EQ(entry->FullText(), full);
+
+        // Saved unchanged, the file stays as it is; saved with an entry more, it is written whole.
+        GlossaryDict dict;
+        dict.SetValue(entry->KeyName(), entry);
+        const QByteArray before = ReadFile(file);
+        ASSERT_TRUE(DictionaryItemXMLDoc(file, QStringLiteral("Glossary")).Write(&dict));
+        EXPECT_EQ(ReadFile(file), before);
+        dict.SetValue(QStringLiteral("new"), Entry(QStringLiteral("new"), QStringLiteral("added")));
+        ASSERT_TRUE(DictionaryItemXMLDoc(file, QStringLiteral("Glossary")).Write(&dict));
+        const QByteArray saved = ReadFile(file);
+        EXPECT_NE(saved, before);
+        EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar::ReplacementCharacter));
+        DictionaryItemXMLDoc again(file, QStringLiteral("Glossary"));
+        again.Read();
+        ASSERT_EQ(again.items.size(), 2);
+        EXPECT_EQ(ItemAs<GlossaryEntry>(again, 0)->KeyName(), QStringLiteral("caf\u00e9"));
+        EXPECT_EQ(ItemAs<GlossaryEntry>(again, 0)->FullText(), full);
+    }
+}
+
+TEST_F(LibraryFilesTest, LibraryFileInAnEncodingThatCannotBeReadIsRefused)
+{
+    const QString file = PathOf("ZOV Glossary.xml");
+    const QByteArray bytes = "<root><glossaryentry abbrev=\"x\" fullText=\"caf\xE9\"/></root>";
+    ASSERT_TRUE(WriteFile(file, bytes));
+    DictionaryItemXMLDoc doc(file, QStringLiteral("Glossary"));
+    doc.Read();
+    EXPECT_FALSE(doc.isValid);
+    EXPECT_TRUE(doc.Problem().contains(QStringLiteral("ZOV Glossary.xml"))) << doc.Problem().toStdString();
+    EXPECT_TRUE(doc.Problem().contains(QStringLiteral("\"UTF-8\""))) << doc.Problem().toStdString();
+    EXPECT_EQ(ReadFile(file), bytes);
+}
+
+} // namespace

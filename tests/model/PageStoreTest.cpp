@@ -1,5 +1,6 @@
 #include "model/PageStore.h"
 
+#include "FileSizeLimit.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "model/BookSettings.h"
@@ -9,6 +10,7 @@
 #include "platform/Database.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -158,7 +160,10 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
     page.PageLinks->SetValue(QStringLiteral("link"), Link(QStringLiteral("link"), QStringLiteral("100002")));
     Detect({ QStringLiteral("link") });
     EXPECT_FALSE(PageStore::SaveFile(page, context, hooks));
-    EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There was a problem saving this file.") }));
+    EXPECT_EQ(ui.alerts,
+        QStringList(
+            { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved in \"")
+                + PageFile() + QStringLiteral("\": Is a directory") }));
     EXPECT_EQ(ui.alertBeeps, QList<bool>({ true }));
     EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("link") }));
 }
@@ -423,9 +428,9 @@ TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
     page.PageAnchors->SetValue(QStringLiteral("top"), AnchorRef(QStringLiteral("top"), QStringLiteral("Introduction")));
     page.PageAnchors->SetValue(QStringLiteral("end"), AnchorRef(QStringLiteral("end"), QStringLiteral("The end")));
 
-    ASSERT_TRUE(PageStore::EFToXML(page, context, hooks));
-    const QString errors
-        = QStringLiteral("Error saving Link reference for bad\nError saving Anchor reference for Introduction\n");
+    ASSERT_TRUE(PageStore::SaveFile(page, context, hooks));
+    const QString errors = QStringLiteral(
+        "Error saving Link reference for bad: refused\nError saving Anchor reference for Introduction: refused\n");
     EXPECT_EQ(page.SaveErrors, errors);
     EXPECT_EQ(ui.alerts, QStringList({ QStringLiteral("There were errors saving this file:\n\n") + errors }));
     EXPECT_EQ(ui.alertBeeps, QList<bool>({ false }));
@@ -435,7 +440,7 @@ TEST_F(PageStoreTest, FailingRecordsAreCollectedAndTheOthersSaved)
     // Each save starts with no errors.
     ui.alerts.clear();
     ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP TRIGGER refuse_link; DROP TRIGGER refuse_anchor")));
-    ASSERT_TRUE(PageStore::EFToXML(page, context, hooks));
+    ASSERT_TRUE(PageStore::SaveFile(page, context, hooks));
     EXPECT_EQ(page.SaveErrors, QString());
     EXPECT_TRUE(ui.alerts.isEmpty());
     EXPECT_EQ(AnchorNames(), QStringList({ QStringLiteral("end"), QStringLiteral("top") }));
@@ -661,6 +666,114 @@ TEST_F(PageStoreTest, UpdatePageFontReportsPagesThatCannotBeRead)
     context.SourceFolder.clear();
     book->SrcFolder(QString());
     EXPECT_FALSE(PageStore::UpdatePageFont(context, node.get()));
+}
+
+} // namespace
+
+namespace {
+
+// A page file as another system wrote it, in the encoding its declaration names.
+QByteArray PageInEncoding(const char* encoding, const QString& text, const QString& keywords)
+{
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QString::fromLatin1(encoding)
+        + QStringLiteral("\"?><root title=\"Tips &amp; Tricks\" textfont=\"Geneva\" fontsize=\"12\"><![CDATA[") + text
+        + QStringLiteral("]]><metadata indexing=\"0\"><keywords><![CDATA[") + keywords
+        + QStringLiteral("]]></keywords><description><![CDATA[]]></description></metadata></root>");
+    QStringEncoder encoder(encoding);
+    return encoder.encode(xml);
+}
+
+TEST_F(PageStoreTest, PageInAnotherEncodingIsReadAndSavedAsItWasMeant)
+{
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl}{\\colortbl;}\\uc0 \\cf0 Caf\u00e9 cr\u00e8me}");
+    const QString keywords = QStringLiteral("caf\u00e9, \u00ab cr\u00e8me \u00bb");
+    for (const char* encoding : { "windows-1252", "macintosh" }) {
+        SCOPED_TRACE(encoding);
+        ASSERT_TRUE(WriteFile(PageFile(), PageInEncoding(encoding, rtf, keywords)));
+        PageData read;
+        read.SourceRef = node;
+        read.book = book.get();
+        QString refusal;
+        const auto doc = PageFiles::GetXMLDocForFile(PageFile(), nullptr, &refusal);
+        ASSERT_TRUE(doc) << refusal.toStdString();
+        ASSERT_TRUE(PageStore::ReadRTFXML(read, doc->first_child(), true, hooks));
+        EXPECT_EQ(read.rtf, rtf);
+        ASSERT_TRUE(read.MetaData);
+        EXPECT_EQ(read.MetaData->Keywords, keywords);
+
+        read.MetaData->Dirty = true;
+        ASSERT_TRUE(PageStore::SaveFile(read, context, hooks));
+        const QByteArray saved = ReadFile(PageFile());
+        EXPECT_FALSE(saved.contains("&#65533;"));
+        EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar::ReplacementCharacter));
+        EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        const auto again = PageFiles::GetXMLDocForFile(PageFile());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(PageFiles::PageRTFFromDoc(again.get()), rtf);
+        EXPECT_EQ(MetaDataInfo(again->first_child().child("metadata")).Keywords, keywords);
+    }
+    EXPECT_TRUE(ui.alerts.isEmpty());
+}
+
+// A page whose bytes are not text in its encoding is not read, and the writer hears which file
+// and which encoding, once.
+TEST_F(PageStoreTest, PageInAnEncodingThatCannotBeReadIsToldAndKept)
+{
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><root title=\"T\"><![CDATA[x]]></root>";
+    ASSERT_TRUE(WriteFile(PageFile(), bytes));
+    QString refusal;
+    EXPECT_FALSE(PageFiles::GetXMLDocForFile(PageFile(), nullptr, &refusal));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("\"x-unheard-of\""))) << refusal.toStdString();
+    EXPECT_FALSE(PageFiles::GetXMLDocForFolderRef(context, node.get()));
+    EXPECT_FALSE(PageFiles::GetXMLDocForFolderRef(context, node.get()));
+    ASSERT_EQ(ui.alerts.size(), 1);
+    EXPECT_TRUE(ui.alerts.first().contains(QStringLiteral("Tips & Tricks"))) << ui.alerts.first().toStdString();
+    EXPECT_TRUE(ui.alerts.first().contains(PageFile())) << ui.alerts.first().toStdString();
+    EXPECT_EQ(ReadFile(PageFile()), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// A save that the disk cannot take tells, in one message, that the text of the page and its
+// links were not saved, naming the page file, the database and the system's reason; the file
+// and the rows stay as they were.
+TEST_F(PageStoreTest, ASaveTheDiskCannotTakeSaysWhatWasNotSavedAndWhy)
+{
+    page.rtf = QStringLiteral("{\\rtf1 first}");
+    page.plainText = QStringLiteral("first");
+    ASSERT_TRUE(PageStore::SaveFile(page, context, hooks));
+    const QByteArray before = ReadFile(PageFile());
+    const QString database = db->ConnectedFile();
+
+    page.rtf = QStringLiteral("{\\rtf1 ") + QString(20000, u'x') + QStringLiteral(" link}");
+    page.plainText = QString(20000, u'x') + QStringLiteral(" link");
+    page.PageLinks = LinkDict();
+    page.PageLinks->SetValue(QStringLiteral("link"), Link(QStringLiteral("link"), QStringLiteral("100002")));
+    Detect({ QStringLiteral("link") });
+    page.PageAnchors = AnchorDict();
+    page.PageAnchors->SetValue(QStringLiteral("top"), AnchorRef(QStringLiteral("top"), QStringLiteral("first")));
+    ui.alerts.clear();
+    bool saved = true;
+    {
+        const FileSizeLimit limit(1024);
+        saved = PageStore::SaveFile(page, context, hooks);
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(ui.alerts.size(), 1);
+    const QString alert = ui.alerts.first();
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not "
+                                                "saved in \"")
+        + PageFile() + QStringLiteral("\": File too large")))
+        << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("were not saved in the index database \"") + database))
+        << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("(File too large)"))) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(QStringLiteral("savepoint"))) << alert.toStdString();
+    EXPECT_EQ(ReadFile(PageFile()), before);
+    EXPECT_TRUE(LinkTexts().isEmpty());
+    EXPECT_TRUE(AnchorNames().isEmpty());
 }
 
 } // namespace

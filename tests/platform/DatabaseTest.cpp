@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -667,3 +668,46 @@ TEST_F(DatabaseTest, ReadOnlyConnectionRefusesWhatItCannotTrust)
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
+
+namespace {
+
+// A write the disk refuses inside a transaction makes SQLite roll the transaction back by
+// itself; the commit then tells that write's error and the system's reason, not that its
+// savepoint is gone. Nested as a page save nests them.
+TEST_F(DatabaseTest, ACommitAfterTheDiskRefusedAWriteTellsThatWrite)
+{
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE t(x BLOB); PRAGMA cache_size = 2")));
+    QString inner;
+    QString outer;
+    {
+        Database::Transaction transaction(db);
+        ASSERT_TRUE(transaction.Active());
+        {
+            Database::Transaction rows(db);
+            ASSERT_TRUE(rows.Active());
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (1)")));
+            {
+                const FileSizeLimit limit(8192);
+                EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (zeroblob(200000))")));
+            }
+            // The rest of the change is not written on its own, row by row.
+            EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (2)")));
+            EXPECT_FALSE(rows.Commit());
+            inner = db.ErrorMessage();
+        }
+        EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (3)")));
+        EXPECT_FALSE(transaction.Commit());
+        outer = db.ErrorMessage();
+    }
+    // Once the transaction has ended the connection writes again.
+    EXPECT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM t WHERE x = 4")));
+    for (const QString& message : { inner, outer }) {
+        EXPECT_FALSE(message.contains(QStringLiteral("savepoint"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("(File too large)"))) << message.toStdString();
+    }
+    auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->IntegerField(1), 0);
+}
+
+} // namespace

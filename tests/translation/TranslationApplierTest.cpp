@@ -13,6 +13,7 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <functional>
 #include <tuple>
@@ -509,6 +510,53 @@ TEST_F(TranslationApplierTest, RunStopsAreTold)
     params.book = nullptr;
     TranslationApplier::ApplyTranslations(params);
     EXPECT_EQ(ui.alerts.last(), S("The current Help book settings is invalid."));
+}
+
+} // namespace
+
+namespace {
+
+// A translator's tool that saved the language file in another encoding, which its declaration
+// names: the translations read as they were typed.
+TEST_F(TranslationApplierTest, LanguageFileInAnotherEncodingIsReadInIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    const QString file = QDir(languages).filePath(S("French.zolf"));
+    for (const char* encoding : { "windows-1252", "macintosh" }) {
+        SCOPED_TRACE(encoding);
+        QString text = QString::fromUtf8(kFrench);
+        text.replace(S("<?xml version=\"1.0\"?>"), S("<?xml version=\"1.0\" encoding=\"") + S(encoding) + S("\"?>"));
+        QStringEncoder encoder(encoding);
+        const QByteArray bytes = encoder.encode(text);
+        ASSERT_FALSE(bytes.contains(S("Pr\u00e9c\u00e9dent").toUtf8()));
+        ASSERT_TRUE(TestSupport::WriteFile(file, bytes));
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+        const QString french = Out(S("French/My Guide"));
+        const QString page = QString::fromUtf8(TestSupport::ReadFile(french + S("/html/100004.html")));
+        EXPECT_TRUE(page.contains(S(">Pr\u00e9c\u00e9dent</a>"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(S("Page &quot;\u00e0 propos&quot;"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QChar::ReplacementCharacter));
+        const QString toc = QString::fromUtf8(TestSupport::ReadFile(french + S("/toc.html")));
+        EXPECT_TRUE(toc.contains(S(">\u00c0 propos<"))) << toc.toStdString();
+    }
+}
+
+// Saved in Latin-1 with no declaration, the file is not UTF-8: it is refused, by name, rather
+// than applied with replacement characters and called complete.
+TEST_F(TranslationApplierTest, LanguageFileNotInItsEncodingIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    QString text = QString::fromUtf8(kFrench);
+    text.remove(S("<?xml version=\"1.0\"?>\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), text.toLatin1()));
+    const ApplyTranslationsResult result = Apply();
+    const QString errors = result.errors.join(u'\n');
+    EXPECT_TRUE(errors.contains(S("French.zolf"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(S("\"UTF-8\""))) << errors.toStdString();
+    EXPECT_FALSE(ui.alerts.contains(TranslationApplier::kComplete));
+    const QString page = QString::fromUtf8(TestSupport::ReadFile(Out(S("French/My Guide/html/100004.html"))));
+    EXPECT_FALSE(page.contains(QChar::ReplacementCharacter));
 }
 
 } // namespace

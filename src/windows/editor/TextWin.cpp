@@ -435,7 +435,10 @@ std::optional<QString> TextWin::ReadPage()
         return QStringLiteral("There was a problem with the source for this page");
     pRepairedOnRead = false;
     // No document: the file still does not parse after its one repair.
-    const auto doc = PageFiles::GetXMLDocForFile(file, &pRepairedOnRead);
+    QString refusal;
+    const auto doc = PageFiles::GetXMLDocForFile(file, &pRepairedOnRead, &refusal);
+    if (!doc && !refusal.isEmpty())
+        return refusal;
     if (!doc)
         return QStringLiteral("There was a problem with the source for this page");
     if (!doc->first_child())

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/RegularFiles.h"
+#include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 
 #include <QDir>
@@ -64,7 +65,8 @@ QString IndexPages::CheckZOVIndexFile(const QString& file)
         != RegularFiles::ReadResult::Ok)
         return {};
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+    if (!XMLEncoding::ToUTF8(bytes).Ok()
+        || !doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
         return {};
     const pugi::xml_node root = doc.first_child();
     if (root.type() != pugi::node_element || QString::fromUtf8(root.attribute("ZOVFileVersion").value()).isEmpty())
