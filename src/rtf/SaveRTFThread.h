@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -86,9 +87,13 @@ struct RTFExportSnapshot {
 struct SaveRTFResult {
     bool ok = false;
     bool cancelled = false;
-    // "Done saving to RTF file.", or what went wrong; empty when cancelled.
+    // "Done saving to RTF file." after the problems, one a line; or what went wrong; empty when
+    // cancelled.
     QString message;
     qint32 pagesWritten = 0;
+    // What the file lacks: each page left out for its missing page file, and each placeholder
+    // that the library lacks, written as empty text, with its page.
+    QStringList problems;
 };
 
 // Why an RTF file may not be written at path for the book: the path is inside the book's source
@@ -143,6 +148,7 @@ private:
     std::shared_ptr<RTFColorTable> Colors;
     QString fontNum;
     qint32 pPagesWritten = 0;
+    QStringList pProblems;
 };
 
 // --- The commands ---
