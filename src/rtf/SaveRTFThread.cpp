@@ -271,6 +271,7 @@ std::optional<QString> SaveRTFThread::BuildReporting(Progress* progress)
     fontNum.clear();
     pPagesWritten = 0;
     pProblems.clear();
+    pMissingPlaceholders.Clear();
 
     if (progress != nullptr)
         progress->ShowProgress(kGathering, 0, 0, QString());
@@ -280,6 +281,16 @@ std::optional<QString> SaveRTFThread::BuildReporting(Progress* progress)
     QString body;
     if (!SaveAllRTFChapters(false, &body, progress))
         return std::nullopt;
+    // Each missing placeholder once, with the first few pages that use it.
+    for (const auto& [name, pages] : pMissingPlaceholders) {
+        constexpr qsizetype kNamed = 3;
+        QString where = pages.mid(0, kNamed).join(QStringLiteral(", "));
+        if (pages.size() > kNamed)
+            where += QStringLiteral(" and ") + QString::number(pages.size() - kNamed)
+                + (pages.size() - kNamed == 1 ? QStringLiteral(" more page") : QStringLiteral(" more pages"));
+        pProblems.append(QStringLiteral("The placeholder \"") + name
+            + QStringLiteral("\", which the library does not hold, was written as empty text in ") + where + u'.');
+    }
     // The tables are written after the bodies, so whatever a body refers to is listed.
     QString text = RTFOpen();
     text += body;
@@ -328,9 +339,13 @@ void SaveRTFThread::SaveAllRTFWritePage(const RTFExportPage& page, bool gatherin
     Colors = transformer.Colors();
     if (!writing)
         return;
-    for (const QString& name : missing)
-        pProblems.append(QStringLiteral("The page ") + PageNamed(page) + QStringLiteral(" uses the placeholder \"")
-            + name + QStringLiteral("\", which the library does not hold; it was written as empty text."));
+    for (const QString& name : missing) {
+        QStringList* pages = pMissingPlaceholders.Find(name);
+        if (pages == nullptr)
+            pMissingPlaceholders.SetValue(name, { PageNamed(page) });
+        else
+            pages->append(PageNamed(page));
+    }
 
     // A page's body writes only what changes from plain text, so each page starts from plain
     // text rather than from where the page before it ended. Readers take the Unicode skip count

@@ -91,8 +91,8 @@ struct SaveRTFResult {
     // cancelled.
     QString message;
     qint32 pagesWritten = 0;
-    // What the file lacks: each page left out for its missing page file, and each placeholder
-    // that the library lacks, written as empty text, with its page.
+    // What the file lacks: each page left out for its missing page file, then each placeholder
+    // that the library lacks, written as empty text, with the first few pages that use it.
     QStringList problems;
 };
 
@@ -149,6 +149,8 @@ private:
     QString fontNum;
     qint32 pPagesWritten = 0;
     QStringList pProblems;
+    // Each placeholder the library lacks, with the pages that use it, in the order first met.
+    OrderedDict<QString, QStringList> pMissingPlaceholders;
 };
 
 // --- The commands ---

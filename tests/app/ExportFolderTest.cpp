@@ -301,7 +301,7 @@ TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
     EXPECT_EQ(lines.takeLast(), QStringLiteral("Done saving to RTF file."));
     EXPECT_FALSE(lines.isEmpty());
     for (const QString& line : lines)
-        EXPECT_TRUE(line.endsWith(QStringLiteral(", which the library does not hold; it was written as empty text.")))
+        EXPECT_TRUE(line.contains(QStringLiteral(", which the library does not hold, was written as empty text in ")))
             << line.toStdString();
 }
 

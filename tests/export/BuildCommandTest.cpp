@@ -489,9 +489,9 @@ TEST_F(BuildCommandTest, TheWholeBookAsRTFNamesWhatItLacks)
     const Outcome outcome = Run({ S("--rtf"), file, settingsFile });
     EXPECT_EQ(outcome.exitCode, 3) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.out.startsWith(S("Problems in the RTF file:\n"
-                                         "  The page \"Details & More\" (100002) uses the placeholder \"Nowhere\", "
-                                         "which the library does not hold; it was written as empty text.\n"
                                          "  The page file of \"About\" (100004) is missing; the page was left out.\n"
+                                         "  The placeholder \"Nowhere\", which the library does not hold, was written "
+                                         "as empty text in \"Details & More\" (100002).\n"
                                          "Wrote ")))
         << outcome.out.toStdString();
     EXPECT_TRUE(outcome.err.contains(S("the RTF file was written with 2 problem(s)"))) << outcome.err.toStdString();

@@ -482,8 +482,7 @@ TEST_F(SaveRTFBook, WhatTheFileLacksIsNamedBeforeTheEnd)
     ASSERT_TRUE(result.ok);
     const QStringList problems {
         S(u"The page file of \"Missing\" (5) is missing; the page was left out."),
-        S(u"The page \"Uses\" (6) uses the placeholder \"Gone\", which the library does not hold; it was written as "
-          u"empty text."),
+        S(u"The placeholder \"Gone\", which the library does not hold, was written as empty text in \"Uses\" (6)."),
     };
     EXPECT_EQ(result.problems, problems);
     EXPECT_EQ(result.message, (QStringList(problems) << S(u"Done saving to RTF file.")).join(u'\n'));

@@ -244,7 +244,8 @@ TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(QFileInfo(file).size() > 0);
     // Without a library, the placeholders of the sample's pages are named before the end.
-    EXPECT_TRUE(prompts.alerts.last().endsWith(QStringLiteral("empty text.\n") + SaveRTFThread::kDoneMessage))
+    EXPECT_TRUE(prompts.alerts.last().startsWith(QStringLiteral("The placeholder \"")));
+    EXPECT_TRUE(prompts.alerts.last().endsWith(QStringLiteral(").\n") + SaveRTFThread::kDoneMessage))
         << prompts.alerts.last().toStdString();
     ASSERT_EQ(running.size(), 2);
     EXPECT_TRUE(progress.steps.contains(QStringLiteral("Saving...")));
