@@ -415,6 +415,21 @@ TEST_F(TranslationApplierTest, TranslatedRunsKeepTheirLooksOnEveryTarget)
     }
 }
 
+// A page that the language file has no element for: each of its tagged runs is named.
+TEST_F(TranslationApplierTest, APageTheLanguageFileLacksHasEachRunNamed)
+{
+    WritePage(100002, S("[[str-1]]Details here.[[/str-1]] And [[str-2]]more &amp; more[[/str-2]]."));
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        EXPECT_EQ(Apply().errors,
+            QStringList({ S("No translation for section 1 in page 100002 for French: \"Details here.\""),
+                S("No translation for section 2 in page 100002 for French: \"more & more\"") }));
+        const QString page = S(folders.french) + S("/html/100002") + Suffix(folders.target);
+        EXPECT_FALSE(TestSupport::ReadFile(Out(page)).contains("<!--str-"));
+    }
+}
+
 // A language file whose "Miscellaneous" element comes before every element of the home page: it
 // is applied to the home page, and each of its texts that has no marker there is told.
 TEST_F(TranslationApplierTest, NavigationTextsBeforeTheHomePageAreAppliedToIt)
