@@ -166,7 +166,7 @@ bool SaveHTMLIndex(const ContentsRun& in, const BookSettings* book, const Folder
     run.isContents = true;
     const QString styleText
         = RemoveFirst(ContentsStyles::SaveHTMLContentsStyles(*book, collapsible), PageHead::kStylesPlaceholder);
-    QString head = PageHead::HTMLDocHead(run, QStringLiteral("Contents"), &meta, book, 0, true);
+    QString head = PageHead::HTMLDocHead(run, kContentsTitle, &meta, book, 0, true);
     head = Text::ReplaceFirst(head, PageHead::kStylesPlaceholder, run.PreviewMode ? styleText : QString());
     QString contents = ContentsList::SaveHTMLGetContentsText(in, book, root, collapsible, false);
     run.isContents = false;

@@ -16,6 +16,9 @@ struct ModelContext;
 
 namespace HomePage {
 
+// The title of the contents page.
+inline const QString kContentsTitle = QStringLiteral("Contents");
+
 // The page converter's rendering of the book's index page as a complete document, with the
 // run's style sheet in a style element of its head; empty when it cannot be rendered.
 using IndexPageConverter = std::function<QString(const BookSettings& book)>;

@@ -86,13 +86,21 @@ QByteArray RTFBytes(const QString& text)
     return bytes;
 }
 
-RTFHelpers::PlaceholderLookup LookupIn(const RTFPlaceholderTable* table)
+// Names missing from the table are added to missing, when it is given, once each.
+RTFHelpers::PlaceholderLookup LookupIn(const RTFPlaceholderTable* table, QStringList* missing = nullptr)
 {
-    return [table](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+    return [table, missing](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
         if (const RTFHelpers::PlaceholderText* entry = table->Find(name))
             return *entry;
+        if (missing != nullptr && !missing->contains(name, Qt::CaseInsensitive))
+            missing->append(name);
         return std::nullopt;
     };
+}
+
+QString PageNamed(const RTFExportPage& page)
+{
+    return u'"' + page.title + QStringLiteral("\" (") + QString::number(page.id) + u')';
 }
 
 // Whether a new file can be put at the path: a temporary file beside it can be made. Nothing on
@@ -246,7 +254,8 @@ SaveRTFResult SaveRTFThread::RunReporting(Progress* progress)
         result.cancelled = true;
     } else if (SafeFiles::AtomicWriteResolved(pTarget, RTFBytes(*text))) {
         result.ok = true;
-        result.message = kDoneMessage;
+        result.problems = pProblems;
+        result.message = (QStringList(pProblems) << kDoneMessage).join(u'\n');
     } else {
         result.message = kWriteFailedMessage;
     }
@@ -261,6 +270,8 @@ std::optional<QString> SaveRTFThread::BuildReporting(Progress* progress)
     Colors = std::make_shared<RTFColorTable>();
     fontNum.clear();
     pPagesWritten = 0;
+    pProblems.clear();
+    pMissingPlaceholders.Clear();
 
     if (progress != nullptr)
         progress->ShowProgress(kGathering, 0, 0, QString());
@@ -270,6 +281,16 @@ std::optional<QString> SaveRTFThread::BuildReporting(Progress* progress)
     QString body;
     if (!SaveAllRTFChapters(false, &body, progress))
         return std::nullopt;
+    // Each missing placeholder once, with the first few pages that use it.
+    for (const auto& [name, pages] : pMissingPlaceholders) {
+        constexpr qsizetype kNamed = 3;
+        QString where = pages.mid(0, kNamed).join(QStringLiteral(", "));
+        if (pages.size() > kNamed)
+            where += QStringLiteral(" and ") + QString::number(pages.size() - kNamed)
+                + (pages.size() - kNamed == 1 ? QStringLiteral(" more page") : QStringLiteral(" more pages"));
+        pProblems.append(QStringLiteral("The placeholder \"") + name
+            + QStringLiteral("\", which the library does not hold, was written as empty text in ") + where + u'.');
+    }
     // The tables are written after the bodies, so whatever a body refers to is listed.
     QString text = RTFOpen();
     text += body;
@@ -291,14 +312,20 @@ bool SaveRTFThread::SaveAllRTFChapters(bool gathering, QString* out, Progress* p
 
 void SaveRTFThread::SaveAllRTFWritePage(const RTFExportPage& page, bool gathering, QString* out)
 {
-    if (!page.rtf)
+    const bool writing = !gathering && out != nullptr;
+    if (!page.rtf) {
+        if (writing)
+            pProblems.append(QStringLiteral("The page file of ") + PageNamed(page)
+                + QStringLiteral(" is missing; the page was left out."));
         return;
+    }
     const RTFExportOptions& options = pSnapshot.options;
     RTFTransformContext context;
     const QString& stored = *page.rtf;
     context.pageRTF = [&stored](const FolderRef&) { return stored; };
     context.sourceFolder = pSnapshot.sourceFolder;
-    context.placeholder = LookupIn(&pSnapshot.placeholders);
+    QStringList missing;
+    context.placeholder = LookupIn(&pSnapshot.placeholders, writing ? &missing : nullptr);
     context.addLinkTargets = options.linkTargets;
     context.translationTagColor = options.translationTagColor;
     context.convertTranslationTags = pSnapshot.convertTranslationTags;
@@ -310,10 +337,20 @@ void SaveRTFThread::SaveAllRTFWritePage(const RTFExportPage& page, bool gatherin
     const RTFTransformer transformer(&node, book, gathering, fonts, Colors, std::move(context));
     fonts = transformer.Fonts();
     Colors = transformer.Colors();
-    if (gathering || out == nullptr)
+    if (!writing)
         return;
+    for (const QString& name : missing) {
+        QStringList* pages = pMissingPlaceholders.Find(name);
+        if (pages == nullptr)
+            pMissingPlaceholders.SetValue(name, { PageNamed(page) });
+        else
+            pages->append(PageNamed(page));
+    }
 
-    QString prefix = QStringLiteral("\\par\\par");
+    // A page's body writes only what changes from plain text, so each page starts from plain
+    // text rather than from where the page before it ended. Readers take the Unicode skip count
+    // for a character property, which the reset sets back to 1: it is set again.
+    QString prefix = QStringLiteral("\\par\\par\\pard\\plain\\uc0");
     if (options.includeIDs || options.includeTitles)
         AppendAfterControlWord(prefix, PageHeading(page));
     AppendAfterControlWord(prefix, transformer.RTFBody());

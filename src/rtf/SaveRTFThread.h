@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -86,9 +87,13 @@ struct RTFExportSnapshot {
 struct SaveRTFResult {
     bool ok = false;
     bool cancelled = false;
-    // "Done saving to RTF file.", or what went wrong; empty when cancelled.
+    // "Done saving to RTF file." after the problems, one a line; or what went wrong; empty when
+    // cancelled.
     QString message;
     qint32 pagesWritten = 0;
+    // What the file lacks: each page left out for its missing page file, then each placeholder
+    // that the library lacks, written as empty text, with the first few pages that use it.
+    QStringList problems;
 };
 
 // Why an RTF file may not be written at path for the book: the path is inside the book's source
@@ -143,6 +148,9 @@ private:
     std::shared_ptr<RTFColorTable> Colors;
     QString fontNum;
     qint32 pPagesWritten = 0;
+    QStringList pProblems;
+    // Each placeholder the library lacks, with the pages that use it, in the order first met.
+    OrderedDict<QString, QStringList> pMissingPlaceholders;
 };
 
 // --- The commands ---

@@ -19,6 +19,7 @@
 #include "platform/XMLEncoding.h"
 #include "platform/XMLFiles.h"
 #include "translation/DictionaryPasses.h"
+#include "translation/TranslationFile.h"
 #include "translation/TranslationMarkup.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,16 @@ bool ReplaceMetaContent(QString& page, const QString& name, const QString& value
     return true;
 }
 
+// The text of the page's title element.
+void ReplaceTitle(QString& page, const QString& title)
+{
+    static const QRegularExpression element(
+        QStringLiteral(R"re((<title\b[^>]*>)[^<]*(</title\s*>))re"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = element.match(page);
+    if (m.hasMatch())
+        page.replace(m.capturedEnd(1), m.capturedStart(2) - m.capturedEnd(1), title);
+}
+
 // The Keyword parameters of an HTML Help page's keyword object replaced by the keywords, split
 // as the build splits them (at blanks and commas, none empty), each in the form of the first
 // one. A page without a keyword object stays as it is.
@@ -205,6 +218,195 @@ bool ReplaceAttribute(QString& page, qsizetype tagStart, const QString& attribut
 }
 
 QString NodeValue(pugi::xml_node node) { return QString::fromUtf8(node.value()); }
+
+// A run of page text cut into tags ("<" up to the next ">") and the text between them.
+struct RunPiece {
+    bool tag = false;
+    QString text;
+};
+
+QList<RunPiece> RunPieces(const QString& run)
+{
+    QList<RunPiece> pieces;
+    qsizetype at = 0;
+    while (at < run.size()) {
+        const qsizetype open = run.indexOf(u'<', at);
+        if (open < 0) {
+            pieces.append({ false, run.mid(at) });
+            break;
+        }
+        if (open > at)
+            pieces.append({ false, run.mid(at, open - at) });
+        const qsizetype close = run.indexOf(u'>', open);
+        if (close < 0) {
+            pieces.append({ false, run.mid(open) });
+            break;
+        }
+        pieces.append({ true, run.mid(open, close + 1 - open) });
+        at = close + 1;
+    }
+    return pieces;
+}
+
+bool IsBlank(const RunPiece& piece) { return !piece.tag && piece.text.trimmed().isEmpty(); }
+
+// The element name of an opening tag ("<span class=...>"), or empty for anything else (a
+// closing, empty-element or comment tag).
+QString OpeningName(const QString& tag)
+{
+    static const QRegularExpression open(QStringLiteral(R"re(^<([A-Za-z][A-Za-z0-9]*)\b[^>]*>$)re"));
+    if (tag.endsWith(QStringLiteral("/>")))
+        return {};
+    const QRegularExpressionMatch m = open.match(tag);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+bool Closes(const QString& tag, const QString& name)
+{
+    static const QRegularExpression close(QStringLiteral(R"re(^</([A-Za-z][A-Za-z0-9]*)\s*>$)re"));
+    const QRegularExpressionMatch m = close.match(tag);
+    return m.hasMatch() && m.captured(1).toLower() == name;
+}
+
+// Whether position at of an escaped text lies inside a character reference ("&amp;").
+bool InsideReference(const QString& text, qsizetype at)
+{
+    const qsizetype amp = text.lastIndexOf(u'&', at - 1);
+    return amp >= 0 && text.indexOf(u';', amp) >= at;
+}
+
+// The translation of a marked run, with the run's looks: the markup that holds no text of the
+// run, and the elements that enclose all of it, stay around the translation; an element inside
+// it that styles one piece of text which the translation holds unchanged (a key name or a
+// product name in code font) styles that piece there again. The other markup inside the run
+// styled words that are translated away, and goes with them, whole elements at a time.
+QString WithLooksOf(const QString& run, const QString& translation)
+{
+    const QList<RunPiece> pieces = RunPieces(run);
+    const qsizetype count = pieces.size();
+    qsizetype first = 0;
+    while (first < count && (pieces.at(first).tag || IsBlank(pieces.at(first))))
+        ++first;
+    if (first == count) {
+        QString out;
+        for (const RunPiece& piece : pieces)
+            out += piece.tag ? piece.text : QString();
+        return out + translation;
+    }
+    qsizetype last = count - 1;
+    while (pieces.at(last).tag || IsBlank(pieces.at(last)))
+        --last;
+
+    // Each opening tag's closing tag and back; tags without a partner in the run stay -1.
+    std::vector<qsizetype> partner(std::size_t(count), -1);
+    QList<std::pair<QString, qsizetype>> open;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!pieces.at(i).tag)
+            continue;
+        const QString name = OpeningName(pieces.at(i).text);
+        if (!name.isEmpty()) {
+            open.append({ name, i });
+            continue;
+        }
+        for (qsizetype k = open.size() - 1; k >= 0; --k) {
+            if (Closes(pieces.at(i).text, open.at(k).first)) {
+                partner[std::size_t(open.at(k).second)] = i;
+                partner[std::size_t(i)] = open.at(k).second;
+                open.resize(k);
+                break;
+            }
+        }
+    }
+
+    // The elements that style one text of the run and hold nothing else, outermost first.
+    struct Wrap {
+        qsizetype open;
+        qsizetype text;
+        qsizetype close;
+    };
+    QList<Wrap> wraps;
+    std::vector<bool> wrapped(std::size_t(count), false);
+    for (qsizetype o = 0; o < count; ++o) {
+        const qsizetype c = partner[std::size_t(o)];
+        if (c <= o || c < first || o > last || (o < first && c > last))
+            continue;
+        qsizetype text = -1;
+        bool one = true;
+        for (qsizetype k = o + 1; k < c && one; ++k) {
+            if (pieces.at(k).tag)
+                one = partner[std::size_t(k)] > o && partner[std::size_t(k)] < c;
+            else if (!IsBlank(pieces.at(k)))
+                one = std::exchange(text, k) < 0;
+        }
+        if (!one || text < 0)
+            continue;
+        wraps.append({ o, text, c });
+        for (qsizetype k = o; k <= c; ++k)
+            wrapped[std::size_t(k)] = true;
+        o = c;
+    }
+
+    QString body = translation;
+    qsizetype from = 0;
+    for (const Wrap& wrap : wraps) {
+        const auto [at, length] = DictionaryPasses::FindLoosely(body, pieces.at(wrap.text).text.trimmed(), from);
+        if (at < 0 || InsideReference(body, at) || InsideReference(body, at + length))
+            continue;
+        QString opening;
+        for (qsizetype k = wrap.open; k < wrap.text; ++k)
+            opening += pieces.at(k).tag ? pieces.at(k).text : QString();
+        QString closing;
+        for (qsizetype k = wrap.text + 1; k <= wrap.close; ++k)
+            closing += pieces.at(k).tag ? pieces.at(k).text : QString();
+        body.insert(at + length, closing);
+        body.insert(at, opening);
+        from = at + opening.size() + length + closing.size();
+    }
+    QString out;
+    for (qsizetype i = 0; i < first; ++i)
+        out += wrapped[std::size_t(i)] ? QString() : pieces.at(i).text;
+    out += body;
+    for (qsizetype i = last + 1; i < count; ++i)
+        out += wrapped[std::size_t(i)] ? QString() : pieces.at(i).text;
+    return out;
+}
+
+// A page's text as its reader reads it, for a message: the tags left out, the references
+// decoded, each run of white space one blank.
+QString ReadableText(const QString& html, const BookSettings& book)
+{
+    QString text;
+    for (const RunPiece& piece : RunPieces(html)) {
+        if (!piece.tag)
+            text += piece.text;
+    }
+    const QByteArray bytes = text.toLatin1();
+    text = HTMLUtils::OutputEncoding(book) == u"utf8" ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    return HtmlEntities::DecodingFromHTML(text).simplified();
+}
+
+// Every marked run the page still holds, except those of the sections given: one message each,
+// naming its original.
+QStringList UntranslatedRuns(const QString& text, const QSet<QString>& translated, const QString& pageName,
+    const QString& language, const BookSettings& book)
+{
+    static const QRegularExpression open(QStringLiteral("<!--str-([^>]*?)-->"));
+    QStringList messages;
+    for (auto it = open.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        if (translated.contains(name.toCaseFolded()))
+            continue;
+        const int end = Text::InStrExact(
+            int(m.capturedEnd()) + 1, text, QStringLiteral("<!--/str-") + name + QStringLiteral("-->"));
+        if (end == 0)
+            continue;
+        messages.append(QStringLiteral("No translation for section ") + name + QStringLiteral(" in page ") + pageName
+            + QStringLiteral(" for ") + language + QStringLiteral(": \"")
+            + ReadableText(text.mid(m.capturedEnd(), end - 1 - m.capturedEnd()), book) + u'"');
+    }
+    return messages;
+}
 
 // The first page element of data whose page attribute is name.
 pugi::xml_node PageElement(pugi::xml_node data, const char* name)
@@ -363,7 +565,10 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
     }
     const PageEncoding encoding(book, false);
     QString description;
+    QString title;
     QStringList keywords;
+    // The marked runs translated, by their folded names.
+    QSet<QString> translatedRuns;
     for (pugi::xml_node section : page.children("section")) {
         const QString name = QString::fromUtf8(section.attribute("section").value());
         const pugi::xml_node first = section.first_child();
@@ -376,6 +581,8 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
         const QString translated = NodeValue(first);
         if (Text::Equals(name, QStringLiteral("ZOVPageDescription"))) {
             description = translated;
+        } else if (Text::Equals(name, TranslationFile::kPageTitleSection)) {
+            title = translated;
         } else if (Text::Contains(name, QStringLiteral("ZOVPageKeyWords."))) {
             keywords.append(translated);
         } else if (Text::Contains(name, QStringLiteral("img_"))) {
@@ -414,17 +621,23 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
             const int runEnd = end + int(close.size());
             const QString run = text->mid(start - 1, runEnd - start);
             const int link = Text::InStr(run, QStringLiteral("<a href"));
+            translatedRuns.insert(name.toCaseFolded());
             if (link == 0) {
-                text->replace(start - 1, runEnd - start, encoding.Text(translated));
+                const QString inner = text->mid(start - 1 + open.size(), end - start - open.size());
+                text->replace(start - 1, runEnd - start, WithLooksOf(inner, encoding.Text(translated)));
             } else {
                 const int gt = Text::InStr(start - 1 + link, *text, QStringLiteral(">"));
                 const int closeLink = gt == 0 ? 0 : Text::InStr(gt, *text, QStringLiteral("</a>"));
                 if (closeLink != 0 && closeLink < runEnd)
-                    text->replace(gt, closeLink - gt - 1, encoding.Text(translated));
+                    text->replace(gt, closeLink - gt - 1,
+                        WithLooksOf(text->mid(gt, closeLink - gt - 1), encoding.Text(translated)));
             }
         }
     }
+    messages += UntranslatedRuns(*text, translatedRuns, pageName, language, book);
     *text = passes.OutsideTags(*text);
+    if (!title.trimmed().isEmpty())
+        ReplaceTitle(*text, encoding.Text(title));
     if (!description.trimmed().isEmpty())
         ReplaceMetaContent(*text, QStringLiteral("description"), encoding.Attribute(description));
     const QString joined = keywords.join(u' ');
@@ -444,7 +657,8 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
 
 // A page that no page element names: the contents and navigation texts put in, the markers
 // taken out.
-QStringList TranslateUnnamedPage(const QString& file, const QString& language, const DictionaryPasses& passes)
+QStringList TranslateUnnamedPage(const BookSettings& book, const QString& file, const QString& language,
+    const QString& suffix, const DictionaryPasses& passes)
 {
     QStringList messages;
     const QFileInfo info(file);
@@ -456,6 +670,7 @@ QStringList TranslateUnnamedPage(const QString& file, const QString& language, c
             + QStringLiteral(" folder."));
         return messages;
     }
+    messages += UntranslatedRuns(*text, {}, Text::ReplaceFirst(info.fileName(), suffix, QString()), language, book);
     const QString translated = Globals::StripHTMLTranslationTags(passes.OutsideTags(*text));
     if (translated != *text && !WriteBytes(file, translated))
         messages.append(QStringLiteral("Can't write changes to file ") + info.fileName() + QStringLiteral(" in ")
@@ -552,58 +767,89 @@ void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QS
             + language + QStringLiteral(" folder."));
 }
 
-QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QString& languageFile,
-    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress)
+std::unique_ptr<LanguageFile> ReadLanguageFile(const QString& languageFile, QString& problem, Progress* progress)
 {
-    QStringList errors;
     const QString language = LanguageName(languageFile);
-    const QString aborted = QStringLiteral("Couldn't open ") + language
-        + QStringLiteral(" language file. Translating all its files was aborted.");
-    const bool chm = IsCHMBook(book);
-    if (chm)
-        ApplyTranslationLanguageToCHMProjectFile(book, language, languageFolder, errors, locales);
-
-    // The step shows while the language file is read and its dictionaries are made, which for a
-    // large book take a while of their own.
+    const QString fileName = QFileInfo(languageFile).fileName();
+    const auto aborted = [&](const QString& why) {
+        problem = QStringLiteral("Couldn't open ") + language + QStringLiteral(" language file ") + fileName
+            + QStringLiteral(" (") + why + QStringLiteral("). Translating all its files was aborted.");
+        return nullptr;
+    };
+    // The step shows while the language file is read, which for a large book takes a while of
+    // its own.
     const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
     const auto reading = [progress, &step] {
         if (progress != nullptr)
             progress->ShowProgress(step, 0, 0, QString());
     };
     reading();
+    auto parsed = std::make_unique<LanguageFile>();
+    parsed->file = languageFile;
+    parsed->language = language;
     // Read, then parsed in place: the step shows between the two.
-    QByteArray bytes;
-    if (RegularFiles::Read(languageFile, bytes, kMaxLanguageFile, RegularFiles::Links::Refuse)
-        != RegularFiles::ReadResult::Ok) {
-        errors.append(aborted);
-        return errors;
+    switch (RegularFiles::Read(languageFile, parsed->bytes, kMaxLanguageFile, RegularFiles::Links::Refuse)) {
+    case RegularFiles::ReadResult::Ok:
+        break;
+    case RegularFiles::ReadResult::TooLarge:
+        return aborted(QStringLiteral("it is larger than ") + RegularFiles::SizeText(kMaxLanguageFile));
+    case RegularFiles::ReadResult::Missing:
+    case RegularFiles::ReadResult::NotRegular:
+        return aborted(QStringLiteral("it is missing or is not a regular file"));
+    case RegularFiles::ReadResult::ReadError:
+        return aborted(QStringLiteral("it cannot be read"));
     }
     reading();
-    if (XMLBounds::TreeSize(bytes.constData(), std::size_t(bytes.size())) > kMaxLanguageTree) {
-        errors.append(QStringLiteral("The language file ") + QFileInfo(languageFile).fileName()
+    if (XMLBounds::TreeSize(parsed->bytes.constData(), std::size_t(parsed->bytes.size())) > kMaxLanguageTree) {
+        problem = QStringLiteral("The language file ") + fileName
             + QStringLiteral(" holds more elements than any book's translation needs, so it was not read. Translating "
-                             "all its files was aborted."));
-        return errors;
+                             "all its files was aborted.");
+        return nullptr;
     }
-    if (const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes); !decoded.Ok()) {
-        errors.append(XMLEncoding::RefusalText(languageFile, decoded)
-            + QStringLiteral(" Translating all its files was aborted."));
-        return errors;
+    if (const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(parsed->bytes); !decoded.Ok()) {
+        problem = XMLEncoding::RefusalText(languageFile, decoded)
+            + QStringLiteral(" Translating all its files was aborted.");
+        return nullptr;
     }
-    pugi::xml_document document;
-    if (bytes.isEmpty()
-        || !document.load_buffer_inplace(
-            bytes.data(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)) {
-        errors.append(aborted);
-        return errors;
+    if (parsed->bytes.isEmpty())
+        return aborted(QStringLiteral("it is empty"));
+    // Lines are counted before the parse, which works in the bytes themselves.
+    const QByteArray original = parsed->bytes;
+    const pugi::xml_parse_result result = parsed->document.load_buffer_inplace(
+        parsed->bytes.data(), std::size_t(parsed->bytes.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!result) {
+        const qsizetype offset = std::clamp<qsizetype>(qsizetype(result.offset), 0, original.size());
+        const qsizetype line = QByteArrayView(original).first(offset).count('\n') + 1;
+        return aborted(QStringLiteral("line ") + QString::number(line) + QStringLiteral(": ")
+            + QString::fromUtf8(result.description()));
     }
-    const pugi::xml_node root = document.first_child();
-    const pugi::xml_node data = root.type() == pugi::node_element ? root.first_child() : pugi::xml_node();
-    if (!data || data.type() != pugi::node_element) {
-        errors.append(QStringLiteral("Problem parsing the language file for ") + language
-            + QStringLiteral(". Translating all its files was aborted."));
-        return errors;
+    const pugi::xml_node root = parsed->document.first_child();
+    parsed->data = root.type() == pugi::node_element ? root.first_child() : pugi::xml_node();
+    if (!parsed->data || parsed->data.type() != pugi::node_element) {
+        problem = QStringLiteral("Problem parsing the language file for ") + language
+            + QStringLiteral(". Translating all its files was aborted.");
+        return nullptr;
     }
+    return parsed;
+}
+
+QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const LanguageFile& languageFile,
+    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress)
+{
+    QStringList errors;
+    const QString& language = languageFile.language;
+    const bool chm = IsCHMBook(book);
+    if (chm)
+        ApplyTranslationLanguageToCHMProjectFile(book, language, languageFolder, errors, locales);
+
+    // The step shows while the dictionaries are made, which for a large book take a while of
+    // their own.
+    const QString step = QStringLiteral("Applying translations to ") + language + QStringLiteral(" files");
+    const auto reading = [progress, &step] {
+        if (progress != nullptr)
+            progress->ShowProgress(step, 0, 0, QString());
+    };
+    const pugi::xml_node data = languageFile.data;
     QList<pugi::xml_node> pages;
     for (pugi::xml_node page : data.children("page"))
         pages.append(page);
@@ -630,9 +876,9 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
         if (progress != nullptr)
             progress->ShowProgress(step, i, std::max<qsizetype>(pages.size() - 1, 1), QString());
         const QString attribute = QString::fromUtf8(pages.at(i).attribute("page").value());
-        // The navigation texts reach every page through their dictionary; as a page of its own
-        // they would only be looked for, in vain, as marked runs of the home page.
-        if (attribute.isEmpty() || Text::Equals(attribute, QStringLiteral("Miscellaneous")))
+        // "Miscellaneous" leads to the home page, like any name below the first page id: it is
+        // applied there unless a page element of the home page came first.
+        if (attribute.isEmpty())
             continue;
         const PageTarget target = TargetOf(attribute, book, languageFolder, suffix);
         if (!target.valid) {
@@ -662,7 +908,7 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QStri
         if (file == QFileInfo(contents).absoluteFilePath())
             errors += TranslateTOC(file, language, tocPasses, book);
         else if (Text::EndsWith(file, suffix))
-            errors += TranslateUnnamedPage(file, language, pagePasses);
+            errors += TranslateUnnamedPage(book, file, language, suffix, pagePasses);
     }
     return errors;
 }

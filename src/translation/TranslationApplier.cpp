@@ -5,8 +5,8 @@
 
 #include "foundation/BusyScope.h"
 
-#include "export/AppleHelpBundle.h"
 #include "export/BuildRecord.h"
+#include "export/CHMProject.h"
 #include "export/ExportFolders.h"
 #include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
@@ -52,7 +52,14 @@ Layout LayoutOf(const BookSettings& book, const QString& destination)
     Layout layout;
     const QDir dest(destination);
     if (IsBundle(book)) {
-        layout.htmlFolder = AppleHelpBundle::GetBundleBaseLanguageFolder(book, destination);
+        // Where the bundle's build put its base language, found without making any folder of it.
+        QString folder = destination;
+        for (const QString& name : QStringList { book.Title() + QStringLiteral(".help"), QStringLiteral("Contents"),
+                 QStringLiteral("Resources"), book.baselanguage + QStringLiteral(".lproj") }) {
+            if (!folder.isEmpty())
+                folder = SafeFiles::SafeChildPath(folder, name);
+        }
+        layout.htmlFolder = book.baselanguage.isEmpty() ? QString() : folder;
         if (!layout.htmlFolder.isEmpty())
             layout.languageRoot = QFileInfo(layout.htmlFolder).absolutePath();
         return layout;
@@ -118,6 +125,25 @@ ExportFolders::CopyOptions Copying(Progress* progress, const QString& step)
 
 bool Cancelled(const ApplyTranslationsParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
+// Whether the folder holds a build of the book's target: the project file of an HTML Help
+// build, the pages of any other. A build for another target that shares the folder's name (a
+// site's base-language folder, where an HTML Help build would be) is no source for the run.
+bool HoldsBuildOf(const BookSettings& book, const QString& folder)
+{
+    if (!IsRealFolder(folder))
+        return false;
+    if (IsCHM(book))
+        return QFileInfo(SafeFiles::SafeChildPath(folder, CHMProject::ProjectFileName(book))).isFile();
+    const QString pages = SafeFiles::SafeChildPath(folder, QStringLiteral("html"));
+    return IsRealFolder(pages) && !QDir(pages).entryList({ QStringLiteral("*.html") }, QDir::Files).isEmpty();
+}
+
+QString NoBuildOfTarget(const BookSettings& book, const QString& folder)
+{
+    return QStringLiteral("There is no ") + book.Target() + QStringLiteral(" build of this Help book in ") + folder
+        + QStringLiteral(". Export the book for this target, then apply the language files again.");
+}
+
 } // namespace
 
 namespace TranslationApplier {
@@ -174,6 +200,10 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
         prompts.myAlert(kNoHTMLFolder, true);
         return result;
     }
+    if (!HoldsBuildOf(*book, layout.htmlFolder)) {
+        prompts.myAlert(NoBuildOfTarget(*book, layout.htmlFolder), true);
+        return result;
+    }
 
     // What the run writes counts as the build's output, so the next build deletes it unasked.
     const BuildRecord before = BuildRecord::Snapshot(destination);
@@ -185,31 +215,40 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
         return result;
     };
 
-    // The base folder's copy is the first language's copying.
-    const QString firstStep = QStringLiteral("Copying language files and folders for ") + LanguageName(files.first());
-    if (params.progress != nullptr)
-        params.progress->ShowProgress(firstStep, 0, 0, QString());
-    const ExportFolders::CopyOptions baseCopy = Copying(params.progress, firstStep);
-    if (QFileInfo::exists(baseFolder)) {
-        // A later run: the base output is made again from the base folder.
-        if (const QString problem = RemoveTree(layout.htmlFolder, previous); !problem.isEmpty()) {
-            prompts.myAlert(problem, true);
-            return finish();
+    // The base output is made ready for the first language file that can be read, so that a run
+    // in which none can changes nothing.
+    bool basePrepared = false;
+    const auto prepareBase = [&](const QString& step) {
+        const ExportFolders::CopyOptions baseCopy = Copying(params.progress, step);
+        // A base folder copied from a build for another target is made again from this one.
+        if (QFileInfo::exists(baseFolder) && !HoldsBuildOf(*book, baseFolder)) {
+            if (const QString problem = RemoveTree(baseFolder, previous); !problem.isEmpty()) {
+                prompts.myAlert(problem, true);
+                return false;
+            }
         }
-        if (ExportFolders::CopyFolderContents(baseFolder, layout.htmlFolder, baseCopy) != 0) {
-            prompts.myAlert(kBaseCopyBack, true);
-            return finish();
+        if (QFileInfo::exists(baseFolder)) {
+            // A later run: the base output is made again from the base folder.
+            if (const QString problem = RemoveTree(layout.htmlFolder, previous); !problem.isEmpty()) {
+                prompts.myAlert(problem, true);
+                return false;
+            }
+            if (ExportFolders::CopyFolderContents(baseFolder, layout.htmlFolder, baseCopy) != 0) {
+                prompts.myAlert(kBaseCopyBack, true);
+                return false;
+            }
+            return true;
         }
-    } else {
         const qint32 failed = ExportFolders::CopyFolderContents(layout.htmlFolder, baseFolder, baseCopy);
         if (failed != 0) {
             prompts.myAlert(failed < 0 ? kNoBaseFolder
                                        : QStringLiteral("There was a problem copying ") + QString::number(failed)
                         + QStringLiteral(" file(s) to the base language translation folder."),
                 true);
-            return finish();
+            return false;
         }
-    }
+        return true;
+    };
 
     for (const QString& file : files) {
         if (Cancelled(params))
@@ -223,6 +262,20 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
         const QString step = QStringLiteral("Copying language files and folders for ") + language;
         if (params.progress != nullptr)
             params.progress->ShowProgress(step, 0, 0, QString());
+        // Read before its folder is touched: the earlier output of a file that cannot be read stays.
+        QString unread;
+        const std::unique_ptr<LanguageFile> languageFile = ReadLanguageFile(file, unread, params.progress);
+        if (!languageFile) {
+            result.errors.append(unread);
+            continue;
+        }
+        if (params.progress != nullptr)
+            params.progress->ShowProgress(step, 0, 0, QString());
+        if (!basePrepared) {
+            if (!prepareBase(step))
+                return finish();
+            basePrepared = true;
+        }
         if (!IsRealFolder(layout.languageRoot)) {
             prompts.myAlert(kNoLanguageFolder, true);
             return finish();
@@ -252,7 +305,8 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
                 true);
             return finish();
         }
-        result.errors += ApplyTranslationForOneLanguage(*book, file, languageFolder, params.locales, params.progress);
+        result.errors
+            += ApplyTranslationForOneLanguage(*book, *languageFile, languageFolder, params.locales, params.progress);
     }
     result.completed = true;
     if (result.errors.isEmpty()) {

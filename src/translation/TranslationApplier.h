@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class BookSettings;
 class Progress;
@@ -66,9 +67,25 @@ QString LanguageName(const QString& languageFile);
 // or the name of the base language, of the web sub-folder or of the base folder.
 bool RefusedLanguage(const QString& language, const BookSettings& book);
 
+// A language file read and parsed, ready to be applied. It is read before anything of its
+// language is written, so that a file that cannot be read costs no earlier output.
+struct LanguageFile {
+    QString file;
+    QString language;
+    // The text the document was parsed from, in place.
+    QByteArray bytes;
+    pugi::xml_document document;
+    // The root element's first child.
+    pugi::xml_node data;
+};
+
+// The language file read and parsed; null, with the message that aborts its language (naming
+// the file, and the line of an XML error), when it cannot be.
+std::unique_ptr<LanguageFile> ReadLanguageFile(
+    const QString& languageFile, QString& problem, Progress* progress = nullptr);
 // One language file applied to its language folder (winMain.ApplyTranslationForOneLanguage):
 // the language's messages.
-QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const QString& languageFile,
+QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const LanguageFile& languageFile,
     const QString& languageFolder, const MSLocaleTable& locales, Progress* progress = nullptr);
 // One page element applied to its page file (winMain.ApplyTranslationToOneFile).
 QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node page, const QString& file,

@@ -1,5 +1,6 @@
 #include "translation/TranslationFile.h"
 
+#include "export/HomePage.h"
 #include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UserPrompts.h"
@@ -104,6 +105,14 @@ void SaveTranslationPage(
         if (!image.Title.isEmpty())
             sections.SetValue(prefix + QStringLiteral("_title"), expand(image.Title));
     }
+    // The home page's title is no page name of the contents: it has a section of its own. An
+    // HTML Help book's home page bears the book's title.
+    if (node->isIndex) {
+        const QString title
+            = page.book != nullptr && IsCHMTarget(page.book->Target()) ? page.book->Title() : node->DisplayName(model);
+        if (!title.isEmpty())
+            sections.SetValue(kPageTitleSection, title);
+    }
     if (page.MetaData && (!page.MetaData->Description.isEmpty() || !page.MetaData->Keywords.isEmpty())) {
         sections.SetValue(QStringLiteral("ZOVPageDescription"), page.MetaData->Description);
         const QStringList keywords = page.MetaData->Keywords.split(u' ');
@@ -150,6 +159,10 @@ void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
         if (!text.isEmpty())
             rows.SetValue(QString::fromLatin1(name), text);
     }
+    // The title of the contents page, which a book with frames, with its contents on its home
+    // page, or for HTML Help has none of.
+    if (!IsCHMTarget(book.Target()) && !book.ContentsOnHomePage && !book.UseFrames)
+        rows.SetValue(kContentsTitleSection, HomePage::kContentsTitle);
     if (rows.IsEmpty())
         return;
     pugi::xml_node page = data.append_child("page");

@@ -45,6 +45,11 @@ inline const QString kNoBaseLanguage
 inline const QString kCannotCreate = QStringLiteral("There is a problem creating the translation data.");
 inline const QString kCannotWrite = QStringLiteral("The translation file could not be written.");
 
+// The home page's section of its title: the text of its title element.
+inline const QString kPageTitleSection = QStringLiteral("ZOVPageTitle");
+// The navigation-text section of the contents page's title.
+inline const QString kContentsTitleSection = QStringLiteral("ContentsPageTitle");
+
 // A section table: section name to text, a later entry replacing an earlier one.
 using Sections = OrderedDict<QString, QString>;
 

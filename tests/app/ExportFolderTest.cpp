@@ -294,8 +294,16 @@ TEST_F(ExportFolderTest, SaveAllToRTFFileWritesTheBookOnAWorkerToo)
     EXPECT_TRUE(Main().Building());
     ASSERT_TRUE(WaitForEnd());
     EXPECT_GT(QFileInfo(appPrompts.saveFileAnswer).size(), 0);
-    EXPECT_EQ(appPrompts.asked,
-        (QStringList { QStringLiteral("Save RTF as..."), QStringLiteral("Done saving to RTF file.") }));
+    // The application's library here holds none of the sample's placeholders: each is named
+    // before the end.
+    ASSERT_EQ(appPrompts.asked.size(), 2) << appPrompts.asked.join(u'\n').toStdString();
+    EXPECT_EQ(appPrompts.asked.first(), QStringLiteral("Save RTF as..."));
+    QStringList lines = appPrompts.asked.last().split(u'\n');
+    EXPECT_EQ(lines.takeLast(), QStringLiteral("Done saving to RTF file."));
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains(QStringLiteral(", which the library does not hold, was written as empty text in ")))
+            << line.toStdString();
 }
 
 TEST_F(ExportFolderTest, TheApplicationGoingAwayDuringABuildStopsTheWorker)

@@ -481,6 +481,24 @@ TEST_F(BuildCommandTest, WritesTheWholeBookAsRTF)
     EXPECT_TRUE(Snapshot(dest).isEmpty());
 }
 
+// What the RTF file lacks is named, and the exit code is that of a build with problems.
+TEST_F(BuildCommandTest, TheWholeBookAsRTFNamesWhatItLacks)
+{
+    ASSERT_TRUE(QFile::remove(PageFile(100004)));
+    WritePage(100002, S("[[placeholder]]Nowhere[[/placeholder]] here."));
+    const QString file = dir.filePath(QStringLiteral("book.rtf"));
+    const Outcome outcome = Run({ S("--rtf"), file, settingsFile });
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.startsWith(S("Problems in the RTF file:\n"
+                                         "  The page file of \"About\" (100004) is missing; the page was left out.\n"
+                                         "  The placeholder \"Nowhere\", which the library does not hold, was written "
+                                         "as empty text in \"Details & More\" (100002).\n"
+                                         "Wrote ")))
+        << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.err.contains(S("the RTF file was written with 2 problem(s)"))) << outcome.err.toStdString();
+    EXPECT_TRUE(TestSupport::ReadFile(file).contains("here."));
+}
+
 // The whole book as RTF from a database made before LinksTable had its later columns: a reader
 // of RTF finds every page's text in it, the links' texts among them.
 TEST_F(BuildCommandTest, TheWholeBookAsRTFFromAnOldSchemaDatabase)

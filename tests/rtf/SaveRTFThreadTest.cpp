@@ -153,16 +153,19 @@ TEST(SaveRTFThread, PageHeadingFollowsThePreferences)
     };
     const Case cases[] = {
         { "all on", true, true, true, true, 12, u"times", u"Welcome",
-            uR"(\par\par\b\f1\fs24 ID: 12      Title: Welcome\par \b0\ql)" },
-        { "both off, labels ignored", false, true, false, true, 12, u"Times", u"Welcome", uR"(\par\par\ql)" },
-        { "title alone", false, false, true, false, 9, u"", u"Welcome", uR"(\par\par\b\f0\fs18 Welcome\par \b0\ql)" },
+            uR"(\par\par\pard\plain\uc0\b\f1\fs24 ID: 12      Title: Welcome\par \b0\ql)" },
+        { "both off, labels ignored", false, true, false, true, 12, u"Times", u"Welcome",
+            uR"(\par\par\pard\plain\uc0\ql)" },
+        { "title alone", false, false, true, false, 9, u"", u"Welcome",
+            uR"(\par\par\pard\plain\uc0\b\f0\fs18 Welcome\par \b0\ql)" },
         { "id alone stays in the body's paragraph", true, false, false, false, 12, u"", u"Welcome",
-            uR"(\par\par\b\f0\fs24 12      \b0\ql)" },
-        { "size never set", true, true, false, false, 0, u"", u"Welcome", uR"(\par\par\b\f0\fs0 ID: 12      \b0\ql)" },
+            uR"(\par\par\pard\plain\uc0\b\f0\fs24 12      \b0\ql)" },
+        { "size never set", true, true, false, false, 0, u"", u"Welcome",
+            uR"(\par\par\pard\plain\uc0\b\f0\fs0 ID: 12      \b0\ql)" },
         { "unused heading font falls back to f0", false, false, true, false, 12, u"Courier", u"W",
-            uR"(\par\par\b\f0\fs24 W\par \b0\ql)" },
+            uR"(\par\par\pard\plain\uc0\b\f0\fs24 W\par \b0\ql)" },
         { "title is escaped", false, false, true, false, 12, u"", u"a\\b {c} caf\u00e9 \U0001F600",
-            uR"(\par\par\b\f0\fs24 a\\b \{c\} caf\u233  \u-10179 \u-8704 \par \b0\ql)" },
+            uR"(\par\par\pard\plain\uc0\b\f0\fs24 a\\b \{c\} caf\u233  \u-10179 \u-8704 \par \b0\ql)" },
     };
     for (const Case& c : cases) {
         RTFExportSnapshot snapshot;
@@ -189,7 +192,7 @@ TEST(SaveRTFThread, HeadingFontIsAlwaysAListedFont)
     snapshot.pages = { Page(3, QStringLiteral("T"),
         S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f2\fnil Courier;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f2 x})")) };
     QString out = Build(snapshot);
-    EXPECT_TRUE(out.contains(S(uR"(\par\par\b\f2\fs20 T\par \b0\ql\f2 x})"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(S(uR"(\par\par\pard\plain\uc0\b\f2\fs20 T\par \b0\ql\f2 x})"))) << out.toStdString();
     ExpectNoDanglingThreadReferences(out);
 
     // No fonts at all: the heading names none.
@@ -197,7 +200,7 @@ TEST(SaveRTFThread, HeadingFontIsAlwaysAListedFont)
         = { Page(3, QStringLiteral("T"), S(uR"({\rtf1\ansi\ansicpg256{\colortbl\red0\green0\blue0;}\uc0 \ql x})")) };
     out = Build(snapshot);
     EXPECT_EQ(out,
-        S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl}{\colortbl\red0\green0\blue0;}\uc0 \par\par\b\fs20 T\par \b0\ql x})"));
+        S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl}{\colortbl\red0\green0\blue0;}\uc0 \par\par\pard\plain\uc0\b\fs20 T\par \b0\ql x})"));
 }
 
 TEST(SaveRTFThread, JoinsNeverRunIntoTheBody)
@@ -206,7 +209,8 @@ TEST(SaveRTFThread, JoinsNeverRunIntoTheBody)
     RTFExportSnapshot snapshot;
     snapshot.pages = { Page(4, QStringLiteral("P"),
         S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 2 apples\par})")) };
-    EXPECT_TRUE(Build(snapshot).endsWith(S(uR"(\uc0 \par\par 2 apples\par})"))) << Build(snapshot).toStdString();
+    EXPECT_TRUE(Build(snapshot).endsWith(S(uR"(\uc0 \par\par\pard\plain\uc0 2 apples\par})")))
+        << Build(snapshot).toStdString();
     snapshot.options.includeIDs = true;
     EXPECT_TRUE(Build(snapshot).endsWith(S(uR"(\fs0 4      \b0 2 apples\par})"))) << Build(snapshot).toStdString();
 }
@@ -219,7 +223,8 @@ TEST(SaveRTFThread, EscapeRightAfterAParagraphMarkStays)
             S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 \ql\f0\cf0\fs24 one\par\u8226 two\par\par three})"))
     };
     const QString rtf = Build(snapshot);
-    EXPECT_TRUE(rtf.endsWith(S(uR"(\par\par\ql\f0\cf0\fs24 one\par\u8226 two\par\par three})"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.endsWith(S(uR"(\par\par\pard\plain\uc0\ql\f0\cf0\fs24 one\par\u8226 two\par\par three})")))
+        << rtf.toStdString();
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -245,7 +250,7 @@ TEST(SaveRTFThread, PagesShareOneSetOfTables)
     const QString out = Build(snapshot);
     EXPECT_EQ(out,
         S(uR"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fnil Helvetica;}{\f1\fnil Times;}}{\colortbl\red0\green0\blue0;\red0\green0\blue255;\red255\green0\blue0;}\uc0 )"
-          uR"(\par\par\ql\f0\cf0 A \cf1 blue\par\par\ql\f1\cf2 red \f0\cf1 bluex})"));
+          uR"(\par\par\pard\plain\uc0\ql\f0\cf0 A \cf1 blue\par\par\pard\plain\uc0\ql\f1\cf2 red \f0\cf1 bluex})"));
     ExpectNoDanglingThreadReferences(out);
     ExpectBalancedGroups(out);
 }
@@ -359,7 +364,9 @@ TEST_F(SaveRTFBook, WritesTheWholeBook)
     const QList<Step> steps = Steps(progress);
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.cancelled);
-    EXPECT_EQ(result.message, QStringLiteral("Done saving to RTF file."));
+    const QString missing = S(u"The page file of \"Missing\" (5) is missing; the page was left out.");
+    EXPECT_EQ(result.problems, QStringList({ missing }));
+    EXPECT_EQ(result.message, missing + S(u"\nDone saving to RTF file."));
     EXPECT_EQ(result.pagesWritten, 4);
 
     const QByteArray bytes = ReadFile(file);
@@ -370,7 +377,7 @@ TEST_F(SaveRTFBook, WritesTheWholeBook)
     ExpectBalancedGroups(rtf);
     ExpectNoDanglingThreadReferences(rtf);
     EXPECT_FALSE(rtf.contains(QStringLiteral("[["))) << rtf.toStdString();
-    EXPECT_EQ(rtf.count(QStringLiteral("\\par\\par\\b\\")), 4);
+    EXPECT_EQ(rtf.count(QStringLiteral("\\par\\par\\pard\\plain\\uc0\\b\\")), 4);
     EXPECT_FALSE(rtf.contains(QStringLiteral("Missing")));
 
     // Headings, escaped, in the Times font the tables gave out.
@@ -408,6 +415,79 @@ TEST_F(SaveRTFBook, WritesTheWholeBook)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("[["))) << text.toStdString();
     }
+}
+
+// Whether the text stands in italics where an HTML rendering of the file first shows it: more
+// italic elements opened than closed before it.
+bool ItalicAt(const QString& html, const QString& text)
+{
+    const qsizetype at = html.indexOf(text);
+    EXPECT_GE(at, 0) << text.toStdString() << "\n" << html.toStdString();
+    const QString before = html.left(at);
+    return before.count(S("<i>")) + before.count(S("<em>")) > before.count(S("</i>")) + before.count(S("</em>"));
+}
+
+// A page ending in italics leaves the next page's title and text upright, as two other readers
+// of RTF read the file.
+TEST_F(SaveRTFBook, EveryPageStartsFromPlainTextInOtherReaders)
+{
+    const QString header
+        = S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 )");
+    AddNode(root, 6, S(u"Slanted"), 3, false, header + S(uR"(\ql\f0\cf0\fs24 Upright \i slanted to the end})"));
+    AddNode(root, 7, S(u"Afterwards"), 4, false, header + S(uR"(\ql\f0\cf0\fs24 Upright again \u233 t\u233 .\par})"));
+    RTFExportOptions options;
+    options.includeTitles = true;
+    options.headingSize = 12;
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    SaveRTFThread job(file, Snapshot(options));
+    ASSERT_TRUE(job.Run().ok);
+
+    const struct {
+        const char* program;
+        QStringList arguments;
+    } readers[] = {
+        { "pandoc", { S("-f"), S("rtf"), S("-t"), S("html"), S("--wrap=none"), file } },
+        { "unrtf", { S("--html"), file } },
+    };
+    int read = 0;
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.program);
+        const QString program = QStandardPaths::findExecutable(S(reader.program));
+        if (program.isEmpty())
+            continue;
+        QProcess process;
+        process.start(program, reader.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QString html = QString::fromUtf8(process.readAllStandardOutput());
+        ++read;
+        EXPECT_TRUE(ItalicAt(html, S(u"slanted to the end")));
+        EXPECT_FALSE(ItalicAt(html, S(u"Afterwards")));
+        EXPECT_FALSE(ItalicAt(html, S(u"Upright again")));
+    }
+    if (read == 0)
+        GTEST_SKIP() << "neither pandoc nor unrtf is installed: the file was not read back";
+}
+
+// A placeholder the library lacks and a page without its file are named before the end.
+TEST_F(SaveRTFBook, WhatTheFileLacksIsNamedBeforeTheEnd)
+{
+    AddNode(root, 6, S(u"Uses"), 3, false,
+        S(uR"({\rtf1\ansi\ansicpg256{\fonttbl{\f0\fnil Helvetica;}}{\colortbl\red0\green0\blue0;}\uc0 )"
+          uR"(\ql\f0\cf0\fs24 [[placeholder]]prod[[/placeholder]] [[placeholder]]Gone[[/placeholder]] and )"
+          uR"([[placeholder]]gone[[/placeholder]].})"));
+    const QString file = Out(QStringLiteral("Book.rtf"));
+    SaveRTFThread job(file, Snapshot());
+    const SaveRTFResult result = job.Run();
+    ASSERT_TRUE(result.ok);
+    const QStringList problems {
+        S(u"The page file of \"Missing\" (5) is missing; the page was left out."),
+        S(u"The placeholder \"Gone\", which the library does not hold, was written as empty text in \"Uses\" (6)."),
+    };
+    EXPECT_EQ(result.problems, problems);
+    EXPECT_EQ(result.message, (QStringList(problems) << S(u"Done saving to RTF file.")).join(u'\n'));
+    const QString rtf = QString::fromLatin1(ReadFile(file));
+    EXPECT_TRUE(rtf.contains(S(uR"(Quill\b0   and .})"))) << rtf.toStdString();
 }
 
 // A character above U+FFFF, in a stored page (where the page store writes its code point) and in
@@ -695,7 +775,9 @@ TEST_F(SaveRTFBook, CommandRunsTheExportAndAnnouncesTheEnd)
     const std::shared_ptr<SaveRTFThread> job = StartCommand(host);
     ASSERT_NE(job, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !host.prompts.alerts.isEmpty(); }));
-    EXPECT_EQ(AlertsOf(host.prompts), Alerts({ { QStringLiteral("Done saving to RTF file."), true } }));
+    EXPECT_EQ(AlertsOf(host.prompts),
+        Alerts({ { S(u"The page file of \"Missing\" (5) is missing; the page was left out.\nDone saving to RTF file."),
+            true } }));
     EXPECT_EQ(host.cursor, QList<bool>({ true, false }));
     const QList<Step> steps = Steps(host.progress);
     ASSERT_EQ(steps.size(), 7);

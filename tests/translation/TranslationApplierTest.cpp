@@ -27,6 +27,9 @@ const QString kLocales = S("English\tUnited States\t409\r\nFrench\tFrance\t40c\r
 const char* kFrench = R"(<?xml version="1.0"?>
 <root title="My Guide" sourcelanguage="English" target="Web Browser">
   <data>
+    <page page="1">
+      <section section="ZOVPageTitle"><![CDATA[Accueil]]></section>
+    </page>
     <page page="100004">
       <section section="1"><![CDATA[Au sujet <de> ce guide & plus.]]></section>
       <section section="ZOVPageDescription"><![CDATA[Page "à propos"]]></section>
@@ -111,9 +114,10 @@ public:
 
     // The book's translation file as this application writes it, turned into the French language
     // file as a translator's tool would: each section's text replaced by what translate gives
-    // for its page and section, everything else kept.
+    // for its page and section (no text: the section left out), everything else kept.
     void WriteLanguageFile(
-        const std::function<QString(const QString& page, const QString& section, const QString& text)>& translate)
+        const std::function<std::optional<QString>(const QString& page, const QString& section, const QString& text)>&
+            translate)
     {
         const QString file = dir.filePath(S("My Guide Translation.zotf"));
         ui.saveFileAnswer = file;
@@ -133,17 +137,22 @@ public:
         originals.clear();
         for (pugi::xml_node page : doc.child("root").child("data").children("page")) {
             const QString pageName = QString::fromUtf8(page.attribute("page").value());
-            for (pugi::xml_node section : page.children("section")) {
+            for (pugi::xml_node section = page.child("section"); section;) {
+                const pugi::xml_node next = section.next_sibling("section");
                 pugi::xml_node text = section.first_child();
                 ASSERT_EQ(text.type(), pugi::node_cdata);
                 const QString original = QString::fromUtf8(text.value());
                 const QString name = QString::fromUtf8(section.attribute("section").value());
                 // The texts a reader reads; meta data and image attributes are not among them.
-                const bool attribute
-                    = name.startsWith(S("ZOVPage")) || name.endsWith(S("_alt")) || name.endsWith(S("_title"));
+                const bool attribute = name.startsWith(S("ZOVPageDescription")) || name.startsWith(S("ZOVPageKeyWords"))
+                    || name.endsWith(S("_alt")) || name.endsWith(S("_title"));
                 if (!attribute && !original.trimmed().isEmpty())
                     originals.append(original);
-                text.set_value(translate(pageName, name, original).toStdString().c_str());
+                if (const std::optional<QString> translated = translate(pageName, name, original))
+                    text.set_value(translated->toStdString().c_str());
+                else
+                    page.remove_child(section);
+                section = next;
             }
         }
         ASSERT_TRUE(doc.save_file(QDir(languages).filePath(S("French.zolf")).toStdString().c_str()));
@@ -334,6 +343,186 @@ TEST_F(TranslationApplierTest, EscapedNamesAndNestedNavigationTextsAreTranslated
     }
 }
 
+// The page's suffix on the target.
+QString Suffix(const char* target) { return IsCHMTarget(S(target)) ? S(".htm") : S(".html"); }
+
+// The markup of a built page, its translation markers left out: what gives its text its looks.
+QStringList Markup(const QString& file)
+{
+    static const QRegularExpression tag(S("<(?!!--)[^>]*>"));
+    const QString page = QString::fromUtf8(TestSupport::ReadFile(file));
+    QStringList tags;
+    for (auto it = tag.globalMatch(page); it.hasNext();)
+        tags.append(it.next().captured().simplified());
+    return tags;
+}
+
+// Tagged runs in styled text, translated: each keeps the looks of the text it replaces, as the
+// French page's markup shows against the English page's, on every target. A section that the
+// language file lacks is named in the report with its original, and the home page's and the
+// contents page's titles are translated too.
+TEST_F(TranslationApplierTest, TranslatedRunsKeepTheirLooksOnEveryTarget)
+{
+    WritePage(100004,
+        S("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Courier New;}}"
+          "{\\colortbl\\red0\\green0\\blue0;}\\uc0 \\ql\\f0\\cf0\\fs24 [[str-1]]\\b\\fs36 Big heading\\b0\\fs24 "
+          "[[/str-1]]\\par [[str-2]]\\b\\ul Bold and underlined\\b0\\ul0 [[/str-2]] then [[str-3]]\\i slanted\\i0 "
+          "[[/str-3]]\\par [[str-4]]Press \\f1 F5\\f0  to try it.[[/str-4]]\\par [[str-5]]Left in English[[/str-5]]}"),
+        true);
+    const QMap<QString, QString> german {
+        { S("1"), S("Gro\u00dfe \u00dcberschrift") },
+        { S("2"), S("Fett und unterstrichen") },
+        { S("3"), S("schr\u00e4g") },
+        { S("4"), S("Dr\u00fccken Sie F5, um es zu versuchen.") },
+        { S("ZOVPageTitle"), S("Startseite") },
+        { S("ContentsPageTitle"), S("Inhalt") },
+    };
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        const QString page = S("/html/100004") + Suffix(folders.target);
+        const QStringList english = Markup(Out(S(folders.base) + page));
+        ASSERT_NO_FATAL_FAILURE(WriteLanguageFile(
+            [&german](const QString&, const QString& section, const QString& text) -> std::optional<QString> {
+                if (section == u"5")
+                    return std::nullopt;
+                return german.value(section, text);
+            }));
+        ui.alerts.clear();
+        report.clear();
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_EQ(result.errors,
+            QStringList({ S("No translation for section 5 in page 100004 for French: \"Left in English\"") }));
+        EXPECT_FALSE(ui.alerts.contains(TranslationApplier::kComplete));
+        EXPECT_TRUE(report.contains(S("Left in English"))) << report.toStdString();
+
+        const QString french = Out(S(folders.french));
+        EXPECT_EQ(Markup(french + page), english);
+        const QString translated = QString::fromUtf8(TestSupport::ReadFile(french + page));
+        for (const char16_t* text : { u"Gro\u00dfe \u00dcberschrift</span>", u"Fett und unterstrichen</span>",
+                 u"schr\u00e4g</span>", u"Left in English" })
+            EXPECT_TRUE(translated.contains(S(text))) << translated.toStdString();
+        EXPECT_TRUE(translated.contains(QRegularExpression(S("Dr\u00fccken\\s+Sie\\s+<span[^>]*>F5</span>,\\s+um"))))
+            << translated.toStdString();
+
+        const bool chm = IsCHMTarget(S(folders.target));
+        const QString home
+            = QString::fromUtf8(TestSupport::ReadFile(french + (chm ? S("/html/index.htm") : S("/index.html"))));
+        EXPECT_TRUE(home.contains(S("<title>Startseite</title>"))) << home.toStdString();
+        if (!chm) {
+            const QString toc = QString::fromUtf8(TestSupport::ReadFile(french + S("/toc.html")));
+            EXPECT_TRUE(toc.contains(S("<title>Inhalt</title>"))) << toc.toStdString();
+        }
+    }
+}
+
+// A page that the language file has no element for: each of its tagged runs is named.
+TEST_F(TranslationApplierTest, APageTheLanguageFileLacksHasEachRunNamed)
+{
+    WritePage(100002, S("[[str-1]]Details here.[[/str-1]] And [[str-2]]more &amp; more[[/str-2]]."));
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        EXPECT_EQ(Apply().errors,
+            QStringList({ S("No translation for section 1 in page 100002 for French: \"Details here.\""),
+                S("No translation for section 2 in page 100002 for French: \"more & more\"") }));
+        const QString page = S(folders.french) + S("/html/100002") + Suffix(folders.target);
+        EXPECT_FALSE(TestSupport::ReadFile(Out(page)).contains("<!--str-"));
+    }
+}
+
+// A language file whose "Miscellaneous" element comes before every element of the home page: it
+// is applied to the home page, and each of its texts that has no marker there is told.
+TEST_F(TranslationApplierTest, NavigationTextsBeforeTheHomePageAreAppliedToIt)
+{
+    QByteArray withoutHome = kFrench;
+    const qsizetype from = withoutHome.indexOf("<page page=\"1\">");
+    withoutHome.remove(from, withoutHome.indexOf("</page>", from) + 7 - from);
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), withoutHome));
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_EQ(
+            result.errors, QStringList({ S("Couldn't find start tag for section PrevPage in page index for French") }));
+        // The navigation texts still reach the pages (on the Apple target, About has no
+        // previous page: the page before it is left out there).
+        if (S(folders.target) == kWebTarget) {
+            const QString page
+                = QString::fromUtf8(TestSupport::ReadFile(Out(S(folders.french) + S("/html/100004.html"))));
+            EXPECT_TRUE(page.contains(S(">Pr\u00e9c\u00e9dent</a>"))) << page.toStdString();
+        }
+    }
+}
+
+// A language file that cannot be read, after a run that translated the book: its message names
+// the file and the line, and nothing that is built changes, neither the French copy nor the
+// base output.
+TEST_F(TranslationApplierTest, AnUnreadableLanguageFileCostsNoEarlierOutput)
+{
+    QByteArray mistyped = kFrench;
+    const qsizetype at = mistyped.indexOf("</section>", mistyped.indexOf("page=\"100004\""));
+    mistyped.replace(at, 10, "</sectoin>");
+    const qsizetype line = mistyped.left(at).count('\n') + 1;
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), kFrench));
+        ASSERT_TRUE(Apply().errors.isEmpty());
+        const QMap<QString, QByteArray> before = BuildTesting::Snapshot(dest);
+        const QStringList tree = TestSupport::Tree(dest);
+
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")), mistyped));
+        const ApplyTranslationsResult result = Apply();
+        ASSERT_EQ(result.errors.size(), 1) << result.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(result.errors.first().startsWith(
+            S("Couldn't open French language file French.zolf (line ") + QString::number(line) + S(": ")))
+            << result.errors.first().toStdString();
+        EXPECT_TRUE(result.errors.first().endsWith(S("). Translating all its files was aborted.")));
+        EXPECT_EQ(BuildTesting::Snapshot(dest), before);
+        EXPECT_EQ(TestSupport::Tree(dest), tree);
+    }
+}
+
+// Language files applied with the book switched to a target it has no build of: the run says
+// so, or that there is no HTML folder, and leaves every build as it was.
+TEST_F(TranslationApplierTest, ATargetWithoutABuildTouchesNothing)
+{
+    const struct {
+        const char* built;
+        bool builtBundle;
+        const char* applied;
+        bool appliedBundle;
+        const char* alert;
+    } cases[] = {
+        { "Web Browser", false, "CHM (Windows HTML Viewer)", false,
+            "There is no CHM (Windows HTML Viewer) build of this Help book in Output/English. Export the book for "
+            "this target, then apply the language files again." },
+        { "Apple Help Viewer", true, "CHM (Windows HTML Viewer)", false,
+            "There is a problem with your HTML folder. Make sure you have exported Help Book content and try again." },
+        { "CHM (Windows HTML Viewer)", false, "Web Browser", false,
+            "There is a problem with your HTML folder. Make sure you have exported Help Book content and try again." },
+        { "Web Browser", false, "Apple Help Viewer", true,
+            "There is a problem with your HTML folder. Make sure you have exported Help Book content and try again." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.built) + " applied as " + c.applied);
+        ASSERT_NO_FATAL_FAILURE(Build(S(c.built), c.builtBundle));
+        ASSERT_TRUE(Apply().errors.isEmpty());
+        const QMap<QString, QByteArray> before = BuildTesting::Snapshot(dest);
+        const QStringList tree = TestSupport::Tree(dest);
+        book->Target(S(c.applied));
+        book->isAppleBundle = c.appliedBundle;
+        ui.alerts.clear();
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+        ASSERT_EQ(ui.alerts.size(), 1);
+        EXPECT_EQ(QString(ui.alerts.first()).replace(dir.path() + u'/', QString()), S(c.alert));
+        EXPECT_EQ(BuildTesting::Snapshot(dest), before);
+        EXPECT_EQ(TestSupport::Tree(dest), tree);
+    }
+}
+
 // The keyword sections reach the page's keywords on every target: its keywords meta, and on an
 // HTML Help page, which has none, the parameters of its keyword object.
 TEST_F(TranslationApplierTest, KeywordsAreTranslatedOnEveryTarget)
@@ -438,8 +627,9 @@ TEST_F(TranslationApplierTest, HostileLanguageFilesTouchNothingOutside)
     EXPECT_TRUE(result.errors.contains(S("Couldn't open . language file. Translating all its files was aborted.")));
     EXPECT_TRUE(
         result.errors.contains(S("Couldn't open English language file. Translating all its files was aborted.")));
-    EXPECT_TRUE(
-        result.errors.contains(S("Couldn't open Broken language file. Translating all its files was aborted.")));
+    // The broken file is named with its line, and no folder is made for it.
+    EXPECT_EQ(result.errors.filter(S("Couldn't open Broken language file Broken.zolf (line 1: ")).size(), 1)
+        << result.errors.join(u'\n').toStdString();
     EXPECT_TRUE(report.startsWith(S("Translation Errors\n")));
     EXPECT_EQ(ui.questions.last(), S("Would you like to review a report of translation errors?"));
 
@@ -450,8 +640,8 @@ TEST_F(TranslationApplierTest, HostileLanguageFilesTouchNothingOutside)
     for (const QString& item : TestSupport::Tree(dir.path())) {
         if (outside.contains(item))
             continue;
-        EXPECT_TRUE(item.startsWith(S("Output/French/")) || item.startsWith(S("Output/Broken/"))
-            || item.startsWith(S("Output/ZOV Translation Base Language/")) || item.startsWith(S("data/")))
+        EXPECT_TRUE(item.startsWith(S("Output/French/")) || item.startsWith(S("Output/ZOV Translation Base Language/"))
+            || item.startsWith(S("data/")))
             << item.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Out(S("x"))));

@@ -128,6 +128,9 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
     EXPECT_EQ(misc.value(S("ContentsLink")), S("Contents"));
     EXPECT_EQ(misc.value(S("NextPage")), S("Next"));
     EXPECT_FALSE(misc.contains(S("NavHome")));
+    // The titles of the home page and of the contents page, which no page name gives.
+    EXPECT_EQ(Sections(doc, "1"), (QMap<QString, QString> { { S("ZOVPageTitle"), S("Home") } }));
+    EXPECT_EQ(misc.value(S("ContentsPageTitle")), S("Contents"));
 
     // The appliers find contents entries, navigation texts and captions by their original, the
     // element after the text; tagged runs and meta data are found by name and carry none.
@@ -144,6 +147,8 @@ TEST_F(TranslationFileTest, WritesEveryTranslatableText)
     };
     EXPECT_EQ(original("toc", "100002"), S("Details & More"));
     EXPECT_EQ(original("Miscellaneous", "NextPage"), S("Next"));
+    EXPECT_EQ(original("Miscellaneous", "ContentsPageTitle"), S("Contents"));
+    EXPECT_EQ(original("1", "ZOVPageTitle"), std::nullopt);
     EXPECT_EQ(original("100001", "img_5_caption"), S("The caption"));
     EXPECT_EQ(original("100001", "img_5_alt"), std::nullopt);
     EXPECT_EQ(original("100004", "3"), std::nullopt);
@@ -186,6 +191,10 @@ TEST_F(TranslationFileTest, CHMContentsAreEncoded)
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(file.toStdString().c_str()));
     EXPECT_EQ(Sections(doc, "toc").value(S("100002")), S("Details &amp; More"));
+    // An HTML Help book's home page bears the book's title, and it has no contents page of
+    // its own to give a title.
+    EXPECT_EQ(Sections(doc, "1").value(S("ZOVPageTitle")), S("My Guide"));
+    EXPECT_FALSE(Sections(doc, "Miscellaneous").contains(S("ContentsPageTitle")));
     EXPECT_STREQ(doc.child("root").attribute("sourcelanguage").value(), "English");
 }
 

@@ -2,6 +2,8 @@
 #include "widgets/RTFWriter.h"
 #include "widgets/StyledTextFormat.h"
 
+#include "rtf/SaveRTFThread.h"
+
 #include "StyledDoc.h"
 #include "TestSupport.h"
 
@@ -289,6 +291,40 @@ TEST(RTFReader, LooksFromPandoc)
     EXPECT_EQ(StyleOfText(document, QStringLiteral("code")).font, QStringLiteral("Courier"));
     EXPECT_EQ(StyleOfText(document, QStringLiteral("Some")).font, QStringLiteral("Helvetica"));
     EXPECT_TRUE(StyleOfText(document, QStringLiteral("a link")).underline);
+}
+
+// The whole-book RTF file: a page that ends in italics, bold or another font leaves the next
+// page's title and text as their own words make them.
+TEST(RTFReader, EachPageOfTheWholeBookStartsPlain)
+{
+    const QString header = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil "
+                                          "Courier New;}}{\\colortbl\\red0\\green0\\blue0;}\\uc0 ");
+    RTFExportPage first;
+    first.id = 1;
+    first.title = QStringLiteral("First");
+    first.rtf = header + QStringLiteral("\\ql\\f0\\cf0\\fs24 Start \\b\\i\\ul\\f1\\fs36 ends loud}");
+    RTFExportPage second;
+    second.id = 2;
+    second.title = QStringLiteral("Second");
+    second.rtf = header + QStringLiteral("\\ql\\f0\\cf0\\fs24 Quiet caf\\u233  words\\par}");
+    RTFExportSnapshot snapshot;
+    snapshot.pages = { first, second };
+    snapshot.options.includeTitles = true;
+    snapshot.options.headingSize = 12;
+    SaveRTFThread job(QString(), snapshot);
+    const std::optional<QString> rtf = job.Build();
+    ASSERT_TRUE(rtf);
+
+    QTextDocument document;
+    EXPECT_TRUE(RTFReader::Read(*rtf, document).warnings.isEmpty());
+    EXPECT_TRUE(StyleOfText(document, QStringLiteral("ends loud")).italic);
+    const CharStyle title = StyleOfText(document, QStringLiteral("Second"));
+    EXPECT_TRUE(title.bold);
+    EXPECT_FALSE(title.italic);
+    EXPECT_FALSE(title.underline);
+    const CharStyle words = StyleOfText(document, QStringLiteral("Quiet caf\u00e9 words"));
+    EXPECT_EQ(words, StyleOfText(document, QStringLiteral("Start")));
+    EXPECT_EQ(words.font, QStringLiteral("Helvetica"));
 }
 
 TEST(RTFReader, MalformedInputEnds)

@@ -136,7 +136,17 @@ int WriteRTF(const Options& options, ModelContext& context, const LibraryStore& 
     const SaveRTFResult result = job.Run();
     if (!result.ok)
         return Fail(err, result.message.isEmpty() ? QStringLiteral("The RTF file was not written.") : result.message);
+    if (!result.problems.isEmpty()) {
+        out << "Problems in the RTF file:" << Qt::endl;
+        for (const QString& line : result.problems)
+            out << "  " << line << Qt::endl;
+    }
     out << "Wrote " << file << " (" << result.pagesWritten << " pages)" << Qt::endl;
+    if (!result.problems.isEmpty()) {
+        err << kProgram << ": the RTF file was written with " << result.problems.size()
+            << " problem(s); see \"Problems in the RTF file\" above." << Qt::endl;
+        return kExitProblems;
+    }
     return kExitOK;
 }
 
@@ -165,7 +175,8 @@ QString Usage()
         "  --help                  show this text\n"
         "\n"
         "Exit status: 0 built without problems, 1 the book could not be opened or built,\n"
-        "2 bad arguments, 3 built with problems (listed under \"Errors encountered\").\n");
+        "2 bad arguments, 3 built with problems (listed under \"Errors encountered\", or for\n"
+        "--rtf under \"Problems in the RTF file\").\n");
 }
 
 std::optional<Options> ParseArguments(const QStringList& arguments, QString& error)

@@ -243,7 +243,10 @@ TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)
     EXPECT_FALSE(runner.StartBuild(Params()));
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(QFileInfo(file).size() > 0);
-    EXPECT_EQ(prompts.alerts.last(), SaveRTFThread::kDoneMessage);
+    // Without a library, the placeholders of the sample's pages are named before the end.
+    EXPECT_TRUE(prompts.alerts.last().startsWith(QStringLiteral("The placeholder \"")));
+    EXPECT_TRUE(prompts.alerts.last().endsWith(QStringLiteral(").\n") + SaveRTFThread::kDoneMessage))
+        << prompts.alerts.last().toStdString();
     ASSERT_EQ(running.size(), 2);
     EXPECT_TRUE(progress.steps.contains(QStringLiteral("Saving...")));
 
