@@ -96,8 +96,9 @@ LinkContainer::LinkContainer(QWidget* parent)
     pClearBtn->setObjectName(QStringLiteral("ClearBtn"));
     pClearBtn->setToolTip(QStringLiteral("Clear link"));
     pClearBtn->setEnabled(false);
+    // The buttons take the keyboard by Tab only: a click leaves it with the page.
     for (QPushButton* button : { pMakeLinkBtn, pLinkHiliteBtn, pClearBtn }) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setAutoDefault(false);
     }
 

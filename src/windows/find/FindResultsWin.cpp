@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -86,6 +87,10 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     pLabel = new QLabel(central);
     pLabel->setTextFormat(Qt::PlainText);
     pModel = new ListBoxItemModel(pList.get(), this);
+    // A row reads what was found, then where: the page alone tells eight hits on it apart.
+    pModel->AccessibleText = [this](int row, int column) {
+        return column == 0 ? pList->Cell(row, 1) + QStringLiteral(", ") + pList->Cell(row, 0) : QString();
+    };
     pView = new QTreeView(central);
     pView->setModel(pModel);
     pView->setRootIsDecorated(false);
@@ -108,6 +113,8 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     layout->addWidget(pView, 1);
     setCentralWidget(central);
 
+    // Escape closes the window, as it closes the other dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(pView, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { ShowFind(index.row()); });
 }
 

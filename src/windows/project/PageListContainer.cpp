@@ -5,6 +5,7 @@
 #include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 #include "windows/project/PageDragData.h"
+#include "windows/project/PageTreeAccessible.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -126,6 +127,7 @@ QString KeyText(const QKeyEvent& event)
 PageListView::PageListView(QWidget* parent)
     : QTableView(parent)
 {
+    PageTreeAccessible::Install();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -155,6 +157,26 @@ bool PageListView::OnTriangle(const QPoint& point) const
         return false;
     const int indent = index.data(ListBoxItemModel::IndentRole).toInt();
     return TriangleRect(visualRect(index), indent).contains(point);
+}
+
+// The table's own notices would name cells of a flat table, which a reader of the tree lacks.
+void PageListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid())
+        PageTreeAccessible::RowFocused(*this, current.row());
+}
+
+void PageListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void PageListView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (currentIndex().isValid())
+        PageTreeAccessible::RowFocused(*this, currentIndex().row());
 }
 
 QModelIndex PageListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
