@@ -100,7 +100,6 @@ TEST(MenuDescription, NoTwoItemsShareAShortcutOrAName)
     }
 }
 
-
 // Alt and a letter opens one menu of the bar, as the desktop's keyboard users expect: every menu
 // has its access key, and no two menus of a bar share one.
 TEST(MenuDescription, EveryMenuOfABarHasAnAccessKeyOfItsOwn)

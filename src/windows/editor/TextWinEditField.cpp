@@ -143,8 +143,7 @@ void TextWinEditField::keyPressEvent(QKeyEvent* event)
     // text area that takes Tab does on this desktop.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         && event->modifiers().testFlag(Qt::ControlModifier)) {
-        QWidget::focusNextPrevChild(
-            event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
         event->accept();
         return;
     }

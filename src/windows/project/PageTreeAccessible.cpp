@@ -324,7 +324,8 @@ private:
             it = pItems.erase(it);
         }
         if (!pGone.empty() && pView != nullptr)
-            QMetaObject::invokeMethod(pView, [this] { DropGone(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                pView, [this] { DropGone(); }, Qt::QueuedConnection);
     }
 
     QPointer<PageListView> pView;
@@ -415,7 +416,7 @@ QString PageRowInterface::text(QAccessible::Text t) const
     case QAccessible::Description:
         // A chapter's row tells how many items it holds, as its "Children" cell shows.
         return pColumn == kTreeNameColumn ? index.siblingAtColumn(kTreeChildrenColumn).data(Qt::DisplayRole).toString()
-                                      : QString();
+                                          : QString();
     default:
         return {};
     }

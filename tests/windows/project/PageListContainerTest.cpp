@@ -263,7 +263,8 @@ protected:
     static QAccessibleInterface* Mark(QAccessibleInterface* item)
     {
         for (int i = 0; item != nullptr && i < item->childCount(); ++i)
-            if (QAccessibleInterface* child = item->child(i); child != nullptr && child->role() == QAccessible::CheckBox)
+            if (QAccessibleInterface* child = item->child(i);
+                child != nullptr && child->role() == QAccessible::CheckBox)
                 return child;
         return nullptr;
     }
