@@ -175,8 +175,14 @@ void PageListView::selectionChanged(const QItemSelection& selected, const QItemS
 void PageListView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if (currentIndex().isValid())
-        PageTreeAccessible::RowFocused(*this, currentIndex().row());
+    // After the view's own notice, which Qt sends once this event is handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (currentIndex().isValid())
+                PageTreeAccessible::RowFocused(*this, currentIndex().row());
+        },
+        Qt::QueuedConnection);
 }
 
 QModelIndex PageListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
