@@ -57,7 +57,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
-export QUILLORY_APP="$app" QUILLORY_BOOK="$book" QUILLORY_READER="${QUILLORY_JOURNEY:-$here/keyboard_journey.py}" QUILLORY_WORK="$work"
+export QUILLORY_APP="$app" QUILLORY_BOOK="$book" QUILLORY_READER="$here/keyboard_journey.py" QUILLORY_WORK="$work"
 
 status=0
 dbus-run-session -- bash -c '

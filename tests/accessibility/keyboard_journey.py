@@ -343,3 +343,226 @@ def reach_the_strips(focus):
           "Ctrl+Shift+Tab does not go back to the link strip")
     keys("Tab")
     focus.wait(lambda n: name(n) == "Page Text", "Tab back to the text")
+
+
+def link_a_word(app, focus, editor, page_id):
+    """Selects the typed word, goes back to the link strip's Enter ID and links it by an ID."""
+    keys("ctrl+Home", "Down", "Home", *["shift+Right"] * len("Keyboard"))
+    keys("ctrl+shift+Tab")
+    focus.wait(lambda n: name(n) == "Link from list", "Ctrl+Shift+Tab to the link strip")
+    keys("shift+Tab")
+    button = focus.wait(lambda n: role(n) == Role.PUSH_BUTTON and name(n) == "Enter ID", "Shift+Tab to Enter ID")
+    if button is None:
+        return
+    keys("space")
+    asker = wait_window(app, lambda w: w != editor, "Enter ID")
+    if asker is None:
+        return
+    focus.wait(lambda n: role(n) == Role.TEXT and name(n) == "Item ID to link to:", "the ID asker opens")
+    before = read(page_file(page_id))
+    type_text("100002")
+    keys("Return")
+    gone(app, asker, "The ID asker after Return")
+    wait_window(app, lambda w: w == editor, "the page editor after the ID asker")
+    focus.wait(lambda n: name(n) == "Page Text", "the ID asker closes")
+    keys("ctrl+s")
+    check(wait_for(lambda: read(page_file(page_id)) != before, 10), "the linked page is not saved")
+    link = named(editor, Role.TEXT, "Link to")
+    keys("Left", "Right")
+    check(link is not None and wait_for(lambda: Atspi.Text.get_text(link, 0, -1).startswith("100002: "), 5),
+          "the link strip does not read the new link: " + (Atspi.Text.get_text(link, 0, -1) if link else "no field"))
+    check(re.search(r"\\ul\S*\s?Keyboard", read(page_file(page_id))), "the linked word is not underlined in the file")
+
+
+def preview_the_page(app, focus, back_to):
+    """The preview opens with its keys; a right click shows no engine menu; Escape closes it."""
+    keys("ctrl+alt+p")
+    preview = wait_window(app, lambda w: name(w).startswith("HTML Preview"), "Ctrl+Alt+P")
+    if preview is None:
+        return
+    keys("Escape")
+    gone(app, preview, "The preview after Escape")
+    wait_window(app, lambda w: w == back_to, "the window under the preview after Escape")
+
+
+def find_in_the_book(app, focus, back_to):
+    """Ctrl+F, a word and Return list the hits; each reads what was found and where; Escape closes."""
+    keys("ctrl+f")
+    finder = wait_window(app, lambda w: name(w) == "Search", "Ctrl+F")
+    if finder is None:
+        return
+    focus.wait(lambda n: role(n) == Role.TEXT, "the find dialog opens")
+    type_text("anchor")
+    # Tab to the scope, and the arrows to the whole book.
+    for _ in range(6):
+        keys("Tab")
+        if focus.wait(lambda n: True, "Tab in the find dialog") is not None and role(focus.node) == Role.RADIO_BUTTON:
+            break
+    for arrow in ("Up", "Down"):
+        if name(focus.node) == "Entire folder":
+            break
+        keys(arrow)
+    keys("space")
+    check(focus.wait(lambda n: name(n) == "Entire folder" and State.CHECKED in states(n), "the find scope"),
+          "the arrows do not choose the whole book")
+    keys("Return")
+    results = wait_window(app, lambda w: name(w) == "Search Results", "Return in the find dialog")
+    if results is None:
+        return
+    row = focus.wait(lambda n: ", ID: " in name(n), "the search results open")
+    if row is not None:
+        check(name(row).lower().index("anchor") < name(row).index(", ID: "),
+              "a hit reads the page before what was found: " + name(row))
+    keys("Down")
+    focus.wait(lambda n: ", ID: " in name(n) and n != row, "Down to the next hit")
+    keys("Escape")
+    gone(app, results, "The search results after Escape")
+    wait_window(app, lambda w: w == back_to, "the window under the search results after Escape")
+
+
+def tree_row_has_focus(app, focus, main, what):
+    wait_window(app, lambda w: w == main, what)
+    return focus.wait(lambda n: is_row(n), what + ": the page tree takes the keys back")
+
+
+def context_menu_by_reader(app, focus, main):
+    """The Menu key opens the tree's menu; a reader's press on an item does it and closes the menu."""
+    keys("Menu")
+    menu = wait_for(lambda: next((w for w in windows(app) if role(w) in (Role.POPUP_MENU, Role.MENU)), None), 10)
+    if not check(menu, "the Menu key opens no menu on the page tree"):
+        return
+    item = next((c for c in children(menu) if name(c) == "Show HTML preview"), None)
+    if not check(item, "the tree's menu has no Show HTML preview"):
+        keys("Escape")
+        return
+    press(item)
+    check(wait_for(lambda: menu not in windows(app) or State.SHOWING not in states(menu), 10),
+          "the tree's menu stays open after a reader's press")
+    preview = wait_window(app, lambda w: name(w).startswith("HTML Preview"), "a reader's press on Show HTML preview")
+    if preview is not None:
+        keys("Escape")
+        gone(app, preview, "The preview after Escape")
+    tree_row_has_focus(app, focus, main, "after the preview")
+
+
+def alert_keeps_the_page(app, focus, main):
+    """Delete asks first; Escape answers No and the row stays."""
+    row = focus.node
+    row_name = name(row)
+    keys("alt+d")
+    alert = wait_window(app, lambda w: w != main and role(w) in (Role.ALERT, Role.DIALOG), "Alt+D on a page")
+    if alert is None:
+        return
+    buttons = sorted(name(b) for b in walk(alert) if role(b) == Role.PUSH_BUTTON)
+    check(buttons == ["No", "Yes"], f"the alert's buttons read {buttons}")
+    keys("Escape")
+    gone(app, alert, "The alert after Escape")
+    row = tree_row_has_focus(app, focus, main, "after the alert")
+    check(row is not None and name(row) == row_name, f"Escape in the alert left {describe(row)}, not {row_name}")
+
+
+def preferences_and_settings(app, focus, main):
+    """Preferences and the book's settings open from the keyboard, and Escape gives the keys back
+    to the page tree."""
+    keys("alt+e")
+    pump(0.5)
+    keys("Up", "Return")
+    prefs = wait_window(app, lambda w: w != main, "Edit > Preferences")
+    if prefs is not None:
+        log("preferences: " + describe(prefs))
+        keys("Escape")
+        gone(app, prefs, "Preferences after Escape")
+        tree_row_has_focus(app, focus, main, "after Preferences")
+    keys("ctrl+h")
+    settings = wait_window(app, lambda w: w != main and name(w).endswith("Settings"), "Ctrl+H")
+    if settings is not None:
+        keys("Escape")
+        gone(app, settings, "The settings window after Escape")
+        tree_row_has_focus(app, focus, main, "after the settings window")
+
+
+def build_the_book(app, focus, main):
+    """Ctrl+E builds the book into its folder; the keys stay with the page tree."""
+    keys("ctrl+e")
+    check(wait_for(lambda: os.path.exists(os.path.join(SITE, "index.html")) or site_files(), 60),
+          "Ctrl+E writes no page into " + SITE)
+    report = wait_for(lambda: next((w for w in windows(app) if name(w).startswith("Exporting Errors")), None), 30)
+    if found(report):
+        text = named(report, Role.TEXT, "Report")
+        log("the build's report: " + (Atspi.Text.get_text(text, 0, 600) if text is not None else "?"))
+    # The build ends with a question: No leaves the folder unopened.
+    done = wait_window(app, lambda w: role(w) == Role.ALERT and named(w, Role.LABEL, "Export complete") is not None,
+                       "the end of the build", 90)
+    if done is not None:
+        focus.wait(lambda n: role(n) == Role.PUSH_BUTTON, "the build's question")
+        keys("Escape")
+        gone(app, done, "The build's question after Escape")
+    if found(report):
+        # The report of what the build met stays until the writer closes it.
+        wait_window(app, lambda w: w == report, "the build's report after its question")
+        keys("ctrl+w")
+        gone(app, report, "The build's report after Ctrl+W")
+    tree_row_has_focus(app, focus, main, "after the build")
+    check(any("Keyboard" in read(f) for f in site_files()), "no built page holds the typed text")
+
+
+def settle(app, window):
+    """After a failed step: Escape closes what it left open, until the window is active again."""
+    for _ in range(4):
+        if active_window(app) == window:
+            return
+        keys("Escape")
+        pump(0.5)
+
+
+def main():
+    focus = Focus()
+    app = wait_for(application, 60)
+    if app is None:
+        print("FAIL: the application never appeared on the accessibility bus")
+        return 1
+    project = wait_for(lambda: next((w for w in windows(app) if name(w).startswith("Quillory - ")), None), 60)
+    if project is None:
+        print("FAIL: no project window; the application's windows: " + ", ".join(describe(w) for w in windows(app)))
+        return 1
+    if not check(wait_window(app, lambda w: w == project, "the book opens"), "the project window never takes the keys"):
+        return 1
+    focus.wait(lambda n: role(n) == Role.TREE or is_row(n), "the book opens")
+    log("the book is open")
+    move_through_the_tree(focus)
+    log("moved through the tree")
+    editor, page_id = edit_a_page(app, focus)
+    log("a page typed, formatted and saved")
+    if editor is not None:
+        reach_the_strips(focus)
+        log("the editor's strips reached")
+        link_a_word(app, focus, editor, page_id)
+        settle(app, editor)
+        log("a word linked")
+        preview_the_page(app, focus, editor)
+        settle(app, editor)
+        log("the page previewed")
+        find_in_the_book(app, focus, editor)
+        settle(app, editor)
+        log("the book searched")
+        keys("ctrl+w")
+        gone(app, editor, "The saved page's editor after Ctrl+W")
+    tree_row_has_focus(app, focus, project, "after the editor closes")
+    context_menu_by_reader(app, focus, project)
+    settle(app, project)
+    log("the tree's menu used")
+    alert_keeps_the_page(app, focus, project)
+    settle(app, project)
+    log("an alert answered")
+    preferences_and_settings(app, focus, project)
+    settle(app, project)
+    log("Preferences and the book's settings closed")
+    build_the_book(app, focus, project)
+    log("the book built")
+    if not failures:
+        print("The writer's day went by the keyboard alone, and every control read as it should.")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -13,6 +13,7 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHeaderView>
@@ -206,6 +207,11 @@ void FindResultsWin::closeEvent(QCloseEvent* event)
 
 bool FindResultsWin::eventFilter(QObject* watched, QEvent* event)
 {
+    // A reader hears of the chosen hit once the list has the keys, after the list's own notice.
+    if (watched == pView && event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this, [this] { TellReaderOfCurrentHit(); }, Qt::QueuedConnection);
+    }
     if (watched == pView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -218,4 +224,19 @@ bool FindResultsWin::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return WinCheckWin::eventFilter(watched, event);
+}
+
+void FindResultsWin::TellReaderOfCurrentHit()
+{
+    const QModelIndex current = pView->currentIndex();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(pView);
+    if (!current.isValid() || !pView->hasFocus() || list == nullptr || list->tableInterface() == nullptr)
+        return;
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(current.row(), 0);
+    const int child = cell != nullptr ? list->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(pView, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }

@@ -356,7 +356,8 @@ void PageListContainer::BuildControls()
     pNewChapterBtn
         = button(QStringLiteral("New &Chapter"), QStringLiteral("Create a new chapter"), QStringLiteral("Chapter"));
     pNewPgBtn = button(QStringLiteral("New &Page"), QStringLiteral("Create a new page"), QStringLiteral("Page"));
-    pEditBtn = button(QStringLiteral("&Edit"), QStringLiteral("Edit selected page"), QStringLiteral("Edit"));
+    // Alt+E opens the Edit menu: the button takes another letter.
+    pEditBtn = button(QStringLiteral("Edi&t"), QStringLiteral("Edit selected page"), QStringLiteral("Edit"));
     pEditBtn->setDefault(true);
     pDeleteBtn = button(QStringLiteral("&Delete"), QStringLiteral("Delete selected page"), QStringLiteral("Delete"));
     pRenameBtn = button(QStringLiteral("&Rename"), QStringLiteral("Rename selected page"), QStringLiteral("Rename"));

@@ -6,6 +6,7 @@
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "ui/ContextMenuKey.h"
+#include "ui/MenuDescription.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 
 namespace {
 
@@ -236,6 +239,22 @@ TEST_F(PageListKeyboardTest, ShiftF10OpensTheContextualMenu)
     QTest::keyClick(cont.view(), Qt::Key_F10);
     EXPECT_EQ(menus, 1) << "F10 alone is no menu key";
     qApp->removeEventFilter(&key);
+}
+
+// Alt and a letter opens a menu of the project window's bar: the panel's buttons use other letters,
+// and no two of them share one.
+TEST_F(PageListContainerTest, ButtonsTakeNoAccessKeyOfTheMenuBarNorOfEachOther)
+{
+    std::set<QString> taken;
+    for (const MenuItemDesc& menu : MenuDescription::AppMenu().menus)
+        taken.insert(QKeySequence::mnemonic(menu.text).toString());
+    for (QPushButton* button :
+        { cont.NewChapterBtn(), cont.NewPgBtn(), cont.EditBtn(), cont.DeleteBtn(), cont.RenameBtn() }) {
+        const QString key = QKeySequence::mnemonic(button->text()).toString();
+        if (key.isEmpty())
+            continue;
+        EXPECT_TRUE(taken.insert(key).second) << button->text().toStdString() << " takes " << key.toStdString();
+    }
 }
 
 // What a screen reader reads of the tree: items that nest as the chapters do, so that a row's
