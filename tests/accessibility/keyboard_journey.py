@@ -168,24 +168,8 @@ def named(root, role_wanted, wanted):
     return first(root, lambda n: role(n) == role_wanted and name(n) == wanted)
 
 
-def level(item):
-    """A tree item's level: the tree items it lies within, itself counted."""
-    depth = 0
-    while item is not None and role(item) == Role.TREE_ITEM:
-        depth += 1
-        item = safe(item.get_parent)
-    return depth
-
-
 def press(node):
     return Atspi.Action.do_action(node, 0)
-
-
-def action_index(node, wanted):
-    for i in range(safe(lambda: Atspi.Action.get_n_actions(node), 0)):
-        if Atspi.Action.get_action_name(node, i) == wanted:
-            return i
-    return -1
 
 
 # --- Keys ---
@@ -497,9 +481,10 @@ def build_the_book(app, focus, main):
         focus.wait(lambda n: role(n) == Role.PUSH_BUTTON, "the build's question")
         keys("Escape")
         gone(app, done, "The build's question after Escape")
-    if found(report):
-        # The report of what the build met stays until the writer closes it.
-        wait_window(app, lambda w: w == report, "the build's report after its question")
+    # The report of what the build met stays until the writer closes it; the window manager may
+    # give the keys to it or to the project window.
+    after = wait_for(lambda: next((w for w in (report, main) if found(w) and State.ACTIVE in states(w)), None), 10)
+    if found(report) and after == report:
         keys("ctrl+w")
         gone(app, report, "The build's report after Ctrl+W")
     tree_row_has_focus(app, focus, main, "after the build")
