@@ -260,8 +260,13 @@ def move_through_the_tree(focus):
         check({State.EXPANDABLE, State.COLLAPSED} <= states(chapter) and State.EXPANDED not in states(chapter),
               "a closed chapter reads " + describe(chapter))
         mark = row_mark(chapter)
-        check(mark is not None and name(mark) == "Mark" and State.CHECKED not in states(mark),
-              "the chapter's Mark reads " + describe(mark))
+        if check(mark is not None and name(mark) == "Mark" and State.CHECKED not in states(mark),
+                 "the chapter's Mark reads " + describe(mark)):
+            # A reader's toggle sets the mark as a click does, and reads it; a second clears it.
+            press(mark)
+            check(wait_for(lambda: State.CHECKED in states(mark), 5), "a toggled Mark reads " + describe(mark))
+            press(mark)
+            check(wait_for(lambda: State.CHECKED not in states(mark), 5), "a Mark toggled twice reads " + describe(mark))
     keys("Right")
     check(wait_for(lambda: State.EXPANDED in states(focus.node), 5), "Right leaves the chapter " + describe(focus.node))
     keys("Down")
