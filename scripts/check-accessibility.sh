@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Reads the HTML preview and the help window over AT-SPI, as a screen reader does: starts the
+# First goes through a writer's day by the keyboard alone, as a screen-reader user does
+# (tests/accessibility/keyboard-journey.sh: real key events under a window manager, each focused
+# control read over AT-SPI, the files written checked). Then reads the HTML preview and the help
+# window over AT-SPI, as a screen reader does: starts the
 # application on a copy of the sample book under an X server and a session bus of its own, with
 # the accessibility bus, opens the preview of the book's first page and the help, and lists what
 # each web view shows a reader. Fails when a view shows no headings, paragraphs or links. (Qt 6.4's
@@ -11,6 +14,7 @@ build="${QUILLORY_BUILD_DIR:-$here/build}"
 display="${QUILLORY_A11Y_DISPLAY:-:103}"
 bash "$here/scripts/install-deps.sh"
 QUILLORY_BUILD_TARGETS="quillory resources help_books" bash "$here/scripts/build.sh"
+bash "$here/tests/accessibility/keyboard-journey.sh" "$build/bin/quillory" "$here/examples/sample-book"
 
 work="$(mktemp -d)"
 xvfb=""

@@ -17,10 +17,9 @@ packages=(
   tidy libxml2-utils sqlite3 unrtf pandoc fp-utils-3.2.2 libchm-bin libplist-utils
   # The checks of the desktop entry and the software-centre description.
   desktop-file-utils appstream
-  # Reading the web views as a screen reader does (scripts/check-accessibility.sh).
-  xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
-  # A window manager, so that windows take the focus as on a desktop (tests/accessibility).
-  openbox
+  # Reading the web views as a screen reader does (scripts/check-accessibility.sh), and the
+  # keyboard journey under a window manager with real key events (tests/accessibility).
+  xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 openbox xdotool
   # The fuzz targets.
   clang libclang-rt-14-dev
 )

@@ -48,6 +48,10 @@ QVariant ListBoxItemModel::data(const QModelIndex& index, int role) const
         if (!IsCheckBox(column))
             return {};
         return pList->CellCheck(row, column) ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+        if (!AccessibleText)
+            return {};
+        return AccessibleText(row, column);
     case IndentRole:
         return pList->RowIndent(row);
     case FolderRole:

@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class ListBoxItemModel final : public QAbstractTableModel, private ListBoxObserver {
     Q_OBJECT
 
@@ -28,6 +30,9 @@ public:
     Q_DISABLE_COPY_MOVE(ListBoxItemModel)
 
     ListBoxModel* List() const { return pList; }
+
+    // What a screen reader reads for a cell, where that is more than its text; empty reads the text.
+    std::function<QString(int row, int column)> AccessibleText;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

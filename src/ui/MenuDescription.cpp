@@ -48,7 +48,7 @@ MenuBarDesc BuildAppMenu()
 {
     MenuBarDesc bar;
     bar.name = QStringLiteral("AppMenu");
-    bar.menus.push_back(Menu("FileMenu", "Fi&le", false,
+    bar.menus.push_back(Menu("FileMenu", "&File", false,
         {
             Item("FileNewHelpBook", "&New Help Book...", "Ctrl+N"),
             Item("FileOpenHelpBook", "&Open Help Book...", "Ctrl+O", false),
@@ -129,7 +129,7 @@ MenuBarDesc BuildAppMenu()
         }));
     // The template of the font items, which the menu fills with the installed fonts as it opens.
     MenuItemDesc fontTemplate = ArrayItem("FontName", 0, "Font", false);
-    bar.menus.push_back(Menu("FontMenu", "&Font", false, { fontTemplate }));
+    bar.menus.push_back(Menu("FontMenu", "F&ont", false, { fontTemplate }));
     // The keys are named as the keyboard has them: Ctrl and Shift with the plus key and the minus
     // key. Qt matches a shortcut held with Shift on the key's unshifted symbol (= and - on a US
     // keyboard), so the shifted + or _ with Shift would never match.
@@ -219,12 +219,12 @@ MenuBarDesc BuildPreviewMenu()
             Item("EditSelectAll", "Select &All", "Ctrl+A"),
             Item("EditPreferences", "Preferences", nullptr, true, Kind::Preferences),
         }));
-    bar.menus.push_back(Menu("ViewMenu", "View", true,
+    bar.menus.push_back(Menu("ViewMenu", "&View", true,
         {
             Item("ViewHTMLSource", "HTML Source", "Ctrl+U"),
             Item("ViewZOVSource", "ZOV Source", "Ctrl+Shift+U"),
         }));
-    bar.menus.push_back(Menu("PrevWindowMenu", "Window", true,
+    bar.menus.push_back(Menu("PrevWindowMenu", "&Window", true,
         {
             Item("WindowShowTools", "Show Library Palette", "Ctrl+1"),
             Item("WindowShowColorPalette", "Show Color Palette", "Ctrl+2"),

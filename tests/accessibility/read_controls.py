@@ -246,7 +246,7 @@ def main():
         print("FAIL: no project window; the application's windows: " + ", ".join(describe(w) for w in windows(app)))
         return 1
     check(main_window.get_role() == Role.FRAME, "the project window reads as " + describe(main_window))
-    pages = wait_for(lambda: first(main_window, lambda n: n.get_role() == Role.TABLE and n.get_name() == "Pages"
+    pages = wait_for(lambda: first(main_window, lambda n: n.get_role() == Role.TREE and n.get_name() == "Pages"
                                    and Atspi.Table.get_n_rows(n) > 2), 60)
     if pages is None:
         print("FAIL: the page tree never showed its rows")

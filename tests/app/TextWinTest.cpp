@@ -1037,8 +1037,13 @@ TEST_F(TextWinTest, EveryControlOfTheStyleStripHasItsHelpText)
     };
     for (const auto& [control, tip] : cases)
         EXPECT_EQ(control->toolTip(), QString::fromLatin1(tip));
-    for (int index = 0; index < 3; ++index)
-        EXPECT_EQ(strip.StyleButton(index)->focusPolicy(), Qt::NoFocus) << index;
+    // Tab reaches every control of the strip; a click leaves the keys with the page.
+    const QWidget* const controls[]
+        = { strip.StyleButton(0), strip.StyleButton(1), strip.StyleButton(2), strip.FontPop(), strip.ColorSwatch() };
+    for (const QWidget* control : controls) {
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->objectName().toStdString();
+        EXPECT_FALSE(control->focusPolicy() & Qt::ClickFocus) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(TextWinTest, TheStyleStripShowsTheSelectionsLooksAndSetsThem)

@@ -1,6 +1,7 @@
 #include "ui/controls/HCMenu.h"
 #include "ui/FontFamilies.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -406,6 +407,55 @@ TEST(HCMenu, ARealMenuReturnsTheItemChosenWithTheKeyboard)
     HCMenu* chosen = menu.Open(100, 100);
     ASSERT_EQ(chosen, &menu);
     EXPECT_EQ(menu.SelectedItem, 2);
+}
+
+// A screen reader presses an item through its accessible action: the menu closes and the item is
+// the choice, in the top menu as in a submenu. The timers close a menu that stays, so that a fault
+// fails the test rather than hanging it.
+TEST(HCMenu, AnItemPressedByAScreenReaderIsTheChoice)
+{
+    const auto press = [](QWidget* popup, const QString& name) {
+        ASSERT_NE(popup, nullptr);
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup);
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            if (item != nullptr && item->text(QAccessible::Name) == name) {
+                ASSERT_NE(item->actionInterface(), nullptr);
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        }
+        FAIL() << "no item " << name.toStdString();
+    };
+    QObject guard;
+    const auto closeStaying = [&guard] {
+        QTimer::singleShot(2000, &guard, [] {
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+    };
+
+    HCMenu menu;
+    menu.UseHelp = true;
+    menu.Items = { Item(QStringLiteral("New Page")), Item(QStringLiteral("Rename item")),
+        Item(QStringLiteral("Show HTML preview")) };
+    QTimer::singleShot(0, [&] { press(QApplication::activePopupWidget(), QStringLiteral("Rename item")); });
+    closeStaying();
+    ASSERT_EQ(menu.Open(100, 100), &menu);
+    EXPECT_EQ(menu.SelectedItem, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    auto sub = std::make_shared<HCMenu>();
+    sub->Items = { Item(QStringLiteral("Left")), Item(QStringLiteral("Right")) };
+    menu.Items[0]->Hierarchical = true;
+    menu.Items[0]->HierMenu = sub;
+    QTimer::singleShot(0, [&] { press(sub->BuiltMenu(), QStringLiteral("Right")); });
+    closeStaying();
+    HCMenu* chosen = menu.Open(100, 100);
+    ASSERT_EQ(chosen, sub.get());
+    EXPECT_EQ(sub->SelectedItem, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace

@@ -100,6 +100,23 @@ TEST(MenuDescription, NoTwoItemsShareAShortcutOrAName)
     }
 }
 
+// Alt and a letter opens one menu of the bar, as the desktop's keyboard users expect: every menu
+// has its access key, and no two menus of a bar share one.
+TEST(MenuDescription, EveryMenuOfABarHasAnAccessKeyOfItsOwn)
+{
+    for (const MenuBarDesc* bar : { &MenuDescription::AppMenu(), &MenuDescription::PreviewMenu() }) {
+        SCOPED_TRACE(bar->name.toStdString());
+        std::set<QString> keys;
+        for (const MenuItemDesc& menu : bar->menus) {
+            const QKeySequence key = QKeySequence::mnemonic(menu.text);
+            EXPECT_FALSE(key.isEmpty()) << menu.name.toStdString() << " has no access key";
+            if (!key.isEmpty()) {
+                EXPECT_TRUE(keys.insert(key.toString()).second)
+                    << menu.name.toStdString() << " shares " << key.toString().toStdString();
+            }
+        }
+    }
+}
 TEST(MenuState, RefreshEnablesAutoItemsThatTheChainBinds)
 {
     MenuState state(MenuDescription::AppMenu());

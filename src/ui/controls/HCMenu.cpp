@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
@@ -131,8 +132,24 @@ HCMenu* HCMenu::ShowMenu(qint32 x, qint32 y, QWidget* /*window*/)
     } else if (SelectedItem >= 0 && SelectedItem < shown.size()) {
         under = shown.at(SelectedItem);
     }
+    // A screen reader presses an item by triggering its action, which ends no exec: the menus
+    // close on any item's trigger, and that item counts as the choice.
+    QPointer<QAction> triggered;
+    for (HCMenu* built : HArray) {
+        if (built->pMenu == nullptr)
+            continue;
+        QObject::connect(built->pMenu.get(), &QMenu::triggered, pMenu.get(), [this, &triggered](QAction* action) {
+            triggered = action;
+            for (HCMenu* menu : HArray) {
+                if (menu->pMenu != nullptr)
+                    menu->pMenu->hide();
+            }
+        });
+    }
     const Tracker& tracker = CurrentTracker();
     QAction* chosen = tracker ? tracker(*pMenu, at, under) : pMenu->exec(at, under);
+    if (chosen == nullptr)
+        chosen = triggered.data();
     if (chosen == nullptr)
         return nullptr;
     if (chosen == help) {

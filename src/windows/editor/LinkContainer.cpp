@@ -71,7 +71,10 @@ void LinkDropField::keyPressEvent(QKeyEvent* event)
 void LinkDropField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    Q_EMIT FocusTaken();
+    // A click hands the keyboard back to the page; Tab and Shift+Tab stop here on their way to
+    // the strip's buttons, so that a reader can hear the link.
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
+        Q_EMIT FocusTaken();
 }
 
 LinkContainer::LinkContainer(QWidget* parent)
@@ -96,8 +99,9 @@ LinkContainer::LinkContainer(QWidget* parent)
     pClearBtn->setObjectName(QStringLiteral("ClearBtn"));
     pClearBtn->setToolTip(QStringLiteral("Clear link"));
     pClearBtn->setEnabled(false);
+    // The buttons take the keyboard by Tab only: a click leaves it with the page.
     for (QPushButton* button : { pMakeLinkBtn, pLinkHiliteBtn, pClearBtn }) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setAutoDefault(false);
     }
 

@@ -27,7 +27,7 @@ public:
 Q_SIGNALS:
     // A drag of this application was dropped; seeAlso: Alt or Shift was held.
     void Dropped(const QString& payload, bool seeAlso);
-    // The field took the focus, which belongs to the page text.
+    // A click gave the field the focus, which belongs to the page text.
     void FocusTaken();
 
 protected:

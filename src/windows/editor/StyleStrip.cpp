@@ -19,6 +19,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("StyleCont"));
+    // The strip's controls take the keyboard by Tab only: a click leaves it with the page.
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(32);
     auto* layout = new QHBoxLayout(this);
@@ -29,7 +30,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pFont->setObjectName(QStringLiteral("FontPop"));
     pFont->setAccessibleName(QStringLiteral("Font"));
     pFont->setToolTip(QStringLiteral("Text font"));
-    pFont->setFocusPolicy(Qt::NoFocus);
+    pFont->setFocusPolicy(Qt::TabFocus);
     pFont->init(QString(), {}, false);
     pFont->setMinimumContentsLength(16);
     pFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -64,8 +65,7 @@ StyleStrip::StyleStrip(QWidget* parent)
 
     for (int index = 0; index < 3; ++index) {
         QToolButton* button = StyleButtons::Make(index, this);
-        // The strip leaves the keyboard with the page.
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QToolButton::clicked, this,
             [this, index](bool state) { Q_EMIT StyleButtonPressed(index, state); });
         pButtons[index] = button;
@@ -76,7 +76,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pColor->setObjectName(QStringLiteral("ColorSwatch"));
     pColor->setAccessibleName(QStringLiteral("Text color"));
     pColor->setToolTip(QStringLiteral("Text color"));
-    pColor->setFocusPolicy(Qt::NoFocus);
+    pColor->setFocusPolicy(Qt::TabFocus);
     pColorMenu = new QMenu(pColor);
     pColor->setMenu(pColorMenu);
     pColor->setPopupMode(QToolButton::InstantPopup);
@@ -89,7 +89,7 @@ StyleStrip::StyleStrip(QWidget* parent)
     pAlign = new QComboBox(this);
     pAlign->setObjectName(QStringLiteral("AlignPop"));
     pAlign->setAccessibleName(QStringLiteral("Alignment"));
-    pAlign->setFocusPolicy(Qt::NoFocus);
+    pAlign->setFocusPolicy(Qt::TabFocus);
     pAlign->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
     connect(pAlign, &QComboBox::activated, this, [this](int index) {
         // The popup reports choosing the row it showed too: that is no change.

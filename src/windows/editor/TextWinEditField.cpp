@@ -152,6 +152,14 @@ bool TextWinEditField::event(QEvent* event)
 
 void TextWinEditField::keyPressEvent(QKeyEvent* event)
 {
+    // Tab types a tab into the page; with Ctrl it moves on to the window's other controls, as a
+    // text area that takes Tab does on this desktop.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && event->modifiers().testFlag(Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     // Deleting a word or a line would pass the markup guards and the history.
     if (IsWordOrLineDelete(*event)) {
         event->accept();

@@ -13,12 +13,14 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -86,6 +88,10 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     pLabel = new QLabel(central);
     pLabel->setTextFormat(Qt::PlainText);
     pModel = new ListBoxItemModel(pList.get(), this);
+    // A row reads what was found, then where: the page alone tells eight hits on it apart.
+    pModel->AccessibleText = [this](int row, int column) {
+        return column == 0 ? pList->Cell(row, 1) + QStringLiteral(", ") + pList->Cell(row, 0) : QString();
+    };
     pView = new QTreeView(central);
     pView->setModel(pModel);
     pView->setRootIsDecorated(false);
@@ -108,6 +114,8 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     layout->addWidget(pView, 1);
     setCentralWidget(central);
 
+    // Escape closes the window, as it closes the other dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(pView, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { ShowFind(index.row()); });
 }
 
@@ -199,6 +207,11 @@ void FindResultsWin::closeEvent(QCloseEvent* event)
 
 bool FindResultsWin::eventFilter(QObject* watched, QEvent* event)
 {
+    // A reader hears of the chosen hit once the list has the keys, after the list's own notice.
+    if (watched == pView && event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this, [this] { TellReaderOfCurrentHit(); }, Qt::QueuedConnection);
+    }
     if (watched == pView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -211,4 +224,19 @@ bool FindResultsWin::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return WinCheckWin::eventFilter(watched, event);
+}
+
+void FindResultsWin::TellReaderOfCurrentHit()
+{
+    const QModelIndex current = pView->currentIndex();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(pView);
+    if (!current.isValid() || !pView->hasFocus() || list == nullptr || list->tableInterface() == nullptr)
+        return;
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(current.row(), 0);
+    const int child = cell != nullptr ? list->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(pView, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }

@@ -47,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The list took the keys: a screen reader hears of the chosen hit, not only of the list.
+    void TellReaderOfCurrentHit();
     FindHost& pHost;
     UserPrompts& pPrompts;
     FindHandlerPtr pHandler;

@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -180,6 +181,8 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     pView = new QWebEngineView(central);
     pView->setAccessibleName(QStringLiteral("Preview"));
     pView->setPage(new PreviewPage(*this, pView));
+    // The engine's own menu (Back, Reload, View page source) would go round the window's history.
+    pView->setContextMenuPolicy(Qt::PreventContextMenu);
     // The view draws through a child it makes as it loads; that child is what takes the focus.
     pView->installEventFilter(this);
     layout->addWidget(pView, 1);
@@ -188,6 +191,8 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     setCentralWidget(central);
     resize(504, 505);
 
+    // Escape closes the window, as it closes the other dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(pBackBtn, &QPushButton::clicked, this, &HTMLPreviewWin::BackBtn_Action);
     connect(pHTMLBtn, &QPushButton::clicked, this, [this] { HTMLBtn_Action(std::exchange(pHTMLBtnHeld, {})); });
     connect(pSourceBtn, &QPushButton::clicked, this, &HTMLPreviewWin::ShowZOVSource);

@@ -5,6 +5,7 @@
 #include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 #include "windows/project/PageDragData.h"
+#include "windows/project/PageTreeAccessible.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -126,6 +127,7 @@ QString KeyText(const QKeyEvent& event)
 PageListView::PageListView(QWidget* parent)
     : QTableView(parent)
 {
+    PageTreeAccessible::Install();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -155,6 +157,32 @@ bool PageListView::OnTriangle(const QPoint& point) const
         return false;
     const int indent = index.data(ListBoxItemModel::IndentRole).toInt();
     return TriangleRect(visualRect(index), indent).contains(point);
+}
+
+// The table's own notices would name cells of a flat table, which a reader of the tree lacks.
+void PageListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid())
+        PageTreeAccessible::RowFocused(*this, current.row());
+}
+
+void PageListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void PageListView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // After the view's own notice, which Qt sends once this event is handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (currentIndex().isValid())
+                PageTreeAccessible::RowFocused(*this, currentIndex().row());
+        },
+        Qt::QueuedConnection);
 }
 
 QModelIndex PageListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -328,7 +356,8 @@ void PageListContainer::BuildControls()
     pNewChapterBtn
         = button(QStringLiteral("New &Chapter"), QStringLiteral("Create a new chapter"), QStringLiteral("Chapter"));
     pNewPgBtn = button(QStringLiteral("New &Page"), QStringLiteral("Create a new page"), QStringLiteral("Page"));
-    pEditBtn = button(QStringLiteral("&Edit"), QStringLiteral("Edit selected page"), QStringLiteral("Edit"));
+    // Alt+E opens the Edit menu: the button takes another letter.
+    pEditBtn = button(QStringLiteral("Edi&t"), QStringLiteral("Edit selected page"), QStringLiteral("Edit"));
     pEditBtn->setDefault(true);
     pDeleteBtn = button(QStringLiteral("&Delete"), QStringLiteral("Delete selected page"), QStringLiteral("Delete"));
     pRenameBtn = button(QStringLiteral("&Rename"), QStringLiteral("Rename selected page"), QStringLiteral("Rename"));

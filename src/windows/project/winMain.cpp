@@ -532,6 +532,8 @@ void winMain::SetBuilding(bool building)
             pContext.saveListState();
         // The build reads the book, its tree and its node cache as they stand.
         pEnabledBeforeBuild.clear();
+        if (QWidget* holder = focusWidget(); holder != nullptr && isActiveWindow())
+            pKeysHolder = holder;
         for (QWidget* control : std::initializer_list<QWidget*> {
                  pFilesCont, pPageCont, pNewBtn, pOpenBtn, pCloseBtn, pExportBtn, pSettingsBtn }) {
             pEnabledBeforeBuild.emplace_back(control, control->isEnabled());
@@ -541,6 +543,7 @@ void winMain::SetBuilding(bool building)
     }
     for (const auto& [control, enabled] : std::exchange(pEnabledBeforeBuild, {}))
         control->setEnabled(enabled);
+    GiveKeysBack();
     if (pContext.restoreListState)
         pContext.restoreListState();
 }
@@ -602,8 +605,27 @@ void winMain::closeEvent(QCloseEvent* event)
 void winMain::changeEvent(QEvent* event)
 {
     WinCheckWin::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && pId != 0)
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // A control turned off while another window has the keys hands its focus on along the
+        // chain (the tree's to the New buttons): the one that held them is kept.
+        if (QWidget* holder = focusWidget(); holder != nullptr && !Building())
+            pKeysHolder = holder;
+        return;
+    }
+    GiveKeysBack();
+    if (pId != 0)
         pHost.WindowActivated(pId);
+}
+
+void winMain::GiveKeysBack()
+{
+    QWidget* holder = pKeysHolder.data();
+    if (holder == nullptr || !isActiveWindow() || focusWidget() == holder || !holder->isEnabled()
+        || !holder->isVisible())
+        return;
+    holder->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QString winMain::WindowMenuText() const { return QString(windowTitle()).remove(QStringLiteral("[*]")); }

@@ -196,6 +196,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control kept in pKeysHolder takes the keys again, when the window has them.
+    void GiveKeysBack();
     void BuildControls();
     // Binds the splitter once it opens, with the books list as high as it was left.
     void DraggerOpen();
@@ -231,6 +233,9 @@ private:
     TranslationHost* pTranslation = nullptr;
     // What was enabled before a job turned it off.
     std::vector<std::pair<QWidget*, bool>> pEnabledBeforeBuild;
+    // The control that had the keys when the window last gave them up, or when a job turned the
+    // controls off: it takes them again once it can, rather than the next control along.
+    QPointer<QWidget> pKeysHolder;
     // The user agreed to quit while a build ran; the quit goes on once it has ended.
     bool pQuitConfirmed = false;
     MenuHandlerTable pHandlers;

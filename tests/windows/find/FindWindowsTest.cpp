@@ -16,11 +16,13 @@
 #include "windows/find/FindResultsWin.h"
 #include "windows/find/FindWin.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -181,6 +183,35 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     EXPECT_EQ(page.beeps, 1);
     page.find._EditFindAgain_Action();
     EXPECT_EQ(page.area.SelStart(), 2);
+}
+
+// A screen reader on the hits reads each row as what was found and on which page, and Escape closes
+// the window, as it closes the other dialogs.
+TEST_F(FindWindowsTest, EachHitReadsWhatWasFoundAndWhereAndEscapeClosesTheResults)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    QTest::keyClicks(find->ef(), QStringLiteral("word"));
+    QTest::keyClick(find->ef(), Qt::Key_Return);
+    QPointer<FindResultsWin> results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(results->lb());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    const struct {
+        int row;
+        const char* reads;
+    } rows[] = { { 0, "word too., ID: 1-Home" }, { 2, "Word, ID: 2-Getting started" } };
+    for (const auto& row : rows) {
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(row.row, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(row.reads));
+    }
+
+    results->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(results));
+    QTest::keyClick(results->lb(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&results] { return results.isNull() || !results->isVisible(); }, 5000));
 }
 
 // A search of countless hits lists a bounded number of them and says so under the heading.

@@ -9,10 +9,12 @@
 #include "ui/PreviewHost.h"
 #include "windows/preview/StatusCanvas.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -200,6 +202,31 @@ TEST_F(HTMLPreviewWinTest, AStaleLinkedPageLoadsOnceItsRenderingIsDone)
     EXPECT_EQ(host.rendering.size(), 1);
     EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 13"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
+}
+
+// A right click in the page shows none of the engine's own commands (its Back would go round
+// the window's history), and Escape closes the window, as it closes the other dialogs.
+TEST_F(HTMLPreviewWinTest, ARightClickShowsNoMenuAndEscapeCloses)
+{
+    QSignalSpy loaded(&win, &HTMLPreviewWin::PageLoaded);
+    win.show();
+    win.init(QDir(preview).filePath(QStringLiteral("12.html")), QStringLiteral("Page 12"), 12);
+    ASSERT_TRUE(loaded.wait(20000));
+    QWidget* page = win.HView()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, QPoint(40, 60));
+    // The engine has taken the click once it asks for its menu.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win.HView()->lastContextMenuRequest() != nullptr; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMenu*>(widget) != nullptr && widget->isVisible()) << "a menu shows";
+    EXPECT_EQ(win.Navigation().History.size(), 1);
+
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !win.isVisible(); }, 5000));
 }
 
 TEST_F(HTMLPreviewWinTest, FilePrintPrintsThePageShown)

@@ -6,12 +6,15 @@
 #include "model/BookSettings.h"
 #include "model/HierList.h"
 #include "ui/ContextMenuKey.h"
+#include "ui/MenuDescription.h"
 #include "ui/controls/HCMenu.h"
 #include "ui/controls/LockingDisclosureArrow.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 
 namespace {
 
@@ -235,6 +239,134 @@ TEST_F(PageListKeyboardTest, ShiftF10OpensTheContextualMenu)
     QTest::keyClick(cont.view(), Qt::Key_F10);
     EXPECT_EQ(menus, 1) << "F10 alone is no menu key";
     qApp->removeEventFilter(&key);
+}
+
+// Alt and a letter opens a menu of the project window's bar: the panel's buttons use other letters,
+// and no two of them share one.
+TEST_F(PageListContainerTest, ButtonsTakeNoAccessKeyOfTheMenuBarNorOfEachOther)
+{
+    std::set<QString> taken;
+    for (const MenuItemDesc& menu : MenuDescription::AppMenu().menus)
+        taken.insert(QKeySequence::mnemonic(menu.text).toString());
+    for (QPushButton* button :
+        { cont.NewChapterBtn(), cont.NewPgBtn(), cont.EditBtn(), cont.DeleteBtn(), cont.RenameBtn() }) {
+        const QString key = QKeySequence::mnemonic(button->text()).toString();
+        if (key.isEmpty())
+            continue;
+        EXPECT_TRUE(taken.insert(key).second) << button->text().toStdString() << " takes " << key.toStdString();
+    }
+}
+
+// What a screen reader reads of the tree: items that nest as the chapters do, so that a row's
+// level is its depth; a chapter expands and says whether it is expanded; the Mark box is a check
+// box with its state; and the actions do what the clicks do.
+class PageTreeReadingTest : public PageListContainerTest {
+protected:
+    static QAccessibleInterface* Named(QAccessibleInterface* parent, const char* name)
+    {
+        for (int i = 0; parent != nullptr && i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            if (child != nullptr && child->role() == QAccessible::TreeItem
+                && child->text(QAccessible::Name) == QString::fromUtf8(name))
+                return child;
+        }
+        return nullptr;
+    }
+    static int Level(QAccessibleInterface* item)
+    {
+        int level = 0;
+        for (; item != nullptr && item->role() == QAccessible::TreeItem; item = item->parent())
+            ++level;
+        return level;
+    }
+    static QAccessibleInterface* Mark(QAccessibleInterface* item)
+    {
+        for (int i = 0; item != nullptr && i < item->childCount(); ++i)
+            if (QAccessibleInterface* child = item->child(i);
+                child != nullptr && child->role() == QAccessible::CheckBox)
+                return child;
+        return nullptr;
+    }
+};
+
+TEST_F(PageTreeReadingTest, RowsNestWithTheirLevelsStatesAndMarks)
+{
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(cont.view());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->role(), QAccessible::Tree);
+    EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("Pages"));
+    list.SetExpanded(1, true);
+    list.SetExpanded(3, true);
+    // index, A, a1, B, b1, C, D
+    QAccessibleInterface* index = Named(tree, "index");
+    QAccessibleInterface* chapterA = Named(index, "A");
+    QAccessibleInterface* chapterB = Named(chapterA, "B");
+    QAccessibleInterface* pageB1 = Named(chapterB, "b1");
+    QAccessibleInterface* chapterD = Named(index, "D");
+    ASSERT_TRUE(index && chapterA && chapterB && pageB1 && chapterD);
+    EXPECT_EQ(tree->childCount(), 1);
+    const struct {
+        QAccessibleInterface* item;
+        const char* name;
+        int level;
+        bool expandable;
+        bool expanded;
+    } rows[] = {
+        { index, "index", 1, true, true },
+        { chapterA, "A", 2, true, true },
+        { Named(chapterA, "a1"), "a1", 3, false, false },
+        { chapterB, "B", 3, true, true },
+        { pageB1, "b1", 4, false, false },
+        { Named(index, "C"), "C", 2, false, false },
+        { chapterD, "D", 2, true, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.item, nullptr);
+        EXPECT_EQ(Level(row.item), row.level);
+        const QAccessible::State state = row.item->state();
+        EXPECT_EQ(bool(state.expandable), row.expandable);
+        EXPECT_EQ(bool(state.expanded), row.expanded);
+        EXPECT_EQ(bool(state.collapsed), row.expandable && !row.expanded);
+        EXPECT_EQ(row.item->parent()->indexOfChild(row.item) >= 0, true);
+    }
+    EXPECT_EQ(chapterA->text(QAccessible::Description), list.Cell(1, 1));
+
+    // The table of shown rows: row 4 is b1, and choosing a row is a click on it.
+    ASSERT_NE(tree->tableInterface(), nullptr);
+    EXPECT_EQ(tree->tableInterface()->rowCount(), 7);
+    EXPECT_EQ(tree->tableInterface()->cellAt(4, 0), pageB1);
+    QSignalSpy changes(&cont, &PageListContainer::Change);
+    EXPECT_TRUE(tree->tableInterface()->selectRow(4));
+    EXPECT_EQ(cont.ListIndex(), 4);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_TRUE(pageB1->state().selected);
+
+    // The Mark box reads as a check box; toggling it is a click on it.
+    QAccessibleInterface* mark = Mark(pageB1);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text(QAccessible::Name), QStringLiteral("Mark"));
+    EXPECT_TRUE(mark->state().checkable);
+    EXPECT_FALSE(mark->state().checked);
+    cont.CellClicked = [this](int row, int column, bool value) {
+        list.SetCellCheck(row, column, value);
+        return true;
+    };
+    ASSERT_NE(mark->actionInterface(), nullptr);
+    mark->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(list.CellCheck(4, 2));
+    EXPECT_TRUE(mark->state().checked);
+
+    // Collapsing A from the reader: A reads collapsed, B and b1 are gone, D moves up and stays.
+    ASSERT_NE(chapterA->actionInterface(), nullptr);
+    EXPECT_TRUE(chapterA->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    chapterA->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Rows(), Names({ "index", "A", "C", "D" }));
+    EXPECT_TRUE(chapterA->state().collapsed);
+    EXPECT_EQ(Named(chapterA, "B"), nullptr);
+    EXPECT_FALSE(pageB1->isValid());
+    EXPECT_EQ(tree->tableInterface()->cellAt(3, 0), chapterD);
+    EXPECT_EQ(Level(chapterD), 2);
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A writer's day by the keyboard alone, as a screen-reader user meets it: starts the application on
+# a copy of a book under an X server, the openbox window manager (windows take the focus as on a
+# desktop), a session bus and the accessibility bus of its own, and runs keyboard_journey.py, which
+# presses real keys (through the X server's test extension), reads the focused control over AT-SPI
+# and checks the files written afterwards. Usage: keyboard-journey.sh APP BOOKDIR
+# Exit code 77: the X server, the window manager, the bus or the reader's bindings are missing.
+set -euo pipefail
+app="$1"
+sample="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+for tool in Xvfb openbox xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "Skipped: $tool is not installed."
+        exit 77
+    fi
+done
+if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null; then
+    echo "Skipped: the AT-SPI Python bindings (python3-gi, gir1.2-atspi-2.0) are not installed."
+    exit 77
+fi
+
+work="$(mktemp -d)"
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+copy="$work/$(basename "$sample")"
+cp -r "$sample" "$copy"
+book="$(find "$copy" -maxdepth 1 -name '*.zo5i' | head -n 1)"
+# The sample builds into the folder beside it.
+mkdir -p "$copy-site"
+
+# A display of its own, whichever number is free: tests run side by side.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "The X server did not start:"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+# Qt builds its accessibility tree only while an assistive technology listens; this reader is one.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The web engine refuses to run as root inside its sandbox (the application never turns it off).
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+export QUILLORY_APP="$app" QUILLORY_BOOK="$book" QUILLORY_READER="$here/keyboard_journey.py" QUILLORY_WORK="$work"
+
+status=0
+dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    launcher=$!
+    openbox --sm-disable >"$QUILLORY_WORK/openbox.log" 2>&1 &
+    wm=$!
+    "$QUILLORY_APP" "$QUILLORY_BOOK" >"$QUILLORY_WORK/app.log" 2>&1 &
+    app=$!
+    status=0
+    /usr/bin/python3 "$QUILLORY_READER" || status=$?
+    # A termination quits as File > Quit does, which waits for an open modal box: the journey may
+    # leave one up, so the application gets a few seconds before it is killed.
+    kill "$app" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    kill "$wm" "$launcher" 2>/dev/null || true
+    wait "$wm" "$launcher" 2>/dev/null || true
+    exit "$status"
+' || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "The application's output:"
+    cat "$work/app.log"
+fi
+exit "$status"
