@@ -429,7 +429,7 @@ def main():
     if main_window is None:
         print("FAIL: no project window; the application's windows: " + ", ".join(describe(w) for w in windows(app)))
         return 1
-    pages = wait_for(lambda: first(main_window, lambda n: n.get_role() in (Role.TABLE, Role.TREE_TABLE)
+    pages = wait_for(lambda: first(main_window, lambda n: n.get_role() in (Role.TREE, Role.TABLE, Role.TREE_TABLE)
                                    and n.get_name() == "Pages" and Atspi.Table.get_n_rows(n) > 2), 60)
     if pages is None:
         print("FAIL: the page tree never showed its rows")
