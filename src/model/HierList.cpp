@@ -130,6 +130,8 @@ void HierList::LoadHierarchy(BookSettings* which)
         topNode = root;
     topNode->isIndex = true;
     ShareTopNode();
+    if (onHierarchyLoaded)
+        onHierarchyLoaded();
 }
 
 void HierList::ShareTopNode()

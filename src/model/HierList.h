@@ -27,6 +27,8 @@ public:
     std::function<void(int row)> onExpandRow;
     std::function<void(const FolderRefPtr& node)> onNewFolderRef;
     std::function<void()> onOpen;
+    // The tree was read again: its nodes are new ones.
+    std::function<void()> onHierarchyLoaded;
 
     // Root node (index page) of the tree shown; the host may clear it.
     FolderRefPtr topNode;

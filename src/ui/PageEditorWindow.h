@@ -26,6 +26,8 @@ public:
     virtual bool SaveFile() = 0;
     // Shows the node's name in the title; the editor's page takes the name, which its saves write.
     virtual void SetTitle(const FolderRef& node) = 0;
+    // The page tree was read again: the editor's page is now that node, the tree's own.
+    virtual void TakeSourceRef(const FolderRefPtr& /*node*/) { }
     // What the keyword palette shows and edits of the editor's page; null when it has none.
     virtual PageMetaDataHost* MetaHost() { return nullptr; }
     // A build started (true) or ended: the editor's controls that write the book follow it.

@@ -295,3 +295,50 @@ TEST_F(EditorMarkupAppTest, StyledTextTakesAnAnchorFromTheContextualMenu)
     EXPECT_TRUE(built.contains(QStringLiteral("\"top\""))) << built.toStdString();
     EXPECT_TRUE(built.contains(QStringLiteral("Big title</span>"))) << built.toStdString();
 }
+
+// Create Anchor and Remove Anchor from the contextual menu, each undone and redone: the anchor's
+// row is saved exactly while the anchor is in the text.
+TEST_F(EditorMarkupAppTest, AnAnchorsRowFollowsItsAnchorThroughUndoAndRedo)
+{
+    const int before = Rows(QStringLiteral("AnchorsTable"));
+    TypeAtEnd(QStringLiteral("Read the notes"));
+    Select(QStringLiteral("notes"));
+    appPrompts.queuedTexts = { QStringLiteral("notes") };
+    const auto rightClick = [this](const QString& item) {
+        ChooseInPopup(item);
+        const QPoint at = editor->ef()->cursorRect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, editor->ef()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(editor->ef()->viewport(), &click);
+    };
+    rightClick(QStringLiteral("Create Anchor"));
+    const QString anchored = QStringLiteral("Read the [[anchor name=\"notes\"]]notes[[/anchor]]");
+    ASSERT_TRUE(Area().Text().endsWith(anchored)) << Area().Text().toStdString();
+    Save();
+    ASSERT_EQ(Rows(QStringLiteral("AnchorsTable")), before + 1);
+
+    struct Step {
+        const char* what;
+        const QString& command;
+        bool anchorInText;
+    };
+    const auto run = [&](const std::initializer_list<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            ASSERT_TRUE(app->RouteCommand(editor, step.command, -1));
+            ASSERT_EQ(Area().Text().endsWith(anchored), step.anchorInText) << Area().Text().toStdString();
+            Save();
+            EXPECT_EQ(Rows(QStringLiteral("AnchorsTable")), before + (step.anchorInText ? 1 : 0));
+        }
+    };
+    const QString& undo = MenuCommands::kEditUndo;
+    const QString& redo = MenuCommands::kEditRedo;
+    run({ { "Create Anchor undone", undo, false }, { "Create Anchor redone", redo, true } });
+
+    Select(QStringLiteral("notes[[/anchor]]"), 2);
+    rightClick(QStringLiteral("Remove Anchor"));
+    ASSERT_TRUE(Area().Text().endsWith(QStringLiteral("Read the notes"))) << Area().Text().toStdString();
+    Save();
+    ASSERT_EQ(Rows(QStringLiteral("AnchorsTable")), before);
+    run({ { "Remove Anchor undone", undo, true }, { "Remove Anchor redone", redo, false },
+        { "Remove Anchor undone again", undo, true } });
+}

@@ -1,5 +1,5 @@
 // Images in a page editor of the application's test book: an inserted image is saved with its
-// record and found again when the page reopens, a tag whose picture went is shown red, and
+// record and found again when the page reopens, a tag whose picture went is marked red, and
 // deleting the tag sends its file to the Trash only with the writer's consent.
 
 #include "TestPrompts.h"
@@ -8,9 +8,11 @@
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
 #include "ui/ImagesHost.h"
+#include "windows/editor/DocumentTextArea.h"
 #include "windows/images/ImagewinSettings.h"
 
 #include <QImage>
+#include <QTextDocument>
 
 namespace {
 
@@ -56,6 +58,62 @@ protected:
     ScriptedImages images;
 };
 
+// A tag whose picture is missing and a raw-HTML link to a page the book lacks are marked red over
+// the writer's own looks: an edit and a save store those looks, and the marks are still drawn.
+TEST_F(TextWinImagesTest, MissingImageAndPageMarksAreDrawnButNeverSaved)
+{
+    const QString tag = QStringLiteral("[[IMAGELINK]]src=gone.png; id=\"9\"[[/IMAGELINK]]");
+    const QString text
+        = QStringLiteral("See ") + tag + QStringLiteral(" and <ZOVHTML><a href=\"[40]\">x</a></ZOVHTML>");
+    const int tagAt = 4;
+    const int idAt = int(text.indexOf(QStringLiteral("40]")));
+    const Color green(0x008000);
+    {
+        auto editor = Open(100006);
+        EditorTextArea& area = editor->Core().context.area;
+        area.Select(0, area.Length());
+        area.SetSelText(text);
+        area.Select(0, area.Length());
+        area.SetSelTextColor(green);
+        editor->IsDirty(true);
+        ASSERT_TRUE(editor->SaveFile());
+        editor->close();
+    }
+    const auto storedColour = [this](int position) {
+        QTextDocument document;
+        DocumentTextArea stored(&document);
+        stored.SetRTFData(PageFiles::PageRTFForFolderRef(Main().Context(), Main().GetRefFromID(100006).get()));
+        stored.Select(position, 1);
+        return stored.SelStyle().color;
+    };
+    ASSERT_EQ(storedColour(tagAt), green);
+
+    auto editor = Open(100006);
+    EditorTextArea& area = editor->Core().context.area;
+    ASSERT_EQ(area.Text(), text);
+    EXPECT_TRUE(editor->Core().state.badLinks.contains(QStringLiteral("Missing page: 40")));
+    const QList<EditorTextArea::Mark> expected { { tagAt, int(tag.size()), Globals::MissingColor, false },
+        { idAt, 2, Globals::MissingColor, false } };
+    area.Select(area.Length(), 0);
+    area.SetSelText(QStringLiteral("!"));
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    for (const int position : { tagAt, tagAt + int(tag.size()) - 1, idAt, idAt + 1 }) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(storedColour(position), green);
+        area.Select(position, 1);
+        EXPECT_EQ(area.SelStyle().color, green);
+    }
+    const QList<EditorTextArea::Mark> marks = area.Marks();
+    ASSERT_EQ(marks.size(), expected.size());
+    for (int i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(marks.at(i).start, expected.at(i).start);
+        EXPECT_EQ(marks.at(i).length, expected.at(i).length);
+        EXPECT_EQ(marks.at(i).color, expected.at(i).color);
+    }
+    editor->close();
+}
+
 // The open panel's filter names the kinds of file it shows, whatever its prompt says.
 TEST(AppImagesTest, TheFilterIsLabelledWithTheKindsOfFile)
 {
@@ -96,8 +154,9 @@ TEST_F(TextWinImagesTest, AnInsertedImageIsSavedCheckedAndDeleted)
     {
         auto editor = Open(100006);
         EditorTextArea& area = editor->Core().context.area;
-        area.Select(5, 1);
-        EXPECT_EQ(area.SelStyle().color, Globals::MissingColor);
+        ASSERT_EQ(area.Marks().size(), 1);
+        EXPECT_EQ(area.Marks().first().start, 4);
+        EXPECT_EQ(area.Marks().first().color, Globals::MissingColor);
         EXPECT_TRUE(editor->Core().state.imageDict.HasKey(1));
         EXPECT_FALSE(editor->IsDirty());
         editor->IsDirty(false);

@@ -202,7 +202,6 @@ TEST_F(TextWinLoadSaveTest, ARenameWhileTheEditorIsOpenIsWhatTheEditorSaves)
     ASSERT_NE(editor, nullptr);
     appPrompts.queuedTexts = { QStringLiteral("Appendix") };
     Main().PageCont()->NewChapterBtn()->click();
-    ASSERT_NE(Main().GetRefFromID(100002), editor->SourceRef());
     Main().FindInList(Main().GetRefFromID(100002), false);
     appPrompts.queuedTexts = { QStringLiteral("Setting Up") };
     Main().PageCont()->RenameBtn()->click();
@@ -219,6 +218,27 @@ TEST_F(TextWinLoadSaveTest, ARenameWhileTheEditorIsOpenIsWhatTheEditorSaves)
         EXPECT_FALSE(bytes.contains("title=\"Setup\""));
     }
     EXPECT_EQ(Sql(QStringLiteral("SELECT name FROM FolderRefs WHERE id = 100002")), QStringLiteral("Setting Up"));
+}
+
+// Every reading of the tree makes new nodes; the open editor takes its page's, so that its
+// "Omit from Contents" box sets the flag on the node the tree saves.
+TEST_F(TextWinLoadSaveTest, TheOmitBoxSetsTheTreesNodeAfterTheTreeWasReadAgain)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    auto* omit = editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"));
+    for (const bool checked : { true, false }) {
+        SCOPED_TRACE(checked);
+        appPrompts.queuedTexts = { checked ? QStringLiteral("Appendix") : QStringLiteral("Glossary") };
+        Main().PageCont()->NewChapterBtn()->click();
+        EXPECT_EQ(editor->SourceRef(), Main().GetRefFromID(100002));
+        omit->click();
+        ASSERT_EQ(omit->isChecked(), checked);
+        EXPECT_EQ(Main().GetRefFromID(100002)->dontIndex, checked);
+        Command(editor, "FileSave");
+        EXPECT_FALSE(editor->IsDirty());
+        EXPECT_EQ(DontIndexRow(100002), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 }
 
 TEST_F(TextWinLoadSaveTest, RawHTMLSectionsAreKnownAsSoonAsThePageIsLoaded)

@@ -70,6 +70,7 @@ void AnchorCommands::AddAnchor()
     if (!anchors)
         anchors = AnchorDict();
     anchors->SetValue(name, AnchorRef(name, text));
+    pContext.state.editedAnchors.Track(anchors->Value(name));
 }
 
 QList<AnchorCommands::Span> AnchorCommands::StyleChunks(const QString& text)
@@ -236,6 +237,8 @@ void AnchorCommands::DeleteAnchor()
     const int r = Text::InStr(q + 1, selected, PageMarkup::kTagEnd) + 2;
     const int e = Text::InStr(r, selected, PageMarkup::kAnchorClose);
     const QString inner = e >= r ? Text::Mid(selected, r, e - r) : QString();
+    // Its own step, so that Undo brings back the anchor and nothing else.
+    pHistory.FieldModified(QStringLiteral("Text Change"));
     {
         const IgnoreScope ignore(pContext.state);
         area.SetSelBold(false);
@@ -243,8 +246,10 @@ void AnchorCommands::DeleteAnchor()
     }
     pContext.SetDirty(true);
     auto& anchors = pContext.state.PageAnchors;
-    if (anchors)
+    if (const AnchorRef* record = anchors ? anchors->Find(name) : nullptr) {
+        pContext.state.editedAnchors.Track(*record);
         anchors->Remove(name);
+    }
     pLinkCommands.ShowSelectionLink();
 }
 

@@ -220,34 +220,44 @@ QList<EditorTextArea::StyleRun> DocumentTextArea::StyleRuns() const
     return runs;
 }
 
-void DocumentTextArea::SetMarkFinder(MarkFinder finder)
+void DocumentTextArea::SetMarkFinder(MarkSource source, MarkFinder finder)
 {
+    if (finder)
+        pFinders[source] = std::move(finder);
+    else
+        pFinders.erase(source);
     // The marks are drawn by the document's spelling highlighter: a document has one set of layout
     // formats. A document without one (a page read for a batch, a test) gets one that checks no
     // spelling.
     auto* highlighter = pDocument->findChild<SpellHighlighter*>(QString(), Qt::FindDirectChildrenOnly);
     if (highlighter == nullptr) {
-        if (!finder)
+        if (pFinders.empty())
             return;
         highlighter = new SpellHighlighter(pDocument);
         highlighter->SetChecker(nullptr);
     }
     // A document tells of its changes, which draw the marks again, only once it has a layout.
     pDocument->documentLayout();
-    if (!finder) {
+    if (pFinders.empty()) {
         highlighter->SetMarkFinder({});
         return;
     }
-    highlighter->SetMarkFinder([finder = std::move(finder)](const QString& paragraph) {
+    // The finders go with the highlighter: it may draw after this area is gone.
+    QList<MarkFinder> finders;
+    for (const auto& entry : pFinders)
+        finders.append(entry.second);
+    highlighter->SetMarkFinder([finders](const QString& paragraph) {
         QList<QTextLayout::FormatRange> ranges;
-        for (const Mark& mark : finder(paragraph)) {
-            QTextLayout::FormatRange range;
-            range.start = mark.start;
-            range.length = mark.length;
-            range.format.setForeground(QColor(QRgb(0xFF000000u | mark.color.rgb)));
-            if (mark.bold)
-                range.format.setFontWeight(QFont::Bold);
-            ranges.append(range);
+        for (const MarkFinder& each : finders) {
+            for (const Mark& mark : each(paragraph)) {
+                QTextLayout::FormatRange range;
+                range.start = mark.start;
+                range.length = mark.length;
+                range.format.setForeground(QColor(QRgb(0xFF000000u | mark.color.rgb)));
+                if (mark.bold)
+                    range.format.setFontWeight(QFont::Bold);
+                ranges.append(range);
+            }
         }
         return ranges;
     });

@@ -8,6 +8,8 @@
 
 #include <QTextCursor>
 
+#include <map>
+
 class QTextDocument;
 
 class DocumentTextArea : public EditorTextArea {
@@ -41,7 +43,7 @@ public:
     void InsertRTF(const QString& rtf) override;
 
     QList<StyleRun> StyleRuns() const override;
-    void SetMarkFinder(MarkFinder finder) override;
+    void SetMarkFinder(MarkSource source, MarkFinder finder) override;
     QList<Mark> Marks() const override;
     void BeginChanges() override;
     void EndChanges() override;
@@ -58,4 +60,5 @@ private:
 
     QTextDocument* pDocument;
     QTextCursor pCursor;
+    std::map<MarkSource, MarkFinder> pFinders;
 };

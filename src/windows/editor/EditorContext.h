@@ -10,6 +10,7 @@
 #include "model/LinkRef.h"
 #include "model/PageDocument.h"
 #include "model/PageStore.h"
+#include "windows/editor/AnchorRecords.h"
 #include "windows/editor/EditorTextArea.h"
 
 #include <QList>
@@ -49,6 +50,8 @@ struct EditorState {
     std::optional<LinkDict> PageLinks;
     // The page's anchors by name; absent until read or until the first anchor is made.
     std::optional<AnchorDict> PageAnchors;
+    // The records of PageAnchors that the editor's commands entered or took out, for undo and redo.
+    AnchorRecords editedAnchors;
     QList<LinkRef> LinkDetectArr;
     QList<int> LinkStarts;
     QStringList badLinks;

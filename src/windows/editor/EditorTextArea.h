@@ -29,6 +29,8 @@ public:
     };
     // The marks of one paragraph, given its text; their starts count from the paragraph's start.
     using MarkFinder = std::function<QList<Mark>(const QString& paragraph)>;
+    // The checks whose marks are drawn; each gives its own finder.
+    enum class MarkSource { MissingPlaceholders, MissingImages, MissingPages };
 
     virtual ~EditorTextArea() = default;
 
@@ -74,8 +76,8 @@ public:
     // Marks drawn over the text that never become its looks: the RTF, the looks read back and
     // copies leave them out. The finder is asked again for each paragraph that changes, so the
     // marks follow the text through edits, undo and a text set in whole. Replaces the finder
-    // given before; an empty one removes every mark.
-    virtual void SetMarkFinder(MarkFinder finder) = 0;
+    // the source gave before; an empty one removes the source's marks.
+    virtual void SetMarkFinder(MarkSource source, MarkFinder finder) = 0;
     // The marks drawn now, with positions in the text, in text order.
     virtual QList<Mark> Marks() const = 0;
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 
 namespace {
 
@@ -243,22 +244,30 @@ void ImageCommands::ShowImagePreview(const QString& name)
 
 void ImageCommands::CheckTextForImages()
 {
-    EditorTextArea& area = pContext.area;
-    const QString text = area.Text();
+    const QString text = pContext.area.Text();
     const BookFolderState folders = Folders();
-    const int start = area.SelStart();
-    const int length = area.SelLength();
-    const IgnoreScope ignore(pContext.state);
+    QSet<QString> missing;
     for (const PageMarkup::TagPair& pair :
         PageMarkup::PairTags(text, PageMarkup::kImageLinkOpen, PageMarkup::kImageLinkClose)) {
         const int tagLength = pair.closeStart + int(PageMarkup::kImageLinkClose.size()) - pair.openStart;
         const QString tag = Text::Mid(text, pair.openStart, tagLength);
         const std::optional<ImageRef> image = EditCommands::ImageRefFromTag(pContext.state.imageDict, tag, &folders);
-        const bool found = image && ImageTags::FindImage(image->ImageName, image->isQTMovie, folders);
-        area.Select(pair.openStart - 1, tagLength);
-        area.SetSelTextColor(found ? Color(0) : Globals::MissingColor);
+        if (!image || !ImageTags::FindImage(image->ImageName, image->isQTMovie, folders))
+            missing.insert(tag);
     }
-    area.Select(start, length);
+    // The mark is drawn over the tag, never given to it, so a save writes the tag as it was.
+    pContext.area.SetMarkFinder(EditorTextArea::MarkSource::MissingImages, [missing](const QString& paragraph) {
+        QList<EditorTextArea::Mark> marks;
+        if (missing.isEmpty())
+            return marks;
+        for (const PageMarkup::TagPair& pair :
+            PageMarkup::PairTags(paragraph, PageMarkup::kImageLinkOpen, PageMarkup::kImageLinkClose)) {
+            const int tagLength = pair.closeStart + int(PageMarkup::kImageLinkClose.size()) - pair.openStart;
+            if (missing.contains(Text::Mid(paragraph, pair.openStart, tagLength)))
+                marks.append({ pair.openStart - 1, tagLength, Globals::MissingColor, false });
+        }
+        return marks;
+    });
 }
 
 ImageCommands::MenuItem ImageCommands::InsertImageItem() const

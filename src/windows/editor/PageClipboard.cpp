@@ -152,7 +152,7 @@ int PageClipboard::AdoptPastedAnchors(int start, int end)
         taken.append(name);
         if (!anchors.HasKey(name)) {
             anchors.SetValue(name, AnchorRef(name, anchor.Inner(area.Text())));
-            pPastedAnchors.SetValue(name, anchors.Value(name));
+            state.editedAnchors.Track(anchors.Value(name));
         }
     }
     const IgnoreScope ignore(state);
@@ -163,26 +163,6 @@ int PageClipboard::AdoptPastedAnchors(int start, int end)
         end += int(tag.size()) - rename.tagLength;
     }
     return end;
-}
-
-void PageClipboard::ReconcilePastedAnchors()
-{
-    auto& anchors = pContext.state.PageAnchors;
-    if (pPastedAnchors.Count() == 0 || !anchors)
-        return;
-    QStringList inText;
-    for (const PageMarkup::Construct& anchor :
-        PageMarkup::FindConstructs(pContext.area.Text(), PageMarkup::Kind::Anchor))
-        inText.append(anchor.name);
-    for (const QString& name : pPastedAnchors.Keys()) {
-        const bool present = inText.contains(name, Qt::CaseInsensitive);
-        if (const AnchorRef* record = anchors->Find(name); record != nullptr && !present) {
-            pPastedAnchors.SetValue(name, *record);
-            anchors->Remove(name);
-        } else if (record == nullptr && present) {
-            anchors->SetValue(name, pPastedAnchors.Value(name));
-        }
-    }
 }
 
 bool PageClipboard::ef_PasteTrap(

@@ -67,9 +67,6 @@ public:
     // renames receives each image tag to rewrite in the pasted text, old tag first.
     bool ef_PasteTrap(const QString& text, const QString& linkData, const QString& imageData,
         QList<QPair<QString, QString>>& renames);
-    // After an undo or redo: a record that a paste entered goes while its anchor is out of the
-    // text, and comes back with it, so that no row is kept for an anchor the page lacks.
-    void ReconcilePastedAnchors();
     // Gives the image the first id from its own up that the page does not hold, when its tag
     // occurs in text; the text with that tag rewritten.
     QString ChangeClipboardImageReference(ImageRef& image, const QString& text) const;
@@ -84,6 +81,4 @@ private:
     LinkRuns& pLinks;
     EditorUndoHistory& pHistory;
     PageClips& pClips;
-    // The records that pastes entered, by name, as they last stood in PageAnchors.
-    AnchorDict pPastedAnchors;
 };

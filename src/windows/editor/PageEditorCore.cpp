@@ -147,7 +147,7 @@ bool PageEditorCore::EditUndo()
         IgnoreScope ignore(state);
         history.EditUndo();
     }
-    clipboard.ReconcilePastedAnchors();
+    state.editedAnchors.Reconcile(context.area.Text(), state.PageAnchors);
     // The restored text may hold tag numbers above the last one given out.
     translation.ParseFieldForTranslationIDs();
     AfterEdit();
@@ -162,7 +162,7 @@ bool PageEditorCore::EditRedo()
         IgnoreScope ignore(state);
         history.EditRedo();
     }
-    clipboard.ReconcilePastedAnchors();
+    state.editedAnchors.Reconcile(context.area.Text(), state.PageAnchors);
     // The restored text may hold tag numbers above the last one given out.
     translation.ParseFieldForTranslationIDs();
     AfterEdit();

@@ -54,7 +54,7 @@ void PlaceholderCommands::CheckTextForPlaceholders()
     }
     // The mark is drawn over the tag, never given to it, so a save writes the tag as the writer
     // styled it. The names go with the finder: the area may draw after this editor's logic is gone.
-    pContext.area.SetMarkFinder([missing](const QString& paragraph) {
+    pContext.area.SetMarkFinder(EditorTextArea::MarkSource::MissingPlaceholders, [missing](const QString& paragraph) {
         QList<EditorTextArea::Mark> marks;
         if (missing.isEmpty())
             return marks;

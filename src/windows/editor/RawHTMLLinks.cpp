@@ -5,6 +5,8 @@
 #include "rtf/PageLinkScan.h"
 #include "windows/editor/RawHTMLSections.h"
 
+#include <QSet>
+
 namespace {
 
 // An address goes into a double-quoted attribute.
@@ -106,14 +108,28 @@ bool RawHTMLLinks::LinkWithinZOVHTMLSection(
 void RawHTMLLinks::CheckZOVLinks(const std::function<bool(qint32 pageId)>& pageExists)
 {
     const auto missing = PageLinkScan::MissingPageReferences(pContext.area.Text(), pageExists);
-    if (missing.isEmpty())
-        return;
-    EditorTextArea& area = pContext.area;
-    const IgnoreScope ignore(pContext.state);
+    QSet<QString> ids;
     for (const auto& reference : missing) {
         pContext.state.badLinks.append(QStringLiteral("Missing page: ") + reference.idText);
-        area.Select(reference.idStart - 1, reference.idLength);
-        area.SetSelTextColor(Globals::MissingColor);
+        ids.insert(reference.idText);
     }
-    area.Select(0, 0);
+    // The mark is drawn over the id, never given to it, so a save writes the section as it was.
+    pContext.area.SetMarkFinder(EditorTextArea::MarkSource::MissingPages, [ids](const QString& paragraph) {
+        QList<EditorTextArea::Mark> marks;
+        if (ids.isEmpty())
+            return marks;
+        // A section may span paragraphs, so the paragraph's references to those ids are marked.
+        const QString href = QStringLiteral("<a href=\"[");
+        for (int at = Text::InStr(paragraph, href); at != 0; at = Text::InStr(at + 1, paragraph, href)) {
+            const int idStart = at + int(href.size());
+            const int bracket = Text::InStr(idStart, paragraph, QStringLiteral("]"));
+            if (bracket != 0 && ids.contains(Text::Mid(paragraph, idStart, bracket - idStart)))
+                marks.append({ idStart - 1, bracket - idStart, Globals::MissingColor, false });
+        }
+        return marks;
+    });
+    if (missing.isEmpty())
+        return;
+    const IgnoreScope ignore(pContext.state);
+    pContext.area.Select(0, 0);
 }

@@ -655,6 +655,21 @@ void TextWin::MetaDirty(bool value)
     IsDirty(value);
 }
 
+void TextWin::TakeSourceRef(const FolderRefPtr& node)
+{
+    if (!pSourceRef || !node || node->id != pSourceRef->id)
+        return;
+    // The node read from the database holds the page's flags as the tree last saved them; the
+    // box shows them, and a click sets them on the node the tree saves.
+    pSourceRef = node;
+    pData.SourceRef = node;
+    {
+        const QSignalBlocker block(pDontIndexCB);
+        pDontIndexCB->setChecked(node->dontIndex);
+    }
+    SetTitle(*node);
+}
+
 void TextWin::SetTitle(const FolderRef& node)
 {
     // The tree reads its items afresh after many commands, so a rename may come on another copy

@@ -105,6 +105,7 @@ public:
     FolderRefPtr SourceRef() const override { return pSourceRef; }
     bool SaveFile() override;
     void SetTitle(const FolderRef& node) override;
+    void TakeSourceRef(const FolderRefPtr& node) override;
     PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
     void ShowBookLocked(bool locked) override;

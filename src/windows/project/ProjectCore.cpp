@@ -19,6 +19,7 @@
 #include "ui/BooksHost.h"
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
+#include "ui/PageEditorWindow.h"
 #include "windows/project/ProjectCorePrompts.h"
 
 #include <QDir>
@@ -41,10 +42,12 @@ ProjectCore::ProjectCore(ModelContext& context, HierList& list, UserPrompts& pro
     , pLibraries(libraries)
 {
     pContext.prompts = pPrompts.get();
+    pList.onHierarchyLoaded = [this] { GiveEditorsTheirNodes(); };
 }
 
 ProjectCore::~ProjectCore()
 {
+    pList.onHierarchyLoaded = nullptr;
     if (pContext.prompts == pPrompts.get())
         pContext.prompts = nullptr;
 }
@@ -73,6 +76,18 @@ FolderRefPtr ProjectCore::GetRefFromID(qint32 id) const
     if (id == 0 || !pContext.RefDict.HasKey(id))
         return nullptr;
     return pContext.RefDict.Value(id);
+}
+
+void ProjectCore::GiveEditorsTheirNodes()
+{
+    // Every open editor is of the book shown (a switch closes them): each takes the new node of
+    // its page, so that what it sets on its page is what the tree saves.
+    for (PageEditorWindow* editor : pEditors.OpenEditors()) {
+        const FolderRefPtr page = editor->SourceRef();
+        const FolderRefPtr node = page ? GetRefFromID(page->id) : nullptr;
+        if (node && node != page)
+            editor->TakeSourceRef(node);
+    }
 }
 
 void ProjectCore::HandleOpenFile(const QString& file, bool reload)

@@ -126,6 +126,8 @@ public:
     bool HasBook() const;
     FolderRefPtr BookRef() const;
     FolderRefPtr GetRefFromID(qint32 id) const;
+    // After the tree was read again: each open editor takes its page's new node.
+    void GiveEditorsTheirNodes();
     // The window quits: nothing opens a book any more.
     void SetQuitInited() { QuitInited = true; }
 

@@ -336,7 +336,7 @@ TEST_F(ImageCommandsTest, ImageInfoOpensBesideTheMouseOrKeepsItsPlace)
     EXPECT_EQ(host.infoPlaces, (QList<QPoint> { QPoint(120, 50), QPoint(0, 0) }));
 }
 
-TEST_F(ImageCommandsTest, TheCheckColoursMissingTagsRedAndPutsTheSelectionBack)
+TEST_F(ImageCommandsTest, TheCheckMarksMissingTagsRedOverTheirOwnLooksAndPutsTheSelectionBack)
 {
     Picture(QStringLiteral("here.png"));
     state.imageDict.SetValue(1, Record(QStringLiteral("here.png"), 1));
@@ -345,19 +345,30 @@ TEST_F(ImageCommandsTest, TheCheckColoursMissingTagsRedAndPutsTheSelectionBack)
     const QString gone = Record(QStringLiteral("gone.png"), 2).TextWinRef();
     const QString orphan = Record(QStringLiteral("here.png"), 7).TextWinRef();
     SetText(here + u' ' + gone + u' ' + orphan + QStringLiteral(" [[IMAGELINK]]open"));
+    const Color own(0x336699);
+    area.Select(0, area.Length());
+    area.SetSelTextColor(own);
     area.Select(3, 4);
     images.CheckTextForImages();
     EXPECT_EQ(area.SelStart(), 3);
     EXPECT_EQ(area.SelLength(), 4);
-    auto colourAt = [&](int position) {
-        area.Select(position, 1);
-        return area.SelStyle().color;
-    };
-    EXPECT_EQ(colourAt(0), Color(0));
-    EXPECT_EQ(colourAt(int(here.size()) + 1), Globals::MissingColor);
-    EXPECT_EQ(colourAt(int(here.size() + gone.size()) + 2), Globals::MissingColor);
-    EXPECT_EQ(colourAt(area.Length() - 2), Color(0));
+    const QList<EditorTextArea::Mark> marks = area.Marks();
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks.at(0).start, int(here.size()) + 1);
+    EXPECT_EQ(marks.at(0).length, int(gone.size()));
+    EXPECT_EQ(marks.at(1).start, int(here.size() + gone.size()) + 2);
+    EXPECT_EQ(marks.at(1).length, int(orphan.size()));
+    for (const EditorTextArea::Mark& mark : marks)
+        EXPECT_EQ(mark.color, Globals::MissingColor);
+    for (const EditorTextArea::StyleRun& run : area.StyleRuns())
+        EXPECT_EQ(run.style.color, own) << "at " << run.start;
     EXPECT_FALSE(state.pIsDirty);
+
+    // With the picture back, a check draws no mark.
+    Picture(QStringLiteral("gone.png"));
+    state.imageDict.SetValue(7, Record(QStringLiteral("here.png"), 7));
+    images.CheckTextForImages();
+    EXPECT_TRUE(area.Marks().isEmpty());
 }
 
 TEST_F(ImageCommandsTest, TheMenuItemEditsImagesAndIsOffOnMovies)

@@ -353,16 +353,20 @@ TEST_F(LinkCommandsTest, LinksInsideRawHTMLSectionsAreWrittenAsHTML)
     EXPECT_FALSE(core.rawLinks.LinkWithinZOVHTMLSection(QStringLiteral("12"), QString(), QString()));
 }
 
-TEST_F(LinkCommandsTest, MissingRawHTMLPagesAreReportedAndColoured)
+TEST_F(LinkCommandsTest, MissingRawHTMLPagesAreReportedAndMarked)
 {
     SetText(QStringLiteral("<ZOVHTML><a href=\"[40]\">x</a><a href=\"[7]\">y</a></ZOVHTML>"));
     Place(10, 2);
     core.rawLinks.CheckZOVLinks([this](qint32 id) { return targets.GetRefFromID(id) != nullptr; });
     EXPECT_EQ(state.badLinks, QStringList { QStringLiteral("Missing page: 40") });
-    area.Select(Pos(QStringLiteral("40")), 2);
-    EXPECT_EQ(area.SelStyle().color, Globals::MissingColor);
-    area.Select(Pos(QStringLiteral("7]")), 1);
-    EXPECT_NE(area.SelStyle().color, Globals::MissingColor);
+    // The id is marked red over its own look, which stays.
+    const QList<EditorTextArea::Mark> marks = area.Marks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.first().start, Pos(QStringLiteral("40")));
+    EXPECT_EQ(marks.first().length, 2);
+    EXPECT_EQ(marks.first().color, Globals::MissingColor);
+    for (const EditorTextArea::StyleRun& run : area.StyleRuns())
+        EXPECT_NE(run.style.color, Globals::MissingColor) << "at " << run.start;
 }
 
 class AnchorCommandsTest : public LinkCommandsTest {

@@ -297,10 +297,10 @@ TEST_F(PageClipboardTest, PastedAnchorsAreEnteredUnderFreeNames)
 
     // Undone, the second paste's records go with its anchors; redone, they come back.
     two.history.EditUndo();
-    two.clipboard.ReconcilePastedAnchors();
+    two.f.state.editedAnchors.Reconcile(two.f.area.Text(), two.f.state.PageAnchors);
     EXPECT_EQ(two.f.state.PageAnchors->Keys(), (QList<QString> { QStringLiteral("notes"), QStringLiteral("notes1") }));
     two.history.EditRedo();
-    two.clipboard.ReconcilePastedAnchors();
+    two.f.state.editedAnchors.Reconcile(two.f.area.Text(), two.f.state.PageAnchors);
     EXPECT_EQ(two.f.state.PageAnchors->Count(), 4);
     EXPECT_EQ(two.f.state.PageAnchors->Value(QStringLiteral("notes11")).Text, QStringLiteral("M"));
 
