@@ -15,6 +15,8 @@ packages=(
   # Tools the tests use to check our output as a user would.
   # fp-utils-3.2.2 provides chmcmd (through the /usr/bin/chmcmd alternative).
   tidy libxml2-utils sqlite3 unrtf pandoc fp-utils-3.2.2 libchm-bin libplist-utils
+  # A save killed at a chosen system call (SaveSafetyTest).
+  strace
   # The checks of the desktop entry and the software-centre description.
   desktop-file-utils appstream
   # Reading the web views as a screen reader does (scripts/check-accessibility.sh), and the

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace DBManager {
@@ -151,15 +152,47 @@ bool OpenReadOnly(Database* db, const QString& file)
 
 void AssureIndexes(Database* db)
 {
-    // Every page reads its own link, anchor and child rows, and its neighbours in sort order;
-    // without these a build scans whole tables, or sorts a whole chapter, once per page. They
-    // change no row, and a file that cannot take them (read-only) still opens. The index on
-    // ParentID alone, which books had before, is covered by the one on ParentID and sortOrder.
+    if (db == nullptr)
+        return;
+    // A file that cannot take them (read-only) is used without.
     for (const char16_t* statement : { u"CREATE INDEX IF NOT EXISTS LinksTable_PageID ON LinksTable(PageID)",
              u"CREATE INDEX IF NOT EXISTS AnchorsTable_PageID ON AnchorsTable(PageID)",
              u"CREATE INDEX IF NOT EXISTS FolderRefs_ParentID_sortOrder ON FolderRefs(ParentID, sortOrder)",
              u"DROP INDEX IF EXISTS FolderRefs_ParentID" })
         db->SQLExecute(QString::fromUtf16(statement));
+}
+
+bool HasIndexes(Database* db)
+{
+    if (db == nullptr)
+        return false;
+    const auto rs = db->SQLSelect(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('LinksTable_PageID', "
+                       "'AnchorsTable_PageID', 'FolderRefs_ParentID_sortOrder')"));
+    return rs && !rs->AtEnd() && rs->IntegerField(1) == 3;
+}
+
+bool CopyWithIndexes(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to))
+        return false;
+    bool copied = false;
+    {
+        Database source;
+        copied = source.ConnectReadOnly(from)
+            && source.SQLExecute(QStringLiteral("VACUUM INTO ?"), { QFileInfo(to).absoluteFilePath() });
+    }
+    if (copied) {
+        Database copy;
+        copied = copy.Connect(to, false);
+        if (copied) {
+            AssureIndexes(&copy);
+            copied = HasIndexes(&copy);
+        }
+    }
+    if (!copied)
+        QFile::remove(to);
+    return copied;
 }
 
 bool OpenDatabase(BookSettings* book, const ModelContext& context)
@@ -192,7 +225,6 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
         context.Alert(QStringLiteral("There is a problem updating the index data file."), true);
         return false;
     }
-    AssureIndexes(db);
     return true;
 }
 

@@ -79,6 +79,7 @@ void FolderRef::Fill(const RecordSet& record)
     dontIndex = record.IntegerField(QStringLiteral("dontIndex")) != 0;
     isIndex = record.IntegerField(QStringLiteral("isIndex")) != 0;
     directory = record.IntegerField(QStringLiteral("directory")) != 0;
+    pStored = CurrentRow();
 }
 
 // --- The node in memory ---
@@ -111,7 +112,9 @@ QList<qint32> FolderRef::GetSortArray() const
 
 qint32 FolderRef::MaxSort() const
 {
-    // One past the largest sortOrder: the count alone would let a new child tie with the last.
+    // One past the largest sortOrder, kept on purpose instead of the larger of the count and the
+    // largest: children numbered from 1 (the page list numbers them by their rows) have a count
+    // equal to the last one's sortOrder, and a new child given it would tie with that child.
     bool any = false;
     qint32 largest = 0;
     for (const auto& entry : *this) {
@@ -218,22 +221,31 @@ bool FolderRef::DBInsert(Database& db)
     if (!ok)
         return false;
     id = qint32(db.LastRowID());
+    pStored = CurrentRow();
     return true;
 }
 
 bool FolderRef::DBUpdate(Database& db)
 {
-    return db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET ParentID = ?, sortOrder = ?, name = ?, checked = ?, "
-                                        "dontIndex = ?, isIndex = ?, directory = ? WHERE id = ?"),
-        { parent, sortOrder, name, int(checked), int(dontIndex), int(isIndex), int(directory), id });
+    if (!db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET ParentID = ?, sortOrder = ?, name = ?, checked = ?, "
+                                      "dontIndex = ?, isIndex = ?, directory = ? WHERE id = ?"),
+            { parent, sortOrder, name, int(checked), int(dontIndex), int(isIndex), int(directory), id }))
+        return false;
+    pStored = CurrentRow();
+    return true;
 }
+
+bool FolderRef::RowStored() const { return id != 0 && pStored && *pStored == CurrentRow(); }
 
 qint32 FolderRef::Save(BookSettings* book, qint32 wantedId)
 {
     if (book == nullptr || book->DB() == nullptr || !book->DB()->IsConnected())
         return -1;
     Database& db = *book->DB();
-    if (!(id != 0 ? DBUpdate(db) : DBInsert(db)))
+    // A tree save goes over every node; rewriting the rows that did not change would make a
+    // move in a large book write the whole table.
+    const bool stored = wantedId < 0 && RowStored();
+    if (!stored && !(id != 0 ? DBUpdate(db) : DBInsert(db)))
         return -1;
     if (wantedId < 0)
         return id;

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class BookSettings;
 class Database;
@@ -85,7 +86,15 @@ public:
     // Writes the node's row (update, or insert when id is 0). With a wanted id of 0 or more the
     // node is renumbered to it, raised past every "<id>.xml" already in the source folder.
     // The node's id, or -1 when there is no database or a write failed.
+    // A node whose row already holds all it has (RowStored) is not written again.
     virtual qint32 Save(BookSettings* book, qint32 wantedId);
+    // Whether the node's row, as it was last read or written, holds what the node holds now.
+    bool RowStored() const;
+    // Makes the next Save write the row: after a rollback took back what it wrote, or when the
+    // row was changed elsewhere.
+    void ForgetStoredRow() { pStored.reset(); }
+    // Takes what another node read of the same row as what this node's row holds.
+    void TakeStoredRow(const FolderRef& read) { pStored = read.pStored; }
     virtual void SaveUpdateTime(BookSettings* book);
     // Deletes the rows of a direct child and its subtree, then drops the child from this node.
     virtual void DeleteItem(const ModelContext& context, qint32 childId);
@@ -99,6 +108,21 @@ public:
     virtual FolderRefPtr PreviousPage(const ModelContext& context) const;
 
 private:
+    // The columns of the node's row that Save writes.
+    struct Row {
+        qint32 parent = 0;
+        qint32 sortOrder = 0;
+        QString name;
+        bool checked = false;
+        bool dontIndex = false;
+        bool isIndex = false;
+        bool directory = false;
+        bool operator==(const Row&) const = default;
+    };
+    Row CurrentRow() const { return { parent, sortOrder, name, checked, dontIndex, isIndex, directory }; }
+    // What the row held when it was last read or written; none when not known.
+    std::optional<Row> pStored;
+
     void Fill(const RecordSet& record);
     bool DBInsert(Database& db);
     bool DBUpdate(Database& db);

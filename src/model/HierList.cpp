@@ -8,6 +8,7 @@
 #include "model/ModelContext.h"
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -123,6 +124,9 @@ void HierList::LoadHierarchy(BookSettings* which)
             true);
     }
     root->directory = true;
+    pReadFrom = which->DB();
+    pReadOpening = which->DB()->Openings();
+    pReadVersion = which->DB()->DataVersion();
     BookSettings* target = book != nullptr ? book : which;
     target->IndexRef = root;
     topNode = BookRef();
@@ -449,6 +453,15 @@ void HierList::DropOnCollapsedRow(int chapterRow, int movedRow)
 
 void HierList::ResetOrder()
 {
+    // getRefRow of every node, from one pass over the rows: the first row below the top one
+    // that holds the id, 0 for none.
+    QHash<qint32, int> rowOf;
+    rowOf.reserve(ListCount());
+    for (int row = 1; row < ListCount(); ++row) {
+        const FolderRefPtr node = RowTag(row);
+        if (node && !rowOf.contains(node->id))
+            rowOf.insert(node->id, row);
+    }
     for (int row = 0; row < ListCount(); ++row) {
         const FolderRefPtr node = RowTag(row);
         if (!node)
@@ -456,10 +469,10 @@ void HierList::ResetOrder()
         if (Expanded(row)) {
             for (const auto& entry : *node) {
                 if (entry.second)
-                    entry.second->sortOrder = getRefRow(entry.second->id);
+                    entry.second->sortOrder = rowOf.value(entry.second->id);
             }
         } else {
-            node->sortOrder = getRefRow(node->id);
+            node->sortOrder = rowOf.value(node->id);
         }
     }
 }
@@ -472,8 +485,11 @@ void HierList::SaveNode(const FolderRefPtr& node)
         SaveError = true;
         return;
     }
+    const bool written = !node->RowStored();
     if (node->Save(book, -1) < 1)
         SaveError = true;
+    else if (written)
+        pWritten.append(node);
     if (!node->directory)
         return;
     for (const qint32 key : node->Keys()) {
@@ -484,8 +500,61 @@ void HierList::SaveNode(const FolderRefPtr& node)
     }
 }
 
+bool HierList::MayWriteTree()
+{
+    pSaveStop = SaveStop::None;
+    Database* db = getDB();
+    if (db == nullptr || db != pReadFrom || db->Openings() != pReadOpening || pReadVersion < 0)
+        return true;
+    const qint64 now = db->DataVersion();
+    if (now == pReadVersion)
+        return true;
+    const QString title = book != nullptr ? book->Title() : QString();
+    const qint32 answer = pContext == nullptr || pContext->prompts == nullptr
+        ? UserPrompts::kCancelButton
+        : pContext->prompts->Alert(UserPrompts::AlertTypes::Caution,
+            QStringLiteral("The contents of the book \"") + title
+                + QStringLiteral("\" were changed in its index database by another program since they were read."),
+            QStringLiteral("Overwrite saves the chapters and pages as this window shows them over that change. "
+                           "Reload shows them as the database now holds them and drops the changes made here. "
+                           "Cancel saves nothing."),
+            QStringLiteral("Overwrite"), QStringLiteral("Cancel"), QStringLiteral("Reload"));
+    if (answer == UserPrompts::kActionButton) {
+        // Every row is written: what the other program changed may be any of them.
+        if (const FolderRefPtr root = BookRef()) {
+            QList<FolderRefPtr> nodes;
+            root->HierarchyRefs(nodes);
+            for (const FolderRefPtr& node : std::as_const(nodes))
+                node->ForgetStoredRow();
+        }
+        pReadVersion = now;
+        return true;
+    }
+    if (answer == UserPrompts::kAlternateButton && book != nullptr) {
+        pSaveStop = SaveStop::Reloaded;
+        if (pContext != nullptr && pContext->readIndex) {
+            SaveListState();
+            pContext->readIndex(*book);
+            RestoreListState();
+        } else {
+            SaveListState();
+            LoadHierarchy(book);
+            ShowHierarchy(nullptr);
+            RestoreListState();
+        }
+        return false;
+    }
+    pSaveStop = SaveStop::Cancelled;
+    return false;
+}
+
 void HierList::SaveHierarchy()
 {
+    // Not written: the tree keeps its change and the book stays changed, unless it was reloaded.
+    if (!MayWriteTree()) {
+        SaveError = SaveError || pSaveStop == SaveStop::Cancelled;
+        return;
+    }
     // One transaction, so that a failure part-way leaves the previous order whole.
     const bool earlierError = SaveError;
     SaveError = false;
@@ -493,12 +562,14 @@ void HierList::SaveHierarchy()
     std::optional<Database::Transaction> transaction;
     if (db != nullptr)
         transaction.emplace(*db);
+    pWritten.clear();
     for (int row = 0; row < ListCount(); ++row) {
         SaveNode(RowTag(row));
         BusyScope::Yield();
     }
     if (transaction && transaction->Active() && !SaveError && !transaction->Commit())
         SaveError = true;
+    EndSave(transaction.has_value());
     SaveError = SaveError || earlierError;
 }
 
@@ -507,15 +578,29 @@ bool HierList::SaveList()
     const FolderRefPtr root = BookRef();
     if (book == nullptr || !root)
         return false;
+    if (!MayWriteTree())
+        return false;
     SaveError = false;
     Database* db = getDB();
     std::optional<Database::Transaction> transaction;
     if (db != nullptr)
         transaction.emplace(*db);
+    pWritten.clear();
     SaveNode(root);
     if (transaction && transaction->Active() && !SaveError && !transaction->Commit())
         SaveError = true;
+    EndSave(transaction.has_value());
     return !SaveError;
+}
+
+void HierList::EndSave(bool rolledBackOnError)
+{
+    // The rollback took back what the save wrote: those rows are written again next time.
+    if (SaveError && rolledBackOnError) {
+        for (const FolderRefPtr& node : std::as_const(pWritten))
+            node->ForgetStoredRow();
+    }
+    pWritten.clear();
 }
 
 void HierList::DeleteRow(int row)

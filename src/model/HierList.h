@@ -43,6 +43,14 @@ public:
     // A fresh, silent read of the book's tree: the root, then every chapter depth first.
     QList<FolderRefPtr> ChapterRefs(BookSettings* book);
     void DeleteRow(int row);
+    // True when the database is as the tree was read from it, or the user chose to write over
+    // another program's change; false when the user chose to reload the tree or to save nothing
+    // (LastSaveStop). Asked by every tree save, and before any other write of the tree's rows.
+    bool MayWriteTree();
+    // Why the last tree save wrote nothing although nothing failed: the database was changed by
+    // another program, and the user chose to reload the tree from it or to save nothing.
+    enum class SaveStop { None, Reloaded, Cancelled };
+    SaveStop LastSaveStop() const { return pSaveStop; }
     // The row of the chapter that receives nodes for the id: the chapter's own row, the row of
     // the chapter that holds it, or 0.
     int FindParentRow(qint32 id);
@@ -80,6 +88,12 @@ private:
     void ResetOrder();
     void SaveHierarchy();
     void SaveNode(const FolderRefPtr& node);
+    // What the tree was read from: the connection, its opening and its data version.
+    const Database* pReadFrom = nullptr;
+    quint64 pReadOpening = 0;
+    qint64 pReadVersion = -1;
+    // After a tree save: forgets what a save that failed inside its transaction wrote.
+    void EndSave(bool rolledBackOnError);
     QString DisplayName(const FolderRef& node) const;
     // The row showing this very node; -1 when it has none.
     int RowOf(const FolderRefPtr& node) const;
@@ -89,6 +103,9 @@ private:
     void Beep() const;
 
     ModelContext* pContext;
+    // The nodes the running tree save wrote.
+    QList<FolderRefPtr> pWritten;
+    SaveStop pSaveStop = SaveStop::None;
     BookSettings* book = nullptr;
     QString indexName;
     QList<qint32> pExpandedFolders;

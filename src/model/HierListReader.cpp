@@ -117,11 +117,14 @@ FolderRefPtr HierListReader::LoadHierarchy()
         return nullptr;
     qint32 indexRowID = 0;
     QString indexRowName;
+    // The row as read, so that a save rewrites it only when the root differs from it.
+    FolderRef indexRow;
     if (!rs->AtEnd() && !FolderRef::RowFits(*rs)) {
         pProblems.append(FolderRef::RowSkippedMessage(*rs));
     } else if (!rs->AtEnd()) {
         indexRowID = qint32(rs->IntegerField(QStringLiteral("id")));
         indexRowName = rs->TextField(QStringLiteral("name"));
+        indexRow = FolderRef(rs.get());
     }
     rs.reset();
 
@@ -129,6 +132,7 @@ FolderRefPtr HierListReader::LoadHierarchy()
     if (indexRowID != 0) {
         pIndexRowFound = true;
         root = std::make_shared<FolderRef>(indexRowID, indexRowName, 0);
+        root->TakeStoredRow(indexRow);
     } else {
         root = std::make_shared<FolderRef>(indexID, indexName, 0);
     }

@@ -93,7 +93,7 @@ std::unique_ptr<pugi::xml_document> CreateNewIndexFile(const ModelContext& conte
     return doc;
 }
 
-bool MarkIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book)
+bool MarkIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book, UnsetIndexID unset)
 {
     if (!ref || book == nullptr)
         return false;
@@ -104,19 +104,26 @@ bool MarkIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSett
     Database& db = *book->DB();
     {
         // The three statements belong together: at most one row is the index page afterwards.
+        // Only rows that differ are written, so that opening a book leaves its file as it was.
         Database::Transaction transaction(db);
-        db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET isIndex = 0 WHERE id <> ?"), { ref->id });
-        db.SQLExecute(QStringLiteral("UPDATE FolderRefs SET isIndex = 1 WHERE id = ?"), { ref->id });
-        db.SQLExecute(QStringLiteral("UPDATE FileInfoTable SET IndexID = ?"), { ref->id });
+        db.SQLExecute(
+            QStringLiteral("UPDATE FolderRefs SET isIndex = 0 WHERE id <> ? AND isIndex IS NOT 0"), { ref->id });
+        db.SQLExecute(
+            QStringLiteral("UPDATE FolderRefs SET isIndex = 1 WHERE id = ? AND isIndex IS NOT 1"), { ref->id });
+        db.SQLExecute(unset == UnsetIndexID::Keep
+                ? QStringLiteral("UPDATE FileInfoTable SET IndexID = ? WHERE IndexID IS NOT NULL AND IndexID <> ?")
+                : QStringLiteral("UPDATE FileInfoTable SET IndexID = ? WHERE IndexID IS NOT ?"),
+            { ref->id, ref->id });
         transaction.Commit();
     }
-    SetIndexID(ref->id, book);
+    if (unset == UnsetIndexID::Write)
+        SetIndexID(ref->id, book);
     return true;
 }
 
-void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book)
+void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book, UnsetIndexID unset)
 {
-    if (!MarkIndexRef(context, ref, book))
+    if (!MarkIndexRef(context, ref, book, unset))
         return;
     const qint32 loaded = context.readIndex ? context.readIndex(*book) : 0;
     if (loaded != 1)
@@ -132,7 +139,7 @@ void SetIndexID(qint32 id, BookSettings* book)
     if (!rs || rs->AtEnd())
         return;
     if (rs->IntegerField(1) != 0) {
-        db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET IndexID = ?"), { id });
+        db->SQLExecute(QStringLiteral("UPDATE FileInfoTable SET IndexID = ? WHERE IndexID IS NOT ?"), { id, id });
     } else {
         // The Version stays NULL until the next opening of the database writes it.
         db->SQLExecute(QStringLiteral("INSERT INTO FileInfoTable(IndexID, LastUpdate) VALUES(?, ?)"),
@@ -151,7 +158,9 @@ void AssureIndexRef(BookSettings* book)
     const QVariant smallest = rs->AtEnd() ? QVariant() : rs->Field(QStringLiteral("ID"));
     if (smallest.isValid()) {
         // The index page's id lies below every chapter id, so the smallest positive parent is
-        // the one the top level hangs under.
+        // the one the top level hangs under. Already there: nothing to write.
+        if (smallest.toLongLong() == book->IndexFileID)
+            return;
         db->SQLExecute(QStringLiteral("UPDATE FolderRefs SET parentID = ? WHERE parentID = ?"),
             { book->IndexFileID, smallest.toLongLong() });
         return;

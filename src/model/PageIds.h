@@ -32,11 +32,18 @@ qint32 NewIndexFileID(const ModelContext& context, BookSettings* book);
 // The document of a new, empty index page (not written).
 std::unique_ptr<pugi::xml_document> CreateNewIndexFile(const ModelContext& context, const QString& title);
 
-// Makes ref the book's only index page in its database and reloads the page tree.
-void SetIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book);
+// Whether the index id in FileInfoTable is written where the file holds none (or no row). An
+// opening leaves it unset: nothing reads it, and an open must not change the book's file.
+enum class UnsetIndexID { Write, Keep };
+
+// Makes ref the book's only index page in its database and reloads the page tree. Rows that
+// already say so are not written.
+void SetIndexRef(
+    const ModelContext& context, const FolderRefPtr& ref, BookSettings* book, UnsetIndexID unset = UnsetIndexID::Write);
 // The same in the database alone, for a caller that reads the book again itself; false when the
 // database cannot be opened.
-bool MarkIndexRef(const ModelContext& context, const FolderRefPtr& ref, BookSettings* book);
+bool MarkIndexRef(
+    const ModelContext& context, const FolderRefPtr& ref, BookSettings* book, UnsetIndexID unset = UnsetIndexID::Write);
 // Writes the index id into FileInfoTable, making its row when there is none.
 void SetIndexID(qint32 id, BookSettings* book);
 // Hangs the top level of the tree under the book's index page id.

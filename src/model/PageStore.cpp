@@ -340,15 +340,49 @@ std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QStri
     return doc;
 }
 
+namespace {
+
+// True when the page file is as it was read, or the user chose to write over it. Reload and
+// Cancel write nothing: neither the file nor the page's rows.
+bool MayWriteOver(PageData& page, const QString& file, const ModelContext& context, const PageEditorHooks& hooks)
+{
+    if (!page.diskStamp || file.isEmpty() || FileStamp::Of(file) == *page.diskStamp)
+        return true;
+    const QString name = page.SourceRef ? page.SourceRef->DisplayName(context) : QString();
+    const qint32 answer = context.prompts == nullptr ? UserPrompts::kCancelButton
+                                                     : context.prompts->Alert(UserPrompts::AlertTypes::Caution,
+                                                         QStringLiteral("The file of the page \"") + name
+                                                             + QStringLiteral("\" was changed by another program "
+                                                                              "since it was opened here."),
+                                                         QStringLiteral("Overwrite saves this window's text over "
+                                                                        "that change. Reload shows the page as the "
+                                                                        "file now holds it and drops the changes "
+                                                                        "made here. Cancel saves nothing.")
+                                                             + u'\n' + QDir::toNativeSeparators(file),
+                                                         QStringLiteral("Overwrite"), QStringLiteral("Cancel"),
+                                                         hooks.reloadFromDisk ? QStringLiteral("Reload") : QString());
+    if (answer == UserPrompts::kActionButton)
+        return true;
+    page.saveFailureTold = true;
+    if (answer == UserPrompts::kAlternateButton && hooks.reloadFromDisk)
+        hooks.reloadFromDisk(page);
+    return false;
+}
+
+} // namespace
+
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
 {
+    const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
+    // Before the document is built: building it already replaces the page's rows.
+    if (!MayWriteOver(page, file, context, hooks))
+        return false;
     const auto doc = EFToXML(page, context, hooks);
     if (!doc) {
         if (!page.SaveErrors.isEmpty())
             context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
         return false;
     }
-    const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
     if (file.isEmpty() || !PageDocument::Write(file, doc.get())) {
         // One message: what was not saved and why, the rows' troubles included.
         QString message = QStringLiteral("There was a problem saving this file.");
@@ -366,6 +400,8 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
     }
     if (!page.SaveErrors.isEmpty())
         context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
+    if (page.diskStamp)
+        page.diskStamp = FileStamp::Of(file);
     if (page.MetaData)
         page.MetaData->Dirty = false;
     page.SourceRef->SaveUpdateTime(context.CurrentBook.get());

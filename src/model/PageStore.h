@@ -14,6 +14,7 @@
 #include "model/LinkRef.h"
 #include "model/MetaDataInfo.h"
 #include "model/PageDocument.h"
+#include "platform/FileStamp.h"
 
 #include <QList>
 #include <QSet>
@@ -63,8 +64,12 @@ struct PageData {
     QStringList badPlaceholders;
     QString PageCheckResult;
     QString SaveErrors;
-    // Set when the last save failed and told the user why (the raw-HTML check or the write).
+    // Set when the last save failed and told the user why (the raw-HTML check or the write), or
+    // when the user chose not to save.
     bool saveFailureTold = false;
+    // The page file as it was read or last written; unset when the page was not read from its
+    // file. A save that finds the file otherwise asks before writing over it.
+    std::optional<FileStamp> diskStamp;
 };
 
 // What the editor adds to these operations. A check without a function is skipped; without
@@ -81,6 +86,9 @@ struct PageEditorHooks {
     std::function<void(PageData& page)> checkStyles;
     std::function<void(PageData& page)> checkTextForPlaceholders;
     std::function<void(PageData& page)> checkZOVLinks;
+    // Shows the page as its file now holds it, dropping the editor's changes: offered when a
+    // save finds that another program changed the file.
+    std::function<void(PageData& page)> reloadFromDisk;
 };
 
 namespace PageStore {
@@ -94,9 +102,11 @@ std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& 
 // its anchor rows in one transaction, collecting the errors met in SaveErrors without stopping.
 std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QString& rtf, const PageEditorHooks& hooks);
 // Builds and writes the page file, then stamps the page's tree row. False, after telling the
-// user when the write failed, when nothing was written. The row errors are told in one alert
-// with the outcome of the write: after a failed write, with what was not saved and the
-// system's reason. The editor keeps its dirty mark and marks the book dirty after a success.
+// user when the write failed, when nothing was written. When the file is no longer as it was
+// read (diskStamp), the user is asked first: overwrite it, reload the page (reloadFromDisk) or
+// save nothing. The row errors are told in one alert with the outcome of the write: after a
+// failed write, with what was not saved and the system's reason. The editor keeps its dirty
+// mark and marks the book dirty after a success.
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks);
 
 // Fills the page from its parsed root: text, alignments, meta data (display only), image

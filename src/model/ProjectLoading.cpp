@@ -109,6 +109,15 @@ bool SaveDocumentFonts(ModelContext& context)
         return false;
     std::stable_sort(context.DocumentFonts.begin(), context.DocumentFonts.end(),
         [](const QString& a, const QString& b) { return Text::Compare(a, b) < 0; });
+    // The table already holding these names in this order is left as it is: rewriting it would
+    // change the file at every save, and at the close of a book that was not changed.
+    if (const auto rs = db->SQLSelect(QStringLiteral("SELECT name FROM DocumentFonts ORDER BY id"))) {
+        QStringList stored;
+        for (; !rs->AtEnd(); rs->MoveNext())
+            stored.append(rs->TextField(1));
+        if (stored == context.DocumentFonts)
+            return true;
+    }
     // One transaction: a failure part-way must not leave the table emptied or half written.
     Database::Transaction transaction(*db);
     if (!db->SQLExecute(QStringLiteral("DELETE FROM DocumentFonts")))

@@ -330,6 +330,7 @@ bool Database::Open(OpenMode mode)
     // The export thread may hold a read while the main thread writes; wait rather than fail.
     sqlite3_busy_timeout(handle, 5000);
     pHandle = handle;
+    ++pOpenings;
     pConnectedFile = pFile;
     pReadOnly = mode == OpenMode::ReadOnly;
     pStatements = std::make_shared<StatementCache>();
@@ -452,6 +453,12 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& values)
         }
     }
     return statement;
+}
+
+qint64 Database::DataVersion()
+{
+    const auto rs = SQLSelect(QStringLiteral("PRAGMA data_version"));
+    return rs && !rs->AtEnd() ? rs->IntegerField(1) : -1;
 }
 
 bool Database::SQLExecute(const QString& sql, const QVariantList& values)

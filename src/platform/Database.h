@@ -100,6 +100,11 @@ public:
     qint64 LastRowID() const;
     // The rows inserted, changed or deleted by the last SQLExecute.
     qint64 Changes() const;
+    // A number that changes whenever another connection (another program included) commits a
+    // change to the file, and stays while only this connection writes; -1 without a connection.
+    qint64 DataVersion();
+    // Counts the connections made: a data version is compared only within one of them.
+    quint64 Openings() const { return pOpenings; }
 
     // The state of the last SQLExecute or SQLSelect.
     bool Error() const;
@@ -169,6 +174,7 @@ private:
     int pTransactionDepth = 0;
     QString pTransactionLostBy;
     qint64 pChanges = 0;
+    quint64 pOpenings = 0;
     // The idle prepared statements of the open connection; a book build runs the same few
     // queries for every page. Shared with the record sets that have a statement out.
     std::shared_ptr<StatementCache> pStatements;

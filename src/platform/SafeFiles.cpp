@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QSet>
 
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -72,10 +75,65 @@ QString TemporaryNamePart(const QString& fileName)
     return part;
 }
 
+// The target's permissions given to the file that replaces it, as an editor keeps them.
+void KeepMode(int fd, const QString& path)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 07777);
+}
+
+// A free temporary name beside the target linked to the open file without a name.
+QByteArray LinkTemporary(int fd, const QFileInfo& target)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = kTemporaryPrefix + TemporaryNamePart(target.fileName()) + u'.' + TemporarySuffix();
+        const QByteArray temp = QFile::encodeName(target.dir().filePath(name));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return temp;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// WriteTemporary on a file without a name, which nobody sees and a kill cannot leave behind;
+// it gets its temporary name only once it is whole, just before the rename. Null when the file
+// system cannot make such a file (the caller then writes a named one); empty on failure.
+std::optional<QByteArray> WriteUnnamedTemporary(
+    const QString& path, const std::function<bool(int fd)>& write, bool sync)
+{
+    const QFileInfo target(path);
+    const int fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return std::nullopt;
+        Failed(errno);
+        return QByteArray();
+    }
+    KeepMode(fd, path);
+    QByteArray temp;
+    if (write(fd) && (!sync || ::fsync(fd) == 0 || Failed(errno))) {
+        temp = LinkTemporary(fd, target);
+        if (temp.isEmpty())
+            Failed(errno);
+    }
+    // A full disk may show only when the written pages are put on it, at the close.
+    if (::close(fd) != 0 && !temp.isEmpty()) {
+        Failed(errno);
+        ::unlink(temp.constData());
+        temp.clear();
+    }
+    return temp;
+}
+
 // A new temporary file beside the target that write filled, synced only when asked; its path,
 // or empty when it could not be written (nothing is left behind then).
 QByteArray WriteTemporary(const QString& path, const std::function<bool(int fd)>& write, bool sync)
 {
+    if (std::optional<QByteArray> unnamed = WriteUnnamedTemporary(path, write, sync))
+        return *unnamed;
     const QFileInfo target(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = kTemporaryPrefix + TemporaryNamePart(target.fileName()) + u'.' + TemporarySuffix();
@@ -87,6 +145,7 @@ QByteArray WriteTemporary(const QString& path, const std::function<bool(int fd)>
             Failed(errno);
             return {};
         }
+        KeepMode(fd, path);
         const bool written = write(fd) && (!sync || ::fsync(fd) == 0 || Failed(errno));
         // A full disk may show only when the written pages are put on it, at the close.
         const bool closed = ::close(fd) == 0 || Failed(errno);
@@ -120,6 +179,43 @@ bool RenameOver(const QByteArray& temp, const QString& path)
 bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = false)
 {
     return RenameOver(WriteTemporary(path, bytes, sync), path);
+}
+
+// When this process began: a temporary file older than that is no write of this process.
+const std::chrono::system_clock::time_point kProcessStarted = std::chrono::system_clock::now();
+
+// Removes, once per folder and process, the temporary files of our own name form that a write
+// killed between its link and its rename left there before this process began. A write still
+// running in another process is younger; nothing else is touched.
+void RemoveStaleTemporaries(const QString& path)
+{
+    static std::mutex mutex;
+    static QSet<QString> looked;
+    const QString folder = QFileInfo(path).absolutePath();
+    {
+        std::lock_guard lock(mutex);
+        if (looked.contains(folder))
+            return;
+        looked.insert(folder);
+    }
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return;
+    }
+    const qint64 started
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(kProcessStarted.time_since_epoch()).count();
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st { };
+        if (IsWriteTemporaryName(QFile::decodeName(entry->d_name))
+            && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec) < started)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // SafeChildPath by the names alone, without looking at the child; base is the folder's
@@ -165,27 +261,20 @@ QString CheckedChildPath(const QString& folder, const QString& name, mode_t& mod
     return child;
 }
 
-// AtomicWrite once the target is known not to be a folder.
+// AtomicWrite once the target is known not to be a folder. Synced or not, the file is written
+// without a name first (WriteUnnamedTemporary), so that a save killed while it writes leaves
+// nothing beside the target; a kill between the temporary's link and its rename leaves it under
+// its temporary name, which the next synced write into the folder takes away.
 bool WriteChecked(const QString& path, const QByteArray& bytes, Sync sync)
 {
     if (sync == Sync::Deferred)
         return WriteDeferred(path, bytes);
-    // Unbuffered: a buffered QSaveFile whose last flush comes up short (a full disk) would still
-    // commit the cut file over the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failed(file.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return Failed(reason);
-        }
-        written += n;
-    }
-    return file.commit() || Failed(file.errorString());
+    // A file the writer keeps that is a link stays one: its target is written.
+    const QString target = QFileInfo(path).isSymLink() ? ResolvedPath(path) : path;
+    if (target.isEmpty())
+        return Failed(QStringLiteral("The file is a link that leads nowhere."));
+    RemoveStaleTemporaries(target);
+    return WriteDeferred(target, bytes, true);
 }
 
 } // namespace

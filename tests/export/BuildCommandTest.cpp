@@ -562,6 +562,25 @@ TEST_F(BuildCommandTest, TheRTFFileMayNotReplaceTheBooksFiles)
     }
 }
 
+// A build opens the book and writes nothing into it: its database, pages, pictures and settings
+// keep every byte, also where the database was indexed only by an earlier version.
+TEST_F(BuildCommandTest, ABuildLeavesEveryFileOfTheBookAsItWas)
+{
+    ASSERT_TRUE(book->DB()->SQLExecute(S("CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)")));
+    book->DB()->Close();
+    QMap<QString, QMap<QString, QByteArray>> before;
+    for (const QString& folder : { src, images })
+        before.insert(folder, Snapshot(folder));
+    const QByteArray settingsBefore = TestSupport::ReadFile(settingsFile);
+
+    const Outcome outcome = Run({ S("--yes"), settingsFile });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(dest).filePath(S("html/100004.html"))));
+    for (const QString& folder : { src, images })
+        EXPECT_EQ(Snapshot(folder), before.value(folder)) << folder.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(settingsFile), settingsBefore);
+}
+
 // A copy of a book folder, opened and built, reads its own pages and writes its own output: the
 // original is neither read nor touched.
 TEST_F(BuildCommandTest, ACopiedBookBuildsFromItsOwnFolder)

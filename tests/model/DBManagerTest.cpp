@@ -88,10 +88,8 @@ TEST_F(DBManagerTest, NewBookGetsTheExactSchemaAndOneVersionRow)
     EXPECT_EQ(
         Rows(*db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
         expected);
-    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")),
-        (QStringList { QStringLiteral("AnchorsTable|CREATE INDEX AnchorsTable_PageID ON AnchorsTable(PageID)"),
-            QStringLiteral("FolderRefs|CREATE INDEX FolderRefs_ParentID_sortOrder ON FolderRefs(ParentID, sortOrder)"),
-            QStringLiteral("LinksTable|CREATE INDEX LinksTable_PageID ON LinksTable(PageID)") }));
+    // No index: they are made where the book is first written (AssureIndexes).
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")), QStringList {});
 
     auto rs = db->SQLSelect(QStringLiteral("SELECT Version, typeof(IndexID) AS t, LastUpdate FROM FileInfoTable"));
     ASSERT_NE(rs, nullptr);
@@ -121,26 +119,32 @@ TEST_F(DBManagerTest, OpeningAgainChangesNothing)
     EXPECT_EQ(TestSupport::ReadFile(file), bytes);
 }
 
-// A book indexed by an earlier version keeps its rows; its index on ParentID alone gives way to
-// one that also serves the neighbour queries in sort order, which then sort nothing.
-TEST_F(DBManagerTest, EarlierParentIndexIsReplacedAndNeighboursNeedNoSort)
+// A book indexed by an earlier version opens unchanged. Where it is written, its index on
+// ParentID alone gives way to one that also serves the neighbour queries in sort order, which
+// then sort nothing, and its rows stay.
+TEST_F(DBManagerTest, EarlierParentIndexIsReplacedWhereTheBookIsWritten)
 {
     ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
     book.DB()->Close();
     {
         auto db = Inspect();
-        ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP INDEX FolderRefs_ParentID_sortOrder")));
         ASSERT_TRUE(db->SQLExecute(QStringLiteral("CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)")));
         ASSERT_TRUE(db->SQLExecute(
             QStringLiteral("INSERT INTO FolderRefs(ParentID, sortOrder, name) VALUES(1, 0, 'a'), (1, 1, 'b')")));
     }
+    const QByteArray bytes = TestSupport::ReadFile(file);
     ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
     book.DB()->Close();
+    EXPECT_EQ(TestSupport::ReadFile(file), bytes);
 
+    ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
+    DBManager::AssureIndexes(book.DB());
+    book.DB()->Close();
     auto db = Inspect();
-    EXPECT_EQ(
-        Rows(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'FolderRefs' AND type = 'index'")),
-        QStringList { QStringLiteral("FolderRefs_ParentID_sortOrder") });
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")),
+        (QStringList { QStringLiteral("AnchorsTable|CREATE INDEX AnchorsTable_PageID ON AnchorsTable(PageID)"),
+            QStringLiteral("FolderRefs|CREATE INDEX FolderRefs_ParentID_sortOrder ON FolderRefs(ParentID, sortOrder)"),
+            QStringLiteral("LinksTable|CREATE INDEX LinksTable_PageID ON LinksTable(PageID)") }));
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT name FROM FolderRefs ORDER BY id")),
         (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     const QStringList plan = Rows(*db,

@@ -806,8 +806,43 @@ TEST_F(HierListTest, SaveListIsOneTransaction)
     const auto table = Table();
     BlockUpdatesOf(kPageTop);
     list.topNode->Value(kChapterA)->sortOrder = 9;
+    list.topNode->Value(kPageTop)->name = QStringLiteral("Renamed");
     EXPECT_FALSE(list.SaveList());
     EXPECT_EQ(Table(), table);
+
+    // What the rollback took back is written by the next save.
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("DROP TRIGGER block")));
+    EXPECT_TRUE(list.SaveList());
+    EXPECT_EQ(Table()[kChapterA].sortOrder, 9);
+    EXPECT_EQ(Table()[kPageTop].name, QStringLiteral("Renamed"));
+}
+
+// A move writes the rows whose order changed and no other; a save with nothing changed writes
+// none.
+TEST_F(HierListTest, ASaveWritesOnlyTheRowsThatChanged)
+{
+    Load();
+    list.SetExpanded(Row(kChapterA), true);
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("CREATE TABLE written(id integer)")));
+    ASSERT_TRUE(db().SQLExecute(
+        QStringLiteral("CREATE TRIGGER log AFTER UPDATE ON FolderRefs BEGIN INSERT INTO written VALUES(NEW.id); END")));
+    const auto written = [this] {
+        QList<qint32> ids;
+        const auto rs = db().SQLSelect(QStringLiteral("SELECT id FROM written ORDER BY id"));
+        for (; rs && !rs->AtEnd(); rs->MoveNext())
+            ids.append(qint32(rs->IntegerField(1)));
+        db().SQLExecute(QStringLiteral("DELETE FROM written"));
+        return ids;
+    };
+
+    EXPECT_TRUE(list.SaveList());
+    EXPECT_EQ(written(), QList<qint32> {});
+    // 0 Index, 1 Chapter B, 2 Chapter A, 3 Page A2, 4 Page A1, 5 Page Top
+    Drag(3, 4, 2);
+    EXPECT_EQ(written(), (QList<qint32> { kPageA1, kPageA2, kPageTop }));
+    EXPECT_EQ(Table()[kPageA2].sortOrder, 4);
+    EXPECT_TRUE(list.SaveList());
+    EXPECT_EQ(written(), QList<qint32> {});
 }
 
 TEST_F(HierListTest, SaveListWithoutARootFails)

@@ -9,8 +9,10 @@
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -122,6 +124,82 @@ TEST(SaveSafety, KilledSavesLeaveTheOldOrTheNewFileWhole)
     for (const File& f : files) {
         EXPECT_GT(f.bytes.seenA, 0) << f.name.toStdString();
         EXPECT_GT(f.bytes.seenB, 0) << f.name.toStdString();
+    }
+}
+
+// The files the helper's folder holds after prepare: each file and its two kept versions.
+QStringList FolderFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const QStringList kPrepared = [] {
+    QStringList names;
+    for (const char* name : { "100001.xml", "Book.zo5i", "glossary.xml" }) {
+        for (const char* suffix : { "", ".A", ".B" })
+            names.append(QString::fromLatin1(name) + QString::fromLatin1(suffix));
+    }
+    names.sort();
+    return names;
+}();
+
+// The helper run under strace, which kills it with SIGKILL at the first of the system calls.
+void RunKilledAt(const QString& calls, const QString& folder)
+{
+    QProcess saver;
+    saver.start(QStringLiteral("strace"),
+        { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+            QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+            QStringLiteral("inject=") + calls + QStringLiteral(":signal=KILL"), kHelper, QStringLiteral("loop"),
+            folder });
+    ASSERT_TRUE(saver.waitForFinished(30000));
+    ASSERT_FALSE(saver.readAllStandardOutput().contains("saved"))
+        << "the saver was not stopped at " << calls.toStdString();
+}
+
+// A save killed as it writes leaves nothing beside its file; one killed at the rename leaves its
+// temporary file, hidden, which the next save into the folder takes away. The file itself is
+// the old one, whole, either way.
+TEST(SaveSafety, AKilledSaveLeavesNoTemporaryFileBehind)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const struct {
+        const char* calls;
+        bool leftUntilTheNextSave;
+    } cases[] = {
+        { "fsync,fdatasync", false },
+        { "rename,renameat,renameat2", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QProcess prepare;
+        prepare.start(kHelper, { QStringLiteral("prepare"), dir.path() });
+        ASSERT_TRUE(prepare.waitForFinished(30000));
+        ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+        const QByteArray before = TestSupport::ReadFile(dir.filePath(QStringLiteral("100001.xml")));
+
+        RunKilledAt(QString::fromLatin1(c.calls), dir.path());
+        EXPECT_EQ(TestSupport::ReadFile(dir.filePath(QStringLiteral("100001.xml"))), before);
+        const QStringList left = FolderFiles(dir.path());
+        if (c.leftUntilTheNextSave) {
+            ASSERT_EQ(left.size(), kPrepared.size() + 1) << left.join(u' ').toStdString();
+            for (const QString& name : left)
+                EXPECT_TRUE(kPrepared.contains(name) || name.startsWith(QStringLiteral(".quillory-tmp-100001.xml.")))
+                    << name.toStdString();
+        } else {
+            EXPECT_EQ(left, kPrepared);
+        }
+
+        // Started again: a save into the folder.
+        QProcess again;
+        again.start(kHelper, { QStringLiteral("once"), dir.path() });
+        ASSERT_TRUE(again.waitForFinished(30000));
+        ASSERT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+        EXPECT_EQ(FolderFiles(dir.path()), kPrepared);
+        EXPECT_EQ(PageVersion(dir.filePath(QStringLiteral("100001.xml"))), 'A');
     }
 }
 

@@ -4,16 +4,19 @@
 #include "export/ExportFolders.h"
 #include "export/PagePool.h"
 #include "model/BookSettings.h"
+#include "model/DBManager.h"
 #include "model/HierList.h"
 #include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
+#include "platform/Database.h"
 #include "platform/Preferences.h"
 #include "platform/Tidy.h"
 #include "rtf/SaveRTFThread.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <future>
 #include <memory>
@@ -318,6 +321,23 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Fail(
             err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
 
+    // A database this version has not yet written lacks the indexes every page's rows are read
+    // through (a build of 10,000 pages then takes eight times as long, and one of 100,000
+    // chapters hours); making them would change the book, so the build reads a copy that has
+    // them. The messages still name the book's own file. Not for an RTF file, whose target is
+    // checked against the book's own database.
+    const QString bookDatabase = book->DBFile();
+    QTemporaryDir scratch;
+    if (options.rtfFile.isEmpty()) {
+        Database probe;
+        if (probe.ConnectReadOnly(bookDatabase) && !DBManager::HasIndexes(&probe)) {
+            probe.Close();
+            const QString copy = scratch.isValid() ? scratch.filePath(QStringLiteral("book.zodb")) : QString();
+            if (!copy.isEmpty() && DBManager::CopyWithIndexes(bookDatabase, copy))
+                book->DBFile(copy);
+        }
+    }
+
     HierList pageList(&context);
     if (!BookBuild::LoadPageTree(context, pageList, book)) {
         if (context.TreeTooDeep)
@@ -327,9 +347,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (!context.TreeIndexFound)
             return Fail(err,
                 QStringLiteral("the index page \"") + book->IndexFileName
-                    + QStringLiteral("\" was not found in the book's database ") + book->DBFile()
+                    + QStringLiteral("\" was not found in the book's database ") + bookDatabase
                     + QStringLiteral("; nothing was built."));
-        return Fail(err, QStringLiteral("the book's page tree could not be read from ") + book->DBFile() + u'.');
+        return Fail(err, QStringLiteral("the book's page tree could not be read from ") + bookDatabase + u'.');
     }
 
     auto library = std::make_shared<LibraryStore>();

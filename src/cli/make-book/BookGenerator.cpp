@@ -840,6 +840,8 @@ bool Generate(const BookOptions& options, BookReport* report, QString* error)
         if (!db.SQLExecute(QStringLiteral("DROP INDEX ") + name))
             return Fail(error, QStringLiteral("Couldn't write the index database: ") + db.ErrorMessage(), ui);
     }
+    // The indexes the application makes when it first writes a book.
+    DBManager::AssureIndexes(&db);
     if (!transaction.Commit())
         return Fail(error, QStringLiteral("Couldn't write the index database: ") + db.ErrorMessage(), ui);
     // Gives back the pages the dropped indexes held.

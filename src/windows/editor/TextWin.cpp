@@ -434,6 +434,8 @@ std::optional<QString> TextWin::ReadPage()
     if (file.isEmpty() || !QFileInfo::exists(file))
         return QStringLiteral("There was a problem with the source for this page");
     pRepairedOnRead = false;
+    // Taken before the read: a change made while it reads is then seen at the next save.
+    const FileStamp stamp = FileStamp::Of(file);
     // No document: the file still does not parse after its one repair.
     QString refusal;
     const auto doc = PageFiles::GetXMLDocForFile(file, &pRepairedOnRead, &refusal);
@@ -450,6 +452,7 @@ std::optional<QString> TextWin::ReadPage()
     pData.BaseSize = pCore->state.BaseSize;
     if (!PageStore::ReadRTFXML(pData, doc->first_child(), true, Hooks()))
         return QStringLiteral("There was a problem converting the source file for this page.");
+    pData.diskStamp = stamp;
     return std::nullopt;
 }
 
@@ -483,6 +486,27 @@ bool TextWin::init()
         close();
         return false;
     }
+    ShowReadPage();
+    if (pHosts.menus != nullptr) {
+        pHosts.menus->AddToWindowMenu(pId);
+        // A loaded page's editor is the front editor; one that could not load its page never is.
+        pHosts.menus->WindowActivated(pId);
+    }
+    return true;
+}
+
+void TextWin::ReloadFromDisk()
+{
+    // A file that no longer reads leaves the window's text as it is, still unsaved.
+    if (const std::optional<QString> problem = ReadPage()) {
+        pHosts.prompts->myAlert(*problem, true);
+        return;
+    }
+    ShowReadPage();
+}
+
+void TextWin::ShowReadPage()
+{
     PageStore::ReadPageLinks(pData, book.get());
     PageStore::ReadPageAnchors(pData, book.get());
     EditorState& state = pCore->state;
@@ -518,12 +542,6 @@ bool TextWin::init()
     pCore->history.UndoInit();
     // What was read differs from the file: saving writes the repair.
     IsDirty(pRepairedOnRead);
-    if (pHosts.menus != nullptr) {
-        pHosts.menus->AddToWindowMenu(pId);
-        // A loaded page's editor is the front editor; one that could not load its page never is.
-        pHosts.menus->WindowActivated(pId);
-    }
-    return true;
 }
 
 void TextWin::UpdateStyles()
@@ -618,6 +636,7 @@ bool TextWin::SaveFile()
         return false;
     }
     PageEditorHooks hooks = Hooks();
+    hooks.reloadFromDisk = [this](PageData&) { ReloadFromDisk(); };
     // The links saved are those the text holds as it is saved.
     hooks.parseFieldForLinks = [this](PageData& page) {
         pCore->links.ParseFieldForLinks(0);

@@ -175,6 +175,10 @@ private:
     void BuildControls();
     // Reads the page file into pData; the alert to show when it cannot be read.
     std::optional<QString> ReadPage();
+    // Shows what ReadPage read: the page's rows, its text and looks, its checks, a clean state.
+    void ShowReadPage();
+    // The page as its file now holds it, in place of the window's text.
+    void ReloadFromDisk();
     // The editor's state before its page is loaded; it takes its place in the project window.
     void OpenEditor();
     void ConnectControls();

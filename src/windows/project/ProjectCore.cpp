@@ -326,7 +326,7 @@ bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
         index = std::make_shared<FolderRef>(book->IndexFileID, book->IndexFileName, 0);
     // Marking the index row reloads the tree once; the read below is the one that counts.
     const auto readIndex = std::exchange(pContext.readIndex, [](BookSettings&) { return 1; });
-    PageIds::SetIndexRef(pContext, index, book);
+    PageIds::SetIndexRef(pContext, index, book, PageIds::UnsetIndexID::Keep);
     pContext.readIndex = readIndex;
     if (ProjectLoading::ReadIndex(pContext, book) != ProjectLoading::kReadIndexDone) {
         pPrompts->myAlert(QStringLiteral("There seems to be an incorrect data index file reference in your settings "

@@ -4,6 +4,7 @@
 #include "windows/project/ProjectCore.h"
 
 #include "model/BookIndexRecords.h"
+#include "model/DBManager.h"
 #include "model/HierList.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
@@ -16,14 +17,21 @@
 
 void ProjectCore::SetDirtyFile(bool value)
 {
-    pDirtyFile = value;
+    const bool wasDirty = std::exchange(pDirtyFile, value);
     pView.ShowModified(value);
     if (!value) {
+        // Only a book that had changes is stamped: a book that was opened and closed unchanged
+        // keeps its file as it was.
+        if (!wasDirty)
+            return;
         // The stamp goes to the book whose tree was saved, also while the selection moves on.
         BookSettings* book = pList.Book() != nullptr ? pList.Book() : CurrentBook().get();
         Database* db = book != nullptr ? book->DB() : nullptr;
-        if (db != nullptr && db->IsConnected())
+        if (db != nullptr && db->IsConnected()) {
             BookIndexRecords::StampLastUpdate(*db);
+            // The book is being written anyway; a build reads every page's rows through these.
+            DBManager::AssureIndexes(db);
+        }
         return;
     }
     if (BookRef())
@@ -37,6 +45,14 @@ bool ProjectCore::SaveFolder()
     if (saved) {
         pTreeFailureTold = false;
         SetDirtyFile(false);
+    } else if (pList.LastSaveStop() == HierList::SaveStop::Reloaded) {
+        // The tree now shows what the database holds: nothing of it is unsaved.
+        pDirtyFile = false;
+        pView.ShowModified(false);
+    } else if (pList.LastSaveStop() == HierList::SaveStop::Cancelled) {
+        // The writer chose to save nothing: the change stays, unsaved, without a further word.
+        pDirtyFile = true;
+        pView.ShowModified(true);
     } else if (BookRef()) {
         TreeNotSaved();
     }

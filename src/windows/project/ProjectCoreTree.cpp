@@ -146,10 +146,10 @@ void ProjectCore::ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* edit
 
 void ProjectCore::RenameItem()
 {
-    const int row = pList.ListIndex();
+    int row = pList.ListIndex();
     if (row < 0 || TreeLocked())
         return;
-    const FolderRefPtr node = SelectedNode();
+    FolderRefPtr node = SelectedNode();
     if (!node) {
         pPrompts->myAlert(QStringLiteral("There is a problem reading the folder index."), true);
         return;
@@ -157,6 +157,19 @@ void ProjectCore::RenameItem()
     const QString answer = pPrompts->GlossaryAsk(QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
     if (answer.isEmpty())
         return;
+    // The row is written at once: first a change another program made to the database is asked
+    // about. Reloaded, the new name goes to the node as the database now holds it.
+    if (!pList.MayWriteTree()) {
+        if (pList.LastSaveStop() != HierList::SaveStop::Reloaded)
+            return;
+        pDirtyFile = false;
+        pView.ShowModified(false);
+        const qint32 id = node->id;
+        node = GetRefFromID(id);
+        row = pList.FindRowByID(id);
+        if (!node || row < 0)
+            return;
+    }
     const std::shared_ptr<BookSettings> book = CurrentBook();
     const QString oldName = node->name;
     node->name = answer;

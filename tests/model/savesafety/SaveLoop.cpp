@@ -6,6 +6,7 @@
 //                             the same for B; exits with version B in place
 //   SaveLoop loop FOLDER      saves A, B, A, ...; prints "saving" when the first save begins
 //                             and "saved" after each
+//   SaveLoop once FOLDER      saves A once
 
 #include "model/BookSettings.h"
 #include "model/DictionaryItemXMLDoc.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv)
             && SaveVersion(folder, false) && KeepCopies(folder, QStringLiteral(".B"));
         return ok ? 0 : 1;
     }
+    if (mode == QStringLiteral("once"))
+        return SaveVersion(folder, true) ? 0 : 1;
     if (mode != QStringLiteral("loop"))
         return 2;
     std::puts("saving");

@@ -976,11 +976,18 @@ TEST_F(ProjectCoreTest, ASavedTreeStampsTheBooksLastUpdate)
     ASSERT_TRUE(db->SQLExecute(S("DELETE FROM FileInfoTable")));
     ASSERT_TRUE(db->SQLExecute(S("INSERT INTO FileInfoTable (Version, LastUpdate) VALUES (1, '2000-01-01 00:00:00')")));
 
-    ASSERT_TRUE(core.SaveFolder());
+    const auto stamp = [db] {
+        const auto rows = db->SQLSelect(S("SELECT LastUpdate FROM FileInfoTable"));
+        return rows != nullptr && !rows->AtEnd() ? rows->TextField(1) : QString();
+    };
 
-    const auto rows = db->SQLSelect(S("SELECT LastUpdate FROM FileInfoTable"));
-    ASSERT_TRUE(rows != nullptr && !rows->AtEnd());
-    EXPECT_NE(rows->TextField(1), S("2000-01-01 00:00:00"));
+    // A book without changes is not stamped: closing it unchanged leaves its file as it was.
+    ASSERT_TRUE(core.SaveFolder());
+    EXPECT_EQ(stamp(), S("2000-01-01 00:00:00"));
+
+    ASSERT_TRUE(core.HandleCellClicked(Row(100006), 2, true));
+    EXPECT_FALSE(core.DirtyFile());
+    EXPECT_NE(stamp(), S("2000-01-01 00:00:00"));
 }
 
 TEST_F(ProjectCoreTest, SaveAllSavesTheChangedEditorsAndTellsAFailure)
@@ -1037,7 +1044,7 @@ TEST_F(ProjectCoreTest, AFailedTreeSaveIsToldOnceAndKeepsTheBookChanged)
 
     // A later failure is told again.
     RefuseWrites(core, true);
-    core.SetDirtyFile(true);
+    ASSERT_TRUE(core.HandleCellClicked(Row(100006), 2, false));
     EXPECT_EQ(prompts.alerts.size(), 2);
     RefuseWrites(core, false);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+// What a file on disk looked like when it was read: its size and modification time. A writer
+// compares it with the file as it is now before writing over it, so that a change another
+// program made meanwhile is not lost without a word.
+
+#include <QString>
+
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    // Nanoseconds since the epoch, as the file system keeps them.
+    qint64 modifiedNs = 0;
+
+    // The file as it is now; a missing or unreadable file gives a stamp that does not exist.
+    static FileStamp Of(const QString& path);
+
+    bool operator==(const FileStamp&) const = default;
+};

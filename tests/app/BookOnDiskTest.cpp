@@ -1,0 +1,85 @@
+// The book's files as the running application leaves them: an open and a quit with no edit
+// change no byte of them.
+
+#include "AppFixture.h"
+#include "TestSupport.h"
+#include "ui/MenuCommands.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QMap>
+
+namespace {
+
+// Every file below the folder, by its path relative to it, with the hash of its bytes.
+QMap<QString, QByteArray> HashFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> hashes;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        hashes.insert(QDir(folder).relativeFilePath(path),
+            QCryptographicHash::hash(TestSupport::ReadFile(path), QCryptographicHash::Sha256).toHex());
+    }
+    return hashes;
+}
+
+// The files that were added, removed or changed; empty when none was.
+std::string Changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList names;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            names.append(it.key());
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            names.append(it.key());
+    }
+    return names.join(u'|').toStdString();
+}
+
+class BookOnDiskTest : public AppFixture {
+protected:
+    void OpenAndQuit(const QString& settingsFile)
+    {
+        StartApp({ settingsFile });
+        ASSERT_TRUE(Main().HasBook()) << appPrompts.asked.join(u'|').toStdString();
+        Main().show();
+        QTest::qWait(50);
+        ASSERT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+        StopApp();
+    }
+};
+
+// The sample book, and a book whose database an earlier version indexed only on ParentID.
+TEST_F(BookOnDiskTest, AnOpenAndAQuitWithNoEditChangeNoFileOfTheBook)
+{
+    const QString sample = QDir(dir.path()).filePath(QStringLiteral("sample-book"));
+    ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), sample));
+    const QString older = QDir(dir.path()).filePath(QStringLiteral("Test Book"));
+    {
+        Database db;
+        ASSERT_TRUE(db.Connect(QDir(older).filePath(QStringLiteral("source/Test_Book.zodb")), false));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE INDEX FolderRefs_ParentID ON FolderRefs(ParentID)")));
+    }
+    const struct {
+        QString folder;
+        QString settings;
+    } books[] = {
+        { sample, QDir(sample).filePath(QStringLiteral("Quillory Sample Book.zo5i")) },
+        { older, book },
+    };
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.settings.toStdString());
+        const auto before = HashFiles(b.folder);
+        ASSERT_GE(before.size(), 3);
+        OpenAndQuit(b.settings);
+        EXPECT_EQ(Changed(before, HashFiles(b.folder)), "");
+        // And once more, now that the application has seen the book before.
+        OpenAndQuit(b.settings);
+        EXPECT_EQ(Changed(before, HashFiles(b.folder)), "");
+    }
+}
+
+} // namespace
