@@ -179,6 +179,8 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     layout->addWidget(strip);
     pView = new QWebEngineView(central);
     pView->setAccessibleName(QStringLiteral("Preview"));
+    // A right click does nothing: the engine's own menu would go around the preview's history.
+    pView->setContextMenuPolicy(Qt::NoContextMenu);
     pView->setPage(new PreviewPage(*this, pView));
     // The view draws through a child it makes as it loads; that child is what takes the focus.
     pView->installEventFilter(this);
