@@ -343,4 +343,59 @@ TEST_F(PaletteToBuiltPageTest, WrappingInAnElementKeepsTheLinksAndLooksInside)
     EXPECT_EQ(Rows(QStringLiteral("LinksTable")), 1);
 }
 
+// A selection that ends or begins inside a link takes the link whole: a tag inside the link's
+// text would cut its run in two, its row would go at the save and the build would write no link.
+TEST_F(PaletteToBuiltPageTest, WrappingASelectionThatCutsALinkTakesTheLinkWhole)
+{
+    const std::shared_ptr<LibraryStore> library = app->WritableLibrary();
+    auto tip = std::make_shared<UserDefCSS>(QStringLiteral("tip"));
+    tip->AddAttributeValue(QStringLiteral("color"), QStringLiteral("green"));
+    library->CSSDict.SetValue(QStringLiteral("tip"), tip);
+
+    editor = OpenFromTree(kPage);
+    ASSERT_NE(editor, nullptr);
+    editor->ef()->setFocus();
+    TypeAndSelect(QStringLiteral("Read Setup first."), QStringLiteral("Setup"));
+    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    ASSERT_EQ(Rows(QStringLiteral("LinksTable")), 1);
+    const QString textBefore = Area().Text();
+
+    const struct {
+        const char* selected; // the selection, cutting the link "Setup"
+        const char* wrapped; // the text the element holds after the wrap
+    } cases[] = {
+        { "Read Set", "Read Setup" },
+        { "up first.", "Setup first." },
+        { "et", "Setup" },
+    };
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        const QString selected = QString::fromUtf8(c.selected);
+        const int start = int(Area().Text().lastIndexOf(QStringLiteral("Read Setup first."))
+            + QStringLiteral("Read Setup first.").indexOf(selected));
+        Area().Select(start, int(selected.size()));
+        editor->Core().tracking.TrackSelection();
+        ChooseInNextMenu(QStringLiteral("Wrap in span"));
+        ASSERT_NO_FATAL_FAILURE(Apply(3, QStringLiteral("tip")));
+        const QString element
+            = QStringLiteral("<span class=\"tip\">") + QString::fromUtf8(c.wrapped) + QStringLiteral("</span>");
+        EXPECT_TRUE(Area().Text().contains(element)) << Area().Text().toStdString();
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+        EXPECT_EQ(Rows(QStringLiteral("LinksTable")), 1);
+
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("cut-") + QString::number(++n));
+        ASSERT_EQ(Build(kWebTarget, folder).status, ExportToHTMLResult::Status::Built);
+        const QString built = Read(BuiltPage(folder, kPage)).simplified();
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("<a href=\"100002.html\"[^>]*>Setup</a>")).match(built).hasMatch())
+            << built.toStdString();
+
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditUndo, -1));
+        ASSERT_EQ(Area().Text(), textBefore);
+    }
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -248,6 +249,35 @@ TEST_F(PreviewAndFindAppTest, ThePreviewsCommandsAnswer)
     ASSERT_TRUE(Eventually([&] { return app->PreviewWindow == nullptr; }));
     EXPECT_FALSE(HasWindowItem(QStringLiteral("HTML Preview")));
     EXPECT_FALSE(app->WindowMenuEntries().empty());
+}
+
+// A right click in the preview opens no menu: the web engine's own (Back, Reload, Save page, View
+// page source) would go around the preview's own history.
+TEST_F(PreviewAndFindAppTest, ARightClickInThePreviewOpensNoMenu)
+{
+    QUILLORY_WEB_ENGINE_TEST();
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    Main().show();
+    HTMLPreviewWin* preview = app->PreviewWin();
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &HTMLPreviewWin::PageLoaded);
+    Main().FindInList(Main().GetRefFromID(kAbout), false);
+    Command(&Main(), MenuCommands::kWindowHTMLPreview);
+    ASSERT_TRUE(Eventually([&] { return loaded.size() > 0 && preview->isVisible(); }, 30000));
+    QWidget* surface = preview->HView()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+
+    const auto shownMenu = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMenu*>(window) != nullptr && window->isVisible())
+                return true;
+        }
+        return false;
+    };
+    const QPoint middle = surface->rect().center();
+    QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, middle);
+    EXPECT_FALSE(Eventually(shownMenu, 3000));
 }
 
 // The find dialog's scope follows the page editors; the dialog and the results window close with

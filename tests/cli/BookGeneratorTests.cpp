@@ -468,3 +468,37 @@ TEST(SampleBook, OpensThroughTheModelAndShowsEveryFeature)
     ExpectBookOpens(copy, 3, 10, &features);
     ExpectEveryFeature(features);
 }
+
+// The committed sample is what its documented command writes: the same files, and the same page
+// files and library byte for byte (the settings and the database hold the folder and the time).
+TEST(SampleBook, HoldsWhatTheGeneratorWritesAndNothingElse)
+{
+    const QString sample = QStringLiteral(QUILLORY_SAMPLE_BOOK);
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    BookOptions options;
+    options.folder = temp.filePath(QStringLiteral("sample-book"));
+    options.pages = 10;
+    options.chapters = 3;
+    options.seed = 2024;
+    options.title = QStringLiteral("Quillory Sample Book");
+    QString error;
+    ASSERT_TRUE(BookGenerator::Generate(options, nullptr, &error)) << error.toStdString();
+
+    const auto files = [](const QString& folder) {
+        QStringList found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(QDir(folder).relativeFilePath(it.next()));
+        found.sort();
+        return found;
+    };
+    const QStringList written = files(options.folder);
+    ASSERT_EQ(files(sample), written);
+    for (const QString& file : written) {
+        if (file.endsWith(QStringLiteral(".zo5i")) || file.endsWith(QStringLiteral(".zodb")))
+            continue;
+        EXPECT_EQ(TestSupport::ReadFile(sample + u'/' + file), TestSupport::ReadFile(options.folder + u'/' + file))
+            << file.toStdString();
+    }
+}

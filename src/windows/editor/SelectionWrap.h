@@ -10,7 +10,8 @@ struct EditorContext;
 
 namespace SelectionWrap {
 
-// The two texts go in around the selection in the page's plain look; the caret ends after close.
+// The two texts go in around the selection, grown over any link it cuts, in the page's plain look;
+// the caret ends after close.
 // Runs with Ignore set; records no undo step and leaves the dirty mark alone.
 void Wrap(EditorContext& context, const QString& open, const QString& close);
 
