@@ -180,10 +180,9 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
     layout->addWidget(strip);
     pView = new QWebEngineView(central);
     pView->setAccessibleName(QStringLiteral("Preview"));
-    // A right click does nothing: the engine's own menu would go around the preview's history.
-    pView->setContextMenuPolicy(Qt::NoContextMenu);
     pView->setPage(new PreviewPage(*this, pView));
-    // The engine's own menu (Back, Reload, View page source) would go round the window's history.
+    // A right click does nothing: the engine's own menu (Back, Reload, View page source) would go
+    // round the window's history.
     pView->setContextMenuPolicy(Qt::PreventContextMenu);
     // The view draws through a child it makes as it loads; that child is what takes the focus.
     pView->installEventFilter(this);
