@@ -4,6 +4,7 @@
 #include "FixtureBook.h"
 #include "TestSupport.h"
 #include "TextWinFixture.h"
+#include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
@@ -58,7 +59,7 @@ protected:
     static void Save(TextWin* editor)
     {
         WindowMenuBar::Of(editor)->Refresh();
-        WindowMenuBar::Of(editor)->Action(QStringLiteral("FileSave"))->trigger();
+        WindowMenuBar::Of(editor)->Action(MenuCommands::kFileSave)->trigger();
     }
 };
 
@@ -151,6 +152,24 @@ TEST_F(ChangedOnDiskTest, ADatabaseChangedElsewhereIsAskedAboutBeforeTheTreeIsWr
         StopApp();
         StartApp({ book });
         ASSERT_TRUE(Main().HasBook());
+    }
+}
+
+// A page deleted in the project window after sqlite3 changed the database: Cancel deletes
+// nothing, Overwrite deletes it.
+TEST_F(ChangedOnDiskTest, ADeletionAfterAnOutsideChangeIsAskedAboutFirst)
+{
+    for (const Button answer : { UserPrompts::kCancelButton, UserPrompts::kActionButton }) {
+        SCOPED_TRACE(answer);
+        Sqlite(QStringLiteral("UPDATE FolderRefs SET name = 'Outside' WHERE id = 100003"));
+        appPrompts.buttonAlerts.clear();
+        appPrompts.queuedButtons = { answer };
+        appPrompts.queuedConfirms = { true, false };
+        Main().FindInList(Main().GetRefFromID(100006), false);
+        Main().PageCont()->DeleteBtn()->click();
+        ASSERT_EQ(appPrompts.buttonAlerts.size(), 1);
+        EXPECT_EQ(Name(100006), answer == UserPrompts::kCancelButton ? QStringLiteral("About") : QString());
+        EXPECT_EQ(Main().GetRefFromID(100006) != nullptr, answer == UserPrompts::kCancelButton);
     }
 }
 

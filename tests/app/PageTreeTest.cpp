@@ -394,13 +394,17 @@ TEST_F(PageTreeTest, PageFilesThatCannotGoToTheTrashAreNamedInOneAlert)
 
 TEST_F(PageTreeTest, AFailedRemovalOfTheRowsStopsTheDeletion)
 {
-    // Another connection takes the table away: the deletion of the rows fails.
+    // Another connection takes the table away: that change is asked about, and, written over,
+    // the deletion of the rows fails.
     Sql(QStringLiteral("ALTER TABLE FolderRefs RENAME TO Elsewhere"));
     Select(QStringLiteral("Reference"));
     appPrompts.queuedConfirms = { true, true };
+    appPrompts.queuedButtons = { UserPrompts::kActionButton };
     Command("EditDelete");
     EXPECT_EQ(appPrompts.asked,
         Names({ "Are you sure you want to delete this folder and its contents?",
+            "The contents of the book \"Test Book\" were changed in its index database by another program since "
+            "they were read.",
             "There was a problem deleting database entries." }));
     EXPECT_TRUE(Rows().contains(QStringLiteral("Reference")));
     EXPECT_TRUE(QFileInfo::exists(QDir(Source()).filePath(QStringLiteral("100003.xml"))));

@@ -269,6 +269,15 @@ void ProjectCore::DeletePage(int row)
     // Every editor of a page that goes must close first, or the files it rewrites would come back.
     if (!CloseEditorsOf(set.nodes))
         return;
+    // The rows go at once: first a change another program made to the database is asked about.
+    // Reloaded, the tree may no longer hold the rows chosen, so nothing is deleted.
+    if (!pList.MayWriteTree()) {
+        if (pList.LastSaveStop() == HierList::SaveStop::Reloaded) {
+            pDirtyFile = false;
+            pView.ShowModified(false);
+        }
+        return;
+    }
     const int rowsBefore = pList.ListCount();
     pList.DeleteRow(row);
     pView.ShowSelection();
