@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     // The preferences window, made, loaded and shown.
     QElapsedTimer clock;
     clock.start();
-    QPointer<winPrefs> prefs = new winPrefs(host, [](const QString&) { return QString(); });
+    QPointer<winPrefs> prefs = new winPrefs(host, nullptr, [](const QString&) { return QString(); });
     prefs->show();
     QApplication::processEvents();
     const qint64 prefsOpened = clock.elapsed();

@@ -43,8 +43,7 @@ public:
         pWindow.HandlewinSettingsSave(book, isNewBook);
     }
     void HandleOpenFile(const QString& file, bool reload) override { pWindow.HandleOpenFile(file, reload); }
-    void DeselectBook() override { }
-    void ClearPageList() override { }
+    void DeselectBook(const QString& /*file*/) override { }
     void LoadAppleNavStyles() override { }
     QString GetHelpID(const QString& /*topic*/) const override { return {}; }
 
