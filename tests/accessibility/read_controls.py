@@ -6,117 +6,20 @@ window with its title, and that Size > Larger and Smaller answer their keys on a
 Exits 1 with one line per failed check."""
 
 import sys
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
-Role = Atspi.Role
-State = Atspi.StateType
+from atspi_reader import (  # noqa: E402
+    SHIFT_MASK, Role, State, application, check, chord, children, describe, failures, first, key,
+    log, named, new_window, press, wait_for, walk, windows)
+
 WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT)
 # X key codes of a US keyboard (the X server's own keymap).
 CONTROL, SHIFT, MINUS, EQUAL = 37, 50, 20, 21
 ESCAPE, MENU, F10 = 0xFF1B, 0xFF67, 0xFFC7
-SHIFT_MASK = 1
-
-failures = []
-
-
-STARTED = time.time()
-
-
-def log(message):
-    print(f"{time.time() - STARTED:6.1f}s {message}", flush=True)
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message)
-    return condition
-
-
-def children(node):
-    try:
-        count = node.get_child_count()
-    except GLib.Error:
-        return
-    for i in range(count):
-        try:
-            child = node.get_child_at_index(i)
-        except GLib.Error:
-            continue
-        if child is not None:
-            yield child
-
-
-def walk(node, depth=0):
-    yield node
-    if depth < 40:
-        for child in children(node):
-            yield from walk(child, depth + 1)
-
-
-def first(root, test):
-    for node in walk(root):
-        try:
-            if test(node):
-                return node
-        except GLib.Error:
-            continue
-    return None
-
-
-def wait_for(find, seconds=20):
-    end = time.time() + seconds
-    while True:
-        try:
-            found = find()
-        except GLib.Error:
-            found = None
-        if found or time.time() > end:
-            return found
-        time.sleep(0.1)
-
-
-def application():
-    for app in children(Atspi.get_desktop(0)):
-        if app.get_name() == "Quillory":
-            return app
-    return None
-
-
-def windows(app):
-    return list(children(app))
-
-
-def named(root, role, name):
-    return first(root, lambda n: n.get_role() == role and n.get_name() == name)
-
-
-def describe(node):
-    return f"{node.get_role_name()} '{node.get_name()}'"
-
-
-def press(node):
-    return Atspi.Action.do_action(node, 0)
-
-
-def key(sym):
-    Atspi.generate_keyboard_event(sym, None, Atspi.KeySynthType.SYM)
-
-
-def chord(*codes):
-    for code in codes:
-        Atspi.generate_keyboard_event(code, None, Atspi.KeySynthType.PRESS)
-    for code in reversed(codes):
-        Atspi.generate_keyboard_event(code, None, Atspi.KeySynthType.RELEASE)
-
-
-def new_window(app, known, test):
-    return wait_for(lambda: next((w for w in windows(app) if w not in known and test(w)), None))
 
 
 def check_alert(app, main, pages):
