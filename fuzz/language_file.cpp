@@ -22,7 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.close();
     BookSettings book;
     static const MSLocaleTable locales = MSLocaleTable::FromText(QStringLiteral("French\tFrance\t40c\r\n"));
-    const QStringList errors = TranslationApplier::ApplyTranslationForOneLanguage(book, file, folder, locales, nullptr);
+    QString problem;
+    const std::unique_ptr<TranslationApplier::LanguageFile> parsed
+        = TranslationApplier::ReadLanguageFile(file, problem);
+    if (!parsed) {
+        // A file that cannot be read is refused with a message, never silently.
+        if (problem.isEmpty())
+            std::abort();
+        return 0;
+    }
+    const QStringList errors
+        = TranslationApplier::ApplyTranslationForOneLanguage(book, *parsed, folder, locales, nullptr);
     for (const QString& error : errors) {
         if (error.isEmpty())
             std::abort();
