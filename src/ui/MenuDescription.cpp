@@ -119,8 +119,8 @@ MenuBarDesc BuildAppMenu()
                 }),
             Separator("UntitledSeparator3"),
             Item("EditInsertimage", "Insert I&mage", "Ctrl+Shift+I"),
-            // Its shortcut comes with the start-up.
-            Item("EditPreferences", "Pre&ferences", nullptr, true, Kind::Preferences),
+            // Its shortcut comes with the start-up. Alt+F is Find's in this menu.
+            Item("EditPreferences", "Prefere&nces", nullptr, true, Kind::Preferences),
         }));
     bar.menus.push_back(Menu("ViewMenu", "&View", true,
         {
@@ -236,7 +236,8 @@ MenuBarDesc BuildPreviewMenu()
     bar.menus.push_back(Menu("HelpMenu", "&Help", true,
         {
             Item("HelpQuilloryHelp", "&Quillory Help"),
-            Item("HelpQuilloryTutorial", "&Quillory Tutorial"),
+            // Alt+Q is the help's in this menu.
+            Item("HelpQuilloryTutorial", "Quillory &Tutorial"),
             Item("HelpEmailSupport", "Email Support"),
             Item("HelpAboutQuillory", "&About Quillory", nullptr, true, Kind::ApplicationMenu),
             Item("HelpCheckforUpdate", "&Check for Update", nullptr, true, Kind::ApplicationMenu),

@@ -31,7 +31,7 @@ template <typename Dialog> void WhenShown(std::function<void(Dialog*)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        QTimer::singleShot(2000, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+        QTimer::singleShot(2000, dialog, [dialog] { static_cast<QDialog*>(dialog)->done(QDialog::Rejected); });
         answer(dialog);
     });
     poll->start();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -55,7 +56,7 @@ TEST(MenuDescription, ItemsAsBuilt)
             true, MenuItemKind::Ordinary },
         { "TranslationApplyTranslations", -1, "Apply Translations\u2026", QKeySequence(), true,
             MenuItemKind::Ordinary },
-        { "EditPreferences", -1, "Pre&ferences", QKeySequence(), true, MenuItemKind::Preferences },
+        { "EditPreferences", -1, "Prefere&nces", QKeySequence(), true, MenuItemKind::Preferences },
         { "ViewCollapseAll", -1, "&Collapse All", QKeySequence(), true, MenuItemKind::Ordinary },
         { "Size", 7, "8", QKeySequence(), true, MenuItemKind::Ordinary },
         { "Size", 0, "9", QKeySequence(), false, MenuItemKind::Ordinary },
@@ -117,6 +118,28 @@ TEST(MenuDescription, EveryMenuOfABarHasAnAccessKeyOfItsOwn)
         }
     }
 }
+// Alt and a letter in an open menu picks one item: within a menu, bar menus and submenus alike,
+// no two items share an access key. The captions' words stay as they are; only the marker moves.
+TEST(MenuDescription, EveryItemOfAMenuHasAnAccessKeyOfItsOwn)
+{
+    for (const MenuBarDesc* bar : { &MenuDescription::AppMenu(), &MenuDescription::PreviewMenu() }) {
+        MenuDescription::ForEachItem(*bar, [&](const MenuItemDesc& menu) {
+            if (!menu.IsMenu())
+                return;
+            std::map<QString, QString> owners;
+            for (const MenuItemDesc& item : menu.children) {
+                const QString key = QKeySequence::mnemonic(item.text).toString();
+                if (key.isEmpty())
+                    continue;
+                const auto [owner, fresh] = owners.emplace(key, item.name);
+                EXPECT_TRUE(fresh) << bar->name.toStdString() << " " << menu.name.toStdString() << ": "
+                                   << item.name.toStdString() << " and " << owner->second.toStdString() << " share "
+                                   << key.toStdString();
+            }
+        });
+    }
+}
+
 TEST(MenuState, RefreshEnablesAutoItemsThatTheChainBinds)
 {
     MenuState state(MenuDescription::AppMenu());

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ModalTypeWindow.h"
 
+#include "ui/dialogs/FocusedButtonReturn.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 
@@ -8,6 +10,7 @@ ModalTypeWindow::ModalTypeWindow(QWidget* parent)
 {
     // A dialog ignores minimising: it never offers it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    FocusedButtonReturn::Install(this);
 }
 
 void ModalTypeWindow::SetCancelButton(QAbstractButton* button) { pCancelButton = button; }

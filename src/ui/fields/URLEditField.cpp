@@ -8,6 +8,7 @@
 #include "ui/fields/JQUndoAction.h"
 #include "ui/fields/KeyCodes.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>

@@ -12,6 +12,7 @@
 #include "ui/controls/FontAndSizeCC.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "ui/controls/SizePopupMenu.h"
+#include "ui/dialogs/FocusedButtonReturn.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/NumsOnlyEditField.h"
 #include "windows/prefs/PrefsRules.h"
@@ -92,6 +93,7 @@ winPrefs::winPrefs(AppHost& host, DocumentFontsHost* fonts, HelpIDLookup helpIDs
     setObjectName(QStringLiteral("winPrefs"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preferences"));
+    FocusedButtonReturn::Install(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     new WindowMenuBar(MenuDescription::AppMenu(), this, host, host);
 

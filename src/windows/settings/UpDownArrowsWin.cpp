@@ -2,6 +2,7 @@
 
 #include "foundation/UserPrompts.h"
 #include "ui/dialogs/FilePathContainer.h"
+#include "ui/dialogs/FocusedButtonReturn.h"
 #include "windows/settings/SettingsContainerInterface.h"
 
 #include <QLabel>
@@ -31,6 +32,7 @@ UpDownArrowsWin::UpDownArrowsWin(UserPrompts& prompts, SettingsDialogs& dialogs,
 {
     setObjectName(QStringLiteral("UpDownArrowsWin"));
     setFixedSize(600, 205);
+    FocusedButtonReturn::Install(this);
     auto* upLabel = new QLabel(QStringLiteral("\"Up\" button:"), this);
     upLabel->setGeometry(10, 14, 110, 20);
     upLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "ui/BookSettingsHost.h"
 #include "ui/PreferencesHost.h"
 #include "ui/controls/ShowHelpBtn.h"
+#include "ui/dialogs/FocusedButtonReturn.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/settings/AppleBundleSettingsCC.h"
 #include "windows/settings/AppleHelpViewerSettingsCC.h"
@@ -70,6 +71,7 @@ winSettings::winSettings(
     setObjectName(QStringLiteral("winSettings"));
     setWindowTitle(QStringLiteral("Untitled"));
     setFixedSize(700, 385);
+    FocusedButtonReturn::Install(this);
     BuildControls();
 }
 
