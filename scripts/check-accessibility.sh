@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # First goes through a writer's day by the keyboard alone, as a screen-reader user does
-# (tests/accessibility/keyboard-journey.sh: real key events under a window manager, each focused
+# (tests/accessibility/keyboard_journey.py: real key events under a window manager, each focused
 # control read over AT-SPI, the files written checked). Then reads the HTML preview and the help
 # window over AT-SPI, as a screen reader does: starts the
 # application on a copy of the sample book under an X server and a session bus of its own, with
@@ -14,7 +14,8 @@ build="${QUILLORY_BUILD_DIR:-$here/build}"
 display="${QUILLORY_A11Y_DISPLAY:-:103}"
 bash "$here/scripts/install-deps.sh"
 QUILLORY_BUILD_TARGETS="quillory resources help_books" bash "$here/scripts/build.sh"
-bash "$here/tests/accessibility/keyboard-journey.sh" "$build/bin/quillory" "$here/examples/sample-book"
+bash "$here/tests/accessibility/reader-session.sh" "$build/bin/quillory" "$here/examples/sample-book" \
+    keyboard_journey.py openbox xdotool
 
 work="$(mktemp -d)"
 xvfb=""

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Starts the application on a copy of a book under an X server and a session bus of its own, with
-# the accessibility bus, and runs read_controls.py against it. Usage: read-controls.sh APP BOOKDIR
+# Starts the application on a copy of a book under an X server and a session bus of their own, with
+# the accessibility bus, and runs a reader of this folder against it. The further tools named must
+# be installed; openbox among them is started as the window manager, so that windows take the
+# focus as on a desktop. Exit code 77: a tool or the reader's Python bindings are missing.
+# Usage: reader-session.sh APP BOOKDIR READER.py [TOOL...]
 set -euo pipefail
 app="$1"
 sample="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+reader="$here/$3"
+shift 3
+tools=("$@")
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3 "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "Skipped: $tool is not installed."
         exit 77
@@ -18,7 +24,9 @@ fi
 
 work="$(mktemp -d)"
 xvfb=""
+wm=""
 cleanup() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -26,7 +34,7 @@ trap cleanup EXIT
 copy="$work/$(basename "$sample")"
 cp -r "$sample" "$copy"
 book="$(find "$copy" -maxdepth 1 -name '*.zo5i' | head -n 1)"
-# The sample builds into the folder beside it; the settings window tells when it is missing.
+# The sample builds into the folder beside it; a reader may remove it to be told that it is gone.
 mkdir -p "$copy-site"
 
 # A display of its own, whichever number is free: tests run side by side.
@@ -44,8 +52,12 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+if [[ " ${tools[*]} " == *" openbox "* ]]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+fi
 export QT_QPA_PLATFORM=xcb
 # Qt builds its accessibility tree only while an assistive technology listens; this reader is one.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -53,7 +65,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
-export QUILLORY_APP="$app" QUILLORY_BOOK="$book" QUILLORY_READER="$here/read_controls.py" QUILLORY_WORK="$work"
+export QUILLORY_APP="$app" QUILLORY_BOOK="$book" QUILLORY_READER="$reader" QUILLORY_WORK="$work"
+export QUILLORY_SITE="$copy-site"
 
 status=0
 dbus-run-session -- bash -c '
