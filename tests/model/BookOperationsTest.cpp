@@ -294,6 +294,28 @@ protected:
         target->prompts.queuedChoices = { 0 };
     }
 
+    // Offers the other book to Import ZOV Page with chapter 100000 of the target selected and
+    // chooses the item at choice (0 the chapter, 1 page six, 2 page seven); the chapter as the
+    // target's tree holds it afterwards.
+    FolderRefPtr ImportPageIntoChapter(int choice)
+    {
+        list = std::make_unique<HierList>(&target->context);
+        target->context.PageList = list.get();
+        list->SetBook(target->book.get());
+        list->LoadHierarchy(target->book.get());
+        list->ShowHierarchy();
+        list->SetListIndex(list->FindRowByID(100000));
+        target->context.readIndex = [this](BookSettings& book) {
+            list->LoadHierarchy(&book);
+            list->ShowHierarchy();
+            return 1;
+        };
+        target->prompts.queuedChoices = { choice };
+        BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
+        target->Reload();
+        return target->context.BookRef->FindChildByID(100000);
+    }
+
     // A chapter (5) with pages 6 and 7; page 6 links to 7, to the missing 99 and to the web, and
     // shows pic.png and an image named "../../evil.txt".
     QString MakeOtherBook()
@@ -357,6 +379,7 @@ protected:
     QString otherDB;
     QByteArray otherBytes;
     std::unique_ptr<OpenBook> target;
+    std::unique_ptr<HierList> list;
 };
 
 TEST_F(ImportTest, ChapterComesWithNewIdsRetargetedLinksAndItsImages)
@@ -419,25 +442,10 @@ TEST_F(ImportTest, AChapterThatCannotBeStoredWhollyLeavesTheBookAsItWas)
 
 TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)
 {
-    HierList list(&target->context);
-    target->context.PageList = &list;
-    list.SetBook(target->book.get());
-    list.LoadHierarchy(target->book.get());
-    list.ShowHierarchy();
-    list.SetListIndex(list.FindRowByID(100000));
-    target->context.readIndex = [&](BookSettings& book) {
-        list.LoadHierarchy(&book);
-        list.ShowHierarchy();
-        return 1;
-    };
     // Chapter 5, page 6, page 7 are offered; 6 is chosen.
-    target->prompts.queuedChoices = { 1 };
-    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
     EXPECT_EQ(target->prompts.listPrompts, QStringList { S("Select XML file") });
     EXPECT_EQ(target->prompts.listItems, (QList<QStringList> { { S("Chapter"), S("Six"), S("Seven") } }));
-
-    target->Reload();
-    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
     ASSERT_EQ(chapter->Count(), 3);
     const FolderRefPtr page = chapter->NthItem(2);
     EXPECT_EQ(page->name, S("6"));
@@ -470,21 +478,7 @@ TEST_F(ImportTest, ImportedPageKeepsItsAnchorsAndItsLinksToItself)
         link.LinkText = S("up");
         ASSERT_TRUE(link.Save(&db));
     }
-    HierList list(&target->context);
-    target->context.PageList = &list;
-    list.SetBook(target->book.get());
-    list.LoadHierarchy(target->book.get());
-    list.ShowHierarchy();
-    list.SetListIndex(list.FindRowByID(100000));
-    target->context.readIndex = [&](BookSettings& book) {
-        list.LoadHierarchy(&book);
-        list.ShowHierarchy();
-        return 1;
-    };
-    target->prompts.queuedChoices = { 2 };
-    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
-    target->Reload();
-    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    const FolderRefPtr chapter = ImportPageIntoChapter(2);
     ASSERT_EQ(chapter->Count(), 3);
     const QString id = QString::number(chapter->NthItem(2)->id);
     EXPECT_EQ(target->Rows(S("SELECT PageID, Name, Text FROM AnchorsTable")), QStringList { id + S("|top|Seven") });
@@ -515,21 +509,7 @@ TEST_F(ImportTest, RawHTMLPicturesAreCopiedAndFollowTheirNewNames)
     ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
     ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic.png"), "MINE"));
 
-    HierList list(&target->context);
-    target->context.PageList = &list;
-    list.SetBook(target->book.get());
-    list.LoadHierarchy(target->book.get());
-    list.ShowHierarchy();
-    list.SetListIndex(list.FindRowByID(100000));
-    target->context.readIndex = [&](BookSettings& book) {
-        list.LoadHierarchy(&book);
-        list.ShowHierarchy();
-        return 1;
-    };
-    target->prompts.queuedChoices = { 1 };
-    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
-    target->Reload();
-    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
     ASSERT_EQ(chapter->Count(), 3);
     const QString folder = target->book->ImageFolder;
     EXPECT_EQ(TestSupport::ReadFile(folder + S("/pic.png")), QByteArray("MINE"));
@@ -626,22 +606,7 @@ TEST_F(ImportTest, APageImportedAloneLinksNowhereElseAndSharesAnEqualPicture)
     WriteRawHTMLPage(dir.filePath(S("Other/source")));
     ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
     ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic.png"), "PNG"));
-    HierList list(&target->context);
-    target->context.PageList = &list;
-    list.SetBook(target->book.get());
-    list.LoadHierarchy(target->book.get());
-    list.ShowHierarchy();
-    list.SetListIndex(list.FindRowByID(100000));
-    target->context.readIndex = [&](BookSettings& book) {
-        list.LoadHierarchy(&book);
-        list.ShowHierarchy();
-        return 1;
-    };
-    target->prompts.queuedChoices = { 1 };
-    BookImport::ImportXMLPage(target->context, [this] { return otherFile; });
-
-    target->Reload();
-    const FolderRefPtr chapter = target->context.BookRef->FindChildByID(100000);
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
     ASSERT_EQ(chapter->Count(), 3);
     const auto [text, image] = CopiedPage(FixtureBook::PageFile(target->book->SrcFolder(), chapter->NthItem(2)->id));
     EXPECT_TRUE(text.contains(S("<ZOVHTML>to seven and to nowhere <img src=\"[ImageFolder]/pic.png\">")))
