@@ -140,6 +140,20 @@ protected:
         return count;
     }
     EditorTextArea& Area() { return editor->Core().context.area; }
+    // The library's CSS definition "tip", and the page open with "Setup" at its end linked to
+    // page 100002 by a drop on the link strip.
+    void OpenWithALinkAndATip()
+    {
+        const std::shared_ptr<LibraryStore> library = app->WritableLibrary();
+        auto tip = std::make_shared<UserDefCSS>(QStringLiteral("tip"));
+        tip->AddAttributeValue(QStringLiteral("color"), QStringLiteral("green"));
+        library->CSSDict.SetValue(QStringLiteral("tip"), tip);
+        editor = OpenFromTree(kPage);
+        ASSERT_NE(editor, nullptr);
+        editor->ef()->setFocus();
+        TypeAndSelect(QStringLiteral("Read Setup first."), QStringLiteral("Setup"));
+        Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    }
     // Types the sentence at the end of the page and selects the words of it.
     void TypeAndSelect(const QString& sentence, const QString& words)
     {
@@ -288,16 +302,7 @@ TEST_F(PaletteToBuiltPageTest, EveryKindOfItemReachesTheBuiltPageWhole)
 // Undo gives the text back as it was, link and all.
 TEST_F(PaletteToBuiltPageTest, WrappingInAnElementKeepsTheLinksAndLooksInside)
 {
-    const std::shared_ptr<LibraryStore> library = app->WritableLibrary();
-    auto tip = std::make_shared<UserDefCSS>(QStringLiteral("tip"));
-    tip->AddAttributeValue(QStringLiteral("color"), QStringLiteral("green"));
-    library->CSSDict.SetValue(QStringLiteral("tip"), tip);
-
-    editor = OpenFromTree(kPage);
-    ASSERT_NE(editor, nullptr);
-    editor->ef()->setFocus();
-    TypeAndSelect(QStringLiteral("Read Setup first."), QStringLiteral("Setup"));
-    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    ASSERT_NO_FATAL_FAILURE(OpenWithALinkAndATip());
     ASSERT_NE(editor->Core().state.PageLinks->Find(QStringLiteral("Setup")), nullptr);
     TypeAndSelect(QStringLiteral("Bold words end it."), QStringLiteral("Bold words"));
     Area().SetSelBold(true);
@@ -347,16 +352,7 @@ TEST_F(PaletteToBuiltPageTest, WrappingInAnElementKeepsTheLinksAndLooksInside)
 // text would cut its run in two, its row would go at the save and the build would write no link.
 TEST_F(PaletteToBuiltPageTest, WrappingASelectionThatCutsALinkTakesTheLinkWhole)
 {
-    const std::shared_ptr<LibraryStore> library = app->WritableLibrary();
-    auto tip = std::make_shared<UserDefCSS>(QStringLiteral("tip"));
-    tip->AddAttributeValue(QStringLiteral("color"), QStringLiteral("green"));
-    library->CSSDict.SetValue(QStringLiteral("tip"), tip);
-
-    editor = OpenFromTree(kPage);
-    ASSERT_NE(editor, nullptr);
-    editor->ef()->setFocus();
-    TypeAndSelect(QStringLiteral("Read Setup first."), QStringLiteral("Setup"));
-    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    ASSERT_NO_FATAL_FAILURE(OpenWithALinkAndATip());
     ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
     ASSERT_EQ(Rows(QStringLiteral("LinksTable")), 1);
     const QString textBefore = Area().Text();
