@@ -165,7 +165,7 @@ void StylesToHTML::InitParse()
     }
     if (Text::Contains(text, QStringLiteral("<zovhtml>")))
         text = PreParseForZOVHTML(text);
-    else if (Text::Contains(text, u"class=\""))
+    else if (Text::Contains(text, u"class"))
         // Elements written into the text itself, as the palette wraps the selection in a div or
         // a span, name their class just as raw-HTML sections do.
         text = AddZOVCSSStyles(text);

@@ -355,45 +355,50 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input)
 
 QString StylesToHTML::AddZOVCSSStyles(const QString& text)
 {
-    static const QString kAttribute = QStringLiteral("class=\"");
-    int at = Text::InStr(text, kAttribute);
-    if (at == 0)
-        return text;
+    // HTML lets a class attribute be written in double quotes, in single quotes or bare; a bare
+    // value also ends where an RTF control word or group would begin.
+    static const QRegularExpression kAttribute(
+        QStringLiteral("(?<![\\w:-])class\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'=<>`\\\\{}]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kBlank(QStringLiteral("\\s"));
     QString out;
-    int copied = 1;
-    while (at != 0) {
-        const int valueStart = at + int(kAttribute.size());
-        const int valueEnd = Text::InStr(valueStart, text, QStringLiteral("\""));
-        if (valueEnd == 0)
-            break;
-        const QString value = Text::Mid(text, valueStart, valueEnd - valueStart).trimmed();
-        static const QRegularExpression kBlank(QStringLiteral("\\s"));
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator matches = kAttribute.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        int group = 1;
+        while (match.capturedStart(group) < 0)
+            ++group;
+        const QString value = match.captured(group).trimmed();
         if (value.contains(kBlank)) {
             RegisterClassNames(value);
-        } else if (!value.isEmpty()) {
-            QString cls;
-            std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value);
-            // Class names tell letter case apart: a quick style of exactly this name goes before
-            // a CSS definition whose name differs in case.
-            std::shared_ptr<StyleDef> style;
-            if (!definition || definition->KeyName() != value)
-                style = QuickStyle(pCtx, value);
-            if (definition && style && style->StyleName == value)
-                definition = nullptr;
-            if (definition)
-                cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
-            else if (style)
-                cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
-            else
-                RegisterClassNames(value);
-            if (!cls.isEmpty() && cls != value) {
-                out += Text::Mid(text, copied, valueStart - copied) + cls;
-                copied = valueEnd;
-            }
+            continue;
         }
-        at = Text::InStr(valueStart + 1, text, kAttribute);
+        if (value.isEmpty())
+            continue;
+        QString cls;
+        std::shared_ptr<UserDefCSS> definition = CSSDefinition(pCtx, value);
+        // Class names tell letter case apart: a quick style of exactly this name goes before
+        // a CSS definition whose name differs in case.
+        std::shared_ptr<StyleDef> style;
+        if (!definition || definition->KeyName() != value)
+            style = QuickStyle(pCtx, value);
+        if (definition && style && style->StyleName == value)
+            definition = nullptr;
+        if (definition)
+            cls = BookStyleSheet::AppendStyleToDict(Run(), definition->ToString(), value);
+        else if (style)
+            cls = BookStyleSheet::StyleDefToStylesDict(Run(), *style, book);
+        else
+            RegisterClassNames(value);
+        if (!cls.isEmpty() && cls != value) {
+            out += QStringView(text).mid(copied, match.capturedStart(group) - copied) + cls;
+            copied = match.capturedEnd(group);
+        }
     }
-    out += Text::Mid(text, copied);
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
     return out;
 }
 

@@ -376,7 +376,7 @@ QString StylesToHTML::PreParseForZOVHTML(const QString& input)
     // Both passes leave a text they have been over as it is; only class names written in
     // since (which may hold anything) need them once more.
     bool spacesClosed = true;
-    if (Text::Contains(text, u"class=\"")) {
+    if (Text::Contains(text, u"class")) {
         QString styled = AddZOVCSSStyles(text);
         spacesClosed = styled == text;
         text = std::move(styled);

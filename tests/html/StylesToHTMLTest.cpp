@@ -468,6 +468,45 @@ TEST(StylesToHTMLMarkers, ClassAttributesOfRawHTML)
     EXPECT_TRUE(h.run.StylesDict->Value(Q("note")).contains(Q("color: green")));
 }
 
+// A class attribute may be written in double quotes, in single quotes or bare, as HTML allows:
+// each form gets its rule, and an unknown class is named in the build's log whichever form names it.
+TEST(StylesToHTMLMarkers, ClassAttributesInEachQuotingForm)
+{
+    struct Case {
+        const char* html;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "<p class=\"Warn\">b</p>", "<p class=\"Style1\">b</p>" },
+        { "<p class='Warn'>b</p>", "<p class='Style1'>b</p>" },
+        { "<p class=Warn>b</p>", "<p class=Style1>b</p>" },
+        { "<img id=x class=Warn src=\"a.png\">", "<img id=x class=Style1 src=\"a.png\">" },
+        { "<p CLASS = 'Warn' id=x>b</p>", "<p CLASS = 'Style1' id=x>b</p>" },
+        // Not a class attribute: another attribute ending in "class", and plain words.
+        { "<p data-class=Warn>b</p>", "<p data-class=Warn>b</p>" },
+        { "a class of its own", "a class of its own" },
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        auto quick = std::make_shared<StyleDef>();
+        quick->StyleName = Q("Warn");
+        quick->Italic = true;
+        h.quickStyles.SetValue(Q("Warn"), quick);
+        // An italic run registered first: the quick style's attribute is rewritten to its class.
+        h.Make(Stored(Q("\\i x\\i0 ")))->BodyHTML();
+        auto converter = h.Make(Stored(Q("x")));
+        EXPECT_EQ(converter->AddZOVCSSStyles(Q(c.html)), Q(c.expected)) << c.html;
+    }
+
+    for (const char* html : { "<p class=\"gone\">a</p>", "<p class='gone'>a</p>", "<p class=gone>a</p>" }) {
+        Harness h;
+        auto converter = h.Make(Stored(Q("x")));
+        converter->AddZOVCSSStyles(Q(html));
+        ASSERT_EQ(h.run.HTMLErrorLogStr.size(), 1) << html;
+        EXPECT_TRUE(h.run.HTMLErrorLogStr.first().contains(Q("names the class \"gone\""))) << html;
+    }
+}
+
 // ---- Placeholders ------------------------------------------------------------------------------
 
 TEST(StylesToHTMLPlaceholders, Expansion)
