@@ -833,8 +833,35 @@ std::unique_ptr<LanguageFile> ReadLanguageFile(const QString& languageFile, QStr
     return parsed;
 }
 
+QStringList MissingListings(const BookSettings& book, pugi::xml_node data,
+    const QList<QPair<QString, QString>>& contents, const QString& language)
+{
+    const auto sectionNames = [data](const char* page) {
+        QSet<QString> names;
+        for (pugi::xml_node section : PageElement(data, page).children("section"))
+            names.insert(QString::fromUtf8(section.attribute("section").value()));
+        return names;
+    };
+    QStringList messages;
+    const QString forLanguage = QStringLiteral(" for ") + language;
+    const QSet<QString> toc = sectionNames("toc");
+    for (const auto& [id, name] : contents) {
+        if (!toc.contains(id))
+            messages.append(QStringLiteral("No translation for the contents entry \"") + name
+                + QStringLiteral("\" (page ") + id + u')' + forLanguage);
+    }
+    const QSet<QString> misc = sectionNames("Miscellaneous");
+    for (const auto& [section, text] : TranslationFile::NavigationTexts(book)) {
+        if (!misc.contains(section))
+            messages.append(QStringLiteral("No translation for the navigation text \"") + text
+                + QStringLiteral("\" (section ") + section + u')' + forLanguage);
+    }
+    return messages;
+}
+
 QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const LanguageFile& languageFile,
-    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress)
+    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress,
+    const QList<QPair<QString, QString>>& contentsEntries)
 {
     QStringList errors;
     const QString& language = languageFile.language;
@@ -861,6 +888,7 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const Langu
     QStringList miscErrors;
     const Translations misc = BuildMiscTranslationsDict(data, miscErrors, language);
     errors += miscErrors;
+    errors += MissingListings(book, data, contentsEntries, language);
 
     reading();
     // Prepared once for every file of the language.

@@ -305,8 +305,8 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
                 true);
             return finish();
         }
-        result.errors
-            += ApplyTranslationForOneLanguage(*book, *languageFile, languageFolder, params.locales, params.progress);
+        result.errors += ApplyTranslationForOneLanguage(
+            *book, *languageFile, languageFolder, params.locales, params.progress, params.contents);
     }
     result.completed = true;
     if (result.errors.isEmpty()) {

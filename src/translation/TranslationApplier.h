@@ -34,6 +34,9 @@ struct ApplyTranslationsParams {
     QString folder;
     // The Microsoft locale table, for the language line of an HTML Help project.
     MSLocaleTable locales;
+    // The book's contents entries (page id, name), as its translation file lists them: each one
+    // a language file has no section for is named in the report.
+    QList<QPair<QString, QString>> contents;
     UserPrompts* prompts = nullptr;
     Progress* progress = nullptr;
     const std::atomic_bool* cancel = nullptr;
@@ -86,7 +89,12 @@ std::unique_ptr<LanguageFile> ReadLanguageFile(
 // One language file applied to its language folder (winMain.ApplyTranslationForOneLanguage):
 // the language's messages.
 QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const LanguageFile& languageFile,
-    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress = nullptr);
+    const QString& languageFolder, const MSLocaleTable& locales, Progress* progress = nullptr,
+    const QList<QPair<QString, QString>>& contents = {});
+// The contents entries and navigation texts of the book that the language file has no section
+// for, one message each: what stays in the base language.
+QStringList MissingListings(const BookSettings& book, pugi::xml_node data,
+    const QList<QPair<QString, QString>>& contents, const QString& language);
 // One page element applied to its page file (winMain.ApplyTranslationToOneFile).
 QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node page, const QString& file,
     const QString& language, const Translations* toc, const Translations* misc);

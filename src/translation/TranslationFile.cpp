@@ -138,9 +138,9 @@ void SaveTranslationTOC(const QList<QPair<QString, QString>>& contents, const QS
         AppendSection(page, id, chm ? Globals::EncodeForHTML(name) : name, Original::Kept);
 }
 
-void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
+Sections NavigationTexts(const BookSettings& book)
 {
-    OrderedDict<QString, QString> rows;
+    Sections rows;
     if (book.AppleNavLinks) {
         rows.SetValue(QStringLiteral("NavHome"), QStringLiteral("Home"));
         rows.SetValue(QStringLiteral("NavContents"), QStringLiteral("Contents"));
@@ -163,6 +163,26 @@ void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
     // page, or for HTML Help has none of.
     if (!IsCHMTarget(book.Target()) && !book.ContentsOnHomePage && !book.UseFrames)
         rows.SetValue(kContentsTitleSection, HomePage::kContentsTitle);
+    return rows;
+}
+
+QList<QPair<QString, QString>> ContentsEntries(const ModelContext& model)
+{
+    QList<QPair<QString, QString>> contents;
+    if (!model.BookRef)
+        return contents;
+    QList<FolderRefPtr> nodes;
+    model.BookRef->HierarchyRefs(nodes);
+    for (const FolderRefPtr& node : nodes) {
+        if (!node->isIndex)
+            contents.append({ QString::number(node->id), node->DisplayName(model) });
+    }
+    return contents;
+}
+
+void SaveTranslationGenericItems(const BookSettings& book, pugi::xml_node data)
+{
+    const Sections rows = NavigationTexts(book);
     if (rows.IsEmpty())
         return;
     pugi::xml_node page = data.append_child("page");
@@ -214,7 +234,6 @@ QString SaveTranslationFile(const TranslationFileParams& params)
 
     Progress* progress = params.progress;
     const QString step = QStringLiteral("Creating translation file");
-    QList<QPair<QString, QString>> contents;
     for (qsizetype n = 0; n < nodes.size(); ++n) {
         if (FileCancelled(params)) {
             if (progress != nullptr)
@@ -223,11 +242,9 @@ QString SaveTranslationFile(const TranslationFileParams& params)
         }
         if (progress != nullptr)
             progress->ShowProgress(step, n + 1, nodes.size(), QString());
-        const FolderRefPtr& node = nodes.at(n);
-        if (!node->isIndex)
-            contents.append({ QString::number(node->id), node->DisplayName(*model) });
-        SaveTranslationPage(node, params, data);
+        SaveTranslationPage(nodes.at(n), params, data);
     }
+    const QList<QPair<QString, QString>> contents = ContentsEntries(*model);
     if (!contents.isEmpty())
         SaveTranslationTOC(contents, book->Target(), data);
     SaveTranslationGenericItems(*book, data);

@@ -66,6 +66,11 @@ void TagSections(const QString& fullText, Sections& sections);
 // section.
 void SaveTranslationPage(
     const std::shared_ptr<FolderRef>& node, const TranslationFileParams& params, pugi::xml_node data);
+// The contents entries a translation file lists: (page id, display name) of every page but the
+// home page, in tree order.
+QList<QPair<QString, QString>> ContentsEntries(const ModelContext& model);
+// The navigation texts a translation file lists for the book: section name to text.
+Sections NavigationTexts(const BookSettings& book);
 // The contents page: one section per (id, display name) pair.
 void SaveTranslationTOC(const QList<QPair<QString, QString>>& contents, const QString& target, pugi::xml_node data);
 // The navigation-text page; nothing when no text applies.

@@ -44,9 +44,15 @@ const char* kFrench = R"(<?xml version="1.0"?>
     <page page="toc">
       <section section="100004"><![CDATA[À propos]]><original>About</original></section>
       <section section="100003"><![CDATA[]]><original></original></section>
+      <section section="100000"><![CDATA[Getting Started]]><original>Getting Started</original></section>
+      <section section="100001"><![CDATA[First Steps]]><original>First Steps</original></section>
+      <section section="100002"><![CDATA[Details & More]]><original>Details &amp; More</original></section>
     </page>
     <page page="Miscellaneous">
       <section section="PrevPage"><![CDATA[Précédent]]><original>Previous</original></section>
+      <section section="ContentsLink"><![CDATA[Contents]]><original>Contents</original></section>
+      <section section="NextPage"><![CDATA[Next]]><original>Next</original></section>
+      <section section="ContentsPageTitle"><![CDATA[Contents]]><original>Contents</original></section>
     </page>
   </data>
 </root>
@@ -103,6 +109,7 @@ public:
         params.book = book.get();
         params.folder = languages;
         params.locales = MSLocaleTable::FromText(kLocales);
+        params.contents = TranslationFile::ContentsEntries(model);
         params.prompts = &ui;
         params.progress = &progress;
         params.showReport
@@ -443,8 +450,10 @@ TEST_F(TranslationApplierTest, NavigationTextsBeforeTheHomePageAreAppliedToIt)
         SCOPED_TRACE(folders.target);
         ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
         const ApplyTranslationsResult result = Apply();
-        EXPECT_EQ(
-            result.errors, QStringList({ S("Couldn't find start tag for section PrevPage in page index for French") }));
+        QStringList expected;
+        for (const char* section : { "PrevPage", "ContentsLink", "NextPage", "ContentsPageTitle" })
+            expected.append(S("Couldn't find start tag for section ") + S(section) + S(" in page index for French"));
+        EXPECT_EQ(result.errors, expected);
         // The navigation texts still reach the pages (on the Apple target, About has no
         // previous page: the page before it is left out there).
         if (S(folders.target) == kWebTarget) {
@@ -543,6 +552,22 @@ TEST_F(TranslationApplierTest, KeywordsAreTranslatedOnEveryTarget)
         EXPECT_TRUE(page.contains(QRegularExpression(S(keywords)))) << page.toStdString();
         EXPECT_FALSE(page.contains(S("\"one")) || page.contains(S("two\""))) << page.toStdString();
     }
+}
+
+// A contents entry or a navigation text whose section the translator's tool dropped stays in the
+// base language, and the report names each one.
+TEST_F(TranslationApplierTest, ListingsTheLanguageFileLacksAreNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));
+    ASSERT_NO_FATAL_FAILURE(WriteLanguageFile(
+        [](const QString& page, const QString& section, const QString& text) -> std::optional<QString> {
+            if ((page == u"toc" && section == u"100001") || (page == u"Miscellaneous" && section == u"NextPage"))
+                return std::nullopt;
+            return text;
+        }));
+    EXPECT_EQ(Apply().errors,
+        QStringList({ S("No translation for the contents entry \"First Steps\" (page 100001) for French"),
+            S("No translation for the navigation text \"Next\" (section NextPage) for French") }));
 }
 
 // A translator changes two texts of the file this application wrote and applies it: no problem

@@ -66,15 +66,18 @@ void winMain::ApplyTranslations(const QString& folder)
     }
     const std::shared_ptr<BookSettings> book = CurrentBook();
     auto locales = std::make_shared<MSLocaleTable>(MSLocaleTable::Load(Globals::ResourcesFolder()));
+    // Read here, on the tree's own thread.
+    auto contents = std::make_shared<QList<QPair<QString, QString>>>(TranslationFile::ContentsEntries(pContext));
     QPointer<winMain> window(this);
     ReportsHost* reports = pReports;
     const bool started = pBuild->StartJob(QStringLiteral("ApplyTranslations"),
-        [book, folder, locales, window, reports](
+        [book, folder, locales, contents, window, reports](
             UserPrompts& prompts, Progress& progress, const std::atomic_bool& cancel) {
             ApplyTranslationsParams params;
             params.book = book.get();
             params.folder = folder;
             params.locales = *locales;
+            params.contents = *contents;
             params.prompts = &prompts;
             params.progress = &progress;
             params.cancel = &cancel;
