@@ -462,18 +462,32 @@ void HierList::ResetOrder()
         if (node && !rowOf.contains(node->id))
             rowOf.insert(node->id, row);
     }
+    // Only the order of siblings is read back, so the children of a shown chapter take their row
+    // numbers only when they no longer stand in order: a move rewrites the chapters it changed,
+    // not every row of a large book.
+    std::vector<std::pair<int, FolderRef*>> children;
     for (int row = 0; row < ListCount(); ++row) {
         const FolderRefPtr node = RowTag(row);
         if (!node)
             continue;
-        if (Expanded(row)) {
-            for (const auto& entry : *node) {
-                if (entry.second)
-                    entry.second->sortOrder = rowOf.value(entry.second->id);
-            }
-        } else {
-            node->sortOrder = rowOf.value(node->id);
+        if (!Expanded(row)) {
+            if (row == 0)
+                node->sortOrder = rowOf.value(node->id);
+            continue;
         }
+        children.clear();
+        for (const auto& entry : *node) {
+            if (entry.second)
+                children.emplace_back(rowOf.value(entry.second->id), entry.second.get());
+        }
+        std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const bool inOrder = std::adjacent_find(children.cbegin(), children.cend(), [](const auto& a, const auto& b) {
+            return a.second->sortOrder >= b.second->sortOrder;
+        }) == children.cend();
+        if (inOrder)
+            continue;
+        for (const auto& [shownRow, child] : children)
+            child->sortOrder = shownRow;
     }
 }
 

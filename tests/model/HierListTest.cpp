@@ -603,12 +603,13 @@ TEST_F(HierListTest, DraggingAPageDownWithinItsChapter)
     EXPECT_EQ(list.ListIndex(), 4);
 
     const auto table = Table();
-    // Every node with a row takes its row number; the others keep theirs.
+    // The children of the chapter whose order changed take their row numbers; the others, still
+    // in order, keep theirs.
     EXPECT_EQ(table[kChapterB].sortOrder, 1);
     EXPECT_EQ(table[kChapterA].sortOrder, 2);
     EXPECT_EQ(table[kPageA1].sortOrder, 3);
     EXPECT_EQ(table[kPageA2].sortOrder, 4);
-    EXPECT_EQ(table[kPageTop].sortOrder, 5);
+    EXPECT_EQ(table[kPageTop].sortOrder, 3);
     EXPECT_EQ(table[kPageB1].sortOrder, 1);
     EXPECT_EQ(table[kSubB2].sortOrder, 2);
     EXPECT_EQ(table[kPageA2].parent, kChapterA);
@@ -737,7 +738,7 @@ TEST_F(HierListTest, AMoveIsSavedWhollyOrNotAtAll)
     Load();
     list.SetExpanded(Row(kChapterA), true);
     const auto table = Table();
-    BlockUpdatesOf(kPageTop);
+    BlockUpdatesOf(kPageA2);
     Drag(3, 4, 2);
     EXPECT_EQ(list.Cell(3, 0), QStringLiteral("Page A1"));
     EXPECT_EQ(Table(), table);
@@ -839,7 +840,7 @@ TEST_F(HierListTest, ASaveWritesOnlyTheRowsThatChanged)
     EXPECT_EQ(written(), QList<qint32> {});
     // 0 Index, 1 Chapter B, 2 Chapter A, 3 Page A2, 4 Page A1, 5 Page Top
     Drag(3, 4, 2);
-    EXPECT_EQ(written(), (QList<qint32> { kPageA1, kPageA2, kPageTop }));
+    EXPECT_EQ(written(), (QList<qint32> { kPageA1, kPageA2 }));
     EXPECT_EQ(Table()[kPageA2].sortOrder, 4);
     EXPECT_TRUE(list.SaveList());
     EXPECT_EQ(written(), QList<qint32> {});
