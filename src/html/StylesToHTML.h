@@ -177,7 +177,7 @@ private:
     std::optional<QString> PagePlaceholderText(const QString& name, PlaceholderPass& pass);
     QString ExpandPlaceholderMarkers(const QString& text, PlaceholderPass& pass);
     QString ExpandPlaceholdersForLinkText(const QString& key);
-    QString ExpandPlainPlaceholders(const QString& text) const;
+    QString ExpandPlainPlaceholders(const QString& text, QStringList* missing = nullptr) const;
     // The log's line for a placeholder the library does not hold, once per name and page; a
     // preview shows the marker itself.
     void LogMissingPlaceholder(const QString& name);

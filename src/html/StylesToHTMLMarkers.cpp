@@ -570,16 +570,19 @@ QString StylesToHTML::ExpandPlaceholdersForLinkText(const QString& key)
     return InsertRules(pass.rules, ExpandPlaceholderMarkers(text, pass));
 }
 
-QString StylesToHTML::ExpandPlainPlaceholders(const QString& text) const
+QString StylesToHTML::ExpandPlainPlaceholders(const QString& text, QStringList* missing) const
 {
     const Placeholders::Dict* library = pCtx.placeholders;
     if (library == nullptr)
         return text;
     const RTFHelpers::PlaceholderLookup lookup
-        = [library](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
+        = [library, missing](const QString& name) -> std::optional<RTFHelpers::PlaceholderText> {
         const std::shared_ptr<GlossaryEntry> entry = library->Value(name);
-        if (!entry)
+        if (!entry) {
+            if (missing != nullptr)
+                missing->append(name);
             return std::nullopt;
+        }
         return RTFHelpers::PlaceholderText { entry->FullText(), false, false, false };
     };
     return RTFHelpers::ExpandPlaceholderTags(text, false, lookup, &pPlaceholderRoom);
@@ -617,7 +620,14 @@ QString StylesToHTML::ConvertImageLinks(const QString& html)
     imageContext.urlPrefix = [this](const QString& folder, bool local) {
         return ImageURLPrefix(Run(), SourceRef.get(), book, folder, local);
     };
-    imageContext.expandPlaceholders = [this](const QString& text) { return ExpandPlainPlaceholders(text); };
+    // A picture's alternate text and caption name a missing placeholder in the log as page text does.
+    imageContext.expandPlaceholders = [this](const QString& text) {
+        QStringList missing;
+        const QString expanded = ExpandPlainPlaceholders(text, &missing);
+        for (const QString& name : missing)
+            LogMissingPlaceholder(name);
+        return expanded;
+    };
 
     TextRewriter text(html);
     int p = text.Find(1, PageMarkup::kImageLinkOpen);

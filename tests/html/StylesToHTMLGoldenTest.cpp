@@ -203,6 +203,31 @@ TEST_F(StylesToHTMLImages, CaptionPlaceholdersAreExpanded)
     EXPECT_TRUE(html.contains(Q("<div class=\"zov-caption\">Acme logo</div>"))) << html.toStdString();
 }
 
+// A placeholder the library lacks in a picture's alternate text or caption is named in the build's
+// log, as one in the page text is: once a page and name.
+TEST_F(StylesToHTMLImages, MissingPlaceholdersOfAPictureAreNamedInTheLog)
+{
+    ImageDict images;
+    ImageRef a;
+    a.id = 1;
+    a.ImageName = Q("a.png");
+    a.Alt = Q("[[placeholder]]Gone[[/placeholder]] picture");
+    a.Caption = Q("[[placeholder]]Lost[[/placeholder]] and [[placeholder]]Gone[[/placeholder]]");
+    images.SetValue(1, a);
+    PageFileContent content;
+    content.rtf = Stored(Q("x"));
+    content.images = &images;
+    const auto doc = PageDocument::Build(content);
+    ASSERT_TRUE(PageDocument::Write(h.page->SourceFile(model), doc.get()));
+    h.AddPlaceholder(Q("Co"), Q("Acme"));
+    auto converter = h.Make(Stored(Q("x")));
+    converter->ConvertImageLinks(Tag(1, "a.png"));
+    const QString log = h.run.HTMLErrorLogStr.join(u'\n');
+    EXPECT_EQ(h.run.HTMLErrorLogStr.size(), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(Q("uses the placeholder \"Gone\""))) << log.toStdString();
+    EXPECT_TRUE(log.contains(Q("uses the placeholder \"Lost\""))) << log.toStdString();
+}
+
 TEST_F(StylesToHTMLImages, UnknownAndMalformedTagsStay)
 {
     auto converter = h.Make(Stored(Q("x")));
