@@ -18,6 +18,14 @@ bool IsSpace(QChar c)
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v';
 }
 
+// The text holds the file's bytes, one character a byte, so only ASCII letters and digits are
+// known to be parts of words.
+bool IsWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+}
+
 // Where a run of text outside tags ends: its "<", or the end of the text.
 qsizetype RunEnd(const QString& text, qsizetype at)
 {
@@ -89,18 +97,18 @@ public:
         pRaw.emplace_back(stands);
     }
 
-    // Every occurrence of key replaced by value, from the left; the spans of the inserted values
-    // go to spans. The number of replacements.
+    // Every occurrence of key that is no part of a longer word replaced by value, from the left;
+    // the spans of the inserted values go to spans. The number of replacements.
     qsizetype ReplaceAll(const QString& key, const QString& value, std::vector<std::pair<qsizetype, qsizetype>>& spans)
     {
         spans.clear();
-        qsizetype at = text.indexOf(key);
+        qsizetype at = NextAlone(key, 0);
         if (at < 0)
             return 0;
         SpacedRun out;
         out.text.reserve(text.size());
         qsizetype copied = 0;
-        for (; at >= 0; at = text.indexOf(key, copied)) {
+        for (; at >= 0; at = NextAlone(key, copied)) {
             out.CopyFrom(*this, copied, at);
             // A blank at the value's start may join the blank before it.
             const bool joins = !value.isEmpty() && IsSpace(value.front()) && out.EndsInBlank();
@@ -130,6 +138,20 @@ public:
 
 private:
     SpacedRun() = default;
+    // The first occurrence of key at or after from that does not begin or end inside a word:
+    // "Up" translated leaves "Update" as it is.
+    qsizetype NextAlone(const QString& key, qsizetype from) const
+    {
+        for (qsizetype at = text.indexOf(key, from); at >= 0; at = text.indexOf(key, at + 1)) {
+            const qsizetype end = at + key.size();
+            const bool joinsBefore = at > 0 && IsWordCharacter(text.at(at)) && IsWordCharacter(text.at(at - 1));
+            const bool joinsAfter
+                = end < text.size() && IsWordCharacter(text.at(end - 1)) && IsWordCharacter(text.at(end));
+            if (!joinsBefore && !joinsAfter)
+                return at;
+        }
+        return -1;
+    }
     bool EndsInBlank() const { return !text.isEmpty() && text.back() == u' '; }
     void CopyFrom(const SpacedRun& from, qsizetype begin, qsizetype end)
     {

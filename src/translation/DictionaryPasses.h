@@ -1,11 +1,11 @@
 #pragma once
 
 // The contents and navigation-text dictionaries of a language file put into a book's files. The
-// result is that of replacing every entry's original in turn, entry after entry in the
-// dictionaries' order, each over the whole text: so a translation that holds a later entry's
-// original is translated again, and of names that contain each other the entry that comes first
-// wins. Done that way, a book of N pages with N page names costs N × N passes over its pages;
-// here each text is read once and only the entries found in it are applied.
+// result is that of replacing every entry's original in turn (on a page, where it is no part of a
+// longer word), entry after entry in the dictionaries' order, each over the whole text: so a translation that holds a
+// later entry's original is translated again, and of names that contain each other the entry that comes first wins.
+// Done that way, a book of N pages with N page names costs N × N passes over its pages; here each text is read once and
+// only the entries found in it are applied.
 //
 // Each run of white space in an original stands for any run of white space in the text, as HTML
 // reads it, so that a name Tidy wrapped across lines is still found; white space at either end

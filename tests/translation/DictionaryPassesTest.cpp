@@ -55,12 +55,17 @@ QString ReplaceMatches(const QString& text, const QRegularExpression& pattern,
     return out + text.mid(copied);
 }
 
-// Every occurrence of key outside "<...>" replaced, the tags found again on the text as it is.
+bool WordCharacter(QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_'); }
+
+// Every occurrence of key outside "<...>" that is no part of a longer word replaced, the tags
+// found again on the text as it is.
 QString PlainOutsideTags(const QString& text, const QString& key, const QString& value)
 {
     if (Blank(key))
         return text;
-    const QRegularExpression pattern(Loose(key));
+    const QString word = S("[0-9A-Za-z_]");
+    const QRegularExpression pattern((WordCharacter(key.front()) ? u"(?<!" + word + u')' : QString()) + Loose(key)
+        + (WordCharacter(key.back()) ? u"(?!" + word + u')' : QString()));
     QString out;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -175,6 +180,23 @@ TEST(DictionaryPassesTest, TrickyNamesGiveWhatEntryAfterEntryGives)
     EXPECT_TRUE(OneRead(Pass::Contents, contents, kTricky).contains(S(">Intro again<")));
     EXPECT_FALSE(OneRead(Pass::Page, page, kTricky).contains(S("<title>Home Page</title>")));
     EXPECT_TRUE(OneRead(Pass::Page, page, kTricky).contains(S("alt=\"Home\" src=\"Home.png\"")));
+}
+
+// A name is translated where it stands as a word of its own, never as the start or the end of a
+// longer word.
+TEST(DictionaryPassesTest, ANameIsNoPartOfALongerWord)
+{
+    const DictionaryPasses passes({ { S("Up"), S("Haut") }, { S("Next"), S("Suivant") }, { S("Q&A"), S("F&amp;A") } });
+    const std::pair<const char*, const char*> cases[] = {
+        { "<p>Update</p>", "<p>Update</p>" },
+        { "<a>Up</a> and Up. (Up)", "<a>Haut</a> and Haut. (Haut)" },
+        { "Popup, Upward, setup_Up, Up2", "Popup, Upward, setup_Up, Up2" },
+        { "Next&nbsp;page, Nexts", "Suivant&nbsp;page, Nexts" },
+        { "Q&Amp, xQ&A", "Q&Amp, xQ&A" },
+        { "Q&A!", "F&amp;A!" },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(passes.OutsideTags(S(text)), S(expected)) << text;
 }
 
 // Tidy wraps long link texts and names: each is found whatever white space stands between its
