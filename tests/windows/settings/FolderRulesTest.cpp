@@ -163,8 +163,9 @@ TEST_F(FolderRulesTest, WhatWasMadeInAnEarlierSourceFolderIsTakenBack)
             QDir(first).filePath(QStringLiteral("7.xml")) };
         ASSERT_TRUE(TestSupport::WriteFile(made.database, "db"));
         ASSERT_TRUE(TestSupport::WriteFile(made.homePage, "<root/>"));
-        if (c.pictureAdded)
+        if (c.pictureAdded) {
             ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), "png"));
+        }
         BookSettings book;
         book.SrcFolder(chosen);
         book.ImageFolder = images;
