@@ -13,6 +13,7 @@ winSettings* App::SettingsWin()
     if (SettingsWindow == nullptr) {
         SettingsWindow = new winSettings(*this, this, this, pPrompts);
         SettingsWindow->SetPreferencesHost(this);
+        SettingsWindow->SetColorPalette(this);
         // It opens over the project window, not where the screen begins.
         if (MainWin != nullptr)
             SettingsWindow->move(MainWin->geometry().center() - SettingsWindow->rect().center());

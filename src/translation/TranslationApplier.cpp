@@ -11,6 +11,7 @@
 #include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UserPrompts.h"
+#include "html/HTMLUtils.h"
 #include "model/BookSettings.h"
 #include "platform/SafeFiles.h"
 
@@ -126,14 +127,18 @@ ExportFolders::CopyOptions Copying(Progress* progress, const QString& step)
 bool Cancelled(const ApplyTranslationsParams& params) { return params.cancel != nullptr && params.cancel->load(); }
 
 // Whether the folder holds a build of the book's target: the project file of an HTML Help
-// build, the pages of any other. A build for another target that shares the folder's name (a
-// site's base-language folder, where an HTML Help build would be) is no source for the run.
+// build, the home page or the pages of any other (a book of only its home page has no other
+// page). A build for another target that shares the folder's name (a site's base-language
+// folder, where an HTML Help build would be) is no source for the run.
 bool HoldsBuildOf(const BookSettings& book, const QString& folder)
 {
     if (!IsRealFolder(folder))
         return false;
     if (IsCHM(book))
         return QFileInfo(SafeFiles::SafeChildPath(folder, CHMProject::ProjectFileName(book))).isFile();
+    const QString home = HTMLUtils::HomePageFile(folder, &book, QStringLiteral(".html"));
+    if (!home.isEmpty() && QFileInfo(home).isFile())
+        return true;
     const QString pages = SafeFiles::SafeChildPath(folder, QStringLiteral("html"));
     return IsRealFolder(pages) && !QDir(pages).entryList({ QStringLiteral("*.html") }, QDir::Files).isEmpty();
 }

@@ -9,8 +9,10 @@
 #include "model/HierList.h"
 #include "platform/Database.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/project/FilesListContainer.h"
+#include "windows/settings/FolderSelectorContainer.h"
 #include "windows/settings/HTMLContentContainer.h"
 #include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/SettingsFolderContainer.h"
@@ -136,6 +138,70 @@ TEST_F(BookSettingsAppTest, NewMakesABookThatOpensInTheProjectWindow)
     ASSERT_TRUE(Main().HasBook());
     EXPECT_EQ(Main().CurrentBook()->File(), folder + QStringLiteral("/Manual.zo5i"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/source/Manual.zodb")));
+}
+
+// The settings window's folder dialogs, answered in turn.
+class FolderAnswers final : public SettingsDialogs {
+public:
+    QString ChooseFolder(const QString& /*prompt*/, const QString& /*initial*/) override
+    {
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+    QString ChooseFile(const QString& /*prompt*/, const QStringList& /*patterns*/) override { return {}; }
+    std::optional<Color> ChooseColor(const QString& /*prompt*/, Color /*initial*/) override { return std::nullopt; }
+    qint32 ChooseIndexPageToDelete(const QStringList& /*names*/) override { return -1; }
+    QStringList folders;
+};
+
+// A new book whose source folder is chosen twice: the home page, the index database and the
+// image folder the window made in the first folder follow it to the second, which the book then
+// works on alone; the first folder is left as it was.
+TEST_F(BookSettingsAppTest, ANewBookFollowsItsSourceFolderWhenItIsChosenAgain)
+{
+    const QString home = QDir(dir.path()).filePath(QStringLiteral("Manual"));
+    const QString first = QDir(dir.path()).filePath(QStringLiteral("first"));
+    const QString second = QDir(dir.path()).filePath(QStringLiteral("second"));
+    const QString site = QDir(dir.path()).filePath(QStringLiteral("site"));
+    for (const QString& folder : { home, first, second, site })
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(first).filePath(QStringLiteral("notes.txt")), "mine"));
+    StartApp();
+    appPrompts.queuedSaveFiles = { QDir(home).filePath(QStringLiteral("Manual.zo5i")) };
+    WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+    bar->Refresh();
+    bar->Action(QStringLiteral("FileNewHelpBook"))->trigger();
+    QPointer<winSettings> window = app->SettingsWindow;
+    ASSERT_NE(window, nullptr);
+    FolderAnswers answers;
+    answers.folders = { first, second, site };
+    window->SetDialogs(&answers);
+    QTest::mouseClick(window->FolderCont()->SrcFolderControls()->ChooseBtn(), Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(QDir(first).filePath(QStringLiteral("Manual.zodb"))));
+    QTest::mouseClick(window->FolderCont()->SrcFolderControls()->ChooseBtn(), Qt::LeftButton);
+    QTest::mouseClick(window->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    EXPECT_EQ(window->FolderCont()->SrcFolderControls()->path()->file(), second);
+    EXPECT_EQ(window->FolderCont()->ImgFolderCont()->path()->file(), QDir(second).filePath(QStringLiteral("images")));
+    ASSERT_TRUE(window->btns()->OKBtn()->isEnabled()) << appPrompts.alerts.join(u'|').toStdString();
+    QTest::mouseClick(window->btns()->OKBtn(), Qt::LeftButton);
+    QTRY_VERIFY(window == nullptr);
+    EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'|').toStdString();
+
+    const QString file = QDir(home).filePath(QStringLiteral("Manual.zo5i"));
+    ModelContext model;
+    BookSettings stored(file);
+    ASSERT_TRUE(stored.Read(model));
+    EXPECT_EQ(stored.SrcFolder(), second);
+    EXPECT_EQ(stored.ImageFolder, QDir(second).filePath(QStringLiteral("images")));
+    const QString page = QString::number(stored.IndexFileID) + QStringLiteral(".xml");
+    EXPECT_EQ(StoredIndexPage(file), QStringLiteral("Manual@") + QString::number(stored.IndexFileID));
+    EXPECT_EQ(QDir(second).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+        QStringList({ page, QStringLiteral("images"), QStringLiteral("Manual.zodb") }));
+    EXPECT_EQ(QDir(first).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+        QStringList { QStringLiteral("notes.txt") });
+    // The index row is the home page, not a chapter.
+    ASSERT_TRUE(Main().HasBook());
+    EXPECT_EQ(Rows(*Main().CurrentBook()),
+        QStringList { QString::number(stored.IndexFileID) + QStringLiteral(" Manual 0 1") });
 }
 
 // A new index page chosen in the window is made only by Save: Cancel leaves the book, on disk and

@@ -1,5 +1,6 @@
-// Saving the book settings window after one edit changes that one setting in the file, for every
-// target and for books with and without stored link looks; saving again changes nothing more.
+// Saving the book settings window after one edit changes that one setting in the file (and a
+// caption size the book lacked, as the window shows it), for every target and for books with and
+// without stored link looks; saving again changes nothing more.
 
 #include "AppFixture.h"
 #include "QtPrinting.h"
@@ -120,6 +121,9 @@ TEST_P(SettingsRoundTripTest, SaveWritesOnlyWhatTheWriterChanged)
     Attributes after = ReadAttributes(book);
     EXPECT_EQ(after.value(QStringLiteral("title")), u"Renamed");
     after.insert(QStringLiteral("title"), before.value(QStringLiteral("title")));
+    // No caption size: the one the Text page shows is stored with the edit.
+    EXPECT_EQ(after.value(QStringLiteral("captionsize")), u"10");
+    after.insert(QStringLiteral("captionsize"), before.value(QStringLiteral("captionsize")));
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key(), QStringLiteral("<gone>")), it.value()) << it.key().toStdString();
     for (auto it = after.cbegin(); it != after.cend(); ++it)

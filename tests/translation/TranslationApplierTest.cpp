@@ -532,6 +532,42 @@ TEST_F(TranslationApplierTest, ATargetWithoutABuildTouchesNothing)
     }
 }
 
+// A book that has only its home page is a build all the same: on every target the language
+// file makes its translated copy, and the base output loses its markers.
+TEST_F(TranslationApplierTest, ABookOfOnlyItsHomePageIsTranslated)
+{
+    ASSERT_TRUE(book->DB()->SQLExecute(S("DELETE FROM FolderRefs WHERE id <> 1")));
+    ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, S("Home"), root));
+    root->isIndex = true;
+    ASSERT_TRUE(TestSupport::WriteFile(QDir(languages).filePath(S("French.zolf")),
+        R"(<?xml version="1.0"?>
+<root title="My Guide" sourcelanguage="English" target="Web Browser">
+  <data>
+    <page page="1">
+      <section section="ZOVPageTitle"><![CDATA[Accueil]]></section>
+    </page>
+  </data>
+</root>
+)"));
+    for (const TargetFolders& folders : kTargets) {
+        SCOPED_TRACE(folders.target);
+        ASSERT_NO_FATAL_FAILURE(Build(S(folders.target), folders.bundle));
+        ui.alerts.clear();
+        const ApplyTranslationsResult result = Apply();
+        EXPECT_TRUE(result.completed) << ui.alerts.join(u'\n').toStdString();
+        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+        EXPECT_EQ(ui.alerts, QStringList { TranslationApplier::kComplete });
+        QStringList translated;
+        QDirIterator it(Out(S(folders.french)), { S("*.html"), S("*.htm") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (TestSupport::ReadFile(file).contains("Accueil"))
+                translated.append(file);
+        }
+        EXPECT_FALSE(translated.isEmpty());
+    }
+}
+
 // The keyword sections reach the page's keywords on every target: its keywords meta, and on an
 // HTML Help page, which has none, the parameters of its keyword object.
 TEST_F(TranslationApplierTest, KeywordsAreTranslatedOnEveryTarget)

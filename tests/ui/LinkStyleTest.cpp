@@ -9,6 +9,7 @@
 #include "ui/FontFamilies.h"
 #include "ui/controls/ColorRect.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -67,15 +68,6 @@ TEST(FontComboBoxTest, InitRaisesNothingAndSettledNamesJoinTheDocumentFonts)
     box.init(quoted, nullptr, false, false);
     EXPECT_EQ(box.currentIndex(), 0);
 
-    // A typed letter shows the first listed name it begins, the rest selected.
-    const QChar first = installed.last().at(0);
-    const QString proposed = FontComboBox::Completion(box.Contents(), QString(), 0, 0, first);
-    box.lineEdit()->clear();
-    QTest::keyClick(box.lineEdit(), first.toLatin1());
-    EXPECT_EQ(box.lineEdit()->text(), proposed);
-    EXPECT_EQ(box.lineEdit()->selectedText(), proposed.mid(1));
-    EXPECT_EQ(changes.count(), 0);
-
     box.init(installed.last(), nullptr, true);
     Q_EMIT box.activated(1);
     EXPECT_EQ(box.currentText(), installed.last());
@@ -92,6 +84,46 @@ TEST(FontComboBoxTest, InitRaisesNothingAndSettledNamesJoinTheDocumentFonts)
     box.setEditText(QStringLiteral("no such font"));
     Q_EMIT box.activated(2);
     EXPECT_EQ(fonts.changes, 1);
+}
+
+// Keys typed into the box as a keyboard types them: the box has the focus and its field follows.
+// Each key completes from the listed names, the document fonts first, or is typed as usual.
+TEST(FontComboBoxTest, TypedKeysCompleteTheNameInTheField)
+{
+    FakeFonts fonts;
+    fonts.fonts = { QStringLiteral("Zzyzx Sans"), QStringLiteral("Zzyzx Serif") };
+    QWidget window;
+    auto* box = new FontComboBox(&fonts, &window);
+    box->init(QString(), nullptr, true);
+    QSignalSpy changes(box, &FontComboBox::Change);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->lineEdit()->clear();
+    const struct {
+        const char* keys;
+        const char* text;
+        const char* selected;
+    } steps[] = {
+        { "z", "Zzyzx Sans", "zyzx Sans" },
+        { "zyzx s", "Zzyzx Sans", "ans" },
+        { "e", "Zzyzx Serif", "rif" },
+        // No listed name begins so: the key replaces the selection as it would anywhere.
+        { "q", "Zzyzx Seq", "" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(step.keys));
+        EXPECT_EQ(box->lineEdit()->text(), QString::fromLatin1(step.text));
+        EXPECT_EQ(box->lineEdit()->selectedText(), QString::fromLatin1(step.selected));
+    }
+    // Control keys are the field's own.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("Zzyzx Se"));
+    // Completing chooses nothing and adds nothing.
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(fonts.changes, 0);
 }
 
 TEST(LinkStyleContainerTest, InitCopiesTheStyleAndClicksEditTheCopy)

@@ -18,7 +18,6 @@ FontComboBox::FontComboBox(DocumentFontsHost* fonts, QWidget* parent)
     setCompleter(nullptr);
     setAccessibleName(QStringLiteral("Font"));
     lineEdit()->setAccessibleName(QStringLiteral("Font"));
-    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this](int row) { Chosen(row); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { pEdited = pEdited || !Ignore; });
 }
@@ -94,26 +93,27 @@ void FontComboBox::SaveInDocFonts(const QString& name)
         pFonts->AddDocumentFont(name);
 }
 
-bool FontComboBox::eventFilter(QObject* watched, QEvent* event)
+void FontComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress && !Ignore) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (typed.size() == 1 && typed.at(0).unicode() > 31 && !key->modifiers().testFlag(Qt::ControlModifier)) {
-            QLineEdit* field = lineEdit();
-            const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-            const int length = int(field->selectedText().size());
-            const QString name = Completion(ContentsDict, field->text(), start, length, typed.at(0));
-            if (!name.isEmpty()) {
-                const int typedLength = int(field->text().size()) - length + 1;
-                field->setText(name);
-                field->setSelection(int(name.size()), typedLength - int(name.size()));
-                pEdited = true;
-                return true;
-            }
+    // The field is the box's focus proxy: typed keys come here, and the box hands them to the
+    // field without its event filters.
+    const QString typed = event->text();
+    if (!Ignore && typed.size() == 1 && typed.at(0).unicode() > 31
+        && !event->modifiers().testFlag(Qt::ControlModifier)) {
+        QLineEdit* field = lineEdit();
+        const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+        const int length = int(field->selectedText().size());
+        const QString name = Completion(ContentsDict, field->text(), start, length, typed.at(0));
+        if (!name.isEmpty()) {
+            const int typedLength = int(field->text().size()) - length + 1;
+            field->setText(name);
+            field->setSelection(int(name.size()), typedLength - int(name.size()));
+            pEdited = true;
+            event->accept();
+            return;
         }
     }
-    return QComboBox::eventFilter(watched, event);
+    QComboBox::keyPressEvent(event);
 }
 
 void FontComboBox::focusOutEvent(QFocusEvent* event)

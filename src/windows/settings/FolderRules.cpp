@@ -7,6 +7,7 @@
 #include "platform/FilesAndFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace FolderRules {
@@ -98,6 +99,31 @@ bool FindIndexFile(BookSettings& book, const ModelContext& context)
         return false;
     book.IndexFileID = qint32(rs->IntegerField(QStringLiteral("id")));
     return true;
+}
+
+void TakeBackMadeInSource(BookSettings& book, MadeInSource& made, const QString& folder)
+{
+    if (made.folder.isEmpty() || Globals::Equals(made.folder, folder))
+        return;
+    if (!made.database.isEmpty()) {
+        if (Globals::Equals(book.DBFile(), made.database))
+            book.DBFile(QString());
+        else if (book.DB() != nullptr && Globals::Equals(book.DB()->ConnectedFile(), made.database))
+            book.DB()->Close();
+        for (const char* ending : { "", "-journal", "-wal", "-shm" })
+            QFile::remove(made.database + QLatin1String(ending));
+    }
+    if (!made.homePage.isEmpty()) {
+        const QString page = QDir(made.folder).filePath(QString::number(book.IndexFileID) + QStringLiteral(".xml"));
+        if (Globals::Equals(page, made.homePage))
+            book.IndexFileID = 0;
+        QFile::remove(made.homePage);
+    }
+    if (!made.imageFolder.isEmpty() && Globals::Equals(book.ImageFolder, made.imageFolder)
+        && QDir(made.imageFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        && QDir().rmdir(made.imageFolder))
+        book.ImageFolder.clear();
+    made = {};
 }
 
 } // namespace FolderRules

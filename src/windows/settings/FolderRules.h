@@ -40,4 +40,19 @@ bool SetDefaultImageFolder(BookSettings& book);
 // index page id; false when there is none (or no database).
 bool FindIndexFile(BookSettings& book, const ModelContext& context);
 
+// What the Folders page made on disk in the book's source folder before the book was saved:
+// the default image folder, the index database and the default home page file, each empty when
+// it was there before.
+struct MadeInSource {
+    QString folder;
+    QString imageFolder;
+    QString database;
+    QString homePage;
+};
+
+// Another source folder was chosen: what was made in the earlier one is removed and the book no
+// longer names it, so that the defaults are made again in the new folder. An image folder the
+// writer has put something into stays the book's, where it is.
+void TakeBackMadeInSource(BookSettings& book, MadeInSource& made, const QString& folder);
+
 } // namespace FolderRules

@@ -71,7 +71,7 @@ void FolderSelectorContainer::init(const QString& identifier, const BookSettings
         pChooseBtn->setToolTip(tip);
     pChooseBtn->setAccessibleName(QStringLiteral("Choose ") + caption.chopped(1));
     if (!item.isEmpty() && (!mustExist || QFileInfo(item).isDir()))
-        pPath->SetFile(item);
+        SetFile(item);
 }
 
 void FolderSelectorContainer::ReturnFromChooser()

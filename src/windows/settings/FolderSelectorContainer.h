@@ -20,7 +20,7 @@ public:
     // One of "srcfolder", "dstfolder", "imgfolder", "customcontentsCSSFileIdentifier" (any case):
     // its caption, and the book's item of that kind when it has one.
     void init(const QString& identifier, const BookSettings* book);
-    // Shows the item; the empty text shows none.
+    // Shows the item, named in its tooltip; the empty text shows none.
     void SetFile(const QString& item);
 
     FilePathContainer* path() const { return pPath; }

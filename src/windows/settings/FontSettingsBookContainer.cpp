@@ -11,6 +11,7 @@
 #include "ui/controls/FontComboBox.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/controls/StyleBtnsCC.h"
+#include "ui/dialogs/ColorPickerDlg.h"
 #include "windows/settings/SizeRows.h"
 #include "windows/settings/TextEncodingPopupMenu.h"
 
@@ -250,12 +251,13 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
     inited = true;
     pBaseLangCC->setEnabled(pExportCB->isChecked());
     pFilling = false;
-    StoreShownBaseText();
+    StoreShownValues();
 }
 
-void FontSettingsBookContainer::StoreShownBaseText()
+void FontSettingsBookContainer::StoreShownValues()
 {
-    // A book without a body font or size would be built in none; it takes what the page shows.
+    // A book without a body font or size would be built in none; it takes what the page shows,
+    // and so does a book without a caption size.
     if (book == nullptr)
         return;
     bool stored = false;
@@ -268,6 +270,11 @@ void FontSettingsBookContainer::StoreShownBaseText()
     if ((book->Size() <= 0 || book->BaseTextMissing) && shownSize > 0) {
         BaseSize = shownSize;
         book->Size(BaseSize);
+        stored = true;
+    }
+    // A book without a caption size shows the default one; the caption is built in what is shown.
+    if (book->CaptionSize <= 0 && CaptionSize > 0) {
+        book->CaptionSize = CaptionSize;
         stored = true;
     }
     if (!stored)
@@ -317,16 +324,18 @@ void FontSettingsBookContainer::CaptionColorRect_MouseDown()
     if (!inited)
         return;
     const Color previous = pCaptionColorRect->FillColor();
-    const std::optional<Color> chosen = pHost.Dialogs().ChooseColor(QStringLiteral("Select a caption color"), previous);
-    if (!chosen || *chosen == previous)
+    ColorPickerDlg picker(pHost.Prompts(), pHost.Palette(), this);
+    picker.init(previous, pCaptionColorRect);
+    // One check, on the colour the picker left, once it has closed.
+    const Color chosen = pCaptionColorRect->FillColor();
+    if (chosen == previous)
         return;
-    if (!Globals::CheckAgainstLinkColor(*chosen, pHost.Prompts())) {
+    if (!Globals::CheckAgainstLinkColor(chosen, pHost.Prompts())) {
         pCaptionColorRect->SetFillColor(previous);
         return;
     }
-    pCaptionColorRect->SetFillColor(*chosen);
-    Post(QStringLiteral("captioncolor"), QVariant::fromValue(*chosen));
-    Preferences::SetColorValue(PreferenceKeys::kHTMLCaptionColor, *chosen);
+    Post(QStringLiteral("captioncolor"), QVariant::fromValue(chosen));
+    Preferences::SetColorValue(PreferenceKeys::kHTMLCaptionColor, chosen);
     PreviewCaption();
 }
 

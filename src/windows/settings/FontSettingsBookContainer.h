@@ -56,14 +56,15 @@ public:
     QLabel* BodyTextSample() const { return pBodySample; }
     QLabel* CaptionTextSample() const { return pCaptionSample; }
 
-    // The colour swatch's press: the chosen colour, refused when it is the link colour.
+    // The colour swatch's press: the palette's colour picker; the colour it leaves is refused
+    // when it is the link colour.
     void CaptionColorRect_MouseDown();
     void AutoExclusionBtn_Action();
 
 private:
     void Post(const QString& key, const QVariant& value);
-    // Gives a book without a body font or size the ones the page shows.
-    void StoreShownBaseText();
+    // Gives a book without a body font, a body size or a caption size the ones the page shows.
+    void StoreShownValues();
     // The families a sample is drawn in for a font name or a font list, in the list's order.
     static QStringList SampleFamilies(const QString& fontList);
     void PreviewBaseText();

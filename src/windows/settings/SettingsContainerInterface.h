@@ -16,6 +16,7 @@
 #include <optional>
 
 class BookSettings;
+class ColorPaletteHost;
 class DocumentFontsHost;
 class UserPrompts;
 struct ModelContext;
@@ -49,6 +50,8 @@ public:
     virtual UserPrompts& Prompts() = 0;
     virtual SettingsDialogs& Dialogs() = 0;
     virtual DocumentFontsHost* Fonts() = 0;
+    // The floating colour palette, which the colour picker repaints; null when there is none.
+    virtual ColorPaletteHost* Palette() = 0;
     // The book whose database and source folder the index page commands use, and its model.
     virtual BookSettings* DatabaseBook() = 0;
     virtual const ModelContext& DatabaseContext() = 0;

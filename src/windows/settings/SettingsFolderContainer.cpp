@@ -11,6 +11,7 @@
 #include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/SettingsTitleContainer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
 
@@ -69,6 +70,7 @@ void SettingsFolderContainer::Alert(const QString& message, bool beep) { pHost.P
 void SettingsFolderContainer::init(BookSettings* book)
 {
     pBook = book;
+    pMade = {};
     pSrc->init(QStringLiteral("srcfolder"), book);
     pImg->init(QStringLiteral("imgfolder"), book);
     pDest->init(QStringLiteral("dstfolder"), book);
@@ -135,8 +137,36 @@ void SettingsFolderContainer::SourceFolderChosen(const QString& folder, bool dro
         return;
     }
     pSrc->SetFile(folder);
+    MakeSourceDefaults(folder);
+}
+
+void SettingsFolderContainer::MakeSourceDefaults(const QString& folder)
+{
+    // Only the window's own copy: the project window's open book keeps its files.
+    if (pHost.DatabaseBook() != pBook) {
+        SetDefaultImageFolder();
+        SetDefaultIndexFile();
+        return;
+    }
+    FolderRules::TakeBackMadeInSource(*pBook, pMade, folder);
+    if (pBook->ImageFolder.isEmpty())
+        pImg->SetFile(QString());
+    const QString images = QDir(folder).filePath(QStringLiteral("images"));
+    const bool imagesThere = QFileInfo::exists(images);
+    const QString database = pBook->GetDBFile();
+    const bool databaseThere = database.isEmpty() || QFileInfo::exists(database);
     SetDefaultImageFolder();
-    SetDefaultIndexFile();
+    const bool madeIndex = SetDefaultIndexFile();
+    if (!pMade.folder.isEmpty())
+        return;
+    pMade.folder = folder;
+    if (!imagesThere && Globals::Equals(pBook->ImageFolder, images))
+        pMade.imageFolder = images;
+    if (!databaseThere && QFileInfo::exists(database))
+        pMade.database = database;
+    const QString page = QDir(folder).filePath(QString::number(pBook->IndexFileID) + QStringLiteral(".xml"));
+    if (madeIndex && pBook->IndexFileID > 0 && QFileInfo::exists(page))
+        pMade.homePage = page;
 }
 
 void SettingsFolderContainer::DestinationFolderChosen(const QString& folder)
@@ -177,12 +207,13 @@ void SettingsFolderContainer::SetDefaultImageFolder()
         pImg->init(QStringLiteral("imgfolder"), pBook);
 }
 
-void SettingsFolderContainer::SetDefaultIndexFile()
+bool SettingsFolderContainer::SetDefaultIndexFile()
 {
     if (pBook == nullptr || FolderRules::FindIndexFile(*pBook, pHost.DatabaseContext()))
-        return;
-    if (!pBook->SrcFolder().isEmpty() && QFileInfo(pBook->SrcFolder()).isDir()) {
-        pIndex->MakeDefaultIndex(pBook);
-        pIndex->EnableIndexBtn(pBook);
-    }
+        return false;
+    if (pBook->SrcFolder().isEmpty() || !QFileInfo(pBook->SrcFolder()).isDir())
+        return false;
+    pIndex->MakeDefaultIndex(pBook);
+    pIndex->EnableIndexBtn(pBook);
+    return true;
 }

@@ -3,6 +3,7 @@
 // The Folders page: the book's title, its source, destination and image folders with their
 // rules, and its index page. Every change goes to the settings window as a post.
 
+#include "windows/settings/FolderRules.h"
 #include "windows/settings/SettingsContainerInterface.h"
 
 #include <QWidget>
@@ -39,12 +40,18 @@ public:
 private:
     bool CheckImageFolderLocation(const QString& folder);
     void SetDefaultImageFolder();
-    void SetDefaultIndexFile();
+    // True when it made a default index page.
+    bool SetDefaultIndexFile();
+    // The defaults for a source folder just accepted, made anew when it is not the folder where
+    // they were made before.
+    void MakeSourceDefaults(const QString& folder);
     void Alert(const QString& message, bool beep);
 
     SettingsPageHost& pHost;
     BookSettings* pBook = nullptr;
     bool inited = false;
+    // What the page made in the source folder of the window's own book.
+    FolderRules::MadeInSource pMade;
     SettingsTitleContainer* pTitle;
     FolderSelectorContainer* pSrc;
     FolderSelectorContainer* pDest;

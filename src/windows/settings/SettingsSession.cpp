@@ -201,11 +201,4 @@ void SettingsSession::Close()
     if (NavCSSChanged)
         pHost.LoadAppleNavStyles();
     Closing = true;
-    pSourceTold = false;
-    pDestinationTold = false;
-}
-
-QString SettingsSession::FolderWarning()
-{
-    return SettingsChecks::FolderWarning(pBook.get(), pSourceTold, pDestinationTold);
 }

@@ -61,9 +61,6 @@ public:
     // The window closes: the navigation styles are reloaded when they changed.
     void Close();
 
-    // The folder warning of a freshly loaded book; empty when none (or already told).
-    QString FolderWarning();
-
     // The book whose database the index page commands and the folder rules use: the project
     // window's own book when it is this one, else the working copy; and the model that goes
     // with it.
@@ -89,9 +86,6 @@ public:
     // none of).
     bool filling = false;
 
-    // The window has told that the source or the destination folder is invalid.
-    bool FolderWarned() const { return pSourceTold || pDestinationTold; }
-
 private:
     BookSettingsHost& pHost;
     DocumentFontsHost* pFonts;
@@ -99,7 +93,5 @@ private:
     std::shared_ptr<BookSettings> pBook;
     QString pFile;
     bool pDirty = false;
-    bool pSourceTold = false;
-    bool pDestinationTold = false;
     ModelContext pContext;
 };

@@ -188,7 +188,7 @@ void winSettings::init(const QString& file)
     pSession->Loaded(true);
     CheckButton();
     SetOptions();
-    const QString warning = pSession->FolderWarning();
+    const QString warning = SettingsChecks::FolderWarning(Book(), pSourceTold, pDestinationTold);
     ShowWindow();
     if (!warning.isEmpty()) {
         pPrompts.myAlert(warning, true);
@@ -484,7 +484,7 @@ void winSettings::btns_HandleCancelPress()
 {
     // Nothing of the window reaches the book. A book whose folders were told invalid is no
     // longer the chosen one.
-    if (pSession->FolderWarned())
+    if (pSourceTold || pDestinationTold)
         pHost.DeselectBook(pSession->File());
     if (pPendingFonts != nullptr)
         pPendingFonts->Drop();

@@ -51,6 +51,8 @@ public:
     void SetDialogs(SettingsDialogs* dialogs) { pDialogs = dialogs; }
     // Where the pages send the writer to choose a text editor first.
     void SetPreferencesHost(PreferencesHost* prefs) { pPrefs = prefs; }
+    // The palette that the colour picker of the Text page repaints.
+    void SetColorPalette(ColorPaletteHost* palette) { pPalette = palette; }
 
     // The number of pages of the panel.
     static constexpr int kPageCount = 11;
@@ -89,6 +91,7 @@ public:
     UserPrompts& Prompts() override { return pPrompts; }
     SettingsDialogs& Dialogs() override;
     DocumentFontsHost* Fonts() override;
+    ColorPaletteHost* Palette() override { return pPalette; }
     BookSettings* DatabaseBook() override { return pSession->DatabaseBook(); }
     const ModelContext& DatabaseContext() override { return pSession->DatabaseContext(); }
     QString IndexCommandRefusal() override { return pSession->IndexCommandRefusal(); }
@@ -129,11 +132,16 @@ private:
     DocumentFontsHost* pFonts;
     UserPrompts& pPrompts;
     PreferencesHost* pPrefs = nullptr;
+    ColorPaletteHost* pPalette = nullptr;
     std::unique_ptr<SettingsDialogs> pOwnDialogs;
     SettingsDialogs* pDialogs = nullptr;
     std::unique_ptr<SettingsSession> pSession;
     std::unique_ptr<PendingDocumentFonts> pPendingFonts;
     bool pClosingByButton = false;
+    // The window told that the source or the destination folder is invalid: each is told once
+    // while it stays open, whichever book it loads.
+    bool pSourceTold = false;
+    bool pDestinationTold = false;
 
     SettingsOptionCC* pChooser = nullptr;
     QLabel* pLbl = nullptr;

@@ -10,6 +10,7 @@
 #include "model/ModelContext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,54 @@ TEST_F(FolderRulesTest, IndexPageFoundByName)
     EXPECT_EQ(book.IndexFileID, 100002);
     book.IndexFileName = QStringLiteral("setup");
     EXPECT_FALSE(FolderRules::FindIndexFile(book, model));
+}
+
+// What the page made in a source folder is taken back when another folder is chosen: the home
+// page, the database and an image folder still empty go, and the book no longer names them. An
+// image folder the writer has filled stays the book's; the same folder chosen again keeps all.
+TEST_F(FolderRulesTest, WhatWasMadeInAnEarlierSourceFolderIsTakenBack)
+{
+    const struct {
+        const char* how;
+        const char* chosen;
+        bool pictureAdded;
+        bool kept;
+        bool imagesKept;
+    } cases[] = {
+        { "another folder", "second", false, false, false },
+        { "another folder, a picture added", "second", true, false, true },
+        { "the same folder", "first", false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir scratch;
+        const QString first = QDir(scratch.path()).filePath(QStringLiteral("first"));
+        const QString chosen = QDir(scratch.path()).filePath(QString::fromLatin1(c.chosen));
+        const QString images = QDir(first).filePath(QStringLiteral("images"));
+        ASSERT_TRUE(QDir().mkpath(images) && QDir().mkpath(chosen));
+        const FolderRules::MadeInSource made { first, images, QDir(first).filePath(QStringLiteral("Manual.zodb")),
+            QDir(first).filePath(QStringLiteral("7.xml")) };
+        ASSERT_TRUE(TestSupport::WriteFile(made.database, "db"));
+        ASSERT_TRUE(TestSupport::WriteFile(made.homePage, "<root/>"));
+        if (c.pictureAdded) {
+            ASSERT_TRUE(TestSupport::WriteFile(QDir(images).filePath(QStringLiteral("pic.png")), "png"));
+        }
+        BookSettings book;
+        book.SrcFolder(chosen);
+        book.ImageFolder = images;
+        book.DBFile(made.database);
+        book.IndexFileID = 7;
+
+        FolderRules::MadeInSource taken = made;
+        FolderRules::TakeBackMadeInSource(book, taken, chosen);
+        EXPECT_EQ(QFileInfo::exists(made.database), c.kept);
+        EXPECT_EQ(QFileInfo::exists(made.homePage), c.kept);
+        EXPECT_EQ(book.DBFile(), c.kept ? made.database : QString());
+        EXPECT_EQ(book.IndexFileID, c.kept ? 7 : 0);
+        EXPECT_EQ(QFileInfo::exists(images), c.imagesKept);
+        EXPECT_EQ(book.ImageFolder, c.imagesKept ? images : QString());
+        EXPECT_EQ(taken.folder, c.kept ? first : QString());
+    }
 }
 
 } // namespace

@@ -1,20 +1,26 @@
 // Each page of the settings window, edited as a writer does and saved: the settings file holds
 // what was chosen. One book per target, so that every page of every target is shown and saved.
 
+#include "../../ui/DialogTestSupport.h"
 #include "QtPrinting.h"
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "foundation/Constants.h"
+#include "foundation/Globals.h"
 #include "model/DBManager.h"
 #include "model/FolderRef.h"
 #include "model/LibrarySets.h"
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "ui/PreferencesHost.h"
+#include "ui/controls/ColorRect.h"
 #include "ui/controls/FontComboBox.h"
 #include "ui/controls/LinkStyleContainer.h"
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/controls/StyleBtnsCC.h"
+#include "ui/dialogs/ColorPaletteCanvas.h"
+#include "ui/dialogs/ColorPickerDlg.h"
 #include "ui/dialogs/FilePathContainer.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/NumsOnlyEditField.h"
@@ -36,6 +42,7 @@
 #include "windows/settings/StyleGlossaryContainer.h"
 #include "windows/settings/TextEncodingPopupMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -117,6 +124,30 @@ TEST_F(SettingsWindowTest, LeavingAFontBoxUnchangedWritesNothing)
         QTRY_VERIFY(window == nullptr);
         EXPECT_EQ(host.fonts.contains(QStringLiteral("Typed Face")), save) << host.fonts.join(u'|').toStdString();
     }
+}
+
+// Keys typed on the Text page's font boxes, sent where the keyboard sends them, complete the
+// name from the book's fonts; the completed name is the one the page posts when it is left.
+TEST_F(SettingsWindowTest, TypingInAFontBoxCompletesTheName)
+{
+    host.fonts = { QStringLiteral("Zzyzx Sans") };
+    winSettings* w = Window();
+    w->init(MakeBook());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ShowPage(w, 2);
+    FontComboBox* const boxes[] = { w->TextCont()->FontSelector(), w->TextCont()->CaptionFontSelector() };
+    for (FontComboBox* box : boxes) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zzy"));
+        EXPECT_EQ(box->lineEdit()->text(), u"Zzyzx Sans");
+        EXPECT_EQ(box->lineEdit()->selectedText(), u"zx Sans");
+        w->TargetPop()->setFocus();
+    }
+    EXPECT_EQ(w->Book()->Font(), u"\"Zzyzx Sans\"");
+    EXPECT_EQ(w->Book()->CaptionFont(), u"\"Zzyzx Sans\"");
 }
 
 TEST_F(SettingsWindowTest, WebBookPagesAreEditedAndSaved)
@@ -302,18 +333,43 @@ TEST_F(SettingsWindowTest, FramesAskBeforeTheyDropTheHeader)
     EXPECT_FALSE(w->Book()->AppleNavLinks);
 }
 
-TEST_F(SettingsWindowTest, TextPageRefusesTheLinkColourForCaptions)
+// The caption swatch opens the palette's colour picker: the colour its chips leave is the
+// caption's once it closes, and the link colour is refused then, the swatch back as it was.
+TEST_F(SettingsWindowTest, TheCaptionSwatchTakesItsColourFromThePalettePicker)
 {
+    Constants::InitColors();
     winSettings* w = Window();
     w->init(MakeBook());
+    ShowPage(w, 2);
+    ColorRect* swatch = w->TextCont()->CaptionColorRect();
     const Color before = w->Book()->CaptionColor;
-    dialogs.colors = { Color(0x0000FF), Color(0x336699) };
-    w->TextCont()->CaptionColorRect_MouseDown();
-    EXPECT_EQ(
-        prompts.alerts.last(), u"Your color choice cannot be implemented because it is the same as your link color.");
-    EXPECT_EQ(w->Book()->CaptionColor, before);
-    w->TextCont()->CaptionColorRect_MouseDown();
-    EXPECT_EQ(w->Book()->CaptionColor, Color(0x336699));
+
+    // Several chips, then Done: the last one counts.
+    DialogTestSupport::WhenShown<ColorPickerDlg>([](ColorPickerDlg* picker) {
+        QTest::mouseClick(picker->cPalette(), Qt::LeftButton, {}, QPoint(25, 5));
+        QTest::mouseClick(picker->cPalette(), Qt::LeftButton, {}, QPoint(125, 5));
+        picker->accept();
+    });
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    EXPECT_NE(Constants::gColors[6], before);
+    EXPECT_EQ(w->Book()->CaptionColor, Constants::gColors[6]);
+    EXPECT_EQ(swatch->FillColor(), Constants::gColors[6]);
+    EXPECT_EQ(Preferences::ColorValue(PreferenceKeys::kHTMLCaptionColor, Color(0)), Constants::gColors[6]);
+    EXPECT_TRUE(prompts.alerts.isEmpty());
+
+    Constants::gColors[9] = Globals::LinkColor();
+    DialogTestSupport::WhenShown<ColorPickerDlg>([](ColorPickerDlg* picker) {
+        QTest::mouseClick(picker->cPalette(), Qt::LeftButton, {}, QPoint(25, 25));
+        picker->accept();
+    });
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    Constants::InitColors();
+    EXPECT_EQ(prompts.alerts,
+        QStringList {
+            QStringLiteral("Your color choice cannot be implemented because it is the same as your link color.") });
+    EXPECT_EQ(swatch->FillColor(), Constants::gColors[6]);
+    EXPECT_EQ(w->Book()->CaptionColor, Constants::gColors[6]);
+    EXPECT_EQ(Preferences::ColorValue(PreferenceKeys::kHTMLCaptionColor, Color(0)), Constants::gColors[6]);
 }
 
 TEST_F(SettingsWindowTest, KeywordLengthStaysWithinThreeToEight)
@@ -520,6 +576,46 @@ TEST_F(SettingsWindowTest, DroppedItemsOfTheWrongKindAreIgnored)
     EXPECT_TRUE(book->CustomContentsCSSFile.isEmpty());
     EXPECT_EQ(w->Session().Dirty(), dirty);
     EXPECT_TRUE(prompts.alerts.isEmpty());
+}
+
+// Every path the window shows when it opens names its item in its tooltip, as a path chosen
+// later does; a path field showing nothing has none.
+TEST_F(SettingsWindowTest, EachShownPathHasItsTooltipFromTheStart)
+{
+    const QString file = MakeBook(kWebTarget);
+    const QString sheet = QDir(dir.path()).filePath(QStringLiteral("contents.css"));
+    ASSERT_TRUE(TestSupport::WriteFile(sheet, "p {}"));
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.ImageFolder = QDir(book.SrcFolder()).filePath(QStringLiteral("pictures"));
+        ASSERT_TRUE(QDir().mkpath(book.ImageFolder));
+        book.UseCustomContentsCSS = true;
+        book.CustomContentsCSSFile = sheet;
+        ASSERT_TRUE(book.Write(model));
+    }
+    winSettings* w = Window();
+    w->init(file);
+    BookSettings* book = w->Book();
+    const struct {
+        const char* field;
+        FolderSelectorContainer* control;
+        QString item;
+    } cases[] = {
+        { "source", w->FolderCont()->SrcFolderControls(), book->SrcFolder() },
+        { "destination", w->FolderCont()->DestFolderControls(), book->DestFolder() },
+        { "images", w->FolderCont()->ImgFolderCont(), book->ImageFolder },
+        { "contents style sheet", w->HTMLContentsCC()->CustomCSSFile(), sheet },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_FALSE(c.item.isEmpty());
+        EXPECT_EQ(c.control->path()->file(), c.item);
+        EXPECT_EQ(c.control->path()->toolTip(), c.item);
+    }
+    w->FolderCont()->SrcFolderControls()->SetFile(QString());
+    EXPECT_TRUE(w->FolderCont()->SrcFolderControls()->path()->toolTip().isEmpty());
 }
 
 // "None selected" is no set: a stored "None selected" shows and saves as none, and choosing it

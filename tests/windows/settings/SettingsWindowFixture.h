@@ -141,6 +141,7 @@ protected:
         // As the window stores a new book's.
         book.Font(QStringLiteral("Helvetica"));
         book.Size(12);
+        book.CaptionSize = 10;
         EXPECT_TRUE(book.Write(model));
         return file;
     }

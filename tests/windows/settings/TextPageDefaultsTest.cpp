@@ -4,7 +4,9 @@
 
 #include "SettingsWindowFixture.h"
 
+#include "TestSupport.h"
 #include "TestText.h"
+#include "platform/PreferenceKeys.h"
 #include "platform/TextDefaults.h"
 #include "ui/controls/FontComboBox.h"
 #include "ui/controls/SizePopupMenu.h"
@@ -70,6 +72,41 @@ TEST_F(SettingsWindowTest, TheBodyFontAndSizeShownAreTheOnesSaved)
         if (isNew) {
             EXPECT_EQ(Attribute(file, "captionsize"), shownCaptionSize);
         }
+    }
+}
+
+// A book stored without a caption size shows the default one (the preference, else 10): Save
+// stores that size, Cancel leaves the file as it was.
+TEST_F(SettingsWindowTest, TheCaptionSizeShownForABookWithoutOneIsTheOneSaved)
+{
+    const struct {
+        qint32 preference;
+        const char* shown;
+        bool save;
+    } cases[] = { { 0, "10", true }, { 14, "14", true }, { 0, "10", false } };
+    const QString file = MakeBook();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + (c.save ? " saved" : " cancelled"));
+        Preferences::SetIntegerValue(PreferenceKeys::kHTMLCaptionSize, c.preference);
+        {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            book.CaptionSize = 0;
+            ASSERT_TRUE(book.Write(model));
+        }
+        ASSERT_EQ(Attribute(file, "captionsize"), S("0"));
+        const QByteArray before = TestSupport::ReadFile(file);
+        winSettings* w = Window();
+        w->init(file);
+        EXPECT_EQ(w->TextCont()->CaptionSizePop()->currentText(), S(c.shown));
+        ASSERT_TRUE(w->btns()->OKBtn()->isEnabled()) << prompts.alerts.join(u'|').toStdString();
+        QTest::mouseClick(c.save ? w->btns()->OKBtn() : w->btns()->CancelBtn(), Qt::LeftButton);
+        QTRY_VERIFY(window == nullptr);
+        if (c.save)
+            EXPECT_EQ(Attribute(file, "captionsize"), S(c.shown));
+        else
+            EXPECT_EQ(TestSupport::ReadFile(file), before);
     }
 }
 

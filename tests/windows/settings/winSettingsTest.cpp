@@ -239,6 +239,32 @@ TEST_F(SettingsWindowTest, ABookWithoutItsSourceFolderIsToldAndNotWritten)
     EXPECT_TRUE(host.saved.isEmpty());
 }
 
+// The folder warning is told once while the window stays open, however often it loads the book
+// (as Settings pressed again does), and Cancel then still leaves no book chosen; the next window
+// tells it again.
+TEST_F(SettingsWindowTest, TheFolderWarningIsToldOnceWhileTheWindowIsOpen)
+{
+    const QString file = MakeBook();
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        ASSERT_TRUE(QDir(book.DestFolder()).removeRecursively());
+    }
+    const QStringList told { QStringLiteral("The destination folder setting is invalid. Please select a new one.") };
+    winSettings* w = Window();
+    w->init(file);
+    w->init(file);
+    w->init(file);
+    EXPECT_EQ(prompts.alerts, told);
+    QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+    EXPECT_EQ(host.deselected, QStringList { file });
+    QTRY_VERIFY(window == nullptr);
+
+    Window()->init(file);
+    EXPECT_EQ(prompts.alerts, told + told);
+}
+
 // Cancel after the window told that a folder is invalid leaves no book chosen in the project
 // window; a Cancel without that warning leaves the choice alone.
 TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
