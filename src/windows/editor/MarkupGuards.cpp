@@ -140,8 +140,9 @@ int MarkupGuards::TypingBlockCheck(const QString& key)
                 return 1;
             area.Select(caret, length);
             pLinks.ClearLink();
+            // The key then replaces the selection, as it does anywhere else.
             IgnoreScope ignore(state);
-            area.Select(caret, 0);
+            area.Select(caret, length);
             return 0;
         }
         IgnoreScope ignore(state);

@@ -183,6 +183,19 @@ TEST_F(LinkTypingTest, TypingInsideALinkAsks)
     EXPECT_FALSE(LinkRuns::IsLinkRun(f.area.SelStyle()));
 }
 
+// Typing over a selection inside a link, once the link is given up, replaces the selection.
+TEST_F(LinkTypingTest, AKeyTypedOverASelectionInALinkReplacesIt)
+{
+    f.prompts.queuedConfirms = { true };
+    f.area.Select(4, 3);
+    EXPECT_FALSE(guards.ef_Keydown(QStringLiteral("Q"), false)) << "the key goes on to the field";
+    EXPECT_FALSE(f.state.PageLinks->HasKey(QStringLiteral("Setup")));
+    EXPECT_EQ(f.area.SelStart(), 4);
+    EXPECT_EQ(f.area.SelLength(), 3);
+    f.area.SetSelText(QStringLiteral("Q"));
+    EXPECT_EQ(f.area.Text(), QStringLiteral("go SQp now"));
+}
+
 TEST_F(LinkTypingTest, ArrowsNeverAskAndTheKeyAfterALinkLeavesTheLook)
 {
     f.area.Select(5, 0);
