@@ -193,9 +193,16 @@ TEST_F(TranslationAppTest, ALanguageFilesErrorsShowInTheSharedLogWindow)
     QTRY_VERIFY(app->SharedLog != nullptr && app->SharedLog->isVisible());
     LogWindow* log = app->SharedLog;
     EXPECT_EQ(log->windowTitle(), TranslationApplier::kReportTitle);
-    EXPECT_EQ(log->logFld->toPlainText(),
-        QStringLiteral("Couldn't find start tag for section 7 in page 100006 for French\n"
-                       "Missing file: 123456.html in French folder"));
+    // The file lists no contents entry and no navigation text: each of the book's is named first.
+    const QStringList lines = log->logFld->toPlainText().split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+        QStringList({ QStringLiteral("Couldn't find start tag for section 7 in page 100006 for French"),
+            QStringLiteral("Missing file: 123456.html in French folder") }));
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("No translation for the contents entry \"")))
+        << lines.first().toStdString();
+    for (const QString& line : lines.first(lines.size() - 2))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("No translation for the "))) << line.toStdString();
     SavePicture(log, QStringLiteral("LogWindow-translation"));
 
     // A second run with the errors not reviewed leaves the window as it was.

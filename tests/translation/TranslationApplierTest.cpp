@@ -546,6 +546,12 @@ TEST_F(TranslationApplierTest, ABookOfOnlyItsHomePageIsTranslated)
     <page page="1">
       <section section="ZOVPageTitle"><![CDATA[Accueil]]></section>
     </page>
+    <page page="Miscellaneous">
+      <section section="ContentsLink"><![CDATA[Contents]]><original>Contents</original></section>
+      <section section="NextPage"><![CDATA[Next]]><original>Next</original></section>
+      <section section="PrevPage"><![CDATA[Previous]]><original>Previous</original></section>
+      <section section="ContentsPageTitle"><![CDATA[Contents]]><original>Contents</original></section>
+    </page>
   </data>
 </root>
 )"));
