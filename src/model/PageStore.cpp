@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QVariantList>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -657,6 +658,20 @@ void ReadPageAnchors(PageData& page, BookSettings* book)
     page.PageAnchors = std::move(anchors);
 }
 
+namespace {
+
+// Whether the link's text shares a character with one of the links found in the text.
+bool OverlapsAny(const LinkRef& link, const QList<LinkRef>& found)
+{
+    const qint64 start = link.TextStart;
+    const qint64 end = start + qMax(link.TextLen, 1);
+    return std::any_of(found.cbegin(), found.cend(), [start, end](const LinkRef& other) {
+        return other.TextStart < end && start < qint64(other.TextStart) + qMax(other.TextLen, 1);
+    });
+}
+
+} // namespace
+
 void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
 {
     Database* db = ConnectedStoreDB(page.book);
@@ -693,6 +708,9 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
         // A link whose text was typed away lost its row just now; a record that never had a
         // row still gets one and loses it at the next save.
         if (link->id != 0 && !foundSet.contains(link->LinkText))
+            continue;
+        // Nor does one whose text a link of the text now covers: rows of a page never overlap.
+        if (!foundSet.contains(link->LinkText) && OverlapsAny(*link, page.LinkDetectArr))
             continue;
         DeleteOtherRows(db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), pageId, link->LinkText, link->id);
         if (QString why; !SaveRecord(*link, db, QStringLiteral("LinksTable"), why))
