@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/PageMarkup.h"
+#include "model/PageSaveJournal.h"
 #include "platform/Database.h"
 #include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
@@ -378,13 +379,41 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
     // Before the document is built: building it already replaces the page's rows.
     if (!MayWriteOver(page, file, context, hooks))
         return false;
+    // The rows are committed only with the file in place, and the journal finishes a save that
+    // stops between the two when the book is opened next: the page's file and rows are the old
+    // ones or the new ones, never a mix.
+    Database* db = ConnectedStoreDB(page.book);
+    if (db != nullptr && !file.isEmpty())
+        PageSaveJournal::FinishInterrupted(*db, file);
+    std::optional<Database::Transaction> rows;
+    if (db != nullptr)
+        rows.emplace(*db);
     const auto doc = EFToXML(page, context, hooks);
     if (!doc) {
         if (!page.SaveErrors.isEmpty())
             context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
         return false;
     }
-    if (file.isEmpty() || !PageDocument::Write(file, doc.get())) {
+    std::optional<PageSaveJournal::Save> journal;
+    if (rows && rows->Active() && !file.isEmpty()) {
+        journal.emplace(*db, PageId(page), file);
+        if (!journal->Begin())
+            journal.reset();
+    }
+    bool written = !file.isEmpty() && PageDocument::Write(file, doc.get());
+    QString writeError = written ? QString() : SafeFiles::LastWriteError();
+    if (written && rows && rows->Active() && !rows->Commit()) {
+        written = false;
+        writeError
+            = QStringLiteral("its links and anchors could not be saved in the index database: ") + db->ErrorMessage();
+    }
+    if (journal) {
+        if (written)
+            journal->Finish();
+        else
+            journal->Undo();
+    }
+    if (!written) {
         // One message: what was not saved and why, the rows' troubles included.
         QString message = QStringLiteral("There was a problem saving this file.");
         if (file.isEmpty())
@@ -392,7 +421,7 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
                 += QStringLiteral("\n\nThe page has no file in the book's source folder, so its text was not saved.");
         else
             message += QStringLiteral("\n\nThe text of the page was not saved in \"") + QDir::toNativeSeparators(file)
-                + QStringLiteral("\": ") + SafeFiles::LastWriteError();
+                + QStringLiteral("\": ") + writeError;
         if (!page.SaveErrors.isEmpty())
             message += QStringLiteral("\n\n") + page.SaveErrors.trimmed();
         context.Alert(message, true);

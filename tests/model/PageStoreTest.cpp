@@ -150,7 +150,8 @@ TEST_F(PageStoreTest, SaveRefusesEmptyTextAndUnbalancedSections)
     EXPECT_TRUE(LinkTexts().isEmpty());
 }
 
-TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
+// The rows are the page's only with its file: a write that fails leaves them as they were.
+TEST_F(PageStoreTest, FailedWriteIsReportedAndLeavesTheRowsAsTheyWere)
 {
     // A folder where the page file should be makes the write fail.
     ASSERT_TRUE(QDir().mkpath(PageFile()));
@@ -165,7 +166,9 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
             { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved in \"")
                 + PageFile() + QStringLiteral("\": Is a directory") }));
     EXPECT_EQ(ui.alertBeeps, QList<bool>({ true }));
-    EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("link") }));
+    EXPECT_TRUE(LinkTexts().isEmpty());
+    EXPECT_EQ(
+        QDir(source).entryList({ QStringLiteral(".quillory-save-*") }, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(PageStoreTest, ImageWithMissingFileIsKeptAndReported)
