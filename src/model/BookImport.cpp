@@ -734,7 +734,8 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
 
     Database& otherDB = *other->settings->DB();
     QList<LinkRef> links = RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), oldIds);
-    Memory::FromBook& memory = MemoryOf(*context.CurrentBook, *other);
+    Memory::FromBook none;
+    Memory::FromBook& memory = context.CurrentBook ? MemoryOf(*context.CurrentBook, *other) : none;
     const IdMap earlier = KnownCopies(memory, {}, root.get());
     IdMap map;
     QStringList failed;

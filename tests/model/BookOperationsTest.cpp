@@ -509,6 +509,25 @@ TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)
     EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
 }
 
+// A page whose file cannot be written leaves no row in the tree: the import is whole or nothing.
+TEST_F(ImportTest, APageWhoseFileCannotBeWrittenLeavesNoRow)
+{
+    const QStringList rows = target->Rows(S("SELECT id, ParentID, name FROM FolderRefs ORDER BY id"));
+    // Where the pages go, a file stands in the way.
+    const QString blocked = dir.filePath(S("blocked"));
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "x"));
+    target->context.SourceFolder = blocked;
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
+    ASSERT_TRUE(chapter);
+    EXPECT_EQ(chapter->Count(), 2);
+    EXPECT_EQ(target->Rows(S("SELECT id, ParentID, name FROM FolderRefs ORDER BY id")), rows);
+    EXPECT_TRUE(target->Rows(S("SELECT id FROM LinksTable")).isEmpty());
+    ASSERT_FALSE(target->prompts.alerts.isEmpty());
+    EXPECT_TRUE(
+        target->prompts.alerts.last().startsWith(S("There was a problem saving a reference to the imported file.")))
+        << target->prompts.alerts.last().toStdString();
+}
+
 // The page's own anchors come with it, and so does a link to one of them.
 TEST_F(ImportTest, ImportedPageKeepsItsAnchorsAndItsLinksToItself)
 {
