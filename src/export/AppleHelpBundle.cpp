@@ -164,10 +164,12 @@ bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFo
     return !file.isEmpty() && SafeFiles::AtomicWrite(file, InfoPlistText(book).toUtf8(), SafeFiles::Sync::Deferred);
 }
 
-QByteArray InfoPlistStringsBytes(const BookSettings& book)
+QByteArray InfoPlistStringsBytes(const BookSettings& book) { return InfoPlistStringsBytes(book.Title()); }
+
+QByteArray InfoPlistStringsBytes(const QString& title)
 {
     const QString text = QStringLiteral("/* Localized versions of Info.plist keys */\r")
-        + QStringLiteral("HPDBookTitle = \"") + StringsText(book.Title()) + QStringLiteral("\";");
+        + QStringLiteral("HPDBookTitle = \"") + StringsText(title) + QStringLiteral("\";");
     QByteArray bytes;
     bytes.reserve(2 + 2 * text.size());
     bytes.append(char(0xFE));

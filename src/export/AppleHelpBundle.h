@@ -40,6 +40,8 @@ bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFo
 // InfoPlist.strings: the comment line and the HPDBookTitle line separated by one CR, the title
 // escaped for a strings file, as UTF-16 big-endian behind its byte-order mark.
 QByteArray InfoPlistStringsBytes(const BookSettings& book);
+// The same for a book of that title (as a translation names it).
+QByteArray InfoPlistStringsBytes(const QString& title);
 bool SaveBundleStringsFile(const BookSettings& book, const QString& languageFolder);
 
 // Whether the path names a regular file of an icon or picture type (.icns, .png, .jpg, ...):

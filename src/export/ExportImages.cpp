@@ -49,14 +49,32 @@ constexpr int kMaxCopyThreads = 4;
 // more than one such piece each.
 constexpr qint64 kWholeCopyBytes = RegularFiles::kMB;
 
-// Copies source into folder under name (the path target), replacing what has the name.
-bool CopyImage(const QString& source, const QString& folder, const QString& name, const QString& target)
+// Copies source into folder under name (the path target), replacing what has the name; gives
+// the system's reason when it cannot.
+std::optional<QString> CopyImage(
+    const QString& source, const QString& folder, const QString& name, const QString& target)
 {
     QByteArray bytes;
-    if (RegularFiles::Read(source, bytes, kWholeCopyBytes) != RegularFiles::ReadResult::Ok)
-        return ExportFolders::CopyFileReplacing(source, target, SafeFiles::Sync::Deferred);
-    return !SafeFiles::WriteNewChild(folder, name, bytes).isEmpty()
-        || SafeFiles::AtomicWriteChild(folder, name, bytes, SafeFiles::Sync::Deferred);
+    switch (RegularFiles::Read(source, bytes, kWholeCopyBytes)) {
+    case RegularFiles::ReadResult::Ok:
+        if (!SafeFiles::WriteNewChild(folder, name, bytes).isEmpty()
+            || SafeFiles::AtomicWriteChild(folder, name, bytes, SafeFiles::Sync::Deferred))
+            return std::nullopt;
+        return SafeFiles::LastWriteError();
+    case RegularFiles::ReadResult::TooLarge: {
+        QFile in;
+        if (!RegularFiles::Open(in, source))
+            return in.errorString();
+        if (SafeFiles::AtomicCopy(in, target, SafeFiles::Sync::Deferred))
+            return std::nullopt;
+        return SafeFiles::LastWriteError();
+    }
+    case RegularFiles::ReadResult::Missing:
+    case RegularFiles::ReadResult::NotRegular:
+    case RegularFiles::ReadResult::ReadError:
+        break;
+    }
+    return QStringLiteral("the file could not be read");
 }
 
 bool HoldsVisibleItem(const QString& folder)
@@ -147,6 +165,8 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
     enum class Outcome { Movie, Twice, NoFolder, NotAName, Missing, NotCopied, Copied };
     std::vector<Outcome> outcomes(std::size_t(ordered.size()), Outcome::Movie);
     std::vector<QString> targets(std::size_t(ordered.size()));
+    // For a copy that failed: what it was copied from and to, and the system's reason.
+    std::vector<QString> failedCopies(std::size_t(ordered.size()));
     // An image listed for both images folders is one copy where the build has only one.
     QSet<QString> copies;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
@@ -174,8 +194,12 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
             outcome = Outcome::NotAName;
         else if (!QFileInfo(source).isFile())
             outcome = Outcome::Missing;
-        else if (!CopyImage(source, targets[std::size_t(i)], name, target) || !QFileInfo(target).isFile())
+        else if (const std::optional<QString> reason = CopyImage(source, targets[std::size_t(i)], name, target)) {
             outcome = Outcome::NotCopied;
+            failedCopies[std::size_t(i)] = QStringLiteral(" from ") + source + QStringLiteral(" to ") + target
+                + QStringLiteral(": ")
+                + (reason->isEmpty() ? QStringLiteral("the file could not be written") : *reason);
+        }
         BusyScope::Yield();
     };
     PageBuild::ParallelFor(
@@ -203,7 +227,7 @@ qint32 CopyExportImageFiles(const BookSettings& book, const QString& rootFolder,
             break;
         case Outcome::NotCopied:
             ++failures;
-            errorLog.append(QStringLiteral("Couldn't copy the image \"") + name + u'"');
+            errorLog.append(QStringLiteral("Couldn't copy the image \"") + name + u'"' + failedCopies[std::size_t(i)]);
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
+#include "model/PageFiles.h"
 #include "model/ProjectLoading.h"
 #include "model/ThreadDatabase.h"
 #include "platform/Database.h"
@@ -205,6 +206,8 @@ void ExportRun::LeaveOutPages(
     pParams.model->BookRef->HierarchyRefs(nodes);
     struct Answer {
         RegularFiles::ReadResult state = RegularFiles::ReadResult::Ok;
+        // Why the bytes read are no page document; such a page is left out as one not read.
+        QString noDocument;
         bool leftOut = false;
     };
     std::vector<Answer> answers(std::size_t(nodes.size()));
@@ -240,9 +243,13 @@ void ExportRun::LeaveOutPages(
             answer.state = read == RegularFiles::ReadResult::ReadError
                 ? RegularFiles::Check(source, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
                 : read;
+            if (read != RegularFiles::ReadResult::Ok)
+                return;
+            // Built, it would be an empty page told as built.
+            answer.noDocument = PageFiles::NoPageDocumentReason(bytes);
             // Only a page with a placeholder tag can be left out; most pages are ruled out by a
             // look at their bytes.
-            if (read != RegularFiles::ReadResult::Ok || !HoldsPlaceholderTag(bytes))
+            if (!answer.noDocument.isEmpty() || !HoldsPlaceholderTag(bytes))
                 return;
             if (!thread->db && std::this_thread::get_id() != buildThread)
                 thread->db.emplace(book);
@@ -253,14 +260,16 @@ void ExportRun::LeaveOutPages(
 
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         const RegularFiles::ReadResult state = answers[std::size_t(i)].state;
-        if (state == RegularFiles::ReadResult::Ok)
+        const QString& noDocument = answers[std::size_t(i)].noDocument;
+        if (state == RegularFiles::ReadResult::Ok && noDocument.isEmpty())
             continue;
         const FolderRefPtr& node = nodes.at(i);
         run.UnreadablePages.insert(node->id);
         omitted.append(node->id);
         const QString why = state == RegularFiles::ReadResult::TooLarge
             ? QStringLiteral(" is larger than ") + RegularFiles::SizeText(RegularFiles::kMaxPageFileBytes)
-            : QStringLiteral(" is missing or is not a regular file");
+            : state == RegularFiles::ReadResult::Ok ? noDocument
+                                                    : QStringLiteral(" is missing or is not a regular file");
         run.HTMLErrorLogStr.append(QStringLiteral("The page file of \"") + node->name + QStringLiteral("\" (")
             + Utilities::FormatAsInteger(node->id) + u')' + why + QStringLiteral("; the page was left out."));
     }

@@ -84,6 +84,22 @@ std::unique_ptr<pugi::xml_document> ReadOtherPage(const QString& file)
     return doc;
 }
 
+// The bytes with every line end made "\n"; those of a file that is not UTF-8 change only there.
+QByteArray LineEndsMade(QByteArray bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError()) {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines.replace(u'\r', u'\n');
+        return lines.toUtf8();
+    }
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    return bytes;
+}
+
 QString ImportedPageFileName(qint32 id) { return Utilities::FormatAsInteger(id) + QStringLiteral(".xml"); }
 
 // A stored page id as a node id: its leading number when that lies in 1 to the largest id.
@@ -156,52 +172,132 @@ void TellFailedCopies(const ModelContext& context, const QStringList& failed)
             QStringLiteral("These files could not be copied into your Help book:\n\n") + failed.join(u'\n'), true);
 }
 
-// The link and anchor rows of an imported page, given to its copy. Web links, help-viewer
-// searches and links to another book keep their rows, and a link to the page itself follows it;
-// a link to another page of the other book names nothing or an unrelated page here, so it loses
-// its row and stays as its text. Gives what the writer is told of those links, and of rows that
-// could not be saved.
-QStringList CopyPageRows(Database& otherDB, Database* db, qint32 oldId, qint32 newId, FolderRef& otherRoot)
+// A link that leaves the book (a web address, a help-viewer search, a page of another book)
+// keeps its row as it is; a link to the page of the other book it names needs that page's copy.
+bool LeadsOutOfTheBook(const LinkRef& link) { return link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty(); }
+
+// A dropped link as the writer is told of it: its text and the page of the other book it led to.
+QString DroppedLine(const DroppedLink& link, FolderRef& otherRoot)
 {
-    QStringList told;
-    if (db == nullptr)
-        return told;
-    QStringList unlinked;
-    Database::Transaction transaction(*db);
+    const FolderRefPtr page = link.target > 0 ? otherRoot.FindChildByID(link.target) : nullptr;
+    return u'"' + link.text + u'"'
+        + (page                   ? QStringLiteral(" (to \"") + page->name + QStringLiteral("\")")
+                : link.target > 0 ? QStringLiteral(" (to page ") + QString::number(link.target) + u')'
+                                  : QString());
+}
+
+// The imports' memory of the other book for the open book, made when there is none yet.
+Memory::FromBook& MemoryOf(BookSettings& book, const OtherBook& other)
+{
+    if (!book.Imports)
+        book.Imports = std::make_shared<Memory>();
+    const QFileInfo file(other.settings->File());
+    const QString key = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    return book.Imports->books[key];
+}
+
+// The copies earlier imports made of the other book's pages that the open book still holds, with
+// those of this import.
+IdMap KnownCopies(const Memory::FromBook& memory, const IdMap& map, FolderRef* root)
+{
+    IdMap known;
+    for (auto it = memory.copies.cbegin(); it != memory.copies.cend(); ++it) {
+        if (root != nullptr && root->FindChildByID(it.value()))
+            known.insert(it.key(), it.value());
+    }
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        known.insert(it.key(), it.value());
+    return known;
+}
+
+// What an import does with the link rows of the pages it copied.
+struct LinkRows {
+    // The links left as text, told to the writer.
+    QList<DroppedLink> dropped;
+    // Their rows, kept until the page they led to is imported.
+    QList<LinkRef> waiting;
+    // Links of pages imported before that lead to this import's pages now.
+    QList<DroppedLink> restored;
     bool saved = true;
-    for (LinkRef link : RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), { oldId })) {
-        link.PageID = newId;
-        const bool outside = link.isWebLink || link.isAHVLink || !link.ExternalBook.isEmpty();
-        const std::optional<qint32> target = PageIdOf(link.LinkID);
-        if (!outside && target != oldId) {
-            const FolderRefPtr page = target ? otherRoot.FindChildByID(*target) : nullptr;
-            unlinked.append(u'"' + link.LinkText + u'"'
-                + (page ? QStringLiteral(" (to \"") + page->name + QStringLiteral("\")") : QString()));
-            continue;
+};
+
+// Saves the rows of the copied pages (PageID already the copy's): a link to a page of the other
+// book leads to its copy, made now or by an earlier import; one to a page not imported is dropped
+// and waits. Then the links that waited for this import's pages get their rows.
+LinkRows SaveLinkRows(Database& db, const QList<LinkRef>& links, const IdMap& map, const IdMap& known,
+    const Memory::FromBook& memory, FolderRef* root)
+{
+    LinkRows rows;
+    for (LinkRef link : links) {
+        BusyScope::Yield();
+        if (!LeadsOutOfTheBook(link)) {
+            const std::optional<qint32> target = PageIdOf(link.LinkID);
+            if (!target || !known.contains(*target)) {
+                rows.dropped.append({ link.LinkText, target.value_or(0) });
+                if (target)
+                    rows.waiting.append(link);
+                continue;
+            }
+            link.LinkID = Utilities::FormatAsInteger(known.value(*target));
         }
-        if (!outside)
-            link.LinkID = Utilities::FormatAsInteger(newId);
         // Each row stays its own: saving by text would merge two links of the same text.
         link.id = 0;
-        saved = link.Insert(db) && saved;
+        rows.saved = link.Insert(&db) && rows.saved;
     }
-    for (AnchorRef anchor : RowsOfPages<AnchorRef>(otherDB, QStringLiteral("AnchorsTable"), { oldId })) {
-        anchor.pageID = newId;
-        anchor.id = 0;
-        saved = anchor.Save(db) && saved;
+    for (LinkRef link : memory.waiting) {
+        const std::optional<qint32> target = PageIdOf(link.LinkID);
+        if (!target || !map.contains(*target))
+            continue;
+        // The page of the link may have gone since.
+        if (root == nullptr || !root->FindChildByID(link.PageID))
+            continue;
+        rows.restored.append({ link.LinkText, *target });
+        link.LinkID = Utilities::FormatAsInteger(map.value(*target));
+        link.id = 0;
+        rows.saved = link.Insert(&db) && rows.saved;
     }
-    if (!saved || (transaction.Active() && !transaction.Commit())) {
-        told.append(QStringLiteral("The links and anchors of the imported page could not be saved in the index "
-                                   "database: ")
-            + db->ErrorMessage());
-        return told;
-    }
-    if (!unlinked.isEmpty())
-        told.append(QStringLiteral("These links of the imported page led to other pages of the other book, so they "
-                                   "are plain text now:\n\n")
-            + unlinked.join(u'\n'));
-    return told;
+    return rows;
 }
+
+// Keeps what this import adds to the memory once its rows are committed.
+void Remember(Memory::FromBook& memory, const IdMap& map, const LinkRows& rows)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        memory.copies.insert(it.key(), it.value());
+    QList<LinkRef> waiting;
+    for (const LinkRef& link : std::as_const(memory.waiting)) {
+        const std::optional<qint32> target = PageIdOf(link.LinkID);
+        if (target && !map.contains(*target))
+            waiting.append(link);
+    }
+    memory.waiting = waiting + rows.waiting;
+}
+
+// Tells the writer which links of the imported pages are text now, and which of pages imported
+// before lead to the pages just imported.
+void TellLinks(const ModelContext& context, const QString& intro, const QList<DroppedLink>& dropped,
+    const QList<DroppedLink>& restored, FolderRef& otherRoot)
+{
+    QStringList lines;
+    for (const DroppedLink& link : dropped)
+        lines.append(DroppedLine(link, otherRoot));
+    lines.removeDuplicates();
+    if (!lines.isEmpty())
+        context.Alert(intro + lines.join(u'\n'), false);
+    QStringList back;
+    for (const DroppedLink& link : restored)
+        back.append(DroppedLine(link, otherRoot));
+    if (!back.isEmpty())
+        context.Alert(QStringLiteral("These links of pages imported before from the same book lead to the pages "
+                                     "just imported now:\n\n")
+                + back.join(u'\n'),
+            false);
+}
+
+const QString kDroppedOfPage = QStringLiteral(
+    "These links of the imported page led to other pages of the other book, so they are plain text now:\n\n");
+const QString kDroppedOfChapter = QStringLiteral("These links of the imported pages led to pages of the other book "
+                                                 "that were not imported, so they are plain text now:\n\n");
 
 // Pictures of the other book that came under new names, since the open book held other pictures of
 // theirs: the writer finds the copies in the images folder.
@@ -295,19 +391,7 @@ bool CopyFileData(const QString& source, const QString& destination)
         || RegularFiles::Read(source, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
             != RegularFiles::ReadResult::Ok)
         return false;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (!decoder.hasError()) {
-        QString lines = text;
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        lines.replace(u'\r', u'\n');
-        bytes = lines.toUtf8();
-    } else {
-        // Not UTF-8: the bytes stay as they are but for the line ends.
-        bytes.replace("\r\n", "\n");
-        bytes.replace('\r', '\n');
-    }
-    return SafeFiles::AtomicWrite(destination, bytes);
+    return SafeFiles::AtomicWrite(destination, LineEndsMade(bytes));
 }
 
 QList<std::pair<qsizetype, qsizetype>> RawHTMLImageNames(const QString& text)
@@ -377,12 +461,17 @@ QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages
         const QString from = SafeFiles::SafeChildPath(otherImages, name);
         QString to = SafeFiles::SafeChildPath(targetImages, name);
         QString copyName = name;
-        // Another picture of the name here stays; the imported one comes under a free name.
+        // Another picture of the name here stays; the imported one comes under a free name,
+        // unless an earlier import copied it under one already: that copy is used again.
         if (!from.isEmpty() && !to.isEmpty() && QFileInfo::exists(to) && !renamed.contains(name)
             && QFileInfo(from).isFile() && !SameContents(from, to)) {
             for (int n = 2; !to.isEmpty() && QFileInfo::exists(to); ++n) {
                 copyName = NumberedName(name, n);
                 to = SafeFiles::SafeChildPath(targetImages, copyName);
+                if (!to.isEmpty() && QFileInfo::exists(to) && SameContents(from, to)) {
+                    renamed.insert(name, copyName);
+                    break;
+                }
             }
         }
         if (!from.isEmpty() && !to.isEmpty() && !QFileInfo::exists(to)) {
@@ -404,8 +493,8 @@ QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages
     return written;
 }
 
-Copies CopyImportedFiles(
-    const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map, QStringList& failed)
+Copies CopyImportedFiles(const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map,
+    QStringList& failed, const IdMap& earlier, QList<DroppedLink>* dropped)
 {
     Copies copies;
     if (!copied || other.sourceFolder.isEmpty() || context.SourceFolder.isEmpty())
@@ -436,13 +525,17 @@ Copies CopyImportedFiles(
             copies.pages.append(to);
         copies.images += ImportCopyImages(from, other.imageFolder, context, copies.renamed, failed);
     }
-    // Only now are all the copies' ids known: a page may link to one copied after it.
+    // Only now are all the copies' ids known: a page may link to one copied after it, or to one
+    // an earlier import copied.
+    IdMap known = earlier;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        known.insert(it.key(), it.value());
     for (const QString& page : std::as_const(copies.pages)) {
         QByteArray bytes;
         if (RegularFiles::Read(page, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
             != RegularFiles::ReadResult::Ok)
             continue;
-        const std::optional<QByteArray> pointed = PointAtCopies(bytes, map, copies.renamed);
+        const std::optional<QByteArray> pointed = PointAtCopies(bytes, known, copies.renamed, dropped);
         if (pointed
             && !SafeFiles::AtomicWriteChild(
                 context.SourceFolder, QFileInfo(page).fileName(), *pointed, SafeFiles::Sync::Deferred))
@@ -452,7 +545,7 @@ Copies CopyImportedFiles(
     return copies;
 }
 
-QString RemapPageReferences(const QString& rtf, const IdMap& map)
+QString RemapPageReferences(const QString& rtf, const IdMap& map, QList<DroppedLink>* dropped)
 {
     QString out;
     qsizetype copied = 0;
@@ -487,6 +580,8 @@ QString RemapPageReferences(const QString& rtf, const IdMap& map)
                     if (close >= 0 && close < sectionEnd) {
                         out += QStringView(rtf).mid(copied, tagStart - copied);
                         out += QStringView(rtf).mid(tagEnd + 1, close - tagEnd - 1);
+                        if (dropped != nullptr)
+                            dropped->append({ rtf.mid(tagEnd + 1, close - tagEnd - 1), ok ? old : 0 });
                         copied = next = close + kLinkClose.size();
                         changed = true;
                     }
@@ -502,7 +597,8 @@ QString RemapPageReferences(const QString& rtf, const IdMap& map)
     return out;
 }
 
-std::optional<QByteArray> PointAtCopies(QByteArray pageFile, const IdMap& map, const ImageNames& renamed)
+std::optional<QByteArray> PointAtCopies(
+    QByteArray pageFile, const IdMap& map, const ImageNames& renamed, QList<DroppedLink>* dropped)
 {
     pugi::xml_document doc;
     if (!XMLEncoding::ToUTF8(pageFile).Ok()
@@ -526,7 +622,7 @@ std::optional<QByteArray> PointAtCopies(QByteArray pageFile, const IdMap& map, c
     pugi::xml_node textNode = root.first_child();
     if (textNode.type() == pugi::node_cdata) {
         const QString text = HtmlEntities::DecodingFromHTML(QString::fromUtf8(textNode.value()));
-        QString pointed = RemapPageReferences(text, map);
+        QString pointed = RemapPageReferences(text, map, dropped);
         for (qsizetype start = pointed.indexOf(kImageStart); start >= 0 && !renamedIds.isEmpty();) {
             const qsizetype end = pointed.indexOf(kImageEnd, start);
             if (end < 0)
@@ -561,6 +657,25 @@ std::optional<QByteArray> PointAtCopies(QByteArray pageFile, const IdMap& map, c
         return std::nullopt;
     return PageDocument::ToText(doc).toUtf8();
 }
+
+namespace {
+
+// The text of the other book's page file as its copy holds it: line ends made "\n", raw-HTML
+// links and renamed pictures pointed at the copies. Nothing when the file cannot be read.
+std::optional<QByteArray> PageCopyBytes(
+    const QString& source, const IdMap& known, const ImageNames& renamed, QList<DroppedLink>* dropped)
+{
+    QByteArray bytes;
+    if (source.isEmpty()
+        || RegularFiles::Read(source, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
+            != RegularFiles::ReadResult::Ok)
+        return std::nullopt;
+    bytes = LineEndsMade(bytes);
+    std::optional<QByteArray> pointed = PointAtCopies(bytes, known, renamed, dropped);
+    return pointed ? pointed : bytes;
+}
+
+} // namespace
 
 void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile)
 {
@@ -618,27 +733,22 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
     }
 
     Database& otherDB = *other->settings->DB();
-    const QList<LinkRef> links = RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), oldIds);
+    QList<LinkRef> links = RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), oldIds);
+    Memory::FromBook none;
+    Memory::FromBook& memory = context.CurrentBook ? MemoryOf(*context.CurrentBook, *other) : none;
+    const IdMap earlier = KnownCopies(memory, {}, root.get());
     IdMap map;
     QStringList failed;
-    const Copies copies = CopyImportedFiles(copy, *other, context, map, failed);
+    QList<DroppedLink> droppedRaw;
+    const Copies copies = CopyImportedFiles(copy, *other, context, map, failed, earlier, &droppedRaw);
 
+    LinkRows rows;
     if (db != nullptr) {
-        for (LinkRef link : links) {
-            BusyScope::Yield();
-            // A row of a page that was not copied would attach to whatever page has that id here.
-            if (!map.contains(link.PageID))
-                continue;
+        // A row of a page that was not copied would attach to whatever page has that id here.
+        links.removeIf([&map](const LinkRef& link) { return !map.contains(link.PageID); });
+        for (LinkRef& link : links)
             link.PageID = map.value(link.PageID);
-            const std::optional<qint32> target = PageIdOf(link.LinkID);
-            if (!link.isWebLink && !(target && map.contains(*target)))
-                continue;
-            if (!link.isWebLink)
-                link.LinkID = Utilities::FormatAsInteger(map.value(*target));
-            // Each row stays its own: saving by text would merge two links of the same text.
-            link.id = 0;
-            link.Insert(db);
-        }
+        rows = SaveLinkRows(*db, links, map, KnownCopies(memory, map, root.get()), memory, root.get());
         for (AnchorRef anchor : RowsOfPages<AnchorRef>(otherDB, QStringLiteral("AnchorsTable"), oldIds)) {
             if (!map.contains(anchor.pageID))
                 continue;
@@ -655,8 +765,11 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
         return;
     }
 
+    Remember(memory, map, rows);
+
     TellFailedCopies(context, failed);
     TellRenamedImages(context, copies.renamed);
+    TellLinks(context, kDroppedOfChapter, droppedRaw + rows.dropped, rows.restored, *other->root);
     if (context.PageList != nullptr) {
         context.PageList->SaveList();
         if (context.readIndex && context.CurrentBook)
@@ -705,41 +818,75 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
         title = context.prompts->ask(QStringLiteral("Title for this page?"), QString(), QString(), 0);
     if (title.isEmpty())
         return;
+    // The page's row is committed only once its file is in place: a crash in between leaves no
+    // row without its page, at most a file that no row names.
+    Database* db = context.CurrentBook ? context.CurrentBook->DB() : nullptr;
+    std::optional<Database::Transaction> transaction;
+    if (db != nullptr)
+        transaction.emplace(*db);
     auto node = std::make_shared<FolderRef>(0, title, target->id);
     node->sortOrder = target->MaxSort();
     const FolderRefPtr copy = target->AddChild(context, node, context.CurrentBook.get());
+    const auto refuse = [&](const QString& message) {
+        transaction.reset();
+        context.Alert(message, true);
+        // The tree in memory holds the copy whose row was rolled back.
+        if (copy && context.readIndex && context.CurrentBook)
+            context.readIndex(*context.CurrentBook);
+    };
     if (!copy) {
-        context.Alert(QStringLiteral("There was a problem saving a reference to the imported file."), true);
+        refuse(QStringLiteral("There was a problem saving a reference to the imported file."));
         return;
     }
     QStringList failed;
-    QStringList rowsTold;
     ImageNames renamed;
     const QStringList images = ImportCopyImages(source, other->imageFolder, context, renamed, failed);
     if (!images.isEmpty() && !SafeFiles::SyncFileSystem(context.CurrentBook->ImageFolder))
         failed += images;
+    Memory::FromBook none;
+    Memory::FromBook& memory = context.CurrentBook ? MemoryOf(*context.CurrentBook, *other) : none;
+    const IdMap map { { chosen->id, copy->id } };
+    const IdMap known = KnownCopies(memory, map, context.BookRef.get());
     const QString destination = SafeFiles::SafeChildPath(context.SourceFolder, ImportedPageFileName(copy->id));
-    if (!CopyFileData(source, destination)) {
-        failed.append(ImportedPageFileName(chosen->id));
-    } else {
-        // A link of the page to itself follows it; one to another page of the other book is text.
-        QByteArray bytes;
-        const std::optional<QByteArray> pointed
-            = RegularFiles::Read(destination, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
-                == RegularFiles::ReadResult::Ok
-            ? PointAtCopies(bytes, IdMap { { chosen->id, copy->id } }, renamed)
-            : std::nullopt;
-        if (pointed && !SafeFiles::AtomicWrite(destination, *pointed))
-            failed.append(ImportedPageFileName(chosen->id));
-        else
-            rowsTold
-                = CopyPageRows(*other->settings->DB(), context.CurrentBook->DB(), chosen->id, copy->id, *other->root);
+    QList<DroppedLink> droppedRaw;
+    const std::optional<QByteArray> bytes = PageCopyBytes(source, known, renamed, &droppedRaw);
+    if (!bytes || destination.isEmpty() || !SafeFiles::AtomicWrite(destination, *bytes)) {
+        const QString reason = SafeFiles::LastWriteError();
+        other->settings->DB()->Close();
+        refuse(QStringLiteral("There was a problem saving a reference to the imported file.\n\nThe page file ")
+            + destination + QStringLiteral(" could not be written")
+            + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) + u'.');
+        return;
+    }
+    // A link of the page to itself follows it, as one to a page imported before does; one to
+    // another page of the other book is text.
+    LinkRows rows;
+    bool saved = true;
+    if (db != nullptr) {
+        QList<LinkRef> links
+            = RowsOfPages<LinkRef>(*other->settings->DB(), QStringLiteral("LinksTable"), { chosen->id });
+        for (LinkRef& link : links)
+            link.PageID = copy->id;
+        rows = SaveLinkRows(*db, links, map, known, memory, context.BookRef.get());
+        saved = rows.saved;
+        for (AnchorRef anchor :
+            RowsOfPages<AnchorRef>(*other->settings->DB(), QStringLiteral("AnchorsTable"), { chosen->id })) {
+            anchor.pageID = copy->id;
+            anchor.id = 0;
+            saved = anchor.Save(db) && saved;
+        }
     }
     other->settings->DB()->Close();
+    if (transaction && (!saved || !transaction->Commit())) {
+        const QString reason = db->ErrorMessage();
+        QFile::remove(destination);
+        refuse(QStringLiteral("There was a problem saving a reference to the imported file.\n\n") + reason);
+        return;
+    }
+    Remember(memory, map, rows);
     TellFailedCopies(context, failed);
     TellRenamedImages(context, renamed);
-    for (const QString& text : std::as_const(rowsTold))
-        context.Alert(text, false);
+    TellLinks(context, kDroppedOfPage, droppedRaw + rows.dropped, rows.restored, *other->root);
 
     list->SetExpanded(targetRow, true);
     list->SaveListState();

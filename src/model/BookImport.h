@@ -6,6 +6,7 @@
 // read-only and its files are never repaired or rewritten.
 
 #include "model/FolderRef.h"
+#include "model/LinkRef.h"
 
 #include <QHash>
 #include <QList>
@@ -36,6 +37,25 @@ using IdMap = QHash<qint32, qint32>;
 // book already held another picture of that name.
 using ImageNames = QHash<QString, QString>;
 
+// What the imports from one other book made while the open book is open: the ids of the copies
+// of its pages, and the links of copies that led to pages not imported yet, which get their rows
+// once those pages are imported too.
+struct Memory {
+    struct FromBook {
+        IdMap copies;
+        // Rows of copies (PageID is the copy's) whose LinkID still names the other book's page.
+        QList<LinkRef> waiting;
+    };
+    // By the other book's settings file.
+    QHash<QString, FromBook> books;
+};
+
+// A link of an imported page left as its text: what it reads and where it led.
+struct DroppedLink {
+    QString text;
+    qint32 target = 0;
+};
+
 // Reads the settings file, opens the database read-only and reads the tree; null after the
 // Part's alert when any of it fails.
 std::unique_ptr<OtherBook> OpenOtherBook(const QString& settingsFile, const ModelContext& context);
@@ -58,8 +78,10 @@ struct Copies {
     ImageNames renamed; // the images copied under a free name
 };
 // The copied pages then name their copies: see PointAtCopies.
-Copies CopyImportedFiles(
-    const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map, QStringList& failed);
+// Links of their raw HTML lead to the copies this import made and to those of earlier, else they
+// are added to dropped (when given) and become their text.
+Copies CopyImportedFiles(const FolderRefPtr& copied, const OtherBook& other, const ModelContext& context, IdMap& map,
+    QStringList& failed, const IdMap& earlier = {}, QList<DroppedLink>* dropped = nullptr);
 // Writes the source page file's text to the destination with every line end made "\n"; a file
 // that is not UTF-8 has only its line ends changed. The destination is written whole or not at all.
 bool CopyFileData(const QString& source, const QString& destination);
@@ -78,11 +100,13 @@ QStringList ImportCopyImages(const QString& pageFile, const QString& otherImages
 
 // The page text with each page reference href="[id]" of its raw-HTML sections made the reference
 // to the copy of that page; a link to a page that was not imported keeps its text alone, as its
-// link row is dropped, since the id names nothing or an unrelated page in this book.
-QString RemapPageReferences(const QString& rtf, const IdMap& map);
+// link row is dropped, since the id names nothing or an unrelated page in this book. Such links
+// are added to dropped when it is given.
+QString RemapPageReferences(const QString& rtf, const IdMap& map, QList<DroppedLink>* dropped = nullptr);
 // The page file's bytes with its raw-HTML page references remapped, and its image records and
 // tags naming the copies of renamed images; nullopt when nothing changes or it does not parse.
-std::optional<QByteArray> PointAtCopies(QByteArray pageFile, const IdMap& map, const ImageNames& renamed);
+std::optional<QByteArray> PointAtCopies(
+    QByteArray pageFile, const IdMap& map, const ImageNames& renamed, QList<DroppedLink>* dropped = nullptr);
 
 // The commands. chooseSettingsFile asks for the other book's settings file (empty: cancelled).
 void ImportXMLFolder(ModelContext& context, const std::function<QString()>& chooseSettingsFile);

@@ -14,6 +14,9 @@
 #include <optional>
 
 struct ModelContext;
+namespace BookImport {
+struct Memory;
+}
 
 // The targets a book builds for, as Target holds them.
 inline const QString kWebTarget = QStringLiteral("Web Browser");
@@ -31,6 +34,8 @@ public:
     qint32 IndexFileID = 0;
     QString IndexFileName;
     FolderRefPtr IndexRef;
+    // What the imports into the book remember of each other while it is open.
+    std::shared_ptr<BookImport::Memory> Imports;
 
     // Binds the object to its settings file and fills the defaults of a new book from the
     // preferences; nothing is read from the file (Read does that).

@@ -1,5 +1,7 @@
 #include "model/DBManager.h"
 
+#include "model/PageSaveJournal.h"
+
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
@@ -212,7 +214,8 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
         }
     }
     // An open connection to this very file is kept; anything else is (re)connected.
-    if (!(db->IsConnected() && db->ConnectedFile() == file) && !db->Connect())
+    const bool connected = db->IsConnected() && db->ConnectedFile() == file;
+    if (!connected && !db->Connect())
         return false;
 
     for (const TableDef& table : kTables) {
@@ -225,6 +228,9 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
         context.Alert(QStringLiteral("There is a problem updating the index data file."), true);
         return false;
     }
+    // Page saves that were stopped between their file and their rows are finished first.
+    if (!connected && !book->SrcFolder().isEmpty())
+        PageSaveJournal::FinishInterruptedInFolder(*db, book->SrcFolder());
     return true;
 }
 

@@ -158,6 +158,24 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& co
     return doc;
 }
 
+QString NoPageDocumentReason(QByteArray& bytes)
+{
+    const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
+    if (decoded.outcome == XMLEncoding::Decoded::Outcome::Unsupported)
+        return QStringLiteral(" is in the encoding \"") + decoded.encoding
+            + QStringLiteral("\", which this system cannot read");
+    if (!decoded.Ok())
+        return QStringLiteral(" holds bytes that are not text in its encoding \"") + decoded.encoding + u'"';
+    pugi::xml_document doc;
+    const QByteArray checked = HasForbiddenBytes(bytes) ? WithoutForbiddenBytes(bytes) : bytes;
+    const pugi::xml_parse_result result
+        = doc.load_buffer(checked.constData(), std::size_t(checked.size()), pugi::parse_minimal, pugi::encoding_utf8);
+    if (!result)
+        return QStringLiteral(" is not a well-formed page document (") + QString::fromUtf8(result.description())
+            + QStringLiteral(" at byte ") + QString::number(result.offset) + u')';
+    return {};
+}
+
 QString RepairMessage(const FolderRef& page)
 {
     return QStringLiteral("The page file of \"") + page.name + QStringLiteral("\" (") + QString::number(page.id)

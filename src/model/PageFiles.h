@@ -28,6 +28,10 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFile(
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
 // What the writer is told of a page whose file holds bytes XML forbids.
 QString RepairMessage(const FolderRef& page);
+// Why the bytes of a page file are no page document, as the end of a sentence naming the file
+// (" holds bytes that are not text in its encoding ..."): empty when GetXMLDocForFile would give
+// a document for them. The bytes are left in UTF-8.
+QString NoPageDocumentReason(QByteArray& bytes);
 
 // The RTF text a parsed page holds (the root's first child), its character references decoded
 // and every no-break space written back as "&nbsp;"; empty when there is none.

@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
 #include "model/PageMarkup.h"
+#include "model/PageSaveJournal.h"
 #include "platform/Database.h"
 #include "platform/HtmlEntities.h"
 #include "platform/SafeFiles.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QVariantList>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -377,13 +379,41 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
     // Before the document is built: building it already replaces the page's rows.
     if (!MayWriteOver(page, file, context, hooks))
         return false;
+    // The rows are committed only with the file in place, and the journal finishes a save that
+    // stops between the two when the book is opened next: the page's file and rows are the old
+    // ones or the new ones, never a mix.
+    Database* db = ConnectedStoreDB(page.book);
+    if (db != nullptr && !file.isEmpty())
+        PageSaveJournal::FinishInterrupted(*db, file);
+    std::optional<Database::Transaction> rows;
+    if (db != nullptr)
+        rows.emplace(*db);
     const auto doc = EFToXML(page, context, hooks);
     if (!doc) {
         if (!page.SaveErrors.isEmpty())
             context.Alert(QStringLiteral("There were errors saving this file:\n\n") + page.SaveErrors, false);
         return false;
     }
-    if (file.isEmpty() || !PageDocument::Write(file, doc.get())) {
+    std::optional<PageSaveJournal::Save> journal;
+    if (rows && rows->Active() && !file.isEmpty()) {
+        journal.emplace(*db, PageId(page), file);
+        if (!journal->Begin())
+            journal.reset();
+    }
+    bool written = !file.isEmpty() && PageDocument::Write(file, doc.get());
+    QString writeError = written ? QString() : SafeFiles::LastWriteError();
+    if (written && rows && rows->Active() && !rows->Commit()) {
+        written = false;
+        writeError
+            = QStringLiteral("its links and anchors could not be saved in the index database: ") + db->ErrorMessage();
+    }
+    if (journal) {
+        if (written)
+            journal->Finish();
+        else
+            journal->Undo();
+    }
+    if (!written) {
         // One message: what was not saved and why, the rows' troubles included.
         QString message = QStringLiteral("There was a problem saving this file.");
         if (file.isEmpty())
@@ -391,7 +421,7 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
                 += QStringLiteral("\n\nThe page has no file in the book's source folder, so its text was not saved.");
         else
             message += QStringLiteral("\n\nThe text of the page was not saved in \"") + QDir::toNativeSeparators(file)
-                + QStringLiteral("\": ") + SafeFiles::LastWriteError();
+                + QStringLiteral("\": ") + writeError;
         if (!page.SaveErrors.isEmpty())
             message += QStringLiteral("\n\n") + page.SaveErrors.trimmed();
         context.Alert(message, true);
@@ -657,6 +687,20 @@ void ReadPageAnchors(PageData& page, BookSettings* book)
     page.PageAnchors = std::move(anchors);
 }
 
+namespace {
+
+// Whether the link's text shares a character with one of the links found in the text.
+bool OverlapsAny(const LinkRef& link, const QList<LinkRef>& found)
+{
+    const qint64 start = link.TextStart;
+    const qint64 end = start + qMax(link.TextLen, 1);
+    return std::any_of(found.cbegin(), found.cend(), [start, end](const LinkRef& other) {
+        return other.TextStart < end && start < qint64(other.TextStart) + qMax(other.TextLen, 1);
+    });
+}
+
+} // namespace
+
 void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
 {
     Database* db = ConnectedStoreDB(page.book);
@@ -693,6 +737,9 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
         // A link whose text was typed away lost its row just now; a record that never had a
         // row still gets one and loses it at the next save.
         if (link->id != 0 && !foundSet.contains(link->LinkText))
+            continue;
+        // Nor does one whose text a link of the text now covers: rows of a page never overlap.
+        if (!foundSet.contains(link->LinkText) && OverlapsAny(*link, page.LinkDetectArr))
             continue;
         DeleteOtherRows(db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), pageId, link->LinkText, link->id);
         if (QString why; !SaveRecord(*link, db, QStringLiteral("LinksTable"), why))

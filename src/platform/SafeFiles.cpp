@@ -292,13 +292,17 @@ bool AtomicWrite(const QString& path, const QByteArray& bytes, Sync sync)
 
 bool AtomicCopy(QIODevice& source, const QString& path, Sync sync)
 {
-    if (!source.isReadable() || path.isEmpty() || QFileInfo(path).isDir())
-        return false;
+    if (!source.isReadable() || path.isEmpty())
+        return Failed(QStringLiteral("the file could not be read"));
+    if (QFileInfo(path).isDir())
+        return Failed(EISDIR);
     const auto copy = [&source](int fd) {
         // In pieces: a copy may be a movie.
         while (!source.atEnd()) {
             const QByteArray piece = source.read(1 << 20);
-            if (piece.isEmpty() || !WriteAll(fd, piece))
+            if (piece.isEmpty())
+                return Failed(QStringLiteral("the file could not be read"));
+            if (!WriteAll(fd, piece))
                 return false;
         }
         return true;

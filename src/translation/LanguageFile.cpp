@@ -7,6 +7,9 @@
 
 #include "translation/TranslationApplier.h"
 
+#include "export/AppleHelpBundle.h"
+#include "export/CHMProject.h"
+#include "export/ExportFolders.h"
 #include "export/Windows1252.h"
 #include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
@@ -583,6 +586,8 @@ QStringList TranslatePage(const BookSettings& book, pugi::xml_node page, const Q
             description = translated;
         } else if (Text::Equals(name, TranslationFile::kPageTitleSection)) {
             title = translated;
+        } else if (Text::Equals(name, TranslationFile::kBookTitleSection)) {
+            // The book's, not the page's: ApplyTranslationForOneLanguage puts it in.
         } else if (Text::Contains(name, QStringLiteral("ZOVPageKeyWords."))) {
             keywords.append(translated);
         } else if (Text::Contains(name, QStringLiteral("img_"))) {
@@ -719,6 +724,76 @@ QStringList ApplyTranslationToOneFile(const BookSettings& book, pugi::xml_node p
     return TranslatePage(
         book, page, file, language, PassesOf(toc, misc, PageEncoding(book, false), false, IsCHMBook(book)));
 }
+
+namespace {
+
+// The book's title as the language file translates it: the home page's title for an HTML Help
+// book, whose home page bears the book's title; the book title section otherwise. Empty when the
+// language file has none.
+QString TranslatedBookTitle(const BookSettings& book, pugi::xml_node data)
+{
+    const QString wanted = IsCHMBook(book) ? TranslationFile::kPageTitleSection : TranslationFile::kBookTitleSection;
+    for (pugi::xml_node page : data.children("page")) {
+        for (pugi::xml_node section : page.children("section")) {
+            if (Text::Equals(QString::fromUtf8(section.attribute("section").value()), wanted))
+                return NodeValue(section.first_child()).trimmed();
+        }
+    }
+    return {};
+}
+
+// The value of the project file's line that starts with key (through "\r\n") replaced.
+bool ReplaceLineValue(QString& text, const QString& key, const QString& value)
+{
+    const int at = Text::InStrExact(1, text, QStringLiteral("\r\n") + key);
+    if (at == 0)
+        return false;
+    const int start = at + 1 + int(key.size());
+    const int end = Text::InStrExact(start, text, QStringLiteral("\r\n"));
+    if (end == 0)
+        return false;
+    text.replace(start, end - start - 1, value);
+    return true;
+}
+
+// An HTML Help project's title and window caption in the language.
+void ApplyTitleToCHMProject(const QString& file, const QString& title, const QString& language, QStringList& errors)
+{
+    std::optional<QString> text = QFileInfo(file).isFile() ? ReadBytes(file) : std::nullopt;
+    if (!text)
+        return;
+    // Windows-1252, one character a byte, as the build writes the project.
+    const QString line = QString::fromLatin1(Windows1252::WithReplacement(CHMProject::LineValue(title), '?'));
+    QString caption = line;
+    caption.replace(u'"', u'\'');
+    bool found = ReplaceLineValue(*text, QStringLiteral("Title="), line);
+    const int window = Text::InStrExact(1, *text, QStringLiteral("\r\nmainwindow=\""));
+    const int captionStart = window == 0 ? 0 : window + 2 + int(QStringLiteral("mainwindow=\"").size());
+    const int captionEnd = captionStart == 0 ? 0 : Text::InStrExact(captionStart, *text, QStringLiteral("\","));
+    if (captionEnd != 0) {
+        text->replace(captionStart - 1, captionEnd - captionStart, caption);
+        found = true;
+    }
+    if (!found)
+        return;
+    if (!WriteBytes(file, *text))
+        errors.append(QStringLiteral("Couldn't write the translated title to ") + QFileInfo(file).fileName()
+            + QStringLiteral(" file in ") + language + QStringLiteral(" folder."));
+}
+
+// An Apple Help bundle's title in the language folder's InfoPlist.strings.
+void ApplyTitleToBundleStrings(
+    const QString& languageFolder, const QString& title, const QString& language, QStringList& errors)
+{
+    const QString file = SafeFiles::SafeChildPath(languageFolder, QStringLiteral("InfoPlist.strings"));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    if (!SafeFiles::AtomicWrite(file, AppleHelpBundle::InfoPlistStringsBytes(title), SafeFiles::Sync::Deferred))
+        errors.append(QStringLiteral("Couldn't write the translated title to InfoPlist.strings in ") + language
+            + QStringLiteral(" folder."));
+}
+
+} // namespace
 
 void ApplyTranslationLanguageToCHMProjectFile(const BookSettings& book, const QString& language,
     const QString& languageFolder, QStringList& errors, const MSLocaleTable& locales)
@@ -877,6 +952,14 @@ QStringList ApplyTranslationForOneLanguage(const BookSettings& book, const Langu
             progress->ShowProgress(step, 0, 0, QString());
     };
     const pugi::xml_node data = languageFile.data;
+    if (const QString title = TranslatedBookTitle(book, data); !title.isEmpty()) {
+        if (chm)
+            ApplyTitleToCHMProject(
+                SafeFiles::SafeChildPath(languageFolder, book.Title() + QStringLiteral(" HHP File.hhp")), title,
+                language, errors);
+        else if (ExportFolders::IsAppleBundleBuild(book))
+            ApplyTitleToBundleStrings(languageFolder, title, language, errors);
+    }
     QList<pugi::xml_node> pages;
     for (pugi::xml_node page : data.children("page"))
         pages.append(page);

@@ -1,5 +1,7 @@
 #include "translation/TranslationFile.h"
 
+#include "export/ExportFolders.h"
+
 #include "export/HomePage.h"
 #include "foundation/Progress.h"
 #include "foundation/TextHelpers.h"
@@ -112,6 +114,8 @@ void SaveTranslationPage(
             = page.book != nullptr && IsCHMTarget(page.book->Target()) ? page.book->Title() : node->DisplayName(model);
         if (!title.isEmpty())
             sections.SetValue(kPageTitleSection, title);
+        if (page.book != nullptr && ExportFolders::IsAppleBundleBuild(*page.book) && !page.book->Title().isEmpty())
+            sections.SetValue(kBookTitleSection, page.book->Title());
     }
     if (page.MetaData && (!page.MetaData->Description.isEmpty() || !page.MetaData->Keywords.isEmpty())) {
         sections.SetValue(QStringLiteral("ZOVPageDescription"), page.MetaData->Description);

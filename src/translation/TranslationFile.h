@@ -47,6 +47,9 @@ inline const QString kCannotWrite = QStringLiteral("The translation file could n
 
 // The home page's section of its title: the text of its title element.
 inline const QString kPageTitleSection = QStringLiteral("ZOVPageTitle");
+// The home page's section of the book's title, which an Apple Help bundle names in each language
+// folder; an HTML Help book's home page bears that title as its own.
+inline const QString kBookTitleSection = QStringLiteral("ZOVBookTitle");
 // The navigation-text section of the contents page's title.
 inline const QString kContentsTitleSection = QStringLiteral("ContentsPageTitle");
 

@@ -2,6 +2,7 @@
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -177,6 +178,31 @@ TEST_F(ImageCopy, ACopyThatCannotBeMadeIsCounted)
     EXPECT_EQ(log.size(), 1);
 }
 
+// A copy the disk refuses is told with the picture, where it went and the system's reason, for a
+// small picture and for one copied in pieces alike.
+TEST_F(ImageCopy, ACopyTheDiskRefusesNamesTheFileTheDestinationAndTheReason)
+{
+    TouchFile(images + QStringLiteral("/figure-002.png"), QByteArray(4096, 'p'));
+    QFile large(images + QStringLiteral("/large.png"));
+    ASSERT_TRUE(large.open(QIODevice::ReadWrite) && large.resize(3 * 1024 * 1024));
+    large.close();
+    qint32 failures = 0;
+    {
+        const FileSizeLimit limit(1024);
+        failures = ExportImages::CopyExportImageFiles(
+            book, out, Dict({ Image(QStringLiteral("figure-002.png")), Image(QStringLiteral("large.png")) }), log);
+    }
+    EXPECT_EQ(failures, 2);
+    const QStringList expected {
+        QStringLiteral("Couldn't copy the image \"figure-002.png\" from ") + images
+            + QStringLiteral("/figure-002.png to ") + out + QStringLiteral("/images/figure-002.png: File too large"),
+        QStringLiteral("Couldn't copy the image \"large.png\" from ") + images + QStringLiteral("/large.png to ") + out
+            + QStringLiteral("/images/large.png: File too large"),
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/images/figure-002.png")));
+}
+
 // On several threads the same images are copied and the same lines told, in name order: the
 // missing ones, a name that is no file name, and a copy a folder stands in the way of, which
 // counts. An image too large to copy whole is copied in pieces.
@@ -194,7 +220,9 @@ TEST_F(ImageCopy, SeveralThreadsCopyAndTellWhatOneDoes)
         else
             TouchFile(images + u'/' + name, name.toUtf8());
         if (n == 20)
-            expected.append(QStringLiteral("Couldn't copy the image \"") + name + u'"');
+            expected.append(QStringLiteral("Couldn't copy the image \"") + name + QStringLiteral("\" from ") + images
+                + u'/' + name + QStringLiteral(" to ") + QStringLiteral("%1") + QStringLiteral("/images/") + name
+                + QStringLiteral(": Is a directory"));
     }
     QFile large(images + QStringLiteral("/img-39.png"));
     ASSERT_TRUE(large.open(QIODevice::ReadWrite) && large.resize(5 * 1024 * 1024 + 3));
@@ -204,7 +232,10 @@ TEST_F(ImageCopy, SeveralThreadsCopyAndTellWhatOneDoes)
         ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/images/img-20.png")));
         QStringList told;
         EXPECT_EQ(ExportImages::CopyExportImageFiles(book, root, Dict(list), told, threads), 1) << threads;
-        EXPECT_EQ(told, expected) << threads;
+        QStringList expectedHere = expected;
+        for (QString& line : expectedHere)
+            line.replace(QStringLiteral("%1"), root);
+        EXPECT_EQ(told, expectedHere) << threads;
         for (int n = 0; n < 39; ++n) {
             const QString name = QStringLiteral("img-%1.png").arg(n, 2, 10, QLatin1Char('0'));
             if (n % 7 != 3 && n != 20)

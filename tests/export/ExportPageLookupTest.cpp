@@ -110,8 +110,8 @@ TEST_F(ExportPageLookupTest, ConverterNotesItsImageLookups)
     EXPECT_EQ(noted.Find(S("[[IMAGELINK]]src=pic.png; id=\"6\"[[/IMAGELINK]]")), nullptr);
 }
 
-// The page file is asked whether it is a file only when it could not be read: a missing page or
-// a folder in its place is left out, a page that is no XML even after repair is still converted.
+// The page file is asked whether it is a file only when it could not be read: a missing page, a
+// folder in its place and a page that is no XML even after repair are left out.
 TEST_F(ExportPageLookupTest, PagesThatCannotBeReadAreSkippedOnlyWhenNoFile)
 {
     struct Case {
@@ -123,7 +123,7 @@ TEST_F(ExportPageLookupTest, PagesThatCannotBeReadAreSkippedOnlyWhenNoFile)
         { "readable", [](const QString&) { return true; }, true },
         { "missing", [](const QString& file) { return QFile::remove(file); }, false },
         { "folder", [](const QString& file) { return QFile::remove(file) && QDir().mkpath(file); }, false },
-        { "not XML", [](const QString& file) { return TestSupport::WriteFile(file, "<page><rtfData>"); }, true },
+        { "not XML", [](const QString& file) { return TestSupport::WriteFile(file, "<page><rtfData>"); }, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -448,7 +448,7 @@ const Cause kCauses[] = {
         [](HostileBookTest& t) {
             ASSERT_TRUE(TestSupport::WriteFile(t.PageFile(100004), QByteArray("GIF89a\x01\x02 not a page", 21)));
         },
-        3, "Error converting content for page ID 100004" },
+        3, "The page file of \"About\" (100004) is not a well-formed page document (" },
     { "page text without its RTF header",
         [](HostileBookTest& t) {
             QByteArray bytes = TestSupport::ReadFile(t.PageFile(100004));

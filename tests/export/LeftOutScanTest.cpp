@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace BuildTesting;
@@ -120,6 +121,45 @@ TEST_F(LeftOutScanTest, PagesAreLeftOutInTheTreesOrderOnAnyNumberOfJobs)
             }
             EXPECT_EQ(BrokenLocalLinks(folder), QStringList()) << qPrintable(what);
         }
+    }
+}
+
+// A page file that is no page document, for bytes that are not text in its encoding or for XML
+// that does not parse, is left out like a file the build cannot read: named in the log with its
+// reason, no empty page written, nothing leading to it, and the links to it logged.
+TEST_F(BuildThroughBookBuild, APageFileThatIsNoPageDocumentIsLeftOutAndItsLinksLogged)
+{
+    const QByteArray original = TestSupport::ReadFile(PageFile(100002));
+    ASSERT_TRUE(original.contains(" here."));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    };
+    QByteArray notText = original;
+    notText.replace(" here.", " h\xE9re.");
+    const Case cases[] = {
+        { "not text", notText, S(" holds bytes that are not text in its encoding \"UTF-8\"") },
+        { "not XML", original.left(original.indexOf(" here.")), S(" is not a well-formed page document (") },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TestSupport::WriteFile(PageFile(100002), c.bytes));
+        const QString folder = dir.filePath(S("out-") + QString::fromUtf8(c.what));
+        const ExportToHTMLResult result = BuildWith(2, folder);
+        ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << c.what;
+        const QString told = S("The page file of \"Details & More\" (100002)") + c.reason;
+        EXPECT_TRUE(std::any_of(result.errorLog.cbegin(), result.errorLog.cend(),
+            [&told](
+                const QString& line) { return line.startsWith(told) && line.endsWith(S("; the page was left out.")); }))
+            << c.what << '\n'
+            << qPrintable(result.errorLog.join(u'\n'));
+        EXPECT_TRUE(result.errorLog.contains(S("The page \"First Steps\" (100001) links to page 100002, which was "
+                                               "left out of the build; the link was written as its text alone.")))
+            << c.what << '\n'
+            << qPrintable(result.errorLog.join(u'\n'));
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(S("html/100002.html")))) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(S("html/100001.html")))) << c.what;
+        EXPECT_EQ(BrokenLocalLinks(folder), QStringList()) << c.what;
     }
 }
 

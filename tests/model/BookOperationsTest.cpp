@@ -1,6 +1,7 @@
 #include "TestText.h"
 #include "model/BookImport.h"
 #include "model/BookLists.h"
+#include "model/DBManager.h"
 #include "model/HierList.h"
 #include "model/ImageRef.h"
 #include "model/LinkRef.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -374,6 +376,48 @@ protected:
         return file;
     }
 
+    // A second chapter of the other book (8) with page 9, which shows pic.png and links to 6 and
+    // 7 of the first chapter; page 6 links to 9.
+    void AddSecondChapter()
+    {
+        BookSettings settings(otherFile);
+        ModelContext model;
+        ASSERT_TRUE(settings.Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(&settings, model));
+        qint32 sort = 10;
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(settings, { 8, 1, "Eight", true }, sort));
+        ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(settings, { 9, 8, "Nine", false }, sort));
+        ImageDict images;
+        ImageRef pic;
+        pic.id = 1;
+        pic.ImageName = S("pic.png");
+        images.SetValue(1, pic);
+        PageFileContent nine = FixtureBook::PageContent(
+            9, S("Nine"), S("{\\rtf1 nine [[IMAGELINK]]src=pic.png; id=\"1\"[[/IMAGELINK]]}"));
+        nine.images = &images;
+        ASSERT_TRUE(
+            PageDocument::Write(FixtureBook::PageFile(settings.SrcFolder(), 9), PageDocument::Build(nine).get()));
+        for (const auto& [page, linkTarget, text] : { std::tuple { 6, "9", "to nine" }, std::tuple { 9, "6", "to six" },
+                 std::tuple { 9, "7", "to seven too" } }) {
+            LinkRef link;
+            link.PageID = page;
+            link.LinkID = S(linkTarget);
+            link.LinkText = S(text);
+            ASSERT_TRUE(link.Insert(settings.DB()));
+        }
+        settings.DB()->Close();
+        otherBytes = TestSupport::ReadFile(otherDB);
+    }
+
+    // The one alert that starts so.
+    QString AlertStarting(const QString& start) const
+    {
+        const QStringList found
+            = target->prompts.alerts.filter(QRegularExpression(u'^' + QRegularExpression::escape(start)));
+        EXPECT_EQ(found.size(), 1) << start.toStdString() << '\n' << target->prompts.alerts.join(u'\n').toStdString();
+        return found.value(0);
+    }
+
     QTemporaryDir dir;
     QString otherFile;
     QString otherDB;
@@ -463,6 +507,25 @@ TEST_F(ImportTest, PageComesAsOnePageOfTheSelectedChapterWithItsLineEndsMade)
     EXPECT_FALSE(told->contains(S("to the web"))) << told->toStdString();
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic.png")), QByteArray("PNG"));
     EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
+}
+
+// A page whose file cannot be written leaves no row in the tree: the import is whole or nothing.
+TEST_F(ImportTest, APageWhoseFileCannotBeWrittenLeavesNoRow)
+{
+    const QStringList rows = target->Rows(S("SELECT id, ParentID, name FROM FolderRefs ORDER BY id"));
+    // Where the pages go, a file stands in the way.
+    const QString blocked = dir.filePath(S("blocked"));
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "x"));
+    target->context.SourceFolder = blocked;
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
+    ASSERT_TRUE(chapter);
+    EXPECT_EQ(chapter->Count(), 2);
+    EXPECT_EQ(target->Rows(S("SELECT id, ParentID, name FROM FolderRefs ORDER BY id")), rows);
+    EXPECT_TRUE(target->Rows(S("SELECT id FROM LinksTable")).isEmpty());
+    ASSERT_FALSE(target->prompts.alerts.isEmpty());
+    EXPECT_TRUE(
+        target->prompts.alerts.last().startsWith(S("There was a problem saving a reference to the imported file.")))
+        << target->prompts.alerts.last().toStdString();
 }
 
 // The page's own anchors come with it, and so does a link to one of them.
@@ -595,8 +658,11 @@ TEST_F(ImportTest, RawHTMLLinksFollowTheCopiesAndAPictureOfATakenNameIsKept)
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic-2.png")), QByteArray("TAKEN TOO"));
     EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/pic-3.png")), QByteArray("PNG"));
     EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
-    ASSERT_GE(target->prompts.alerts.size(), 2);
-    EXPECT_TRUE(target->prompts.alerts[target->prompts.alerts.size() - 2].endsWith(S(":\n\npic.png as pic-3.png")));
+    EXPECT_TRUE(
+        AlertStarting(S("Your images folder already held other pictures")).endsWith(S(":\n\npic.png as pic-3.png")));
+    EXPECT_TRUE(AlertStarting(S("These links of the imported pages led to pages of the other book that were not "
+                                "imported, so they are plain text now:\n\n"))
+                    .endsWith(S("\n\n\"to nowhere\" (to page 99)")));
 }
 
 // A page imported alone keeps no link to the other book's pages; a picture of the same name and
@@ -614,6 +680,55 @@ TEST_F(ImportTest, APageImportedAloneLinksNowhereElseAndSharesAnEqualPicture)
     EXPECT_EQ(image, S("pic.png"));
     EXPECT_EQ(QDir(target->book->ImageFolder).entryList(QDir::Files), QStringList { S("pic.png") });
     EXPECT_TRUE(target->prompts.alerts.filter(S("new names")).isEmpty());
+    // The raw-HTML links made text are named with the rows made text; a line is told once.
+    const QString told = AlertStarting(S("These links of the imported page led to other pages of the other book"));
+    for (const QString& line : { S("\"to seven\" (to \"Seven\")"), S("\"to nowhere\" (to page 99)") })
+        EXPECT_EQ(told.count(line), 1) << line.toStdString() << '\n' << told.toStdString();
+}
+
+// Two chapters imported one after the other while the book is open: the links of the first into
+// the second are told as text at first and lead to the second's copies once it comes; those of
+// the second into the first are kept at once. The picture both show, whose name the open book
+// gives to another, is copied once.
+TEST_F(ImportTest, ChaptersImportedOneAfterTheOtherKeepTheLinksBetweenThem)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSecondChapter());
+    ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
+    ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/pic.png"), "OURS"));
+
+    target->prompts.queuedChoices = { 0 };
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    EXPECT_EQ(target->prompts.listItems.last(), (QStringList { S("Chapter"), S("Eight") }));
+    const QString told = AlertStarting(S("These links of the imported pages led to pages of the other book that were "
+                                         "not imported, so they are plain text now:\n\n"));
+    EXPECT_TRUE(told.contains(S("\"to nine\" (to \"Nine\")"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(S("\"to nowhere\" (to page 99)"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(S("to seven\""))) << told.toStdString();
+
+    target->prompts.alerts.clear();
+    target->prompts.queuedChoices = { 1 };
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    const QString back = AlertStarting(S("These links of pages imported before from the same book lead to the pages "
+                                         "just imported now:\n\n"));
+    EXPECT_EQ(back.section(S("\n\n"), 1), S("\"to nine\" (to \"Nine\")"));
+    EXPECT_TRUE(target->prompts.alerts.filter(S("plain text now")).isEmpty())
+        << target->prompts.alerts.join(u'\n').toStdString();
+
+    target->Reload();
+    const FolderRefPtr root = target->context.BookRef;
+    const FolderRefPtr first = root->NthItem(root->Count() - 2);
+    const FolderRefPtr second = root->NthItem(root->Count() - 1);
+    ASSERT_TRUE(first && second && first->Count() == 2 && second->Count() == 1);
+    const QString n6 = QString::number(first->NthItem(0)->id);
+    const QString n7 = QString::number(first->NthItem(1)->id);
+    const QString n9 = QString::number(second->NthItem(0)->id);
+    EXPECT_EQ(target->Rows(S("SELECT PageID, LinkID, LinkText FROM LinksTable WHERE isWebLink = 0 ORDER BY LinkText")),
+        (QStringList { n7 + u'|' + n6 + S("|back"), n6 + u'|' + n9 + S("|to nine"), n6 + u'|' + n7 + S("|to seven"),
+            n9 + u'|' + n7 + S("|to seven too"), n9 + u'|' + n6 + S("|to six") }));
+    EXPECT_EQ(QDir(target->book->ImageFolder).entryList(QDir::Files), (QStringList { S("pic-2.png"), S("pic.png") }));
+    EXPECT_EQ(
+        CopiedPage(FixtureBook::PageFile(target->book->SrcFolder(), second->NthItem(0)->id)).second, S("pic-2.png"));
+    EXPECT_EQ(TestSupport::ReadFile(otherDB), otherBytes);
 }
 
 TEST(ImportCopy, RawHTMLPageReferencesFollowTheMap)

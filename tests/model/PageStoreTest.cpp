@@ -150,7 +150,8 @@ TEST_F(PageStoreTest, SaveRefusesEmptyTextAndUnbalancedSections)
     EXPECT_TRUE(LinkTexts().isEmpty());
 }
 
-TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
+// The rows are the page's only with its file: a write that fails leaves them as they were.
+TEST_F(PageStoreTest, FailedWriteIsReportedAndLeavesTheRowsAsTheyWere)
 {
     // A folder where the page file should be makes the write fail.
     ASSERT_TRUE(QDir().mkpath(PageFile()));
@@ -165,7 +166,9 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndRowsStayReplaced)
             { QStringLiteral("There was a problem saving this file.\n\nThe text of the page was not saved in \"")
                 + PageFile() + QStringLiteral("\": Is a directory") }));
     EXPECT_EQ(ui.alertBeeps, QList<bool>({ true }));
-    EXPECT_EQ(LinkTexts(), QStringList({ QStringLiteral("link") }));
+    EXPECT_TRUE(LinkTexts().isEmpty());
+    EXPECT_EQ(
+        QDir(source).entryList({ QStringLiteral(".quillory-save-*") }, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(PageStoreTest, ImageWithMissingFileIsKeptAndReported)
@@ -368,8 +371,10 @@ TEST_F(PageStoreTest, LinkTypedAwayLosesItsRowWithoutAnError)
     PageStore::SavePageLinks(page, hooks);
     ASSERT_EQ(LinkTexts(), QStringList({ QStringLiteral("gone"), QStringLiteral("stays") }));
 
-    // "gone" was typed away; a link made since is not in the text either.
-    page.PageLinks->SetValue(QStringLiteral("new"), Link(QStringLiteral("new"), QStringLiteral("100004")));
+    // "gone" was typed away; a link made since, after "stays", is not in the text either.
+    LinkRef made = Link(QStringLiteral("new"), QStringLiteral("100004"));
+    made.TextStart = 50;
+    page.PageLinks->SetValue(made.LinkText, made);
     Detect({ QStringLiteral("stays") });
     page.SaveErrors.clear();
     PageStore::SavePageLinks(page, hooks);
@@ -381,6 +386,38 @@ TEST_F(PageStoreTest, LinkTypedAwayLosesItsRowWithoutAnError)
     PageStore::SavePageLinks(page, hooks);
     EXPECT_EQ(page.SaveErrors, QString());
     EXPECT_TRUE(LinkTexts().isEmpty());
+}
+
+// A line linked again as a whole took the place of the link made on a part of it: the record of
+// the part, which the text no longer holds, gets no row over the new link's text, whether or not
+// it had one; a record beside the found links still does.
+TEST_F(PageStoreTest, ARecordOverlappingALinkOfTheTextGetsNoRow)
+{
+    const auto at = [](const QString& text, const QString& target, qint32 start) {
+        LinkRef link = Link(text, target);
+        link.TextStart = start;
+        return link;
+    };
+    const QString part = QStringLiteral("Inkwell Notes");
+    const QString line = QStringLiteral("Inkwell Notes keeps every note of the writer in one place for you");
+    for (const bool partSaved : { false, true }) {
+        db->SQLExecute(QStringLiteral("DELETE FROM LinksTable"));
+        page.PageLinks = LinkDict();
+        page.PageLinks->SetValue(part, at(part, QStringLiteral("100425"), 132));
+        if (partSaved) {
+            Detect({ part });
+            page.LinkDetectArr[0].TextStart = 132;
+            PageStore::SavePageLinks(page, hooks);
+            ASSERT_EQ(LinkTexts(), QStringList({ part }));
+        }
+        page.PageLinks->SetValue(line, at(line, QStringLiteral("100034"), 132));
+        page.PageLinks->SetValue(QStringLiteral("later"), at(QStringLiteral("later"), QStringLiteral("100002"), 300));
+        page.LinkDetectArr = { at(line, QString(), 132) };
+        page.SaveErrors.clear();
+        PageStore::SavePageLinks(page, hooks);
+        EXPECT_EQ(page.SaveErrors, QString());
+        EXPECT_EQ(LinkTexts(), QStringList({ line, QStringLiteral("later") })) << partSaved;
+    }
 }
 
 TEST_F(PageStoreTest, LinkWhoseRowWasRemovedElsewhereGetsANewRow)

@@ -4,10 +4,12 @@
 
 #include "TestSupport.h"
 #include "model/BookSettings.h"
+#include "model/DBManager.h"
 #include "model/DictionaryItemXMLDoc.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
 #include "model/PageFiles.h"
+#include "platform/Database.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,6 +205,90 @@ TEST(SaveSafety, AKilledSaveLeavesNoTemporaryFileBehind)
         EXPECT_EQ(FolderFiles(dir.path()), kPrepared);
         EXPECT_EQ(PageVersion(dir.filePath(QStringLiteral("100001.xml"))), 'A');
     }
+}
+
+const QString kPageRowsHelper = QStringLiteral(QUILLORY_PAGE_ROWS_LOOP);
+
+// The page as the book holds it once it is opened again: the version of its file and that of its
+// link rows ('A', 'B', or 0 for anything else), and the hidden files left beside it.
+struct OpenedPage {
+    char file = 0;
+    char rows = 0;
+    QStringList hidden;
+};
+
+OpenedPage OpenAgain(const QString& folder)
+{
+    OpenedPage opened;
+    ModelContext context;
+    BookSettings book(QDir(folder).filePath(QStringLiteral("Book.zo5i")));
+    EXPECT_TRUE(book.Read(context));
+    EXPECT_TRUE(DBManager::OpenDatabase(&book, context));
+    opened.file = PageVersion(QDir(folder).filePath(QStringLiteral("100001.xml")));
+    QStringList texts;
+    const auto rs = book.DB()->SQLSelect(QStringLiteral("SELECT LinkText FROM LinksTable WHERE PageID = 100001"));
+    for (; rs != nullptr && !rs->AtEnd(); rs->MoveNext())
+        texts.append(rs->TextField(1));
+    for (const char version : { 'A', 'B' }) {
+        const QString prefix = QChar::fromLatin1(version) + QStringLiteral("-link-");
+        if (texts.size() == (version == 'A' ? 30 : 20)
+            && std::all_of(texts.cbegin(), texts.cend(), [&prefix](const QString& t) { return t.startsWith(prefix); }))
+            opened.rows = version;
+    }
+    opened.hidden = QDir(folder).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden | QDir::System);
+    return opened;
+}
+
+// A page save killed at any of its system calls, from its link rows to its file and back: once
+// the book is opened again the page's file and its rows come from one save, the old or the new,
+// and nothing of the save is left beside them.
+TEST(SaveSafety, AKilledPageSaveLeavesItsFileAndItsRowsFromOneSave)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const struct {
+        const char* calls;
+        int last;
+    } cases[] = {
+        { "fsync,fdatasync", 9 },
+        { "rename,renameat,renameat2", 4 },
+        { "unlink,unlinkat", 6 },
+        { "link,linkat", 4 },
+    };
+    int seenA = 0;
+    int seenB = 0;
+    for (const auto& c : cases) {
+        for (int when = 1; when <= c.last; ++when) {
+            const std::string what = std::string(c.calls) + " #" + std::to_string(when);
+            SCOPED_TRACE(what);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            QProcess prepare;
+            prepare.start(kPageRowsHelper, { QStringLiteral("prepare"), dir.path() });
+            ASSERT_TRUE(prepare.waitForFinished(30000));
+            ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+
+            const QString calls = QString::fromLatin1(c.calls);
+            QProcess saver;
+            saver.start(QStringLiteral("strace"),
+                { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                    QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+                    QStringLiteral("inject=") + calls + QStringLiteral(":signal=KILL:when=") + QString::number(when),
+                    kPageRowsHelper, QStringLiteral("loop"), dir.path() });
+            ASSERT_TRUE(saver.waitForFinished(30000));
+
+            const OpenedPage opened = OpenAgain(dir.path());
+            EXPECT_NE(opened.file, 0);
+            EXPECT_EQ(opened.rows, opened.file);
+            EXPECT_TRUE(opened.hidden.filter(QStringLiteral(".quillory-save-")).isEmpty())
+                << opened.hidden.join(u' ').toStdString();
+            seenA += opened.file == 'A';
+            seenB += opened.file == 'B';
+        }
+    }
+    // Kills fell before and after the saves' commits.
+    EXPECT_GT(seenA, 0);
+    EXPECT_GT(seenB, 0);
 }
 
 } // namespace

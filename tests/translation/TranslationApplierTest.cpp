@@ -13,6 +13,7 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <functional>
@@ -662,6 +663,45 @@ TEST_F(TranslationApplierTest, CHMBookGetsItsLanguageLine)
     EXPECT_TRUE(contents.contains("value=\"&Agrave; propos\"") || contents.contains("value=\"\xc0 propos\"")
         || contents.contains("value=\"&#192; propos\""))
         << contents.toStdString();
+}
+
+// A translated HTML Help book bears the translated title in its project and its window caption;
+// a translated Apple Help bundle in its language folder's HPDBookTitle, which the translation
+// file offers. The base output keeps the title.
+TEST_F(TranslationApplierTest, ATranslatedBookBearsItsTranslatedTitle)
+{
+    const auto translate
+        = [](const QString& page, const QString& section, const QString& text) -> std::optional<QString> {
+        if (page == u"1"
+            && (section == TranslationFile::kPageTitleSection || section == TranslationFile::kBookTitleSection))
+            return S("Mon Guide \u00e0 moi");
+        return text;
+    };
+    ASSERT_NO_FATAL_FAILURE(Build(kCHMTarget));
+    ASSERT_NO_FATAL_FAILURE(WriteLanguageFile(translate));
+    ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    const QByteArray project = TestSupport::ReadFile(Out(S("French/My Guide HHP File.hhp")));
+    EXPECT_TRUE(project.contains("\r\nTitle=Mon Guide \xe0 moi\r\n")) << project.toStdString();
+    EXPECT_TRUE(project.contains("\r\nmainwindow=\"Mon Guide \xe0 moi\",")) << project.toStdString();
+    EXPECT_TRUE(project.contains("\r\nCompiled file=My Guide.chm\r\n")) << project.toStdString();
+    const QByteArray base = TestSupport::ReadFile(Out(S("English/My Guide HHP File.hhp")));
+    EXPECT_TRUE(base.contains("\r\nTitle=My Guide\r\n")) << base.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(Build(kAppleTarget, true));
+    ASSERT_NO_FATAL_FAILURE(WriteLanguageFile(translate));
+    result = Apply();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    const QString resources = Out(S("My Guide.help/Contents/Resources"));
+    const auto strings = [](const QString& file) {
+        const QByteArray bytes = TestSupport::ReadFile(file);
+        EXPECT_TRUE(bytes.startsWith("\xFE\xFF")) << file.toStdString();
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2)).operator QString();
+    };
+    const QString french = strings(resources + S("/French/InfoPlist.strings"));
+    EXPECT_TRUE(french.contains(S("HPDBookTitle = \"Mon Guide \u00e0 moi\";"))) << french.toStdString();
+    const QString english = strings(resources + S("/English.lproj/InfoPlist.strings"));
+    EXPECT_TRUE(english.contains(S("HPDBookTitle = \"My Guide\";"))) << english.toStdString();
 }
 
 TEST_F(TranslationApplierTest, AppleBundleLanguagesSitBesideTheBase)

@@ -45,6 +45,26 @@ void LinkCommands::StoreLink(const LinkRef& link)
     auto& links = pContext.state.PageLinks;
     if (!links)
         links = LinkDict();
+    // A link over text that held another takes its place: where the scan last found each link,
+    // else where its record says it was, counted from 1 as the scan counts; the new link's start
+    // is the selection's, counted from 0.
+    const qint64 start = qint64(link.TextStart) + 1;
+    const qint64 end = start + qMax(link.TextLen, 1);
+    const auto rangeOf = [this](const LinkRef& other) {
+        for (const LinkRef& found : std::as_const(pContext.state.LinkDetectArr)) {
+            if (found.LinkText == other.LinkText)
+                return std::pair<qint64, qint64>(found.TextStart, found.TextStart + qMax(found.TextLen, 1));
+        }
+        return std::pair<qint64, qint64>(other.TextStart, other.TextStart + qMax(other.TextLen, 1));
+    };
+    QStringList covered;
+    for (const auto& [text, other] : *links) {
+        const auto [otherStart, otherEnd] = rangeOf(other);
+        if (text != link.LinkText && otherStart < end && start < otherEnd)
+            covered.append(text);
+    }
+    for (const QString& text : std::as_const(covered))
+        links->Remove(text);
     links->SetValue(link.LinkText, link);
 }
 

@@ -217,6 +217,35 @@ TEST_F(LinkCommandsTest, ReplacingALinkKeepsTheOldOneUntilTheNewOneIsMade)
     EXPECT_TRUE(LooksLinked(4, 5));
 }
 
+// Linking a whole line that holds a link takes the place of that link, for a page link and a web
+// link alike; a link elsewhere on the page stays.
+TEST_F(LinkCommandsTest, ALinkOverTextThatHoldsOneReplacesIt)
+{
+    const QString line = QStringLiteral("Inkwell Notes keeps your notes");
+    for (const bool web : { false, true }) {
+        state.PageLinks = LinkDict();
+        SetText(line + QStringLiteral(" and more words"));
+        Select(QStringLiteral("Inkwell Notes"));
+        dialogs.ids = { QStringLiteral("7") };
+        links.MakeLink();
+        Select(QStringLiteral("words"));
+        dialogs.ids = { QStringLiteral("12") };
+        links.MakeLink();
+        ASSERT_NE(Record(QStringLiteral("Inkwell Notes")), nullptr);
+
+        Select(line);
+        if (web) {
+            dialogs.web = WebLinkAnswer { QStringLiteral("https://example.org/"), QStringLiteral("false") };
+            links.MakeWebLink();
+        } else {
+            dialogs.ids = { QStringLiteral("8") };
+            links.MakeLink();
+        }
+        EXPECT_EQ(state.PageLinks->Keys(), QStringList({ QStringLiteral("words"), line })) << web;
+        EXPECT_TRUE(LooksLinked(0, int(line.size()))) << web;
+    }
+}
+
 TEST_F(LinkCommandsTest, WebLinksAreMadeAndTheirAddressEdited)
 {
     SetText(QStringLiteral("visit the site today"));
