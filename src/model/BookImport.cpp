@@ -8,6 +8,7 @@
 #include "model/HierList.h"
 #include "model/HierListReader.h"
 #include "model/ImageRef.h"
+#include "model/LinkLookRuns.h"
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
@@ -161,12 +162,14 @@ void TellFailedCopies(const ModelContext& context, const QStringList& failed)
 // a link to another page of the other book names nothing or an unrelated page here, so it loses
 // its row and stays as its text. Gives what the writer is told of those links, and of rows that
 // could not be saved.
-QStringList CopyPageRows(Database& otherDB, Database* db, qint32 oldId, qint32 newId, FolderRef& otherRoot)
+QStringList CopyPageRows(
+    Database& otherDB, Database* db, qint32 oldId, qint32 newId, FolderRef& otherRoot, QSet<QString>& droppedTexts)
 {
     QStringList told;
     if (db == nullptr)
         return told;
     QStringList unlinked;
+    QSet<QString> keptTexts;
     Database::Transaction transaction(*db);
     bool saved = true;
     for (LinkRef link : RowsOfPages<LinkRef>(otherDB, QStringLiteral("LinksTable"), { oldId })) {
@@ -177,8 +180,10 @@ QStringList CopyPageRows(Database& otherDB, Database* db, qint32 oldId, qint32 n
             const FolderRefPtr page = target ? otherRoot.FindChildByID(*target) : nullptr;
             unlinked.append(u'"' + link.LinkText + u'"'
                 + (page ? QStringLiteral(" (to \"") + page->name + QStringLiteral("\")") : QString()));
+            droppedTexts.insert(link.LinkText.trimmed());
             continue;
         }
+        keptTexts.insert(link.LinkText.trimmed());
         if (!outside)
             link.LinkID = Utilities::FormatAsInteger(newId);
         // Each row stays its own: saving by text would merge two links of the same text.
@@ -196,11 +201,35 @@ QStringList CopyPageRows(Database& otherDB, Database* db, qint32 oldId, qint32 n
             + db->ErrorMessage());
         return told;
     }
+    // A text that another kept link of the page shows keeps its look for that link.
+    droppedTexts.subtract(keptTexts);
     if (!unlinked.isEmpty())
         told.append(QStringLiteral("These links of the imported page led to other pages of the other book, so they "
                                    "are plain text now:\n\n")
             + unlinked.join(u'\n'));
     return told;
+}
+
+// The page file with the dropped links' text in the plain look; false when it could not be
+// rewritten.
+bool UnlinkDroppedLinks(const QString& file, const QSet<QString>& texts)
+{
+    QByteArray bytes;
+    pugi::xml_document doc;
+    if (RegularFiles::Read(file, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
+            != RegularFiles::ReadResult::Ok
+        || !doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)
+        || !doc.first_child())
+        return false;
+    pugi::xml_node textNode = doc.first_child().first_child();
+    if (textNode.type() != pugi::node_cdata)
+        return true;
+    const QString text = HtmlEntities::DecodingFromHTML(QString::fromUtf8(textNode.value()));
+    const QString plain = LinkLookRuns::Unlinked(text, texts);
+    if (plain == text)
+        return true;
+    textNode.set_value(Globals::EncodeForHTML(plain).toUtf8().constData());
+    return SafeFiles::AtomicWrite(file, PageDocument::ToText(doc).toUtf8());
 }
 
 // Pictures of the other book that came under new names, since the open book held other pictures of
@@ -731,9 +760,14 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
             : std::nullopt;
         if (pointed && !SafeFiles::AtomicWrite(destination, *pointed))
             failed.append(ImportedPageFileName(chosen->id));
-        else
-            rowsTold
-                = CopyPageRows(*other->settings->DB(), context.CurrentBook->DB(), chosen->id, copy->id, *other->root);
+        else {
+            QSet<QString> dropped;
+            rowsTold = CopyPageRows(
+                *other->settings->DB(), context.CurrentBook->DB(), chosen->id, copy->id, *other->root, dropped);
+            // What lost its row is text, and reads so.
+            if (!dropped.isEmpty() && !UnlinkDroppedLinks(destination, dropped))
+                failed.append(ImportedPageFileName(chosen->id));
+        }
     }
     other->settings->DB()->Close();
     TellFailedCopies(context, failed);

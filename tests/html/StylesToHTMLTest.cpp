@@ -346,8 +346,14 @@ TEST(StylesToHTMLMarkers, QuickStyles)
     EXPECT_EQ(convert("[[style=\"Note\"]]hi[[/style]]"), Q("\\<span class=\"Note\">hi</span>"));
     EXPECT_EQ(convert("[[STYLE=\"Note\"]]hi[[/STYLE]]"), Q("\\<span class=\"Note\">hi</span>"));
     EXPECT_EQ(convert("[[style=\"Empty\"]]hi[[/style]]"), Q("hi"));
-    EXPECT_EQ(convert("[[style=\"Nope\"]]a[[/style]] [[style=\"Note\"]]b[[/style]]"),
-        Q("[[style=\"Nope\"]]a[[/style]] \\<span class=\"Note\">b</span>"));
+    // A style the library lacks: its text alone, a run inside it still converted, its name told once.
+    QStringList missing;
+    EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(
+                  Q("[[style=\"Nope\"]]a[[style=\"Note\"]]n[[/style]][[/style]] [[style=\"Note\"]]b[[/style]] "
+                    "[[style=\"Nope\"]]c[[/style]]"),
+                  &h.book, h.ctx, &missing),
+        Q("a\\<span class=\"Note\">n</span> \\<span class=\"Note\">b</span> c"));
+    EXPECT_EQ(missing, QStringList({ Q("Nope") }));
     EXPECT_EQ(convert("[[style=\"Note\"]]x[[style=\"B\"]]y[[/style]]z[[/style]]"),
         Q("\\<span class=\"Note\">x\\<span class=\"B\">y</span>z</span>"));
     // Runs back to back, and a run the page's style element receives a rule for.
