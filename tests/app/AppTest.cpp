@@ -592,7 +592,9 @@ TEST_F(AppTest, TheSettingsWindowAHandedOverBookOpensStaysInFront)
     QTRY_VERIFY(app->SettingsWindow != nullptr && app->SettingsWindow->isVisible());
     EXPECT_TRUE(appPrompts.questions.join(u'|').contains(QStringLiteral("source folder cannot be located")))
         << appPrompts.questions.join(u'|').toStdString();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(app->SettingsWindow.data()));
+    // Once every activation asked for has been made, the settings window is the front one.
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(app->SettingsWindow.data()));
     app->SettingsWindow->close();
 }
 
