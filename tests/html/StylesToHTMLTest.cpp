@@ -536,6 +536,35 @@ TEST(StylesToHTMLPlaceholders, MissingPlaceholderIsNamedInTheBuildsLog)
     }
 }
 
+// A quick style the library lacks: its runs' text without the tags, and a build's log naming the
+// style with the page once; a preview, and a page rendered without a quick-style library, log
+// nothing.
+TEST(StylesToHTMLMarkers, MissingQuickStyleIsNamedInTheBuildsLog)
+{
+    enum class Run { Build, Preview, NoLibrary };
+    for (const Run kind : { Run::Build, Run::Preview, Run::NoLibrary }) {
+        SCOPED_TRACE(int(kind));
+        Harness h;
+        if (kind == Run::Preview)
+            h.run.BeginPreview(Q(".html"));
+        if (kind == Run::NoLibrary)
+            h.ctx.quickStyle = nullptr;
+        const QString body = h.Body(Q("[[style=\"Gone\"]]one[[/style]] [[style=\"Gone\"]]two[[/style]] "
+                                      "[[style=\"Lost\"]]three[[/style]]"));
+        EXPECT_FALSE(body.contains(Q("[["))) << body.toStdString();
+        EXPECT_TRUE(body.contains(Q("one two three"))) << body.toStdString();
+        if (kind != Run::Build) {
+            EXPECT_TRUE(h.run.HTMLErrorLogStr.isEmpty()) << h.run.HTMLErrorLogStr.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(h.run.HTMLErrorLogStr,
+            QStringList({ Q("The page \"Page\" (100001) uses the quick style \"Gone\", which the library does not "
+                            "hold; its text was written without the style."),
+                Q("The page \"Page\" (100001) uses the quick style \"Lost\", which the library does not hold; its "
+                  "text was written without the style.") }));
+    }
+}
+
 TEST(StylesToHTMLPlaceholders, StyledPlaceholderGetsClassOnce)
 {
     Harness h;
