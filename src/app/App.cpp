@@ -439,12 +439,14 @@ bool App::HasMainWin() const { return MainWin != nullptr; }
 
 void App::OpenDocuments(const QStringList& files)
 {
+    const quint64 settingsShown = pSettingsShown;
     for (const QString& file : files)
         Event_OpenDocument(file);
     if (MainWin != nullptr && !bStartingUp) {
         MainWin->show();
         MainWin->raise();
         MainWin->activateWindow();
+        RaiseSettingsShownSince(settingsShown);
     }
 }
 

@@ -162,6 +162,8 @@ public:
     QPointer<LogWindow> SharedLog;
     // The book settings window while it is open.
     QPointer<winSettings> SettingsWindow;
+    // How often the settings window was put up for a book, so that an opening knows it did.
+    quint64 pSettingsShown = 0;
     QPointer<StatusWin> pStatusWin;
     // The current find request; null until a search runs.
     FindHandlerPtr FindHdlr;
@@ -357,6 +359,8 @@ private:
     void RevealSupportFolderItem(const QString& which) const;
     void SendFeedback() const;
     void OpenDocuments(const QStringList& files);
+    // Brings the settings window in front when it was put up for a book since the count was shown.
+    void RaiseSettingsShownSince(quint64 shown);
     void TellLibraryProblems();
     void WriteLibraries() const;
     bool RunQuit();

@@ -27,11 +27,26 @@ void App::EditBookSettings(const QString& file, int row)
     if (file.isEmpty())
         return;
     winSettings* window = SettingsWin();
+    ++pSettingsShown;
     window->init(file);
     window->SelectChooserRow(row);
 }
 
-void App::NewBookSettings(const QString& name, const QString& folder) { SettingsWin()->initNewBook(name, folder); }
+void App::RaiseSettingsShownSince(quint64 shown)
+{
+    // The settings window an opening put up (to mend its folders) is what the writer acts on
+    // next: it stays in front of the project window.
+    if (pSettingsShown != shown && SettingsWindow != nullptr && SettingsWindow->isVisible()) {
+        SettingsWindow->raise();
+        SettingsWindow->activateWindow();
+    }
+}
+
+void App::NewBookSettings(const QString& name, const QString& folder)
+{
+    ++pSettingsShown;
+    SettingsWin()->initNewBook(name, folder);
+}
 
 ModelContext* App::ProjectModel() { return MainWin != nullptr ? &MainWin->Context() : nullptr; }
 

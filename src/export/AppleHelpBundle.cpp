@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -123,8 +124,14 @@ QString TopicListStyleSheetPath(const BookSettings& book)
 QString InfoPlistText(const BookSettings& book)
 {
     const QString icon = book.AppleIcon();
-    const QString iconName = icon.isEmpty() ? QString() : QFileInfo(icon).fileName();
-    const std::vector<std::pair<QString, QString>> entries = {
+    // A path names only what the build writes: the icon it copies, the index it asks the indexer
+    // for (whose absence the build's log then tells).
+    const std::optional<QString> iconPath = IsIconFile(icon)
+        ? std::optional<QString>(QStringLiteral("images/") + QFileInfo(icon).fileName())
+        : std::nullopt;
+    const std::optional<QString> indexPath
+        = book.IndexingOnExport ? std::optional<QString>(HelpIndexFileName(book)) : std::nullopt;
+    const std::vector<std::pair<QString, std::optional<QString>>> entries = {
         { QStringLiteral("CFBundleDevelopmentRegion"), book.baselanguage },
         { QStringLiteral("CFBundleIdentifier"), BundleIdentifier(book.bundleidentifier) },
         { QStringLiteral("CFBundleInfoDictionaryVersion"), QStringLiteral("6.0") },
@@ -134,8 +141,8 @@ QString InfoPlistText(const BookSettings& book)
         { QStringLiteral("CFBundleSignature"), QStringLiteral("hbwr") },
         { QStringLiteral("CFBundleVersion"), book.bundleContentVersion },
         { QStringLiteral("HPDBookAccessPath"), HTMLUtils::BookIndexFileName(&book) + QStringLiteral(".html") },
-        { QStringLiteral("HPDBookIconPath"), QStringLiteral("images/") + iconName },
-        { QStringLiteral("HPDBookIndexPath"), HelpIndexFileName(book) },
+        { QStringLiteral("HPDBookIconPath"), iconPath },
+        { QStringLiteral("HPDBookIndexPath"), indexPath },
         { QStringLiteral("HPDBookKBProduct"), book.bundleKBTagCode },
         { QStringLiteral("HPDBookKBURL"), book.bundleSupportSiteURL },
         { QStringLiteral("HPDBookRemoteURL"), book.BundleRemoteContentURL },
@@ -149,8 +156,10 @@ QString InfoPlistText(const BookSettings& book)
                                   "<plist version=\"1.0\">\n"
                                   "<dict>\n");
     for (const auto& [key, value] : entries) {
+        if (!value)
+            continue;
         text += QStringLiteral("\t<key>") + key + QStringLiteral("</key>\n");
-        text += QStringLiteral("\t<string>") + XMLText(value) + QStringLiteral("</string>\n");
+        text += QStringLiteral("\t<string>") + XMLText(*value) + QStringLiteral("</string>\n");
     }
     text += QStringLiteral("</dict>\n</plist>\n");
     return text;

@@ -30,9 +30,10 @@ QString HelpIndexFileName(const BookSettings& book);
 QString TopicListStyleSheetPath(const BookSettings& book);
 
 // The Info.plist of the bundle: an XML property list of one dictionary of strings, keys in
-// alphabetical order, every key present; values escaped for XML. The paths it names are those
-// the build writes: the home page, the contents style sheet and the help index relative to the
-// language folder, the icon relative to the Resources folder.
+// alphabetical order; values escaped for XML. The paths it names are those the build writes: the
+// home page, the contents style sheet and the help index relative to the language folder, the
+// icon relative to the Resources folder. The icon's key is there only when the book's icon is an
+// icon file, the index's only when the build runs the indexer.
 QString InfoPlistText(const BookSettings& book);
 // Writes Info.plist into the Contents folder (atomically). False when it could not be written.
 bool SaveBundleInfoPlistFile(const BookSettings& book, const QString& contentsFolder);

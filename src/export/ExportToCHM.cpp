@@ -222,8 +222,8 @@ ExportToCHMResult CHMBuild::Run()
 
 QString DoneMessage(const BookSettings& book)
 {
-    return QStringLiteral("Done saving HTML files. You may now open \"") + CHMProject::FileStem(book.Title())
-        + QStringLiteral(" HHP\" File with HTML Help Workshop and create a compressed help file.");
+    return QStringLiteral("Done saving HTML files. You may now open \"") + CHMProject::ProjectFileName(book)
+        + QStringLiteral("\" with HTML Help Workshop and create a compressed help file.");
 }
 
 ExportToCHMResult ExportToCHM(const ExportToCHMParams& params, const MSLocaleTable* locales)

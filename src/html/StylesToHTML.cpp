@@ -157,7 +157,7 @@ void StylesToHTML::InitParse()
     // The three markers open with "[[", which has no case: one plain search rules them out.
     if (Text::ContainsExact(text, PageMarkup::kTagStart)) {
         if (Text::Contains(text, PageMarkup::kQuickStyleStart))
-            text = ZOVConvertQuickStyles(text, book, pCtx);
+            text = ConvertQuickStylesLogged(text);
         if (Text::Contains(text, PageMarkup::kCSSQuickStyleStart))
             text = ZOVConvertCSSStyles(text, pCtx);
         if (Text::Contains(text, PageMarkup::kAnchorStart))

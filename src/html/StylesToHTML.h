@@ -104,8 +104,10 @@ public:
     static QString InsertBefore(const QString& text, const QString& insertion, const QString& marker);
 
     // --- Marker passes (public: the page assembly and other writers use them too) ---
-    // "[[style="name"]]text[[/style]]" runs become spans of the style's class.
-    static QString ZOVConvertQuickStyles(const QString& text, BookSettings* book, const ConvertContext& ctx);
+    // "[[style="name"]]text[[/style]]" runs become spans of the style's class. A run of a style
+    // the library lacks becomes its text alone, and its name goes to missing (when given).
+    static QString ZOVConvertQuickStyles(
+        const QString& text, BookSettings* book, const ConvertContext& ctx, QStringList* missing = nullptr);
     // "[[CSSQuickStyle name="n" type="t"]]text[[/CSSQuickStyle]]" runs become elements of class n.
     static QString ZOVConvertCSSStyles(const QString& text, const ConvertContext& ctx);
     // "[[anchor name="n"]]text[[/anchor]]" runs become named anchors.
@@ -181,6 +183,9 @@ private:
     // The log's line for a placeholder the library does not hold, once per name and page; a
     // preview shows the marker itself.
     void LogMissingPlaceholder(const QString& name);
+    // The quick-style pass with the log's line for each style the library lacks, once per name
+    // and page; a preview logs nothing.
+    QString ConvertQuickStylesLogged(const QString& text);
     // Registers each name of a class attribute that the CSS library or a quick style defines,
     // and logs each other one that no rule of the build defines; once per page and name.
     void RegisterClassNames(const QString& value);
@@ -231,5 +236,6 @@ private:
     mutable RTFHelpers::PlaceholderRoom pPlaceholderRoom;
     // The names of the placeholders the library lacks that the log has named for this page.
     QSet<QString> pMissingPlaceholders;
+    QSet<QString> pMissingQuickStyles;
     QSet<QString> pUnknownClasses;
 };

@@ -19,6 +19,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -213,7 +214,8 @@ bool IsNavigationPlaceholder(const QString& name)
 
 // ---- Quick styles, CSS classes, anchors ---------------------------------------------------------
 
-QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* book, const ConvertContext& ctx)
+QString StylesToHTML::ZOVConvertQuickStyles(
+    const QString& input, BookSettings* book, const ConvertContext& ctx, QStringList* missing)
 {
     static const QString kMarker = PageMarkup::kQuickStyleStart;
     TextRewriter text(HtmlEntities::DecodingFromHTML(input));
@@ -229,7 +231,12 @@ QString StylesToHTML::ZOVConvertQuickStyles(const QString& input, BookSettings* 
 
         const std::shared_ptr<StyleDef> style = QuickStyle(ctx, marker->name);
         if (!style) {
-            k = text.Find(s + 2, kMarker);
+            // A reader would see the tags as text; the run's text is kept, and runs inside it
+            // are still converted.
+            if (missing != nullptr && !missing->contains(marker->name))
+                missing->append(marker->name);
+            text.Replace(k, s + 2 - k, inner, k);
+            k = text.Find(k, kMarker);
             continue;
         }
         HTMLUtils::RunState& run = *ctx.run;
@@ -520,6 +527,26 @@ void StylesToHTML::LogMissingPlaceholder(const QString& name)
         + QStringLiteral("\", which the library does not hold; its marker was left in the page."));
 }
 
+QString StylesToHTML::ConvertQuickStylesLogged(const QString& text)
+{
+    QStringList missing;
+    QString converted = ZOVConvertQuickStyles(text, book, pCtx, &missing);
+    // Without a quick-style library (a page rendered on its own) nothing can tell a style missing.
+    if (Run().PreviewMode || !pCtx.quickStyle)
+        return converted;
+    const QString page = SourceRef ? SourceRef->name : QString();
+    const qint32 id = SourceRef ? SourceRef->id : 0;
+    for (const QString& name : missing) {
+        if (pMissingQuickStyles.contains(name))
+            continue;
+        pMissingQuickStyles.insert(name);
+        Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + page + QStringLiteral("\" (")
+            + Utilities::FormatAsInteger(id) + QStringLiteral(") uses the quick style \"") + name
+            + QStringLiteral("\", which the library does not hold; its text was written without the style."));
+    }
+    return converted;
+}
+
 QString StylesToHTML::ExpandPlaceholderMarkers(const QString& text, PlaceholderPass& pass)
 {
     // An omit placeholder in the page itself drops it even past the page's allowance, where the
@@ -597,8 +624,16 @@ QString StylesToHTML::ImageURLPrefix(const HTMLUtils::RunState& run, const Folde
         return {};
     const QString here = folder + u'/';
     const QString up = QStringLiteral("../") + here;
-    if (run.PreviewMode)
-        return up;
+    if (run.PreviewMode) {
+        // The preview's pages lie in the source folder's "Preview"; its pictures are those of
+        // the book's images folder, wherever that is.
+        const QString source = book->SrcFolder();
+        if (folder != u"images" || book->ImageFolder.isEmpty() || source.isEmpty())
+            return up;
+        const QString relative
+            = QDir(QDir(source).filePath(QStringLiteral("Preview"))).relativeFilePath(book->ImageFolder);
+        return Globals::EncodeURLPath(QDir::cleanPath(relative)) + u'/';
+    }
     // An HTML Help build has no frames; its pages and its home page lie in html/.
     if (book->UseFrames && !run.CHMSave)
         return here;

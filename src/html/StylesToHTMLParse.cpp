@@ -292,7 +292,7 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
     // Both markers open with "[[", which has no case: one plain search rules them out.
     if (HasChar(text, u'[') && Text::ContainsExact(text, PageMarkup::kTagStart)) {
         if (Text::Contains(text, PageMarkup::kQuickStyleStart)) {
-            converted = ZOVConvertQuickStyles(text.toString(), book, pCtx);
+            converted = ConvertQuickStylesLogged(text.toString());
             text = converted;
         }
         if (Text::Contains(text, PageMarkup::kCSSQuickStyleStart)) {

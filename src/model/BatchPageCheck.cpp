@@ -37,16 +37,25 @@ Result CheckAllPages(const ModelContext& context, const PageEditorHooks& hooks, 
         PageData page;
         page.SourceRef = node;
         page.book = context.CurrentBook.get();
-        const auto doc = PageFiles::GetXMLDocForFolderRef(context, node.get());
+        // Read without the reader's alerts: what it would tell mid-run is told once, in the
+        // report or the list of unreadable pages at the end.
+        bool repaired = false;
+        QString refusal;
+        const auto doc = PageFiles::GetXMLDocForFile(file, &repaired, &refusal);
         if (!doc || !PageStore::ReadXMLDoc(page, doc.get(), true, context, hooks)) {
-            result.unreadable.append(
-                node->name + QStringLiteral(" (ID: ") + Utilities::FormatAsInteger(node->id) + u')');
+            result.unreadable.append(node->name + QStringLiteral(" (ID: ") + Utilities::FormatAsInteger(node->id) + u')'
+                + (refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal));
             continue;
         }
-        if (!page.PageCheckResult.isEmpty()) {
-            result.items.emplace_back(
-                Utilities::FormatAsInteger(node->id), Heading(node->id, context) + u'\n' + page.PageCheckResult);
+        QString problems = page.PageCheckResult;
+        if (repaired) {
+            const QString line
+                = QStringLiteral("The page file holds bytes that XML forbids; they were left out of what was read.");
+            problems = problems.isEmpty() ? line : problems + u'\n' + line;
         }
+        if (!problems.isEmpty())
+            result.items.emplace_back(
+                Utilities::FormatAsInteger(node->id), Heading(node->id, context) + u'\n' + problems);
     }
     if (progress != nullptr)
         progress->ShowProgress(QString(), 0, 0, QString());

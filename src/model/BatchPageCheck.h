@@ -1,8 +1,8 @@
 #pragma once
 
 // Reads every page of the book's tree the way the batch page check does and collects the
-// problems each one has: broken links, missing images, missing placeholders. Nothing is written:
-// no page file and no row of the book's database.
+// problems each one has: broken links, missing images, missing placeholders and quick styles.
+// Nothing is written and nothing is shown: no page file, no row of the book's database, no alert.
 
 #include "model/FolderRef.h"
 
@@ -21,7 +21,8 @@ namespace BatchPageCheck {
 struct Result {
     // (page id in decimal, heading line, "\n", the page's problem lines), in tree order.
     std::vector<std::pair<QString, QString>> items;
-    // "<name> (ID: <id>)" of each page whose file exists but could not be read.
+    // "<name> (ID: <id>)" of each page whose file exists but could not be read, followed by ": "
+    // and the reader's reason when it gave one.
     QStringList unreadable;
 };
 

@@ -8,6 +8,7 @@
 #include "model/HierList.h"
 #include "model/HierListReader.h"
 #include "model/ImageRef.h"
+#include "model/LinkLookRuns.h"
 #include "model/LinkRef.h"
 #include "model/ModelContext.h"
 #include "model/PageDocument.h"
@@ -218,6 +219,8 @@ struct LinkRows {
     QList<LinkRef> waiting;
     // Links of pages imported before that lead to this import's pages now.
     QList<DroppedLink> restored;
+    // By copy, the texts of the links that kept their rows.
+    QHash<qint32, QSet<QString>> kept;
     bool saved = true;
 };
 
@@ -233,13 +236,14 @@ LinkRows SaveLinkRows(Database& db, const QList<LinkRef>& links, const IdMap& ma
         if (!LeadsOutOfTheBook(link)) {
             const std::optional<qint32> target = PageIdOf(link.LinkID);
             if (!target || !known.contains(*target)) {
-                rows.dropped.append({ link.LinkText, target.value_or(0) });
+                rows.dropped.append({ link.LinkText, target.value_or(0), link.PageID });
                 if (target)
                     rows.waiting.append(link);
                 continue;
             }
             link.LinkID = Utilities::FormatAsInteger(known.value(*target));
         }
+        rows.kept[link.PageID].insert(link.LinkText.trimmed());
         // Each row stays its own: saving by text would merge two links of the same text.
         link.id = 0;
         rows.saved = link.Insert(&db) && rows.saved;
@@ -251,7 +255,7 @@ LinkRows SaveLinkRows(Database& db, const QList<LinkRef>& links, const IdMap& ma
         // The page of the link may have gone since.
         if (root == nullptr || !root->FindChildByID(link.PageID))
             continue;
-        rows.restored.append({ link.LinkText, *target });
+        rows.restored.append({ link.LinkText, *target, link.PageID });
         link.LinkID = Utilities::FormatAsInteger(map.value(*target));
         link.id = 0;
         rows.saved = link.Insert(&db) && rows.saved;
@@ -271,6 +275,82 @@ void Remember(Memory::FromBook& memory, const IdMap& map, const LinkRows& rows)
             waiting.append(link);
     }
     memory.waiting = waiting + rows.waiting;
+}
+
+// The page text of a page file as stored, and the document it came from.
+std::optional<QString> StoredText(const QString& file, pugi::xml_document& doc)
+{
+    QByteArray bytes;
+    if (RegularFiles::Read(file, bytes, RegularFiles::kMaxPageFileBytes, RegularFiles::Links::Refuse)
+            != RegularFiles::ReadResult::Ok
+        || !doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8)
+        || !doc.first_child())
+        return std::nullopt;
+    const pugi::xml_node textNode = doc.first_child().first_child();
+    if (textNode.type() != pugi::node_cdata)
+        return std::nullopt;
+    return HtmlEntities::DecodingFromHTML(QString::fromUtf8(textNode.value()));
+}
+
+bool WriteStoredText(const QString& file, pugi::xml_document& doc, const QString& text)
+{
+    doc.first_child().first_child().set_value(Globals::EncodeForHTML(text).toUtf8().constData());
+    return SafeFiles::AtomicWrite(file, PageDocument::ToText(doc).toUtf8());
+}
+
+// Gives the dropped links of the copies the plain look, since they are text now (a text that a
+// kept link of the page shows keeps its look for that link), and gives the look back to the links
+// whose rows came back, where the page is as the import left it. The files that could not be
+// written.
+QStringList SetLinkLooks(Memory::FromBook& memory, const LinkRows& rows, const QString& sourceFolder)
+{
+    QHash<qint32, QSet<QString>> plain;
+    for (const DroppedLink& link : rows.dropped) {
+        if (link.page > 0)
+            plain[link.page].insert(link.text.trimmed());
+    }
+    QHash<qint32, QSet<QString>> linked;
+    for (const DroppedLink& link : rows.restored)
+        linked[link.page].insert(link.text.trimmed());
+    QStringList failed;
+    for (auto it = linked.cbegin(); it != linked.cend(); ++it) {
+        const auto look = memory.looks.find(it.key());
+        if (look == memory.looks.end())
+            continue;
+        const QString file = SafeFiles::SafeChildPath(sourceFolder, ImportedPageFileName(it.key()));
+        pugi::xml_document doc;
+        const std::optional<QString> text = StoredText(file, doc);
+        // A page the writer changed since keeps what it shows.
+        if (!text || *text != look->written)
+            continue;
+        look->plainTexts.subtract(it.value());
+        const QString now = LinkLookRuns::Unlinked(look->linked, look->plainTexts);
+        if (!WriteStoredText(file, doc, now)) {
+            failed.append(ImportedPageFileName(it.key()));
+            continue;
+        }
+        look->written = now;
+    }
+    for (auto it = plain.begin(); it != plain.end(); ++it) {
+        QSet<QString> texts = it.value();
+        texts.subtract(rows.kept.value(it.key()));
+        if (texts.isEmpty())
+            continue;
+        const QString file = SafeFiles::SafeChildPath(sourceFolder, ImportedPageFileName(it.key()));
+        pugi::xml_document doc;
+        const std::optional<QString> text = StoredText(file, doc);
+        if (!text)
+            continue;
+        const QString now = LinkLookRuns::Unlinked(*text, texts);
+        if (now == *text)
+            continue;
+        if (!WriteStoredText(file, doc, now)) {
+            failed.append(ImportedPageFileName(it.key()));
+            continue;
+        }
+        memory.looks.insert(it.key(), { *text, now, texts });
+    }
+    return failed;
 }
 
 // Tells the writer which links of the imported pages are text now, and which of pages imported
@@ -766,6 +846,7 @@ void ImportXMLFolder(ModelContext& context, const std::function<QString()>& choo
     }
 
     Remember(memory, map, rows);
+    failed += SetLinkLooks(memory, rows, context.SourceFolder);
 
     TellFailedCopies(context, failed);
     TellRenamedImages(context, copies.renamed);
@@ -884,6 +965,7 @@ void ImportXMLPage(ModelContext& context, const std::function<QString()>& choose
         return;
     }
     Remember(memory, map, rows);
+    failed += SetLinkLooks(memory, rows, context.SourceFolder);
     TellFailedCopies(context, failed);
     TellRenamedImages(context, renamed);
     TellLinks(context, kDroppedOfPage, droppedRaw + rows.dropped, rows.restored, *other->root);

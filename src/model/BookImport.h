@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,14 @@ struct Memory {
         IdMap copies;
         // Rows of copies (PageID is the copy's) whose LinkID still names the other book's page.
         QList<LinkRef> waiting;
+        // The text of a copy's page file before its dropped links lost their look, and what the
+        // import wrote, so that the look comes back with the row while the page is unchanged.
+        struct Look {
+            QString linked;
+            QString written;
+            QSet<QString> plainTexts;
+        };
+        QHash<qint32, Look> looks;
     };
     // By the other book's settings file.
     QHash<QString, FromBook> books;
@@ -54,6 +63,8 @@ struct Memory {
 struct DroppedLink {
     QString text;
     qint32 target = 0;
+    // The copy whose row it was; 0 for a link of a raw-HTML section.
+    qint32 page = 0;
 };
 
 // Reads the settings file, opens the database read-only and reads the tree; null after the

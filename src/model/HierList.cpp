@@ -69,9 +69,10 @@ QString HierList::DisplayName(const FolderRef& node) const
     return pContext != nullptr ? node.DisplayName(*pContext) : node.name;
 }
 
-QString HierList::ItemCount(const FolderRef& node) const
+QString HierList::ItemCount(const FolderRef& node)
 {
-    return Utilities::FormatAsInteger(node.Count()) + QStringLiteral(" items");
+    const qint32 count = node.Count();
+    return Utilities::FormatAsInteger(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
 }
 
 void HierList::Beep() const

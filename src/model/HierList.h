@@ -72,6 +72,9 @@ public:
     // A mouse-down in the list; the modifier decides whether the drag that follows reorders.
     bool MouseDown(bool optionKey);
 
+    // The count column of a chapter: "1 item", "2 items".
+    static QString ItemCount(const FolderRef& node);
+
 protected:
     void OpenEvent() override;
     void ExpandRowEvent(int row) override;
@@ -98,7 +101,6 @@ private:
     // The row showing this very node; -1 when it has none.
     int RowOf(const FolderRefPtr& node) const;
     void RefreshItemCount(const FolderRefPtr& node);
-    QString ItemCount(const FolderRef& node) const;
     void ShareTopNode();
     void Beep() const;
 

@@ -146,6 +146,7 @@ ImageRef::ImageRef(const QString& tagText)
     AltIsTitle = Utilities::StringToBool(value(u"altistitle"));
     CSSStyle = textValue(u"cssstyle");
     Inline = Utilities::StringToBool(value(u"inline"));
+    InlineAlign = textValue(u"inlinealign");
     isQTMovie = Utilities::StringToBool(value(u"qt"));
     inLanguageImageFolder = Utilities::StringToBool(value(u"inlocalfldr"));
     id = Utilities::IntegerVal(value(u"id"));
@@ -229,6 +230,8 @@ QString ImageRef::ToString() const
     text += Piece(QStringLiteral("altistitle"), Utilities::FormatAsInteger(Utilities::BoolToNum(AltIsTitle)));
     text += Piece(QStringLiteral("cssstyle"), EscapeLongFormValue(CSSStyle));
     text += Piece(QStringLiteral("inline"), Utilities::FormatAsInteger(Utilities::BoolToNum(Inline)));
+    // After "inline": a reader takes the first pair whose key begins with the one it looks for.
+    text += Piece(QStringLiteral("inlinealign"), EscapeLongFormValue(InlineAlign));
     text += Piece(QStringLiteral("qt"), Utilities::FormatAsInteger(Utilities::BoolToNum(isQTMovie)));
     text += Piece(
         QStringLiteral("inlocalfldr"), Utilities::FormatAsInteger(Utilities::BoolToNum(inLanguageImageFolder)));

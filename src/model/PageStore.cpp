@@ -456,6 +456,7 @@ bool ReadRTFXML(PageData& page, const pugi::xml_node& root, bool display, const 
     page.badLinks.clear();
     page.badImages.clear();
     page.badPlaceholders.clear();
+    page.badQuickStyles.clear();
     if (hooks.checkStyles)
         hooks.checkStyles(page);
     if (hooks.parseFieldForLinks)
@@ -480,8 +481,10 @@ bool ReadRTFXML(PageData& page, const pugi::xml_node& root, bool display, const 
     CheckTextForImages(page, hooks.folders);
 
     AppendLines(page.PageCheckResult, page.badImages);
-    if (!display)
+    if (!display) {
         AppendLines(page.PageCheckResult, page.badPlaceholders);
+        AppendLines(page.PageCheckResult, page.badQuickStyles);
+    }
     return true;
 }
 

@@ -62,6 +62,7 @@ struct PageData {
     QStringList badLinks;
     QStringList badImages;
     QStringList badPlaceholders;
+    QStringList badQuickStyles;
     QString PageCheckResult;
     QString SaveErrors;
     // Set when the last save failed and told the user why (the raw-HTML check or the write), or

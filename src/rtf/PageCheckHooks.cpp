@@ -3,6 +3,7 @@
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
 #include "model/PlaceholderCheck.h"
+#include "model/QuickStyleNames.h"
 #include "rtf/PageLinkScan.h"
 
 namespace PageCheckHooks {
@@ -15,6 +16,8 @@ PageEditorHooks For(const ModelContext& context, std::shared_ptr<const LibrarySt
     if (library) {
         hooks.checkTextForPlaceholders = [library = std::move(library)](PageData& page) {
             page.badPlaceholders += PlaceholderCheck::MissingLines(page.plainText, library->PlaceholderDict);
+            page.badQuickStyles += QuickStyleNames::MissingLines(
+                page.plainText, [&library](const QString& name) { return library->GetQuickStyle(name) != nullptr; });
         };
     }
     return hooks;

@@ -20,6 +20,7 @@
 #include "windows/find/FindWin.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/settings/winSettings.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -562,6 +563,39 @@ TEST_F(AppTest, ASecondLaunchHandsItsBookToTheRunningOne)
     EXPECT_TRUE(handed);
     QTRY_COMPARE(Main().filesCont()->RowCount(), 1);
     EXPECT_EQ(Main().filesCont()->RowFile(0), book);
+}
+
+// A book handed over by a second launch whose source folder is gone: the writer agrees to mend
+// its settings, and the settings window stays in front of the project window the hand-over raises.
+TEST_F(AppTest, TheSettingsWindowAHandedOverBookOpensStaysInFront)
+{
+    AppOptions options = NoInstance();
+    options.singleInstance = true;
+    options.instanceName = QStringLiteral("quillory-test-front-%1").arg(QCoreApplication::applicationPid());
+    StartApp({}, options);
+    {
+        ModelContext model;
+        BookSettings settings(book);
+        ASSERT_TRUE(settings.Read(model));
+        ASSERT_TRUE(QDir(settings.SrcFolder()).removeRecursively());
+    }
+    appPrompts.confirmAnswer = true;
+
+    bool handed = false;
+    std::unique_ptr<QThread> launch(QThread::create([&] {
+        SingleInstance later(options.instanceName);
+        handed = later.HandOver({ book });
+    }));
+    launch->start();
+    QTRY_VERIFY_WITH_TIMEOUT(launch->isFinished(), 10000);
+    ASSERT_TRUE(handed);
+    QTRY_VERIFY(app->SettingsWindow != nullptr && app->SettingsWindow->isVisible());
+    EXPECT_TRUE(appPrompts.questions.join(u'|').contains(QStringLiteral("source folder cannot be located")))
+        << appPrompts.questions.join(u'|').toStdString();
+    // Once every activation asked for has been made, the settings window is the front one.
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(app->SettingsWindow.data()));
+    app->SettingsWindow->close();
 }
 
 // Throws from its event handling, as a faulty handler would.

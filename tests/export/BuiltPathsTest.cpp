@@ -5,7 +5,6 @@
 
 #include "BuildFixture.h"
 
-#include "export/AppleHelpBundle.h"
 #include "export/BookBuild.h"
 #include "model/MetaDataInfo.h"
 #include "platform/HtmlEntities.h"
@@ -218,9 +217,8 @@ TEST_F(BuiltPathsTest, EveryPictureAPageShowsAndEveryPathOfInfoPlistIsInTheOutpu
                         << key << ": " << path.toStdString();
                 }
                 EXPECT_EQ(keys.value(S("HPDBookIconPath")), S("images/book.png"));
-                // No help indexer here: the index is where the indexer is told to write it.
-                EXPECT_EQ(QDir(language).filePath(keys.value(S("HPDBookIndexPath"))),
-                    AppleHelpBundle::HelpIndexLocation(*book, out, language).indexFile);
+                // The build runs no help indexer, so no index is named.
+                EXPECT_FALSE(keys.contains(S("HPDBookIndexPath")));
             }
 
             if (chm) {
@@ -238,6 +236,40 @@ TEST_F(BuiltPathsTest, EveryPictureAPageShowsAndEveryPathOfInfoPlistIsInTheOutpu
                     EXPECT_TRUE(compiled.isEmpty() || compiled.contains(S(picture)))
                         << picture << " in " << compiled.join(u' ').toStdString();
             }
+        }
+    }
+}
+
+// Without an icon and without the help indexer, Info.plist names neither: each path it names is
+// a file of the bundle, in the plain form and with frames.
+TEST_F(BuiltPathsTest, ABundleWithoutIconOrIndexNamesOnlyFilesItHolds)
+{
+    if (QStandardPaths::findExecutable(S("plistutil")).isEmpty())
+        GTEST_SKIP() << "plistutil is not installed";
+    book->Target(S("Apple Help Viewer"));
+    book->AppleIcon(QString());
+    book->IndexingOnExport = false;
+    int n = 0;
+    for (const bool frames : { false, true }) {
+        SCOPED_TRACE(frames ? "frames" : "plain");
+        book->UseFrames = frames;
+        const QString out = dir.filePath(S("bare-") + QString::number(++n));
+        const ExportToHTMLResult result = BuildWith(1, out);
+        ASSERT_TRUE(result.Succeeded()) << result.reason.toStdString();
+        const QString bundleFolder = QDir(out).filePath(S("My Guide.help"));
+        const QString resources = QDir(bundleFolder).filePath(S("Contents/Resources"));
+        const QString language = QDir(resources).filePath(S("English.lproj"));
+        const QMap<QString, QString> keys
+            = ReadPropertyList(QDir(bundleFolder).filePath(S("Contents/Info.plist")), dir.filePath(S("Info.bin")));
+        ASSERT_EQ(keys.value(S("HPDBookTitle")), S("My Guide"));
+        EXPECT_FALSE(keys.contains(S("HPDBookIconPath"))) << keys.value(S("HPDBookIconPath")).toStdString();
+        EXPECT_FALSE(keys.contains(S("HPDBookIndexPath"))) << keys.value(S("HPDBookIndexPath")).toStdString();
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            if (!it.key().endsWith(S("Path")))
+                continue;
+            EXPECT_TRUE(QFileInfo(QDir(language).filePath(it.value())).isFile()
+                || QFileInfo(QDir(resources).filePath(it.value())).isFile())
+                << it.key().toStdString() << ": " << it.value().toStdString();
         }
     }
 }

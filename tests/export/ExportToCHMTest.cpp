@@ -269,9 +269,11 @@ TEST_F(CHMBook, BuildsProjectContentsKeywordIndexAndPages)
     EXPECT_TRUE(ui.questions.isEmpty());
     ASSERT_FALSE(ui.alerts.isEmpty());
     EXPECT_EQ(ui.alerts.last(),
-        QStringLiteral(
-            "Done saving HTML files. You may now open \"Guide HHP\" File with HTML Help Workshop and create a "
-            "compressed help file."));
+        QStringLiteral("Done saving HTML files. You may now open \"Guide HHP File.hhp\" with HTML Help Workshop and "
+                       "create a compressed help file."));
+    // The message names the project file the build wrote.
+    const QString named = ui.alerts.last().section(u'"', 1, 1);
+    EXPECT_TRUE(QFileInfo(Out(named)).isFile()) << named.toStdString();
     EXPECT_FALSE(ui.alertBeeps.last());
     ASSERT_FALSE(progress.reports.isEmpty());
     EXPECT_EQ(progress.reports.last().step, QString());

@@ -841,6 +841,12 @@ TEST(AppleHelpBundleTest, InfoPlistHasEveryKeyInOrderWithEscapedValues)
     book.Title(QStringLiteral("A <Guide> & more"));
     book.IndexFileName = QStringLiteral("my home");
     book.baselanguage = QStringLiteral("English");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString icon = dir.filePath(S("my icon.png"));
+    ASSERT_TRUE(TestSupport::WriteFile(icon, QByteArray("png")));
+    book.AppleIcon(icon);
+    book.IndexingOnExport = true;
     const QString text = AppleHelpBundle::InfoPlistText(book);
     const char* keys[] = { "CFBundleDevelopmentRegion", "CFBundleIdentifier", "CFBundleInfoDictionaryVersion",
         "CFBundleName", "CFBundlePackageType", "CFBundleShortVersionString", "CFBundleSignature", "CFBundleVersion",
@@ -855,8 +861,30 @@ TEST(AppleHelpBundleTest, InfoPlistHasEveryKeyInOrderWithEscapedValues)
     EXPECT_TRUE(text.contains(S("<string>A &lt;Guide&gt; &amp; more</string>")));
     EXPECT_TRUE(text.contains(S("<string>A&lt;Guide&gt;&amp;more.helpindex</string>")));
     EXPECT_TRUE(text.contains(S("<string>myhome.html</string>")));
-    EXPECT_TRUE(text.contains(S("<key>HPDBookIconPath</key>\n\t<string>images/</string>")));
+    EXPECT_TRUE(text.contains(S("<key>HPDBookIconPath</key>\n\t<string>images/my icon.png</string>")));
     EXPECT_TRUE(text.contains(S("<key>CFBundleName</key>\n\t<string></string>")));
+}
+
+// A path the build does not write is not named: no icon file (none, or one that is not a
+// picture), or no help index asked for.
+TEST(AppleHelpBundleTest, InfoPlistNamesNoIconOrIndexTheBuildDoesNotWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notPicture = dir.filePath(S("notes.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(notPicture, QByteArray("text")));
+    const QString missing = dir.filePath(S("gone.png"));
+    for (const QString& icon : { QString(), notPicture, missing }) {
+        SCOPED_TRACE(icon.toStdString());
+        BookSettings book;
+        book.Title(S("My Guide"));
+        book.UseFrames = true;
+        book.AppleIcon(icon);
+        const QString text = AppleHelpBundle::InfoPlistText(book);
+        EXPECT_FALSE(text.contains(S("HPDBookIconPath"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(S("HPDBookIndexPath"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("<key>HPDBookTopicListCSSPath</key>\n\t<string>html/tocstyles.css</string>")));
+    }
 }
 
 TEST(AppleHelpBundleTest, StringsFileIsUTF16WithItsMarkAndEscapedTitle)

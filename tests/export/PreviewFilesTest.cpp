@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -108,6 +110,33 @@ TEST_F(PreviewFilesTest, FollowedLinksPrepareTheirPage)
     EXPECT_FALSE(files.PrepareHTMLPreview(QUrl::fromLocalFile(QDir(src).filePath(S("100004.html")))))
         << "only files of the preview folder are pages";
     EXPECT_EQ(prompts.alerts.size(), 1);
+}
+
+// The book keeps its pictures outside the source folder, in a folder whose name needs escaping:
+// every picture of a preview page, by its tag or in raw HTML, is a file of that folder.
+TEST_F(PreviewFilesTest, APreviewShowsThePicturesOfTheBooksImagesFolder)
+{
+    const QString pictures = dir.filePath(S("My Pictures #1"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(QFile::copy(QDir(images).filePath(S("pic.png")), QDir(pictures).filePath(S("pic.png"))));
+    ASSERT_TRUE(QFile::remove(QDir(images).filePath(S("pic.png"))));
+    book->ImageFolder = pictures;
+    WritePage(100004, S("About. <ZOVHTML><img src=\"[IMAGEFOLDER]/pic.png\" alt=\"raw\"></ZOVHTML>"));
+
+    static const QRegularExpression img(S(R"re(<img\b[^>]*?\bsrc\s*=\s*"([^"]*)")re"));
+    for (const qint32 id : { 100001, 100004 }) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(files.CreateHTMLPreviewFile(model.RefDict.Value(id)));
+        const QString file = Preview(QString::number(id) + S(".html"));
+        const QString html = QString::fromUtf8(TestSupport::ReadFile(file));
+        QStringList shown;
+        for (auto match = img.globalMatch(html); match.hasNext();) {
+            const QUrl address = QUrl::fromLocalFile(file).resolved(QUrl(match.next().captured(1)));
+            shown.append(QDir::cleanPath(address.toLocalFile()));
+        }
+        EXPECT_EQ(shown, QStringList { QDir::cleanPath(QDir(pictures).filePath(S("pic.png"))) }) << html.toStdString();
+    }
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'\n').toStdString();
 }
 
 // No ends silently; Yes opens the settings window for the writer and then says why this preview

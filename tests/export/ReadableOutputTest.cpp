@@ -247,6 +247,25 @@ TEST_F(ReadableOutputTest, EveryTargetWritesReadableOutputAndTellsWhatItCouldNot
                 EXPECT_TRUE(b.Page(100004).contains(S("[[placeholder]]ProductVersion[[/placeholder]]")));
             },
             3 },
+        { "a quick style the library does not hold",
+            [](ReadableOutputTest& t) {
+                t.WriteStoredPage(100004,
+                    S("Read [[style=\"Warning\"]]this first[[/style]] and [[style=\"Warning\"]]this[[/style]], "
+                      "then [[style=\"Note\"]]that[[/style]]."));
+            },
+            [](const Built& b) {
+                EXPECT_TRUE(b.Printed().contains(S("The page \"About\" (100004) uses the quick style "
+                                                   "\"Warning\", which the library does not hold")))
+                    << b.Printed().toStdString();
+                EXPECT_EQ(b.Printed().count(S("\"Warning\"")), 1) << b.Printed().toStdString();
+                // The reader sees the text, never the tags; the style the library holds still applies.
+                const QString page = b.Page(100004);
+                EXPECT_FALSE(page.contains(S("[[style"), Qt::CaseInsensitive)) << page.toStdString();
+                EXPECT_FALSE(page.contains(S("[[/style]]"), Qt::CaseInsensitive)) << page.toStdString();
+                EXPECT_TRUE(page.contains(S("Read this first and this, then"))) << page.toStdString();
+                EXPECT_TRUE(page.contains(S("<span class=\"Note\">that</span>"))) << page.toStdString();
+            },
+            3 },
         { "a movie missing from the extras folder",
             [](ReadableOutputTest& t) {
                 ImageDict pictures;

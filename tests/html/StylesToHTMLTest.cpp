@@ -346,8 +346,14 @@ TEST(StylesToHTMLMarkers, QuickStyles)
     EXPECT_EQ(convert("[[style=\"Note\"]]hi[[/style]]"), Q("\\<span class=\"Note\">hi</span>"));
     EXPECT_EQ(convert("[[STYLE=\"Note\"]]hi[[/STYLE]]"), Q("\\<span class=\"Note\">hi</span>"));
     EXPECT_EQ(convert("[[style=\"Empty\"]]hi[[/style]]"), Q("hi"));
-    EXPECT_EQ(convert("[[style=\"Nope\"]]a[[/style]] [[style=\"Note\"]]b[[/style]]"),
-        Q("[[style=\"Nope\"]]a[[/style]] \\<span class=\"Note\">b</span>"));
+    // A style the library lacks: its text alone, a run inside it still converted, its name told once.
+    QStringList missing;
+    EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(
+                  Q("[[style=\"Nope\"]]a[[style=\"Note\"]]n[[/style]][[/style]] [[style=\"Note\"]]b[[/style]] "
+                    "[[style=\"Nope\"]]c[[/style]]"),
+                  &h.book, h.ctx, &missing),
+        Q("a\\<span class=\"Note\">n</span> \\<span class=\"Note\">b</span> c"));
+    EXPECT_EQ(missing, QStringList({ Q("Nope") }));
     EXPECT_EQ(convert("[[style=\"Note\"]]x[[style=\"B\"]]y[[/style]]z[[/style]]"),
         Q("\\<span class=\"Note\">x\\<span class=\"B\">y</span>z</span>"));
     // Runs back to back, and a run the page's style element receives a rule for.
@@ -566,6 +572,35 @@ TEST(StylesToHTMLPlaceholders, MissingPlaceholderIsNamedInTheBuildsLog)
                             "hold; its marker was left in the page."),
                 Q("The page \"Page\" (100001) uses the placeholder \"Lost\", which the library does not hold; its "
                   "marker was left in the page.") }));
+    }
+}
+
+// A quick style the library lacks: its runs' text without the tags, and a build's log naming the
+// style with the page once; a preview, and a page rendered without a quick-style library, log
+// nothing.
+TEST(StylesToHTMLMarkers, MissingQuickStyleIsNamedInTheBuildsLog)
+{
+    enum class Run { Build, Preview, NoLibrary };
+    for (const Run kind : { Run::Build, Run::Preview, Run::NoLibrary }) {
+        SCOPED_TRACE(int(kind));
+        Harness h;
+        if (kind == Run::Preview)
+            h.run.BeginPreview(Q(".html"));
+        if (kind == Run::NoLibrary)
+            h.ctx.quickStyle = nullptr;
+        const QString body = h.Body(Q("[[style=\"Gone\"]]one[[/style]] [[style=\"Gone\"]]two[[/style]] "
+                                      "[[style=\"Lost\"]]three[[/style]]"));
+        EXPECT_FALSE(body.contains(Q("[["))) << body.toStdString();
+        EXPECT_TRUE(body.contains(Q("one two three"))) << body.toStdString();
+        if (kind != Run::Build) {
+            EXPECT_TRUE(h.run.HTMLErrorLogStr.isEmpty()) << h.run.HTMLErrorLogStr.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(h.run.HTMLErrorLogStr,
+            QStringList({ Q("The page \"Page\" (100001) uses the quick style \"Gone\", which the library does not "
+                            "hold; its text was written without the style."),
+                Q("The page \"Page\" (100001) uses the quick style \"Lost\", which the library does not hold; its "
+                  "text was written without the style.") }));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/HierList.h"
 #include "model/ImageRef.h"
 #include "model/LinkRef.h"
+#include "model/PageDocument.h"
 #include "model/PageFiles.h"
 #include "model/SourceCleanup.h"
 
@@ -526,6 +527,43 @@ TEST_F(ImportTest, APageWhoseFileCannotBeWrittenLeavesNoRow)
     EXPECT_TRUE(
         target->prompts.alerts.last().startsWith(S("There was a problem saving a reference to the imported file.")))
         << target->prompts.alerts.last().toStdString();
+}
+
+// The links that lose their rows lose their look with them: told as plain text, they read as
+// text; the web link, which keeps its row, keeps its look.
+TEST_F(ImportTest, AnImportedPagesDroppedLinksLoseTheLinkLook)
+{
+    const QString head = S("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;"
+                           "\\red0\\green0\\blue255;}\\f0\\cf1 ");
+    const auto link = [](const char* text) -> QString { return S("\\b\\ul\\cf2 ") + S(text) + S("\\b0\\ul0\\cf1 "); };
+    const auto plain = [](const char* text) -> QString {
+        return S("\\b\\ul\\cf2 \\b0\\ul0\\cf0 ") + S(text) + S("\\b\\ul\\cf2 \\b0\\ul0\\cf1 ");
+    };
+    const QString source = dir.filePath(S("Other/source"));
+    ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(source, 6),
+        PageDocument::Build(FixtureBook::PageContent(6, S("x"),
+                                head + S("Go ") + link("to seven") + S(", ") + link("to nowhere") + S(" or ")
+                                    + link("to the web") + S(".}")))
+            .get()));
+
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
+    ASSERT_EQ(chapter->Count(), 3);
+    const auto doc
+        = PageFiles::GetXMLDocForFile(FixtureBook::PageFile(target->book->SrcFolder(), chapter->NthItem(2)->id));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(PageFiles::PageRTFFromDoc(doc.get()),
+        head + S("Go ") + plain("to seven") + S(", ") + plain("to nowhere") + S(" or ") + link("to the web") + S(".}"));
+    EXPECT_EQ(target->Rows(S("SELECT LinkText FROM LinksTable")), QStringList { S("to the web") });
+
+    // The page it led to, imported next, gives the link its row and its look back.
+    const qint32 six = chapter->NthItem(2)->id;
+    ASSERT_EQ(ImportPageIntoChapter(2)->Count(), 4);
+    const auto again = PageFiles::GetXMLDocForFile(FixtureBook::PageFile(target->book->SrcFolder(), six));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(PageFiles::PageRTFFromDoc(again.get()),
+        head + S("Go ") + link("to seven") + S(", ") + plain("to nowhere") + S(" or ") + link("to the web") + S(".}"));
+    EXPECT_EQ(target->Rows(S("SELECT LinkText FROM LinksTable ORDER BY LinkText")),
+        (QStringList { S("back"), S("to seven"), S("to the web") }));
 }
 
 // The page's own anchors come with it, and so does a link to one of them.

@@ -53,7 +53,8 @@ TEST(ImageRefTag, LongFormIsExact)
     ref.id = 3;
     EXPECT_SAME(ref.ToString(),
         S("[[IMAGELINK]]src=a.png; alt=\"Alt\"; caption=\"Cap\"; width=\"120\"; height=\"80\"; title=\"T\"; "
-          "altistitle=\"1\"; cssstyle=\"box\"; inline=\"1\"; qt=\"0\"; inlocalfldr=\"0\"; id=\"3\"; [[/IMAGELINK]]"));
+          "altistitle=\"1\"; cssstyle=\"box\"; inline=\"1\"; inlinealign=\"middle\"; qt=\"0\"; inlocalfldr=\"0\"; "
+          "id=\"3\"; [[/IMAGELINK]]"));
 
     ref.Width = 0;
     ref.Height = -5;
@@ -86,7 +87,7 @@ TEST(ImageRefTag, LongFormRoundTrip)
         ref.Inline = true;
         ref.isQTMovie = true;
         ref.inLanguageImageFolder = true;
-        ref.InlineAlign = S("top");
+        ref.InlineAlign = S(c.text);
         ref.Alignment = S("right");
         ref.id = 42;
         const QString tag = ref.ToString();
@@ -101,7 +102,7 @@ TEST(ImageRefTag, LongFormRoundTrip)
         EXPECT_SAME(back.Height, 20);
         EXPECT_TRUE(back.AltIsTitle && back.Inline && back.isQTMovie && back.inLanguageImageFolder);
         EXPECT_SAME(back.id, 42);
-        EXPECT_TRUE(back.InlineAlign.isEmpty());
+        EXPECT_SAME(back.InlineAlign, ref.InlineAlign) << c.text;
         EXPECT_TRUE(back.Alignment.isEmpty());
     }
 }

@@ -4,6 +4,7 @@
 #include "model/BatchPageCheck.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
+#include "model/StyleDef.h"
 #include "rtf/PageCheckHooks.h"
 
 #include "CheckedBook.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,48 @@ TEST_F(BatchPageCheckTest, ListsEachPagesProblemsInTreeOrderAndTheUnreadablePage
         = BatchPageCheck::CheckAllPages(context, PageCheckHooks::For(context, library), nullptr);
     ASSERT_EQ(again.items.size(), result.items.size());
     EXPECT_EQ(again.items.front().second, result.items.front().second);
+}
+
+// What the page reader would tell mid-run (a file it refuses, bytes it leaves out) is told once, at
+// the end; a quick style the library lacks is named with its page, as a missing placeholder is.
+TEST_F(BatchPageCheckTest, ToldOnceAtTheEndWithMissingQuickStyles)
+{
+    const QString source = context.SourceFolder;
+    auto known = std::make_shared<StyleDef>();
+    known->StyleName = QStringLiteral("Note");
+    known->Bold = true;
+    library->SetQuickStyle(QStringLiteral("Note"), known);
+    CheckedBook::WritePage(source, 100002, QStringLiteral("Setup"),
+        QStringLiteral("[[style=\"Warning\"]]Hot[[/style]] [[style=\"note\"]]ok[[/style]] "
+                       "[[STYLE=\"Warning\"]]again[[/style]] [[style=\"Gone\"]]x[[/style]]"));
+    // Bytes that are not UTF-8, and a control byte XML forbids.
+    const QString about = FixtureBook::PageFile(source, 100006);
+    ASSERT_TRUE(TestSupport::WriteFile(about,
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root ZOVFileVersion=\"5\" title=\"About\">"
+                   "<rtfData><![CDATA[{\\rtf1 caf\xe9}]]></rtfData></root>")));
+    const QString open = FixtureBook::PageFile(source, 100005);
+    QByteArray openBytes = TestSupport::ReadFile(open);
+    const qsizetype cdata = openBytes.indexOf("[[IMAGELINK]]");
+    ASSERT_GT(cdata, 0);
+    openBytes.insert(cdata, '\x01');
+    ASSERT_TRUE(TestSupport::WriteFile(open, openBytes));
+
+    const BatchPageCheck::Result result
+        = BatchPageCheck::CheckAllPages(context, PageCheckHooks::For(context, library), nullptr);
+
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+    ASSERT_EQ(result.unreadable.size(), 1);
+    EXPECT_TRUE(result.unreadable.first().startsWith(CheckedBook::kUnreadable + QStringLiteral(": The file ")))
+        << result.unreadable.first().toStdString();
+    EXPECT_TRUE(result.unreadable.first().contains(QStringLiteral("not text in its encoding")))
+        << result.unreadable.first().toStdString();
+    std::map<QString, QString> byId(result.items.begin(), result.items.end());
+    EXPECT_EQ(byId[QStringLiteral("100002")],
+        QStringLiteral(
+            "File ID: Page ID: 100002 \u2014 Setup\nMissing quick style: Warning\nMissing quick style: Gone"));
+    EXPECT_EQ(byId[QStringLiteral("100005")],
+        QStringLiteral("File ID: Page ID: 100005 \u2014 Open\nMissing image: open.png\nThe page file holds bytes that "
+                       "XML forbids; they were left out of what was read."));
 }
 
 TEST_F(BatchPageCheckTest, AHeadingOfAnIdTheTreeLacksSaysMissing)

@@ -13,6 +13,7 @@
 #include "windows/editor/SelectionWrap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -174,30 +175,39 @@ void EditorTranslationTags::TakeLookBesideTag(EditorContext& context)
     }
     const int caret = area.SelStart();
     const QString text = area.Text();
-    // Most keys are typed elsewhere: the page's tags are looked for only after a "]".
-    if (caret == 0 || text.at(caret - 1) != u']')
-        return;
-    const QList<PageMarkup::TranslationTag> tags = PageMarkup::FindTranslationTags(text);
-    const auto endingAt = [&tags](int offset) {
-        return std::find_if(tags.begin(), tags.end(),
-            [offset](const PageMarkup::TranslationTag& tag) { return tag.start - 1 + tag.length == offset; });
-    };
-    if (endingAt(caret) == tags.end())
-        return;
-    const auto startingAt = [&tags](int offset) {
-        return std::find_if(tags.begin(), tags.end(),
-            [offset](const PageMarkup::TranslationTag& tag) { return tag.start - 1 == offset; });
-    };
     const auto isText = [&text](int offset) {
         return offset >= 0 && offset < text.size() && text.at(offset) != u'\r' && text.at(offset) != u'\n';
     };
+    // Text to come takes the look of the character before it, or at a paragraph's start of the
+    // one after it: most keys are typed where neither is a tag's "]" or "[".
+    const bool afterBracket = caret > 0 && text.at(caret - 1) == u']';
+    const bool beforeBracket = !isText(caret - 1) && caret < text.size() && text.at(caret) == u'[';
+    if (!afterBracket && !beforeBracket)
+        return;
+    // Translation tags and picture tags, as 0-based start and length.
+    QList<std::pair<int, int>> tags;
+    for (const PageMarkup::TranslationTag& tag : PageMarkup::FindTranslationTags(text))
+        tags.append({ tag.start - 1, tag.length });
+    for (const PageMarkup::TagPair& pair :
+        PageMarkup::PairTags(text, PageMarkup::kImageLinkOpen, PageMarkup::kImageLinkClose))
+        tags.append({ pair.openStart - 1, pair.closeStart - pair.openStart + int(PageMarkup::kImageLinkClose.size()) });
+    const auto endingAt = [&tags](int offset) {
+        return std::find_if(tags.begin(), tags.end(),
+            [offset](const std::pair<int, int>& tag) { return tag.first + tag.second == offset; });
+    };
+    const auto startingAt = [&tags](int offset) {
+        return std::find_if(
+            tags.begin(), tags.end(), [offset](const std::pair<int, int>& tag) { return tag.first == offset; });
+    };
+    if ((afterBracket ? endingAt(caret) : startingAt(caret)) == tags.end())
+        return;
     // As if the tags were not there: the character before them, else the one after them.
     int left = caret;
     for (auto tag = endingAt(left); tag != tags.end(); tag = endingAt(left))
-        left = tag->start - 1;
+        left = tag->first;
     int right = caret;
     for (auto tag = startingAt(right); tag != tags.end(); tag = startingAt(right))
-        right = tag->start - 1 + tag->length;
+        right = tag->first + tag->second;
     int source = -1;
     if (isText(left - 1))
         source = left - 1;

@@ -45,10 +45,11 @@ public:
     void ParseFieldForTranslationIDs();
     void ParseFieldForTranslationTags();
 
-    // Before text is put at a caret that stands right after a translation tag: the text to come
-    // takes the look of the text beside the tag (before it, else after it, else the plain look),
-    // not the tag's colour, which is the editor's marking and not the writer's. Text to come over
-    // a selection takes the look of the selection's last character.
+    // Before text is put at a caret that stands right after a translation or picture tag, or
+    // before one at a paragraph's start: the text to come takes the look of the text beside the
+    // tags (before them, else after them, else the plain look), not the tag's colour or bold,
+    // which are the editor's marking and not the writer's. Text to come over a selection takes
+    // the look of the selection's last character.
     static void TakeLookBesideTag(EditorContext& context);
 
 private:

@@ -108,6 +108,12 @@ bool PageEditorCore::ExpandGlossary(const QString& key)
     {
         IgnoreScope ignore(state);
         area.Select(s, wordLength);
+    }
+    // Put in at a bare caret, the text takes the look around it as typing does, never a tag's.
+    if (wordLength == 0)
+        EditorTranslationTags::TakeLookBesideTag(context);
+    {
+        IgnoreScope ignore(state);
         area.SetSelText(full);
     }
     if (entry->Style && ApplyStyleDef) {

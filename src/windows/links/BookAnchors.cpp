@@ -1,5 +1,6 @@
 #include "windows/links/BookAnchors.h"
 
+#include "foundation/ForwardingPrompts.h"
 #include "foundation/Utilities.h"
 #include "model/BookSettings.h"
 #include "model/DBManager.h"
@@ -7,11 +8,21 @@
 #include "model/ModelContext.h"
 #include "platform/Database.h"
 
+#include <utility>
+
 namespace BookAnchors {
 
 namespace {
 
 const QString kDash = QStringLiteral(" \u2014 ");
+
+// Keeps the alerts a read would show, so that a refusal is told once, with its reason.
+class HeldAlerts final : public ForwardingPrompts {
+public:
+    using ForwardingPrompts::ForwardingPrompts;
+    void myAlert(const QString& message, bool) override { messages.append(message); }
+    QStringList messages;
+};
 
 } // namespace
 
@@ -83,7 +94,23 @@ OtherBook OpenOtherBook(const QString& settingsFile, const ModelContext& context
 {
     OtherBook other;
     auto book = std::make_shared<BookSettings>(settingsFile);
-    if (!book->Read(context)) {
+    bool read = false;
+    if (context.prompts != nullptr) {
+        HeldAlerts held(*context.prompts);
+        ModelContext reading;
+        reading.prompts = &held;
+        read = book->Read(reading);
+        if (!read && !held.messages.isEmpty()) {
+            other.problem = held.messages.join(QStringLiteral("\n\n"));
+            return other;
+        }
+        // What a successful read tells (folders found elsewhere) is still the writer's to hear.
+        for (const QString& message : std::as_const(held.messages))
+            context.Alert(message);
+    } else {
+        read = book->Read(context);
+    }
+    if (!read) {
         other.problem = QStringLiteral("There was a problem reading the Settings file.");
         return other;
     }

@@ -170,14 +170,19 @@ void ProjectCore::HandleListChange(int previousRow)
         RestoreBook(previous);
 }
 
+int ProjectCore::RowOfBook(const std::shared_ptr<BookSettings>& book) const
+{
+    for (int at = 0; book && at < pView.BookCount(); ++at) {
+        if (pView.BookAt(at) == book)
+            return at;
+    }
+    return -1;
+}
+
 void ProjectCore::RestoreBook(const std::shared_ptr<BookSettings>& previous)
 {
     // The row is looked for by its book: a refused book's row may have gone from above it.
-    int row = -1;
-    for (int at = 0; previous && at < pView.BookCount(); ++at) {
-        if (pView.BookAt(at) == previous)
-            row = at;
-    }
+    const int row = RowOfBook(previous);
     pRestoringBook = true;
     pView.SelectBook(row);
     pRestoringBook = false;
@@ -213,7 +218,9 @@ bool ProjectCore::HandleFilesListChange()
             QStringLiteral("Edit Settings"), QStringLiteral("Close File"), QString());
         if (answer != UserPrompts::kActionButton) {
             CloseCurrentBook();
-            pView.RemoveBook(pView.SelectedBook());
+            // The book asked about, wherever the selection went while the question was up.
+            if (const int row = RowOfBook(book); row >= 0)
+                pView.RemoveBook(row);
         } else if (pSettings != nullptr) {
             pSettings->EditBookSettings(book->File(), 0);
         }
@@ -361,9 +368,10 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
         pView.CloseWhileBuilding();
         return false;
     }
-    const int row = pView.SelectedBook();
-    if (row < 0)
+    const int selected = pView.SelectedBook();
+    if (selected < 0)
         return true;
+    const std::shared_ptr<BookSettings> closing = pView.BookAt(selected);
     if (!pEditors.CloseAllTextWins())
         return false;
     if (BookRef() && !SaveFolder()
@@ -374,7 +382,9 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
         Preferences::SetStringValue(PreferenceKeys::kLastFileOpened, QString());
     FolderClosing = false;
     pLibraries.BookClosed();
-    if (row < pView.BookCount())
+    // The row of the book asked about: the rows may have changed while a question was up.
+    const int row = closing ? RowOfBook(closing) : selected;
+    if (row >= 0 && row < pView.BookCount())
         pView.RemoveBook(row);
     return true;
 }

@@ -211,6 +211,8 @@ private:
     void CloseCurrentBook();
     // After a refused switch: selects the earlier book's row again and shows its tree.
     void RestoreBook(const std::shared_ptr<BookSettings>& previous);
+    // The books list's row of this very book; -1 when it has none.
+    int RowOfBook(const std::shared_ptr<BookSettings>& book) const;
     // The settings window on a book that could not be loaded.
     void OpenSettingsOf(const BookSettings& book);
     // The book whose tree the list shows, by its title.

@@ -3,7 +3,6 @@
 
 #include "windows/project/ProjectCore.h"
 
-#include "foundation/Utilities.h"
 #include "model/BookIndexRecords.h"
 #include "model/HierList.h"
 #include "model/ModelContext.h"
@@ -25,11 +24,6 @@ namespace {
 constexpr int kCheckColumn = 2;
 constexpr int kCountColumn = 1;
 constexpr int kTreeNameColumn = 0;
-
-QString ItemCountText(const FolderRef& node)
-{
-    return Utilities::FormatAsInteger(node.Count()) + QStringLiteral(" items");
-}
 
 } // namespace
 
@@ -137,7 +131,7 @@ void ProjectCore::ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* edit
     CheckExpandBtn();
     const int shownParent = pList.FindRowByID(parent->id);
     if (shownParent >= 0 && pList.RowIsFolder(shownParent))
-        pList.SetCell(shownParent, kCountColumn, ItemCountText(*parent));
+        pList.SetCell(shownParent, kCountColumn, HierList::ItemCount(*parent));
     ShowItemInfo();
     if (editor != nullptr)
         pView.ShowEditor(editor);

@@ -329,6 +329,51 @@ TEST_F(PageClipboardTest, ImagesGoToAnotherPageUnderTheirOwnIds)
     EXPECT_EQ(two.f.state.imageDict.Value(5).ImageName, QStringLiteral("a.png"));
 }
 
+// A pasted picture is the same picture: every field the page file stores comes with it, into its
+// own page under a new id and into another page under its own.
+TEST_F(PageClipboardTest, APastedPictureKeepsEveryStoredField)
+{
+    ImageRef image;
+    image.ImageName = QStringLiteral("shot.png");
+    image.id = 2;
+    image.Alt = QStringLiteral("The window; with \"quotes\"");
+    image.Caption = QStringLiteral("Figure 1 = the window");
+    image.Title = QStringLiteral("Title");
+    image.CSSStyle = QStringLiteral("framed");
+    image.Width = 320;
+    image.Height = 200;
+    image.AltIsTitle = true;
+    image.Inline = true;
+    image.InlineAlign = QStringLiteral("middle");
+    image.inLanguageImageFolder = true;
+    one.f.state.imageDict.SetValue(image.id, image);
+    one.f.SetText(QStringLiteral("See ") + image.TextWinRef());
+    one.f.area.Select(4, one.f.area.Length() - 4);
+    const PageClipData data = one.clipboard.Copy();
+
+    two.f.SetText(QString());
+    ASSERT_TRUE(two.clipboard.Paste(data));
+    one.f.area.Select(one.f.area.Length(), 0);
+    ASSERT_TRUE(one.clipboard.Paste(data));
+    for (const auto& [pasted, id] :
+        { std::pair { two.f.state.imageDict.Value(2), 2 }, std::pair { one.f.state.imageDict.Value(3), 3 } }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(pasted.id, id);
+        EXPECT_EQ(pasted.ImageName, image.ImageName);
+        EXPECT_EQ(pasted.Alt, image.Alt);
+        EXPECT_EQ(pasted.Caption, image.Caption);
+        EXPECT_EQ(pasted.Title, image.Title);
+        EXPECT_EQ(pasted.CSSStyle, image.CSSStyle);
+        EXPECT_EQ(pasted.Width, image.Width);
+        EXPECT_EQ(pasted.Height, image.Height);
+        EXPECT_EQ(pasted.AltIsTitle, image.AltIsTitle);
+        EXPECT_EQ(pasted.Inline, image.Inline);
+        EXPECT_EQ(pasted.InlineAlign, image.InlineAlign);
+        EXPECT_EQ(pasted.isQTMovie, image.isQTMovie);
+        EXPECT_EQ(pasted.inLanguageImageFolder, image.inLanguageImageFolder);
+    }
+}
+
 TEST_F(PageClipboardTest, AnImageWhoseTagIsMissingKeepsThePagesRecord)
 {
     two.AddImage(QStringLiteral("mine.png"), 1);

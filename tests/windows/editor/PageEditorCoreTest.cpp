@@ -104,6 +104,54 @@ TEST_F(PageEditorCoreTest, StyledEntryGetsItsStyleOnTheInsertedText)
     EXPECT_EQ(area.SelLength(), 0);
 }
 
+// A picture tag shows bold; text typed or expanded beside it takes the look of the text around,
+// never the tag's: before a tag that starts a paragraph, and right after a tag.
+TEST_F(PageEditorCoreTest, TextPutBesideAPictureTagTakesTheLookAroundIt)
+{
+    const QString tag = QStringLiteral("[[IMAGELINK]]src=kw.png; id=\"1\"[[/IMAGELINK]]");
+    struct Case {
+        const char* name;
+        QString text;
+        int caret;
+        const char* keys;
+        QString expected;
+        bool italic; // the look of the text around
+    };
+    const Case cases[] = {
+        { "before a tag at the page's start", tag + QStringLiteral(" after"), 0, "abc",
+            QStringLiteral("Alphabet") + tag + QStringLiteral(" after"), false },
+        { "before a tag at a paragraph's start", QStringLiteral("Intro\r") + tag, 6, "abc",
+            QStringLiteral("Intro\rAlphabet") + tag, false },
+        { "a one-letter entry before a tag", QStringLiteral("Intro\r") + tag, 6, "x", QStringLiteral("Intro\rXX") + tag,
+            false },
+        { "plain typing before a tag", tag, 0, "kw", QStringLiteral("kw") + tag, false },
+        { "right after a tag", QStringLiteral("See ") + tag, 4 + int(tag.size()), "kw",
+            QStringLiteral("See ") + tag + QStringLiteral("kw"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(c.text, 0);
+        const int at = int(c.text.indexOf(tag));
+        area.Select(0, int(c.text.size()));
+        area.SetSelItalic(c.italic);
+        area.Select(at, int(tag.size()));
+        area.SetSelItalic(false);
+        area.SetSelBold(true);
+        area.Select(c.caret, 0);
+        Type(QString::fromUtf8(c.keys));
+        ASSERT_EQ(area.Text(), c.expected);
+        const int length = int(c.expected.size() - c.text.size());
+        for (int i = c.caret; i < c.caret + length; ++i) {
+            area.Select(i, 1);
+            EXPECT_FALSE(area.SelStyle().bold) << "character " << i;
+            EXPECT_EQ(area.SelStyle().italic, c.italic) << "character " << i;
+        }
+        // The tag keeps its own look.
+        area.Select(int(c.expected.indexOf(tag)), 1);
+        EXPECT_TRUE(area.SelStyle().bold);
+    }
+}
+
 TEST_F(PageEditorCoreTest, TabAndArrowsNeitherExpandNorStartARun)
 {
     SetText(QStringLiteral("abc"), 3);

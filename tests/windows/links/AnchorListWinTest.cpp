@@ -34,6 +34,8 @@ public:
     // with one on page 100005, in the folder.
     void MakeBooks(const QString& folder)
     {
+        // The project window's context tells the writer what its reads find, as the palette's does.
+        model.prompts = &prompts;
         currentFile = FixtureBook::MakeProjectBook(folder, QStringLiteral("Guide"));
         otherFile = FixtureBook::MakeProjectBook(folder, QStringLiteral("Reference"));
         ASSERT_FALSE(HasFatalFailure());
@@ -115,12 +117,23 @@ TEST_F(AnchorListWinTest, AnUnusableOtherBookIsRefusedAndChangesNothing)
             dataIndex },
         { "no page tree", [](AnchorListWinTest& t) { t.Execute(QStringLiteral("DROP TABLE FolderRefs")); }, dataIndex },
         { "missing file", [](AnchorListWinTest& t) { ASSERT_TRUE(QFile::remove(t.otherDB)); }, dataIndex },
+        // A refusal is told once, with the reader's reason when it has one.
         { "unreadable settings",
             [](AnchorListWinTest& t) {
                 QFile file(t.otherFile);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("<root");
             },
+            QStringLiteral("There was a problem reading the Help Book settings file.") },
+        { "settings in bytes that are not their encoding",
+            [](AnchorListWinTest& t) {
+                QFile file(t.otherFile);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root title=\"caf\xe9\"/>");
+            },
+            QStringLiteral("There was a problem reading the Help Book settings file. The file \"SETTINGS")
+                + QStringLiteral("\" holds bytes that are not text in its encoding \"UTF-8\", so it was not read.") },
+        { "settings file gone", [](AnchorListWinTest& t) { ASSERT_TRUE(QFile::remove(t.otherFile)); },
             QStringLiteral("There was a problem reading the Settings file.") },
     };
     int round = 0;
@@ -139,7 +152,9 @@ TEST_F(AnchorListWinTest, AnUnusableOtherBookIsRefusedAndChangesNothing)
         prompts.alerts.clear();
 
         LoadOther(otherFile);
-        EXPECT_EQ(prompts.alerts, QStringList { c.message });
+        QString message = c.message;
+        message.replace(QStringLiteral("SETTINGS"), QDir::toNativeSeparators(otherFile));
+        EXPECT_EQ(prompts.alerts, QStringList { message });
         EXPECT_EQ(Shown(), shown) << "the palette keeps what it showed";
         EXPECT_EQ(palette->BooksPopupMenu()->count(), 1);
         EXPECT_EQ(QFileInfo::exists(otherDB), existed);

@@ -524,6 +524,32 @@ TEST_F(ProjectCoreTest, SettingsSavedOnAnotherPlatformAreEditedOrClosed)
     }
 }
 
+// Close File removes the book the question was about, whichever row is selected when it closes.
+TEST_F(ProjectCoreTest, CloseFileRemovesTheBookItAskedAbout)
+{
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("\"mac\"", "\"win\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    core.HandleOpenFile(second, false);
+    ASSERT_EQ(view.rows.size(), 1u);
+    prompts.queuedButtons = { UserPrompts::kCancelButton };
+    // The selection moves back to the other book while the question is up.
+    prompts.onAsk = [this](const QString& message) {
+        if (message == S("Invalid File/Folder Settings"))
+            view.selected = view.last = 0;
+    };
+
+    core.HandleOpenFile(first, false);
+
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows.front().file, second);
+}
+
 // --- The folder question and the book reopened at the next start ---
 
 // Rewrites the settings of a test book with the change made.
