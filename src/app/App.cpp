@@ -460,6 +460,8 @@ bool App::Event_CancelClose()
 {
     if (bStartingUp)
         return true;
+    if (!abort && QuitRefusedByAWindow())
+        return true;
     // The library palette comes back when it is open now, or was closed with its book.
     Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, ToolsPalette != nullptr || ShowToolsOnLaunch);
     // The colour palette comes back when it is open now; closing it below does not change that.
@@ -526,6 +528,8 @@ bool App::_FileQuit_Action()
 
 bool App::QuitKeepingLastFile()
 {
+    if (QuitRefusedByAWindow())
+        return false;
     const bool wasQuitting = isQuitting;
     isQuitting = true;
     // The book stays named in "lastfileopened", so the next start reopens it.

@@ -187,6 +187,7 @@ public:
     void SetAbort() override { abort = true; }
     void SetMainWin(QWidget* window) override;
     void QuitApplication() override;
+    bool QuitRefusedByAWindow() override;
     bool HoldsFindRequest() const override { return FindHdlr != nullptr; }
     void RepeatFind() override;
     void AddToRecentItems(const QString& file) override;

@@ -840,6 +840,8 @@ bool TextWin::FileSaveAsRTF()
     request.book = book.get();
     request.pageTitle = PageTitle;
     request.isDirty = IsDirty();
+    if (pHosts.library != nullptr)
+        request.placeholders = PlaceholderTableOf(pHosts.library->PlaceholderDict);
     request.convertTranslationTags = Globals::ZOVConvertTranslationTags;
     SaveAsRTF(request, *pHosts.prompts);
     return true;

@@ -570,6 +570,8 @@ bool winMain::CancelClose()
 {
     if (pHost.HasQuitInited())
         return false;
+    if (pHost.QuitRefusedByAWindow())
+        return true;
     if (!pHost.IsQuitting() && !pQuitConfirmed
         && !pPrompts.MyConfirmExplained(QStringLiteral("Quit?"),
             QStringLiteral("Closing the project window quits Quillory. Would you like to quit now?"), false))
