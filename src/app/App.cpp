@@ -530,15 +530,15 @@ bool App::QuitKeepingLastFile()
 {
     if (QuitRefusedByAWindow())
         return false;
+    // A running build is stopped first, before any editor is asked.
+    if (!(HasMainWin() && MainWin->Building()) && !EditorsAgreeToQuit())
+        return false;
     const bool wasQuitting = isQuitting;
     isQuitting = true;
     // The book stays named in "lastfileopened", so the next start reopens it.
-    if (HasMainWin() && !MainWin->CloseSrcFolder(true)) {
+    if ((HasMainWin() && !MainWin->CloseSrcFolder(true)) || !RunQuit()) {
         isQuitting = wasQuitting;
-        return false;
-    }
-    if (!RunQuit()) {
-        isQuitting = wasQuitting;
+        EditorsKeepChanges();
         return false;
     }
     return true;

@@ -576,6 +576,8 @@ bool winMain::CancelClose()
         && !pPrompts.MyConfirmExplained(QStringLiteral("Quit?"),
             QStringLiteral("Closing the project window quits Quillory. Would you like to quit now?"), false))
         return true;
+    if (!Building() && !pHost.EditorsAgreeToQuit())
+        return true;
     if (Building()) {
         // The build stops first; the window closes once it has ended, without asking again.
         pQuitConfirmed = true;
@@ -586,8 +588,10 @@ bool winMain::CancelClose()
         return true;
     }
     // Only File > Quit keeps the book for the next start; it has closed the book before this.
-    if (!CloseSrcFolder(false))
+    if (!CloseSrcFolder(false)) {
+        pHost.EditorsKeepChanges();
         return true;
+    }
     pCore->SetQuitInited();
     return false;
 }
