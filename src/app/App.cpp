@@ -462,6 +462,8 @@ bool App::Event_CancelClose()
 {
     if (bStartingUp)
         return true;
+    if (!abort && QuitRefusedByAWindow())
+        return true;
     // The library palette comes back when it is open now, or was closed with its book.
     Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, ToolsPalette != nullptr || ShowToolsOnLaunch);
     // The colour palette comes back when it is open now; closing it below does not change that.
@@ -528,15 +530,17 @@ bool App::_FileQuit_Action()
 
 bool App::QuitKeepingLastFile()
 {
+    if (QuitRefusedByAWindow())
+        return false;
+    // A running build is stopped first, before any editor is asked.
+    if (!(HasMainWin() && MainWin->Building()) && !EditorsAgreeToQuit())
+        return false;
     const bool wasQuitting = isQuitting;
     isQuitting = true;
     // The book stays named in "lastfileopened", so the next start reopens it.
-    if (HasMainWin() && !MainWin->CloseSrcFolder(true)) {
+    if ((HasMainWin() && !MainWin->CloseSrcFolder(true)) || !RunQuit()) {
         isQuitting = wasQuitting;
-        return false;
-    }
-    if (!RunQuit()) {
-        isQuitting = wasQuitting;
+        EditorsKeepChanges();
         return false;
     }
     return true;

@@ -189,6 +189,9 @@ public:
     void SetAbort() override { abort = true; }
     void SetMainWin(QWidget* window) override;
     void QuitApplication() override;
+    bool QuitRefusedByAWindow() override;
+    bool EditorsAgreeToQuit() override;
+    void EditorsKeepChanges() override;
     bool HoldsFindRequest() const override { return FindHdlr != nullptr; }
     void RepeatFind() override;
     void AddToRecentItems(const QString& file) override;

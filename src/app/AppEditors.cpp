@@ -121,6 +121,24 @@ bool App::CloseAllTextWins()
     return true;
 }
 
+bool App::EditorsAgreeToQuit()
+{
+    const QList<PageEditorWindow*> editors = OpenEditors();
+    for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
+        if (OpenEditors().contains(*it) && !(*it)->AgreesToClose()) {
+            EditorsKeepChanges();
+            return false;
+        }
+    }
+    return true;
+}
+
+void App::EditorsKeepChanges()
+{
+    for (PageEditorWindow* editor : OpenEditors())
+        editor->KeepChanges();
+}
+
 const GlossaryEntry* App::GlossaryEntryFor(const QString& abbreviation) const
 {
     return pLibrary->GlossaryDict.HasKey(abbreviation) ? pLibrary->GlossaryDict.Value(abbreviation).get() : nullptr;

@@ -22,6 +22,18 @@ winSettings* App::SettingsWin()
     return SettingsWindow;
 }
 
+bool App::QuitRefusedByAWindow()
+{
+    // The settings window closes only through its Save and Cancel: a quit would close everything
+    // around it and leave it behind.
+    if (SettingsWindow == nullptr || !SettingsWindow->isVisible())
+        return false;
+    SettingsWindow->raise();
+    SettingsWindow->activateWindow();
+    pPrompts.Beep();
+    return true;
+}
+
 void App::EditBookSettings(const QString& file, int row)
 {
     if (file.isEmpty())

@@ -98,8 +98,11 @@ QStringList FindImageNames(const QString& pageHTML)
         if (pageHTML.indexOf(u'>', pos - 1) < 0)
             break;
         int start = Text::InStr(pos, pageHTML, kFolder);
-        // Without "images/" the name is the id value, behind the tag and its opening quote.
-        start = start > 0 ? start + int(kFolder.size()) : pos + int(kTag.size()) + 1;
+        // With no "images/" left, no tag from here on names a picture of the book: an id is no
+        // file name.
+        if (start == 0)
+            break;
+        start += int(kFolder.size());
         const int end = HTMLUtils::AttributeValueEnd(pageHTML, start);
         if (end == 0)
             break;

@@ -25,11 +25,10 @@ using ExportImageDict = OrderedDict<QString, ImageRef>;
 namespace ExportImages {
 
 // The image names a finished page refers to, in the order of its "<img id=" tags (names repeat
-// when tags do). A tag takes the name after the next "images/" (wherever it is), or, with no
-// "images/" left in the text, the text from the ninth character of the tag; the name ends
+// when tags do). A tag takes the name after the next "images/" (wherever it is); the name ends
 // where its attribute value ends (its closing quote, or for an unquoted value a blank or ">").
-// The scan stops at a tag whose name never ends, or with no ">" after it. Character references
-// in a name are decoded.
+// The scan stops with no "images/" left in the text, at a tag whose name never ends, or with no
+// ">" after a tag. Character references in a name are decoded.
 QStringList FindImageNames(const QString& pageHTML);
 
 // Lists every image FindImageNames finds that the list does not hold yet, for either folder.

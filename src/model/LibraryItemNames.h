@@ -1,7 +1,8 @@
 #pragma once
 
 // The names library items may carry. A double quote, "[[" or "]]" would break the markup that
-// pages and set files wrap names in, so such names are refused wherever a name comes in.
+// pages and set files wrap names in, so such names are refused wherever a name comes in that
+// such markup holds (an HTML snippet's name is in none).
 
 #include <QString>
 

@@ -118,7 +118,7 @@ bool ReadSetFile(LibraryStore& library, const QString& kind, const QString& file
             return false;
     }
     // A set the writer loads or a library made anew is theirs, and reaches the library file.
-    library.SetHoldsBookSet(CanonicalKind(kind), false);
+    library.ReleaseBookSet(CanonicalKind(kind));
     if (Text::Equals(kind, kQuickStyle)) {
         library.ResetNamedStyleDict();
         for (const auto& item : std::as_const(doc.items)) {
@@ -214,7 +214,7 @@ QList<LoadedSet> LoadBookSets(LibraryStore& library, const QString& libraryFolde
         // The book's set replaced the library, which is not the user's own any more; the
         // quick-style and CSS sets only add to theirs.
         if (kind == kGlossary || kind == kPlaceholder || kind == kHTMLSnippets)
-            library.SetHoldsBookSet(kind, true);
+            library.HoldBookSet(kind, file);
     }
     return loaded;
 }

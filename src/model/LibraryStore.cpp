@@ -99,14 +99,6 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString
     return problems;
 }
 
-void LibraryStore::SetHoldsBookSet(const QString& kind, bool held)
-{
-    if (held)
-        pBookSetKinds.insert(kind);
-    else
-        pBookSetKinds.remove(kind);
-}
-
 QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only) const
 {
     QList<WriteProblem> problems;
@@ -118,9 +110,12 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
     const QDir dir(folder);
     const auto write
         = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
-              if ((!only.isEmpty() && QFileInfo(file).fileName() != only) || HoldsBookSet(kind))
+              if (!only.isEmpty() && QFileInfo(file).fileName() != only)
                   return;
-              DictionaryItemXMLDoc doc(file, kind);
+              const bool bookSet = HoldsBookSet(kind);
+              DictionaryItemXMLDoc doc(bookSet ? pBookSetFiles.value(kind) : file, kind);
+              if (bookSet)
+                  doc.RootKind = doc.Kind();
               const bool written = doc.Write(dictionary);
               QString message;
               if (!written)
@@ -128,7 +123,7 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
               if (!doc.Problem().isEmpty())
                   message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
               if (!message.isEmpty())
-                  problems.append({ QFileInfo(file).fileName(), message });
+                  problems.append({ QFileInfo(doc.File()).fileName(), message });
           };
     // The built-in placeholders have no text to keep and come back at every start; written, they
     // would be passed over on reading and make the file look as if it held more than its items.

@@ -12,8 +12,8 @@
 #include "foundation/OrderedDict.h"
 #include "model/CSSImport.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -137,8 +137,9 @@ public:
     // definitions and the HTML snippets into the folder, each whether or not it changed; a failure does not stop the
     // next. A file that could not be read is never lost: it is set aside under another name, or
     // left as it is when there is nothing to write in its place. A library that a book's default
-    // set replaced is the book's: its file keeps the user's own items and is not written. An
-    // empty folder name writes nothing and gives the one problem kNoLibraryFolder.
+    // set replaced is the book's: it is written to the set's file, and the library file keeps the
+    // user's own items. An empty folder name writes nothing and gives the one problem
+    // kNoLibraryFolder.
     QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
     // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
     QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName) const;
@@ -147,9 +148,12 @@ public:
     QList<WriteProblem> WriteBuiltInsAdded(const QString& folder) const;
 
     // Whether a book's default set replaced the kind's library (the glossary, the placeholders or
-    // the HTML snippets), rather than the library file or a set the user loaded or made anew.
-    bool HoldsBookSet(const QString& kind) const { return pBookSetKinds.contains(kind); }
-    void SetHoldsBookSet(const QString& kind, bool held);
+    // the HTML snippets), rather than the library file or a set the user loaded or made anew. The
+    // kind's items are then written to that set's file, never to the library file.
+    bool HoldsBookSet(const QString& kind) const { return pBookSetFiles.contains(kind); }
+    void HoldBookSet(const QString& kind, const QString& setFile) { pBookSetFiles.insert(kind, setFile); }
+    // The kind's library is the user's own again.
+    void ReleaseBookSet(const QString& kind) { pBookSetFiles.remove(kind); }
 
     // The files that exist but could not be read, in reading order.
     const QList<ReadProblem>& Problems() const { return pProblems; }
@@ -167,6 +171,6 @@ private:
 
     // Reached only through the quick-style calls.
     OpaqueDictionary<std::shared_ptr<StyleDef>> NamedStyleDict;
-    QSet<QString> pBookSetKinds;
+    QHash<QString, QString> pBookSetFiles;
     QList<ReadProblem> pProblems;
 };

@@ -453,9 +453,8 @@ TranslationApplier::Translations BuildDict(
         }
         const pugi::xml_node second = first.next_sibling();
         if (!second) {
-            errors.append(m.noOriginal + NodeValue(first) + QStringLiteral(" (section ") + name
-                + QStringLiteral(" has no element with the original text after its translation) in ") + language
-                + QStringLiteral(" folder"));
+            errors.append(
+                m.noOriginal + NodeValue(first) + QStringLiteral(" in ") + language + QStringLiteral(" folder"));
             continue;
         }
         const QString original = NodeValue(second.first_child());

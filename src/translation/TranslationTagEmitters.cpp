@@ -133,7 +133,17 @@ void TranslationTagParser::AddText(const QString& word, const QString& text)
     }
 
     const int image = Text::InStr(text, PageMarkup::kImageLinkOpen);
-    if (image > 1) {
+    const int imageClose = image == 0 ? 0 : Text::InStr(image, text, PageMarkup::kImageLinkClose);
+    if (imageClose != 0) {
+        // The picture stands untagged where it is; the text on either side keeps the run's looks,
+        // which the units written around it give again.
+        const int imageEnd = imageClose + int(PageMarkup::kImageLinkClose.size());
+        if (image > 1)
+            AddText(word, text.left(image - 1));
+        Write((image > 1 ? QString() : w) + text.mid(image - 1, imageEnd - image));
+        if (imageEnd <= text.size())
+            AddText(QString(), text.mid(imageEnd - 1));
+    } else if (image > 1) {
         AddText(word, text.left(image - 1));
         AddText(QString(), text.mid(image - 1));
     } else if (Text::Contains(text, PageMarkup::kAnchorStart)) {

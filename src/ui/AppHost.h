@@ -19,6 +19,9 @@ public:
     virtual void SetMainWin(QWidget* window) = 0;
     // The application's quit sequence, as when the project window closes.
     virtual void QuitApplication() = 0;
+    // True when an open window would refuse to close, so that a quit closes nothing; that window
+    // is brought to the front.
+    virtual bool QuitRefusedByAWindow() { return false; }
     // The find request the application holds after a search, and its repeat (Find Again).
     virtual bool HoldsFindRequest() const { return false; }
     virtual void RepeatFind() { }

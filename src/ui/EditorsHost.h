@@ -31,4 +31,9 @@ public:
     virtual bool CloseEditor(PageEditorWindow* editor) = 0;
     // Closes every editor, the back-most first; false when one stays open.
     virtual bool CloseAllTextWins() = 0;
+    // For a quit: asks every editor with unsaved changes, in the order CloseAllTextWins closes
+    // them, and closes none; false when one is cancelled, and then every editor keeps its changes.
+    virtual bool EditorsAgreeToQuit() { return true; }
+    // The quit stopped after the editors agreed: each keeps its changes.
+    virtual void EditorsKeepChanges() { }
 };

@@ -24,6 +24,12 @@ public:
     virtual bool IsDirty() const = 0;
     // Writes the page when it holds unsaved changes; false when that failed.
     virtual bool SaveFile() = 0;
+    // A quit asks before it closes anything: an editor with unsaved changes asks its save question
+    // now. False when the writer cancels (or the save failed); after Don't Save the editor closes
+    // without asking again, unless KeepChanges comes first.
+    virtual bool AgreesToClose() { return true; }
+    // The quit did not happen: the editor keeps its changes and asks again at its next close.
+    virtual void KeepChanges() { }
     // Shows the node's name in the title; the editor's page takes the name, which its saves write.
     virtual void SetTitle(const FolderRef& node) = 0;
     // The page tree was read again: the editor's page is now that node, the tree's own.

@@ -36,6 +36,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -531,6 +532,58 @@ TEST_F(AppTest, AnEditorThatKeepsItsChangesRefusesTheEndOfTheSession)
     EXPECT_EQ(Main().filesCont()->RowCount(), 1);
     EXPECT_EQ(Main().OpenEditors().size(), 1);
     static_cast<TextWin*>(editor)->IsDirty(false);
+}
+
+// A quit asks every editor with changes before it closes any: a Cancel leaves them all open, one
+// answered Save saved and one answered Don't Save still changed; with no Cancel the quit goes
+// ahead and asks nothing twice.
+TEST_F(AppTest, AQuitAsksEveryEditorFirstAndACancelClosesNone)
+{
+    using Choice = UserPrompts::SaveChoice;
+    const struct {
+        const char* name;
+        QList<Choice> answers;
+        bool quits;
+        int stillChanged;
+    } cases[] = {
+        { "Save, then Cancel", { Choice::Save, Choice::Cancel }, false, 1 },
+        { "Don't Save, then Cancel", { Choice::DontSave, Choice::Cancel }, false, 2 },
+        { "Don't Save twice", { Choice::DontSave, Choice::DontSave }, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartApp({ book });
+        QList<QPointer<TextWin>> editors;
+        for (const qint32 id : { 100006, 100001 }) {
+            auto* editor = dynamic_cast<TextWin*>(Main().EditText(Main().GetRefFromID(id)));
+            ASSERT_NE(editor, nullptr);
+            Main().ShowEditor(editor);
+            editor->IsDirty(true);
+            editors.append(editor);
+        }
+        appPrompts.saveQuestions.clear();
+        appPrompts.queuedSaveChoices = c.answers;
+        app->RouteCommand(&Main(), QStringLiteral("FileQuit"), -1);
+        EXPECT_EQ(appPrompts.saveQuestions.size(), 2);
+        EXPECT_EQ(app->QuitInited, c.quits);
+        if (!c.quits) {
+            ASSERT_EQ(Main().OpenEditors().size(), 2);
+            EXPECT_EQ(int(std::count_if(editors.cbegin(), editors.cend(),
+                          [](const QPointer<TextWin>& e) { return e != nullptr && e->IsDirty(); })),
+                c.stillChanged);
+            // An editor answered Don't Save asks again when it is closed later.
+            appPrompts.saveQuestions.clear();
+            appPrompts.saveChoice = UserPrompts::SaveChoice::Cancel;
+            for (const QPointer<TextWin>& editor : editors)
+                editor->close();
+            EXPECT_EQ(appPrompts.saveQuestions.size(), c.stillChanged);
+            for (const QPointer<TextWin>& editor : editors) {
+                if (editor != nullptr)
+                    editor->IsDirty(false);
+            }
+        }
+        StopApp();
+    }
 }
 
 TEST_F(AppTest, AQuitDuringStartUpIsRefused)

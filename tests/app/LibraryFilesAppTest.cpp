@@ -11,9 +11,11 @@
 #include "model/DictionaryItemXMLDoc.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryBuiltIns.h"
+#include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
 #include "model/StyleDef.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/Preferences.h"
 #include "ui/MenuCommands.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/library/GlossaryEditDlg.h"
@@ -137,6 +139,67 @@ TEST_F(LibraryFilesAppTest, TheStartTakesTheLegacyFileOverAndWritesTheBuiltInsIt
     EXPECT_TRUE(TestSupport::ReadFile(library.filePath(LibraryStore::kCSSDefinitionsFile))
                     .contains(LibraryBuiltIns::CSSNames().last().toUtf8()));
     EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'\n').toStdString();
+}
+
+// A book's default sets stay in use when a book naming none is chosen after it (nothing is
+// unloaded). An entry stored then, a glossary entry as the page editor stores it or a placeholder
+// through the palette's editor, is in a file at once: the set's, which the palette shows, never
+// the writer's own library file.
+TEST_F(LibraryFilesAppTest, AnItemStoredWhileAnotherBooksSetIsInUseIsInAFileAtOnce)
+{
+    const QString libraryFolder
+        = QDir(Utilities::UserAppSupportFolder())
+              .filePath(QString::fromUtf16(Preferences::kBundleIdentifier) + QStringLiteral("/Library Files"));
+    ASSERT_TRUE(QDir().mkpath(libraryFolder));
+    const QString bookB = MakeBook(QStringLiteral("Other Book"));
+    {
+        ModelContext model;
+        BookSettings settings(book);
+        ASSERT_TRUE(settings.Read(model));
+        settings.GlossarySet = QStringLiteral("Terms");
+        settings.PlaceholdersSet = QStringLiteral("Terms");
+        ASSERT_TRUE(settings.Write(model));
+        LibraryStore terms;
+        terms.ReadLibraryFolder(QString());
+        terms.GlossaryDict.SetValue(
+            QStringLiteral("tm"), std::make_shared<GlossaryEntry>(QStringLiteral("tm"), QStringLiteral("a term")));
+        terms.PlaceholderDict.SetValue(QStringLiteral("Team"),
+            std::make_shared<GlossaryEntry>(QStringLiteral("Team"), QStringLiteral("the team")));
+        for (const QString& kind : { LibrarySets::kGlossary, LibrarySets::kPlaceholder })
+            ASSERT_TRUE(LibrarySets::WriteSetFile(terms, kind, { QStringLiteral("tm"), QStringLiteral("Team") },
+                LibrarySets::SettingsToolWinFile(libraryFolder, &settings, kind)));
+    }
+    StartApp({ book });
+    app->Event_OpenDocument(bookB);
+    ASSERT_EQ(Main().CurrentBook()->File(), bookB);
+    ASSERT_TRUE(app->Library()->GlossaryDict.HasKey(QStringLiteral("tm")));
+
+    ASSERT_TRUE(app->StoreGlossaryEntry(
+        std::make_shared<GlossaryEntry>(QStringLiteral("later"), QStringLiteral("added later")), QString()));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        QTest::keyClicks(dialog->KeyField(), QStringLiteral("Crew"));
+        QTest::keyClicks(dialog->TextField(), QStringLiteral("the crew"));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+    ASSERT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("Crew")));
+
+    // Ended without its quit, as a kill ends it.
+    StopApp();
+    StartApp({ book });
+    EXPECT_TRUE(app->Library()->GlossaryDict.HasKey(QStringLiteral("later")));
+    EXPECT_TRUE(app->Library()->GlossaryDict.HasKey(QStringLiteral("tm")));
+    EXPECT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("Crew")));
+    EXPECT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("Team")));
+    // The writer's own files never took the set's items.
+    for (const QString& file : { LibraryStore::kGlossaryFile, LibraryStore::kPlaceholdersFile }) {
+        const QByteArray own = TestSupport::ReadFile(QDir(libraryFolder).filePath(file));
+        EXPECT_FALSE(own.contains("a term") || own.contains("the team")) << file.toStdString();
+    }
 }
 
 // A termination request that comes while a modal box is up waits for the writer's answer, then

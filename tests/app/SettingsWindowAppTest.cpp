@@ -263,4 +263,43 @@ TEST_F(SettingsWindowAppTest, TheSettingsWindowStepsAsideForTheExclusionWindow)
     QTRY_VERIFY(window == nullptr);
 }
 
+// The settings window closes only through its Save and Cancel, so a quit while it is open asks
+// nothing and closes nothing, whichever way it comes; once it is gone the quit goes ahead.
+TEST_F(SettingsWindowAppTest, AQuitWhileTheSettingsWindowIsOpenClosesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> quit;
+    } cases[] = {
+        { "File > Quit", [this] { Command(&Main(), MenuCommands::kFileQuit); } },
+        { "the project window's close box", [this] { Main().close(); } },
+        { "the end of the desktop session", [this] { EXPECT_FALSE(app->CommitData()); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartApp({ book });
+        ASSERT_TRUE(Main().HasBook());
+        QPointer<winSettings> window = OpenSettings();
+        ASSERT_NE(window, nullptr);
+        appPrompts.asked.clear();
+        c.quit();
+        QTest::qWait(50);
+        EXPECT_TRUE(appPrompts.asked.isEmpty()) << appPrompts.asked.join(u'|').toStdString();
+        EXPECT_FALSE(app->QuitInited);
+        EXPECT_FALSE(app->isQuitting);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_NE(app->MainWin, nullptr);
+        EXPECT_TRUE(Main().isVisible());
+        EXPECT_TRUE(Main().HasBook());
+
+        // Cancel closes the settings window, and the quit goes ahead.
+        QTest::mouseClick(window->btns()->CancelBtn(), Qt::LeftButton);
+        QTRY_VERIFY(window == nullptr);
+        Command(&Main(), MenuCommands::kFileQuit);
+        EXPECT_TRUE(app->QuitInited);
+        StopApp();
+    }
+}
+
 } // namespace

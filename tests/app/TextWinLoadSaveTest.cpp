@@ -6,6 +6,7 @@
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "TextWinFixture.h"
+#include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
 #include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -482,6 +484,29 @@ TEST_F(TextWinLoadSaveTest, TheWindowMenusPreviewAsksItsOwnQuestion)
     appPrompts.queuedConfirms = { true };
     item->trigger();
     EXPECT_FALSE(editor->IsDirty());
+}
+
+// Save As RTF, chosen with its key in the editor, writes the page's placeholders as the
+// library's texts, as Save As HTML does.
+TEST_F(TextWinLoadSaveTest, SaveAsRTFByItsKeyWritesThePlaceholdersTexts)
+{
+    app->WritableLibrary()->PlaceholderDict.SetValue(QStringLiteral("Product"),
+        std::make_shared<GlossaryEntry>(QStringLiteral("Product"), QStringLiteral("Quillory Deluxe")));
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(0, 0);
+    area.SetSelText(QStringLiteral("Buy [[placeholder]]Product[[/placeholder]] today. "));
+    ASSERT_TRUE(editor->SaveFile());
+    const QString file = dir.filePath(QStringLiteral("page.rtf"));
+    appPrompts.saveFileAnswer = file;
+    editor->ef()->setFocus();
+    QTest::keyClick(editor->ef(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QFileInfo::exists(file));
+    const QString rtf = QString::fromUtf8(TestSupport::ReadFile(file));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Buy Quillory Deluxe today."))) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("placeholder"))) << rtf.toStdString();
 }
 
 TEST_F(TextWinLoadSaveTest, LargerAndSmallerActOnlyWithTheTextFocused)

@@ -73,8 +73,9 @@ TEST(FindImageNames, ReadsTheNamesThatImageTagsReferTo)
         { R"(<p><img id="12" src="images/pic one.png" alt=""/></p>)", { QStringLiteral("pic one.png") } },
         { R"(<img id="3" src="images/a.png"/><img id="4" src="images/a.png"/>)",
             { QStringLiteral("a.png"), QStringLiteral("a.png") } },
-        // No "images/" left: the id value stands in for the name.
-        { R"(<img id="12" src="http://example.com/x.png"/>)", { QStringLiteral("12") } },
+        // No "images/" left: the tag names no picture of the book, and its id is no name.
+        { R"(<img id="12" src="http://example.com/x.png"/>)", {} },
+        { R"(<p><img id="12" src="http://example.com/x.png"> and <img id="pic.png" src="x"></p>)", {} },
         // The search for "images/" runs on past the tag, and the scan resumes behind that name.
         { R"(<img id="12" src="http://example.com/x.png"/><img id="13" src="images/b.png"/>)",
             { QStringLiteral("b.png") } },

@@ -288,8 +288,9 @@ TEST_F(LibrarySetsTest, BookDefaultSetsLoadInOrderAndSkipWhatIsMissing)
 }
 
 // A book's default set that replaces a library is the book's: the library file keeps the user's
-// own items, byte for byte, however often the library is written, with no copy beside it. A set
-// the user loads in its place is theirs, and the file takes it.
+// own items, byte for byte, however often the library is written, with no copy beside it, and
+// the set's file takes what is added to it. A set the user loads in its place is theirs, and the
+// library file takes it.
 TEST_F(LibrarySetsTest, ABooksSetNeverReplacesTheUsersLibraryFile)
 {
     library.PlaceholderDict.SetValue(QStringLiteral("mine"), SetEntry("mine", "my own text"));
@@ -324,6 +325,9 @@ TEST_F(LibrarySetsTest, ABooksSetNeverReplacesTheUsersLibraryFile)
             EXPECT_EQ(TestSupport::ReadFile(QDir(folder).filePath(LibraryStore::FileOfKind(kinds[i]))), originals[i])
                 << kinds[i].toStdString();
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("(previous")).isEmpty());
+        // What was added to the book's set is in the set's file.
+        EXPECT_TRUE(TestSupport::ReadFile(LibrarySets::SettingsToolWinFile(folder, &book, kinds[0]))
+                        .contains("added to the set"));
     }
 
     // Loaded by the user, the set is the library, and its file takes it.

@@ -174,6 +174,35 @@ public:
     QByteArray savedDataHome;
 };
 
+// A section of the language file without the original after its translation is named with that
+// translation, the listing and the language, and the other sections still count.
+TEST(TranslationDictionaries, ASectionWithoutItsOriginalIsNamed)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<data>"
+                                "<page page=\"toc\"><section section=\"7\"><![CDATA[Hallo]]></section>"
+                                "<section section=\"8\"><![CDATA[Ja]]><o><![CDATA[Yes]]></o></section></page>"
+                                "<page page=\"Miscellaneous\"><section section=\"2\"><![CDATA[Weiter]]></section>"
+                                "</page></data>"));
+    const struct {
+        TranslationApplier::Translations (*build)(pugi::xml_node, QStringList&, const QString&);
+        QString message;
+        qsizetype entries;
+    } cases[] = {
+        { TranslationApplier::BuildTOCTranslationsDict,
+            QStringLiteral("Couldn't access original value for \"toc\" listing: Hallo in German folder"), 1 },
+        { TranslationApplier::BuildMiscTranslationsDict,
+            QStringLiteral("Couldn't access original value for \"Miscellaneous\" listing: Weiter in German folder"),
+            0 },
+    };
+    for (const auto& c : cases) {
+        QStringList errors;
+        const TranslationApplier::Translations dict = c.build(doc.child("data"), errors, QStringLiteral("German"));
+        EXPECT_EQ(errors, QStringList { c.message });
+        EXPECT_EQ(dict.Count(), c.entries);
+    }
+}
+
 TEST_F(TranslationApplierTest, WebBookGetsATranslatedCopy)
 {
     ASSERT_NO_FATAL_FAILURE(Build(kWebTarget));

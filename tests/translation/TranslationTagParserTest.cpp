@@ -133,6 +133,40 @@ TEST(TranslationTagParser, NumbersPlaceholderUnitsByKind)
     }
 }
 
+// A picture inside a styled run stays untagged where it stands, and the text on either side of
+// it is a unit in the run's looks.
+TEST(TranslationTagParser, APictureInsideARunKeepsTheTextAfterItInTheRun)
+{
+    const QString picture = Q("[[IMAGELINK]]src=pic.png; id=\"5\"[[/IMAGELINK]]");
+    const QString bold = Q("[[str-%1]]\\b\\i0\\ul0\\fs24\\cf2\\f1 ");
+    const struct {
+        const char* name;
+        QString text;
+        qint32 units;
+        QStringList pieces;
+    } cases[] = {
+        { "between words", Q("See ") + picture + Q(" here."), 2,
+            { bold.arg(1) + Q("See "), Q("[[/str-1]]") + picture, bold.arg(2) + Q(" here.") } },
+        { "first in the run", picture + Q("after"), 1, { Q("\\fs24 ") + picture, bold.arg(1) + Q("after") } },
+        { "two pictures", Q("a") + picture + Q("b") + picture + Q("c"), 3,
+            { bold.arg(1) + Q("a"), bold.arg(2) + Q("b"), bold.arg(3) + Q("c") } },
+        { "a picture without its end", Q("a") + Q("[[IMAGELINK]]src=x b"), 1,
+            { bold.arg(1) + Q("a"), Q("[[/str-1]][[IMAGELINK]]src=x b}") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString body = Q("\\ql\\b\\f1\\cf2\\fs24 ") + c.text;
+        qint32 last = 0;
+        const QString tagged = Tag(body, &last);
+        EXPECT_EQ(last, c.units);
+        for (const QString& piece : c.pieces)
+            EXPECT_TRUE(tagged.contains(piece)) << piece.toStdString() << "\n" << tagged.toStdString();
+        EXPECT_EQ(PlainText(tagged), PlainText(kHeader + body + u'}'));
+        // No unit holds a picture.
+        EXPECT_FALSE(tagged.contains(QRegularExpression(Q("\\[\\[str-\\d+\\]\\](?:(?!\\[\\[/str).)*IMAGELINK"))));
+    }
+}
+
 TEST(TranslationTagParser, TakesForeignRTFAsItIs)
 {
     for (const QString& rtf : { QString(), Q("{\\rtf1 no tables}"), Q("{\\rtf1{\\colortbl\\red0\\green0\\blue0;") }) {

@@ -38,6 +38,8 @@ void FontAndSizeCC::init(const QString& fontName, qint32 size)
     pFont->init(fontName, pFonts != nullptr ? pFonts->DocumentFonts() : QStringList(), true);
     pSize->init(size, QString());
     inited = true;
+    // A control never shown (its tab was not opened) still reports its font when the window closes.
+    WatchWindow();
 }
 
 void FontAndSizeCC::SetFont(const QString& fontName) { pFont->SetFont(fontName); }
@@ -47,10 +49,17 @@ void FontAndSizeCC::SetSize(qint32 size) { pSize->SetSize(size); }
 void FontAndSizeCC::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (window() != pWatchedWindow && window() != this) {
-        pWatchedWindow = window();
-        pWatchedWindow->installEventFilter(this);
-    }
+    WatchWindow();
+}
+
+void FontAndSizeCC::WatchWindow()
+{
+    if (window() == pWatchedWindow || window() == this)
+        return;
+    if (pWatchedWindow != nullptr)
+        pWatchedWindow->removeEventFilter(this);
+    pWatchedWindow = window();
+    pWatchedWindow->installEventFilter(this);
 }
 
 bool FontAndSizeCC::eventFilter(QObject* watched, QEvent* event)

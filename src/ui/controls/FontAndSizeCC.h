@@ -34,6 +34,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Watches the window that holds the control for its close.
+    void WatchWindow();
+
     DocumentFontsHost* pFonts;
     FontPopupMenu* pFont = nullptr;
     SizePopupMenu* pSize = nullptr;

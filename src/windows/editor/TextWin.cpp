@@ -746,12 +746,35 @@ void TextWin::changeEvent(QEvent* event)
         Activate();
 }
 
+QString TextWin::SaveQuestion() const
+{
+    return QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201D' + u'?';
+}
+
+bool TextWin::AgreesToClose()
+{
+    if (!IsDirty())
+        return true;
+    switch (pHosts.prompts->AskSaveChanges(SaveQuestion())) {
+    case UserPrompts::SaveChoice::Save:
+        return SaveFile();
+    case UserPrompts::SaveChoice::DontSave:
+        pDiscardAtClose = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TextWin::ConfirmSave()
 {
-    const QString message
-        = QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201D' + u'?';
+    if (std::exchange(pDiscardAtClose, false)) {
+        IsDirty(false);
+        pCore->state.isClosing = true;
+        return false;
+    }
     EditorState& state = pCore->state;
-    switch (pHosts.prompts->AskSaveChanges(message)) {
+    switch (pHosts.prompts->AskSaveChanges(SaveQuestion())) {
     case UserPrompts::SaveChoice::Save:
         state.Ignore = true;
         if (SaveFile())
@@ -840,6 +863,8 @@ bool TextWin::FileSaveAsRTF()
     request.book = book.get();
     request.pageTitle = PageTitle;
     request.isDirty = IsDirty();
+    if (pHosts.library != nullptr)
+        request.placeholders = PlaceholderTableOf(pHosts.library->PlaceholderDict);
     request.convertTranslationTags = Globals::ZOVConvertTranslationTags;
     SaveAsRTF(request, *pHosts.prompts);
     return true;

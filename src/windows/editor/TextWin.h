@@ -104,6 +104,8 @@ public:
     QWidget* EditorWidget() override { return pEf != nullptr && !pLoadFailed ? this : nullptr; }
     FolderRefPtr SourceRef() const override { return pSourceRef; }
     bool SaveFile() override;
+    bool AgreesToClose() override;
+    void KeepChanges() override { pDiscardAtClose = false; }
     void SetTitle(const FolderRef& node) override;
     void TakeSourceRef(const FolderRefPtr& node) override;
     PageMetaDataHost* MetaHost() override { return this; }
@@ -194,7 +196,9 @@ private:
     // its links told.
     void CheckLoadedLinks();
     void ShowMeta();
+    // Asks to save before the close; true when the writer cancelled and the editor stays open.
     bool ConfirmSave();
+    QString SaveQuestion() const;
     void Activate();
     PageEditorHooks Hooks();
     // The book's placeholder exclusion list and the library's placeholder styles, for the tagger.
@@ -246,6 +250,8 @@ private:
     MenuHandlerTable pHandlers;
     WindowId pId = 0;
     bool pClosed = false;
+    // The writer answered Don't Save to a quit's question: the close drops the changes unasked.
+    bool pDiscardAtClose = false;
     bool pLoadFailed = false;
     // The page file holds bytes XML forbids, which the editor's text left out.
     bool pRepairedOnRead = false;

@@ -43,6 +43,7 @@ HTMLEditDlg::HTMLEditDlg(LibraryEditorHosts hosts, QWidget* parent)
     pName = new UndoableEditfield(this);
     pName->setObjectName(QStringLiteral("ef0"));
     pName->setAccessibleName(pLabels[0]->text());
+    pName->CheckSpelling();
     pLabels[0]->setBuddy(pName);
     pText = new QPlainTextEdit(this);
     pText->setObjectName(QStringLiteral("ef1"));

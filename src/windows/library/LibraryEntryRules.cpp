@@ -26,15 +26,8 @@ Refusal Duplicate(Kind kind, const QString& key)
 
 QString RefusedNameMessage(Kind kind)
 {
-    switch (kind) {
-    case Kind::Glossary:
-        return QStringLiteral("Abbreviations cannot hold double quotes, \"[[\" or \"]]\".");
-    case Kind::Placeholder:
-        return QStringLiteral("Placeholder names cannot hold double quotes, \"[[\" or \"]]\".");
-    case Kind::Snippet:
-        break;
-    }
-    return QStringLiteral("HTML snippet names cannot hold double quotes, \"[[\" or \"]]\".");
+    return kind == Kind::Glossary ? QStringLiteral("Abbreviations cannot hold double quotes, \"[[\" or \"]]\".")
+                                  : QStringLiteral("Placeholder names cannot hold double quotes, \"[[\" or \"]]\".");
 }
 
 } // namespace
@@ -80,7 +73,8 @@ std::optional<Refusal> OKRefusal(
     }
     if (isEditing && !Text::Equals(key, originalKey) && taken)
         return Duplicate(kind, key);
-    if (LibraryItemNames::IsRefused(key))
+    // Abbreviations and placeholder names stand in page markup; a snippet's name never does.
+    if (kind != Kind::Snippet && LibraryItemNames::IsRefused(key))
         return Refusal { RefusedNameMessage(kind), true };
     return std::nullopt;
 }

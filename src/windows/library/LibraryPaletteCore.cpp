@@ -762,7 +762,7 @@ void LibraryPaletteCore::HandleCreateNewLib()
         return;
     RecordOf(kind).reset();
     // The new library is the writer's own, whatever a book's set held before.
-    library->SetHoldsBookSet(LibrarySets::CanonicalKind(kind), false);
+    library->ReleaseBookSet(LibrarySets::CanonicalKind(kind));
     if (Text::Equals(kind, LibrarySets::kGlossary)) {
         library->GlossaryDict.Clear();
     } else if (Text::Equals(kind, LibrarySets::kPlaceholder)) {

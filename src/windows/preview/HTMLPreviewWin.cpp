@@ -465,8 +465,12 @@ void HTMLPreviewWin::AddCustomSize()
     const std::shared_ptr<DefaultHTMLPreviewStyle> size = askCustomSize(content.width(), content.height());
     if (!size)
         return;
+    // No window takes a side below 1 pixel or above the window's largest.
     if (!UsableSide(size->WinWidth) || !UsableSide(size->WinHeight)) {
-        pPrompts.Beep();
+        const QString limit = QString::number(kMaxSide);
+        pPrompts.myAlert(QStringLiteral("A custom size must be from 1 to ") + limit
+                + QStringLiteral(" pixels wide and from 1 to ") + limit + QStringLiteral(" pixels high."),
+            true);
         return;
     }
     switch (pSizes->Add(size)) {

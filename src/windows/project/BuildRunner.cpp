@@ -12,6 +12,7 @@
 #include "ui/ReportsHost.h"
 #include "windows/project/PromptRelay.h"
 
+#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -63,8 +64,15 @@ BuildRunner::BuildRunner(UserPrompts& prompts, Progress& progress, QObject* pare
 {
 }
 
+void BuildRunner::RestoreCursor()
+{
+    if (std::exchange(pWaitCursor, false))
+        QGuiApplication::restoreOverrideCursor();
+}
+
 BuildRunner::~BuildRunner()
 {
+    RestoreCursor();
     if (pThread == nullptr)
         return;
     // The worker reads what its owner is about to free: stop it and let it end first.
@@ -216,13 +224,15 @@ bool BuildRunner::StartSaveAllToRTF(const ModelContext& context, RTFPlaceholderT
 
 void BuildRunner::SetWaitCursor(bool wait)
 {
-    // The export's start and end. The window stays usable meanwhile, so the cursor stays as it is:
-    // the progress display tells that the job runs.
     if (wait) {
+        if (!pWaitCursor)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        pWaitCursor = true;
         pRunning = true;
         Q_EMIT RunningChanged(true);
         return;
     }
+    RestoreCursor();
     // Its thread deletes itself.
     pRTFJob.reset();
     pRTFContext = nullptr;

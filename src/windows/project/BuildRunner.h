@@ -96,6 +96,8 @@ private:
         return Globals::ZOVConvertTranslationTags;
     }
     void JobThread(QThread* thread) override { pThread = thread; }
+    // The arrow comes back once the whole-book RTF export has ended.
+    void RestoreCursor();
 
     UserPrompts& pPrompts;
     Progress& pProgress;
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<BusyScope> pBusy;
     std::atomic_bool pCancel { false };
     bool pRunning = false;
+    bool pWaitCursor = false;
     std::function<void()> pQuit;
 
     QThread* pThread = nullptr;

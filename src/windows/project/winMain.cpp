@@ -570,9 +570,13 @@ bool winMain::CancelClose()
 {
     if (pHost.HasQuitInited())
         return false;
+    if (pHost.QuitRefusedByAWindow())
+        return true;
     if (!pHost.IsQuitting() && !pQuitConfirmed
         && !pPrompts.MyConfirmExplained(QStringLiteral("Quit?"),
             QStringLiteral("Closing the project window quits Quillory. Would you like to quit now?"), false))
+        return true;
+    if (!Building() && !pHost.EditorsAgreeToQuit())
         return true;
     if (Building()) {
         // The build stops first; the window closes once it has ended, without asking again.
@@ -584,8 +588,10 @@ bool winMain::CancelClose()
         return true;
     }
     // Only File > Quit keeps the book for the next start; it has closed the book before this.
-    if (!CloseSrcFolder(false))
+    if (!CloseSrcFolder(false)) {
+        pHost.EditorsKeepChanges();
         return true;
+    }
     pCore->SetQuitInited();
     return false;
 }

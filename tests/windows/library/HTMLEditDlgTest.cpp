@@ -102,6 +102,33 @@ TEST_F(HTMLEditDlgTest, EditingKeepsOrChangesTheNameButNeverToAnothersName)
     EXPECT_EQ(stored->KeyName(), QStringLiteral("footer"));
 }
 
+// A snippet's name is free text: double quotes and double brackets that came in otherwise than
+// typed are taken, also by a snippet stored so named and saved unchanged. The name's spelling is
+// checked while typing, as the text's is.
+TEST_F(HTMLEditDlgTest, AnyNameIsTakenAndItsSpellingChecked)
+{
+    for (const QString& name :
+        { QStringLiteral("say \"hi\""), QStringLiteral("a [[b"), QStringLiteral("c]] d"), QStringLiteral("[[x]]") }) {
+        HTMLEditDlg dialog(Hosts());
+        dialog.Prepare(nullptr);
+        dialog.show();
+        EXPECT_NE(dialog.NameField()->Spelling(), nullptr);
+        dialog.NameField()->setText(name);
+        dialog.TextField()->setPlainText(QStringLiteral("<p>x</p>"));
+        PressOK(dialog);
+        ASSERT_TRUE(dialog.Result()) << name.toStdString() << " " << prompts.alerts.join(u'|').toStdString();
+        EXPECT_EQ(dialog.Result()->KeyName(), name);
+    }
+    AddEntry(libraries.store->HTMLEntriesDict, QStringLiteral("say \"hi\" [[now]]"), QStringLiteral("<p>h</p>"));
+    HTMLEditDlg dialog(Hosts());
+    dialog.Prepare(libraries.store->HTMLEntriesDict.Value(QStringLiteral("say \"hi\" [[now]]")));
+    dialog.show();
+    PressOK(dialog);
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_EQ(dialog.Result()->KeyName(), QStringLiteral("say \"hi\" [[now]]"));
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'|').toStdString();
+}
+
 TEST_F(HTMLEditDlgTest, EnterPressesOKAndReturnBreaksTheLine)
 {
     HTMLEditDlg dialog(Hosts());

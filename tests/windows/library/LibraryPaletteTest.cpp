@@ -440,15 +440,18 @@ TEST_F(LibraryPaletteTest, EveryStoredChangeReachesTheLibraryFileAtOnce)
         EXPECT_FALSE(TestSupport::ReadFile(file).contains(c.editedText));
     }
 
-    // Held by a book's set, the placeholders' file stays as the user's library left it.
+    // Held by a book's set, the placeholders go into the set's file, and the placeholders' file
+    // stays as the user's library left it.
     const QString placeholders = QDir(host.folder).filePath(LibraryStore::kPlaceholdersFile);
+    const QString teamSet = QDir(host.folder).filePath(QStringLiteral("Team.xml"));
     const QByteArray own = TestSupport::ReadFile(placeholders);
-    Library().SetHoldsBookSet(kPH, true);
+    Library().HoldBookSet(kPH, teamSet);
     Show(kPH);
     dialogs.results = { Entry(QStringLiteral("Team"), QStringLiteral("The team's")) };
     core.PlusBtn_Action();
     EXPECT_TRUE(Library().PlaceholderDict.HasKey(QStringLiteral("Team")));
     EXPECT_EQ(TestSupport::ReadFile(placeholders), own);
+    EXPECT_TRUE(TestSupport::ReadFile(teamSet).contains("Team"));
     // A new library is the writer's own again, and its file takes it.
     prompts.queuedTexts = { QString() };
     core.HandleCreateNewLib();

@@ -149,6 +149,9 @@ TEST_F(PrefsWinTest, FirstOpeningStoresEveryKeyAsShown)
     EXPECT_FALSE(prefs->MacFontSize->isVisible());
     EXPECT_FALSE(prefs->progUpdates->isVisible());
     SavePicture(prefs, QStringLiteral("winPrefs.png"));
+    // The heading font is stored as shown, although its tab was never opened.
+    const QString headingFont = prefs->RTFHeadingFontSize->FontMenu()->currentText();
+    ASSERT_FALSE(headingFont.isEmpty());
     prefs->close();
     QTRY_VERIFY(window == nullptr);
 
@@ -159,8 +162,9 @@ TEST_F(PrefsWinTest, FirstOpeningStoresEveryKeyAsShown)
         EXPECT_TRUE(Preferences::HasKey(key)) << key.toStdString();
         EXPECT_FALSE(Preferences::BooleanValue(key, true)) << key.toStdString();
     }
-    for (const QString& key : { Keys::kSeeAlsoText, Keys::kTranslationTagColor, Keys::kRTFSaveFont,
-             Keys::kHTMLViewerApp, Keys::kLastUpdateMessage, Keys::kLastUpdateCheck }) {
+    EXPECT_EQ(Preferences::StringValue(Keys::kRTFSaveFont, QString()), headingFont);
+    for (const QString& key : { Keys::kSeeAlsoText, Keys::kTranslationTagColor, Keys::kHTMLViewerApp,
+             Keys::kLastUpdateMessage, Keys::kLastUpdateCheck }) {
         EXPECT_TRUE(Preferences::HasKey(key)) << key.toStdString();
         EXPECT_EQ(Preferences::StringValue(key, QStringLiteral("x")), QString()) << key.toStdString();
     }

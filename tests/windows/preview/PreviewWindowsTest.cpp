@@ -102,10 +102,18 @@ TEST_F(PreviewWindowsTest, BuiltInAndCustomSizesSetTheContentArea)
     win.askCustomSize = [](int, int) { return std::make_shared<DefaultHTMLPreviewStyle>(S("wide"), 10, 10); };
     win.AddCustomSize();
     EXPECT_EQ(prompts.alerts, QStringList({ S("You already have a custom size named \"wide\".") }));
-    win.askCustomSize = [](int, int) { return std::make_shared<DefaultHTMLPreviewStyle>(S("Flat"), 400, 0); };
-    win.AddCustomSize();
-    EXPECT_EQ(prompts.beeps, 1);
-    EXPECT_FALSE(win.SizeMenuRows().contains(S("Flat")));
+    prompts.alerts.clear();
+    for (const QSize& side : { QSize(400, 0), QSize(0, 400), QSize(-5, 300), QSize(32001, 300), QSize(300, 32001) }) {
+        win.askCustomSize = [side](int, int) {
+            return std::make_shared<DefaultHTMLPreviewStyle>(S("Flat"), side.width(), side.height());
+        };
+        win.AddCustomSize();
+        EXPECT_EQ(prompts.alerts,
+            QStringList({ S("A custom size must be from 1 to 32000 pixels wide and from 1 to 32000 pixels high.") }))
+            << side.width() << "x" << side.height();
+        EXPECT_FALSE(win.SizeMenuRows().contains(S("Flat")));
+        prompts.alerts.clear();
+    }
 
     win.DefaultSizeBtn_Action(4, S("wide"));
     EXPECT_EQ(Content(), QSize(900, 600));

@@ -12,9 +12,11 @@
 #include "ui/MenuState.h"
 #include "windows/project/PromptRelay.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,8 +242,12 @@ TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)
     QSignalSpy running(&runner, &BuildRunner::RunningChanged);
     ASSERT_TRUE(runner.StartSaveAllToRTF(context, {}));
     EXPECT_TRUE(runner.Running());
+    // The wait cursor shows while the thread writes; the arrow is back at its end.
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_FALSE(runner.StartBuild(Params()));
     ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QFileInfo(file).size() > 0);
     // Without a library, the placeholders of the sample's pages are named before the end.
     EXPECT_TRUE(prompts.alerts.last().startsWith(QStringLiteral("The placeholder \"")));
@@ -257,12 +263,14 @@ TEST_F(BuildRunnerTest, TheWholeBookRTFExportRunsTheSameWay)
     runner.QuitWhenDone([&quits] { ++quits; });
     ASSERT_TRUE(QTest::qWaitFor([&quits] { return quits == 1; }, 30000));
     EXPECT_FALSE(runner.Running());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'|').toStdString();
 
     // A cancelled save asks for no file and starts nothing.
     prompts.saveFileAnswer.clear();
     EXPECT_FALSE(runner.StartSaveAllToRTF(context, {}));
     EXPECT_FALSE(runner.Running());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(runner.StartBuild(Params()));
     ASSERT_TRUE(WaitForEnd());
 }
