@@ -92,7 +92,7 @@ def role(node):
 
 
 def name(node):
-    return safe(node.get_name, "") or ""
+    return safe(node.get_name, "") or "" if node is not None else ""
 
 
 def states(node):
