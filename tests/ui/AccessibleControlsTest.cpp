@@ -86,6 +86,10 @@ TEST_F(AccessibleControlsTest, AColourWellIsAButtonThatPresses)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->role(), QAccessible::Button);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Caption color"));
+    // It says the colour it shows.
+    EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("black"));
+    well.SetFillColor(Color(0xCC0000));
+    EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("#CC0000"));
     ASSERT_NE(read->actionInterface(), nullptr);
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressed.count(), 1);
