@@ -104,7 +104,7 @@ ComboValueWatch::ComboValueWatch(QComboBox& box)
 
 ComboValueWatch::~ComboValueWatch()
 {
-    if (!QAccessible::isActive() || pBox.currentIndex() != pRow || pBox.currentText() == pText)
+    if (!QAccessible::isActive() || !pBox.isEditable() || pBox.currentIndex() != pRow || pBox.currentText() == pText)
         return;
     QAccessibleValueChangeEvent event(&pBox, pBox.currentText());
     QAccessible::updateAccessibility(&event);

@@ -26,9 +26,9 @@ void LabelComboBox(QComboBox& box);
 // A colour as a reader says it: "black", else its hex code ("#CC0000").
 QString ColorReading(Color color);
 
-// Qt announces a box's value when its current row changes. A box whose shown text changes while
-// the row stays (a row renamed in place, an edited box's text) is announced when this goes out
-// of scope.
+// Qt announces a box's value when its current row changes or is renamed. An edited box whose
+// text is set while the row stays (a size between the rows) is announced when this goes out of
+// scope.
 class ComboValueWatch final {
 public:
     explicit ComboValueWatch(QComboBox& box);

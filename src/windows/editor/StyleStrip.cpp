@@ -119,7 +119,6 @@ void StyleStrip::SetStyleEnabled(bool enabled, bool alignEnabled)
 
 void StyleStrip::SetAlign(int index)
 {
-    const AccessibleControls::ComboValueWatch told(*pAlign);
     const QSignalBlocker quiet(pAlign);
     pAlign->setCurrentIndex(index);
     pShownAlign = pAlign->currentIndex();
@@ -129,7 +128,6 @@ void StyleStrip::SetFontMenu(const QString& name)
 {
     if (name.isEmpty())
         return;
-    const AccessibleControls::ComboValueWatch told(*pFont);
     const QSignalBlocker quiet(pFont);
     pShownFont = name;
     const int row = pFont->findText(name, Qt::MatchFixedString);
