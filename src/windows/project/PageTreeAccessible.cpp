@@ -273,9 +273,10 @@ private:
     // The items a reader knows of rows a collapse hides leave their parents' items.
     void RowsLeaving(int first, int last) const
     {
-        // Rows not yet read cannot be told apart; a reader reads them anew.
-        if (!QAccessible::isActive() || pStale)
+        // The rows still hold their nodes: the list lets go of them only once they are removed.
+        if (!QAccessible::isActive())
             return;
+        Refresh();
         for (int row = std::max(first, 0); row <= last && std::size_t(row) < pNodes.size(); ++row) {
             const auto found = pItems.constFind(pNodes[std::size_t(row)].get());
             QAccessibleInterface* item = found != pItems.constEnd()
@@ -288,17 +289,35 @@ private:
         }
     }
 
-    // A reader hears of what changed in the items it knows: a name, a check mark, and the
-    // expansion of a row it stands on.
+    // A reader hears of what changed in the items it knows, a name or a check mark, and of the
+    // expansion of a folder row. The rows an expansion shows may not be read yet: the expansion
+    // is told once the list is done, by the row's node.
     void CellsChanged(int first, int last, const QList<int>& roles) const
     {
-        if (!QAccessible::isActive())
+        const QAbstractItemModel* model = Model();
+        if (!QAccessible::isActive() || model == nullptr)
             return;
-        Refresh();
         const auto changed = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
+        if (changed(ListBoxItemModel::ExpandedRole)) {
+            std::vector<FolderRefPtr> folders;
+            for (int row = std::max(first, 0); row <= last && row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, kTreeNameColumn);
+                auto node = index.data(ListBoxItemModel::RowTagRole).value<FolderRefPtr>();
+                if (node && index.data(ListBoxItemModel::FolderRole).toBool())
+                    folders.push_back(std::move(node));
+            }
+            if (!folders.empty())
+                QMetaObject::invokeMethod(
+                    pView,
+                    [this, folders] {
+                        for (const FolderRefPtr& node : folders)
+                            Expansion(RowOf(node.get()));
+                    },
+                    Qt::QueuedConnection);
+        }
+        if (pStale)
+            return;
         for (int row = std::max(first, 0); row <= last && std::size_t(row) < pNodes.size(); ++row) {
-            if (changed(ListBoxItemModel::ExpandedRole))
-                Expansion(row);
             const auto found = pItems.constFind(pNodes[std::size_t(row)].get());
             if (found == pItems.constEnd())
                 continue;
