@@ -118,6 +118,18 @@ def chord(*codes):
     time.sleep(0.15)
 
 
+def label_of(node):
+    """The text of the labels a reader reads a control by (its labelled-by relation), or ""."""
+    try:
+        relations = node.get_relation_set() or []
+    except GLib.Error:
+        return ""
+    for relation in relations:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            return " ".join(relation.get_target(i).get_name() or "" for i in range(relation.get_n_targets()))
+    return ""
+
+
 def press(node):
     return Atspi.Action.do_action(node, 0)
 

@@ -21,7 +21,7 @@ from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
     SHIFT_MASK, Listener, Role, State, application, check, chord, children, describe, failures, first, has,
-    heard, key, log, named, new_window, press, pump, told, wait_for, walk, windows)
+    heard, key, label_of, log, named, new_window, press, pump, told, wait_for, walk, windows)
 
 WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT, Role.FILE_CHOOSER)
 ROW_ROLES = (Role.LIST_ITEM, Role.TABLE_CELL, Role.TREE_ITEM)
@@ -57,14 +57,6 @@ def in_list(name):
         parent = node.get_parent()
         return node.get_role() == Role.LIST_ITEM and parent is not None and parent.get_name() == name
     return test
-
-
-def label_of(node):
-    """The text of the labels a reader reads a control by (its labelled-by relation)."""
-    for relation in node.get_relation_set() or []:
-        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
-            return " ".join(relation.get_target(i).get_name() for i in range(relation.get_n_targets()))
-    return ""
 
 
 def combos_by_label(window):

@@ -17,7 +17,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from atspi_reader import Listener, heard, told  # noqa: E402
+from atspi_reader import Listener, heard, label_of, told  # noqa: E402
 
 Role = Atspi.Role
 State = Atspi.StateType
@@ -322,14 +322,6 @@ def edit_a_page(app, focus):
     check("Keyboard" in saved, f"the page file {page_id}.xml lacks the typed text")
     check(re.search(r"\\b\s?Keyboard day \\b0", saved), f"the page file {page_id}.xml has the typed words not in bold")
     return editor, page_id
-
-
-def label_of(node):
-    """The text of the labels a reader reads a control by (its labelled-by relation)."""
-    for relation in safe(node.get_relation_set, []) or []:
-        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
-            return " ".join(name(relation.get_target(i)) for i in range(relation.get_n_targets()))
-    return ""
 
 
 def strip_follows_the_caret(editor):
