@@ -3,106 +3,43 @@
 #include "ui/controls/ColorRect.h"
 #include "ui/dialogs/ColorPaletteCanvas.h"
 
-#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
-// The text of the label that names the widget, without its access-key marks; empty when none.
-QString BuddyText(const QWidget* widget)
+// Whether a label beside the control names it: Qt reads a label as naming its buddy only among
+// the buddy's siblings.
+bool Labelled(const QWidget& control)
 {
-    const QWidget* window = widget->window();
-    const auto labels = window->findChildren<QLabel*>();
-    for (const QLabel* label : labels) {
-        if (label->buddy() == widget) {
-            QString text = label->text();
-            return text.remove(u'&');
-        }
+    const QWidget* parent = control.parentWidget();
+    if (parent == nullptr)
+        return false;
+    for (const QObject* child : parent->children()) {
+        const auto* label = qobject_cast<const QLabel*>(child);
+        if (label != nullptr && label->buddy() == &control)
+            return true;
     }
-    return {};
+    return false;
 }
 
-class AccessibleComboBox final : public QAccessibleWidget {
+// Labels each combo box as it shows, also one made after the window opened.
+class ComboBoxLabeller final : public QObject {
 public:
-    explicit AccessibleComboBox(QComboBox* box)
-        : QAccessibleWidget(box, QAccessible::ComboBox)
-    {
-    }
+    using QObject::QObject;
 
-    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
-
-    // Its label; else the accessible name of a box that is not edited, whose value is a choice.
-    // An edited box without a label is read by what is typed in it, as its field is.
-    QString Name() const
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QString label = BuddyText(Box());
-        if (!label.isEmpty() || Box()->isEditable())
-            return label;
-        return Box()->accessibleName();
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        const QString value = Box()->isEditable() ? Box()->lineEdit()->text() : Box()->currentText();
-        switch (t) {
-        case QAccessible::Name: {
-            const QString name = Name();
-            return name.isEmpty() ? value : name;
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QComboBox*>(watched))
+                AccessibleControls::LabelComboBox(*box);
         }
-        case QAccessible::Value:
-            return value;
-        case QAccessible::Description:
-            // Named for what it is for, the box still says what it holds.
-            if (Box()->accessibleDescription().isEmpty() && !Name().isEmpty())
-                return value;
-            return QAccessibleWidget::text(t);
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
-
-    int childCount() const override { return Box()->isEditable() ? 2 : 1; }
-
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index == 0 && Box()->view() != nullptr)
-            return QAccessible::queryAccessibleInterface(Box()->view());
-        if (index == 1 && Box()->isEditable())
-            return QAccessible::queryAccessibleInterface(Box()->lineEdit());
-        return nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (child == nullptr)
-            return -1;
-        if (child->object() == Box()->view())
-            return 0;
-        if (Box()->isEditable() && child->object() == Box()->lineEdit())
-            return 1;
-        return -1;
-    }
-
-    QAccessibleInterface* focusChild() const override
-    {
-        // An editable box passes its focus to its edit field, which is read on its own.
-        return Box()->isEditable() ? child(1) : nullptr;
-    }
-
-    QStringList actionNames() const override
-    {
-        return QStringList { showMenuAction(), pressAction() } + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == showMenuAction() || action == pressAction())
-            Box()->showPopup();
-        else
-            QAccessibleWidget::doAction(action);
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -132,16 +69,51 @@ public:
 
 namespace AccessibleControls {
 
-void Install() { QAccessible::installFactory(&Factory); }
+void Install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        qApp->installEventFilter(new ComboBoxLabeller(qApp));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void LabelComboBox(QComboBox& box)
+{
+    const QString name = box.accessibleName();
+    if (name.isEmpty() || box.parentWidget() == nullptr || Labelled(box))
+        return;
+    auto* label = new QLabel(name, box.parentWidget());
+    label->setObjectName(QStringLiteral("AccessibleLabel"));
+    label->hide();
+    label->setBuddy(&box);
+}
+
+QString ColorReading(Color color)
+{
+    return color == Color(0x000000) ? QStringLiteral("black") : QColor(QRgb(color.rgb)).name().toUpper();
+}
+
+ComboValueWatch::ComboValueWatch(QComboBox& box)
+    : pBox(box)
+    , pRow(box.currentIndex())
+    , pText(box.currentText())
+{
+}
+
+ComboValueWatch::~ComboValueWatch()
+{
+    if (!QAccessible::isActive() || !pBox.isEditable() || pBox.currentIndex() != pRow || pBox.currentText() == pText)
+        return;
+    QAccessibleValueChangeEvent event(&pBox, pBox.currentText());
+    QAccessible::updateAccessibility(&event);
+}
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (object == nullptr || !object->isWidgetType())
         return nullptr;
-    if (className == QLatin1String("QComboBox")) {
-        if (auto* box = qobject_cast<QComboBox*>(object))
-            return new AccessibleComboBox(box);
-    }
     if (className == QLatin1String("ColorRect")) {
         if (auto* well = qobject_cast<ColorRect*>(object))
             return new AccessibleColorWell(well);

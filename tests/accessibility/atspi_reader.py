@@ -1,6 +1,8 @@
 """What the screen reader checks share: the application's tree over the AT-SPI bus, waiting for
-what shows, real key events, and the list of failed checks, each printed as it fails."""
+what shows, real key events, a listener that records the events each step sends, as a screen
+reader hears them, and the list of failed checks, each printed as it fails."""
 
+import collections
 import time
 
 import gi
@@ -116,9 +118,89 @@ def chord(*codes):
     time.sleep(0.15)
 
 
+def label_of(node):
+    """The text of the labels a reader reads a control by (its labelled-by relation), or ""."""
+    try:
+        relations = node.get_relation_set() or []
+    except GLib.Error:
+        return ""
+    for relation in relations:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            return " ".join(relation.get_target(i).get_name() or "" for i in range(relation.get_n_targets()))
+    return ""
+
+
 def press(node):
     return Atspi.Action.do_action(node, 0)
 
 
 def new_window(app, known, test, seconds=20):
     return wait_for(lambda: next((w for w in windows(app) if w not in known and test(w)), None), seconds)
+
+
+def pump(seconds=0.0):
+    """Lets the bus deliver its events for a while."""
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+# One event as a reader heard it: its type ("object:state-changed:expanded"), its source, its two
+# numbers, its data, and the source's name when it came.
+Heard = collections.namedtuple("Heard", "type source detail1 detail2 data name")
+
+
+def _plain(data):
+    if isinstance(data, Atspi.Accessible):
+        return data
+    try:
+        return data if data is None or isinstance(data, (int, str)) else str(data)
+    except Exception:  # noqa: BLE001 - data of a kind Python does not show is of no use here
+        return None
+
+
+class Listener:
+    """A screen reader's long-lived listener on the given event types. `during` runs a step (a
+    key, a click) and answers the events that came in the time given."""
+
+    def __init__(self, *types):
+        self.types = types
+        self.heard = []
+        self._listener = Atspi.EventListener.new(self._hear)
+        for kind in types:
+            self._listener.register(kind)
+        # The application learns of new listeners over the bus before it sends to them.
+        pump(0.5)
+
+    def _hear(self, event):
+        try:
+            name = event.source.get_name()
+        except GLib.Error:
+            name = None
+        self.heard.append(Heard(event.type, event.source, event.detail1, event.detail2, _plain(event.any_data), name))
+
+    def during(self, step, ms=600):
+        pump()
+        self.heard.clear()
+        step()
+        pump(ms / 1000)
+        return list(self.heard)
+
+    def close(self):
+        for kind in self.types:
+            self._listener.deregister(kind)
+
+
+def heard(events, kind, source=None):
+    """The events of a type (or a type's prefix, "object:state-changed"), from a source if named."""
+    return [e for e in events if e.type.startswith(kind) and (source is None or e.source == source)]
+
+
+def told(events):
+    """The events in a line each, for a failure message."""
+    return "; ".join(f"{e.type}({e.detail1}) from {e.name!r}" for e in events) or "no event"

@@ -5,7 +5,9 @@ then holds what that button says; that the settings window opens on its list of 
 focus there from page to page and gets it back after its folder alert and after a folder chooser;
 that its combo boxes read by their labels and its colour well as a button; that the library
 palette and the colour palette take the focus when their keys show them, and that a glossary
-entry is made in the palette by keys alone. Exits 1 with one line per failed check."""
+entry is made in the palette by keys alone. A listener records what each key sends: a combo box
+is labelled by its label and announces its new value; the style editor's name field reads as
+read-only while a style is edited. Exits 1 with one line per failed check."""
 
 import hashlib
 import os
@@ -18,8 +20,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
-    SHIFT_MASK, Role, State, application, check, chord, children, describe, failures, first, has,
-    key, log, named, new_window, press, wait_for, walk, windows)
+    SHIFT_MASK, Listener, Role, State, application, check, chord, children, describe, failures, first, has,
+    heard, key, label_of, log, named, new_window, press, pump, told, wait_for, walk, windows)
 
 WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT, Role.FILE_CHOOSER)
 ROW_ROLES = (Role.LIST_ITEM, Role.TABLE_CELL, Role.TREE_ITEM)
@@ -55,6 +57,32 @@ def in_list(name):
         parent = node.get_parent()
         return node.get_role() == Role.LIST_ITEM and parent is not None and parent.get_name() == name
     return test
+
+
+def combos_by_label(window):
+    return {label_of(n): n for n in walk(window) if n.get_role() == Role.COMBO_BOX and has(n, State.SHOWING)}
+
+
+def check_value_announced(app, listener, box, what):
+    """Down on the box chooses the next value: the box's name is its value, and a reader hears of
+    the new one; Up brings the first back."""
+    on_box = lambda f: f == box or f.get_parent() == box  # noqa: E731
+    for _ in range(20):
+        if wait_focus(app, on_box, 0.3) is not None:
+            break
+        key(TAB)
+    if not check(wait_focus(app, on_box, 2) is not None,
+                 f"{what} does not take the focus; it is on " + describe(focused(app))):
+        return
+    before = box.get_name()
+    events = listener.during(lambda: key(DOWN))
+    after = box.get_name()
+    check(after and after != before, f"Down on {what} leaves it reading {after!r}")
+    named_now = [e.data for e in heard(events, "object:property-change:accessible-name", box)]
+    check(after in named_now, f"Down on {what} ({before!r} to {after!r}) tells a reader: " + told(events))
+    events = listener.during(lambda: key(UP))
+    check(box.get_name() == before and heard(events, "object:property-change:accessible-name", box),
+          f"Up on {what} reads {box.get_name()!r}, not {before!r}; it tells: " + told(events))
 
 
 def wait_focus(app, test, seconds=10):
@@ -172,11 +200,24 @@ def check_settings(app, main):
         key(DOWN)
         check(wait_focus(app, in_list("Settings pages"), 5) is not None,
               f"Down number {page + 1} in the list of pages moves the focus to " + describe(focused(app)))
-    # The Text page.
-    combos = wait_for(lambda: [n.get_name() for n in walk(window) if n.get_role() == Role.COMBO_BOX
-                               and has(n, State.SHOWING)], 5) or []
-    for label in ("Base text font:", "Base text size:", "Caption style:", "Text encoding:"):
-        check(label in combos, f"no combo box of the Text page reads as {label!r}; they read as {combos!r}")
+    # The Text page: each combo box is labelled by its label and named by its value.
+    combos = wait_for(lambda: combos_by_label(window), 5) or {}
+    for label in ("Base text font:", "Base text size:", "Caption style:", "Caption size", "Text encoding:",
+                  "Display target:"):
+        box = combos.get(label)
+        check(box is not None and box.get_name() != label and box.get_name(),
+              f"no combo box of the Text page is labelled {label!r} and named by its value; they read as "
+              + repr({k: v.get_name() for k, v in combos.items()}))
+    listener = Listener("object:property-change:accessible-name", "object:property-change:accessible-value",
+                        "object:selection-changed")
+    for label in ("Base text font:", "Base text size:"):
+        if combos.get(label) is not None:
+            check_value_announced(app, listener, combos[label], label)
+    listener.close()
+    for _ in range(20):
+        if wait_focus(app, in_list("Settings pages"), 0.3) is not None:
+            break
+        shifted(TAB)
     well = named(window, Role.PUSH_BUTTON, "Caption color")
     check(well is not None, "the caption colour well does not read as a push button named Caption color")
 
@@ -289,6 +330,75 @@ def check_library_palette(app, main, pages):
     log("library palette driven")
 
 
+def check_style_editor(app, main, pages):
+    """The palette's quick styles: Edit item opens the style editor on the style, whose name field
+    reads as read-only, and whose Size is labelled and announces its value."""
+    palette = next((w for w in windows(app) if w.get_name() == "Library Palette"), None)
+    if not check(palette is not None, "no Library Palette for the style editor"):
+        return
+    styles = named(palette, Role.PUSH_BUTTON, "Display QuickStyle listings") or \
+        first(palette, lambda n: n.get_name() == "Display QuickStyle listings")
+    if not check(styles is not None, "the palette has no Display QuickStyle listings button"):
+        return
+    Atspi.Component.grab_focus(styles)
+    wait_focus(app, lambda f: f == styles, 5)
+    key(SPACE)
+    pump(0.5)
+    # A new style first: its name is typed in, so the field reads as editable.
+    plus = named(palette, Role.PUSH_BUTTON, "New item")
+    Atspi.Component.grab_focus(plus)
+    wait_focus(app, lambda f: f == plus, 5)
+    known = windows(app)
+    key(SPACE)
+    maker = new_window(app, known, lambda w: w.get_role() in WINDOW_ROLES, 10)
+    if not check(maker is not None and maker.get_name() == "Style Editor", "New item opens " + describe(maker)):
+        return
+    field = wait_for(lambda: first(maker, lambda n: n.get_role() == Role.TEXT and label_of(n) == "Style name:"), 5)
+    check(field is not None and has(field, State.EDITABLE) and not has(field, State.READ_ONLY),
+          "the name of a new style does not read as editable: " + describe(field))
+    type_text("Keyboard style")
+    key(RETURN)
+    check(wait_for(lambda: maker not in windows(app), 10), "Return leaves the new style's editor open")
+    rows = wait_for(lambda: [c for c in children(first(palette, lambda n: n.get_name() == "Library items"
+                                                       and n.get_role() not in ROW_ROLES))
+                             if c.get_role() in ROW_ROLES], 5)
+    # The first style is the default one, which is not edited.
+    if not check(rows and len(rows) > 1, "the palette lists no quick style but the default"):
+        return
+    log("quick styles: " + ", ".join(r.get_name() for r in rows))
+    box = Atspi.Component.get_extents(rows[1], Atspi.CoordType.SCREEN)
+    Atspi.generate_mouse_event(box.x + 10, box.y + box.height // 2, "b1c")
+    pump(0.3)
+    # The editor is modal: Space on the button opens it, as a reader's press would wait on it.
+    edit = named(palette, Role.PUSH_BUTTON, "Edit item")
+    Atspi.Component.grab_focus(edit)
+    if not check(wait_focus(app, lambda f: f == edit, 5) is not None, "Edit item does not take the focus"):
+        return
+    known = windows(app)
+    key(SPACE)
+    editor = new_window(app, known, lambda w: w.get_role() in WINDOW_ROLES, 10)
+    if not check(editor is not None and editor.get_name() == "Style Editor",
+                 "Edit item on a quick style opens " + describe(editor)):
+        if editor is not None:
+            log("it reads: " + " / ".join(n.get_name() for n in walk(editor) if n.get_role() == Role.LABEL))
+            key(ESCAPE)
+        return
+    field = wait_for(lambda: first(editor, lambda n: n.get_role() == Role.TEXT and label_of(n) == "Style name:"), 5)
+    if check(field is not None, "the style editor has no field labelled Style name:"):
+        check(has(field, State.READ_ONLY),
+              "the name of a style being edited reads as " + ", ".join(
+                  s.value_nick for s in State.__enum_values__.values() if has(field, s)))
+    size = combos_by_label(editor).get("Size")
+    if check(size is not None, "the style editor's size box is not labelled Size; its boxes: "
+             + repr(list(combos_by_label(editor)))):
+        listener = Listener("object:property-change:accessible-name", "object:property-change:accessible-value")
+        check_value_announced(app, listener, size, "the style editor's Size")
+        listener.close()
+    key(ESCAPE)
+    check(wait_for(lambda: editor not in windows(app), 10), "Escape leaves the style editor open")
+    log("style editor read")
+
+
 def check_color_palette(app, main, pages):
     """Ctrl+2 shows the colour palette with the focus on its colours, which read by the arrows."""
     if not bring_back(main, pages):
@@ -327,6 +437,7 @@ def main():
     log("the page tree shows")
     check_save_changes(app, main_window, pages)
     check_library_palette(app, main_window, pages)
+    check_style_editor(app, main_window, pages)
     check_color_palette(app, main_window, pages)
     # Last: its Cancel leaves no book chosen.
     check_settings(app, main_window)

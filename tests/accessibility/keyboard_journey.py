@@ -1,6 +1,8 @@
 """A writer's day by the keyboard alone, read as a screen reader reads it. Every step presses real
 keys through the X server (xdotool), then reads the control that has the focus over AT-SPI (its
 role, name and states, as a reader announces them) and, where the step writes, the files on disk.
+A listener records the events the keys send, as a screen reader hears them: a chapter's expansion,
+the rows it shows and hides, the style strip's values as the caret moves, the colour menu's chips.
 Exits 1 with one line per failed check; the steps go on after a failure where they can."""
 
 import glob
@@ -14,6 +16,8 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+from atspi_reader import Listener, heard, label_of, told  # noqa: E402
 
 Role = Atspi.Role
 State = Atspi.StateType
@@ -88,7 +92,7 @@ def role(node):
 
 
 def name(node):
-    return safe(node.get_name, "") or ""
+    return safe(node.get_name, "") or "" if node is not None else ""
 
 
 def states(node):
@@ -267,15 +271,28 @@ def move_through_the_tree(focus):
             check(wait_for(lambda: State.CHECKED in states(mark), 5), "a toggled Mark reads " + describe(mark))
             press(mark)
             check(wait_for(lambda: State.CHECKED not in states(mark), 5), "a Mark toggled twice reads " + describe(mark))
-    keys("Right")
+    listener = Listener("object:state-changed:expanded", "object:children-changed", "focus:")
+    events = listener.during(lambda: keys("Right"))
     check(wait_for(lambda: State.EXPANDED in states(focus.node), 5), "Right leaves the chapter " + describe(focus.node))
-    keys("Down")
+    expansions = [e.detail1 for e in heard(events, "object:state-changed:expanded") if e.name == "Getting Started"]
+    check(expansions[-1:] == [1], "Right on a closed chapter tells a reader: " + told(events))
+    check([e for e in heard(events, "object:children-changed:add") if e.name == "Getting Started"],
+          "Right on a closed chapter tells of no rows added under it: " + told(events))
+    events = listener.during(lambda: keys("Down"))
     page = focus.wait(lambda n: is_row(n) and row_level(n) == 3, "Down into the chapter")
     if page is not None:
         check(State.EXPANDABLE not in states(page), "a page reads as expandable: " + describe(page))
-    keys("Up", "Left")
+        check([e for e in heard(events, "focus:") if e.name == name(page)],
+              "Down into the chapter tells of no current row: " + told(events))
+    keys("Up")
+    events = listener.during(lambda: keys("Left"))
     check(wait_for(lambda: is_row(focus.node, "Getting Started") and State.COLLAPSED in states(focus.node), 5),
           "Left leaves the chapter " + describe(focus.node))
+    expansions = [e.detail1 for e in heard(events, "object:state-changed:expanded") if e.name == "Getting Started"]
+    check(expansions[-1:] == [0], "Left on an open chapter tells a reader: " + told(events))
+    check([e for e in heard(events, "object:children-changed:remove") if e.name == "Getting Started"],
+          "Left on an open chapter tells of no rows removed under it: " + told(events))
+    listener.close()
 
 
 def edit_a_page(app, focus):
@@ -288,6 +305,7 @@ def edit_a_page(app, focus):
     if editor is None:
         return None, None
     text = focus.wait(lambda n: role(n) == Role.TEXT and name(n) == "Page Text", "the page editor opens")
+    strip_follows_the_caret(editor)
     # At the start of the paragraph under the heading, in the page's plain text.
     keys("ctrl+Home", "Down", "Home")
     start = Atspi.Text.get_caret_offset(text) if text is not None else 0
@@ -306,12 +324,60 @@ def edit_a_page(app, focus):
     return editor, page_id
 
 
+def strip_follows_the_caret(editor):
+    """From the page's heading (Georgia, 18, centred, coloured) down into its plain paragraph: each
+    control of the style strip is labelled by what it sets, reads the paragraph's value, and a
+    reader hears of each new value as the caret moves."""
+    controls = {label_of(n): n for n in walk(editor) if role(n) == Role.COMBO_BOX}
+    color = named(editor, Role.PUSH_BUTTON, "Text color")
+    keys("ctrl+Home")
+    pump(0.3)
+    wanted = {"Font": "Georgia", "Size": "18", "Alignment": "Center"}
+    for label, value in wanted.items():
+        check(label in controls and name(controls[label]) == value,
+              f"on the heading the strip's {label} reads {name(controls.get(label))!r}; its boxes: "
+              + repr({k: name(v) for k, v in controls.items()}))
+    check(color is not None and safe(color.get_description) == "#1F3A5F",
+          "on the heading the colour button says " + repr(safe(color.get_description) if color else None))
+    listener = Listener("object:property-change:accessible-name", "object:property-change:accessible-value",
+                        "object:property-change:accessible-description", "object:selection-changed")
+    events = listener.during(lambda: keys("Down"), 800)
+    listener.close()
+    for label, value in {"Font": "Lucida Grande", "Size": "12", "Alignment": "Left"}.items():
+        box = controls.get(label)
+        if box is None:
+            continue
+        check(name(box) == value, f"in the paragraph the strip's {label} reads {name(box)!r}, not {value!r}")
+        check(value in [e.data for e in heard(events, "object:property-change:accessible-name") if e.source == box],
+              f"the caret into the paragraph does not tell a reader the {label} {value!r}: " + told(events))
+    if color is not None:
+        check(safe(color.get_description) == "black" and heard(events, "object:property-change:accessible-description"),
+              "the caret into the paragraph leaves the colour button saying "
+              + repr(safe(color.get_description)) + ": " + told(events))
+
+
+def color_chips(focus):
+    """Space on the colour button opens its menu; Down goes from chip to chip, each read by its colour."""
+    listener = Listener("focus:", "object:state-changed:focused")
+    events = listener.during(lambda: keys("space", *["Down"] * 8), 800)
+    listener.close()
+    chips = []
+    for event in events:
+        if role(event.source) == Role.MENU_ITEM and event.name not in chips:
+            chips.append(event.name)
+    check(len(chips) == 8 and "black" in chips and all(chips),
+          f"the colour menu's chips read {chips!r}: " + told(events))
+    keys("Escape")
+    focus.wait(lambda n: name(n) == "Text color", "Escape in the colour menu")
+
+
 def reach_the_strips(focus):
     """Ctrl+Tab leaves the text for the style strip; Tab goes on through its controls, the tool row
     and the link strip with its buttons, and back to the text."""
     keys("shift+ctrl+Left")
     keys("ctrl+Tab")
     seen = []
+    chips_read = False
     for _ in range(20):
         node = focus.wait(lambda n: True, "Tab through the editor")
         if node is None:
@@ -319,6 +385,9 @@ def reach_the_strips(focus):
         seen.append((role(node), name(node)))
         if role(node) == Role.TEXT and name(node) == "Page Text":
             break
+        if name(node) == "Text color" and not chips_read:
+            chips_read = True
+            color_chips(focus)
         keys("Tab")
     names = [n for _, n in seen]
     log("Tab order: " + " > ".join(names))

@@ -1,6 +1,5 @@
-// What a screen reader reads of the controls Qt reads by what they hold: a labelled combo box by
-// its label, a colour well as a button that presses, the colour grid as a colour chooser that
-// reads the chip the keyboard stands on; and the keys of the grid.
+// What a screen reader reads of the controls: a combo box by its value with its label; a colour well as a button that
+// presses, the colour grid as a colour chooser that reads the chip the keyboard stands on; and the keys of the grid.
 
 #include "ui/AccessibleControls.h"
 #include "foundation/Constants.h"
@@ -27,21 +26,29 @@ protected:
     static void SetUpTestSuite() { AccessibleControls::Install(); }
 };
 
-TEST_F(AccessibleControlsTest, AComboBoxReadsByItsLabelAndSaysWhatItHolds)
+// The label a reader reads a control by: the label of its label relation, empty when none.
+QString LabelOf(QWidget* control)
+{
+    const auto labels = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+// A combo box reads as Qt reads it on this desktop: named by its value and labelled by the label
+// whose buddy it is; a box named only by its accessible name gets a label of that name as it shows.
+TEST_F(AccessibleControlsTest, AComboBoxReadsByItsValueAndIsLabelledByItsLabel)
 {
     struct Case {
         const char* label;
         const char* accessibleName;
         bool editable;
-        const char* name;
+        const char* labelledBy;
     };
     const Case cases[] = {
         { "Base text &font:", "", false, "Base text font:" },
-        { "Base text font:", "", true, "Base text font:" },
+        { "Base text font:", "Base text font", true, "Base text font:" },
         { "", "Caption size", false, "Caption size" },
-        // An edited box without a label reads as what is typed in it, as its field does.
-        { "", "Size", true, "Helvetica, Arial" },
-        { "", "", false, "Helvetica, Arial" },
+        { "", "Size", true, "Size" },
+        { "", "", false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + "/" + c.accessibleName);
@@ -57,12 +64,16 @@ TEST_F(AccessibleControlsTest, AComboBoxReadsByItsLabelAndSaysWhatItHolds)
             layout->addWidget(label);
         }
         layout->addWidget(box);
+        window.show();
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->role(), QAccessible::ComboBox);
-        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(c.name));
-        EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("Helvetica, Arial"));
-        EXPECT_EQ(read->childCount(), c.editable ? 2 : 1);
+        EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Helvetica, Arial"));
+        EXPECT_EQ(LabelOf(box), QString::fromUtf8(c.labelledBy));
+        // Shown again, the box keeps its one label.
+        window.hide();
+        window.show();
+        EXPECT_EQ(read->relations(QAccessible::Label).size(), c.labelledBy[0] != 0 ? 1 : 0);
     }
 }
 
@@ -75,6 +86,10 @@ TEST_F(AccessibleControlsTest, AColourWellIsAButtonThatPresses)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->role(), QAccessible::Button);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Caption color"));
+    // It says the colour it shows.
+    EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("black"));
+    well.SetFillColor(Color(0xCC0000));
+    EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("#CC0000"));
     ASSERT_NE(read->actionInterface(), nullptr);
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressed.count(), 1);

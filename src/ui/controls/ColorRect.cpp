@@ -1,5 +1,7 @@
 #include "ui/controls/ColorRect.h"
 
+#include "ui/AccessibleControls.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,7 +17,7 @@ ColorRect::ColorRect(QWidget* parent)
 void ColorRect::SetFillColor(Color color)
 {
     pFill = color;
-    setAccessibleDescription(QColor(QRgb(color.rgb)).name().toUpper());
+    setAccessibleDescription(AccessibleControls::ColorReading(color));
     update();
 }
 

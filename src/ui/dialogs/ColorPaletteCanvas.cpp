@@ -3,6 +3,7 @@
 #include "foundation/Constants.h"
 #include "foundation/Globals.h"
 #include "foundation/UserPrompts.h"
+#include "ui/AccessibleControls.h"
 
 #include <QColorDialog>
 #include <QKeyEvent>
@@ -61,9 +62,7 @@ QString ColorPaletteCanvas::ChipReading(int index) const
     if (index < 0 || index >= Constants::gColors.size())
         return {};
     const Color color = Constants::gColors[index];
-    QString text = color == Color(0x000000) ? QStringLiteral("black")
-        : color == kWhite                   ? QStringLiteral("empty")
-                                            : QColor(QRgb(color.rgb)).name().toUpper();
+    QString text = color == kWhite ? QStringLiteral("empty") : AccessibleControls::ColorReading(color);
     text += QStringLiteral(", %1 of 16").arg(index + 1);
     if (showSelectionHilite && index == inColorNum)
         text += QStringLiteral(", current");

@@ -2,6 +2,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/TextHelpers.h"
+#include "ui/AccessibleControls.h"
 #include "ui/FontFamilies.h"
 #include "ui/controls/StyleButtons.h"
 
@@ -151,6 +152,7 @@ void StyleStrip::SetSizeMenu(const QString& sizeText)
         return;
     pShownSize = sizeText.toInt();
     const int row = pSize->findText(sizeText, Qt::MatchExactly);
+    const AccessibleControls::ComboValueWatch told(*pSize);
     const QSignalBlocker quiet(pSize);
     if (row >= 0)
         pSize->setCurrentIndex(row);
@@ -168,6 +170,8 @@ void StyleStrip::SetColor(Color color)
     frame.drawRect(0, 0, 15, 15);
     frame.end();
     pColor->setIcon(QIcon(swatch));
+    // Named for what it sets, the button says the colour it shows; Qt announces the change.
+    pColor->setAccessibleDescription(AccessibleControls::ColorReading(color));
 }
 
 void StyleStrip::SetStyleButttons(bool bold, bool italic, bool underline)
@@ -189,8 +193,9 @@ void StyleStrip::BuildColorMenu()
     for (const Color color : Constants::gColors) {
         if (color == Color(0xFFFFFF))
             continue;
-        QAction* item = pColorMenu->addAction(StyleButtons::MakeColorMenuIcon(color), QString());
-        const QString name = QColor(QRgb(color.rgb)).name().toUpper();
+        // A menu item reads by its text: each chip says its colour.
+        const QString name = AccessibleControls::ColorReading(color);
+        QAction* item = pColorMenu->addAction(StyleButtons::MakeColorMenuIcon(color), name);
         item->setToolTip(name);
         item->setStatusTip(name);
         connect(item, &QAction::triggered, this, [this, color] { PickColor(color); });

@@ -1,5 +1,6 @@
 #include "windows/project/PageTreeAccessible.h"
 
+#include "ui/AtspiStates.h"
 #include "ui/ListBoxItemModel.h"
 #include "windows/project/PageListContainer.h"
 
@@ -236,18 +237,85 @@ private:
             return;
         auto* self = const_cast<PageTreeInterface*>(this);
         const auto stale = [self] { self->pStale = true; };
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, pView, stale);
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, pView,
+            [self](const QModelIndex&, int first, int last) { self->RowsLeaving(first, last); });
+        // The list sets a row's node after inserting it: the new rows are told once it is done.
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, pView, [self] {
+            self->pStale = true;
+            if (QAccessible::isActive() && !std::exchange(self->pAnnouncing, true))
+                QMetaObject::invokeMethod(
+                    self->pView, [self] { self->AnnounceNewRows(); }, Qt::QueuedConnection);
+        });
         QObject::connect(model, &QAbstractItemModel::rowsRemoved, pView, stale);
         QObject::connect(model, &QAbstractItemModel::modelReset, pView, stale);
         QObject::connect(model, &QAbstractItemModel::layoutChanged, pView, stale);
         QObject::connect(model, &QAbstractItemModel::dataChanged, pView,
-            [self](const QModelIndex& first, const QModelIndex& last) { self->CellsChanged(first.row(), last.row()); });
+            [self](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                self->CellsChanged(first.row(), last.row(), roles);
+            });
     }
 
-    // A reader hears of the names and states of the items it knows.
-    void CellsChanged(int first, int last)
+    // The items of the rows an expansion showed are new children of their parents' items. Rows
+    // whose parent was not shown before came with a new tree, which a reader reads anew.
+    void AnnounceNewRows()
     {
-        if (!QAccessible::isActive() || pStale)
+        Refresh();
+        pAnnouncing = false;
+        for (const FolderRefPtr& node : std::exchange(pCame, {})) {
+            QAccessibleInterface* item = Item(RowOf(node.get()), kTreeNameColumn);
+            if (item == nullptr || !QAccessible::isActive())
+                continue;
+            QAccessibleEvent created(item, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&created);
+        }
+    }
+
+    // The items a reader knows of rows a collapse hides leave their parents' items.
+    void RowsLeaving(int first, int last) const
+    {
+        // The rows still hold their nodes: the list lets go of them only once they are removed.
+        if (!QAccessible::isActive())
+            return;
+        Refresh();
+        for (int row = std::max(first, 0); row <= last && std::size_t(row) < pNodes.size(); ++row) {
+            const auto found = pItems.constFind(pNodes[std::size_t(row)].get());
+            QAccessibleInterface* item = found != pItems.constEnd()
+                ? QAccessible::accessibleInterface(found.value()[kTreeNameColumn])
+                : nullptr;
+            if (item == nullptr)
+                continue;
+            QAccessibleEvent gone(item, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&gone);
+        }
+    }
+
+    // A reader hears of what changed in the items it knows, a name or a check mark, and of the
+    // expansion of a folder row. The rows an expansion shows may not be read yet: the expansion
+    // is told once the list is done, by the row's node.
+    void CellsChanged(int first, int last, const QList<int>& roles) const
+    {
+        const QAbstractItemModel* model = Model();
+        if (!QAccessible::isActive() || model == nullptr)
+            return;
+        const auto changed = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
+        if (changed(ListBoxItemModel::ExpandedRole)) {
+            std::vector<FolderRefPtr> folders;
+            for (int row = std::max(first, 0); row <= last && row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, kTreeNameColumn);
+                auto node = index.data(ListBoxItemModel::RowTagRole).value<FolderRefPtr>();
+                if (node && index.data(ListBoxItemModel::FolderRole).toBool())
+                    folders.push_back(std::move(node));
+            }
+            if (!folders.empty())
+                QMetaObject::invokeMethod(
+                    pView,
+                    [this, folders] {
+                        for (const FolderRefPtr& node : folders)
+                            Expansion(RowOf(node.get()));
+                    },
+                    Qt::QueuedConnection);
+        }
+        if (pStale)
             return;
         for (int row = std::max(first, 0); row <= last && std::size_t(row) < pNodes.size(); ++row) {
             const auto found = pItems.constFind(pNodes[std::size_t(row)].get());
@@ -257,14 +325,40 @@ private:
                 QAccessibleInterface* item = QAccessible::accessibleInterface(found.value()[std::size_t(column)]);
                 if (item == nullptr)
                     continue;
-                QAccessibleEvent named(item, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&named);
-                QAccessible::State changed;
-                changed.expanded = changed.collapsed = changed.checked = true;
-                QAccessibleStateChangeEvent stated(item, changed);
-                QAccessible::updateAccessibility(&stated);
+                if (changed(Qt::DisplayRole)) {
+                    QAccessibleEvent named(item, QAccessible::NameChanged);
+                    QAccessible::updateAccessibility(&named);
+                }
+                if (column == kTreeMarkColumn && changed(Qt::CheckStateRole)) {
+                    QAccessible::State checked;
+                    checked.checked = true;
+                    QAccessibleStateChangeEvent stated(item, checked);
+                    QAccessible::updateAccessibility(&stated);
+                }
             }
         }
+    }
+
+    // A folder row's expanded state, told as Qt tells a state change, and on the bus, whose
+    // bridge leaves this state out.
+    void Expansion(int row) const
+    {
+        const QAbstractItemModel* model = Model();
+        QAccessibleInterface* item = Item(row, kTreeNameColumn);
+        if (model == nullptr || item == nullptr
+            || !model->index(row, kTreeNameColumn).data(ListBoxItemModel::FolderRole).toBool())
+            return;
+        const bool expanded = model->index(row, kTreeNameColumn).data(ListBoxItemModel::ExpandedRole).toBool();
+        const FolderRef* node = pNodes[std::size_t(row)].get();
+        const auto told = pToldExpanded.constFind(node);
+        if (told != pToldExpanded.constEnd() && told.value() == expanded)
+            return;
+        pToldExpanded.insert(node, expanded);
+        QAccessible::State expansion;
+        expansion.expanded = expansion.collapsed = true;
+        QAccessibleStateChangeEvent stated(item, expansion);
+        QAccessible::updateAccessibility(&stated);
+        AtspiStates::Expanded(item, expanded);
     }
 
     // The items of rows no longer shown, let go of once the call that found them is over.
@@ -281,6 +375,7 @@ private:
         if (!pStale)
             return;
         pStale = false;
+        const QHash<const FolderRef*, int> before = pAnnouncing ? pRowOf : QHash<const FolderRef*, int>();
         pNodes.clear();
         pParent.clear();
         pChildren.clear();
@@ -309,6 +404,9 @@ private:
             } else {
                 pParent[std::size_t(row)] = open.back();
                 pChildren[std::size_t(open.back())].push_back(row);
+                const FolderRef* above = pNodes[std::size_t(open.back())].get();
+                if (pAnnouncing && pNodes.back() && !before.contains(pNodes.back().get()) && before.contains(above))
+                    pCame.push_back(pNodes.back());
             }
             open.push_back(row);
             openIndent.push_back(indent);
@@ -323,6 +421,8 @@ private:
                     pGone.push_back(id);
             it = pItems.erase(it);
         }
+        for (auto it = pToldExpanded.begin(); it != pToldExpanded.end();)
+            it = pRowOf.contains(it.key()) ? std::next(it) : pToldExpanded.erase(it);
         if (!pGone.empty() && pView != nullptr)
             QMetaObject::invokeMethod(
                 pView, [this] { DropGone(); }, Qt::QueuedConnection);
@@ -331,6 +431,11 @@ private:
     QPointer<PageListView> pView;
     mutable QPointer<QAbstractItemModel> pWatched;
     mutable bool pStale = true;
+    // New rows are to be told to a reader once the list has made them; those found so far.
+    bool pAnnouncing = false;
+    mutable std::vector<FolderRefPtr> pCame;
+    // The expanded state last told of each folder row.
+    mutable QHash<const FolderRef*, bool> pToldExpanded;
     mutable std::vector<QAccessible::Id> pGone;
     mutable std::vector<FolderRefPtr> pNodes;
     mutable std::vector<int> pParent;

@@ -380,8 +380,9 @@ TEST_F(SettingsWindowTest, IndexPageCommandsWithoutTheBooksTreeAreRefused)
 
 namespace {
 
-// Every combo box of every page, for each target, reads by what it is for, not by its value.
-TEST_F(SettingsWindowTest, EveryComboBoxReadsByItsLabel)
+// Every combo box of every page, for each target, is labelled by what it is for and named by its
+// value, as Qt reads a combo box.
+TEST_F(SettingsWindowTest, EveryComboBoxIsLabelledByWhatItIsFor)
 {
     AccessibleControls::Install();
     const QString file = MakeBook();
@@ -397,13 +398,20 @@ TEST_F(SettingsWindowTest, EveryComboBoxReadsByItsLabel)
         delete window.data();
         winSettings* w = Window();
         w->init(file);
+        w->show();
         for (int row = 0; row < w->chooser()->RowCount(); ++row) {
             w->SelectChooserRow(row);
             const auto boxes = w->tp()->currentWidget()->findChildren<QComboBox*>();
             for (QComboBox* box : boxes) {
-                const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
-                EXPECT_FALSE(name.isEmpty() || name == box->currentText())
-                    << w->chooser()->RowText(row).toStdString() << ": a box reads as " << name.toStdString();
+                if (!box->isVisibleTo(w))
+                    continue;
+                QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+                const auto labels = read->relations(QAccessible::Label);
+                const QString label = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+                EXPECT_FALSE(label.isEmpty())
+                    << w->chooser()->RowText(row).toStdString() << ": a box has no label; it reads as "
+                    << read->text(QAccessible::Name).toStdString();
+                EXPECT_EQ(read->text(QAccessible::Name), box->currentText()) << label.toStdString();
             }
         }
     }
