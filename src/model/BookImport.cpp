@@ -677,6 +677,66 @@ QString RemapPageReferences(const QString& rtf, const IdMap& map, QList<DroppedL
     return out;
 }
 
+// A name as the page text spells it: RTF escapes (\uN, \'xx, \\, \{, \}) read.
+QString RTFTextValue(QStringView spelled)
+{
+    QString out;
+    for (qsizetype i = 0; i < spelled.size(); ++i) {
+        const QChar c = spelled.at(i);
+        if (c != u'\\' || i + 1 >= spelled.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = spelled.at(i + 1);
+        if (next == u'u' && i + 2 < spelled.size() && (spelled.at(i + 2).isDigit() || spelled.at(i + 2) == u'-')) {
+            qsizetype end = i + 3;
+            while (end < spelled.size() && spelled.at(end).isDigit())
+                ++end;
+            out += QChar(char16_t(spelled.mid(i + 2, end - i - 2).toInt()));
+            i = end < spelled.size() && spelled.at(end) == u' ' ? end : end - 1;
+        } else if (next == u'\'' && i + 3 < spelled.size()) {
+            bool ok = false;
+            const int code = spelled.mid(i + 2, 2).toInt(&ok, 16);
+            out += ok ? QChar(char16_t(code)) : next;
+            i += ok ? 3 : 1;
+        } else {
+            out += next;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A name spelled for the page text, as the editor stores it.
+QString RTFTextSpelling(const QString& name)
+{
+    QString out;
+    for (const QChar c : name) {
+        if (c == u'\\' || c == u'{' || c == u'}')
+            out += u'\\' + QString(c);
+        else if (c.unicode() > 127)
+            out += QStringLiteral("\\u") + QString::number(qint16(c.unicode())) + u' ';
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The tag with its source name, read as the page text spells it, changed from one name to another.
+QString RenamedTagSource(const QString& tag, const QString& from, const QString& to)
+{
+    const qsizetype src = tag.indexOf(QStringLiteral("src="), 0, Qt::CaseInsensitive);
+    if (src < 0)
+        return tag;
+    const qsizetype start = src + 4;
+    const qsizetype end = tag.indexOf(u';', start);
+    if (end < 0 || RTFTextValue(QStringView(tag).mid(start, end - start)) != from)
+        return tag;
+    QString renamed = tag;
+    renamed.replace(start, end - start, RTFTextSpelling(to));
+    return renamed;
+}
+
 std::optional<QByteArray> PointAtCopies(
     QByteArray pageFile, const IdMap& map, const ImageNames& renamed, QList<DroppedLink>* dropped)
 {
@@ -710,8 +770,7 @@ std::optional<QByteArray> PointAtCopies(
             const QString tag = pointed.mid(start, end + kImageEnd.size() - start);
             const auto names = renamedIds.constFind(ImageRef::TagId(tag));
             if (names != renamedIds.cend()) {
-                QString renamedTag = tag;
-                renamedTag.replace(QStringLiteral("src=") + names->first, QStringLiteral("src=") + names->second);
+                const QString renamedTag = RenamedTagSource(tag, names->first, names->second);
                 pointed.replace(start, tag.size(), renamedTag);
                 start = pointed.indexOf(kImageStart, start + renamedTag.size());
             } else {

@@ -625,6 +625,34 @@ TEST_F(ImportTest, RawHTMLPicturesAreCopiedAndFollowTheirNewNames)
     EXPECT_TRUE(rtf.contains(S("\"[ImageFolder]/raw.png\""))) << rtf.toStdString();
 }
 
+// A picture beyond ASCII is named in the page text with RTF escapes; renamed on import, its tag
+// takes the copy's name all the same.
+TEST_F(ImportTest, ARenamedPictureFollowsItsTagWhereThePageTextEscapesTheName)
+{
+    const QString otherSource = dir.filePath(S("Other/source"));
+    ImageDict images;
+    ImageRef pic;
+    pic.id = 1;
+    pic.ImageName = S("caf\u00e9.png");
+    images.SetValue(1, pic);
+    PageFileContent six = FixtureBook::PageContent(
+        6, S("x"), S("{\\rtf1 [[IMAGELINK]]src=caf\\u233 .png; id=\"1\"[[/IMAGELINK]] after}"));
+    six.images = &images;
+    ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(otherSource, 6), PageDocument::Build(six).get()));
+    ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(S("Other/images/caf\u00e9.png")), "PNG"));
+    ASSERT_TRUE(QDir().mkpath(target->book->ImageFolder));
+    ASSERT_TRUE(TestSupport::WriteFile(target->book->ImageFolder + S("/caf\u00e9.png"), "MINE"));
+
+    const FolderRefPtr chapter = ImportPageIntoChapter(1);
+    ASSERT_EQ(chapter->Count(), 3);
+    EXPECT_EQ(TestSupport::ReadFile(target->book->ImageFolder + S("/caf\u00e9-2.png")), QByteArray("PNG"));
+    const auto doc
+        = PageFiles::GetXMLDocForFile(FixtureBook::PageFile(target->book->SrcFolder(), chapter->NthItem(2)->id));
+    ASSERT_TRUE(doc);
+    const QString rtf = PageFiles::PageRTFFromDoc(doc.get());
+    EXPECT_TRUE(rtf.contains(S("src=caf\\u233 -2.png; id=\"1\""))) << rtf.toStdString();
+}
+
 TEST_F(ImportTest, DamagedOrNewerDataFilesAreRefusedAndLeftAlone)
 {
     for (const char* change : { "newer", "junk" }) {
