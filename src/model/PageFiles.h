@@ -28,6 +28,9 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFile(
 std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& context, const FolderRef* ref);
 // What the writer is told of a page whose file holds bytes XML forbids.
 QString RepairMessage(const FolderRef& page);
+// Why the file gives no document, naming the file, and for XML that is not well-formed the line
+// and what stands there (a merge's conflict markers said as such); empty when it parses.
+QString UnreadableReason(const QString& file);
 
 // The RTF text a parsed page holds (the root's first child), its character references decoded
 // and every no-break space written back as "&nbsp;"; empty when there is none.

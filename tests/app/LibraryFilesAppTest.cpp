@@ -16,6 +16,7 @@
 #include "platform/FilesAndFolders.h"
 #include "ui/MenuCommands.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/UndoableEditfield.h"
 #include "windows/library/GlossaryEditDlg.h"
 #include "windows/library/LibraryPaletteWin.h"
 

@@ -12,6 +12,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/OpenBookMarks.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
@@ -130,10 +131,11 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
         pPrompts->Beep();
         return;
     }
-    if (!pEditors.CloseAllTextWins())
+    if (!MayOpenHeldBook(book->File()) || !pEditors.CloseAllTextWins())
         return;
     // A book newly opened has its folders checked, whatever was said of the book before.
     SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
+    MarkBookHeld(book->File());
     pView.AddBook(text, book, book->File());
     pView.SelectBook(pView.BookCount() - 1);
     Ignore = false;
@@ -214,6 +216,7 @@ bool ProjectCore::HandleFilesListChange()
         if (answer != UserPrompts::kActionButton) {
             CloseCurrentBook();
             pView.RemoveBook(pView.SelectedBook());
+            ReleaseMarksOfClosedBooks();
         } else if (pSettings != nullptr) {
             pSettings->EditBookSettings(book->File(), 0);
         }
@@ -376,6 +379,7 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
     pLibraries.BookClosed();
     if (row < pView.BookCount())
         pView.RemoveBook(row);
+    ReleaseMarksOfClosedBooks();
     return true;
 }
 
