@@ -84,6 +84,7 @@ TEST_F(LibraryTwoProcessesTest, EachProcessKeepsTheOthersEntry)
     EXPECT_EQ(GlossaryKeys(file), all + QStringList { QStringLiteral("Later") });
     LibraryStore read;
     ASSERT_TRUE(read.ReadGlossaryFile(file));
+    ASSERT_TRUE(read.GlossaryDict.HasKey(QStringLiteral("Theirs")));
     EXPECT_EQ(read.GlossaryDict.Value(QStringLiteral("Theirs"))->FullText(), QStringLiteral("Theirs text"));
     EXPECT_EQ(read.GlossaryDict.Value(QStringLiteral("Kept"))->FullText(), QStringLiteral("As it was"));
 }
