@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace DeletedPage {
 
 namespace {

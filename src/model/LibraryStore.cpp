@@ -234,9 +234,11 @@ template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, con
         if (key.isEmpty() || (keepFirst && merged.HasKey(key)))
             continue;
         const QByteArray mine = ours(key);
-        if (!changedHere(key, mine) || (mine.isEmpty() && texts.ItemText(item) != base.items.Value(key)))
-            // Theirs: this store did not change it, or removed it while the other process changed it.
-            merged.SetValue(key, mine == texts.ItemText(item) ? dictionary.Value(key) : item);
+        const QByteArray theirs = texts.ItemText(item);
+        // Theirs, unless this store changed it since; one removed here stays when they changed it.
+        const bool mineWins = changedHere(key, mine) && !(mine.isEmpty() && theirs != base.items.Value(key));
+        if (!mineWins)
+            merged.SetValue(key, mine == theirs ? dictionary.Value(key) : item);
         else if (!mine.isEmpty())
             merged.SetValue(key, dictionary.Value(key));
     }

@@ -1,5 +1,6 @@
-// A book kept in git and cloned into another folder on the same computer: the clone reads, and
-// quillory-build builds, the clone's own folders, never the first writer's.
+// A book kept in git: a clone in another folder on the same computer reads, and quillory-build
+// builds, the clone's own folders, never the first writer's; a merge left unfinished in a page
+// file is named in the build's log as the page's editor names it.
 
 #include "BuildFixture.h"
 
@@ -48,11 +49,13 @@ public:
         ASSERT_EQ(code, 0) << output.toStdString();
     }
     // quillory-build's exit code; the book may build with problems (3), never fail (1).
-    int Build(const QString& settings)
+    int Build(const QString& settings, QString* output = nullptr)
     {
         int code = -1;
-        const QString output = RunIn(QFileInfo(settings).absolutePath(), program, { S("--yes"), settings }, &code);
-        EXPECT_TRUE(code == 0 || code == 3) << output.toStdString();
+        const QString said = RunIn(QFileInfo(settings).absolutePath(), program, { S("--yes"), settings }, &code);
+        EXPECT_TRUE(code == 0 || code == 3) << said.toStdString();
+        if (output != nullptr)
+            *output = said;
         return code;
     }
 
@@ -109,6 +112,25 @@ TEST_F(ClonedBookBuildTest, ACloneBuildsIntoItsOwnFoldersAndLeavesTheFirstWriter
     const QString status = RunIn(clone, S("git"), { S("status"), S("--porcelain"), S("--ignored=no") }, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(status.trimmed().isEmpty()) << status.toStdString();
+}
+
+TEST_F(ClonedBookBuildTest, AMergeLeftUnfinishedInAPageIsNamedInTheBuildLog)
+{
+    ASSERT_TRUE(book->Write(model));
+    const QString page = QDir(src).filePath(S("100004.xml"));
+    QByteArray bytes = TestSupport::ReadFile(page);
+    const qsizetype text = bytes.indexOf("<![CDATA[");
+    ASSERT_GT(text, 0);
+    bytes.insert(text, "\n<<<<<<< HEAD\n");
+    const QString line = QString::number(bytes.left(text).count('\n') + 2);
+    ASSERT_TRUE(TestSupport::WriteFile(page, bytes));
+
+    QString output;
+    EXPECT_EQ(Build(settingsFile, &output), 3);
+    EXPECT_TRUE(output.contains(S("Error converting content for page ID 100004: The page file \"")
+        + QDir::toNativeSeparators(page) + S("\" holds the conflict markers of a merge that was not finished: line ")
+        + line + S(" is \"<<<<<<< HEAD\".")))
+        << output.toStdString();
 }
 
 } // namespace
