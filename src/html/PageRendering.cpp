@@ -129,9 +129,13 @@ QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage
     // Without records the page's link runs simply find no target.
     const std::optional<LinkDict> links = SetFolderRefLinks(ref.get(), ctx);
     StylesToHTML converter(ref, &book, links ? &*links : nullptr, bodyFont, bodySize, pageCtx);
-    if (converter.ErrorCode < 0 && ctx.run != nullptr)
-        ctx.run->HTMLErrorLogStr.append(
-            QStringLiteral("Error converting content for page ID ") + Utilities::FormatAsInteger(ref->id));
+    if (converter.ErrorCode < 0 && ctx.run != nullptr) {
+        QString line = QStringLiteral("Error converting content for page ID ") + Utilities::FormatAsInteger(ref->id);
+        // The file and its fault, named as the page's editor names them.
+        if (!file.isEmpty() && !pageCtx.pageFile.doc)
+            line += QStringLiteral(": ") + PageFiles::UnreadableReason(file);
+        ctx.run->HTMLErrorLogStr.append(line);
+    }
     QString html = converter.HTML(fullPage);
     // A page the target leaves out is not written, so what its placeholders did is no matter.
     if (converter.PlaceholderRoomExceeded() && !converter.DontExport() && ctx.run != nullptr)

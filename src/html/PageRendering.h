@@ -47,7 +47,8 @@ inline const QString kContentsPlaceholder = QStringLiteral("kContentsPlaceholder
 // The page's finished document (fullPage: with navigation box, sub-page links, images and the
 // navigation and contents links). Empty for a null page and for a page the book's target leaves
 // out. A page whose text cannot be read adds "Error converting content for page ID <id>" to the
-// run's error log and still gives a document with an empty body.
+// run's error log, with the file and its fault when the file does not parse, and still gives a
+// document with an empty body.
 QString ConvertToHTML(const FolderRefPtr& ref, BookSettings& book, bool fullPage, const ConvertContext& ctx);
 
 // Whether the book's target leaves the page out (its omit placeholder), read from the bytes of its

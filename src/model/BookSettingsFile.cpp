@@ -701,6 +701,11 @@ BookSettings::FolderTried BookSettings::Tried(Folder folder) const
         tried.absolute = QDir::cleanPath(path);
     if (!relative.isEmpty() && !pFile.isEmpty())
         tried.relative = QDir::cleanPath(QDir(QFileInfo(pFile).absolutePath()).absoluteFilePath(relative));
+    // An absolute path that is there but was passed over is the original book's folder: it is
+    // neither named as looked for nor made.
+    if (!tried.relative.isEmpty() && tried.relative != tried.absolute && QFileInfo::exists(tried.absolute)
+        && QFileInfo(QFileInfo(tried.relative).absolutePath()).isDir())
+        tried.absolute.clear();
     return tried;
 }
 

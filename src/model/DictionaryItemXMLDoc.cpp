@@ -316,6 +316,14 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
     return true;
 }
 
+QByteArray DictionaryItemXMLDoc::ItemText(const ItemPtr& value) const
+{
+    pugi::xml_document document;
+    if (!BuildDocument({ value }, document, false) || !document.document_element().first_child())
+        return {};
+    return Serialized(document);
+}
+
 QByteArray DictionaryItemXMLDoc::Serialized(const pugi::xml_document& document)
 {
     std::ostringstream out;

@@ -91,6 +91,9 @@ public:
     }
     // The same for a list of items in the order to write them.
     bool WriteItems(const QList<ItemPtr>& values);
+    // The text the item is stored as in a file of the bound kind; empty for an item the file
+    // leaves out (of another type, or "Default style").
+    QByteArray ItemText(const ItemPtr& value) const;
 
     // Whether the file last read belongs to another kind than the bound one: its root names
     // another kind, or it holds elements and none of them is an item of the bound kind.

@@ -8,7 +8,9 @@
 #include "platform/FilesAndFolders.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFiles.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -58,13 +60,19 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
 {
     if (!folder.isEmpty()) {
         const QDir dir(folder);
+        // Each file as it is read: a later write of it takes what another process wrote since.
+        RememberBase(dir.filePath(kGlossaryFile), DictionaryItemXMLDoc::kGlossary);
         ReadGlossaryFile(dir.filePath(kGlossaryFile));
         QString styles = dir.filePath(kQuickStylesFile);
+        RememberBase(styles, DictionaryItemXMLDoc::kQuickStyle);
         if (!QFileInfo::exists(styles))
             styles = dir.filePath(kLegacyQuickStylesFile);
         ReadStylesFile(styles);
+        RememberBase(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder);
         ReadPlaceholdersFile(dir.filePath(kPlaceholdersFile));
+        RememberBase(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions);
         ReadCSSFile(dir.filePath(kCSSDefinitionsFile));
+        RememberBase(dir.filePath(kHTMLSnippetsFile), DictionaryItemXMLDoc::kHTMLSnippets);
         ReadHTMLSnippetsFile(dir.filePath(kHTMLSnippetsFile));
     }
     // A library file that is missing or damaged still leaves the built-ins in place.
@@ -75,17 +83,17 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
         CreateDefaultStyle();
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder) const
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder)
 {
     return WriteLibraryFiles(folder, QString());
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& folder, const QString& fileName) const
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& folder, const QString& fileName)
 {
     return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName);
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString& folder) const
+QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString& folder)
 {
     QList<WriteProblem> problems;
     if (folder.isEmpty())
@@ -99,7 +107,7 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString
     return problems;
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only) const
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only)
 {
     QList<WriteProblem> problems;
     // Without its folder nothing is written, and that is never taken for a save.
@@ -111,12 +119,16 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
     const auto write
         = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
               if (!only.isEmpty() && QFileInfo(file).fileName() != only)
-                  return;
+                  return false;
               const bool bookSet = HoldsBookSet(kind);
-              DictionaryItemXMLDoc doc(bookSet ? pBookSetFiles.value(kind) : file, kind);
+              const QString target = bookSet ? pBookSetFiles.value(kind) : file;
+              const bool tookTheirs = TakeChanges(target, kind, *dictionary);
+              DictionaryItemXMLDoc doc(target, kind);
               if (bookSet)
                   doc.RootKind = doc.Kind();
               const bool written = doc.Write(dictionary);
+              if (written)
+                  RememberWritten(target, kind, *dictionary);
               QString message;
               if (!written)
                   message = failure;
@@ -124,6 +136,7 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
                   message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
               if (!message.isEmpty())
                   problems.append({ QFileInfo(doc.File()).fileName(), message });
+              return tookTheirs;
           };
     // The built-in placeholders have no text to keep and come back at every start; written, they
     // would be passed over on reading and make the file look as if it held more than its items.
@@ -136,13 +149,120 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
         QStringLiteral("There is a problem saving the Glossary"), &GlossaryDict);
     write(dir.filePath(kQuickStylesFile), DictionaryItemXMLDoc::kQuickStyle,
         QStringLiteral("There is a problem saving the QuickStyles"), &NamedStyleDict);
-    write(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder,
-        QStringLiteral("There is a problem saving the Placeholders file"), &storedPlaceholders);
+    // Another process's placeholders taken in come to this store's library too.
+    if (write(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder,
+            QStringLiteral("There is a problem saving the Placeholders file"), &storedPlaceholders)) {
+        PlaceholderDict = storedPlaceholders;
+        AddBuiltInPlaceholders();
+    }
     write(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions,
         QStringLiteral("There is a problem saving the user-defined CSS styles."), &CSSDict);
     write(dir.filePath(kHTMLSnippetsFile), DictionaryItemXMLDoc::kHTMLSnippets,
         QStringLiteral("There is a problem saving the HTML snippets file."), &HTMLEntriesDict);
     return problems;
+}
+
+QByteArray LibraryStore::Digest(const QString& file)
+{
+    QByteArray bytes;
+    if (RegularFiles::Read(file, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok)
+        return {};
+    // A file that is there but empty differs from no file.
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + '.';
+}
+
+std::optional<LibraryStore::FileBase> LibraryStore::ReadBase(const QString& file, const QString& kind)
+{
+    FileBase base;
+    // Taken first: a write that comes during the read is then seen at the next look.
+    base.digest = Digest(file);
+    if (base.digest.isEmpty())
+        return base;
+    DictionaryItemXMLDoc doc(file, kind);
+    doc.Read();
+    if (!doc.isValid || doc.HoldsOtherKind())
+        return std::nullopt;
+    // The glossary reader keeps the first entry of a key, the others the last.
+    const bool keepFirst = kind == DictionaryItemXMLDoc::kGlossary;
+    for (const auto& item : std::as_const(doc.items)) {
+        const QString key = item ? item->KeyName() : QString();
+        if (key.isEmpty() || (keepFirst && base.items.HasKey(key)))
+            continue;
+        base.items.SetValue(key, doc.ItemText(item));
+    }
+    return base;
+}
+
+void LibraryStore::RememberBase(const QString& file, const QString& kind)
+{
+    if (std::optional<FileBase> base = ReadBase(file, kind))
+        pBases[file] = std::move(*base);
+    else
+        pBases.erase(file);
+}
+
+template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, const QString& kind, Dict& dictionary)
+{
+    const auto known = pBases.find(file);
+    if (known == pBases.end() || Digest(file) == known->second.digest)
+        return false;
+    const FileBase& base = known->second;
+    DictionaryItemXMLDoc doc(file, kind);
+    doc.Read();
+    // A file that cannot be read is set aside by the write, as ever.
+    if (doc.Status() != DictionaryItemXMLDoc::ReadStatus::Missing && (!doc.isValid || doc.HoldsOtherKind()))
+        return false;
+    using Item = typename std::decay_t<decltype(dictionary.ValueAt(0))>::element_type;
+    const DictionaryItemXMLDoc texts(file, kind);
+    const auto ours = [&](const QString& key) {
+        const auto item = dictionary.Value(key);
+        return item ? texts.ItemText(item) : QByteArray();
+    };
+    // Changed here since the file was read: added, edited, or (for an empty text) removed.
+    const auto changedHere = [&](const QString& key, const QByteArray& text) {
+        return !base.items.HasKey(key) ? !text.isEmpty() : base.items.Value(key) != text;
+    };
+    Dict merged;
+    const bool keepFirst = kind == DictionaryItemXMLDoc::kGlossary;
+    for (const auto& read : std::as_const(doc.items)) {
+        const auto item = std::dynamic_pointer_cast<Item>(read);
+        const QString key = item ? item->KeyName() : QString();
+        if (key.isEmpty() || (keepFirst && merged.HasKey(key)))
+            continue;
+        const QByteArray mine = ours(key);
+        const QByteArray theirs = texts.ItemText(item);
+        // Theirs, unless this store changed it since; one removed here stays when they changed it.
+        const bool mineWins = changedHere(key, mine) && !(mine.isEmpty() && theirs != base.items.Value(key));
+        if (!mineWins)
+            merged.SetValue(key, mine == theirs ? dictionary.Value(key) : item);
+        else if (!mine.isEmpty())
+            merged.SetValue(key, dictionary.Value(key));
+    }
+    for (int i = 0; i < dictionary.Count(); ++i) {
+        const QString& key = dictionary.Key(i);
+        const QByteArray mine = texts.ItemText(dictionary.ValueAt(i));
+        // Kept: what the file leaves out, and what this store added or changed.
+        if (!merged.HasKey(key) && (mine.isEmpty() || changedHere(key, mine)))
+            merged.SetValue(key, dictionary.ValueAt(i));
+    }
+    dictionary.Clear();
+    for (int i = 0; i < merged.Count(); ++i)
+        dictionary.SetValue(merged.Key(i), merged.ValueAt(i));
+    return true;
+}
+
+template <typename Dict>
+void LibraryStore::RememberWritten(const QString& file, const QString& kind, const Dict& dictionary)
+{
+    FileBase base;
+    base.digest = Digest(file);
+    const DictionaryItemXMLDoc texts(file, kind);
+    for (int i = 0; i < dictionary.Count(); ++i) {
+        const QByteArray text = texts.ItemText(dictionary.ValueAt(i));
+        if (!text.isEmpty() && !dictionary.Key(i).isEmpty())
+            base.items.SetValue(dictionary.Key(i), text);
+    }
+    pBases[file] = std::move(base);
 }
 
 bool LibraryStore::IsBuiltInPlaceholder(const std::shared_ptr<GlossaryEntry>& entry)

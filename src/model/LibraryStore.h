@@ -16,7 +16,9 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 class GlossaryEntry;
 class StyleDef;
@@ -140,12 +142,12 @@ public:
     // set replaced is the book's: it is written to the set's file, and the library file keeps the
     // user's own items. An empty folder name writes nothing and gives the one problem
     // kNoLibraryFolder.
-    QList<WriteProblem> WriteLibraryFolder(const QString& folder) const;
+    QList<WriteProblem> WriteLibraryFolder(const QString& folder);
     // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
-    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName) const;
+    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName);
     // Writes the files that the start-up reading completed with built-in items (the CSS
     // definitions and the HTML snippets); one that could not be read waits for the next write.
-    QList<WriteProblem> WriteBuiltInsAdded(const QString& folder) const;
+    QList<WriteProblem> WriteBuiltInsAdded(const QString& folder);
 
     // Whether a book's default set replaced the kind's library (the glossary, the placeholders or
     // the HTML snippets), rather than the library file or a set the user loaded or made anew. The
@@ -160,7 +162,26 @@ public:
 
 private:
     // The files of the folder, or the one named only.
-    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only) const;
+    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only);
+
+    // What a library file held when this store last read or wrote it: a digest of its bytes
+    // (empty for no file) and the text of each item it stores, by key. Another process may
+    // write the file meanwhile; a write then takes that process's changes and puts this store's
+    // own on top (TakeChanges).
+    struct FileBase {
+        QByteArray digest;
+        OrderedDict<QString, QByteArray> items;
+    };
+    static QByteArray Digest(const QString& file);
+    // The file as it is now; none when it exists but cannot be read.
+    static std::optional<FileBase> ReadBase(const QString& file, const QString& kind);
+    void RememberBase(const QString& file, const QString& kind);
+    // Before the dictionary is written to the file: when the file changed since it was read, the
+    // dictionary becomes the file's items with this store's additions, changes and removals
+    // since then on top; true then. Items the file leaves out stay as they are.
+    template <typename Dict> bool TakeChanges(const QString& file, const QString& kind, Dict& dictionary);
+    template <typename Dict> void RememberWritten(const QString& file, const QString& kind, const Dict& dictionary);
+    std::map<QString, FileBase> pBases;
     // Reads the file's items of the type; false, with the store untouched, when the file is
     // missing or could not be read.
     template <typename Item>

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -158,6 +159,82 @@ std::unique_ptr<pugi::xml_document> GetXMLDocForFolderRef(const ModelContext& co
     return doc;
 }
 
+QString RepairMessage(const FolderRef& page)
+{
+    return QStringLiteral("The page file of \"") + page.name + QStringLiteral("\" (") + QString::number(page.id)
+        + QStringLiteral(") holds bytes that XML forbids; they were left out of what was read. They go from the "
+                         "file when the page is saved in its editor, and the file as it was is then kept beside it.");
+}
+
+namespace {
+
+// The 1-based line of a byte offset, and that line's text, shortened.
+std::pair<qsizetype, QString> LineAt(const QByteArray& bytes, qsizetype offset)
+{
+    offset = qBound<qsizetype>(0, offset, bytes.size());
+    const qsizetype start = offset == 0 ? 0 : bytes.lastIndexOf('\n', offset - 1) + 1;
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0)
+        end = bytes.size();
+    QString text = QString::fromUtf8(bytes.mid(start, end - start)).trimmed();
+    constexpr qsizetype kShown = 60;
+    if (text.size() > kShown)
+        text = text.left(kShown) + QStringLiteral("...");
+    return { bytes.left(start).count('\n') + 1, text };
+}
+
+// Where the first line that a merge left as a conflict marker starts; -1 when there is none.
+qsizetype ConflictMarkerAt(const QByteArray& bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray text = bytes.mid(at, end - at);
+        if (text.startsWith("<<<<<<<") || text.startsWith(">>>>>>>") || text.trimmed() == "=======")
+            return at;
+        at = end + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString UnreadableReason(const QString& file)
+{
+    const QString named = QStringLiteral("The page file \"") + QDir::toNativeSeparators(file) + u'"';
+    QByteArray bytes;
+    switch (ReadPlainFile(file, bytes)) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::Missing:
+        return named + QStringLiteral(" is missing, is larger than ")
+            + RegularFiles::SizeText(RegularFiles::kMaxPageFileBytes) + QStringLiteral(" or is not a regular file.");
+    default:
+        return named + QStringLiteral(" could not be read.");
+    }
+    const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
+    if (!decoded.Ok())
+        return XMLEncoding::RefusalText(file, decoded);
+    if (HasForbiddenBytes(bytes))
+        bytes = WithoutForbiddenBytes(bytes);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result
+        = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (result)
+        return {};
+    if (const qsizetype marker = ConflictMarkerAt(bytes); marker >= 0) {
+        const auto [line, text] = LineAt(bytes, marker);
+        return named + QStringLiteral(" holds the conflict markers of a merge that was not finished: line ")
+            + QString::number(line) + QStringLiteral(" is \"") + text + QStringLiteral("\".");
+    }
+    const auto [line, text] = LineAt(bytes, qsizetype(result.offset));
+    return named + QStringLiteral(" is not well-formed XML: ") + QString::fromUtf8(result.description())
+        + QStringLiteral(" at line ") + QString::number(line)
+        + (text.isEmpty() ? QStringLiteral(", which is empty.")
+                          : QStringLiteral(", which reads \"") + text + QStringLiteral("\"."));
+}
+
 QString NoPageDocumentReason(QByteArray& bytes)
 {
     const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
@@ -170,17 +247,17 @@ QString NoPageDocumentReason(QByteArray& bytes)
     const QByteArray checked = HasForbiddenBytes(bytes) ? WithoutForbiddenBytes(bytes) : bytes;
     const pugi::xml_parse_result result
         = doc.load_buffer(checked.constData(), std::size_t(checked.size()), pugi::parse_minimal, pugi::encoding_utf8);
-    if (!result)
-        return QStringLiteral(" is not a well-formed page document (") + QString::fromUtf8(result.description())
-            + QStringLiteral(" at byte ") + QString::number(result.offset) + u')';
-    return {};
-}
-
-QString RepairMessage(const FolderRef& page)
-{
-    return QStringLiteral("The page file of \"") + page.name + QStringLiteral("\" (") + QString::number(page.id)
-        + QStringLiteral(") holds bytes that XML forbids; they were left out of what was read. They go from the "
-                         "file when the page is saved in its editor, and the file as it was is then kept beside it.");
+    if (result)
+        return {};
+    if (const qsizetype marker = ConflictMarkerAt(checked); marker >= 0) {
+        const auto [line, text] = LineAt(checked, marker);
+        return QStringLiteral(" holds the conflict markers of a merge that was not finished: line ")
+            + QString::number(line) + QStringLiteral(" is \"") + text + u'"';
+    }
+    const auto [line, text] = LineAt(checked, qsizetype(result.offset));
+    return QStringLiteral(" is not a well-formed page document (") + QString::fromUtf8(result.description())
+        + QStringLiteral(" at line ") + QString::number(line)
+        + (text.isEmpty() ? QString() : QStringLiteral(", which reads \"") + text + u'"') + u')';
 }
 
 QString PageRTFFromDoc(const pugi::xml_document* doc)

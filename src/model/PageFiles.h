@@ -32,6 +32,9 @@ QString RepairMessage(const FolderRef& page);
 // (" holds bytes that are not text in its encoding ..."): empty when GetXMLDocForFile would give
 // a document for them. The bytes are left in UTF-8.
 QString NoPageDocumentReason(QByteArray& bytes);
+// Why the file gives no document, naming the file, and for XML that is not well-formed the line
+// and what stands there (a merge's conflict markers said as such); empty when it parses.
+QString UnreadableReason(const QString& file);
 
 // The RTF text a parsed page holds (the root's first child), its character references decoded
 // and every no-break space written back as "&nbsp;"; empty when there is none.

@@ -3,6 +3,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/TextHelpers.h"
 #include "model/BookSettings.h"
+#include "model/DeletedPage.h"
 #include "model/ImageRef.h"
 #include "model/ModelContext.h"
 #include "model/PageFiles.h"
@@ -376,8 +377,18 @@ bool MayWriteOver(PageData& page, const QString& file, const ModelContext& conte
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
 {
     const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
-    // Before the document is built: building it already replaces the page's rows.
-    if (!MayWriteOver(page, file, context, hooks))
+    // Before the document is built: building it already replaces the page's rows. A page the
+    // book no longer lists is written only when the writer puts it back.
+    bool putBack = false;
+    if (DeletedPage::IsDeleted(page)) {
+        if (DeletedPage::Settle(page, file, context) != DeletedPage::Choice::PutBack) {
+            page.saveFailureTold = true;
+            return false;
+        }
+        putBack = true;
+    }
+    // A page file that went with the page is written anew without a second question.
+    if (!(putBack && !QFileInfo::exists(file)) && !MayWriteOver(page, file, context, hooks))
         return false;
     // The rows are committed only with the file in place, and the journal finishes a save that
     // stops between the two when the book is opened next: the page's file and rows are the old

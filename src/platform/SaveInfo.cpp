@@ -24,14 +24,21 @@ QString Resolve(const QByteArray& data, const QString& baseFolder)
     // A relative path alone ("." for the base folder itself) is the relative half.
     if (lineEnd < 0 && !absolute.isEmpty() && QDir::isRelativePath(absolute))
         relative = std::exchange(absolute, QString());
+    QString candidate;
     if (!relative.isEmpty() && !baseFolder.isEmpty()) {
-        const QString candidate = QDir::cleanPath(QDir(baseFolder).absoluteFilePath(relative));
+        candidate = QDir::cleanPath(QDir(baseFolder).absoluteFilePath(relative));
         if (QFileInfo::exists(candidate))
             return candidate;
     }
-    if (!absolute.isEmpty() && QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
-        return QDir::cleanPath(absolute);
-    return {};
+    if (absolute.isEmpty() || !QDir::isAbsolutePath(absolute) || !QFileInfo::exists(absolute))
+        return {};
+    absolute = QDir::cleanPath(absolute);
+    // The storing file was copied or moved, and the item's own place beside it is there: the
+    // absolute path names the original's item (a clone's destination would be the first
+    // writer's), which this copy must never work on.
+    if (!candidate.isEmpty() && candidate != absolute && QFileInfo(QFileInfo(candidate).absolutePath()).isDir())
+        return {};
+    return absolute;
 }
 
 } // namespace SaveInfo

@@ -13,8 +13,10 @@ namespace SaveInfo {
 QByteArray Make(const QString& item, const QString& baseFolder = QString());
 // The item that the data names: the relative path taken against the base folder when that item
 // exists, so that a copied or moved book folder works on its own items and never on the
-// original's; else the absolute path when it exists; empty when neither does. Data of one
-// relative path is that relative path.
+// original's; else the absolute path when it exists, unless the data was stored elsewhere and
+// the relative path's folder exists here (then the absolute path is the original's item, and
+// the answer is empty); empty when neither exists. Data of one relative path is that relative
+// path.
 QString Resolve(const QByteArray& data, const QString& baseFolder = QString());
 
 } // namespace SaveInfo

@@ -18,6 +18,7 @@
 #include "platform/Preferences.h"
 #include "ui/MenuCommands.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "ui/fields/UndoableEditfield.h"
 #include "windows/library/GlossaryEditDlg.h"
 #include "windows/library/LibraryPaletteWin.h"
 

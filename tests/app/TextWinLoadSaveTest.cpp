@@ -127,26 +127,42 @@ protected:
     Previewer previewer { previews };
 };
 
+// The writer hears which file and what in it stops the reading: the line and what stands there.
 TEST_F(TextWinLoadSaveTest, APageThatCannotBeReadIsToldAndLeavesNoEditor)
 {
-    for (const char* content : { "this is not a page", "" }) {
-        SCOPED_TRACE(content);
+    const struct {
+        const char* content;
+        const char* cause;
+    } cases[] = {
+        { "this is not a page",
+            " is not well-formed XML: No document element found at line 1, which reads \"this "
+            "is not a page\"." },
+        { "", " is not well-formed XML: No document element found at line 1, which is empty." },
+        { "<root title=\"T\">\n<![CDATA[{\\rtf1 x}]]>\n<metadata>\n</root>",
+            " is not well-formed XML: Start-end tags mismatch at line 4, which reads \"</root>\"." },
+        { "<root title=\"T\">\n<<<<<<< HEAD\n<![CDATA[{\\rtf1 mine}]]>\n=======\n<![CDATA[{\\rtf1 theirs}]]>\n"
+          ">>>>>>> other\n</root>",
+            " holds the conflict markers of a merge that was not finished: line 2 is \"<<<<<<< HEAD\"." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
         {
             QFile file(PageFile(100005));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(content);
+            file.write(c.content);
         }
         appPrompts.asked.clear();
         EXPECT_EQ(OpenFromTree(100005), nullptr);
         QCoreApplication::processEvents();
-        EXPECT_EQ(
-            appPrompts.asked, QStringList({ QStringLiteral("There was a problem with the source for this page") }));
+        EXPECT_EQ(appPrompts.asked,
+            QStringList({ QStringLiteral("There was a problem with the source for this page\n\nThe page file \"")
+                + QDir::toNativeSeparators(PageFile(100005)) + u'"' + QString::fromUtf8(c.cause) }));
         EXPECT_TRUE(Main().OpenEditors().isEmpty());
         for (const WindowMenuEntry& entry : app->WindowMenuEntries())
             EXPECT_FALSE(entry.text.contains(QStringLiteral("100005"))) << qPrintable(entry.text);
         for (QWidget* window : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<TextWin*>(window), nullptr);
-        EXPECT_EQ(PageBytes(100005), QByteArray(content));
+        EXPECT_EQ(PageBytes(100005), QByteArray(c.content));
     }
 }
 

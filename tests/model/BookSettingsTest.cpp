@@ -924,14 +924,16 @@ TEST_F(BookSettingsTest, MovedBookFolderStillFindsItsItems)
 // ----- Faults mended -----
 
 // A copied or moved book folder works on its own folders: the path relative to the settings file
-// wins over the stored absolute one. A book from another machine, whose stored paths lead nowhere
-// here, takes folders of the same names beside its settings file, and the user is told.
+// wins over the stored absolute one, which is taken only where the relative one leads nowhere. A
+// book from another machine, whose stored paths lead nowhere here, takes folders of the same
+// names beside its settings file, and the user is told.
 TEST_F(BookSettingsTest, RelativeLocationWinsThenAbsoluteThenAFolderOfTheSameName)
 {
     const QString original = tmp.filePath(S("Original"));
     const QString gone = tmp.filePath(S("Elsewhere"));
     ASSERT_TRUE(QDir().mkpath(original + S("/Images")));
     ASSERT_TRUE(QDir().mkpath(original + S("/Source")));
+    ASSERT_TRUE(QDir().mkpath(original + S("/Art")));
     const auto data = [](const QString& absolute, const QString& relative) {
         return QString::fromLatin1(QByteArray(absolute.toUtf8() + '\n' + relative.toUtf8()).toBase64());
     };
@@ -944,7 +946,11 @@ TEST_F(BookSettingsTest, RelativeLocationWinsThenAbsoluteThenAFolderOfTheSameNam
     };
     const Case cases[] = {
         { "both resolve", "imgfolder", data(original + S("/Images"), S("Images")), images, false },
-        { "only the absolute path", "imgfolder", data(original + S("/Images"), S("Pictures")), original + S("/Images"),
+        { "only the absolute path, the relative one leading nowhere", "imgfolder",
+            data(original + S("/Images"), S("../Nowhere/Pictures")), original + S("/Images"), false },
+        // A clone or copy that lacks a folder of its own (git keeps no empty folder) never takes
+        // the original's.
+        { "the copy lacks the folder the original has", "imgfolder", data(original + S("/Art"), S("Art")), QString(),
             false },
         { "only the relative path", "imgfolder", data(gone + S("/Images"), S("Images")), images, false },
         { "source folder copied with its book", "SourceFolder", data(original + S("/Source"), S("Source")), source,

@@ -441,8 +441,10 @@ std::optional<QString> TextWin::ReadPage()
     const auto doc = PageFiles::GetXMLDocForFile(file, &pRepairedOnRead, &refusal);
     if (!doc && !refusal.isEmpty())
         return refusal;
+    // The writer is told which file and what in it, as the build's log tells it.
     if (!doc)
-        return QStringLiteral("There was a problem with the source for this page");
+        return QStringLiteral("There was a problem with the source for this page\n\n")
+            + PageFiles::UnreadableReason(file);
     if (!doc->first_child())
         return QStringLiteral("There was a problem reading the source for this page.");
     if (pRepairedOnRead)

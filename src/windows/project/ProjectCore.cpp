@@ -12,6 +12,7 @@
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
 #include "platform/FilesAndFolders.h"
+#include "platform/OpenBookMarks.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "platform/SaveInfo.h"
@@ -130,10 +131,11 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
         pPrompts->Beep();
         return;
     }
-    if (!pEditors.CloseAllTextWins())
+    if (!MayOpenHeldBook(book->File()) || !pEditors.CloseAllTextWins())
         return;
     // A book newly opened has its folders checked, whatever was said of the book before.
     SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
+    MarkBookHeld(book->File());
     pView.AddBook(text, book, book->File());
     pView.SelectBook(pView.BookCount() - 1);
     Ignore = false;
@@ -221,6 +223,7 @@ bool ProjectCore::HandleFilesListChange()
             // The book asked about, wherever the selection went while the question was up.
             if (const int row = RowOfBook(book); row >= 0)
                 pView.RemoveBook(row);
+            ReleaseMarksOfClosedBooks();
         } else if (pSettings != nullptr) {
             pSettings->EditBookSettings(book->File(), 0);
         }
@@ -386,6 +389,7 @@ bool ProjectCore::CloseSrcFolder(bool keepLastFile)
     const int row = closing ? RowOfBook(closing) : selected;
     if (row >= 0 && row < pView.BookCount())
         pView.RemoveBook(row);
+    ReleaseMarksOfClosedBooks();
     return true;
 }
 

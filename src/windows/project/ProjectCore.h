@@ -13,11 +13,13 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class BookSettingsOpener;
+class OpenBookMark;
 class BooksHost;
 class EditorsHost;
 class HierList;
@@ -275,4 +277,13 @@ private:
     bool pArrowCheckDue = false;
     qint64 pLastYield = 0;
     QList<UndoEntry> Undos;
+
+    // Each listed book's mark that this process holds it, by settings file.
+    std::map<QString, std::unique_ptr<OpenBookMark>> pMarks;
+    // Whether a book that another Quillory process holds open is opened here all the same: the
+    // writer is told which process and where, and chooses. True when no other holds it.
+    bool MayOpenHeldBook(const QString& file);
+    void MarkBookHeld(const QString& file);
+    // Lets go of the marks of books no longer listed.
+    void ReleaseMarksOfClosedBooks();
 };
