@@ -141,6 +141,15 @@ public:
     // Saves every page editor with unsaved changes, then the tree; nothing while a build runs.
     void SaveAll();
 
+    // --- The book on disk ---
+
+    // The window came to the front: an index database that another program replaced is read again.
+    void CheckBookOnDisk();
+    // Before a build: when another program changed the book's settings file or index database
+    // since it was read, asks, then reads the book again as its files now hold it. False when
+    // nothing may be built: the writer declined, or the book could not be read again.
+    bool BookAsOnDisk();
+
     // --- Commands on the tree ---
 
     void MakeNewPage();

@@ -474,12 +474,17 @@ void winMain::ExportFolder(bool quiet)
         QApplication::beep();
         return;
     }
-    const std::shared_ptr<BookSettings> book = CurrentBook();
-    if (book == nullptr || !HasBook()) {
+    if (CurrentBook() == nullptr || !HasBook()) {
         pPrompts.myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
         return;
     }
-    if (Building() || !BuildRunner::SaveDirtyEditors(BuildRunner::DirtySaves(pHost), pPrompts))
+    // The book built is the one its files hold now, never what was read before a pull or a
+    // switch of branch.
+    if (Building() || !pCore->BookAsOnDisk()
+        || !BuildRunner::SaveDirtyEditors(BuildRunner::DirtySaves(pHost), pPrompts))
+        return;
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (book == nullptr || !HasBook())
         return;
     // Looked for now, not when the book opened: the folder may have been made since, or is made now.
     ExportFolders::PrepareDestination(*book);
@@ -617,6 +622,14 @@ void winMain::changeEvent(QEvent* event)
     GiveKeysBack();
     if (pId != 0)
         pHost.WindowActivated(pId);
+    // Not inside the activation: what it tells is a window of its own.
+    QTimer::singleShot(0, this, [this] { pCore->CheckBookOnDisk(); });
+}
+
+void winMain::EditorActivated(PageEditorWindow* /*editor*/)
+{
+    Editing = true;
+    QTimer::singleShot(0, this, [this] { pCore->CheckBookOnDisk(); });
 }
 
 void winMain::GiveKeysBack()

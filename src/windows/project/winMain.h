@@ -145,7 +145,7 @@ public:
 
     // ProjectHost
     std::optional<QPoint> EditorOpened(PageEditorWindow* editor) override { return EditWinLoc(editor); }
-    void EditorActivated(PageEditorWindow* /*editor*/) override { Editing = true; }
+    void EditorActivated(PageEditorWindow* editor) override;
     void FindInList(const FolderRefPtr& node) override { pCore->FindInList(node, false); }
     void TreeChanged() override { pCore->SetDirtyFile(true); }
     bool HasBookRoot() const override { return pCore->BookRef() != nullptr; }
