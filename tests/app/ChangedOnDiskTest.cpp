@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "TextWinFixture.h"
 #include "model/LinkRef.h"
-#include "platform/FileStamp.h"
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/editor/LinkRuns.h"
@@ -16,6 +15,8 @@
 #include <QProcess>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,9 +103,13 @@ protected:
     // git puts another database file where the application's open one was.
     void CheckOut(const QStringList& arguments)
     {
-        const FileIdentity before = FileIdentity::Of(Database());
+        const auto inode = [this] {
+            struct stat st { };
+            return ::stat(QFile::encodeName(Database()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
         Git(BookFolder(), arguments);
-        ASSERT_NE(FileIdentity::Of(Database()), before) << "git wrote the database file in place";
+        ASSERT_NE(inode(), before) << "git wrote the database file in place";
     }
 
     // The editor's text with a link to "Setup" on its word "Setup".
