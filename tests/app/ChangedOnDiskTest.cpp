@@ -382,4 +382,20 @@ TEST_F(ChangedOnDiskTest, AnIndexDatabaseReplacedByAPullIsReadAgainBeforeTheTree
     EXPECT_EQ(Main().GetRefFromID(100000)->name, QStringLiteral("Inside"));
 }
 
+// Replaced while nothing is being saved: the window that comes to the front (here a page
+// editor opening) has the book read again, and the tree shows the colleague's name at once.
+TEST_F(ChangedOnDiskTest, AnIndexDatabaseReplacedByAPullIsReadAgainWhenAWindowComesToTheFront)
+{
+    ColleagueCommits(QStringLiteral("UPDATE FolderRefs SET name = 'Theirs' WHERE id = 100006"));
+    CheckOut({ QStringLiteral("pull"), QStringLiteral("-q"), QStringLiteral("--ff-only"), Colleague(),
+        QStringLiteral("main") });
+    appPrompts.alerts.clear();
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    QTRY_COMPARE(Main().GetRefFromID(100006)->name, QStringLiteral("Theirs"));
+    EXPECT_EQ(AlertsWith(QStringLiteral("was replaced on disk by another program")).size(), 1)
+        << appPrompts.alerts.join(u'|').toStdString();
+    CloseEditor(editor, 100002);
+}
+
 } // namespace

@@ -504,6 +504,8 @@ void winMain::SaveAllToRTF()
         QApplication::beep();
         return;
     }
+    // The export reads the links of the database file now on disk.
+    pCore->CheckBookOnDisk();
     RTFPlaceholderTable placeholders;
     if (const std::shared_ptr<const LibraryStore> library = pHost.Library())
         placeholders = PlaceholderTableOf(library->PlaceholderDict);
