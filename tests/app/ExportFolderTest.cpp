@@ -396,4 +396,26 @@ TEST_F(ExportFolderTest, AnExportAfterAPullBuildsTheBookAsItsFilesNowHoldIt)
     }
 }
 
+// The settings file is written over while the build runs (at the worker's question about the
+// destination): the build ends without saying it is complete, and says what changed.
+TEST_F(ExportFolderTest, ABookChangedOnDiskDuringTheBuildIsNotCalledComplete)
+{
+    StartWithSample();
+    appPrompts.onAsk = [this](const QString& message) {
+        if (IsEmptyingQuestion(message))
+            ASSERT_TRUE(TestSupport::WriteFile(sample, TestSupport::ReadFile(sample) + "\n"));
+    };
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(Built());
+    EXPECT_FALSE(appPrompts.asked.contains(QStringLiteral("Export complete")))
+        << appPrompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(appPrompts.alerts
+                  .filter(QStringLiteral("was changed on disk by another program while it was being "
+                                         "exported: its settings file."))
+                  .size(),
+        1)
+        << appPrompts.alerts.join(u'|').toStdString();
+}
+
 } // namespace

@@ -14,6 +14,8 @@
 #include "model/PageStore.h"
 #include "model/ProjectLoading.h"
 #include "model/SourceCleanup.h"
+#include "platform/Database.h"
+#include "platform/FileStamp.h"
 #include "platform/Preferences.h"
 #include "rtf/PageCheckHooks.h"
 #include "ui/FontFamilies.h"
@@ -494,6 +496,17 @@ void winMain::ExportFolder(bool quiet)
     params.model = &pContext;
     params.library = library.get();
     params.quiet = quiet;
+    // Asked on the worker at the end: the book it holds lives until then.
+    Database* db = book->DB();
+    params.changedOnDisk = [file = book->File(), stamp = book->FileAsRead, db,
+                               version = db != nullptr ? db->DataVersion() : -1]() -> QString {
+        QStringList what;
+        if (FileStamp::Of(file) != stamp)
+            what.append(QStringLiteral("its settings file"));
+        if (db != nullptr && (db->FileReplaced() || db->DataVersion() != version))
+            what.append(QStringLiteral("its index database"));
+        return what.join(QStringLiteral(" and "));
+    };
     if (!pBuild->StartBuild(params, { book, library }))
         QApplication::beep();
 }
