@@ -388,8 +388,9 @@ TEST_F(ExportFolderTest, AnExportAfterAPullBuildsTheBookAsItsFilesNowHoldIt)
         const QString builtIn = moveSite ? otherSite : site;
         EXPECT_TRUE(QFileInfo::exists(QDir(builtIn).filePath(newPage))) << appPrompts.asked.join(u'|').toStdString();
         EXPECT_TRUE(QFileInfo::exists(QDir(builtIn).filePath(QStringLiteral("html/100000.html"))));
-        if (moveSite)
+        if (moveSite) {
             EXPECT_FALSE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))));
+        }
         EXPECT_EQ(appPrompts.asked.last(), QStringLiteral("Export complete"));
         ASSERT_NE(Main().GetRefFromID(900001), nullptr);
         StopApp();
@@ -402,8 +403,9 @@ TEST_F(ExportFolderTest, ABookChangedOnDiskDuringTheBuildIsNotCalledComplete)
 {
     StartWithSample();
     appPrompts.onAsk = [this](const QString& message) {
-        if (IsEmptyingQuestion(message))
+        if (IsEmptyingQuestion(message)) {
             ASSERT_TRUE(TestSupport::WriteFile(sample, TestSupport::ReadFile(sample) + "\n"));
+        }
     };
     Main().ExportFolder(false);
     ASSERT_TRUE(WaitForEnd());
