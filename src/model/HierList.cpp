@@ -501,7 +501,7 @@ void HierList::SaveNode(const FolderRefPtr& node)
     }
 }
 
-bool HierList::MayWriteTree()
+bool HierList::MayWriteTree(bool ask)
 {
     pSaveStop = SaveStop::None;
     Database* db = getDB();
@@ -550,6 +550,10 @@ bool HierList::MayWriteTree()
     }
     if (rowsRead && conflicting.isEmpty())
         return TakeInOutsideChange(changed);
+    if (!ask) {
+        pSaveStop = SaveStop::Cancelled;
+        return false;
+    }
 
     QStringList names;
     for (const FolderRefPtr& node : std::as_const(conflicting))
@@ -677,13 +681,13 @@ void HierList::SaveHierarchy()
     SaveError = SaveError || earlierError;
 }
 
-bool HierList::SaveList()
+bool HierList::SaveList(bool askAboutConflicts)
 {
     const FolderRefPtr root = BookRef();
     if (book == nullptr || !root)
         return false;
     // Taken in, the other program's change and this window's are both in the database.
-    if (!MayWriteTree())
+    if (!MayWriteTree(askAboutConflicts))
         return pSaveStop == SaveStop::Merged;
     SaveError = false;
     Database* db = getDB();

@@ -47,7 +47,8 @@ public:
     // the rows changed here are written unless the other program changed them too, which is
     // asked about, and the tree is read again (false, LastSaveStop). A replaced database file
     // has the book read again. Run by every tree save, and before any other write of its rows.
-    bool MayWriteTree();
+    // Without ask, rows changed both here and there are not asked about: nothing is written.
+    bool MayWriteTree(bool ask = true);
     // Whether another program changed the database since the tree was read from it.
     bool ChangedElsewhere();
     // Why the last tree save wrote nothing itself although nothing failed: the database was
@@ -65,7 +66,7 @@ public:
     void ResetListSavedValues();
     void RestoreListState();
     void SaveAndRestore();
-    bool SaveList();
+    bool SaveList(bool askAboutConflicts = true);
     void SaveListState();
     void ShowHierarchy(const FolderRefPtr& ref = nullptr);
 

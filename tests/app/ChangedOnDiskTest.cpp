@@ -295,6 +295,20 @@ TEST_F(ChangedOnDiskTest, ARowChangedHereAndElsewhereIsAskedAboutWithTheSafeAnsw
         EXPECT_EQ(about->directory, c.shownAsChapter);
         EXPECT_EQ(Main().DirtyFile(), c.staysChanged);
 
+        // A page saved now writes its page and asks nothing about the other page's row.
+        appPrompts.buttonAlerts.clear();
+        TextWin* editor = OpenFromTree(100002);
+        ASSERT_NE(editor, nullptr);
+        editor->ef()->setFocus();
+        QTest::keyClicks(editor->ef(), QStringLiteral("Mine"));
+        Save(editor);
+        EXPECT_FALSE(editor->IsDirty());
+        EXPECT_TRUE(TestSupport::ReadFile(PageFile(100002)).contains("Mine"));
+        EXPECT_TRUE(appPrompts.buttonAlerts.isEmpty()) << appPrompts.buttonAlerts.value(0).message.toStdString();
+        EXPECT_EQ(Name(100006), QString::fromUtf8(c.nameAfter));
+        EXPECT_EQ(Main().DirtyFile(), c.staysChanged);
+        CloseEditor(editor, 100002);
+
         Sqlite(QStringLiteral("UPDATE FolderRefs SET name = 'About', directory = 0 WHERE id = 100006; "
                               "UPDATE FolderRefs SET name = 'Reference' WHERE id = 100003"));
         StopApp();

@@ -137,7 +137,11 @@ public:
     bool DirtyFile() const { return pDirtyFile; }
     void SetDirtyFile(bool value);
     // Saves the tree shown; answers whether it was written.
-    bool SaveFolder();
+    // Without askAboutConflicts, rows that another program changed as well stay unsaved unasked.
+    bool SaveFolder(bool askAboutConflicts = true);
+    // A page editor saved its page: the book is marked changed and its tree saved, asking
+    // nothing about rows of other pages.
+    void PageSaved();
     // Saves every page editor with unsaved changes, then the tree; nothing while a build runs.
     void SaveAll();
 

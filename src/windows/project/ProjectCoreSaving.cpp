@@ -39,10 +39,18 @@ void ProjectCore::SetDirtyFile(bool value)
         SaveFolder();
 }
 
-bool ProjectCore::SaveFolder()
+void ProjectCore::PageSaved()
+{
+    pDirtyFile = true;
+    pView.ShowModified(true);
+    if (BookRef())
+        SaveFolder(false);
+}
+
+bool ProjectCore::SaveFolder(bool askAboutConflicts)
 {
     // The tree is written in one transaction; a failure leaves the book marked changed.
-    const bool saved = pList.SaveList();
+    const bool saved = pList.SaveList(askAboutConflicts);
     if (saved) {
         pTreeFailureTold = false;
         SetDirtyFile(false);
