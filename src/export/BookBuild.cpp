@@ -82,6 +82,7 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     build.showReport = params.showReport;
     build.closeStatus = params.closeStatus;
     build.quiet = params.quiet;
+    build.changedOnDisk = params.changedOnDisk;
     build.jobs = params.jobs > 0 ? params.jobs : JobsFromPreferences();
     if (params.book == nullptr)
         return ExportToHTML::ExportToHTML(build);

@@ -39,6 +39,8 @@ struct BuildBookParams {
     std::function<void(const QStringList& lines, const QString& title)> showReport;
     // Skips the Tidy report and the closing question or message.
     bool quiet = false;
+    // What of the book another program changed on disk while it was built (ExportToHTMLParams).
+    std::function<QString()> changedOnDisk;
     // Takes away the status window during the CHM build (ExportToHTMLParams::closeStatus).
     std::function<void()> closeStatus;
     // How many cores convert the pages (ExportToHTMLParams::jobs); 0: the preference "BuildJobs",

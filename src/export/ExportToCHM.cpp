@@ -212,7 +212,11 @@ ExportToCHMResult CHMBuild::Run()
         const QStringList tidyReport = ExportToHTML::TidyReportLines(pRun.TidyErrors);
         if (!tidyReport.isEmpty() && pParams.showReport)
             pParams.showReport(tidyReport, ExportToHTML::TidyReportTitle());
-        pUI.myAlert(DoneMessage(pBook), false);
+        const QString changed = pParams.changedOnDisk ? pParams.changedOnDisk() : QString();
+        if (!changed.isEmpty())
+            pUI.myAlert(ExportToHTML::ChangedWhileBuiltMessage(pBook, changed), true);
+        else
+            pUI.myAlert(DoneMessage(pBook), false);
     }
     pProgress.EndProgress();
     return pResult;

@@ -704,8 +704,11 @@ ExportToHTMLResult Build::Run()
         const QStringList tidyReport = TidyReportLines(pRun.TidyErrors);
         if (!tidyReport.isEmpty() && pParams.showReport)
             pParams.showReport(tidyReport, TidyReportTitle());
-        if (pUI.MyConfirmExplained(QStringLiteral("Export complete"),
-                QStringLiteral("Would you like to go to the destination folder?"), true)
+        const QString changed = pParams.changedOnDisk ? pParams.changedOnDisk() : QString();
+        if (!changed.isEmpty())
+            pUI.myAlert(ChangedWhileBuiltMessage(pBook, changed), true);
+        else if (pUI.MyConfirmExplained(QStringLiteral("Export complete"),
+                     QStringLiteral("Would you like to go to the destination folder?"), true)
             && QFileInfo(pResult.homePage).isFile())
             pResult.revealItem = pResult.homePage;
     }
@@ -744,6 +747,14 @@ QStringList TidyReportLines(const QStringList& tidyMessages)
     if (tidyMessages.isEmpty() || !Preferences::BooleanValue(PreferenceKeys::kTidyExportErrors, false))
         return {};
     return QStringList { QStringLiteral("Tidy Errors Report."), QString() } + tidyMessages;
+}
+
+QString ChangedWhileBuiltMessage(const BookSettings& book, const QString& what)
+{
+    return QStringLiteral("The book \"") + book.Title()
+        + QStringLiteral("\" was changed on disk by another program while it was being exported: ") + what
+        + QStringLiteral(". What was built is the book as it was when the export began; export it again to build "
+                         "it as its files now hold it.");
 }
 
 QString TidyReportTitle() { return QStringLiteral("Tidy Errors: ") + Now(); }

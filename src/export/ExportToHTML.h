@@ -53,6 +53,9 @@ struct ExportToHTMLParams {
     std::function<void(const QStringList& lines, const QString& title)> showReport;
     // Skips the Tidy report and the closing question.
     bool quiet = false;
+    // What of the book another program changed on disk while it was built, as a few words; empty
+    // when nothing. A change found is told in place of the closing question.
+    std::function<QString()> changedOnDisk;
     // Takes away the status window once the CHM build has written its contents, style sheet and
     // default page; empty: nothing to close.
     std::function<void()> closeStatus;
@@ -121,5 +124,7 @@ QString ErrorReportTitle();
 // messages; and its title.
 QStringList TidyReportLines(const QStringList& tidyMessages);
 QString TidyReportTitle();
+// Said in place of the closing question when the book changed on disk while it was built.
+QString ChangedWhileBuiltMessage(const BookSettings& book, const QString& what);
 
 } // namespace ExportToHTML

@@ -5,6 +5,7 @@
 #include "foundation/Color.h"
 #include "model/FolderRef.h"
 #include "platform/Database.h"
+#include "platform/FileStamp.h"
 
 #include <QHash>
 #include <QString>
@@ -74,6 +75,9 @@ public:
     void DestFolder(const QString& value) { pDestFolder = value; }
     QString File() const { return pFile; }
     void File(const QString& value) { pFile = value; }
+    // The settings file as this object last read or wrote it: another program's change shows
+    // as a file that no longer matches.
+    FileStamp FileAsRead;
     QString Font() const { return FontList(pFont); }
     void Font(const QString& value) { pFont = value; }
     // The base font list as it was set or read, before FontList.

@@ -613,6 +613,8 @@ bool BookSettings::Read(const ModelContext& context)
     if (pFile.isEmpty() || !QFileInfo(pFile).isFile())
         return false;
 
+    // Taken before the read: a change made while it reads shows as a change.
+    const FileStamp stamp = FileStamp::Of(pFile);
     pugi::xml_document document;
     QString refusal;
     const RegularFiles::ReadResult read = BookSettingsFile::Parse(pFile, document, refusal);
@@ -662,6 +664,7 @@ bool BookSettings::Read(const ModelContext& context)
                                      "same name beside the settings file are used instead:\n")
             + foundByName.join(u'\n'));
     }
+    FileAsRead = stamp;
     return true;
 }
 
@@ -758,5 +761,6 @@ bool BookSettings::Write(const ModelContext& context)
         if (!QFileInfo::exists(renamed) && QFile::rename(pFile, renamed))
             pFile = renamed;
     }
+    FileAsRead = FileStamp::Of(pFile);
     return true;
 }

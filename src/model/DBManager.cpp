@@ -213,8 +213,13 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
             return false;
         }
     }
-    // An open connection to this very file is kept; anything else is (re)connected.
-    const bool connected = db->IsConnected() && db->ConnectedFile() == file;
+    // A file that another program put in place of the open one: the project window reads its
+    // book again from it first.
+    if (db->FileReplaced() && context.readAgainIfReplaced && context.CurrentBook.get() == book)
+        context.readAgainIfReplaced();
+    // An open connection to this very file is kept; anything else, and a connection to a file
+    // no longer at its path, is (re)connected, so that nothing goes into a removed file.
+    const bool connected = db->IsConnected() && db->ConnectedFile() == file && !db->FileReplaced();
     if (!connected && !db->Connect())
         return false;
 

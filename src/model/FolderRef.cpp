@@ -237,6 +237,13 @@ bool FolderRef::DBUpdate(Database& db)
 
 bool FolderRef::RowStored() const { return id != 0 && pStored && *pStored == CurrentRow(); }
 
+bool FolderRef::RowUnchangedIn(const RecordSet& record) const
+{
+    FolderRef read;
+    read.Fill(record);
+    return read.id == id && *read.pStored == pStored.value_or(CurrentRow());
+}
+
 qint32 FolderRef::Save(BookSettings* book, qint32 wantedId)
 {
     if (book == nullptr || book->DB() == nullptr || !book->DB()->IsConnected())

@@ -90,6 +90,9 @@ public:
     virtual qint32 Save(BookSettings* book, qint32 wantedId);
     // Whether the node's row, as it was last read or written, holds what the node holds now.
     bool RowStored() const;
+    // Whether the record's row still holds what the node's row held when it was last read or
+    // written (what the node holds now, when that is not known): another program did not change it.
+    bool RowUnchangedIn(const RecordSet& record) const;
     // Makes the next Save write the row: after a rollback took back what it wrote, or when the
     // row was changed elsewhere.
     void ForgetStoredRow() { pStored.reset(); }

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -515,52 +516,159 @@ void HierList::SaveNode(const FolderRefPtr& node)
     }
 }
 
-bool HierList::MayWriteTree()
+bool HierList::MayWriteTree(bool ask)
 {
     pSaveStop = SaveStop::None;
     Database* db = getDB();
-    if (db == nullptr || db != pReadFrom || db->Openings() != pReadOpening || pReadVersion < 0)
+    if (db != nullptr && db->FileReplaced()) {
+        // Read again from the file now there; what was changed here and not written is not
+        // written into the file that was removed.
+        const bool usable = pContext != nullptr && pContext->readAgainIfReplaced && pContext->readAgainIfReplaced();
+        pSaveStop = usable ? SaveStop::Reloaded : SaveStop::Cancelled;
+        return false;
+    }
+    if (!ChangedElsewhere())
         return true;
-    const qint64 now = db->DataVersion();
-    if (now == pReadVersion)
-        return true;
+
+    // The rows changed here, and of those the ones the other program changed too. Only those
+    // are asked about; the others' rows are never written from here.
+    QList<FolderRefPtr> changed;
+    if (const FolderRefPtr root = BookRef()) {
+        QList<FolderRefPtr> nodes;
+        root->HierarchyRefs(nodes);
+        for (const FolderRefPtr& node : std::as_const(nodes)) {
+            if (node && !node->RowStored())
+                changed.append(node);
+        }
+    }
+    QList<FolderRefPtr> conflicting;
+    bool rowsRead = false;
+    {
+        QHash<qint32, FolderRefPtr> byId;
+        for (const FolderRefPtr& node : std::as_const(changed)) {
+            if (node->id != 0)
+                byId.insert(node->id, node);
+        }
+        QSet<qint32> unchanged;
+        if (auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM FolderRefs"))) {
+            rowsRead = true;
+            for (; !rs->AtEnd(); rs->MoveNext()) {
+                const FolderRefPtr node = byId.value(qint32(rs->IntegerField(QStringLiteral("id"))));
+                if (node && node->RowUnchangedIn(*rs))
+                    unchanged.insert(node->id);
+            }
+        }
+        for (const FolderRefPtr& node : std::as_const(changed)) {
+            if (node->id != 0 && !unchanged.contains(node->id))
+                conflicting.append(node);
+        }
+    }
+    if (rowsRead && conflicting.isEmpty())
+        return TakeInOutsideChange(changed);
+    if (!ask) {
+        pSaveStop = SaveStop::Cancelled;
+        return false;
+    }
+
+    QStringList names;
+    for (const FolderRefPtr& node : std::as_const(conflicting))
+        names.append(u'"' + DisplayName(*node) + u'"');
     const QString title = book != nullptr ? book->Title() : QString();
+    const QString what = names.isEmpty()
+        ? QString()
+        : QStringLiteral(" Changed both here and there: ") + names.join(QStringLiteral(", ")) + u'.';
+    // The answer that loses nothing comes first, so that Return picks it.
     const qint32 answer = pContext == nullptr || pContext->prompts == nullptr
-        ? UserPrompts::kCancelButton
+        ? UserPrompts::kActionButton
         : pContext->prompts->Alert(UserPrompts::AlertTypes::Caution,
             QStringLiteral("The contents of the book \"") + title
                 + QStringLiteral("\" were changed in its index database by another program since they were read."),
-            QStringLiteral("Overwrite saves the chapters and pages as this window shows them over that change. "
-                           "Reload shows them as the database now holds them and drops the changes made here. "
-                           "Cancel saves nothing."),
-            QStringLiteral("Overwrite"), QStringLiteral("Cancel"), QStringLiteral("Reload"));
-    if (answer == UserPrompts::kActionButton) {
-        // Every row is written: what the other program changed may be any of them.
-        if (const FolderRefPtr root = BookRef()) {
-            QList<FolderRefPtr> nodes;
-            root->HierarchyRefs(nodes);
-            for (const FolderRefPtr& node : std::as_const(nodes))
-                node->ForgetStoredRow();
-        }
-        pReadVersion = now;
+            QStringLiteral("Don't Save keeps this window's changes unsaved and the database as it is.") + what
+                + QStringLiteral(" Reload saves the other changes made here, then shows the chapters and pages as "
+                                 "the database now holds them, dropping this window's changes of those. Overwrite "
+                                 "saves this window's changes over that change; rows changed only by the other "
+                                 "program keep its change."),
+            QStringLiteral("Don't Save"), QStringLiteral("Reload"), QStringLiteral("Overwrite"));
+    if (answer == UserPrompts::kAlternateButton) {
+        if (rowsRead)
+            return TakeInOutsideChange(changed);
+        // The rows cannot be read back: the write goes ahead as it stands, and its own errors tell.
+        pReadVersion = db->DataVersion();
         return true;
     }
-    if (answer == UserPrompts::kAlternateButton && book != nullptr) {
-        pSaveStop = SaveStop::Reloaded;
-        if (pContext != nullptr && pContext->readIndex) {
-            SaveListState();
-            pContext->readIndex(*book);
-            RestoreListState();
-        } else {
-            SaveListState();
-            LoadHierarchy(book);
-            ShowHierarchy(nullptr);
-            RestoreListState();
+    if (answer == UserPrompts::kCancelButton && book != nullptr) {
+        QList<FolderRefPtr> kept;
+        for (const FolderRefPtr& node : std::as_const(changed)) {
+            if (!conflicting.contains(node))
+                kept.append(node);
         }
+        if (!WriteRows(kept)) {
+            pSaveStop = SaveStop::None;
+            SaveError = true;
+            return false;
+        }
+        pSaveStop = SaveStop::Reloaded;
+        ReadTreeAgain();
         return false;
     }
     pSaveStop = SaveStop::Cancelled;
     return false;
+}
+
+bool HierList::ChangedElsewhere()
+{
+    Database* db = getDB();
+    return db != nullptr && db == pReadFrom && db->Openings() == pReadOpening && pReadVersion >= 0
+        && db->DataVersion() != pReadVersion;
+}
+
+bool HierList::TakeInOutsideChange(const QList<FolderRefPtr>& changed)
+{
+    if (book == nullptr || !WriteRows(changed)) {
+        pSaveStop = SaveStop::None;
+        SaveError = true;
+        return false;
+    }
+    pSaveStop = SaveStop::Merged;
+    ReadTreeAgain();
+    return false;
+}
+
+bool HierList::WriteRows(const QList<FolderRefPtr>& nodes)
+{
+    Database* db = getDB();
+    if (db == nullptr)
+        return nodes.isEmpty();
+    Database::Transaction transaction(*db);
+    pWritten.clear();
+    bool failed = false;
+    for (const FolderRefPtr& node : nodes) {
+        const bool written = !node->RowStored();
+        if (node->Save(book, -1) < 1)
+            failed = true;
+        else if (written)
+            pWritten.append(node);
+    }
+    if (transaction.Active() && !failed && !transaction.Commit())
+        failed = true;
+    const bool earlier = std::exchange(SaveError, failed);
+    EndSave(true);
+    SaveError = earlier;
+    return !failed;
+}
+
+void HierList::ReadTreeAgain()
+{
+    if (book == nullptr)
+        return;
+    SaveListState();
+    if (pContext != nullptr && pContext->readIndex) {
+        pContext->readIndex(*book);
+    } else {
+        LoadHierarchy(book);
+        ShowHierarchy(nullptr);
+    }
+    RestoreListState();
 }
 
 void HierList::SaveHierarchy()
@@ -588,13 +696,14 @@ void HierList::SaveHierarchy()
     SaveError = SaveError || earlierError;
 }
 
-bool HierList::SaveList()
+bool HierList::SaveList(bool askAboutConflicts)
 {
     const FolderRefPtr root = BookRef();
     if (book == nullptr || !root)
         return false;
-    if (!MayWriteTree())
-        return false;
+    // Taken in, the other program's change and this window's are both in the database.
+    if (!MayWriteTree(askAboutConflicts))
+        return pSaveStop == SaveStop::Merged;
     SaveError = false;
     Database* db = getDB();
     std::optional<Database::Transaction> transaction;

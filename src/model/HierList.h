@@ -43,13 +43,19 @@ public:
     // A fresh, silent read of the book's tree: the root, then every chapter depth first.
     QList<FolderRefPtr> ChapterRefs(BookSettings* book);
     void DeleteRow(int row);
-    // True when the database is as the tree was read from it, or the user chose to write over
-    // another program's change; false when the user chose to reload the tree or to save nothing
-    // (LastSaveStop). Asked by every tree save, and before any other write of the tree's rows.
-    bool MayWriteTree();
-    // Why the last tree save wrote nothing although nothing failed: the database was changed by
-    // another program, and the user chose to reload the tree from it or to save nothing.
-    enum class SaveStop { None, Reloaded, Cancelled };
+    // True when the database is as the tree was read from it. When another program changed it,
+    // the rows changed here are written unless the other program changed them too, which is
+    // asked about, and the tree is read again (false, LastSaveStop). A replaced database file
+    // has the book read again. Run by every tree save, and before any other write of its rows.
+    // Without ask, rows changed both here and there are not asked about: nothing is written.
+    bool MayWriteTree(bool ask = true);
+    // Whether another program changed the database since the tree was read from it.
+    bool ChangedElsewhere();
+    // Why the last tree save wrote nothing itself although nothing failed: the database was
+    // changed by another program, and this window's changes were written and the tree read
+    // again (Merged), the tree was read again dropping the changes the other program made too
+    // (Reloaded), or the user chose to save nothing (Cancelled).
+    enum class SaveStop { None, Merged, Reloaded, Cancelled };
     SaveStop LastSaveStop() const { return pSaveStop; }
     // The row of the chapter that receives nodes for the id: the chapter's own row, the row of
     // the chapter that holds it, or 0.
@@ -60,7 +66,7 @@ public:
     void ResetListSavedValues();
     void RestoreListState();
     void SaveAndRestore();
-    bool SaveList();
+    bool SaveList(bool askAboutConflicts = true);
     void SaveListState();
     void ShowHierarchy(const FolderRefPtr& ref = nullptr);
 
@@ -91,6 +97,11 @@ private:
     void ResetOrder();
     void SaveHierarchy();
     void SaveNode(const FolderRefPtr& node);
+    // Writes the rows changed here, then reads the tree again; false when the write failed.
+    bool TakeInOutsideChange(const QList<FolderRefPtr>& changed);
+    // The nodes' rows in one transaction; false, with nothing written, when one failed.
+    bool WriteRows(const QList<FolderRefPtr>& nodes);
+    void ReadTreeAgain();
     // What the tree was read from: the connection, its opening and its data version.
     const Database* pReadFrom = nullptr;
     quint64 pReadOpening = 0;

@@ -41,6 +41,10 @@ struct ModelContext {
     QString SourceFolder;
     // The project window's reload of the page tree from the book's database; 1 on success.
     std::function<qint32(BookSettings& book)> readIndex;
+    // Before the book's index database is read or written: when another program replaced its
+    // file, the book is read again from the file now there. False when the book's database can
+    // no longer be used (its file is gone, or the new one cannot be read).
+    std::function<bool()> readAgainIfReplaced;
     // Record and restore the page list's expanded rows, selection and scroll position.
     std::function<void()> saveListState;
     std::function<void()> restoreListState;

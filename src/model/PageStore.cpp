@@ -92,6 +92,17 @@ bool RowExists(Database* db, const QString& table, qint32 id)
     return rs != nullptr && !rs->AtEnd();
 }
 
+// Whether the row of the id is the page's row under the key. A record read from a database
+// file that another program has since replaced carries an id that may name another page's row.
+bool RowIsTheRecords(
+    Database* db, const QString& table, const QString& column, qint32 id, qint32 pageId, const QString& key)
+{
+    auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM ") + table
+            + QStringLiteral(" WHERE id = ? AND PageID = ? AND ") + column + QStringLiteral(" = ?"),
+        { id, pageId, key });
+    return rs != nullptr && !rs->AtEnd();
+}
+
 // Saves a record; when its row was removed by other means the record gets a new row rather
 // than failing at every save from now on. A failure gives the database's reason in why.
 template <typename Record> bool SaveRecord(Record& record, Database* db, const QString& table, QString& why)
@@ -376,6 +387,12 @@ bool MayWriteOver(PageData& page, const QString& file, const ModelContext& conte
 
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
 {
+    // Nothing goes into an index database that another program has replaced: the book is read
+    // again first, and the page's rows go into the file now there.
+    if (context.readAgainIfReplaced && !context.readAgainIfReplaced()) {
+        page.saveFailureTold = true;
+        return false;
+    }
     const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
     // Before the document is built: building it already replaces the page's rows. A page the
     // book no longer lists is written only when the writer puts it back.
@@ -755,6 +772,11 @@ void SavePageLinks(PageData& page, const PageEditorHooks& hooks)
         // Nor does one whose text a link of the text now covers: rows of a page never overlap.
         if (!foundSet.contains(link->LinkText) && OverlapsAny(*link, page.LinkDetectArr))
             continue;
+        // Never another page's row, nor another link's.
+        if (link->id != 0
+            && !RowIsTheRecords(
+                db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), link->id, pageId, link->LinkText))
+            link->id = 0;
         DeleteOtherRows(db, QStringLiteral("LinksTable"), QStringLiteral("LinkText"), pageId, link->LinkText, link->id);
         if (QString why; !SaveRecord(*link, db, QStringLiteral("LinksTable"), why))
             errors.append(
@@ -786,6 +808,10 @@ void SavePageAnchors(PageData& page)
     for (const QString& key : keys) {
         AnchorRef* anchor = anchors.Find(key);
         anchor->pageID = pageId;
+        if (anchor->id != 0
+            && !RowIsTheRecords(
+                db, QStringLiteral("AnchorsTable"), QStringLiteral("Name"), anchor->id, pageId, anchor->Name))
+            anchor->id = 0;
         DeleteOtherRows(db, QStringLiteral("AnchorsTable"), QStringLiteral("Name"), pageId, anchor->Name, anchor->id);
         if (QString why; !SaveRecord(*anchor, db, QStringLiteral("AnchorsTable"), why))
             errors.append(

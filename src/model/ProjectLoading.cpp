@@ -8,6 +8,7 @@
 #include "model/ThreadDatabase.h"
 #include "platform/Database.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void ConnectPageList(ModelContext& context, HierList& list)
     ModelContext* ctx = &context;
     list.onNewFolderRef = [ctx](const FolderRefPtr& node) { HandleNewRef(*ctx, node); };
     context.readIndex = [ctx](BookSettings& book) { return ReadIndex(*ctx, &book); };
+    context.readAgainIfReplaced = [ctx] { return ReadAgainIfReplaced(*ctx) != DatabaseOnDisk::Gone; };
     context.saveListState = [ctx] {
         if (ctx->PageList != nullptr)
             ctx->PageList->SaveListState();
@@ -80,6 +82,43 @@ qint32 ReadIndex(ModelContext& context, BookSettings* book)
     }
     ReadDocumentFonts(context, book->DB());
     return kReadIndexDone;
+}
+
+DatabaseOnDisk ReadAgainIfReplaced(ModelContext& context)
+{
+    BookSettings* book = context.CurrentBook.get();
+    Database* db = book != nullptr ? book->DB() : nullptr;
+    if (db == nullptr || !db->FileReplaced())
+        return DatabaseOnDisk::Same;
+    const QString file = db->ConnectedFile();
+    // A source folder moved away as a whole: each save fails at the page file, which tells
+    // where, and SQLite writes nothing into a database file that moved.
+    if (!QFileInfo::exists(file) && !QFileInfo(file).absoluteDir().exists())
+        return DatabaseOnDisk::Same;
+    db->Close();
+    const QString where = QStringLiteral(":\n\n") + QDir::toNativeSeparators(file) + QStringLiteral("\n\n");
+    if (!QFileInfo::exists(file)) {
+        context.Alert(QStringLiteral("The index database of the book \"") + book->Title()
+                + QStringLiteral("\" was removed by another program since it was read") + where
+                + QStringLiteral("Nothing of the book's contents, links or anchors can be saved until it is back. "
+                                 "What the open page editors have not saved stays in them."),
+            true);
+        return DatabaseOnDisk::Gone;
+    }
+    // Read before the writer is told: nothing may reach the closed connection meanwhile.
+    if (context.saveListState)
+        context.saveListState();
+    const qint32 read = ReadIndex(context, book);
+    if (context.restoreListState)
+        context.restoreListState();
+    if (read != kReadIndexDone)
+        return DatabaseOnDisk::Gone;
+    context.Alert(QStringLiteral("The index database of the book \"") + book->Title()
+            + QStringLiteral("\" was replaced on disk by another program since it was read") + where
+            + QStringLiteral("The book was read again from it. What the open page editors have not saved stays in "
+                             "them, and is saved into this file."),
+        false);
+    return DatabaseOnDisk::ReadAgain;
 }
 
 void ReadDocumentFonts(ModelContext& context, Database* db)

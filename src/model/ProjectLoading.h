@@ -34,6 +34,13 @@ Database* OpenDB(ModelContext& context, BookSettings* book);
 // Opens the database and loads the page tree and the document fonts: kReadIndexDone,
 // kReadIndexOpenFailed (after telling the user) or kReadIndexNoBook.
 qint32 ReadIndex(ModelContext& context, BookSettings* book);
+// What ReadAgainIfReplaced found of the current book's index database.
+enum class DatabaseOnDisk { Same, ReadAgain, Gone };
+// The connection still reading a file that another program replaced (git writes a new file and
+// removes the old) would write where no reader looks: the writer is told, the connection is
+// closed, and the book's tree and fonts are read again from the file now at the book's path.
+// Nothing is created when no file is there any more (Gone).
+DatabaseOnDisk ReadAgainIfReplaced(ModelContext& context);
 // Refills the context's document fonts from the DocumentFonts table; a failed query leaves them.
 void ReadDocumentFonts(ModelContext& context, Database* db);
 // Sorts the context's document fonts and rewrites the current book's DocumentFonts table from

@@ -332,6 +332,7 @@ bool Database::Open(OpenMode mode)
     pHandle = handle;
     ++pOpenings;
     pConnectedFile = pFile;
+    pConnectedIdentity = FileIdentity::Of(pFile);
     pReadOnly = mode == OpenMode::ReadOnly;
     pStatements = std::make_shared<StatementCache>();
     if (pReadOnly && !CheckReadable()) {
@@ -386,6 +387,13 @@ void Database::Close()
     sqlite3_close_v2(pHandle);
     pHandle = nullptr;
     pConnectedFile.clear();
+    pConnectedIdentity = {};
+}
+
+bool Database::FileReplaced() const
+{
+    std::lock_guard lock(pMutex);
+    return pHandle != nullptr && FileIdentity::Of(pConnectedFile) != pConnectedIdentity;
 }
 
 void Database::SetError(const QString& message)

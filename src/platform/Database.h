@@ -3,6 +3,8 @@
 // One SQLite connection and its record sets. The connection runs in serialized mode, so the
 // whole-book RTF export thread may share it; values are always bound as parameters.
 
+#include "platform/FileStamp.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,6 +90,9 @@ public:
     bool IsConnected() const { return pHandle != nullptr; }
     // The file the open connection reads; empty when none is open.
     QString ConnectedFile() const { return pConnectedFile; }
+    // Whether the file at the connected path is no longer the file the connection has open:
+    // another program replaced or removed it. What is written then goes nowhere a reader finds.
+    bool FileReplaced() const;
     // Whether the open connection was made by ConnectReadOnly.
     bool IsReadOnly() const { return pHandle != nullptr && pReadOnly; }
 
@@ -164,6 +169,8 @@ private:
     sqlite3* pHandle = nullptr;
     QString pFile;
     QString pConnectedFile;
+    // The file the connection opened.
+    FileIdentity pConnectedIdentity;
     bool pReadOnly = false;
     // Keeps a statement, its error text and its change count together when threads share the
     // connection.

@@ -15,3 +15,15 @@ FileStamp FileStamp::Of(const QString& path)
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
     return stamp;
 }
+
+FileIdentity FileIdentity::Of(const QString& path)
+{
+    FileIdentity identity;
+    struct stat st { };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return identity;
+    identity.exists = true;
+    identity.device = quint64(st.st_dev);
+    identity.inode = quint64(st.st_ino);
+    return identity;
+}

@@ -17,3 +17,16 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 };
+
+// Which file a path names: its device and inode. A file replaced by another (git, or any copy
+// that writes a new file and renames it over the old one) is another file, whatever its size
+// and time, while a program that keeps the old one open still reads and writes the old one.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    static FileIdentity Of(const QString& path);
+
+    bool operator==(const FileIdentity&) const = default;
+};

@@ -26,6 +26,8 @@ public:
     virtual void SaveAll() = 0;
     // A page was saved: marks the book changed, which saves the page tree at once.
     virtual void TreeChanged() = 0;
+    // A page was saved: as TreeChanged, but the tree save asks nothing about other pages' rows.
+    virtual void PageSaved() { TreeChanged(); }
     // A book is open: the tree shows its root.
     virtual bool HasBookRoot() const = 0;
     // A build reads the book's pages and tree: nothing may write them.

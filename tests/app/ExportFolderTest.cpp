@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -50,7 +51,14 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        MakeSample();
+    }
+
+    void MakeSample()
+    {
         const QString copy = QDir(dir.path()).filePath(QStringLiteral("sample"));
+        QDir(copy).removeRecursively();
+        QDir(QDir(dir.path()).filePath(QStringLiteral("site"))).removeRecursively();
         ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), copy));
         sample = QDir(copy).filePath(QStringLiteral("Quillory Sample Book.zo5i"));
         site = QDir(dir.path()).filePath(QStringLiteral("site"));
@@ -313,6 +321,103 @@ TEST_F(ExportFolderTest, TheApplicationGoingAwayDuringABuildStopsTheWorker)
     ASSERT_TRUE(WorkerWaitsForAnswer());
     StopApp();
     EXPECT_TRUE(EarlierKept());
+}
+
+// A colleague's commit adds a page to the book, and in the second case also sends its site to
+// another folder; the writer pulls it while the book is open. Export asks, reads the book again
+// and builds it as its files now hold it, never the book read before the pull.
+TEST_F(ExportFolderTest, AnExportAfterAPullBuildsTheBookAsItsFilesNowHoldIt)
+{
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    const auto git = [&run](const QString& folder, const QStringList& arguments) {
+        run(QStringLiteral("git"),
+            QStringList { QStringLiteral("-C"), folder, QStringLiteral("-c"), QStringLiteral("user.name=Writer"),
+                QStringLiteral("-c"), QStringLiteral("user.email=writer@example.org") }
+                + arguments);
+    };
+    const QString bookFolder = QFileInfo(sample).absolutePath();
+    const QString colleague = QDir(dir.path()).filePath(QStringLiteral("colleague"));
+    const QString otherSite = QDir(dir.path()).filePath(QStringLiteral("other site"));
+    const QString newPage = QStringLiteral("html/900001.html");
+    for (const bool moveSite : { false, true }) {
+        SCOPED_TRACE(moveSite);
+        MakeSample();
+        QDir(colleague).removeRecursively();
+        QDir(otherSite).removeRecursively();
+        git(bookFolder, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main") });
+        git(bookFolder, { QStringLiteral("add"), QStringLiteral("-A") });
+        git(bookFolder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("book") });
+        run(QStringLiteral("git"), { QStringLiteral("clone"), QStringLiteral("-q"), bookFolder, colleague });
+        run(QStringLiteral("sqlite3"),
+            { QDir(colleague).filePath(QStringLiteral("pages/Quillory_Sample_Book.zodb")),
+                QStringLiteral("INSERT INTO FolderRefs(id, ParentID, sortOrder, name, checked, dontIndex, isIndex, "
+                               "directory) VALUES(900001, 1, 99, 'From Main', 0, 0, 0, 0)") });
+        ASSERT_TRUE(QFile::copy(QDir(colleague).filePath(QStringLiteral("pages/100001.xml")),
+            QDir(colleague).filePath(QStringLiteral("pages/900001.xml"))));
+        if (moveSite) {
+            BookSettings theirs(QDir(colleague).filePath(QFileInfo(sample).fileName()));
+            ModelContext context;
+            ASSERT_TRUE(theirs.Read(context));
+            ASSERT_TRUE(QDir().mkpath(otherSite));
+            theirs.DestFolder(otherSite);
+            ASSERT_TRUE(theirs.Write(context));
+        }
+        git(colleague, { QStringLiteral("add"), QStringLiteral("-A") });
+        git(colleague,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("theirs") });
+
+        StartWithSample();
+        git(bookFolder,
+            { QStringLiteral("pull"), QStringLiteral("-q"), QStringLiteral("--ff-only"), colleague,
+                QStringLiteral("main") });
+        appPrompts.asked.clear();
+        appPrompts.buttonAlerts.clear();
+        Main().ExportFolder(false);
+        ASSERT_TRUE(WaitForEnd());
+        ASSERT_GE(appPrompts.buttonAlerts.size(), 1);
+        EXPECT_TRUE(
+            appPrompts.buttonAlerts[0].message.contains(QStringLiteral("was changed on disk by another program")))
+            << appPrompts.buttonAlerts[0].message.toStdString();
+        EXPECT_EQ(appPrompts.buttonAlerts[0].captions[0], QStringLiteral("Read Again"));
+        const QString builtIn = moveSite ? otherSite : site;
+        EXPECT_TRUE(QFileInfo::exists(QDir(builtIn).filePath(newPage))) << appPrompts.asked.join(u'|').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(builtIn).filePath(QStringLiteral("html/100000.html"))));
+        if (moveSite) {
+            EXPECT_FALSE(QFileInfo::exists(QDir(site).filePath(QStringLiteral("html/100000.html"))));
+        }
+        EXPECT_EQ(appPrompts.asked.last(), QStringLiteral("Export complete"));
+        ASSERT_NE(Main().GetRefFromID(900001), nullptr);
+        StopApp();
+    }
+}
+
+// The settings file is written over while the build runs (at the worker's question about the
+// destination): the build ends without saying it is complete, and says what changed.
+TEST_F(ExportFolderTest, ABookChangedOnDiskDuringTheBuildIsNotCalledComplete)
+{
+    StartWithSample();
+    appPrompts.onAsk = [this](const QString& message) {
+        if (IsEmptyingQuestion(message)) {
+            ASSERT_TRUE(TestSupport::WriteFile(sample, TestSupport::ReadFile(sample) + "\n"));
+        }
+    };
+    Main().ExportFolder(false);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(Built());
+    EXPECT_FALSE(appPrompts.asked.contains(QStringLiteral("Export complete")))
+        << appPrompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(appPrompts.alerts
+                  .filter(QStringLiteral("was changed on disk by another program while it was being "
+                                         "exported: its settings file."))
+                  .size(),
+        1)
+        << appPrompts.alerts.join(u'|').toStdString();
 }
 
 } // namespace

@@ -399,7 +399,7 @@ TEST_F(PageTreeTest, AFailedRemovalOfTheRowsStopsTheDeletion)
     Sql(QStringLiteral("ALTER TABLE FolderRefs RENAME TO Elsewhere"));
     Select(QStringLiteral("Reference"));
     appPrompts.queuedConfirms = { true, true };
-    appPrompts.queuedButtons = { UserPrompts::kActionButton };
+    appPrompts.queuedButtons = { UserPrompts::kAlternateButton };
     Command("EditDelete");
     EXPECT_EQ(appPrompts.asked,
         Names({ "Are you sure you want to delete this folder and its contents?",

@@ -165,6 +165,33 @@ TEST_F(DBManagerTest, PointingTheBookAtAnotherFileReconnects)
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
+// Another program (sqlite3, then mv as git does) puts a new file where the open one was: the
+// next opening connects to the file at the path, and what is written goes there.
+TEST_F(DBManagerTest, AFileReplacedByAnotherProgramIsConnectedAgain)
+{
+    ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
+    ASSERT_TRUE(book.DB()->SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES('Mine')")));
+    const QString theirs = dir.filePath(QStringLiteral("theirs.zodb"));
+    ASSERT_TRUE(QFile::copy(file, theirs));
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    run(QStringLiteral("sqlite3"), { theirs, QStringLiteral("UPDATE DocumentFonts SET name = 'Theirs'") });
+    run(QStringLiteral("mv"), { theirs, file });
+    EXPECT_TRUE(book.DB()->FileReplaced());
+
+    ASSERT_TRUE(DBManager::OpenDatabase(&book, context));
+    EXPECT_FALSE(book.DB()->FileReplaced());
+    EXPECT_EQ(
+        Rows(*book.DB(), QStringLiteral("SELECT name FROM DocumentFonts")), QStringList { QStringLiteral("Theirs") });
+    EXPECT_TRUE(book.DB()->SQLExecute(QStringLiteral("INSERT INTO DocumentFonts(name) VALUES('After')")));
+    EXPECT_EQ(Rows(*Inspect(), QStringLiteral("SELECT name FROM DocumentFonts ORDER BY id")),
+        (QStringList { QStringLiteral("Theirs"), QStringLiteral("After") }));
+}
+
 struct VersionCase {
     const char* name;
     const char* stored; // SQL literal for Version

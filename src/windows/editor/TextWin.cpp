@@ -654,7 +654,7 @@ bool TextWin::SaveFile()
     pRepairedOnRead = false;
     IsDirty(false);
     if (pHosts.project != nullptr)
-        pHosts.project->TreeChanged();
+        pHosts.project->PageSaved();
     Q_EMIT PageSaved();
     return true;
 }

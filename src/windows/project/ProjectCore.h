@@ -139,9 +139,22 @@ public:
     bool DirtyFile() const { return pDirtyFile; }
     void SetDirtyFile(bool value);
     // Saves the tree shown; answers whether it was written.
-    bool SaveFolder();
+    // Without askAboutConflicts, rows that another program changed as well stay unsaved unasked.
+    bool SaveFolder(bool askAboutConflicts = true);
+    // A page editor saved its page: the book is marked changed and its tree saved, asking
+    // nothing about rows of other pages.
+    void PageSaved();
     // Saves every page editor with unsaved changes, then the tree; nothing while a build runs.
     void SaveAll();
+
+    // --- The book on disk ---
+
+    // The window came to the front: an index database that another program replaced is read again.
+    void CheckBookOnDisk();
+    // Before a build: when another program changed the book's settings file or index database
+    // since it was read, asks, then reads the book again as its files now hold it. False when
+    // nothing may be built: the writer declined, or the book could not be read again.
+    bool BookAsOnDisk();
 
     // --- Commands on the tree ---
 

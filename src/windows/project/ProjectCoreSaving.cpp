@@ -8,6 +8,7 @@
 #include "model/HierList.h"
 #include "model/ProjectLoading.h"
 #include "platform/Database.h"
+#include "platform/FileStamp.h"
 #include "ui/EditorsHost.h"
 #include "ui/LibrariesHost.h"
 #include "ui/PageEditorWindow.h"
@@ -38,10 +39,18 @@ void ProjectCore::SetDirtyFile(bool value)
         SaveFolder();
 }
 
-bool ProjectCore::SaveFolder()
+void ProjectCore::PageSaved()
+{
+    pDirtyFile = true;
+    pView.ShowModified(true);
+    if (BookRef())
+        SaveFolder(false);
+}
+
+bool ProjectCore::SaveFolder(bool askAboutConflicts)
 {
     // The tree is written in one transaction; a failure leaves the book marked changed.
-    const bool saved = pList.SaveList();
+    const bool saved = pList.SaveList(askAboutConflicts);
     if (saved) {
         pTreeFailureTold = false;
         SetDirtyFile(false);
@@ -107,4 +116,60 @@ void ProjectCore::SaveAll()
             editor->SaveFile();
     }
     SaveFolder();
+}
+
+void ProjectCore::CheckBookOnDisk()
+{
+    if (TreeLocked() || !HasBook())
+        return;
+    if (ProjectLoading::ReadAgainIfReplaced(pContext) != ProjectLoading::DatabaseOnDisk::Same) {
+        pDirtyFile = false;
+        pView.ShowModified(false);
+    }
+}
+
+bool ProjectCore::BookAsOnDisk()
+{
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (!book || !HasBook())
+        return false;
+    const bool settingsChanged = !book->File().isEmpty() && FileStamp::Of(book->File()) != book->FileAsRead;
+    Database* db = book->DB();
+    const bool replaced = db != nullptr && db->FileReplaced();
+    const bool treeChanged = !replaced && pList.ChangedElsewhere();
+    if (!settingsChanged && !replaced && !treeChanged)
+        return true;
+    QStringList what;
+    if (settingsChanged)
+        what.append(QStringLiteral("its settings file"));
+    if (replaced)
+        what.append(QStringLiteral("its index database (replaced by another file)"));
+    else if (treeChanged)
+        what.append(QStringLiteral("its index database"));
+    const qint32 answer = pPrompts->Alert(UserPrompts::AlertTypes::Caution,
+        QStringLiteral("The book \"") + book->Title()
+            + QStringLiteral("\" was changed on disk by another program since it was read: ")
+            + what.join(QStringLiteral(" and ")) + u'.',
+        QStringLiteral("Read Again reads the book as its files now hold it and exports that. Cancel exports nothing."),
+        QStringLiteral("Read Again"), QStringLiteral("Cancel"), QString());
+    if (answer != UserPrompts::kActionButton)
+        return false;
+    if (settingsChanged) {
+        // A new settings object replaces this one: no editor may keep the old one.
+        if (!pEditors.CloseAllTextWins())
+            return false;
+        HandleOpenFile(book->File(), true);
+        const std::shared_ptr<BookSettings> read = CurrentBook();
+        return read && read != book && HasBook();
+    }
+    if (replaced) {
+        db->Close();
+        ReloadTree();
+        pDirtyFile = false;
+        pView.ShowModified(false);
+        return HasBook() && book->DB() != nullptr && book->DB()->IsConnected();
+    }
+    // This window's changes go in with the other program's, or are asked about.
+    SaveFolder();
+    return !pList.ChangedElsewhere();
 }

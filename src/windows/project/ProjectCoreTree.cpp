@@ -151,10 +151,10 @@ void ProjectCore::RenameItem()
     const QString answer = pPrompts->GlossaryAsk(QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
     if (answer.isEmpty())
         return;
-    // The row is written at once: first a change another program made to the database is asked
-    // about. Reloaded, the new name goes to the node as the database now holds it.
+    // The row is written at once: first a change another program made to the database is taken
+    // in or asked about. Read again, the new name goes to the node as the database now holds it.
     if (!pList.MayWriteTree()) {
-        if (pList.LastSaveStop() != HierList::SaveStop::Reloaded)
+        if (pList.LastSaveStop() != HierList::SaveStop::Reloaded && pList.LastSaveStop() != HierList::SaveStop::Merged)
             return;
         pDirtyFile = false;
         pView.ShowModified(false);
@@ -251,7 +251,7 @@ void ProjectCore::DeletePage(int row)
     }
     if (TreeLocked())
         return;
-    const FolderRefPtr node = pList.RowTag(row);
+    FolderRefPtr node = pList.RowTag(row);
     if (!node)
         return;
     if (!pPrompts->MyConfirm(node->directory
@@ -259,18 +259,26 @@ void ProjectCore::DeletePage(int row)
                 : QStringLiteral("Are you sure you want to delete this page?"),
             false))
         return;
-    const PageTreeRules::DeletionSet set = PageTreeRules::CollectDeletion(node);
+    PageTreeRules::DeletionSet set = PageTreeRules::CollectDeletion(node);
     // Every editor of a page that goes must close first, or the files it rewrites would come back.
     if (!CloseEditorsOf(set.nodes))
         return;
-    // The rows go at once: first a change another program made to the database is asked about.
-    // Reloaded, the tree may no longer hold the rows chosen, so nothing is deleted.
+    // The rows go at once: first a change another program made to the database is taken in or
+    // asked about. Reloaded at the writer's word, nothing is deleted; taken in, the chosen item
+    // is deleted as the database now holds it.
     if (!pList.MayWriteTree()) {
-        if (pList.LastSaveStop() == HierList::SaveStop::Reloaded) {
+        const HierList::SaveStop stop = pList.LastSaveStop();
+        if (stop == HierList::SaveStop::Reloaded || stop == HierList::SaveStop::Merged) {
             pDirtyFile = false;
             pView.ShowModified(false);
         }
-        return;
+        node = stop == HierList::SaveStop::Merged ? GetRefFromID(node->id) : nullptr;
+        row = node ? pList.FindRowByID(node->id) : -1;
+        if (row < 0)
+            return;
+        set = PageTreeRules::CollectDeletion(node);
+        if (!CloseEditorsOf(set.nodes))
+            return;
     }
     const int rowsBefore = pList.ListCount();
     pList.DeleteRow(row);

@@ -14,6 +14,8 @@
 #include "model/PageStore.h"
 #include "model/ProjectLoading.h"
 #include "model/SourceCleanup.h"
+#include "platform/Database.h"
+#include "platform/FileStamp.h"
 #include "platform/Preferences.h"
 #include "rtf/PageCheckHooks.h"
 #include "ui/FontFamilies.h"
@@ -474,12 +476,17 @@ void winMain::ExportFolder(bool quiet)
         QApplication::beep();
         return;
     }
-    const std::shared_ptr<BookSettings> book = CurrentBook();
-    if (book == nullptr || !HasBook()) {
+    if (CurrentBook() == nullptr || !HasBook()) {
         pPrompts.myAlert(QStringLiteral("There is a problem accessing the settings data."), true);
         return;
     }
-    if (Building() || !BuildRunner::SaveDirtyEditors(BuildRunner::DirtySaves(pHost), pPrompts))
+    // The book built is the one its files hold now, never what was read before a pull or a
+    // switch of branch.
+    if (Building() || !pCore->BookAsOnDisk()
+        || !BuildRunner::SaveDirtyEditors(BuildRunner::DirtySaves(pHost), pPrompts))
+        return;
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    if (book == nullptr || !HasBook())
         return;
     // Looked for now, not when the book opened: the folder may have been made since, or is made now.
     ExportFolders::PrepareDestination(*book);
@@ -489,6 +496,17 @@ void winMain::ExportFolder(bool quiet)
     params.model = &pContext;
     params.library = library.get();
     params.quiet = quiet;
+    // Asked on the worker at the end: the book it holds lives until then.
+    Database* db = book->DB();
+    params.changedOnDisk = [file = book->File(), stamp = book->FileAsRead, db,
+                               version = db != nullptr ? db->DataVersion() : -1]() -> QString {
+        QStringList what;
+        if (FileStamp::Of(file) != stamp)
+            what.append(QStringLiteral("its settings file"));
+        if (db != nullptr && (db->FileReplaced() || db->DataVersion() != version))
+            what.append(QStringLiteral("its index database"));
+        return what.join(QStringLiteral(" and "));
+    };
     if (!pBuild->StartBuild(params, { book, library }))
         QApplication::beep();
 }
@@ -499,6 +517,8 @@ void winMain::SaveAllToRTF()
         QApplication::beep();
         return;
     }
+    // The export reads the links of the database file now on disk.
+    pCore->CheckBookOnDisk();
     RTFPlaceholderTable placeholders;
     if (const std::shared_ptr<const LibraryStore> library = pHost.Library())
         placeholders = PlaceholderTableOf(library->PlaceholderDict);
@@ -623,6 +643,14 @@ void winMain::changeEvent(QEvent* event)
     GiveKeysBack();
     if (pId != 0)
         pHost.WindowActivated(pId);
+    // Not inside the activation: what it tells is a window of its own.
+    QTimer::singleShot(0, this, [this] { pCore->CheckBookOnDisk(); });
+}
+
+void winMain::EditorActivated(PageEditorWindow* /*editor*/)
+{
+    Editing = true;
+    QTimer::singleShot(0, this, [this] { pCore->CheckBookOnDisk(); });
 }
 
 void winMain::GiveKeysBack()

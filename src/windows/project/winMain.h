@@ -145,9 +145,10 @@ public:
 
     // ProjectHost
     std::optional<QPoint> EditorOpened(PageEditorWindow* editor) override { return EditWinLoc(editor); }
-    void EditorActivated(PageEditorWindow* /*editor*/) override { Editing = true; }
+    void EditorActivated(PageEditorWindow* editor) override;
     void FindInList(const FolderRefPtr& node) override { pCore->FindInList(node, false); }
     void TreeChanged() override { pCore->SetDirtyFile(true); }
+    void PageSaved() override { pCore->PageSaved(); }
     bool HasBookRoot() const override { return pCore->BookRef() != nullptr; }
     bool SaveTree() override { return pCore->SaveFolder(); }
     bool BookLocked() const override { return pCore->TreeLocked(); }
