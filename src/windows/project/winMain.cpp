@@ -59,6 +59,8 @@
 namespace {
 
 const QString kWindowTitle = QStringLiteral("Quillory");
+// The help page about this window, looked up in the help-ID table by its title.
+const QString kProjectWindowHelpTopic = QStringLiteral("The project window");
 const QString kDraggerPosition = QStringLiteral("MainDraggerPosition");
 // Where the books list starts in the window; the stored splitter position is its bottom edge.
 constexpr int kBooksListTop = 44;
@@ -167,7 +169,7 @@ void winMain::BuildControls()
     pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setToolTip(QStringLiteral("Quillory Help"));
     pHelpBtn->setAccessibleName(QStringLiteral("Quillory Help"));
-    connect(pHelpBtn, &ShowHelpBtn::Open, this, [this] { pHelpBtn->HelpID = QStringLiteral("0"); });
+    connect(pHelpBtn, &ShowHelpBtn::Open, this, [this] { pHelpBtn->HelpID = kProjectWindowHelpTopic; });
     buttons->addWidget(pHelpBtn);
     layout->addLayout(buttons);
     // The books list, the bar and the page tree are placed by hand (PlacePanes) in the space
@@ -343,8 +345,7 @@ void winMain::ConnectPageCont()
     connect(cont, &PageListContainer::ExpandButtonChange, this, [this](bool open) { pCore->ExpandButtonChange(open); });
     connect(cont, &PageListContainer::ExpandRow, this, [this] { pCore->RowExpansionChanged(); });
     connect(cont, &PageListContainer::CollapseRow, this, [this] { pCore->RowExpansionChanged(); });
-    // The help item of the contextual menu: the front page of the application's help.
-    connect(cont, &PageListContainer::HelpChosen, this, [this] { pHost.ShowAppHelp(QStringLiteral("0"), {}, {}); });
+    connect(cont, &PageListContainer::HelpChosen, this, [this] { pHost.ShowAppHelp(kProjectWindowHelpTopic, {}, {}); });
     cont->RowsLocked = [this] { return pCore->TreeLocked(); };
     cont->KeyDownInList = [this](const QString& key) { return HandleKeyDownInList(key); };
     cont->CellClicked

@@ -92,7 +92,8 @@ void winSettings::BuildControls()
     pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setAccessibleName(QStringLiteral("Help"));
     pHelpBtn->move(124, 343);
-    pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(QStringLiteral("Creating a settings file"));
+    // The window opens on its first page; tp_Change follows the pages from there.
+    pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(kTopics[0]);
     pHelpBtn->hide();
     pSaveRefusal = new QLabel(this);
     pSaveRefusal->setObjectName(QStringLiteral("SaveRefusal"));
