@@ -105,6 +105,8 @@ private:
     std::unique_ptr<BusyScope> pBusy;
     std::atomic_bool pCancel { false };
     bool pRunning = false;
+    // The running build has opened a report window.
+    bool pReported = false;
     std::function<void()> pQuit;
 
     QThread* pThread = nullptr;

@@ -3,7 +3,6 @@
 #include "model/ListBoxModel.h"
 #include "ui/ListBoxItemModel.h"
 
-#include <QApplication>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -73,10 +72,6 @@ int SettingsOptionCC::RowPage(int row) const { return pList->CellTag(row, 0).toI
 
 void SettingsOptionCC::OptionsList_Change()
 {
-    // No control of the page being left keeps the focus: the list takes it, and keeps it while
-    // the arrow keys go from page to page.
-    if (!pView->hasFocus() && window() != nullptr && window()->isAncestorOf(QApplication::focusWidget()))
-        pView->setFocus();
     const int row = SelectedRow();
     if (row >= 0)
         Q_EMIT OptionListChanged(RowPage(row));

@@ -261,9 +261,10 @@ TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
     }
 }
 
-// The window opens on its list of pages, the list keeps the focus while the arrow keys go from
-// page to page, and the folder warning gives the focus back to it.
-TEST_F(SettingsWindowTest, TheListOfPagesHasTheFocusFromTheStart)
+// The window opens on the book's title with all of it selected, also once the folder warning has
+// been answered; the list of pages keeps the keys while the arrow keys go from page to page, and
+// the target box keeps them while the arrows choose a target.
+TEST_F(SettingsWindowTest, TheKeysStartOnTheTitleAndStayWhereTheWriterIs)
 {
     const QString file = MakeBook();
     {
@@ -276,13 +277,30 @@ TEST_F(SettingsWindowTest, TheListOfPagesHasTheFocusFromTheStart)
     w->init(file);
     ASSERT_EQ(prompts.alerts.size(), 1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* title = w->FolderCont()->TitleCont()->TitleEF();
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_FALSE(title->text().isEmpty());
+    EXPECT_EQ(title->selectedText(), title->text());
+
     QListView* pages = w->chooser()->OptionsList();
-    EXPECT_EQ(QApplication::focusWidget(), pages);
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualRect(pages->model()->index(0, 0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), pages);
     for (int row = 1; row < 4; ++row) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_EQ(w->chooser()->SelectedRow(), row);
         EXPECT_EQ(w->tp()->currentIndex(), w->chooser()->RowPage(row));
         EXPECT_EQ(QApplication::focusWidget(), pages);
+    }
+
+    QComboBox* target = w->TargetPop();
+    target->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+    const bool last = target->currentIndex() == target->count() - 1;
+    for (const Qt::Key arrow : { last ? Qt::Key_Up : Qt::Key_Down, last ? Qt::Key_Down : Qt::Key_Up }) {
+        const int before = target->currentIndex();
+        QTest::keyClick(target, arrow);
+        EXPECT_NE(target->currentIndex(), before);
+        EXPECT_EQ(QApplication::focusWidget(), target) << "after the target " << target->currentText().toStdString();
     }
 }
 
