@@ -87,14 +87,12 @@ void WindowFocusReturn::Closed(QWidget* window)
 
 QWidget* WindowFocusReturn::HadTheKeys() const
 {
-    // Qt lets a window go of the keys just before it hides: the one that took them last, while
-    // no other window of ours has them, is the one going.
+    // Qt lets a window go of the keys just before it hides, or hands them on itself: the one
+    // that took them last is the one going.
     // A writer at work in another application keeps the keys there.
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || pActivated.isEmpty())
         return nullptr;
-    QWidget* active = QApplication::activeWindow();
-    QWidget* last = pActivated.isEmpty() ? nullptr : pActivated.constLast().data();
-    return active == nullptr || active == last ? last : nullptr;
+    return pActivated.constLast().data();
 }
 
 QWidget* WindowFocusReturn::CameFrom(const QWidget* window) const

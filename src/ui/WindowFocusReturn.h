@@ -24,7 +24,7 @@ private:
     void Activated(QWidget* window);
     void Closed(QWidget* window);
     void Unblocked(QWidget* window);
-    // The window that has the keys, or had them last while none of ours has them now.
+    // The window of ours that took the keys last; null while another application has them.
     QWidget* HadTheKeys() const;
     // The window a dialog or palette came from: its parent's window, else the window that had the
     // keys before it; null when none is open.

@@ -18,7 +18,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
-    SHIFT_MASK, Heard, Role, State, application, check, chord, children, describe, failures, first, has,
+    SHIFT_MASK, Role, State, application, check, chord, children, describe, failures, first, has,
     key, log, named, new_window, press, wait_for, walk, windows)
 
 WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT, Role.FILE_CHOOSER)
@@ -26,8 +26,6 @@ ROW_ROLES = (Role.LIST_ITEM, Role.TABLE_CELL, Role.TREE_ITEM)
 # Key symbols, and the X key codes of a US keyboard for chords.
 TAB, RETURN, ESCAPE, DOWN, UP, RIGHT, SPACE, F10 = 0xFF09, 0xFF0D, 0xFF1B, 0xFF54, 0xFF52, 0xFF53, 0x20, 0xFFC7
 CONTROL, SHIFT, KEY_1, KEY_2, KEY_W = 37, 50, 10, 11, 25
-# What a listening reader is told while the checks run.
-HEARD = None
 
 
 def active_window(app):
@@ -223,7 +221,6 @@ def check_settings(app, main):
             check(after is not None and after.get_name() not in ("Choose Destination folder", "Settings pages"),
                   "after the folder chooser the focus is on " + describe(after)
                   + ", not on the control after Choose")
-    check_target_keeps_the_keys(app)
     key(ESCAPE)
     check(wait_for(lambda: window not in windows(app), 10), "Escape leaves the settings window open")
     books = first(main, lambda n: n.get_name() == "Books" and n.get_role() in (Role.LIST, Role.TABLE, Role.LIST_BOX))
@@ -232,29 +229,6 @@ def check_settings(app, main):
         check(wait_for(lambda: not [n for n in children(books) if has(n, State.SELECTED)], 5),
               f"Cancel after the folder alert leaves the book chosen in the project window: {chosen!r}")
     log("settings window read")
-
-
-def check_target_keeps_the_keys(app):
-    """The arrows choose a display target and leave the keys in the target box: the reader is
-    told of no other control taking them."""
-    for _ in range(40):
-        now = focused(app)
-        if now is not None and now.get_name() == "Display target":
-            break
-        key(TAB)
-    target = focused(app)
-    if not check(target is not None and target.get_name() == "Display target",
-                 "Tab never reaches the display target; the focus is on " + describe(target)):
-        return
-    for arrow in (UP, DOWN):
-        mark = HEARD.mark()
-        key(arrow)
-        moved = HEARD.wait(mark, lambda kind, source, detail: detail == 1 and in_list("Settings pages")(source)
-                           and kind.startswith("object:state-changed:focused"), 1.5)
-        check(moved is None, "choosing a display target with the arrows moves the keys to " + describe(
-            moved[1] if moved else None))
-        check(wait_focus(app, lambda f: f.get_name() == "Display target", 3) is not None,
-              "after an arrow in the display target the focus is on " + describe(focused(app)))
 
 
 def bring_back(main, pages):
@@ -350,8 +324,6 @@ def check_color_palette(app, main, pages):
 
 
 def main():
-    global HEARD
-    HEARD = Heard("object:state-changed:focused")
     app = wait_for(application, 60)
     if app is None:
         print("FAIL: the application never appeared on the accessibility bus")

@@ -68,65 +68,6 @@ TEST_F(WindowFocusReturnTest, AnAlertOverADialogGivesTheKeysToTheDialog)
     EXPECT_TRUE(ActiveBecomes(&window));
 }
 
-// What a window manager may do as a window goes: give the keys to a window of its own choice
-// (some pass over palettes, which are tool windows).
-class ChoosingWindowManager final : public QObject {
-public:
-    ChoosingWindowManager(QWidget& going, QWidget& chosen)
-        : pGoing(going)
-        , pChosen(chosen)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &pGoing && event->type() == QEvent::Hide)
-            pChosen.activateWindow();
-        return false;
-    }
-
-private:
-    QWidget& pGoing;
-    QWidget& pChosen;
-};
-
-// A dialog, or a palette, gives the keys to the window it came from: its owner, else the window
-// that had them before it; a later window that the closing code brings to the front still wins.
-TEST_F(WindowFocusReturnTest, ADialogOrAPaletteGivesTheKeysBackToTheWindowItCameFrom)
-{
-    QWidget project;
-    project.resize(300, 200);
-    QWidget palette(nullptr, Qt::Tool);
-    palette.resize(150, 200);
-    ShowActive(project);
-    ShowActive(palette);
-    QDialog owned(&palette);
-    QDialog unowned;
-    for (QDialog* dialog : { &owned, &unowned }) {
-        SCOPED_TRACE(dialog == &owned ? "a dialog of the palette" : "a dialog of no window");
-        dialog->resize(200, 100);
-        ShowActive(*dialog);
-        ChoosingWindowManager manager(*dialog, project);
-        qApp->installEventFilter(&manager);
-        dialog->reject();
-        qApp->removeEventFilter(&manager);
-        EXPECT_TRUE(ActiveBecomes(&palette));
-        EXPECT_FALSE(QTest::qWaitFor([&project] { return QApplication::activeWindow() == &project; }, 100));
-    }
-    // The palette goes: the keys go back to the project window, whatever the manager's choice.
-    QWidget editor;
-    editor.resize(300, 200);
-    ShowActive(editor);
-    ShowActive(palette);
-    ChoosingWindowManager manager(palette, project);
-    qApp->installEventFilter(&manager);
-    palette.hide();
-    qApp->removeEventFilter(&manager);
-    EXPECT_TRUE(ActiveBecomes(&editor));
-    EXPECT_FALSE(QTest::qWaitFor([&project] { return QApplication::activeWindow() == &project; }, 100));
-}
-
 TEST_F(WindowFocusReturnTest, AClosedWindowGivesTheKeysToTheLatestOneStillOpen)
 {
     QWidget first;

@@ -295,6 +295,14 @@ TEST_F(SettingsWindowTest, TheKeysStartOnTheTitleAndStayWhereTheWriterIs)
     QComboBox* target = w->TargetPop();
     target->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), target);
+    // What a screen reader is told: no row of the list of pages takes the keys.
+    static QStringList told;
+    told.clear();
+    QAccessible::setActive(true);
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus)
+            told.append(event->object() != nullptr ? event->object()->objectName() : QString());
+    });
     const bool last = target->currentIndex() == target->count() - 1;
     for (const Qt::Key arrow : { last ? Qt::Key_Up : Qt::Key_Down, last ? Qt::Key_Down : Qt::Key_Up }) {
         const int before = target->currentIndex();
@@ -302,6 +310,9 @@ TEST_F(SettingsWindowTest, TheKeysStartOnTheTitleAndStayWhereTheWriterIs)
         EXPECT_NE(target->currentIndex(), before);
         EXPECT_EQ(QApplication::focusWidget(), target) << "after the target " << target->currentText().toStdString();
     }
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(false);
+    EXPECT_FALSE(told.contains(pages->objectName())) << told.join(u',').toStdString();
 }
 
 // A title that cannot name the database file (it holds "/") refuses the source folder with the
