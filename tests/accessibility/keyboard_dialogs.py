@@ -18,7 +18,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
-    SHIFT_MASK, Role, State, application, check, chord, children, describe, failures, first, has,
+    SHIFT_MASK, Heard, Role, State, application, check, chord, children, describe, failures, first, has,
     key, log, named, new_window, press, wait_for, walk, windows)
 
 WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT, Role.FILE_CHOOSER)
@@ -26,6 +26,8 @@ ROW_ROLES = (Role.LIST_ITEM, Role.TABLE_CELL, Role.TREE_ITEM)
 # Key symbols, and the X key codes of a US keyboard for chords.
 TAB, RETURN, ESCAPE, DOWN, UP, RIGHT, SPACE, F10 = 0xFF09, 0xFF0D, 0xFF1B, 0xFF54, 0xFF52, 0xFF53, 0x20, 0xFFC7
 CONTROL, SHIFT, KEY_1, KEY_2, KEY_W = 37, 50, 10, 11, 25
+# What a listening reader is told while the checks run.
+HEARD = None
 
 
 def active_window(app):
@@ -181,6 +183,7 @@ def check_settings(app, main):
     check(pages is not None, "Shift+Tab from the title never reaches the list of pages; the focus is on "
           + describe(focused(app)))
 
+    check_target_keeps_the_keys(app)
     for page in range(2):
         key(DOWN)
         check(wait_focus(app, in_list("Settings pages"), 5) is not None,
@@ -229,6 +232,37 @@ def check_settings(app, main):
         check(wait_for(lambda: not [n for n in children(books) if has(n, State.SELECTED)], 5),
               f"Cancel after the folder alert leaves the book chosen in the project window: {chosen!r}")
     log("settings window read")
+
+
+def check_target_keeps_the_keys(app):
+    """Shift+Tab leads from the list of pages to the display target; the arrows choose a target
+    and leave the keys there: the reader is told of no other control taking them. Tab leads
+    back to the list."""
+    def is_target(node):
+        return (node.get_name() or "").startswith("Display target")
+    for _ in range(30):
+        shifted(TAB)
+        if wait_focus(app, is_target, 0.2) is not None:
+            break
+    target = wait_focus(app, is_target, 3)
+    if not check(target is not None, "Shift+Tab never reaches the display target; the focus is on "
+                 + describe(focused(app))):
+        return
+    for arrow in (UP, DOWN):
+        mark = HEARD.mark()
+        key(arrow)
+        moved = HEARD.wait(mark, lambda kind, source, detail: detail == 1 and in_list("Settings pages")(source)
+                           and kind.startswith("object:state-changed:focused"), 1.5)
+        check(moved is None, "choosing a display target with the arrows moves the keys to " + describe(
+            moved[1] if moved else None))
+        check(wait_focus(app, is_target, 3) is not None,
+              "after an arrow in the display target the focus is on " + describe(focused(app)))
+    for _ in range(30):
+        if wait_focus(app, in_list("Settings pages"), 0.2) is not None:
+            break
+        key(TAB)
+    check(wait_focus(app, in_list("Settings pages"), 3) is not None,
+          "Tab from the display target never reaches the list of pages; the focus is on " + describe(focused(app)))
 
 
 def bring_back(main, pages):
@@ -324,6 +358,8 @@ def check_color_palette(app, main, pages):
 
 
 def main():
+    global HEARD
+    HEARD = Heard("object:state-changed:focused")
     app = wait_for(application, 60)
     if app is None:
         print("FAIL: the application never appeared on the accessibility bus")

@@ -104,6 +104,11 @@ TEST_F(FilesListContainerTest, TheChosenRowReadsFocusedOnlyWhileTheListHasTheKey
     other.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(focusedRows(), QStringList());
     EXPECT_EQ(list.ListIndex(), 2);
+    // Chosen again while the keys are elsewhere, as a book read again after its settings were saved.
+    list.SetListIndex(0);
+    list.SetListIndex(2);
+    EXPECT_EQ(focusedRows(), QStringList());
+    EXPECT_EQ(list.ListIndex(), 2);
     list.list()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(focusedRows(), QStringList { QStringLiteral("c.zo5i") });
     QTest::keyClick(list.list(), Qt::Key_Up);

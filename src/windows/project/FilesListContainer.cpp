@@ -1,11 +1,11 @@
 #include "windows/project/FilesListContainer.h"
 
 #include "model/BookSettings.h"
+#include "ui/CurrentRowFollowsFocus.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -41,7 +41,7 @@ FilesListContainer::FilesListContainer(QWidget* parent)
     pList->setAcceptDrops(true);
     pList->viewport()->setAcceptDrops(true);
     pList->viewport()->installEventFilter(this);
-    pList->installEventFilter(this);
+    CurrentRowFollowsFocus::Install(pList);
     connect(pList, &QListWidget::itemSelectionChanged, this, &FilesListContainer::HandleChange);
     connect(pList, &QListWidget::itemDoubleClicked, this, [this] {
         if (ListIndex() >= 0)
@@ -63,7 +63,11 @@ void FilesListContainer::SetListIndex(int row)
         pList->clearSelection();
         return;
     }
-    pList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    // Chosen from elsewhere, the row is not made current: the keys are not in the list.
+    if (pList->hasFocus())
+        pList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    else
+        pList->selectionModel()->select(pList->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 void FilesListContainer::AddRow(const QString& text, std::shared_ptr<BookSettings> book, const QString& file)
@@ -143,16 +147,6 @@ void FilesListContainer::HandleChange()
 
 bool FilesListContainer::eventFilter(QObject* watched, QEvent* event)
 {
-    // A list's current row reads as focused to a screen reader: the list has one only while it
-    // has the keys, so that no other control seems to share them. It takes them back on the
-    // chosen book.
-    if (watched == pList && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        pList->selectionModel()->clearCurrentIndex();
-    if (watched == pList && event->type() == QEvent::FocusIn && !pList->currentIndex().isValid()) {
-        if (const int row = ListIndex(); row >= 0)
-            pList->selectionModel()->setCurrentIndex(pList->model()->index(row, 0), QItemSelectionModel::NoUpdate);
-    }
     if (watched == pList->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
