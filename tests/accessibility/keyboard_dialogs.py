@@ -1,8 +1,10 @@
 """Drives the running application by real key events alone (sent through the X server by the
 accessibility bus) under a window manager, and reads what has the focus as a screen reader does.
 Checks that Return in "Save Changes" presses the button that has the focus and that the page file
-then holds what that button says; that the settings window opens on its list of pages, keeps the
-focus there from page to page and gets it back after its folder alert and after a folder chooser;
+then holds what that button says; that the settings window opens on the book's title, all of it
+selected, also after its folder alert; that its list of pages keeps the focus from page to page,
+that choosing a display target by the arrows tells a listening reader of no move to the list,
+and that the focus comes back after a folder chooser;
 that its combo boxes read by their labels and its colour well as a button; that the library
 palette and the colour palette take the focus when their keys show them, and that a glossary
 entry is made in the palette by keys alone. Exits 1 with one line per failed check."""
