@@ -21,7 +21,8 @@ packages=(
   desktop-file-utils appstream
   # Reading the web views as a screen reader does (scripts/check-accessibility.sh), and the
   # keyboard journey under a window manager with real key events (tests/accessibility).
-  xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 openbox xdotool
+  # The order of the windows on the screen is read with xprop (x11-utils).
+  xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 openbox xdotool x11-utils
   # The fuzz targets.
   clang libclang-rt-14-dev
 )

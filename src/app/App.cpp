@@ -25,6 +25,7 @@
 #include "ui/AccessibleApplication.h"
 #include "ui/ContextMenuKey.h"
 #include "ui/DialogPrompts.h"
+#include "ui/FloatingWindows.h"
 #include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
@@ -48,12 +49,16 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QSaveFile>
 #include <QSessionManager>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
@@ -161,6 +166,7 @@ App::App(int& argc, char** argv, AppOptions options)
     installEventFilter(new ContextMenuKey(this));
     installEventFilter(new MenuRefresher(this));
     installEventFilter(new WindowFocusReturn(this));
+    installEventFilter(new FloatingWindows(this));
     // The end of a desktop session is a quit.
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!CommitData())
@@ -382,6 +388,9 @@ void App::AppInit()
         InitializeToolsWin();
     if (Preferences::BooleanValue(PreferenceKeys::kShowColorPalette, false) && ColorPalette == nullptr)
         _WindowShowColorPalette_Action();
+    // The palettes reopened beside the book; the project window keeps the keys.
+    if (MainWin != nullptr)
+        MainWin->activateWindow();
     bStartingUp = false;
     // Books named on the command line open after the last book, so the one asked for is selected.
     OpenDocuments(pStartupFiles);
@@ -661,6 +670,19 @@ void App::RefreshMenus(QWidget* window, MenuState& state)
 
 bool App::RouteCommand(QWidget* window, const QString& name, int index) { return RouterFor(window).Route(name, index); }
 
+void App::ShowPalette(QMainWindow* palette)
+{
+    // A palette shows no menu bar, but the application's shortcuts work in it as in any window:
+    // its bar, kept hidden, holds the same items.
+    if (WindowMenuBar::Of(palette) == nullptr) {
+        new WindowMenuBar(MenuDescription::AppMenu(), palette, *this, *this);
+        palette->menuBar()->hide();
+    }
+    // Reopened at start-up, it leaves the keys to the project window.
+    palette->setAttribute(Qt::WA_ShowWithoutActivating, bStartingUp);
+    palette->show();
+}
+
 void App::OpenRecentItem(const QString& file)
 {
     _MakeDefaultView();
@@ -673,7 +695,29 @@ void App::OpenRecentItem(const QString& file)
 
 std::vector<WindowMenuEntry> App::WindowMenuEntries() const
 {
-    return WinDict != nullptr ? WinDict->WindowMenuEntries() : std::vector<WindowMenuEntry>();
+    std::vector<WindowMenuEntry> entries
+        = WinDict != nullptr ? WinDict->WindowMenuEntries() : std::vector<WindowMenuEntry>();
+    // Every other open window of ours follows, by its title: the palettes, the reports, the
+    // search results, so that each can be reached from the keyboard.
+    QSet<const QWidget*> listed;
+    for (const WindowMenuEntry& entry : entries) {
+        if (RegisteredWindow* window = WinDict->Find(entry.window))
+            listed.insert(window->Widget());
+    }
+    std::vector<WindowMenuEntry> others;
+    for (QWidget* window : topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        const bool kind = type == Qt::Window || type == Qt::Tool || type == Qt::Dialog;
+        if (!kind || !window->isVisible() || window->isModal() || window->windowTitle().isEmpty()
+            || listed.contains(window))
+            continue;
+        others.push_back({ 0, window->windowTitle(), false, window });
+    }
+    std::sort(others.begin(), others.end(), [](const WindowMenuEntry& a, const WindowMenuEntry& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    entries.insert(entries.end(), others.begin(), others.end());
+    return entries;
 }
 
 void App::ShowWindow(WindowId window)

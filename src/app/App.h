@@ -47,6 +47,7 @@ class HelpWin;
 class LibraryPaletteWin;
 class LibraryTarget;
 class LibraryStore;
+class QMainWindow;
 class QTimer;
 class SingleInstance;
 class UpdaterEngine;
@@ -160,6 +161,7 @@ public:
     QPointer<InfoReportWin> LinkCheckWin;
     // The log window that translation runs share, while it is open.
     QPointer<LogWindow> SharedLog;
+    QPointer<LogWindow> pLatestLog;
     // The book settings window while it is open.
     QPointer<winSettings> SettingsWindow;
     // How often the settings window was put up for a book, so that an opening knows it did.
@@ -297,6 +299,7 @@ public:
     // ReportsHost.
     void ShowLog(const QStringList& lines, const QString& title) override;
     void ShowSharedLog(const QStringList& lines, const QString& title) override;
+    void FrontLatestLog() override;
     void ShowLinkCheckReport(const std::vector<ReportItem>& items) override;
     bool GoToReportedPage(qint32 id, const QString& text) override;
     void CloseStatus() override;
@@ -322,6 +325,8 @@ public:
     // The library palette: made when none is open, given the book's default sets and the kind
     // shown last.
     void InitializeToolsWin();
+    // Shows a palette with the application's shortcuts; at start-up without the keys.
+    void ShowPalette(QMainWindow* palette);
     // LibraryPaletteHost.
     LibraryTarget* FrontWindow() override;
     std::shared_ptr<BookSettings> CurrentBook() const override;

@@ -69,8 +69,11 @@ public:
     }
     void FocusText() override
     {
-        if (pEditor != nullptr && pEditor->ef() != nullptr)
-            pEditor->ef()->setFocus();
+        // The keys go to the page, out of the palette that applied to it.
+        if (pEditor == nullptr || pEditor->ef() == nullptr)
+            return;
+        pEditor->activateWindow();
+        pEditor->ef()->setFocus(Qt::ActiveWindowFocusReason);
     }
     void ShowFront() override
     {
@@ -112,7 +115,7 @@ void App::InitializeToolsWin()
             if (!pClosingWindows)
                 Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, false);
         });
-        ToolsPalette->show();
+        ShowPalette(ToolsPalette);
         Preferences::SetBooleanValue(PreferenceKeys::kShowLibraryPalette, true);
     }
     for (const QString& kind : LibraryPaletteCore::Kinds())

@@ -13,6 +13,16 @@ void App::ShowLog(const QStringList& lines, const QString& title)
 {
     auto* log = new LogWindow(*this, pPrompts);
     log->DisplayContentsWithTitle(lines, title);
+    pLatestLog = log;
+}
+
+void App::FrontLatestLog()
+{
+    if (pLatestLog == nullptr)
+        return;
+    pLatestLog->show();
+    pLatestLog->raise();
+    pLatestLog->activateWindow();
 }
 
 void App::ShowSharedLog(const QStringList& lines, const QString& title)

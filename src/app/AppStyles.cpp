@@ -51,7 +51,9 @@ bool App::_WindowShowColorPalette_Action()
         return true;
     }
     ColorPalette = new ColorPaletteWin(pPrompts, *this);
-    ColorPalette->show();
-    ColorPalette->TakeFocus();
+    ShowPalette(ColorPalette);
+    // Shown by the writer, the palette takes the keys; reopened at start-up, it does not.
+    if (!bStartingUp)
+        ColorPalette->TakeFocus();
     return true;
 }

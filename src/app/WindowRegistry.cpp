@@ -95,7 +95,7 @@ void WindowRegistry::AddToWindowMenu(WindowId id)
 {
     const Entry* entry = EntryOf(id);
     if (entry != nullptr)
-        pMenuItems.push_back({ id, entry->window->WindowMenuText(), false });
+        pMenuItems.push_back({ id, entry->window->WindowMenuText(), false, {} });
 }
 
 void WindowRegistry::RemoveFromWindowMenu(WindowId id)

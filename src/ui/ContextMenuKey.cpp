@@ -1,9 +1,25 @@
 #include "ui/ContextMenuKey.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+QAction* FirstChoosable(const QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 ContextMenuKey::ContextMenuKey(QObject* parent)
     : QObject(parent)
@@ -12,7 +28,25 @@ ContextMenuKey::ContextMenuKey(QObject* parent)
 
 bool ContextMenuKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        // The menu shows while the event is handled; a control that shows none leaves no mark
+        // for a later menu.
+        pFromKeyboard = true;
+        QTimer::singleShot(0, this, [this] { pFromKeyboard = false; });
+        return false;
+    }
+    if (event->type() == QEvent::Show && pFromKeyboard) {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu != nullptr && menu->activeAction() == nullptr) {
+            pFromKeyboard = false;
+            if (QAction* first = FirstChoosable(*menu))
+                menu->setActiveAction(first);
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)

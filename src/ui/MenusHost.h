@@ -3,14 +3,15 @@
 // The application's menus, its Window menu with the registry of open windows, and its help, as
 // windows reach them.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <vector>
 
 struct MenuBarDesc;
 class MenuState;
 class PageEditorWindow;
-class QWidget;
 
 using WindowId = quint64;
 
@@ -27,11 +28,13 @@ public:
     virtual PageEditorWindow* AsPageEditor() { return nullptr; }
 };
 
-// One item of the Window menu's list of open windows.
+// One item of the Window menu's list of open windows: a registered window by its id, or another
+// open window of the application (a palette, a report) by itself.
 struct WindowMenuEntry {
     WindowId window = 0;
     QString text;
     bool dirty = false;
+    QPointer<QWidget> widget;
 };
 
 class MenusHost {

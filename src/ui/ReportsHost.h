@@ -27,4 +27,7 @@ public:
     virtual bool GoToReportedPage(qint32 id, const QString& text) = 0;
     // Closes the status window when one is open.
     virtual void CloseStatus() { }
+    // Brings the log window opened last, while it is open, to the front with the keys: a report
+    // that opened while a question was up has waited behind it.
+    virtual void FrontLatestLog() { }
 };

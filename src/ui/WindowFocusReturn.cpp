@@ -24,16 +24,30 @@ WindowFocusReturn::WindowFocusReturn(QObject* parent)
 
 bool WindowFocusReturn::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::Hide)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowActivate && type != QEvent::Hide && type != QEvent::WindowUnblocked)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!TakesKeys(widget))
         return false;
-    if (event->type() == QEvent::WindowActivate)
+    if (type == QEvent::WindowActivate)
         Activated(widget);
+    else if (type == QEvent::Hide)
+        Closed(widget);
     else
-        Closed();
+        Unblocked(widget);
     return false;
+}
+
+void WindowFocusReturn::Unblocked(QWidget* window)
+{
+    // A modal dialog that still has the keys is going: the window it came from asks for them
+    // before the dialog leaves the screen, so that the window manager has no window to choose.
+    QWidget* going = HadTheKeys();
+    const bool dialog = going != nullptr && going != window
+        && (going->windowType() == Qt::Dialog || going->windowType() == Qt::Sheet);
+    if (dialog && going->isVisible() && CameFrom(going) == window)
+        window->activateWindow();
 }
 
 void WindowFocusReturn::Activated(QWidget* window)
@@ -42,8 +56,19 @@ void WindowFocusReturn::Activated(QWidget* window)
     pActivated.append(window);
 }
 
-void WindowFocusReturn::Closed()
+void WindowFocusReturn::Closed(QWidget* window)
 {
+    const Qt::WindowType type = window->windowType();
+    if ((type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool) && HadTheKeys() == window) {
+        // Asked at once: the window manager's own choice, made as the window went, comes first
+        // and is overruled; a window that the closing code brings to the front later still wins.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* back = modal != nullptr && modal != window ? modal : CameFrom(window);
+        if (back != nullptr) {
+            back->activateWindow();
+            return;
+        }
+    }
     // After the hide has reached the window system: by then a window manager has chosen.
     QTimer::singleShot(0, this, [this] {
         if (QApplication::activeWindow() != nullptr)
@@ -51,11 +76,33 @@ void WindowFocusReturn::Closed()
         // A dialog still open keeps the keyboard to itself.
         QWidget* modal = QApplication::activeModalWidget();
         for (qsizetype i = pActivated.size() - 1; i >= 0; --i) {
-            QWidget* window = pActivated.at(i);
-            if (window == nullptr || !window->isVisible() || (modal != nullptr && window != modal))
+            QWidget* latest = pActivated.at(i);
+            if (latest == nullptr || !latest->isVisible() || (modal != nullptr && latest != modal))
                 continue;
-            window->activateWindow();
+            latest->activateWindow();
             return;
         }
     });
+}
+
+QWidget* WindowFocusReturn::HadTheKeys() const
+{
+    // Qt lets a window go of the keys just before it hides, or hands them on itself: the one
+    // that took them last is the one going.
+    // A writer at work in another application keeps the keys there.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || pActivated.isEmpty())
+        return nullptr;
+    return pActivated.constLast().data();
+}
+
+QWidget* WindowFocusReturn::CameFrom(const QWidget* window) const
+{
+    if (QWidget* parent = window->parentWidget(); parent != nullptr && parent->window()->isVisible())
+        return parent->window();
+    for (qsizetype i = pActivated.size() - 1; i >= 0; --i) {
+        QWidget* known = pActivated.at(i);
+        if (known != nullptr && known != window && known->isVisible())
+            return known;
+    }
+    return nullptr;
 }

@@ -148,7 +148,15 @@ void WindowMenuBar::FillWindowItems(QMenu* menu)
         QAction* item = new QAction(LiteralMenuText(entry.text), menu);
         if (entry.dirty)
             item->setIcon(ResourcePictures::SmallStar());
-        connect(item, &QAction::triggered, this, [this, id = entry.window] { pHost.ShowWindow(id); });
+        connect(item, &QAction::triggered, this, [this, id = entry.window, widget = entry.widget] {
+            if (id != 0) {
+                pHost.ShowWindow(id);
+            } else if (widget != nullptr) {
+                widget->show();
+                widget->raise();
+                widget->activateWindow();
+            }
+        });
         menu->addAction(item);
         pWindowItems.append(item);
     }

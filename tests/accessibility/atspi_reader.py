@@ -139,7 +139,7 @@ def new_window(app, known, test, seconds=20):
 
 
 def pump(seconds=0.0):
-    """Lets the bus deliver its events for a while."""
+    """Lets the bus deliver its events to the listeners for a while."""
     context = GLib.MainContext.default()
     end = time.time() + seconds
     while True:
@@ -152,7 +152,7 @@ def pump(seconds=0.0):
 
 # One event as a reader heard it: its type ("object:state-changed:expanded"), its source, its two
 # numbers, its data, and the source's name when it came.
-Heard = collections.namedtuple("Heard", "type source detail1 detail2 data name")
+HeardEvent = collections.namedtuple("HeardEvent", "type source detail1 detail2 data name")
 
 
 def _plain(data):
@@ -182,7 +182,7 @@ class Listener:
             name = event.source.get_name()
         except GLib.Error:
             name = None
-        self.heard.append(Heard(event.type, event.source, event.detail1, event.detail2, _plain(event.any_data), name))
+        self.heard.append(HeardEvent(event.type, event.source, event.detail1, event.detail2, _plain(event.any_data), name))
 
     def during(self, step, ms=600):
         pump()
@@ -204,3 +204,58 @@ def heard(events, kind, source=None):
 def told(events):
     """The events in a line each, for a failure message."""
     return "; ".join(f"{e.type}({e.detail1}) from {e.name!r}" for e in events) or "no event"
+
+
+class Heard:
+    """The events a screen reader is told, as a long-lived listener receives them: each as its
+    type, its source and its first detail (1 for a state set, 0 for a state cleared), in order."""
+
+    def __init__(self, *types):
+        self.events = []
+        self.listener = Atspi.EventListener.new(self._heard)
+        for kind in types:
+            self.listener.register(kind)
+
+    def _heard(self, event):
+        self.events.append((event.type, event.source, event.detail1))
+
+    def mark(self):
+        """The place from which `since` and `wait` look."""
+        pump()
+        return len(self.events)
+
+    def since(self, mark, test=lambda kind, source, detail: True):
+        pump()
+        found = []
+        for kind, source, detail in self.events[mark:]:
+            try:
+                if test(kind, source, detail):
+                    found.append((kind, source, detail))
+            except GLib.Error:
+                continue
+        return found
+
+    def wait(self, mark, test, seconds=10):
+        """The first event after the mark that passes the test, waiting for it; None when none came."""
+        end = time.time() + seconds
+        while True:
+            found = self.since(mark, test)
+            if found or time.time() > end:
+                return found[0] if found else None
+            time.sleep(0.05)
+
+    def last_active(self, mark, settle=1.5, seconds=20):
+        """The window that was last told to be active after the mark, once one was and the events
+        have then stopped for `settle` seconds; None when none was told within `seconds`."""
+        self.wait(mark, lambda kind, source, detail: kind.startswith("object:state-changed:active") and detail == 1,
+                  seconds)
+        quiet = time.time()
+        count = len(self.events)
+        while time.time() - quiet < settle:
+            pump(0.1)
+            if len(self.events) != count:
+                count = len(self.events)
+                quiet = time.time()
+        active = [source for kind, source, detail in self.events[mark:]
+                  if kind.startswith("object:state-changed:active") and detail == 1]
+        return active[-1] if active else None

@@ -1,8 +1,10 @@
 """Drives the running application by real key events alone (sent through the X server by the
 accessibility bus) under a window manager, and reads what has the focus as a screen reader does.
 Checks that Return in "Save Changes" presses the button that has the focus and that the page file
-then holds what that button says; that the settings window opens on its list of pages, keeps the
-focus there from page to page and gets it back after its folder alert and after a folder chooser;
+then holds what that button says; that the settings window opens on the book's title, all of it
+selected, also after its folder alert; that its list of pages keeps the focus from page to page,
+that choosing a display target by the arrows tells a listening reader of no move to the list,
+and that the focus comes back after a folder chooser;
 that its combo boxes read by their labels and its colour well as a button; that the library
 palette and the colour palette take the focus when their keys show them, and that a glossary
 entry is made in the palette by keys alone. A listener records what each key sends: a combo box
@@ -20,7 +22,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
-    SHIFT_MASK, Listener, Role, State, application, check, chord, children, describe, failures, first, has,
+    SHIFT_MASK, Heard, Listener, Role, State, application, check, chord, children, describe, failures, first, has,
     heard, key, label_of, log, named, new_window, press, pump, told, wait_for, walk, windows)
 
 WINDOW_ROLES = (Role.FRAME, Role.DIALOG, Role.WINDOW, Role.ALERT, Role.FILE_CHOOSER)
@@ -28,6 +30,8 @@ ROW_ROLES = (Role.LIST_ITEM, Role.TABLE_CELL, Role.TREE_ITEM)
 # Key symbols, and the X key codes of a US keyboard for chords.
 TAB, RETURN, ESCAPE, DOWN, UP, RIGHT, SPACE, F10 = 0xFF09, 0xFF0D, 0xFF1B, 0xFF54, 0xFF52, 0xFF53, 0x20, 0xFFC7
 CONTROL, SHIFT, KEY_1, KEY_2, KEY_W = 37, 50, 10, 11, 25
+# What a listening reader is told while the checks run.
+HEARD = None
 
 
 def active_window(app):
@@ -192,10 +196,24 @@ def check_settings(app, main):
           "after the folder alert the settings window is not the active window; active: "
           + describe(active_window(app)))
     log("settings window past its alert")
+    # It opens on the book's title, all of it selected, also after the alert; Shift+Tab reaches
+    # the list of pages.
+    title = wait_focus(app, lambda f: f.get_role() == Role.TEXT and f.get_name() == "Title")
+    if check(title is not None, "the settings window does not open on the title; the focus is on "
+             + describe(focused(app))):
+        text = Atspi.Text.get_text(title, 0, -1)
+        chosen = Atspi.Text.get_selection(title, 0) if Atspi.Text.get_n_selections(title) > 0 else None
+        check(text and chosen is not None and (chosen.start_offset, chosen.end_offset) == (0, len(text)),
+              f"the title {text!r} opens without all of it selected")
+    for _ in range(8):
+        if wait_focus(app, in_list("Settings pages"), 1) is not None:
+            break
+        shifted(TAB)
     pages = wait_focus(app, in_list("Settings pages"))
-    check(pages is not None, "the settings window does not open on its list of pages; the focus is on "
+    check(pages is not None, "Shift+Tab from the title never reaches the list of pages; the focus is on "
           + describe(focused(app)))
 
+    check_target_keeps_the_keys(app)
     for page in range(2):
         key(DOWN)
         check(wait_focus(app, in_list("Settings pages"), 5) is not None,
@@ -257,6 +275,37 @@ def check_settings(app, main):
         check(wait_for(lambda: not [n for n in children(books) if has(n, State.SELECTED)], 5),
               f"Cancel after the folder alert leaves the book chosen in the project window: {chosen!r}")
     log("settings window read")
+
+
+def check_target_keeps_the_keys(app):
+    """Shift+Tab leads from the list of pages to the display target; the arrows choose a target
+    and leave the keys there: the reader is told of no other control taking them. Tab leads
+    back to the list."""
+    def is_target(node):
+        return node.get_role() == Role.COMBO_BOX and label_of(node) == "Display target:"
+    for _ in range(30):
+        shifted(TAB)
+        if wait_focus(app, is_target, 0.2) is not None:
+            break
+    target = wait_focus(app, is_target, 3)
+    if not check(target is not None, "Shift+Tab never reaches the display target; the focus is on "
+                 + describe(focused(app))):
+        return
+    for arrow in (UP, DOWN):
+        mark = HEARD.mark()
+        key(arrow)
+        moved = HEARD.wait(mark, lambda kind, source, detail: detail == 1 and in_list("Settings pages")(source)
+                           and kind.startswith("object:state-changed:focused"), 1.5)
+        check(moved is None, "choosing a display target with the arrows moves the keys to " + describe(
+            moved[1] if moved else None))
+        check(wait_focus(app, is_target, 3) is not None,
+              "after an arrow in the display target the focus is on " + describe(focused(app)))
+    for _ in range(30):
+        if wait_focus(app, in_list("Settings pages"), 0.2) is not None:
+            break
+        key(TAB)
+    check(wait_focus(app, in_list("Settings pages"), 3) is not None,
+          "Tab from the display target never reaches the list of pages; the focus is on " + describe(focused(app)))
 
 
 def bring_back(main, pages):
@@ -421,6 +470,8 @@ def check_color_palette(app, main, pages):
 
 
 def main():
+    global HEARD
+    HEARD = Heard("object:state-changed:focused")
     app = wait_for(application, 60)
     if app is None:
         print("FAIL: the application never appeared on the accessibility bus")

@@ -489,6 +489,10 @@ def context_menu_by_reader(app, focus, main):
     menu = wait_for(lambda: next((w for w in windows(app) if role(w) in (Role.POPUP_MENU, Role.MENU)), None), 10)
     if not check(menu, "the Menu key opens no menu on the page tree"):
         return
+    # The reader is told of its first item that can be chosen at once, as a menu bar's menu does.
+    choosable = [c for c in children(menu) if role(c) == Role.MENU_ITEM and State.ENABLED in states(c)]
+    focus.wait(lambda n: role(n) == Role.MENU_ITEM and choosable and name(n) == name(choosable[0]),
+               "the Menu key on the page tree: its menu's first item")
     item = next((c for c in children(menu) if name(c) == "Show HTML preview"), None)
     if not check(item, "the tree's menu has no Show HTML preview"):
         keys("Escape")
@@ -531,12 +535,39 @@ def preferences_and_settings(app, focus, main):
         keys("Escape")
         gone(app, prefs, "Preferences after Escape")
         tree_row_has_focus(app, focus, main, "after Preferences")
+    place = name(focus.node) if is_row(focus.node) else None
     keys("ctrl+h")
     settings = wait_window(app, lambda w: w != main and name(w).endswith("Settings"), "Ctrl+H")
     if settings is not None:
         keys("Escape")
         gone(app, settings, "The settings window after Escape")
         tree_row_has_focus(app, focus, main, "after the settings window")
+    # Saved, the settings read the book again: the keys stay on the writer's page, and the
+    # books list, without them, has no row that reads as focused.
+    keys("ctrl+h")
+    settings = wait_window(app, lambda w: w != main and name(w).endswith("Settings"), "Ctrl+H again")
+    if settings is None:
+        return
+    title = focus.wait(lambda n: role(n) == Role.TEXT and name(n) == "Title", "the settings window opens")
+    if title is not None:
+        keys("End")
+        type_text("x")
+        keys("BackSpace")
+    for _ in range(12):
+        if role(focus.node) == Role.PUSH_BUTTON and name(focus.node) == "Save":
+            break
+        keys("Tab")
+    if check(name(focus.node) == "Save", "Tab never reaches Save; the focus is on " + describe(focus.node)):
+        keys("space")
+        gone(app, settings, "The settings window after Save")
+        row = tree_row_has_focus(app, focus, main, "after Save in the settings window")
+        check(row is not None and name(row) == place,
+              f"after Save in the settings window the keys are on {describe(row)}, not on {place!r}")
+        books = first(main, lambda n: name(n) == "Books" and role(n) in (Role.LIST, Role.TABLE, Role.LIST_BOX))
+        claimed = [name(r) for r in children(books) if State.FOCUSED in states(r)] if books is not None else []
+        check(not claimed, f"the books list reads {claimed} as focused while the page tree has the keys")
+    else:
+        keys("Escape")
 
 
 def build_the_book(app, focus, main):
@@ -555,10 +586,16 @@ def build_the_book(app, focus, main):
         focus.wait(lambda n: role(n) == Role.PUSH_BUTTON, "the build's question")
         keys("Escape")
         gone(app, done, "The build's question after Escape")
-    # The report of what the build met stays until the writer closes it; the window manager may
-    # give the keys to it or to the project window.
-    after = wait_for(lambda: next((w for w in (report, main) if found(w) and State.ACTIVE in states(w)), None), 10)
-    if found(report) and after == report:
+    # The report of what the build met opened behind the question: it comes in front with the
+    # keys once the question has closed, and the Window menu lists it.
+    if found(report):
+        if wait_window(app, lambda w: w == report, "after the build's question"):
+            keys("alt+w")
+            item = focus.wait(lambda n: role(n) == Role.MENU_ITEM, "Alt+W in the build's report")
+            menu = safe(item.get_parent) if item is not None else None
+            items = [name(c) for c in children(menu)] if menu is not None else []
+            check(name(report) in items, f"the Window menu does not list the build's report: {items}")
+            keys("Escape")
         keys("ctrl+w")
         gone(app, report, "The build's report after Ctrl+W")
     tree_row_has_focus(app, focus, main, "after the build")

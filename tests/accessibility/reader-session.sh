@@ -54,6 +54,11 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+# A reader may start from the preferences of a last run: READER.ini beside it.
+if [ -f "${reader%.py}.ini" ]; then
+    mkdir -p "$XDG_CONFIG_HOME/org.quillory.Quillory"
+    cp "${reader%.py}.ini" "$XDG_CONFIG_HOME/org.quillory.Quillory/org.quillory.Quillory.ini"
+fi
 if [[ " ${tools[*]} " == *" openbox "* ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!

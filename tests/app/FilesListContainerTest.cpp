@@ -1,8 +1,12 @@
 #include "windows/project/FilesListContainer.h"
 #include "model/BookSettings.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,3 +78,39 @@ TEST_F(FilesListContainerTest, RemovingTheSelectedRowLeavesNoneSelected)
 }
 
 } // namespace
+
+// A screen reader reads the chosen book's row as focused only while the list has the keys: with
+// the keys elsewhere no row claims them, and they come back to the chosen book, not the first.
+TEST_F(FilesListContainerTest, TheChosenRowReadsFocusedOnlyWhileTheListHasTheKeys)
+{
+    QLineEdit other(&list);
+    other.move(0, 200);
+    list.resize(300, 240);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    const auto focusedRows = [this] {
+        QStringList rows;
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list.list());
+        for (int i = 0; view != nullptr && i < view->childCount(); ++i) {
+            if (view->child(i)->state().focused)
+                rows.append(view->child(i)->text(QAccessible::Name));
+        }
+        return rows;
+    };
+    list.list()->setFocus(Qt::TabFocusReason);
+    list.SetListIndex(2);
+    EXPECT_EQ(focusedRows(), QStringList { QStringLiteral("c.zo5i") });
+    other.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focusedRows(), QStringList());
+    EXPECT_EQ(list.ListIndex(), 2);
+    // Chosen again while the keys are elsewhere, as a book read again after its settings were saved.
+    list.SetListIndex(0);
+    list.SetListIndex(2);
+    EXPECT_EQ(focusedRows(), QStringList());
+    EXPECT_EQ(list.ListIndex(), 2);
+    list.list()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focusedRows(), QStringList { QStringLiteral("c.zo5i") });
+    QTest::keyClick(list.list(), Qt::Key_Up);
+    EXPECT_EQ(list.ListIndex(), 1);
+}

@@ -199,9 +199,13 @@ LibraryPaletteWin::LibraryPaletteWin(LibraryPaletteHosts hosts, QWidget* parent)
 
     for (int i = 0; i < pKinds.size(); ++i)
         connect(pKinds[i], &QToolButton::clicked, this, [this, i] { KindClicked(i); });
-    connect(pList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (!pSyncing)
-            Run([this, row = current.isValid() ? current.row() : -1] { pCore.lb_Change(row); });
+    // The list's current row is where the keys are; only a selected row is the writer's choice.
+    // The list taking the keys makes its first row current without choosing it.
+    connect(pList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (pSyncing)
+            return;
+        const QModelIndexList chosen = pList->selectionModel()->selectedRows();
+        Run([this, row = chosen.isEmpty() ? -1 : chosen.first().row()] { pCore.lb_Change(row); });
     });
     // Once an editor has closed, the keys go to the list.
     connect(pList, &QListView::doubleClicked, this, [this] {
@@ -410,7 +414,7 @@ void LibraryPaletteWin::Refresh()
     if (row >= 0 && row < pItems->rowCount())
         pList->setCurrentIndex(pItems->index(row, 0));
     else
-        pList->selectionModel()->clear();
+        pList->selectionModel()->clearSelection();
     pSyncing = syncing;
     pMinus->setEnabled(pCore.MinusEnabled());
     pEdit->setEnabled(pCore.EditEnabled());

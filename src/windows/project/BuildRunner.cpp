@@ -127,7 +127,12 @@ bool BuildRunner::StartBuild(BuildBookParams params, std::vector<std::shared_ptr
         };
         params.showReport = [this, reports](const QStringList& lines, const QString& title) {
             QMetaObject::invokeMethod(
-                this, [reports, lines, title] { reports->ShowLog(lines, title); }, Qt::QueuedConnection);
+                this,
+                [this, reports, lines, title] {
+                    pReported = true;
+                    reports->ShowLog(lines, title);
+                },
+                Qt::QueuedConnection);
         };
     } else {
         params.showReport = [relay](const QStringList& lines, const QString& title) {
@@ -168,6 +173,9 @@ void BuildRunner::BuildEnded()
             true);
     if (!result.revealItem.isEmpty())
         Globals::RevealFolder(result.revealItem);
+    // The build's end question has closed: the report opened behind it comes in front.
+    if (std::exchange(pReported, false) && pReports != nullptr)
+        pReports->FrontLatestLog();
     Q_EMIT BuildFinished(result);
 }
 

@@ -108,6 +108,8 @@ private:
     std::atomic_bool pCancel { false };
     bool pRunning = false;
     bool pWaitCursor = false;
+    // The running build has opened a report window.
+    bool pReported = false;
     std::function<void()> pQuit;
 
     QThread* pThread = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/project/FilesListContainer.h"
 
 #include "model/BookSettings.h"
+#include "ui/CurrentRowFollowsFocus.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,6 +41,7 @@ FilesListContainer::FilesListContainer(QWidget* parent)
     pList->setAcceptDrops(true);
     pList->viewport()->setAcceptDrops(true);
     pList->viewport()->installEventFilter(this);
+    CurrentRowFollowsFocus::Install(pList);
     connect(pList, &QListWidget::itemSelectionChanged, this, &FilesListContainer::HandleChange);
     connect(pList, &QListWidget::itemDoubleClicked, this, [this] {
         if (ListIndex() >= 0)
@@ -61,7 +63,11 @@ void FilesListContainer::SetListIndex(int row)
         pList->clearSelection();
         return;
     }
-    pList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    // Chosen from elsewhere, the row is not made current: the keys are not in the list.
+    if (pList->hasFocus())
+        pList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    else
+        pList->selectionModel()->select(pList->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 void FilesListContainer::AddRow(const QString& text, std::shared_ptr<BookSettings> book, const QString& file)

@@ -116,9 +116,14 @@ void ProjectCore::HandleOpenFile(const QString& file, bool reload)
         if (reload) {
             Ignore = false;
             SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
+            // The book read again after its settings were saved keeps the writer's place.
+            const bool same = row == pView.SelectedBook();
+            const TreePlace place = same ? KeptTreePlace() : TreePlace();
             pView.SetBookAt(row, book);
             pView.SelectBook(row);
             HandleFilesListChange();
+            if (same && pList.ListCount() > 0)
+                RestoreTreePlace(place);
         } else {
             pView.SelectBook(row);
             Ignore = false;

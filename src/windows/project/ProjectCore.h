@@ -251,6 +251,16 @@ private:
     bool CloseEditorsOf(const QList<FolderRefPtr>& nodes);
     void AppendUndo(const FolderRefPtr& node, const QString& type);
     void ReloadTree();
+    // Where the writer is in the tree, found again by node after the rows are read afresh: the
+    // open chapters, the selected row and the scroll position.
+    struct TreePlace {
+        QList<qint32> expanded;
+        qint32 selectedId = -1;
+        int selectedRow = -1;
+        int scroll = 0;
+    };
+    TreePlace KeptTreePlace() const;
+    void RestoreTreePlace(const TreePlace& place);
     void ExpandRowsFrom(int first);
     void CollapseRowsDownTo(int last);
     void HoldArrowCheck();

@@ -187,35 +187,47 @@ void ProjectCore::RenameItem()
 
 void ProjectCore::ReloadTree()
 {
-    // Rows are numbered afresh by the read: what was open and selected is found again by node,
-    // not by row number, since a moved, new or deleted row shifts every row below it.
-    QList<qint32> expanded;
-    for (int row = 0; row < pList.ListCount(); ++row) {
-        const FolderRefPtr node = pList.RowTag(row);
-        if (node && pList.Expanded(row))
-            expanded.append(node->id);
-    }
-    const int selectedRow = pList.ListIndex();
-    const FolderRefPtr selected = selectedRow >= 0 ? pList.RowTag(selectedRow) : nullptr;
-    const int scroll = pList.ScrollPosition();
+    const TreePlace place = KeptTreePlace();
     const std::shared_ptr<BookSettings> book = CurrentBook();
     if (book == nullptr || ProjectLoading::ReadIndex(pContext, book.get()) != ProjectLoading::kReadIndexDone) {
         pPrompts->myAlert(QStringLiteral("There was a problem reloading the list."), true);
         pView.ShowSelection();
         return;
     }
+    RestoreTreePlace(place);
+}
+
+ProjectCore::TreePlace ProjectCore::KeptTreePlace() const
+{
+    // Rows are numbered afresh by the read: what was open and selected is found again by node,
+    // not by row number, since a moved, new or deleted row shifts every row below it.
+    TreePlace place;
+    for (int row = 0; row < pList.ListCount(); ++row) {
+        const FolderRefPtr node = pList.RowTag(row);
+        if (node && pList.Expanded(row))
+            place.expanded.append(node->id);
+    }
+    place.selectedRow = pList.ListIndex();
+    const FolderRefPtr selected = place.selectedRow >= 0 ? pList.RowTag(place.selectedRow) : nullptr;
+    place.selectedId = selected ? selected->id : -1;
+    place.scroll = pList.ScrollPosition();
+    return place;
+}
+
+void ProjectCore::RestoreTreePlace(const TreePlace& place)
+{
     // Top down: a chapter's row exists once the chapter above it is open again.
     HoldArrowCheck();
-    for (const qint32 id : std::as_const(expanded)) {
+    for (const qint32 id : std::as_const(place.expanded)) {
         const int row = pList.FindRowByID(id);
         if (row >= 0)
             pList.SetExpanded(row, true);
     }
-    if (selected) {
-        const int row = pList.FindRowByID(selected->id);
-        pList.SetListIndex(row >= 0 ? row : std::min(selectedRow, pList.ListCount() - 1));
+    if (place.selectedRow >= 0) {
+        const int row = pList.FindRowByID(place.selectedId);
+        pList.SetListIndex(row >= 0 ? row : std::min(place.selectedRow, pList.ListCount() - 1));
     }
-    pList.SetScrollPosition(scroll);
+    pList.SetScrollPosition(place.scroll);
     pView.ShowSelection();
     ReleaseArrowCheck(true);
 }

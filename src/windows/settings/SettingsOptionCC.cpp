@@ -1,9 +1,9 @@
 #include "windows/settings/SettingsOptionCC.h"
 
 #include "model/ListBoxModel.h"
+#include "ui/CurrentRowFollowsFocus.h"
 #include "ui/ListBoxItemModel.h"
 
-#include <QApplication>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -32,6 +32,7 @@ SettingsOptionCC::SettingsOptionCC(QWidget* parent)
     pView->setFont(small);
     pView->setStyleSheet(QStringLiteral("QListView::item { height: 24px; }"));
     setFocusProxy(pView);
+    CurrentRowFollowsFocus::Install(pView);
     connect(pView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OptionsList_Change(); });
 }
 
@@ -58,7 +59,10 @@ void SettingsOptionCC::SelectRow(int row)
     if (row < 0 || row >= RowCount())
         return;
     pView->selectionModel()->select(pModel->index(row, 0), QItemSelectionModel::ClearAndSelect);
-    pView->setCurrentIndex(pModel->index(row, 0));
+    // The row is current only where the keys are: chosen from elsewhere (the display target), a
+    // current row would tell a screen reader that the keys moved to the list.
+    if (pView->hasFocus())
+        pView->setCurrentIndex(pModel->index(row, 0));
 }
 
 int SettingsOptionCC::SelectedRow() const
@@ -73,10 +77,6 @@ int SettingsOptionCC::RowPage(int row) const { return pList->CellTag(row, 0).toI
 
 void SettingsOptionCC::OptionsList_Change()
 {
-    // No control of the page being left keeps the focus: the list takes it, and keeps it while
-    // the arrow keys go from page to page.
-    if (!pView->hasFocus() && window() != nullptr && window()->isAncestorOf(QApplication::focusWidget()))
-        pView->setFocus();
     const int row = SelectedRow();
     if (row >= 0)
         Q_EMIT OptionListChanged(RowPage(row));

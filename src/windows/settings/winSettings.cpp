@@ -25,6 +25,7 @@
 #include "windows/settings/SettingsFileDialogs.h"
 #include "windows/settings/SettingsFolderContainer.h"
 #include "windows/settings/SettingsOptionCC.h"
+#include "windows/settings/SettingsTitleContainer.h"
 #include "windows/settings/StyleGlossaryContainer.h"
 #include "windows/settings/UpDownArrowsWin.h"
 
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -141,8 +143,14 @@ void winSettings::BuildControls()
     }
 
     connect(pChooser, &SettingsOptionCC::OptionListChanged, this, [this](int page) {
-        if (page >= 0 && page < kPageCount && pTp->currentIndex() != page)
-            pTp->setCurrentIndex(page);
+        if (page < 0 || page >= kPageCount || pTp->currentIndex() == page)
+            return;
+        // No control of the page being left keeps the keys: the list takes them, and keeps them
+        // while the arrow keys go from page to page. Keys elsewhere (the target) stay there.
+        const bool pageHadKeys = pTp->isAncestorOf(QApplication::focusWidget());
+        pTp->setCurrentIndex(page);
+        if (pageHadKeys)
+            pChooser->setFocus(Qt::OtherFocusReason);
     });
     connect(pTp, &QStackedWidget::currentChanged, this, &winSettings::tp_Change);
     connect(pBtns, &OKCancelCC::HandleOKPress, this, &winSettings::btns_HandleOKPress);
@@ -263,8 +271,10 @@ void winSettings::ShowWindow()
     // Active at once, not when the window manager answers: an alert asked for now belongs to
     // this window and gives it the focus back.
     QApplication::setActiveWindow(this);
-    // The window opens on its first control, the list of its pages.
-    pChooser->setFocus(Qt::ActiveWindowFocusReason);
+    // The window opens on the book's title, all of it selected, so that typing replaces it.
+    QLineEdit* title = pFolderCont->TitleCont()->TitleEF();
+    title->setFocus(Qt::ActiveWindowFocusReason);
+    title->selectAll();
 }
 
 void winSettings::SelectChooserRow(int row) { pChooser->SelectRow(row); }

@@ -968,9 +968,19 @@ TEST_F(LibraryPaletteWindow, AGlossaryEntryIsMadeByKeysAlone)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     window->lb()->setFocus();
+    // The list opens with no row chosen and nothing previewed: the keys make its first row
+    // current, and Space chooses it.
+    EXPECT_TRUE(window->Core().SelectedKey().isEmpty());
+    EXPECT_TRUE(window->lb()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(window->ef()->toPlainText().isEmpty());
+    EXPECT_FALSE(window->ApplyBtn()->isEnabled());
+    EXPECT_EQ(window->lb()->currentIndex().row(), 0);
+    QTest::keyClick(window->lb(), Qt::Key_Space);
     // The quick style shown first is chosen: Apply, minus and edit are on, further actions off,
     // and the check box hidden, so that Tab passes those two by.
-    ASSERT_FALSE(window->Core().SelectedKey().isEmpty());
+    ASSERT_FALSE(window->Core().Keys().isEmpty());
+    ASSERT_EQ(window->Core().SelectedKey(), window->Core().Keys().first());
+    EXPECT_FALSE(window->ef()->toPlainText().isEmpty());
     QStringList order;
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -389,6 +389,25 @@ TEST_F(ProjectCoreTest, OpeningAListedBookOnlySelectsIt)
     EXPECT_EQ(core.CurrentBook()->Title(), S("First"));
 }
 
+// The book read again after its settings were saved keeps the writer's place: the chapters
+// that were open and the page that was chosen, found again by page.
+TEST_F(ProjectCoreTest, ReadingTheBookAgainKeepsTheOpenChaptersAndTheChosenPage)
+{
+    OpenFirst();
+    ASSERT_GE(Row(100000), 0);
+    list.SetExpanded(Row(100000), true);
+    Select(100002);
+    const int rows = list.ListCount();
+
+    core.HandleOpenFile(first, true);
+
+    ASSERT_GE(Row(100000), 0);
+    EXPECT_TRUE(list.Expanded(Row(100000)));
+    EXPECT_EQ(list.ListCount(), rows);
+    ASSERT_GE(list.ListIndex(), 0);
+    EXPECT_EQ(list.RowTag(list.ListIndex())->id, 100002);
+}
+
 // Opening, switching and closing with an editor open or a changed tree: the tree of the book
 // left behind is saved before its editors close, and an editor that stays open keeps the book.
 TEST_F(ProjectCoreTest, SwitchingAndClosingKeepTheirOrder)

@@ -287,9 +287,10 @@ TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
     }
 }
 
-// The window opens on its list of pages, the list keeps the focus while the arrow keys go from
-// page to page, and the folder warning gives the focus back to it.
-TEST_F(SettingsWindowTest, TheListOfPagesHasTheFocusFromTheStart)
+// The window opens on the book's title with all of it selected, also once the folder warning has
+// been answered; the list of pages keeps the keys while the arrow keys go from page to page, and
+// the target box keeps them while the arrows choose a target.
+TEST_F(SettingsWindowTest, TheKeysStartOnTheTitleAndStayWhereTheWriterIs)
 {
     const QString file = MakeBook();
     {
@@ -302,14 +303,42 @@ TEST_F(SettingsWindowTest, TheListOfPagesHasTheFocusFromTheStart)
     w->init(file);
     ASSERT_EQ(prompts.alerts.size(), 1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* title = w->FolderCont()->TitleCont()->TitleEF();
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_FALSE(title->text().isEmpty());
+    EXPECT_EQ(title->selectedText(), title->text());
+
     QListView* pages = w->chooser()->OptionsList();
-    EXPECT_EQ(QApplication::focusWidget(), pages);
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualRect(pages->model()->index(0, 0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), pages);
     for (int row = 1; row < 4; ++row) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_EQ(w->chooser()->SelectedRow(), row);
         EXPECT_EQ(w->tp()->currentIndex(), w->chooser()->RowPage(row));
         EXPECT_EQ(QApplication::focusWidget(), pages);
     }
+
+    QComboBox* target = w->TargetPop();
+    target->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+    // What a screen reader is told: no row of the list of pages takes the keys.
+    static QStringList told;
+    told.clear();
+    QAccessible::setActive(true);
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus)
+            told.append(event->object() != nullptr ? event->object()->objectName() : QString());
+    });
+    const bool last = target->currentIndex() == target->count() - 1;
+    for (const Qt::Key arrow : { last ? Qt::Key_Up : Qt::Key_Down, last ? Qt::Key_Down : Qt::Key_Up }) {
+        const int before = target->currentIndex();
+        QTest::keyClick(target, arrow);
+        EXPECT_NE(target->currentIndex(), before);
+        EXPECT_EQ(QApplication::focusWidget(), target) << "after the target " << target->currentText().toStdString();
+    }
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(false);
+    EXPECT_FALSE(told.contains(pages->objectName())) << told.join(u',').toStdString();
 }
 
 // A title that cannot name the database file (it holds "/") refuses the source folder with the
