@@ -149,6 +149,12 @@ protected:
         b.Caption = Q("Second");
         b.Alignment = Q("center");
         images.SetValue(2, b);
+        ASSERT_NO_FATAL_FAILURE(WritePictures(images));
+    }
+
+    // The page's file holding these picture records.
+    void WritePictures(const ImageDict& images)
+    {
         PageFileContent content;
         content.rtf = Stored(Q("x"));
         content.images = &images;
@@ -192,11 +198,7 @@ TEST_F(StylesToHTMLImages, CaptionPlaceholdersAreExpanded)
     a.ImageName = Q("a.png");
     a.Caption = Q("[[placeholder]]nope[[/placeholder]][[placeholder]]Co[[/placeholder]] logo");
     images.SetValue(1, a);
-    PageFileContent content;
-    content.rtf = Stored(Q("x"));
-    content.images = &images;
-    const auto doc = PageDocument::Build(content);
-    ASSERT_TRUE(PageDocument::Write(h.page->SourceFile(model), doc.get()));
+    ASSERT_NO_FATAL_FAILURE(WritePictures(images));
     h.AddPlaceholder(Q("Co"), Q("Acme"));
     auto converter = h.Make(Stored(Q("x")));
     const QString html = converter->ConvertImageLinks(Tag(1, "a.png"));
@@ -214,11 +216,7 @@ TEST_F(StylesToHTMLImages, MissingPlaceholdersOfAPictureAreNamedInTheLog)
     a.Alt = Q("[[placeholder]]Gone[[/placeholder]] picture");
     a.Caption = Q("[[placeholder]]Lost[[/placeholder]] and [[placeholder]]Gone[[/placeholder]]");
     images.SetValue(1, a);
-    PageFileContent content;
-    content.rtf = Stored(Q("x"));
-    content.images = &images;
-    const auto doc = PageDocument::Build(content);
-    ASSERT_TRUE(PageDocument::Write(h.page->SourceFile(model), doc.get()));
+    ASSERT_NO_FATAL_FAILURE(WritePictures(images));
     h.AddPlaceholder(Q("Co"), Q("Acme"));
     auto converter = h.Make(Stored(Q("x")));
     converter->ConvertImageLinks(Tag(1, "a.png"));
