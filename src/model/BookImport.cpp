@@ -664,6 +664,17 @@ QString RemapPageReferences(const QString& rtf, const IdMap& map, QList<DroppedL
                             dropped->append({ rtf.mid(tagEnd + 1, close - tagEnd - 1), ok ? old : 0 });
                         copied = next = close + kLinkClose.size();
                         changed = true;
+                    } else if (tagEnd >= 0 && tagEnd < sectionEnd) {
+                        // Never closed, the link would lead to whatever page has that id here:
+                        // its opening tag goes, and it is told by the text that follows it.
+                        out += QStringView(rtf).mid(copied, tagStart - copied);
+                        if (dropped != nullptr) {
+                            const qsizetype textEnd = rtf.indexOf(u'<', tagEnd + 1);
+                            const qsizetype end = textEnd < 0 || textEnd > sectionEnd ? sectionEnd : textEnd;
+                            dropped->append({ rtf.mid(tagEnd + 1, end - tagEnd - 1).trimmed(), ok ? old : 0 });
+                        }
+                        copied = next = tagEnd + 1;
+                        changed = true;
                     }
                 }
             }

@@ -813,10 +813,17 @@ TEST(ImportCopy, RawHTMLPageReferencesFollowTheMap)
         { "<zovhtml><a href=\"[7]\">a</a></zovhtml><a href=\"[8]\">b</a><zovhtml><a href=\"[8]\">c</a></zovhtml>",
             "<zovhtml><a href=\"[100010]\">a</a></zovhtml><a href=\"[8]\">b</a><zovhtml><a href=\"[100011]\">c</a>"
             "</zovhtml>" },
-        { "<zovhtml><a href=\"[9]\">never closed</zovhtml>", "<zovhtml><a href=\"[9]\">never closed</zovhtml>" },
+        // A link never closed leads nowhere here either: its opening tag goes, its text stays.
+        { "<zovhtml><a href=\"[9]\">never closed</zovhtml>", "<zovhtml>never closed</zovhtml>" },
+        { "<zovhtml><a href=\"[7]\">kept open</zovhtml>", "<zovhtml><a href=\"[100010]\">kept open</zovhtml>" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(BookImport::RemapPageReferences(S(c.text), map), S(c.expected)) << c.text;
+    QList<BookImport::DroppedLink> dropped;
+    BookImport::RemapPageReferences(S("<zovhtml>a <a href=\"[9]\">never <b>closed</b></zovhtml>"), map, &dropped);
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped.first().text, S("never"));
+    EXPECT_EQ(dropped.first().target, 9);
 }
 
 TEST(ImportCopy, CopyFileDataMakesLineEndsAndKeepsOtherBytes)
