@@ -10,8 +10,10 @@
 #include "windows/editor/LinkRuns.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
+#include "windows/project/PageListContainer.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QProcess>
 
 #include <functional>
@@ -410,6 +412,28 @@ TEST_F(ChangedOnDiskTest, AnIndexDatabaseReplacedByAPullIsReadAgainWhenAWindowCo
     EXPECT_EQ(AlertsWith(QStringLiteral("was replaced on disk by another program")).size(), 1)
         << appPrompts.alerts.join(u'|').toStdString();
     CloseEditor(editor, 100002);
+}
+
+// Read again as the window comes to the front, the tree keeps the writer's place: the chosen page
+// and the open chapters, found by their nodes.
+TEST_F(ChangedOnDiskTest, AReplacedIndexDatabaseReadAgainKeepsTheChosenPage)
+{
+    HierList& list = *Main().PageList();
+    const int chosen = list.FindRowByID(100006);
+    ASSERT_GE(chosen, 0);
+    list.SetListIndex(chosen);
+    ColleagueCommits(QStringLiteral("UPDATE FolderRefs SET name = 'Theirs' WHERE id = 100006"));
+    CheckOut({ QStringLiteral("pull"), QStringLiteral("-q"), QStringLiteral("--ff-only"), Colleague(),
+        QStringLiteral("main") });
+    appPrompts.alerts.clear();
+    Main().Core().CheckBookOnDisk();
+    QTRY_COMPARE(Main().GetRefFromID(100006)->name, QStringLiteral("Theirs"));
+    ASSERT_GE(list.ListIndex(), 0);
+    EXPECT_EQ(list.RowTag(list.ListIndex())->id, 100006);
+    // The tree shows it chosen, as the writer left it.
+    const QModelIndexList shown = Main().PageCont()->view()->selectionModel()->selectedRows();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().row(), list.ListIndex());
 }
 
 } // namespace

@@ -122,9 +122,12 @@ void ProjectCore::CheckBookOnDisk()
 {
     if (TreeLocked() || !HasBook())
         return;
+    // Read again, the tree keeps the writer's place, found by node and shown.
+    const TreePlace place = KeptTreePlace();
     if (ProjectLoading::ReadAgainIfReplaced(pContext) != ProjectLoading::DatabaseOnDisk::Same) {
         pDirtyFile = false;
         pView.ShowModified(false);
+        RestoreTreePlace(place);
     }
 }
 
