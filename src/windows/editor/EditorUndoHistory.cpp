@@ -1,5 +1,6 @@
 #include "windows/editor/EditorUndoHistory.h"
 
+#include "foundation/Globals.h"
 #include "windows/editor/EditorTextArea.h"
 
 EditorUndoHistory::EditorUndoHistory(EditorTextArea& area, std::function<qint64()> ticks)
@@ -21,14 +22,14 @@ void EditorUndoHistory::FieldModified(const QString& actionName, const QString& 
 {
     pType = actionName;
     pRedos.clear();
-    Append(pUndos, EditorUndoEntry { actionName, rtfBefore, std::nullopt });
+    Append(pUndos, EditorUndoEntry { actionName, rtfBefore, std::nullopt, {} });
 }
 
-void EditorUndoHistory::ApplyLinkUndo(const LinkRef& link)
+void EditorUndoHistory::ApplyLinkUndo(const LinkRef& link, const QList<LinkRef>& covered)
 {
     pType = QStringLiteral("Add Link");
     pRedos.clear();
-    Append(pUndos, EditorUndoEntry { pType, pArea.RTFData(), link });
+    Append(pUndos, EditorUndoEntry { pType, pArea.RTFData(), link, covered });
 }
 
 void EditorUndoHistory::UndoInit() { pUndos.clear(); }
@@ -64,11 +65,26 @@ std::optional<LinkRef> EditorUndoHistory::ApplyUA(const EditorUndoEntry& entry)
             pArea.SetSelTextColor(Color(0));
             if (pEvents.RemoveLink)
                 pEvents.RemoveLink(*carried);
+            // The links it took the place of come back, their runs with the link look again.
+            if (links && !entry.Covered.isEmpty()) {
+                for (const LinkRef& covered : entry.Covered) {
+                    links->SetValue(covered.LinkText, covered);
+                    pArea.Select(covered.TextStart - 1, covered.TextLen);
+                    pArea.SetSelTextColor(Globals::LinkColor());
+                    pArea.SetSelBold(true);
+                    pArea.SetSelUnderline(true);
+                }
+                if (pEvents.ParseLinks)
+                    pEvents.ParseLinks();
+            }
         } else {
             // Bringing it back: the record goes in before the parse, which would otherwise take
-            // the run for one whose record is lost.
-            if (links)
+            // the run for one whose record is lost; the links it covers go again.
+            if (links) {
+                for (const LinkRef& covered : entry.Covered)
+                    links->Remove(covered.LinkText);
                 links->SetValue(carried->LinkText, *carried);
+            }
             if (pEvents.ParseLinks)
                 pEvents.ParseLinks();
             if (const LinkRef* current = links ? links->Find(carried->LinkText) : nullptr)
@@ -86,7 +102,7 @@ bool EditorUndoHistory::EditUndo()
     const EditorUndoEntry entry = pUndos.takeLast();
     gLastTimeTyped.reset();
     std::optional<LinkRef> link = ApplyUA(entry);
-    Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::move(link) });
+    Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::move(link), entry.Covered });
     if (!pUndos.isEmpty())
         pType = pUndos.last().Type;
     return true;
@@ -99,7 +115,7 @@ bool EditorUndoHistory::EditRedo()
     const EditorUndoEntry entry = pRedos.takeLast();
     gLastTimeTyped.reset();
     std::optional<LinkRef> link = ApplyUA(entry);
-    Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::move(link) });
+    Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::move(link), entry.Covered });
     pType = pUndos.last().Type;
     return true;
 }

@@ -23,6 +23,8 @@ struct EditorUndoEntry {
     QString Type;
     QString fldRTFData;
     std::optional<LinkRef> BinaryData;
+    // The links whose text the "Add Link" covered, which its undo brings back.
+    QList<LinkRef> Covered;
 };
 
 class EditorUndoHistory {
@@ -48,7 +50,7 @@ public:
     // Records the text as it stood before an action that has already changed it.
     void FieldModified(const QString& actionName, const QString& rtfBefore);
     // Records "Add Link" right after the link was made.
-    void ApplyLinkUndo(const LinkRef& link);
+    void ApplyLinkUndo(const LinkRef& link, const QList<LinkRef>& covered = {});
     // After a page is loaded: the load cannot be undone.
     void UndoInit();
     // The typing rule for a key the area is about to apply: Backspace, Return and printable

@@ -40,7 +40,7 @@ bool LinkCommands::SelectTrimmed(QString& text, int& start, int& length)
     return true;
 }
 
-void LinkCommands::StoreLink(const LinkRef& link)
+QList<LinkRef> LinkCommands::StoreLink(const LinkRef& link)
 {
     auto& links = pContext.state.PageLinks;
     if (!links)
@@ -57,15 +57,21 @@ void LinkCommands::StoreLink(const LinkRef& link)
         }
         return std::pair<qint64, qint64>(other.TextStart, other.TextStart + qMax(other.TextLen, 1));
     };
-    QStringList covered;
+    QList<LinkRef> covered;
     for (const auto& [text, other] : *links) {
         const auto [otherStart, otherEnd] = rangeOf(other);
-        if (text != link.LinkText && otherStart < end && start < otherEnd)
-            covered.append(text);
+        if (text != link.LinkText && otherStart < end && start < otherEnd) {
+            // Kept where its run is, counted from 1, for an undo to give it its look back.
+            LinkRef replaced = other;
+            replaced.TextStart = qint32(otherStart);
+            replaced.TextLen = qint32(otherEnd - otherStart);
+            covered.append(replaced);
+        }
     }
-    for (const QString& text : std::as_const(covered))
-        links->Remove(text);
+    for (const LinkRef& other : std::as_const(covered))
+        links->Remove(other.LinkText);
     links->SetValue(link.LinkText, link);
+    return covered;
 }
 
 void LinkCommands::MakeLink()
@@ -120,9 +126,9 @@ bool LinkCommands::CreateLinkFromID(const QString& id, int start, int length, co
     LinkRef link(Utilities::FormatAsInteger(page->id), linkText, start, length, anchor, false);
     link.ExternalBook = externalBook.trimmed();
     link.PageID = pageId;
-    StoreLink(link);
+    const QList<LinkRef> covered = StoreLink(link);
     SwapLinkInDectArr(link);
-    pHistory.ApplyLinkUndo(link);
+    pHistory.ApplyLinkUndo(link, covered);
     pContext.SetDirty(true);
     ShowSelectionLink();
     pTracking.HandleSelChange();

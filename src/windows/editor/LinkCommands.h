@@ -87,7 +87,8 @@ private:
     bool SelectTrimmed(QString& text, int& start, int& length);
     // Drops the link the user agreed to replace, when it has this text.
     void DropReplacedLink(const QString& linkText);
-    void StoreLink(const LinkRef& link);
+    // Stores the link in place of every link its text overlaps; those replaced.
+    QList<LinkRef> StoreLink(const LinkRef& link);
     bool HasLinkLook(int offset);
 
     EditorContext& pContext;

@@ -243,6 +243,18 @@ TEST_F(LinkCommandsTest, ALinkOverTextThatHoldsOneReplacesIt)
         }
         EXPECT_EQ(state.PageLinks->Keys(), QStringList({ QStringLiteral("words"), line })) << web;
         EXPECT_TRUE(LooksLinked(0, int(line.size()))) << web;
+        if (web)
+            continue;
+        // Undone, the page link gives the one it replaced back; redone, it takes its place again.
+        core.EditUndo();
+        ASSERT_NE(Record(QStringLiteral("Inkwell Notes")), nullptr);
+        EXPECT_EQ(Record(QStringLiteral("Inkwell Notes"))->LinkID, QStringLiteral("7"));
+        EXPECT_EQ(Record(line), nullptr);
+        EXPECT_TRUE(LooksLinked(0, int(QStringLiteral("Inkwell Notes").size())));
+        core.EditRedo();
+        EXPECT_EQ(Record(QStringLiteral("Inkwell Notes")), nullptr);
+        ASSERT_NE(Record(line), nullptr);
+        EXPECT_EQ(Record(line)->LinkID, QStringLiteral("8"));
     }
 }
 
