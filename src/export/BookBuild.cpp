@@ -12,9 +12,12 @@
 #include "model/HierListReader.h"
 #include "model/LibraryStore.h"
 #include "model/ModelContext.h"
+#include "model/PageFiles.h"
 #include "model/ProjectLoading.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
+
+#include <QFileInfo>
 
 namespace BookBuild {
 
@@ -69,6 +72,16 @@ ExportToHTMLResult BuildBook(const BuildBookParams& params)
     if (params.model != nullptr && !params.model->TreeIndexFound) {
         return Refused(params,
             QStringLiteral("The index page of this Help book was not found in its database; nothing was built."));
+    }
+    // The home page cannot be left out as another page can, and built from a file that gives no
+    // document it would be an empty page told as built.
+    if (params.model != nullptr && params.model->BookRef) {
+        const QString home = params.model->BookRef->SourceFile(*params.model);
+        if (QFileInfo(home).isFile()) {
+            if (const QString reason = PageFiles::UnreadableReason(home); !reason.isEmpty())
+                return Refused(params,
+                    QStringLiteral("The home page cannot be read. ") + reason + QStringLiteral(" Nothing was built."));
+        }
     }
     ExportToHTMLParams build;
     build.book = params.book;

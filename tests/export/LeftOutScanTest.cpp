@@ -163,4 +163,23 @@ TEST_F(BuildThroughBookBuild, APageFileThatIsNoPageDocumentIsLeftOutAndItsLinksL
     }
 }
 
+// A home page whose file gives no document (a merge left unfinished) cannot be left out: the build
+// names it and the cause, and writes nothing.
+TEST_F(BuildThroughBookBuild, AHomePageThatCannotBeReadStopsTheBuildBeforeAnythingIsWritten)
+{
+    const QString home = root->SourceFile(model);
+    QByteArray bytes = TestSupport::ReadFile(home);
+    ASSERT_FALSE(bytes.isEmpty());
+    bytes.prepend("<<<<<<< HEAD\n");
+    ASSERT_TRUE(TestSupport::WriteFile(home, bytes));
+    const QString folder = dir.filePath(S("out-home"));
+    const ExportToHTMLResult result = BuildWith(2, folder);
+    EXPECT_EQ(result.status, ExportToHTMLResult::Status::Stopped);
+    EXPECT_TRUE(result.reason.startsWith(S("The home page cannot be read. The page file \"")))
+        << result.reason.toStdString();
+    EXPECT_TRUE(result.reason.contains(S("holds the conflict markers of a merge that was not finished: line 1")))
+        << result.reason.toStdString();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 } // namespace
