@@ -193,6 +193,13 @@ std::optional<LibraryStore::FileBase> LibraryStore::ReadBase(const QString& file
     return base;
 }
 
+void LibraryStore::HoldBookSet(const QString& kind, const QString& setFile)
+{
+    pBookSetFiles.insert(kind, setFile);
+    // As read now: the first write of the set keeps what another store wrote to it since.
+    RememberBase(setFile, kind);
+}
+
 void LibraryStore::RememberBase(const QString& file, const QString& kind)
 {
     if (std::optional<FileBase> base = ReadBase(file, kind))

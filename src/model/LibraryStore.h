@@ -153,7 +153,7 @@ public:
     // the HTML snippets), rather than the library file or a set the user loaded or made anew. The
     // kind's items are then written to that set's file, never to the library file.
     bool HoldsBookSet(const QString& kind) const { return pBookSetFiles.contains(kind); }
-    void HoldBookSet(const QString& kind, const QString& setFile) { pBookSetFiles.insert(kind, setFile); }
+    void HoldBookSet(const QString& kind, const QString& setFile);
     // The kind's library is the user's own again.
     void ReleaseBookSet(const QString& kind) { pBookSetFiles.remove(kind); }
 

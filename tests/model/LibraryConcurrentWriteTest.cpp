@@ -89,4 +89,31 @@ TEST(LibraryConcurrentWrite, EachItemKeepsTheLastChangeMadeToIt)
     }
 }
 
+// A book's glossary set, in use in two stores: the first write of each keeps what the other wrote
+// since it was loaded.
+TEST(LibraryConcurrentWrite, ABooksSetInUseKeepsTheOthersEntryFromTheFirstWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Preferences::Load(dir.filePath(QStringLiteral("prefs.ini")));
+    const QString set = dir.filePath(QStringLiteral("Terms.xml"));
+    ASSERT_TRUE(DictionaryItemXMLDoc(set, DictionaryItemXMLDoc::kGlossary)
+                    .WriteItems({ std::make_shared<GlossaryEntry>(QStringLiteral("A"), QStringLiteral("a")) }));
+    LibraryStore mine;
+    LibraryStore theirs;
+    for (LibraryStore* store : { &mine, &theirs }) {
+        ASSERT_TRUE(store->ReadGlossaryFile(set));
+        store->HoldBookSet(DictionaryItemXMLDoc::kGlossary, set);
+    }
+    Put(theirs, "Theirs", "t");
+    EXPECT_TRUE(theirs.WriteLibraryFile(dir.path(), LibraryStore::kGlossaryFile).isEmpty());
+    Put(mine, "Mine", "m");
+    EXPECT_TRUE(mine.WriteLibraryFile(dir.path(), LibraryStore::kGlossaryFile).isEmpty());
+
+    LibraryStore read;
+    ASSERT_TRUE(read.ReadGlossaryFile(set));
+    EXPECT_EQ(Entries(read.GlossaryDict).join(u'|'), QStringLiteral("A=a|Theirs=t|Mine=m"));
+    Preferences::Load();
+}
+
 } // namespace
