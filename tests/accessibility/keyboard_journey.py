@@ -17,7 +17,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from atspi_reader import Listener, heard, label_of, told  # noqa: E402
+from atspi_reader import Listener, heard, label_of, pump, told  # noqa: E402
 
 Role = Atspi.Role
 State = Atspi.StateType
@@ -106,18 +106,6 @@ def describe(node):
     flags = sorted(s.value_nick for s in states(node)
                    & {State.FOCUSED, State.CHECKED, State.EXPANDABLE, State.EXPANDED, State.COLLAPSED, State.SELECTED})
     return f"{safe(node.get_role_name, '?')} '{name(node)}' [{', '.join(flags)}]"
-
-
-def pump(seconds=0.0):
-    """Lets the bus deliver its events for a while."""
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.pending():
-            context.iteration(False)
-        if time.time() >= end:
-            return
-        time.sleep(0.02)
 
 
 def wait_for(find, seconds=15):
