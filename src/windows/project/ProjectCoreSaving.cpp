@@ -122,6 +122,11 @@ void ProjectCore::CheckBookOnDisk()
 {
     if (TreeLocked() || !HasBook())
         return;
+    // Every activation comes here: the tree's place is kept only when the book is read again.
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    const Database* db = book ? book->DB() : nullptr;
+    if (db == nullptr || !db->FileReplaced())
+        return;
     // Read again, the tree keeps the writer's place, found by node and shown.
     const TreePlace place = KeptTreePlace();
     if (ProjectLoading::ReadAgainIfReplaced(pContext) != ProjectLoading::DatabaseOnDisk::Same) {
