@@ -53,8 +53,7 @@ MacHelpLinksWin::MacHelpLinksWin(UserPrompts& prompts, const ModelContext* model
     SetCancelButton(pBtns->CancelBtn());
 
     ChooseMovie = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("QuickTime movie to embed"), QString(),
-            QStringLiteral("QuickTime movies (*.mov *.MOV)"));
+        return QFileDialog::getOpenFileName(this, QStringLiteral("QuickTime movie to embed"), QString(), MovieFilter());
     };
     connect(pMainParamEF, &QLineEdit::textChanged, this,
         [this](const QString& text) { pBtns->EnableOKBtn(!text.isEmpty()); });
@@ -64,6 +63,12 @@ MacHelpLinksWin::MacHelpLinksWin(UserPrompts& prompts, const ModelContext* model
         accept();
     });
     connect(pBtns, &OKCancelCC::HandleCancelPress, this, &MacHelpLinksWin::reject);
+}
+
+QString MacHelpLinksWin::MovieFilter()
+{
+    // Qt's dialog matches these ignoring case.
+    return QStringLiteral("QuickTime movies (*.moov *.mov *.qt *.mqv)");
 }
 
 void MacHelpLinksWin::done(int result)

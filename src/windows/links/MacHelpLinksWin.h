@@ -34,6 +34,8 @@ public:
 
     // The movie chooser; the system's file dialog unless replaced (tests answer it).
     std::function<QString()> ChooseMovie;
+    // The chooser's filter: every extension of the QuickTime movie type.
+    static QString MovieFilter();
 
     QLineEdit* MainParamEF() const { return pMainParamEF; }
     QLineEdit* OptionalParamEF() const { return pOptionalParamEF; }

@@ -112,6 +112,12 @@ UpdateWindow::UpdateWindow(UserPrompts& prompts, UpdateHost& host, bool webViewe
     connect(pCancelButton, &QPushButton::clicked, this, &UpdateWindow::CancelButton_Action);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &UpdateWindow::CancelButton_Action);
+    // A plain window has no default button of its own: Return and Enter press Install wherever the
+    // keys are, as in a dialog; a disabled Install ignores them.
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Enter) }) {
+        auto* install = new QShortcut(QKeySequence(key), this);
+        connect(install, &QShortcut::activated, pInstallButton, &QPushButton::click);
+    }
     connect(&download, &UpdateDownload::Progress, this, &UpdateWindow::ShowProgress);
     connect(
         &download, &UpdateDownload::Failed, this, [this](const QString& message) { pPrompts.myAlert(message, false); });

@@ -203,6 +203,20 @@ TEST(MacHelpLinksWinTest, AMovieNameWithAnEqualsSignIsRefused)
         QStringLiteral("The file name must be changed to My_Movie.mov. Would you like to proceed?"));
 }
 
+TEST(MacHelpLinksWinTest, TheMovieChooserOffersEveryQuickTimeExtension)
+{
+    const QString filter = MacHelpLinksWin::MovieFilter();
+    const qsizetype open = filter.indexOf(u'(');
+    const QStringList patterns = filter.mid(open + 1, filter.indexOf(u')') - open - 1).split(u' ');
+    const struct {
+        const char* name;
+        bool offered;
+    } cases[] = { { "clip.mov", true }, { "clip.moov", true }, { "clip.qt", true }, { "clip.mqv", true },
+        { "CLIP.MQV", true }, { "clip.mp4", false }, { "clip.mov.txt", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(QDir::match(patterns, QString::fromLatin1(c.name)), c.offered) << c.name;
+}
+
 TEST(LinkRowsTest, EachPageListsTheBooksPagesItLinksTo)
 {
     const auto page = [](qint32 id) -> FolderRefPtr {

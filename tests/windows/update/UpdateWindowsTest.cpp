@@ -125,6 +125,29 @@ TEST_F(UpdateWindowTest, InstallDownloadsChecksHandsOverAndAsksToQuit)
     SavePicture(window, QStringLiteral("UpdateWindow-downloaded"));
 }
 
+TEST_F(UpdateWindowTest, ReturnPressesInstallWhereverTheKeysAreAndEscapeCancels)
+{
+    LocalHttpServer::Response slow;
+    slow.body = body;
+    slow.delayMilliseconds = 400;
+    server.Serve(QStringLiteral("/install.bin"), slow);
+    Offer(TestSigningKey::Shared().Sign(body));
+    const auto pressOnCancel = [this](Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->CancelButton()->setFocus();
+        QTest::keyClick(window->CancelButton(), key);
+    };
+    pressOnCancel(Qt::Key_Return);
+    EXPECT_FALSE(window->InstallButton()->isEnabled()) << "Return started the download";
+    EXPECT_EQ(window->InstallButton()->text(), QStringLiteral("Downloading..."));
+    EXPECT_FALSE(window.isNull()) << "Return did not press Cancel";
+    pressOnCancel(Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([this] { return window.isNull(); }));
+    QTest::qWait(800);
+    EXPECT_TRUE(host.opened.isEmpty());
+}
+
 TEST_F(UpdateWindowTest, ABadSignatureIsToldAndNothingIsOpened)
 {
     server.Serve(QStringLiteral("/install.bin"), body);
