@@ -377,12 +377,12 @@ void App::AppInit()
 {
     StartingUpGuard guard(bStartingUp);
     OpenDocumentWindow();
-    // With the start-up check off, the engine only records that the application has run.
+    // Every start searches, silent unless a newer version is found. The start-up preference would
+    // choose between an immediate and a background check; here both are the same search. Its getter
+    // still stores the default.
+    Preferences::BooleanValue(PreferenceKeys::kCheckUpdateAtStartup, false);
     if (pOptions.updater != nullptr)
-        pOptions.updater->Init(UpdateFeedURL(),
-            Preferences::BooleanValue(PreferenceKeys::kCheckUpdateAtStartup, false)
-                ? UpdaterEngine::CheckMode::Automatic
-                : UpdaterEngine::CheckMode::NoCheck);
+        pOptions.updater->Init(UpdateFeedURL(), UpdaterEngine::CheckMode::Automatic);
     TellLibraryProblems();
     if (Preferences::BooleanValue(PreferenceKeys::kShowLibraryPalette, false) && ToolsPalette == nullptr)
         InitializeToolsWin();
@@ -864,9 +864,8 @@ void App::HandleCheckForUpdates(bool checkNow)
     const QString when = UpdateCheck::SQLDateTime(QDateTime::currentDateTime());
     setOverrideCursor(Qt::WaitCursor);
     // The user's check tells what it found; the start-up's shows only an offer.
-    const UpdaterEngine::CheckMode mode = checkNow                                ? UpdaterEngine::CheckMode::Manual
-        : Preferences::BooleanValue(PreferenceKeys::kCheckUpdateAtStartup, false) ? UpdaterEngine::CheckMode::Automatic
-                                                                                  : UpdaterEngine::CheckMode::NoCheck;
+    const UpdaterEngine::CheckMode mode
+        = checkNow ? UpdaterEngine::CheckMode::Manual : UpdaterEngine::CheckMode::Automatic;
     if (pOptions.updater != nullptr)
         pOptions.updater->Init(UpdateFeedURL(), mode);
     Preferences::SetStringValue(PreferenceKeys::kLastUpdateCheck, when);

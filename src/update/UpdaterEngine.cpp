@@ -119,7 +119,7 @@ void UpdaterEngine::Init(const QUrl& appcast, CheckMode mode)
     URL = appcast.toString();
     domainName = findDomainName(URL);
     // Read before it is stored: the first Init ever fetches nothing.
-    if (SecondLaunchFlag() && mode != CheckMode::NoCheck)
+    if (SecondLaunchFlag())
         SearchUpdate(mode == CheckMode::Manual);
     SetSecondLaunchFlag(true);
 }

@@ -48,10 +48,8 @@ public:
     enum class CheckMode {
         // The user asked: every result is told.
         Manual,
-        // Start-up with the check on: only an offer shows.
+        // Start-up: only an offer shows.
         Automatic,
-        // Start-up with the check off: no request.
-        NoCheck,
     };
 
     // The longest appcast read, and how long a request may stall.

@@ -54,11 +54,14 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-# A reader may start from the preferences of a last run: READER.ini beside it.
-if [ -f "${reader%.py}.ini" ]; then
-    mkdir -p "$XDG_CONFIG_HOME/org.quillory.Quillory"
-    cp "${reader%.py}.ini" "$XDG_CONFIG_HOME/org.quillory.Quillory/org.quillory.Quillory.ini"
-fi
+# A reader may start from the preferences of a last run: READER.ini beside it. Every start from
+# the second on looks for an update: the feed points at a closed local port, never the network.
+mkdir -p "$XDG_CONFIG_HOME/org.quillory.Quillory"
+{
+    echo "[General]"
+    echo "UpdateFeedURL=http://127.0.0.1:9/zov/appcast.xml"
+    if [ -f "${reader%.py}.ini" ]; then grep -vxF "[General]" "${reader%.py}.ini"; fi
+} >"$XDG_CONFIG_HOME/org.quillory.Quillory/org.quillory.Quillory.ini"
 if [[ " ${tools[*]} " == *" openbox "* ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!

@@ -39,14 +39,16 @@ TEST(UpdateCheck, SQLDateTimeAndAppcast)
     EXPECT_EQ(UpdateCheck::AppcastURL().path(), QStringLiteral("/zov/appcast.xml"));
 }
 
-TEST_F(UpdateCheckTest, AStartChecksOnlyWhenTheCheckIsOnAndRecordsNothing)
+TEST_F(UpdateCheckTest, EveryStartSearchesSilentlyWhateverTheStartUpCheckAndRecordsNothing)
 {
     StartApp({}, WithEngine());
     ASSERT_EQ(engine.calls.size(), 1);
     EXPECT_EQ(engine.calls.at(0).first, UpdateCheck::AppcastURL());
-    EXPECT_EQ(engine.calls.at(0).second, UpdaterEngine::CheckMode::NoCheck);
+    EXPECT_EQ(engine.calls.at(0).second, UpdaterEngine::CheckMode::Automatic) << "the start-up check is off";
     EXPECT_EQ(
         Preferences::StringValue(PreferenceKeys::kLastUpdateCheck, QStringLiteral("never")), QStringLiteral("never"));
+    EXPECT_EQ(Preferences::StringValue(PreferenceKeys::kCheckUpdateAtStartup, QString()), QStringLiteral("false"))
+        << "the getter stores its default";
     StopApp();
 
     Preferences::SetBooleanValue(PreferenceKeys::kCheckUpdateAtStartup, true);

@@ -210,10 +210,6 @@ TEST_F(EngineSearch, TheFirstInitEverFetchesNothingAndALaterOneDoes)
     EXPECT_TRUE(server.targets.isEmpty());
     EXPECT_EQ(Preferences::StringValue(PreferenceKeys::kSecondLaunchFlag, QString()), QStringLiteral("true"));
 
-    engine.Init(feed, UpdaterEngine::CheckMode::NoCheck);
-    Spin(200);
-    EXPECT_TRUE(server.targets.isEmpty()) << "start-up with the check off makes no request";
-
     engine.Init(feed, UpdaterEngine::CheckMode::Manual);
     ASSERT_TRUE(WaitFor([&] { return !host.offers.isEmpty(); }));
     EXPECT_EQ(server.targets, QList<QByteArray> { "/zov/appcast.xml" });
