@@ -1,6 +1,7 @@
 #include "ui/WinCheckWin.h"
 
 #include "platform/Preferences.h"
+#include "ui/MovedWindowCheck.h"
 #include "ui/ScreenGeometry.h"
 
 #include <QEvent>
@@ -9,20 +10,11 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-namespace {
-
-// How long a window must rest after a move before it is checked.
-constexpr int kMoveSettleMs = 250;
-
-} // namespace
-
 WinCheckWin::WinCheckWin(const QString& className, QWidget* parent)
     : QMainWindow(parent)
     , pClassName(className)
 {
-    pMoveCheck.setSingleShot(true);
-    pMoveCheck.setInterval(kMoveSettleMs);
-    connect(&pMoveCheck, &QTimer::timeout, this, &WinCheckWin::WinCheck);
+    new MovedWindowCheck(this);
     // A screen taken away or rearranged can leave the window where it cannot be reached.
     for (QScreen* screen : QGuiApplication::screens())
         WatchScreen(screen);
@@ -103,27 +95,7 @@ void WinCheckWin::StoreBounds()
 void WinCheckWin::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (pOpened)
-        pMoveCheck.start();
     StoreBounds();
-}
-
-void WinCheckWin::WinCheck()
-{
-    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
-        return;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QList<QRect> areas;
-    for (const QScreen* screen : screens)
-        areas.append(screen->geometry());
-    if (areas.isEmpty())
-        return;
-    const QRect bounds = geometry();
-    const QScreen* mine = screens.at(ScreenGeometry::GetMyScreen(bounds.topLeft(), areas));
-    const ScreenGeometry::ScreenArea area { mine->geometry(), mine->availableGeometry().left() };
-    const QPoint placed = ScreenGeometry::WinCheck(bounds, area, ScreenGeometry::ScreenRectOf(areas));
-    if (placed != bounds.topLeft())
-        setGeometry(QRect(placed, bounds.size()));
 }
 
 void WinCheckWin::resizeEvent(QResizeEvent* event)

@@ -5,7 +5,6 @@
 // window's class name.
 
 #include <QMainWindow>
-#include <QTimer>
 
 class QScreen;
 
@@ -39,13 +38,9 @@ private:
     void WatchScreen(QScreen* screen);
     // Brings the open window back onto the screens after they changed.
     void ScreensChanged();
-    // Brings a moved window back once too little of it remains on the screens to reach it.
-    void WinCheck();
 
     QString pClassName;
     bool pOpened = false;
     // Showing moves and resizes the window once more; those do not count as the user's.
     bool pTracking = false;
-    // A move is checked once it has settled, so that a drag in progress is not fought.
-    QTimer pMoveCheck;
 };

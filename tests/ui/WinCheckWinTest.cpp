@@ -1,7 +1,8 @@
 // A window kept on the screens: put out of reach after it opened, it comes back when the screens
-// change and when it was moved there; a window its own opening placed stays where it was put.
+// change and when it was moved there (a dialog too); a window its own opening placed stays where it was put.
 
 #include "ui/WinCheckWin.h"
+#include "ui/dialogs/ModalTypeWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,25 +40,29 @@ TEST(WinCheckWin, AWindowOffTheScreensComesBackWhenTheScreensChange)
     }
 }
 
-TEST(WinCheckWin, AWindowMovedOutOfReachComesBack)
+TEST(WinCheckWin, AWindowOrDialogMovedOutOfReachComesBack)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect whole = screen->geometry();
     WinCheckWin window(QStringLiteral("WinCheckWinTest"));
-    window.resize(300, 200);
-    window.show();
+    ModalTypeWindow dialog;
     const QPoint outOfReach[] = {
         { whole.left() - 1000, whole.top() + 40 },
         { whole.right() + 1000, whole.top() + 40 },
         { whole.left() + 40, whole.top() - 1000 },
         { whole.left() + 40, whole.bottom() + 1000 },
     };
-    for (const QPoint& place : outOfReach) {
-        SCOPED_TRACE(place.x());
-        SCOPED_TRACE(place.y());
-        window.move(place);
-        QTRY_VERIFY(whole.intersects(window.geometry()));
+    for (QWidget* shown : { static_cast<QWidget*>(&window), static_cast<QWidget*>(&dialog) }) {
+        SCOPED_TRACE(shown->metaObject()->className());
+        shown->resize(300, 200);
+        shown->show();
+        for (const QPoint& place : outOfReach) {
+            SCOPED_TRACE(place.x());
+            SCOPED_TRACE(place.y());
+            shown->move(place);
+            QTRY_VERIFY(whole.intersects(shown->geometry()));
+        }
     }
 }
 

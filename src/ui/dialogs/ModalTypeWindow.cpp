@@ -1,5 +1,6 @@
 #include "ui/dialogs/ModalTypeWindow.h"
 
+#include "ui/MovedWindowCheck.h"
 #include "ui/dialogs/FocusedButtonReturn.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,14 @@ ModalTypeWindow::ModalTypeWindow(QWidget* parent)
     // A dialog ignores minimising: it never offers it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     FocusedButtonReturn::Install(this);
+    new MovedWindowCheck(this);
+}
+
+void ModalTypeWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A dialog placed where its last use left it may open out of reach.
+    MovedWindowCheck::WinCheck(this);
 }
 
 void ModalTypeWindow::SetCancelButton(QAbstractButton* button) { pCancelButton = button; }

@@ -3,7 +3,8 @@
 // The base of the kit's modal dialogs. Escape (and Ctrl+period) press the dialog's cancel button
 // when it has one and do nothing otherwise; Return presses the button with the focus, else the
 // default button while it is enabled. D and N, with any modifier, press the dialog's "no" button when it has one. The
-// close box ends the dialog through reject(), which each dialog answers itself.
+// close box ends the dialog through reject(), which each dialog answers itself. A dialog moved out
+// of reach comes back, as the program's windows do.
 
 #include <QDialog>
 #include <QPointer>
@@ -21,6 +22,7 @@ protected:
     // The button D and N press; null leaves those keys to the dialog.
     void SetDontButton(QAbstractButton* button);
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<QAbstractButton> pCancelButton;
