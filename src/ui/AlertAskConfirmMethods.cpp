@@ -3,10 +3,10 @@
 #include "ui/dialogs/Asker.h"
 #include "ui/dialogs/ConfirmDlg.h"
 #include "ui/dialogs/ConfirmDlgSheet.h"
+#include "ui/dialogs/LoadSetWin.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -124,10 +124,13 @@ bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom)
 
 int ChooseFromList(const QString& prompt, const QStringList& items)
 {
-    bool ok = false;
-    const QString chosen
-        = QInputDialog::getItem(nullptr, QCoreApplication::applicationName(), prompt, items, 0, false, &ok);
-    return ok ? int(items.indexOf(chosen)) : -1;
+    // The import chooser: each row's id is its place counted from 1, so that 0 stays Cancel.
+    QStringList numbered;
+    numbered.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        numbered.append(QString::number(i + 1) + u'-' + items.at(i));
+    LoadSetWin chooser;
+    return chooser.ImportInit(prompt, numbered) - 1;
 }
 
 QString ChooseSaveFile(const QString& prompt, const QString& suggestedName)

@@ -22,7 +22,7 @@ bool MyConfirm(const QString& message, bool beep);
 // itself after 5000 ms; application-modal without a parent. With custom false, a "Yes" / "&No"
 // question that shows the message as its explanation, under an empty message.
 bool MyConfirm(const QString& message, bool beep, QWidget* parent, bool custom);
-// One of the items by its index; -1 when none is chosen.
+// One of the items by its index, in the import chooser titled by the prompt; -1 when none is chosen.
 int ChooseFromList(const QString& prompt, const QStringList& items);
 // The path of a file to save; empty when the user cancels.
 QString ChooseSaveFile(const QString& prompt, const QString& suggestedName);

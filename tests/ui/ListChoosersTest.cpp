@@ -198,4 +198,38 @@ TEST(LoadSetWin, ServesTheDataIndexQuestionOfThePrompts)
     EXPECT_EQ(prompts.DataIndexSearchInit({ file }), file);
 }
 
+TEST(LoadSetWin, ServesTheImportQuestionOfThePromptsWithOKOnlyOnceARowIsChosen)
+{
+    const QStringList names { QStringLiteral("Setup-and-use"), QStringLiteral("Index") };
+    struct Case {
+        int row;
+        qint32 answer;
+    };
+    for (const Case c : { Case { 1, 1 }, Case { 0, 0 }, Case { -1, -1 } }) {
+        SCOPED_TRACE(c.row);
+        QString title;
+        QStringList rows;
+        QSize size;
+        bool okAtOpening = true;
+        WhenShown<LoadSetWin>([&](LoadSetWin* shown) {
+            title = shown->windowTitle();
+            rows = Rows(shown->lb());
+            size = shown->size();
+            okAtOpening = shown->btns()->OKBtn()->isEnabled();
+            if (c.row < 0) {
+                QTest::keyClick(KeyTarget(shown), Qt::Key_Escape);
+                return;
+            }
+            shown->lb()->setCurrentRow(c.row);
+            QTest::keyClick(KeyTarget(shown), Qt::Key_Return);
+        });
+        DialogPrompts prompts;
+        EXPECT_EQ(prompts.ChooseFromList(QStringLiteral("Select XML folder"), names), c.answer);
+        EXPECT_EQ(title, QStringLiteral("Select XML folder"));
+        EXPECT_EQ(rows, names) << "a name's own \"-\" stays";
+        EXPECT_EQ(size, QSize(360, 400));
+        EXPECT_FALSE(okAtOpening);
+    }
+}
+
 } // namespace

@@ -87,8 +87,13 @@ QString LoadSetWin::DataIndexSearchInit(const QStringList& files)
 
 qint32 LoadSetWin::XMLImportFolderInit(const QStringList& items, bool isFile)
 {
+    return ImportInit(isFile ? QStringLiteral("Select XML file") : QStringLiteral("Select XML folder"), items);
+}
+
+qint32 LoadSetWin::ImportInit(const QString& title, const QStringList& items)
+{
     type = kImportMode;
-    setWindowTitle(isFile ? QStringLiteral("Select XML file") : QStringLiteral("Select XML folder"));
+    setWindowTitle(title);
     SetContentSize(360, 400);
     const QVariant answer = init(items);
     return answer.isNull() ? 0 : answer.toInt();

@@ -32,6 +32,8 @@ public:
     QString DataIndexSearchInit(const QStringList& files);
     // The chosen id, 0 on Cancel. A row whose id reads 0 answers the same: callers refuse 0.
     qint32 XMLImportFolderInit(const QStringList& items, bool isFile);
+    // The import mode under another title.
+    qint32 ImportInit(const QString& title, const QStringList& items);
 
     QListWidget* lb() const { return pLb; }
     OKCancelCC* btns() const { return pBtns; }
