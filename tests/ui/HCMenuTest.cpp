@@ -409,6 +409,77 @@ TEST(HCMenu, ARealMenuReturnsTheItemChosenWithTheKeyboard)
     EXPECT_EQ(menu.SelectedItem, 2);
 }
 
+// An item that opens a submenu is chosen by Return only when it is selectable; otherwise Return
+// opens its submenu, which Escape closes again.
+TEST(HCMenu, ASelectableSubmenuItemIsChosenByReturn)
+{
+    QObject guard;
+    for (const bool selectable : { true, false }) {
+        SCOPED_TRACE(selectable);
+        auto sub = std::make_shared<HCMenu>();
+        sub->Items = { Item(QStringLiteral("Left")) };
+        HCMenu menu;
+        menu.Items = { Item(QStringLiteral("Plain")), Item(QStringLiteral("Sides")) };
+        menu.Items[1]->Hierarchical = true;
+        menu.Items[1]->HierMenu = sub;
+        menu.Items[1]->HierSelectable = selectable;
+        QTimer::singleShot(0, [] {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        QTimer::singleShot(500, &guard, [] {
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        HCMenu* chosen = menu.Open(100, 100);
+        if (selectable) {
+            ASSERT_EQ(chosen, &menu);
+            EXPECT_EQ(menu.SelectedItem, 1);
+        } else {
+            EXPECT_EQ(chosen, nullptr);
+        }
+        QTest::qWait(600);
+    }
+}
+
+// A checked item shows the default mark, a mark of its own, or none in a menu without a mark column.
+TEST(ConItem, TheMarkOfACheckedItemFollowsTheMarkAndTheMarkColumn)
+{
+    struct Case {
+        const char* what;
+        bool spaceForMark;
+        QString mark;
+        bool checkable;
+        bool markPicture;
+    };
+    const Case cases[] = {
+        { "the default mark", true, ConItem::DefaultMark(), true, false },
+        { "a mark of its own", true, QStringLiteral("\u2022"), true, true },
+        { "no mark column", false, QStringLiteral("\u2022"), false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HCMenu menu;
+        menu.SpaceForMark = c.spaceForMark;
+        menu.Items = { Item(QStringLiteral("Marked")) };
+        menu.Items[0]->Checked = true;
+        menu.Items[0]->Mark = c.mark;
+        bool checkable = false;
+        bool picture = false;
+        ScriptedTracking tracking([&](QMenu& m, const QPoint&, QAction*) -> QAction* {
+            checkable = m.actions().at(0)->isCheckable() && m.actions().at(0)->isChecked();
+            picture = !m.actions().at(0)->icon().isNull();
+            return nullptr;
+        });
+        menu.Open(0, 0);
+        EXPECT_EQ(checkable, c.checkable);
+        EXPECT_EQ(picture, c.markPicture);
+    }
+}
+
 // A screen reader presses an item through its accessible action: the menu closes and the item is
 // the choice, in the top menu as in a submenu. The timers close a menu that stays, so that a fault
 // fails the test rather than hanging it.

@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -85,31 +86,36 @@ void ConItem::Setup(
     } else {
         action = menu->addAction(ShownText(Text));
     }
-    Apply(action, menuID, itemNumber);
+    const QVariant spaceForMark = menu->property(kSpaceForMarkProperty);
+    Apply(action, menuID, itemNumber, !spaceForMark.isValid() || spaceForMark.toBool());
 
     if (Hierarchical && HierMenu != nullptr) {
         HierMenu->BuildHierOrder(counter);
         collected.insert(collected.end(), HierMenu->HArray.begin(), HierMenu->HArray.end());
         HierMenu->HArray.clear();
         action->setMenu(HierMenu->BuiltMenu());
+        action->setProperty(kHierSelectableProperty, HierSelectable);
     }
 }
 
-void ConItem::Apply(QAction* action, qint32 menuID, qint32 itemNumber) const
+void ConItem::Apply(QAction* action, qint32 menuID, qint32 itemNumber, bool spaceForMark) const
 {
     action->setProperty("menuID", menuID);
     action->setProperty("itemNumber", itemNumber);
     if (IndentLevel > 0 && !action->isSeparator())
         action->setText(QString(IndentLevel * 4, u' ') + ShownText(Text));
-    if (Checked) {
+    QFont font;
+    if (Checked && spaceForMark) {
         action->setCheckable(true);
         action->setChecked(true);
+        // The style draws a checked item's picture in place of its check mark.
+        if (Icon.isNull() && !Mark.isEmpty() && Mark.at(0) != DefaultMark().at(0))
+            action->setIcon(MarkIcon(action->font()));
     }
     if (!Icon.isNull()) {
         const QIcon::Mode mode = IconEnabled ? QIcon::Normal : QIcon::Disabled;
         action->setIcon(QIcon(Icon.pixmap(16, mode)));
     }
-    QFont font;
     const int bits = StyleBits(Style);
     if (bits & 1)
         font.setBold(true);
@@ -123,6 +129,17 @@ void ConItem::Apply(QAction* action, qint32 menuID, qint32 itemNumber) const
     if (FontColor.rgb() != SystemTextColour().rgb())
         action->setProperty("itemColour", FontColor);
     action->setEnabled(Enabled);
+}
+
+QIcon ConItem::MarkIcon(const QFont& font) const
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(SystemTextColour());
+    painter.drawText(picture.rect(), Qt::AlignCenter, Mark.left(1));
+    return QIcon(picture);
 }
 
 void ConItem::DrawInto(QPainter& g, int x, int y, int size, bool showMark, bool enabled) const

@@ -38,6 +38,10 @@ public:
     static QString ShownText(const QString& text);
     // The mark of a checked item unless the caller gives another.
     static QString DefaultMark();
+    // Set on a built menu: false leaves it without a mark column, so no item shows a mark.
+    static constexpr const char* kSpaceForMarkProperty = "spaceForMark";
+    // Set on an action whose submenu does not keep it from being chosen.
+    static constexpr const char* kHierSelectableProperty = "hierSelectable";
 
     bool Checked = false;
     bool Enabled = true;
@@ -61,7 +65,9 @@ public:
     bool Visible = true;
 
 private:
-    void Apply(QAction* action, qint32 menuID, qint32 itemNumber) const;
+    void Apply(QAction* action, qint32 menuID, qint32 itemNumber, bool spaceForMark) const;
+    // A custom mark, drawn where the check mark goes.
+    QIcon MarkIcon(const QFont& font) const;
 };
 
 using ConItemPtr = std::shared_ptr<ConItem>;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -19,6 +20,21 @@ public:
     using QMenu::QMenu;
 
 protected:
+    // An item that opens a submenu and may itself be chosen: a click or Return chooses it, the
+    // arrow keys and a rest of the mouse still open its submenu.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (ChoseSelectableParent(actionAt(event->position().toPoint())))
+            return;
+        QMenu::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ChoseSelectableParent(activeAction()))
+            return;
+        QMenu::keyPressEvent(event);
+    }
+
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
     {
         QMenu::initStyleOption(option, action);
@@ -28,6 +44,17 @@ protected:
         const QColor c = colour.value<QColor>();
         for (const QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
             option->palette.setColor(QPalette::All, role, c);
+    }
+
+private:
+    static bool ChoseSelectableParent(QAction* action)
+    {
+        if (action == nullptr || action->menu() == nullptr || !action->isEnabled()
+            || !action->property(ConItem::kHierSelectableProperty).toBool())
+            return false;
+        // The menu's triggered signal records the choice and closes the menus.
+        action->trigger();
+        return true;
     }
 };
 
@@ -89,6 +116,7 @@ void HCMenu::MakeMe()
     if (FontSize > 0)
         font.setPointSize(FontSize);
     pMenu->setFont(font);
+    pMenu->setProperty(ConItem::kSpaceForMarkProperty, SpaceForMark);
     SetupVisibleItems(nullptr);
 }
 
