@@ -94,8 +94,9 @@ void winSettings::BuildControls()
     pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setAccessibleName(QStringLiteral("Help"));
     pHelpBtn->move(124, 343);
-    // The window opens on its first page; tp_Change follows the pages from there.
-    pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(kTopics[0]);
+    // Until another page is shown the button tells how a settings file is made; tp_Change
+    // follows the pages from there.
+    pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(QStringLiteral("Creating a settings file"));
     pHelpBtn->hide();
     pSaveRefusal = new QLabel(this);
     pSaveRefusal->setObjectName(QStringLiteral("SaveRefusal"));

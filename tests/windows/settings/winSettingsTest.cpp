@@ -126,6 +126,33 @@ TEST_F(SettingsWindowTest, ChooserFollowsTheTarget)
     EXPECT_EQ(w->HelpBtn()->HelpID, u"help:CHM Search options");
 }
 
+// The help button first tells how a settings file is made, for a book and for a new one; once
+// another page has been shown it follows the page, the first page included.
+TEST_F(SettingsWindowTest, HelpTellsHowASettingsFileIsMadeUntilAnotherPageIsShown)
+{
+    for (const bool newBook : { false, true }) {
+        SCOPED_TRACE(newBook ? "new book" : "book");
+        menus.pages.clear();
+        winSettings* w = Window();
+        if (newBook)
+            w->initNewBook(QStringLiteral("Manual"), dir.path());
+        else
+            w->init(MakeBook());
+        ASSERT_TRUE(w->HelpBtn()->isVisible());
+        QTest::mouseClick(w->HelpBtn(), Qt::LeftButton);
+        w->SelectChooserRow(3);
+        QTest::mouseClick(w->HelpBtn(), Qt::LeftButton);
+        w->SelectChooserRow(0);
+        QTest::mouseClick(w->HelpBtn(), Qt::LeftButton);
+        EXPECT_EQ(menus.pages,
+            QStringList({ QStringLiteral("help:Creating a settings file"),
+                QStringLiteral("help:Setting HTML link characteristics"),
+                QStringLiteral("help:Setting the Help Book target") }));
+        QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+        QTRY_VERIFY(window == nullptr);
+    }
+}
+
 TEST_F(SettingsWindowTest, GuardsDecideWhichPostsCount)
 {
     winSettings* w = Window();
