@@ -422,6 +422,53 @@ TEST_F(SettingsWindowTest, ButtonsThatNeedATextEditorSendTheWriterToThePreferenc
 // A book whose viewer window has one number of its own shows its numbers as stored; the
 // defaults come only when all five are 0. The buttons and numbers chosen become the defaults of
 // later books.
+// Link states without a font have no look: showing the book gives each the browsers' own look
+// in the body font, and "Use default" for the link state, without marking the book changed. A
+// state with a font keeps its look.
+TEST_F(SettingsWindowTest, LinkStatesWithoutAFontTakeTheDefaultLooksUnchanged)
+{
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.LinkFont(QString());
+        book.LinkColor = Color(0x123456);
+        book.LinkUnderline = false;
+        book.linkdefault = false;
+        book.VisitedFont(QString());
+        book.HoverFont(QStringLiteral("Georgia"));
+        book.HoverColor = Color(0xFF0000);
+        book.HoverUnderline = false;
+        ASSERT_TRUE(book.Write(model));
+    }
+    const QByteArray before = TestSupport::ReadFile(file);
+    winSettings* w = Window();
+    w->init(file);
+    const BookSettings& book = *w->Book();
+    EXPECT_EQ(book.LinkFont(), u"Helvetica");
+    EXPECT_TRUE(book.LinkUnderline);
+    EXPECT_EQ(book.LinkColor, Color(0x0000EE));
+    EXPECT_TRUE(book.linkdefault);
+    EXPECT_EQ(book.VisitedFont(), u"Helvetica");
+    EXPECT_TRUE(book.VisitedUnderline);
+    EXPECT_EQ(book.VisitedColor, Color(0x551A8B));
+    EXPECT_EQ(book.HoverFont(), u"Georgia");
+    EXPECT_FALSE(book.HoverUnderline);
+    EXPECT_EQ(book.HoverColor, Color(0xFF0000));
+    LinkFormatContainer* links = w->HTMLLinkCont();
+    EXPECT_TRUE(links->DefaultLinkStyleCB()->isChecked());
+    EXPECT_FALSE(links->LinkColorRect()->isEnabled());
+    EXPECT_EQ(links->LinkColorRect()->FillColor(), Color(0x0000EE));
+    EXPECT_FALSE(w->Session().Dirty());
+    EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
+
+    // Shown and left, the book keeps its file as it was.
+    Click(w->btns()->CancelBtn());
+    QTRY_VERIFY(window == nullptr);
+    EXPECT_EQ(TestSupport::ReadFile(file), before);
+}
+
 // A book without a window width has no viewer window: it takes the whole default window, its
 // other numbers too, and the project it builds has a window of that width. A book with a width
 // shows its own numbers as stored, however small.
