@@ -271,9 +271,10 @@ def check_settings(app, main):
     check(wait_for(lambda: window not in windows(app), 10), "Escape leaves the settings window open")
     books = first(main, lambda n: n.get_name() == "Books" and n.get_role() in (Role.LIST, Role.TABLE, Role.LIST_BOX))
     if check(books is not None, "the project window has no list named Books"):
+        # Cancel leaves the project window as it was, also after the folder alert.
+        time.sleep(0.5)
         chosen = [n.get_name() for n in children(books) if has(n, State.SELECTED)]
-        check(wait_for(lambda: not [n for n in children(books) if has(n, State.SELECTED)], 5),
-              f"Cancel after the folder alert leaves the book chosen in the project window: {chosen!r}")
+        check(len(chosen) == 1, f"after Cancel the project window has the books {chosen!r} chosen, not its one")
     log("settings window read")
 
 
@@ -490,7 +491,7 @@ def main():
     check_library_palette(app, main_window, pages)
     check_style_editor(app, main_window, pages)
     check_color_palette(app, main_window, pages)
-    # Last: its Cancel leaves no book chosen.
+    # Last: it changes the book's destination before its Cancel.
     check_settings(app, main_window)
     if not failures:
         print("Save Changes, the settings window and the palettes answer the keyboard as they should.")

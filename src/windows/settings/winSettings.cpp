@@ -494,10 +494,8 @@ void winSettings::btns_HandleOKPress()
 
 void winSettings::btns_HandleCancelPress()
 {
-    // Nothing of the window reaches the book. A book whose folders were told invalid is no
-    // longer the chosen one.
-    if (pSourceTold || pDestinationTold)
-        pHost.DeselectBook(pSession->File());
+    // Nothing of the window reaches the book, and the project window stays as it was, also after
+    // a folder was told invalid: the book it shows is the one it loaded.
     if (pPendingFonts != nullptr)
         pPendingFonts->Drop();
     CloseWindow();

@@ -267,8 +267,7 @@ TEST_F(SettingsWindowTest, ABookWithoutItsSourceFolderIsToldAndNotWritten)
 }
 
 // The folder warning is told once while the window stays open, however often it loads the book
-// (as Settings pressed again does), and Cancel then still leaves no book chosen; the next window
-// tells it again.
+// (as Settings pressed again does); the next window tells it again.
 TEST_F(SettingsWindowTest, TheFolderWarningIsToldOnceWhileTheWindowIsOpen)
 {
     const QString file = MakeBook();
@@ -285,33 +284,10 @@ TEST_F(SettingsWindowTest, TheFolderWarningIsToldOnceWhileTheWindowIsOpen)
     w->init(file);
     EXPECT_EQ(prompts.alerts, told);
     QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
-    EXPECT_EQ(host.deselected, QStringList { file });
     QTRY_VERIFY(window == nullptr);
 
     Window()->init(file);
     EXPECT_EQ(prompts.alerts, told + told);
-}
-
-// Cancel after the window told that a folder is invalid leaves no book chosen in the project
-// window; a Cancel without that warning leaves the choice alone.
-TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
-{
-    const QString file = MakeBook();
-    for (const bool missing : { false, true }) {
-        SCOPED_TRACE(missing ? "source folder missing" : "folders in place");
-        host.deselected.clear();
-        if (missing) {
-            ModelContext model;
-            BookSettings book(file);
-            ASSERT_TRUE(book.Read(model));
-            ASSERT_TRUE(QDir(book.SrcFolder()).removeRecursively());
-        }
-        winSettings* w = Window();
-        w->init(file);
-        QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
-        EXPECT_EQ(host.deselected, missing ? QStringList { file } : QStringList());
-        QTRY_VERIFY(window == nullptr);
-    }
 }
 
 // The window opens on the book's title with all of it selected, also once the folder warning has
