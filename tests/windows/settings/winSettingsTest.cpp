@@ -344,6 +344,32 @@ TEST_F(SettingsWindowTest, TheKeysStartOnTheTitleAndStayWhereTheWriterIs)
     EXPECT_FALSE(told.contains(pages->objectName())) << told.join(u',').toStdString();
 }
 
+// After a folder chooser, and after the alert that refuses its folder, the keys are back on the
+// Choose button that opened it: Space opens that chooser again, not the next one.
+TEST_F(SettingsWindowTest, AfterAChooserTheKeysAreBackOnItsButton)
+{
+    const QString file = MakeBook();
+    winSettings* w = Window();
+    w->init(file);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("other site"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    // Taken; refused as the source folder; refused as a folder no build writes into.
+    dialogs.folders = { other, w->Book()->SrcFolder(), QFileInfo(QDir::homePath()).absolutePath() };
+    QPushButton* choose = w->FolderCont()->DestFolderControls()->ChooseBtn();
+    choose->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_EQ(QApplication::focusWidget(), choose);
+        QTest::keyClick(choose, Qt::Key_Space);
+        EXPECT_EQ(dialogs.folderPrompts.value(press), u"Choose destination folder");
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, choose) << (focus != nullptr ? focus->accessibleName().toStdString() : "nothing");
+    }
+    EXPECT_EQ(prompts.alerts.size(), 2) << prompts.alerts.join(u'|').toStdString();
+    EXPECT_EQ(w->Book()->DestFolder(), QString());
+}
+
 // A title that cannot name the database file (it holds "/") refuses the source folder with the
 // database's message: no source folder, no database file, no Save.
 TEST_F(SettingsWindowTest, ATitleThatCannotNameTheDatabaseRefusesTheSourceFolder)
