@@ -269,7 +269,6 @@ public:
     // BookSettingsHost.
     ModelContext* ProjectModel() override;
     void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook) override;
-    void DeselectBook(const QString& file) override;
     void HandleOpenFile(const QString& file, bool reload) override;
     void LoadAppleNavStyles() override { }
     QString GetHelpID(const QString& title) const override;

@@ -113,7 +113,8 @@ bool App::CloseEditor(PageEditorWindow* editor)
 
 bool App::CloseAllTextWins()
 {
-    const QList<PageEditorWindow*> editors = OpenEditors();
+    // From the back-most window to the front-most: the one the writer worked in last goes last.
+    const QList<PageEditorWindow*> editors = EditorsFrontToBack();
     for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
         if (OpenEditors().contains(*it) && !CloseEditor(*it))
             return false;
@@ -123,7 +124,7 @@ bool App::CloseAllTextWins()
 
 bool App::EditorsAgreeToQuit()
 {
-    const QList<PageEditorWindow*> editors = OpenEditors();
+    const QList<PageEditorWindow*> editors = EditorsFrontToBack();
     for (auto it = editors.rbegin(); it != editors.rend(); ++it) {
         if (OpenEditors().contains(*it) && !(*it)->AgreesToClose()) {
             EditorsKeepChanges();

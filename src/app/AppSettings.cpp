@@ -71,15 +71,6 @@ void App::HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool 
     MainWin->HandlewinSettingsSave(book, isNewBook);
 }
 
-void App::DeselectBook(const QString& file)
-{
-    if (MainWin == nullptr || MainWin->CurrentBook() == nullptr)
-        return;
-    // Another book chosen since (the one shown before a book that failed to load) stays chosen.
-    if (QFileInfo(MainWin->CurrentBook()->File()) == QFileInfo(file))
-        MainWin->SelectBook(-1);
-}
-
 void App::HandleOpenFile(const QString& file, bool reload)
 {
     if (MainWin != nullptr)

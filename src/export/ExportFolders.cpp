@@ -276,25 +276,40 @@ QString RefusedDestination(const QString& folder)
     static const QStringList kSystemFolders = { QStringLiteral("/var"), QStringLiteral("/var/tmp"),
         QStringLiteral("/var/www"), QStringLiteral("/opt"), QStringLiteral("/srv"), QStringLiteral("/home"),
         QStringLiteral("/root"), QStringLiteral("/mnt"), QStringLiteral("/media"), QStringLiteral("/tmp") };
-    bool refused = path == u"/" || kSystemFolders.contains(path) || IsSameOrInside(home, path);
+    bool system = path == u"/" || kSystemFolders.contains(path);
     for (const QString& tree : kSystemTrees)
-        refused = refused || path == tree || path.startsWith(tree + u'/');
+        system = system || path == tree || path.startsWith(tree + u'/');
     const QFileInfo info(CanonicalFolder(existing));
-    refused = refused || !info.isDir() || info.ownerId() != ::geteuid();
+    const bool exists = missing.isEmpty();
+    const QString nearest = QDir::toNativeSeparators(CanonicalFolder(existing));
+    // The one reason that applies, so that the writer knows what to choose instead.
+    QString reason;
+    if (Text::Equals(path, home))
+        reason = QStringLiteral("it is your home folder");
+    else if (system)
+        reason = QStringLiteral("it is a system folder");
+    else if (IsSameOrInside(home, path))
+        reason = QStringLiteral("it holds your home folder");
+    else if (!info.isDir())
+        reason = exists ? QStringLiteral("it is a file, not a folder")
+                        : u'"' + nearest + QStringLiteral("\", where it would be made, is a file, not a folder");
+    else if (info.ownerId() != ::geteuid())
+        reason = exists ? QStringLiteral("it belongs to another user")
+                        : QStringLiteral("it would be made in \"") + nearest
+                + QStringLiteral("\", a folder that belongs to another user");
     // Emptied and filled through a link, another folder would lose its files under a name the
     // writer never chose.
-    if (!refused && QFileInfo(QDir::cleanPath(folder)).isSymLink()) {
+    if (reason.isEmpty() && QFileInfo(QDir::cleanPath(folder)).isSymLink()) {
         const QString target = QDir::toNativeSeparators(CanonicalFolder(folder));
         return QStringLiteral("Quillory does not build into \"") + QDir::toNativeSeparators(folder)
             + QStringLiteral("\": it is a link to another folder (\"") + target
             + QStringLiteral("\"), and a build empties its destination, so it would empty a folder you did not name. "
                              "Choose the folder it leads to, or another one, as the destination folder.");
     }
-    if (!refused)
+    if (reason.isEmpty())
         return {};
     return QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(folder)
-        + QStringLiteral("\": it is a system folder, your home folder or a folder that is not yours. Choose "
-                         "another destination folder.");
+        + QStringLiteral("\": ") + reason + QStringLiteral(". Choose another destination folder.");
 }
 
 QString EmptyingQuestion(const QString& folder, const QStringList& toDelete, const QStringList& toTrash)

@@ -64,7 +64,7 @@ struct DestinationEmptying {
 // Refused: system folders (the top folder, /etc, /usr, /var and the like, and what lies inside
 // the ones that hold only the system's own files), the home folder and the folders above it, and
 // folders that are not the user's, and a link, whatever it leads to. A folder not made yet is
-// judged by the nearest one that is.
+// judged by the nearest one that is. The alert names the one reason that applies.
 QString RefusedDestination(const QString& folder);
 
 // The check above, the user's consent, the cleaning of the folder and the removal of a

@@ -30,9 +30,6 @@ public:
     virtual ModelContext* ProjectModel() = 0;
     // The project window takes over the saved settings: folders made, database opened.
     virtual void HandlewinSettingsSave(const std::shared_ptr<BookSettings>& book, bool isNewBook) = 0;
-    // The project window's books list loses its selection while the book of the settings file is
-    // the one chosen there.
-    virtual void DeselectBook(const QString& file) = 0;
     // The project window reads the settings file again and shows the book.
     virtual void HandleOpenFile(const QString& file, bool reload) = 0;
     // The navigation-bar style sheet was rewritten or opened for editing.

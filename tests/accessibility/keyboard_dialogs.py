@@ -4,7 +4,8 @@ Checks that Return in "Save Changes" presses the button that has the focus and t
 then holds what that button says; that the settings window opens on the book's title, all of it
 selected, also after its folder alert; that its list of pages keeps the focus from page to page,
 that choosing a display target by the arrows tells a listening reader of no move to the list,
-and that the focus comes back after a folder chooser;
+and that after a folder chooser, and after the alert refusing its folder, the keys are back on
+the button that opened it (Space sent by xdotool);
 that its combo boxes read by their labels and its colour well as a button; that the library
 palette and the colour palette take the focus when their keys show them, and that a glossary
 entry is made in the palette by keys alone. A listener records what each key sends: a combo box
@@ -13,6 +14,7 @@ read-only while a style is edited. Exits 1 with one line per failed check."""
 
 import hashlib
 import os
+import subprocess
 import sys
 import time
 
@@ -240,41 +242,68 @@ def check_settings(app, main):
     check(well is not None, "the caption colour well does not read as a push button named Caption color")
 
     log("settings pages read")
-    # Back to Folders; Choose Destination folder, answered with Return.
+    # Back to Folders, then the keys on Choose Destination folder.
     key(UP)
     key(UP)
-    choose = wait_for(lambda: first(window, lambda n: n.get_role() == Role.PUSH_BUTTON
-                                    and n.get_name() == "Choose Destination folder" and has(n, State.SHOWING)), 5)
-    if check(choose is not None, "no Choose Destination folder button on the Folders page"):
+    is_choose = lambda f: f.get_role() == Role.PUSH_BUTTON and f.get_name() == "Choose Destination folder"  # noqa: E731
+    for _ in range(20):
+        if wait_focus(app, is_choose, 0.3) is not None:
+            break
+        key(TAB)
+    if check(wait_focus(app, is_choose, 2) is not None,
+             "Tab never reaches Choose Destination folder; the focus is on " + describe(focused(app))):
         os.makedirs(os.environ["QUILLORY_SITE"], exist_ok=True)
-        known = windows(app)
-        press(choose)
-        chooser = new_window(app, known, lambda w: w.get_role() in WINDOW_ROLES, 10)
-        if check(chooser is not None, "no folder chooser after Choose Destination folder"):
-            wait_for(lambda: has(chooser, State.ACTIVE), 10)
-            log("chooser " + describe(chooser) + (" active" if has(chooser, State.ACTIVE) else " not active"))
-            key(RETURN)
-            check(wait_for(lambda: chooser not in windows(app), 10), "the folder chooser stays after Return")
-            # A refusal of the folder chosen is told; Return answers it.
-            extra = new_window(app, known, lambda w: w.get_role() in (Role.ALERT, Role.DIALOG), 2)
-            if extra is not None:
-                key(RETURN)
-            check(wait_for(lambda: has(window, State.ACTIVE), 10),
-                  "after the folder chooser the settings window is not the active window; active: "
-                  + describe(active_window(app)))
-            after = wait_focus(app, lambda f: True, 5)
-            log("after the folder chooser the focus is on " + describe(after))
-            check(after is not None and after.get_name() not in ("Choose Destination folder", "Settings pages"),
-                  "after the folder chooser the focus is on " + describe(after)
-                  + ", not on the control after Choose")
+        # Taken; then refused (the work folder holds the home folder), its alert answered.
+        choose_folder_by_keys(app, window, os.environ["QUILLORY_SITE"], None)
+        choose_folder_by_keys(app, window, os.environ["QUILLORY_WORK"], "it holds your home folder")
     key(ESCAPE)
     check(wait_for(lambda: window not in windows(app), 10), "Escape leaves the settings window open")
     books = first(main, lambda n: n.get_name() == "Books" and n.get_role() in (Role.LIST, Role.TABLE, Role.LIST_BOX))
     if check(books is not None, "the project window has no list named Books"):
+        # Cancel leaves the project window as it was, also after the folder alert.
+        time.sleep(0.5)
         chosen = [n.get_name() for n in children(books) if has(n, State.SELECTED)]
-        check(wait_for(lambda: not [n for n in children(books) if has(n, State.SELECTED)], 5),
-              f"Cancel after the folder alert leaves the book chosen in the project window: {chosen!r}")
+        check(len(chosen) == 1, f"after Cancel the project window has the books {chosen!r} chosen, not its one")
     log("settings window read")
+
+
+def xdotool_keys(*chords):
+    """Keys through the X server, as a writer's keyboard sends them."""
+    for name in chords:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+        time.sleep(0.15)
+
+
+def choose_folder_by_keys(app, window, folder, refusal):
+    """Space on Choose Destination folder opens its chooser; the folder is typed and Return
+    chooses it; the alert that refuses it, when one is expected, is answered with Return. The keys
+    are then back on Choose Destination folder, so that Space opens its chooser again."""
+    is_choose = lambda f: f.get_role() == Role.PUSH_BUTTON and f.get_name() == "Choose Destination folder"  # noqa: E731
+    known = windows(app)
+    xdotool_keys("space")
+    chooser = new_window(app, known, lambda w: w.get_role() in WINDOW_ROLES, 10)
+    if not check(chooser is not None and chooser.get_name() == "Choose destination folder",
+                 "Space on Choose Destination folder opens " + describe(chooser)):
+        return
+    wait_for(lambda: has(chooser, State.ACTIVE), 10)
+    # The chooser's field takes the whole path of the folder.
+    xdotool_keys("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "20", folder], check=True)
+    xdotool_keys("Return")
+    check(wait_for(lambda: chooser not in windows(app), 10), "the folder chooser stays after Return")
+    if refusal is not None:
+        alert = new_window(app, known, lambda w: first(w, lambda n: refusal in (n.get_name() or "")) is not None, 10)
+        if check(alert is not None, f"no alert saying {refusal!r} after choosing {folder}"):
+            wait_for(lambda: has(alert, State.ACTIVE), 10)
+            xdotool_keys("Return")
+            check(wait_for(lambda: alert not in windows(app), 10), "the refusal stays after Return")
+    check(wait_for(lambda: has(window, State.ACTIVE), 10),
+          "after the folder chooser the settings window is not the active window; active: "
+          + describe(active_window(app)))
+    after = wait_focus(app, is_choose, 5)
+    log("after the folder chooser the focus is on " + describe(focused(app)))
+    check(after is not None, "after the folder chooser" + (" and its refusal" if refusal else "")
+          + " the focus is on " + describe(focused(app)) + ", not on Choose Destination folder")
 
 
 def check_target_keeps_the_keys(app):
@@ -490,7 +519,7 @@ def main():
     check_library_palette(app, main_window, pages)
     check_style_editor(app, main_window, pages)
     check_color_palette(app, main_window, pages)
-    # Last: its Cancel leaves no book chosen.
+    # Last: it changes the book's destination before its Cancel.
     check_settings(app, main_window)
     if not failures:
         print("Save Changes, the settings window and the palettes answer the keyboard as they should.")

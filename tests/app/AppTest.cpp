@@ -618,8 +618,8 @@ TEST_F(AppTest, ASecondLaunchHandsItsBookToTheRunningOne)
     EXPECT_EQ(Main().filesCont()->RowFile(0), book);
 }
 
-// A book handed over by a second launch whose source folder is gone: the writer agrees to mend
-// its settings, and the settings window stays in front of the project window the hand-over raises.
+// A book handed over by a second launch that names no images folder: its settings open to mend
+// it, and the settings window stays in front of the project window the hand-over raises.
 TEST_F(AppTest, TheSettingsWindowAHandedOverBookOpensStaysInFront)
 {
     AppOptions options = NoInstance();
@@ -630,9 +630,9 @@ TEST_F(AppTest, TheSettingsWindowAHandedOverBookOpensStaysInFront)
         ModelContext model;
         BookSettings settings(book);
         ASSERT_TRUE(settings.Read(model));
-        ASSERT_TRUE(QDir(settings.SrcFolder()).removeRecursively());
+        settings.ImageFolder.clear();
+        ASSERT_TRUE(settings.Write(model));
     }
-    appPrompts.confirmAnswer = true;
 
     bool handed = false;
     std::unique_ptr<QThread> launch(QThread::create([&] {
@@ -643,8 +643,8 @@ TEST_F(AppTest, TheSettingsWindowAHandedOverBookOpensStaysInFront)
     QTRY_VERIFY_WITH_TIMEOUT(launch->isFinished(), 10000);
     ASSERT_TRUE(handed);
     QTRY_VERIFY(app->SettingsWindow != nullptr && app->SettingsWindow->isVisible());
-    EXPECT_TRUE(appPrompts.questions.join(u'|').contains(QStringLiteral("source folder cannot be located")))
-        << appPrompts.questions.join(u'|').toStdString();
+    EXPECT_TRUE(appPrompts.alerts.join(u'|').contains(QStringLiteral("make sure an image source folder")))
+        << appPrompts.alerts.join(u'|').toStdString();
     // Once every activation asked for has been made, the settings window is the front one.
     QTest::qWait(300);
     EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(app->SettingsWindow.data()));

@@ -245,9 +245,9 @@ TEST_F(BookSettingsAppTest, NewIndexPageIsMadeBySaveAndCancelLeavesTheBook)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(QString::number(id) + QStringLiteral(".xml"))));
 }
 
-// Cancel after a folder warning leaves the book listed but no longer chosen; after New, which
+// Cancel after a folder warning leaves the book listed and chosen, as it was; after New, which
 // leaves no book selected, it leaves the book listed and writes nothing.
-TEST_F(BookSettingsAppTest, CancelAfterAFolderWarningLeavesNoBookChosen)
+TEST_F(BookSettingsAppTest, CancelLeavesTheBooksListAsItWas)
 {
     StartApp({ book });
     ASSERT_TRUE(Main().HasBook());
@@ -258,7 +258,8 @@ TEST_F(BookSettingsAppTest, CancelAfterAFolderWarningLeavesNoBookChosen)
     EXPECT_FALSE(appPrompts.alerts.isEmpty());
     QTest::mouseClick(window->btns()->CancelBtn(), Qt::LeftButton);
     QTRY_VERIFY(window == nullptr);
-    EXPECT_EQ(Main().filesCont()->ListIndex(), -1);
+    EXPECT_EQ(Main().filesCont()->ListIndex(), 0);
+    EXPECT_TRUE(Main().HasBook());
     ASSERT_EQ(Main().filesCont()->RowCount(), 1);
     EXPECT_EQ(Main().filesCont()->RowFile(0), shown);
 

@@ -10,6 +10,7 @@
 #include "ui/WindowMenuBar.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/project/BuildRunner.h"
+#include "windows/settings/winSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -148,6 +149,41 @@ TEST_F(EditorRegistryTest, ApplicationCommandsWorkWhicheverWindowIsInFront)
     EXPECT_FALSE(changed->IsDirty());
     EXPECT_TRUE(PageBytes(100002).contains("More"));
     about->close();
+}
+
+// Before the settings open, the editors close from the back-most window to the front-most, each
+// asking about its changes; a cancel keeps that editor and the ones in front of it.
+TEST_F(EditorRegistryTest, EditorsCloseForTheSettingsFromTheBackMostWindow)
+{
+    TextWin* back = OpenFromTree(100005);
+    TextWin* front = OpenFromTree(100006);
+    TextWin* middle = OpenFromTree(100002);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(middle, nullptr);
+    front->activateWindow();
+    QTRY_COMPARE(Main().FrontWindow(), front);
+    back->ef()->insertPlainText(QStringLiteral("More"));
+    middle->ef()->insertPlainText(QStringLiteral("More"));
+    ASSERT_TRUE(back->IsDirty() && middle->IsDirty());
+    // Each question names its page as the editor's title does.
+    const auto question = [](const TextWin* editor) -> QString {
+        return QStringLiteral("Do you want to save changes before closing \u201C")
+            + editor->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D?");
+    };
+    const QString backQuestion = question(back);
+    const QString middleQuestion = question(middle);
+    appPrompts.confirmAnswer = true;
+    appPrompts.queuedSaveChoices = { UserPrompts::SaveChoice::DontSave, UserPrompts::SaveChoice::Cancel };
+
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("FileEditHelpBookSettings"), -1));
+
+    EXPECT_EQ(appPrompts.saveQuestions, QStringList({ backQuestion, middleQuestion }));
+    QTRY_VERIFY(Main().GetOpenTextWin(100005) == nullptr);
+    EXPECT_EQ(Main().GetOpenTextWin(100002), middle);
+    EXPECT_EQ(Main().GetOpenTextWin(100006), front);
+    EXPECT_TRUE(middle->IsDirty());
+    EXPECT_TRUE(app->SettingsWindow == nullptr || !app->SettingsWindow->isVisible());
 }
 
 TEST_F(EditorRegistryTest, WithoutStoredBoundsANewEditorOpensOneStepFromThePrevious)

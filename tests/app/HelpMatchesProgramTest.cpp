@@ -343,12 +343,17 @@ TEST_F(HelpMatchesProgramTest, EveryHelpButtonOpensThePageAboutItsWindow)
     };
     // The CHM target's own page in the row of the web and Apple Format page.
     const QHash<QString, QString> chmPages = { { QStringLiteral("Format"), QStringLiteral("CHM format options") } };
+    const bool opened = app->SettingsWindow == nullptr;
     winSettings* settings = Settings();
     ASSERT_NE(settings, nullptr);
+    // Until another page is shown, the window tells how a settings file is made.
+    if (opened)
+        EXPECT_EQ(HelpTitle(settings), "Creating a settings file");
     auto* chooser = settings->findChild<SettingsOptionCC*>();
     ASSERT_NE(chooser, nullptr);
     for (const QString& target : { QStringLiteral("Apple Help Viewer"), QStringLiteral("CHM (Windows HTML Viewer)") }) {
         SetTarget(settings, target);
+        chooser->SelectRow(chooser->RowCount() - 1);
         const bool chm = target.startsWith(QStringLiteral("CHM"));
         for (int row = 0; row < chooser->RowCount(); ++row) {
             chooser->SelectRow(row);

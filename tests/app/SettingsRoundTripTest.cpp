@@ -1,10 +1,12 @@
 // Saving the book settings window after one edit changes that one setting in the file (and a
-// caption size the book lacked, as the window shows it), for every target and for books with and
-// without stored link looks; saving again changes nothing more.
+// caption size the book lacked, as the window shows it, and the looks of link states that have
+// no font), for every target and for books with and without stored link looks; saving again
+// changes nothing more.
 
 #include "AppFixture.h"
 #include "QtPrinting.h"
 #include "TestSupport.h"
+#include "foundation/Utilities.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "windows/settings/SettingsFolderContainer.h"
@@ -124,6 +126,26 @@ TEST_P(SettingsRoundTripTest, SaveWritesOnlyWhatTheWriterChanged)
     // No caption size: the one the Text page shows is stored with the edit.
     EXPECT_EQ(after.value(QStringLiteral("captionsize")), u"10");
     after.insert(QStringLiteral("captionsize"), before.value(QStringLiteral("captionsize")));
+    // Link states without a font have no look: they take the browsers' own in the body font.
+    if (!c.storedLooks) {
+        const QString body = QStringLiteral("\"Lucida Grande\", Geneva, sans-serif");
+        const QString blue = Utilities::ColorToString(Color(0x0000EE));
+        const Attributes filled = { { QStringLiteral("linkfont"), body }, { QStringLiteral("hoverfont"), body },
+            { QStringLiteral("visitedfont"), body }, { QStringLiteral("linkcolor"), blue },
+            { QStringLiteral("hovercolor"), blue },
+            { QStringLiteral("visitedcolor"), Utilities::ColorToString(Color(0x551A8B)) },
+            { QStringLiteral("linkunderline"), QStringLiteral("1") },
+            { QStringLiteral("hoverunderline"), QStringLiteral("1") },
+            { QStringLiteral("visitedunderline"), QStringLiteral("1") },
+            { QStringLiteral("linkdefault"), QStringLiteral("1") } };
+        for (auto it = filled.cbegin(); it != filled.cend(); ++it) {
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            if (before.contains(it.key()))
+                after.insert(it.key(), before.value(it.key()));
+            else
+                after.remove(it.key());
+        }
+    }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key(), QStringLiteral("<gone>")), it.value()) << it.key().toStdString();
     for (auto it = after.cbegin(); it != after.cend(); ++it)

@@ -265,6 +265,63 @@ TEST_F(SettingsWindowAppTest, TheSettingsWindowStepsAsideForTheExclusionWindow)
 
 // The settings window closes only through its Save and Cancel, so a quit while it is open asks
 // nothing and closes nothing, whichever way it comes; once it is gone the quit goes ahead.
+// Cancel in the settings window opened by the Settings button leaves the project window as it
+// was: the book chosen, its tree shown with the row the writer was on. So for the sample book,
+// and for a book whose destination folder is not made yet, after the window said so.
+TEST_F(SettingsWindowAppTest, CancelLeavesTheProjectWindowAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool sample;
+        bool site;
+    };
+    for (const Case c : { Case { "with its site", false, true }, Case { "the sample", true, true },
+             Case { "site not made yet", false, false } }) {
+        SCOPED_TRACE(c.name);
+        QString file = book;
+        if (c.sample) {
+            // Its destination is the folder beside it named after it.
+            const QString copy = QDir(dir.path()).filePath(S("sample-book"));
+            ASSERT_TRUE(TestSupport::CopyBookFolder(QStringLiteral(QUILLORY_SAMPLE_BOOK), copy));
+            file = QDir(copy).filePath(S("Quillory Sample Book.zo5i"));
+            ASSERT_TRUE(QDir().mkpath(copy + S("-site")));
+        } else if (c.site) {
+            GiveTheBookASite();
+        } else {
+            ASSERT_TRUE(QDir(Site()).removeRecursively());
+        }
+        StartApp({ file });
+        ASSERT_TRUE(Main().HasBook());
+        ASSERT_GT(Main().PageList()->ListCount(), 2);
+        Main().PageList()->SetListIndex(2);
+        const int selectedBook = Main().SelectedBook();
+        const int rows = Main().PageList()->ListCount();
+        ASSERT_GE(selectedBook, 0);
+        QPushButton* settings = nullptr;
+        for (QPushButton* button : Main().findChildren<QPushButton*>()) {
+            if (button->text() == S("Settings"))
+                settings = button;
+        }
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(settings->isEnabled());
+        appPrompts.alerts.clear();
+
+        QTest::mouseClick(settings, Qt::LeftButton);
+        QPointer<winSettings> window = app->SettingsWindow;
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(appPrompts.alerts.size(), c.site ? 0 : 1) << appPrompts.alerts.join(u'|').toStdString();
+        QTest::mouseClick(window->btns()->CancelBtn(), Qt::LeftButton);
+        QTRY_VERIFY(window == nullptr);
+
+        EXPECT_EQ(Main().SelectedBook(), selectedBook);
+        EXPECT_TRUE(Main().HasBook());
+        EXPECT_EQ(Main().PageList()->ListCount(), rows);
+        EXPECT_EQ(Main().PageList()->ListIndex(), 2);
+        StopApp();
+    }
+}
+
 TEST_F(SettingsWindowAppTest, AQuitWhileTheSettingsWindowIsOpenClosesNothing)
 {
     const struct {

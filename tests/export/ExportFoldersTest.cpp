@@ -395,36 +395,73 @@ TEST(BuildRecordTest, ACutOrZeroFilledRecordHoldsNothingTheWholeOneDidNot)
     }
 }
 
-TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
+// Each refusal names the reason that applies: a system folder, the home folder, a folder that
+// holds it, a file, a folder of another user's (judged, for a folder not made yet, by the
+// nearest one that is).
+TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefusedForTheirReason)
 {
     QTemporaryDir tmp;
-    const QString home = QDir::homePath();
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    // A home folder of the test's own, two folders down.
+    const QString home = root + QStringLiteral("/users/staff/me");
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+    // The real home folder is put back however the test ends.
+    struct HomeKept {
+        QByteArray path = qgetenv("HOME");
+        ~HomeKept() { qputenv("HOME", path); }
+    } kept;
+    qputenv("HOME", home.toUtf8());
+    const QString file = root + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     struct Case {
         QString folder;
-        bool refused;
+        QString reason; // empty: allowed
     };
-    const Case cases[] = {
-        { tmp.path() + QStringLiteral("/Out"), false },
-        { tmp.path() + QStringLiteral("/not/made/yet"), false },
-        { home + QStringLiteral("/Documents"), false },
-        { QString(), true },
-        { QStringLiteral("/"), true },
-        { QStringLiteral("/etc"), true },
-        { QStringLiteral("/etc/"), true },
-        { QStringLiteral("/usr/share/doc"), true },
-        { QStringLiteral("/usr/../etc"), true },
-        { QStringLiteral("/bin"), true },
-        { QStringLiteral("/lib/new-folder"), true },
-        { QStringLiteral("/var"), true },
-        { QStringLiteral("/proc/self"), true },
-        { QStringLiteral("/tmp"), true },
-        { home, true },
-        { QFileInfo(home).absolutePath(), true },
+    const QString system = QStringLiteral("it is a system folder");
+    std::vector<Case> cases = {
+        { root + QStringLiteral("/Out"), QString() },
+        { root + QStringLiteral("/not/made/yet"), QString() },
+        { home + QStringLiteral("/Documents"), QString() },
+        { home + QStringLiteral("/Documents/site"), QString() },
+        { QStringLiteral("/"), system },
+        { QStringLiteral("/etc"), system },
+        { QStringLiteral("/etc/"), system },
+        { QStringLiteral("/usr/share/doc"), system },
+        { QStringLiteral("/usr/../etc"), system },
+        { QStringLiteral("/bin"), system },
+        { QStringLiteral("/lib/new-folder"), system },
+        { QStringLiteral("/var"), system },
+        { QStringLiteral("/proc/self"), system },
+        { QStringLiteral("/tmp"), system },
+        { home, QStringLiteral("it is your home folder") },
+        { home + u'/', QStringLiteral("it is your home folder") },
+        { root + QStringLiteral("/users/staff"), QStringLiteral("it holds your home folder") },
+        { root + QStringLiteral("/users"), QStringLiteral("it holds your home folder") },
+        { file, QStringLiteral("it is a file, not a folder") },
+        { file + QStringLiteral("/site"),
+            u'"' + file + QStringLiteral("\", where it would be made, is a file, not a folder") },
     };
+    // A folder of another user's.
+    const QString theirs = root + QStringLiteral("/theirs");
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
+        cases.push_back({ theirs, QStringLiteral("it belongs to another user") });
+        cases.push_back({ theirs + QStringLiteral("/site"),
+            QStringLiteral("it would be made in \"") + theirs
+                + QStringLiteral("\", a folder that belongs to another user") });
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        EXPECT_EQ(!ExportFolders::RefusedDestination(c.folder).isEmpty(), c.refused);
+        const QString refusal = ExportFolders::RefusedDestination(c.folder);
+        if (c.reason.isEmpty())
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        else
+            EXPECT_EQ(refusal,
+                QStringLiteral("Quillory does not build into the folder \"") + QDir::toNativeSeparators(c.folder)
+                    + QStringLiteral("\": ") + c.reason + QStringLiteral(". Choose another destination folder."));
     }
+    EXPECT_EQ(ExportFolders::RefusedDestination(QString()), u"You did not select a valid destination folder.");
+
     const QString link = tmp.path() + QStringLiteral("/etc-link");
     ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), link));
     EXPECT_TRUE(ExportFolders::RefusedDestination(link).contains(QStringLiteral("system folder")));
@@ -439,13 +476,6 @@ TEST(RefusedDestination, SystemFoldersTheHomeFolderAndOthersFoldersAreRefused)
         EXPECT_TRUE(refusal.contains(QStringLiteral("it is a link to another folder"))) << refusal.toStdString();
     }
     EXPECT_TRUE(ExportFolders::RefusedDestination(own).isEmpty());
-
-    // A folder of another user's.
-    const QString theirs = tmp.path() + QStringLiteral("/theirs");
-    ASSERT_TRUE(QDir().mkpath(theirs));
-    if (::geteuid() == 0 && ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
-        EXPECT_FALSE(ExportFolders::RefusedDestination(theirs + QStringLiteral("/site")).isEmpty());
-    }
 }
 
 TEST_F(ExportBookFolders, EmptyingOnYesRemovesOldOutputAndTheTranslationFolder)

@@ -240,14 +240,10 @@ bool ProjectCore::HandleFilesListChange()
     SourceFolder = book->SrcFolder();
     ShowProxyIcon(book->File());
     const bool selected = pView.SelectedBook() >= 0;
+    // The book's row says that its source folder is missing; nothing is asked.
     if (SourceFolder.isEmpty() || !QFileInfo(SourceFolder).isDir()) {
         pView.EnableButton(ProjectView::Button::Close, selected);
-        // Said once for the selection, and not again by the opening's second run.
-        if (!QuitInited && !Ignore && selected) {
-            Ignore = true;
-            CheckFolderLocations(*book);
-            Ignore = false;
-        }
+        SourceFolderMissingAlertDisplayed = DestFolderMissingAlertDisplayed = false;
         return true;
     }
     EnableBookButtons(selected);

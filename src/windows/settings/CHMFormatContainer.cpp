@@ -133,10 +133,9 @@ CHMFormatContainer::Defaults CHMFormatContainer::DefaultWindow()
 
 void CHMFormatContainer::init(BookSettings* book)
 {
-    // A book has no viewer window of its own until one of its numbers is set.
-    const bool defaults = book == nullptr
-        || (book->NavWidth() == 0 && book->WinLeft == 0 && book->WinTop == 0 && book->WinWidth == 0
-            && book->WinHeight == 0);
+    // A book without a window width has no viewer window of its own: it takes the whole default
+    // window, so that no build writes a window without a width.
+    const bool defaults = book == nullptr || book->WinWidth == 0;
     if (defaults) {
         inited = true;
         for (int i = 0; i < 6; ++i)

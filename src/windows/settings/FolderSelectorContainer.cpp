@@ -76,13 +76,13 @@ void FolderSelectorContainer::init(const QString& identifier, const BookSettings
 
 void FolderSelectorContainer::ReturnFromChooser()
 {
-    // The chooser has closed: its window takes the keys again, on the control after Choose.
+    // The chooser (and any alert refusing its folder) has closed: its window takes the keys
+    // again, on the Choose button that opened it.
     QWidget* host = window();
     host->raise();
     host->activateWindow();
     QApplication::setActiveWindow(host);
     pChooseBtn->setFocus(Qt::OtherFocusReason);
-    focusNextChild();
 }
 
 void FolderSelectorContainer::SetFile(const QString& item)

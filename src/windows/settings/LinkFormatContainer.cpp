@@ -42,13 +42,11 @@ const StateKeys kStates[] = {
         &BookSettings::HoverUnderline, &BookSettings::HoverColor },
 };
 
-// A state's look as stored; a state without a font shows the body font, which the book keeps
-// unstored until the writer edits the state.
+// A state's look as the book holds it.
 std::shared_ptr<StyleDef> StyleOf(const BookSettings& book, int index)
 {
     const StateKeys& keys = kStates[index];
-    const QString font = (book.*keys.font)();
-    auto style = std::make_shared<StyleDef>(font.isEmpty() ? book.Font() : font, 0);
+    auto style = std::make_shared<StyleDef>((book.*keys.font)(), 0);
     style->Bold = book.*keys.bold;
     style->Italic = book.*keys.italic;
     style->Underline = book.*keys.underline;
@@ -158,6 +156,7 @@ void LinkFormatContainer::init(BookSettings* newBook)
     const QSignalBlocker defaultBlocker(pDefaultCB);
     const QSignalBlocker appleBlocker(pAppleCB);
     if (book != nullptr) {
+        FillDefaultLooks(*book);
         linkStyle = StyleOf(*book, 0);
         pDefaultCB->setChecked(book->linkdefault);
         pAppleCB->setChecked(book->AppleStyleLinks);
@@ -181,6 +180,28 @@ void LinkFormatContainer::init(BookSettings* newBook)
     state = 0;
     SetHelpTags();
     inited = true;
+}
+
+void LinkFormatContainer::FillDefaultLooks(BookSettings& target)
+{
+    // Straight into the settings, not posted: a book without link fonts gets the browsers' own
+    // looks in its body font, and is not changed by being shown.
+    if (target.LinkFont().isEmpty()) {
+        target.LinkFont(target.Font());
+        target.LinkUnderline = true;
+        target.LinkColor = kLinkBlue;
+        target.linkdefault = true;
+    }
+    if (target.HoverFont().isEmpty()) {
+        target.HoverFont(target.Font());
+        target.HoverUnderline = true;
+        target.HoverColor = kLinkBlue;
+    }
+    if (target.VisitedFont().isEmpty()) {
+        target.VisitedFont(target.Font());
+        target.VisitedUnderline = true;
+        target.VisitedColor = kVisitedPurple;
+    }
 }
 
 void LinkFormatContainer::LoadStrip(const std::shared_ptr<StyleDef>& style)

@@ -37,6 +37,7 @@ public:
     void LinkColorRect_MouseDown();
 
 private:
+    static void FillDefaultLooks(BookSettings& target);
     std::shared_ptr<StyleDef>& StateStyle(int index);
     void HandleStateChange(int newState);
     void HandleStyleDefChange();

@@ -14,27 +14,6 @@
 
 #include <utility>
 
-namespace {
-
-// A new book starts with the browsers' own link looks in the body font.
-void FillNewBookLinkLooks(BookSettings& book)
-{
-    constexpr Color kLinkBlue(0x0000EE);
-    constexpr Color kVisitedPurple(0x551A8B);
-    book.LinkFont(book.Font());
-    book.LinkUnderline = true;
-    book.LinkColor = kLinkBlue;
-    book.linkdefault = true;
-    book.HoverFont(book.Font());
-    book.HoverUnderline = true;
-    book.HoverColor = kLinkBlue;
-    book.VisitedFont(book.Font());
-    book.VisitedUnderline = true;
-    book.VisitedColor = kVisitedPurple;
-}
-
-} // namespace
-
 SettingsSession::SettingsSession(BookSettingsHost& host, DocumentFontsHost* fonts, UserPrompts& prompts)
     : pHost(host)
     , pFonts(fonts)
@@ -72,7 +51,6 @@ void SettingsSession::LoadNew(const QString& name, const QString& folder)
     pBook->Title(base);
     const QString language = Preferences::StringValue(QStringLiteral("baselanguage"), QString());
     pBook->baselanguage = language.isEmpty() ? QStringLiteral("English") : language;
-    FillNewBookLinkLooks(*pBook);
 }
 
 void SettingsSession::Loaded(bool containersInited)

@@ -94,8 +94,9 @@ void winSettings::BuildControls()
     pHelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     pHelpBtn->setAccessibleName(QStringLiteral("Help"));
     pHelpBtn->move(124, 343);
-    // The window opens on its first page; tp_Change follows the pages from there.
-    pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(kTopics[0]);
+    // Until another page is shown the button tells how a settings file is made; tp_Change
+    // follows the pages from there.
+    pHelpBtn->HelpID = pHelpBtn->WinHelp = pHost.GetHelpID(QStringLiteral("Creating a settings file"));
     pHelpBtn->hide();
     pSaveRefusal = new QLabel(this);
     pSaveRefusal->setObjectName(QStringLiteral("SaveRefusal"));
@@ -493,10 +494,8 @@ void winSettings::btns_HandleOKPress()
 
 void winSettings::btns_HandleCancelPress()
 {
-    // Nothing of the window reaches the book. A book whose folders were told invalid is no
-    // longer the chosen one.
-    if (pSourceTold || pDestinationTold)
-        pHost.DeselectBook(pSession->File());
+    // Nothing of the window reaches the book, and the project window stays as it was, also after
+    // a folder was told invalid: the book it shows is the one it loaded.
     if (pPendingFonts != nullptr)
         pPendingFonts->Drop();
     CloseWindow();

@@ -581,8 +581,9 @@ void ChangeSettings(const QString& file, const std::function<void(BookSettings&)
     ASSERT_TRUE(settings.Write(model));
 }
 
-// A book whose folders are missing is asked about, naming where each folder was looked for; a
-// destination is asked about only for the target that needs one when the book opens.
+// A book whose destination folder is missing is asked about, naming where the folder was looked
+// for, only for the target that needs one when the book opens. A book whose source folder is
+// missing is selected without a question, whatever its destination: its row says so.
 TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
 {
     const QString book = QFileInfo(first).absolutePath();
@@ -599,21 +600,17 @@ TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
     // The settings file is moved away too, so that the relative form of the source folder, taken
     // against the settings file's new folder, differs from the absolute one.
     const QString moved = dir.path() + S("/Moved");
-    const QString sourceSentence = S("Your source folder cannot be located. It was looked for at \"") + source
-        + S("\" and at \"") + moved + S("/source\". ");
     const Case cases[] = {
-        { "source gone, declined", true, "Web Browser", false,
-            sourceSentence + S("Would you like to change your settings?"), false },
-        { "source gone, accepted", true, "Web Browser", true,
-            sourceSentence + S("Would you like to change your settings?"), false },
-        { "CHM destination gone", false, "CHM (Windows HTML Viewer)", false,
+        { "source gone", true, "Web Browser", true, QString(), false },
+        { "CHM destination gone, declined", false, "CHM (Windows HTML Viewer)", false,
             S("Your destination folder cannot be found. It was looked for at \"") + site
                 + S("\". Would you like to change your settings?"),
             true },
-        { "both gone", true, "CHM (Windows HTML Viewer)", false,
-            sourceSentence + S("Your destination folder also cannot be found. It was looked for at \"") + site
-                + S("\" and at \"") + moved + S("/site\". Would you like to change your settings?"),
-            false },
+        { "CHM destination gone, accepted", false, "CHM (Windows HTML Viewer)", true,
+            S("Your destination folder cannot be found. It was looked for at \"") + site
+                + S("\". Would you like to change your settings?"),
+            true },
+        { "both gone", true, "CHM (Windows HTML Viewer)", true, QString(), false },
         { "web destination gone", false, "Web Browser", false, QString(), true },
     };
     ASSERT_TRUE(QDir().mkpath(moved));
@@ -647,15 +644,17 @@ TEST_F(ProjectCoreTest, MissingFoldersAreAskedAboutByWhereTheyWereLookedFor)
         EXPECT_EQ(core.HasBook(), c.loaded);
         ASSERT_EQ(view.rows.size(), 1u);
         // Yes opens the book's settings on its first page.
-        EXPECT_EQ(settingsWin.edited, c.answer ? QStringList { opened + S("@0") } : QStringList());
+        EXPECT_EQ(
+            settingsWin.edited, c.answer && !c.question.isEmpty() ? QStringList { opened + S("@0") } : QStringList());
+        EXPECT_EQ(view.rows.front().text.endsWith(S("Missing source folder")), c.moveSource);
         if (c.moveSource) {
             ASSERT_TRUE(QDir().rename(book + S("/gone"), source));
         }
     }
 }
 
-// Folder locations stored by another system (data that is no path of ours) are not looked for:
-// the question says they could not be read here, and which folders the book needs again.
+// A folder location stored by another system (data that is no path of ours) is not looked for:
+// the question says it could not be read here, and which folder the book needs again.
 TEST_F(ProjectCoreTest, FolderLocationsThisSystemCannotReadAreSaidSo)
 {
     const QString site = QFileInfo(first).absolutePath() + S("/site");
@@ -668,25 +667,19 @@ TEST_F(ProjectCoreTest, FolderLocationsThisSystemCannotReadAreSaidSo)
     // The alias record of another system: binary, with no path of ours in front.
     const QString foreign
         = QString::fromLatin1(QByteArray("\0\0\x01\x9a\0\x02\0\0Macintosh HD\0\0\x12source", 28).toBase64());
-    for (const char* attribute : { "SourceFolder", "destfolder" }) {
-        const QRegularExpression value(S(attribute) + S("=\"[^\"]*\""));
-        ASSERT_TRUE(text.contains(value)) << attribute;
-        text.replace(value, S(attribute) + S("=\"") + foreign + u'"');
-    }
+    const QRegularExpression value(S("destfolder=\"[^\"]*\""));
+    ASSERT_TRUE(text.contains(value));
+    text.replace(value, S("destfolder=\"") + foreign + u'"');
     ASSERT_TRUE(TestSupport::WriteFile(first, text.toUtf8()));
     prompts.queuedConfirms = { false };
 
     core.HandleOpenFile(first, false);
 
-    EXPECT_FALSE(core.HasBook());
     EXPECT_EQ(prompts.questions,
-        QStringList { S("Your source folder cannot be located. Its location in the settings file could not be read "
-                        "here: it was stored by another system, in a form this one does not use. Choose the source "
-                        "folder, the folder that holds the book's page files and its index database, again in the "
-                        "book's settings. Your destination folder also cannot be found. Its location in the "
-                        "settings file could not be read here: it was stored by another system, in a form this one "
-                        "does not use. Choose the destination folder, the folder the book is built into, again in "
-                        "the book's settings. Would you like to change your settings?") });
+        QStringList { S("Your destination folder cannot be found. Its location in the settings file could not be "
+                        "read here: it was stored by another system, in a form this one does not use. Choose the "
+                        "destination folder, the folder the book is built into, again in the book's settings. Would "
+                        "you like to change your settings?") });
 }
 
 // A database that cannot be opened is told in one alert: what the database manager found, in its

@@ -6,6 +6,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "export/CHMProject.h"
 #include "foundation/Constants.h"
 #include "foundation/Globals.h"
 #include "model/DBManager.h"
@@ -55,6 +56,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+
+#include <array>
 
 namespace {
 
@@ -419,14 +422,123 @@ TEST_F(SettingsWindowTest, ButtonsThatNeedATextEditorSendTheWriterToThePreferenc
 // A book whose viewer window has one number of its own shows its numbers as stored; the
 // defaults come only when all five are 0. The buttons and numbers chosen become the defaults of
 // later books.
-TEST_F(SettingsWindowTest, CHMWindowNumbersAreTheBooksOnceOneIsSet)
+// Link states without a font have no look: showing the book gives each the browsers' own look
+// in the body font, and "Use default" for the link state, without marking the book changed. A
+// state with a font keeps its look.
+TEST_F(SettingsWindowTest, LinkStatesWithoutAFontTakeTheDefaultLooksUnchanged)
+{
+    const QString file = MakeBook(kWebTarget);
+    {
+        ModelContext model;
+        BookSettings book(file);
+        ASSERT_TRUE(book.Read(model));
+        book.LinkFont(QString());
+        book.LinkColor = Color(0x123456);
+        book.LinkUnderline = false;
+        book.linkdefault = false;
+        book.VisitedFont(QString());
+        book.HoverFont(QStringLiteral("Georgia"));
+        book.HoverColor = Color(0xFF0000);
+        book.HoverUnderline = false;
+        ASSERT_TRUE(book.Write(model));
+    }
+    const QByteArray before = TestSupport::ReadFile(file);
+    winSettings* w = Window();
+    w->init(file);
+    const BookSettings& book = *w->Book();
+    EXPECT_EQ(book.LinkFont(), u"Helvetica");
+    EXPECT_TRUE(book.LinkUnderline);
+    EXPECT_EQ(book.LinkColor, Color(0x0000EE));
+    EXPECT_TRUE(book.linkdefault);
+    EXPECT_EQ(book.VisitedFont(), u"Helvetica");
+    EXPECT_TRUE(book.VisitedUnderline);
+    EXPECT_EQ(book.VisitedColor, Color(0x551A8B));
+    EXPECT_EQ(book.HoverFont(), u"Georgia");
+    EXPECT_FALSE(book.HoverUnderline);
+    EXPECT_EQ(book.HoverColor, Color(0xFF0000));
+    LinkFormatContainer* links = w->HTMLLinkCont();
+    EXPECT_TRUE(links->DefaultLinkStyleCB()->isChecked());
+    EXPECT_FALSE(links->LinkColorRect()->isEnabled());
+    EXPECT_EQ(links->LinkColorRect()->FillColor(), Color(0x0000EE));
+    EXPECT_FALSE(w->Session().Dirty());
+    EXPECT_FALSE(w->btns()->OKBtn()->isEnabled());
+
+    // Shown and left, the book keeps its file as it was.
+    Click(w->btns()->CancelBtn());
+    QTRY_VERIFY(window == nullptr);
+    EXPECT_EQ(TestSupport::ReadFile(file), before);
+}
+
+// A book without a window width has no viewer window: it takes the whole default window, its
+// other numbers too, and the project it builds has a window of that width. A book with a width
+// shows its own numbers as stored, however small.
+TEST_F(SettingsWindowTest, CHMWindowNumbersAreTheBooksOnlyWhenItHasAWidth)
+{
+    struct Case {
+        const char* name;
+        qint32 nav, left, top, width, height;
+        std::array<const char*, 5> shown; // navigation pane, left, top, width, height
+        const char* window; // the rectangle of the built project's window after Save
+    };
+    const Case cases[] = {
+        { "no width", 200, 100, 100, 0, 600, { "150", "0", "0", "400", "400" }, "[0,0,400,300]" },
+        { "a width", 20, -3, 7, 500, 5, { "20", "-3", "7", "500", "5" }, "[-3,7,497,307]" },
+    };
+    const QString file = MakeBook(kCHMTarget);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::Load(QDir(dir.path()).filePath(QString::fromLatin1(c.name) + QStringLiteral(".ini")));
+        {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            book.NavWidth(c.nav);
+            book.WinLeft = c.left;
+            book.WinTop = c.top;
+            book.WinWidth = c.width;
+            book.WinHeight = c.height;
+            ASSERT_TRUE(book.Write(model));
+        }
+        winSettings* w = Window();
+        w->init(file);
+        auto* format = qobject_cast<CHMFormatContainer*>(w->HTMLFormatCont());
+        ASSERT_NE(format, nullptr);
+        QStringList shown;
+        for (auto field : { CHMFormatContainer::NavPane, CHMFormatContainer::Left, CHMFormatContainer::Top,
+                 CHMFormatContainer::Width, CHMFormatContainer::Height })
+            shown.append(format->NumberField(field)->text());
+        QStringList expected;
+        for (const char* number : c.shown)
+            expected.append(QString::fromLatin1(number));
+        EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(w->Session().Dirty());
+        // Only the defaults, written as the writer's own entries, reach the preferences.
+        EXPECT_EQ(Preferences::IntegerValue(PreferenceKeys::kWinCHMWidth, -1), c.width == 0 ? 400 : -1);
+
+        ShowPage(w, 6);
+        format->NumberField(CHMFormatContainer::Height)->selectAll();
+        QTest::keyClicks(format->NumberField(CHMFormatContainer::Height), QStringLiteral("300"));
+        EXPECT_EQ(Preferences::IntegerValue(PreferenceKeys::kWinCHMHeight, 0), 300);
+        Click(w->btns()->OKBtn());
+        QTRY_VERIFY(window == nullptr);
+        ModelContext model;
+        BookSettings saved(file);
+        ASSERT_TRUE(saved.Read(model));
+        EXPECT_EQ(Attribute(file, "winwidth"), shown.at(3));
+        EXPECT_TRUE(CHMProject::CHMWindowDefinition(saved).contains(QString::fromLatin1(c.window)))
+            << CHMProject::CHMWindowDefinition(saved).toStdString();
+    }
+}
+
+// A button box chosen is also the new-book default of its button.
+TEST_F(SettingsWindowTest, CHMButtonChosenIsTheNewBookDefault)
 {
     const QString file = MakeBook(kCHMTarget);
     {
         ModelContext model;
         BookSettings book(file);
         ASSERT_TRUE(book.Read(model));
-        book.WinLeft = 5;
+        book.WinWidth = 500;
         ASSERT_TRUE(book.Write(model));
     }
     Preferences::SetBooleanValue(PreferenceKeys::kWinPrintButton, false);
@@ -434,21 +546,10 @@ TEST_F(SettingsWindowTest, CHMWindowNumbersAreTheBooksOnceOneIsSet)
     w->init(file);
     auto* format = qobject_cast<CHMFormatContainer*>(w->HTMLFormatCont());
     ASSERT_NE(format, nullptr);
-    EXPECT_EQ(format->NumberField(CHMFormatContainer::Left)->text(), u"5");
-    EXPECT_EQ(format->NumberField(CHMFormatContainer::Width)->text(), u"0");
-    EXPECT_EQ(format->NumberField(CHMFormatContainer::NavPane)->text(), u"0");
-    EXPECT_FALSE(w->Session().Dirty());
-
     ShowPage(w, 6);
     Click(format->ButtonBox(0));
     EXPECT_TRUE(Preferences::BooleanValue(PreferenceKeys::kWinPrintButton, false));
-    format->NumberField(CHMFormatContainer::Height)->selectAll();
-    QTest::keyClicks(format->NumberField(CHMFormatContainer::Height), QStringLiteral("300"));
-    EXPECT_EQ(Preferences::IntegerValue(PreferenceKeys::kWinCHMHeight, 0), 300);
     Click(w->btns()->OKBtn());
-    EXPECT_EQ(Attribute(file, "winleft"), u"5");
-    EXPECT_EQ(Attribute(file, "winwidth"), u"0");
-    EXPECT_EQ(Attribute(file, "winheight"), u"300");
     EXPECT_EQ(Attribute(file, "hasprintbutton"), u"1");
 }
 

@@ -35,7 +35,6 @@ public:
         if (!QFileInfo(book->DestFolder()).isDir())
             QDir().mkpath(book->DestFolder());
     }
-    void DeselectBook(const QString& file) override { deselected.append(file); }
     void HandleOpenFile(const QString& file, bool reload) override
     {
         opened.append(file);
@@ -58,7 +57,6 @@ public:
     QList<bool> reloads;
     QStringList fonts;
     int navReloads = 0;
-    QStringList deselected;
 };
 
 // The help button's host: the help asked for is recorded.

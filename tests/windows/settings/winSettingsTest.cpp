@@ -126,6 +126,33 @@ TEST_F(SettingsWindowTest, ChooserFollowsTheTarget)
     EXPECT_EQ(w->HelpBtn()->HelpID, u"help:CHM Search options");
 }
 
+// The help button first tells how a settings file is made, for a book and for a new one; once
+// another page has been shown it follows the page, the first page included.
+TEST_F(SettingsWindowTest, HelpTellsHowASettingsFileIsMadeUntilAnotherPageIsShown)
+{
+    for (const bool newBook : { false, true }) {
+        SCOPED_TRACE(newBook ? "new book" : "book");
+        menus.pages.clear();
+        winSettings* w = Window();
+        if (newBook)
+            w->initNewBook(QStringLiteral("Manual"), dir.path());
+        else
+            w->init(MakeBook());
+        ASSERT_TRUE(w->HelpBtn()->isVisible());
+        QTest::mouseClick(w->HelpBtn(), Qt::LeftButton);
+        w->SelectChooserRow(3);
+        QTest::mouseClick(w->HelpBtn(), Qt::LeftButton);
+        w->SelectChooserRow(0);
+        QTest::mouseClick(w->HelpBtn(), Qt::LeftButton);
+        EXPECT_EQ(menus.pages,
+            QStringList({ QStringLiteral("help:Creating a settings file"),
+                QStringLiteral("help:Setting HTML link characteristics"),
+                QStringLiteral("help:Setting the Help Book target") }));
+        QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
+        QTRY_VERIFY(window == nullptr);
+    }
+}
+
 TEST_F(SettingsWindowTest, GuardsDecideWhichPostsCount)
 {
     winSettings* w = Window();
@@ -240,8 +267,7 @@ TEST_F(SettingsWindowTest, ABookWithoutItsSourceFolderIsToldAndNotWritten)
 }
 
 // The folder warning is told once while the window stays open, however often it loads the book
-// (as Settings pressed again does), and Cancel then still leaves no book chosen; the next window
-// tells it again.
+// (as Settings pressed again does); the next window tells it again.
 TEST_F(SettingsWindowTest, TheFolderWarningIsToldOnceWhileTheWindowIsOpen)
 {
     const QString file = MakeBook();
@@ -258,33 +284,10 @@ TEST_F(SettingsWindowTest, TheFolderWarningIsToldOnceWhileTheWindowIsOpen)
     w->init(file);
     EXPECT_EQ(prompts.alerts, told);
     QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
-    EXPECT_EQ(host.deselected, QStringList { file });
     QTRY_VERIFY(window == nullptr);
 
     Window()->init(file);
     EXPECT_EQ(prompts.alerts, told + told);
-}
-
-// Cancel after the window told that a folder is invalid leaves no book chosen in the project
-// window; a Cancel without that warning leaves the choice alone.
-TEST_F(SettingsWindowTest, CancelAfterAFolderWarningDeselectsTheBook)
-{
-    const QString file = MakeBook();
-    for (const bool missing : { false, true }) {
-        SCOPED_TRACE(missing ? "source folder missing" : "folders in place");
-        host.deselected.clear();
-        if (missing) {
-            ModelContext model;
-            BookSettings book(file);
-            ASSERT_TRUE(book.Read(model));
-            ASSERT_TRUE(QDir(book.SrcFolder()).removeRecursively());
-        }
-        winSettings* w = Window();
-        w->init(file);
-        QTest::mouseClick(w->btns()->CancelBtn(), Qt::LeftButton);
-        EXPECT_EQ(host.deselected, missing ? QStringList { file } : QStringList());
-        QTRY_VERIFY(window == nullptr);
-    }
 }
 
 // The window opens on the book's title with all of it selected, also once the folder warning has
@@ -339,6 +342,32 @@ TEST_F(SettingsWindowTest, TheKeysStartOnTheTitleAndStayWhereTheWriterIs)
     QAccessible::installUpdateHandler(previous);
     QAccessible::setActive(false);
     EXPECT_FALSE(told.contains(pages->objectName())) << told.join(u',').toStdString();
+}
+
+// After a folder chooser, and after the alert that refuses its folder, the keys are back on the
+// Choose button that opened it: Space opens that chooser again, not the next one.
+TEST_F(SettingsWindowTest, AfterAChooserTheKeysAreBackOnItsButton)
+{
+    const QString file = MakeBook();
+    winSettings* w = Window();
+    w->init(file);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("other site"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    // Taken; refused as the source folder; refused as a folder no build writes into.
+    dialogs.folders = { other, w->Book()->SrcFolder(), QFileInfo(QDir::homePath()).absolutePath() };
+    QPushButton* choose = w->FolderCont()->DestFolderControls()->ChooseBtn();
+    choose->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_EQ(QApplication::focusWidget(), choose);
+        QTest::keyClick(choose, Qt::Key_Space);
+        EXPECT_EQ(dialogs.folderPrompts.value(press), u"Choose destination folder");
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, choose) << (focus != nullptr ? focus->accessibleName().toStdString() : "nothing");
+    }
+    EXPECT_EQ(prompts.alerts.size(), 2) << prompts.alerts.join(u'|').toStdString();
+    EXPECT_EQ(w->Book()->DestFolder(), QString());
 }
 
 // A title that cannot name the database file (it holds "/") refuses the source folder with the
