@@ -266,6 +266,25 @@ TEST_F(ReadableOutputTest, EveryTargetWritesReadableOutputAndTellsWhatItCouldNot
                 EXPECT_TRUE(page.contains(S("<span class=\"Note\">that</span>"))) << page.toStdString();
             },
             3 },
+        { "a CSS quick style the library does not hold",
+            [](ReadableOutputTest& t) {
+                t.WriteStoredPage(100004,
+                    S("E [[CSSQuickStyle name=\"gone\" type=\"span\"]]lost text[[/CSSQuickStyle]] F and "
+                      "[[CSSQuickStyle name=\"gone\" type=\"span\"]]more[[/CSSQuickStyle]]."));
+            },
+            [](const Built& b) {
+                EXPECT_TRUE(b.Printed().contains(S("The page \"About\" (100004) uses the CSS definition \"gone\", "
+                                                   "which the library does not hold")))
+                    << b.Printed().toStdString();
+                EXPECT_EQ(b.Printed().count(S("\"gone\"")), 1) << b.Printed().toStdString();
+                // The text stays, in an element of the class the writer chose.
+                const QString page = b.Page(100004);
+                EXPECT_TRUE(page.contains(S("E <span class=\"gone\">lost text</span> F and <span "
+                                            "class=\"gone\">more</span>.")))
+                    << page.toStdString();
+                EXPECT_FALSE(page.contains(S("[[CSSQuickStyle"), Qt::CaseInsensitive)) << page.toStdString();
+            },
+            3 },
         { "a movie missing from the extras folder",
             [](ReadableOutputTest& t) {
                 ImageDict pictures;
