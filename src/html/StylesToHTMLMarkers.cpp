@@ -145,6 +145,21 @@ QSet<QStringView> IdCandidates(QStringView page)
     return values;
 }
 
+// The text with its RTF escapes made: a backslash before each backslash and brace.
+QString RTFText(const QString& text)
+{
+    if (!text.contains(u'\\') && !text.contains(u'{') && !text.contains(u'}'))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'{' || c == u'}')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 bool IsNavigationPlaceholder(const QString& name)
 {
     for (const char16_t* nav :
@@ -453,7 +468,9 @@ std::optional<QString> StylesToHTML::PagePlaceholderText(const QString& name, Pl
         }
     }
 
-    QString replacement = entry->FullText();
+    // The page text is RTF, which the body parser reads: the placeholder's backslashes and braces
+    // are its text, as they are typed into a page. A link's text is compared with the parsed run.
+    QString replacement = pass.forPage ? RTFText(entry->FullText()) : entry->FullText();
     if (IsNavigationPlaceholder(entry->abbrev())) {
         replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
         // No such page, a CHM target or no label: the tag stays.

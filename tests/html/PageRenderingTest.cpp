@@ -470,6 +470,25 @@ TEST_F(PageRenderingTest, CommentsContinueTheLineBefore)
     EXPECT_FALSE(html.contains(u'\r'));
 }
 
+// A placeholder's text reaches the page as it is stored, its backslashes and braces included, in
+// the text and under a placeholder style's span; markup in it stays markup.
+TEST_F(PageRenderingTest, APlaceholdersTextIsWrittenAsStored)
+{
+    placeholders.SetValue(S("Ink"), std::make_shared<GlossaryEntry>(S("Ink"), S("Ink{b}c\\\\dNotes \\b0 C:\\x")));
+    placeholders.SetValue(S("Bold"), std::make_shared<GlossaryEntry>(S("Bold"), S("<b>{x}</b>")));
+    auto entry = std::make_shared<GlossaryEntry>(S("Styled"), S("a\\b"));
+    entry->Style = std::make_shared<StyleDef>(S("Courier"), 12);
+    placeholders.SetValue(S("Styled"), entry);
+    WritePage(100001,
+        S("Text [[placeholder]]Ink[[/placeholder]], [[placeholder]]Bold[[/placeholder]], "
+          "[[placeholder]]Styled[[/placeholder]]. [[style=\"Gone\"]][[placeholder]]Ink[[/placeholder]][[/style]] end"));
+    const QString html = Flat(Convert(100001));
+    static const QRegularExpression text(
+        S(R"(Text Ink\{b\}c\\\\dNotes \\b0 C:\\x, <b>\{x\}</b>, <span class="[^"]+">a\\b</span>\. )"
+          R"(Ink\{b\}c\\\\dNotes \\b0 C:\\x end)"));
+    EXPECT_TRUE(html.contains(text)) << html.toStdString();
+}
+
 TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
 {
     WritePage(100002, S("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]] Not on the web"));
