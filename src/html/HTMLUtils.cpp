@@ -118,6 +118,8 @@ QRegularExpressionMatch MatchAtMetaTag(
     return {};
 }
 
+const QString kGenerator = QStringLiteral("\"Quillory 5.0\"");
+
 // Tidy's own generator text differs by release and platform; every page names us instead.
 QString ReplaceGenerator(const QString& page)
 {
@@ -127,8 +129,18 @@ QString ReplaceGenerator(const QString& page)
     QString result = page;
     const QRegularExpressionMatch match = MatchAtMetaTag(generator, page, 0, u"\"generator\"");
     if (match.hasMatch())
-        result.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + u"\"Quillory 5.0\"");
+        result.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + kGenerator);
     return result;
+}
+
+// A page that has been through the pass already (one given its contents afterwards) names us as
+// its generator: Tidy would add its own beside it.
+bool NamesUsAsGenerator(const QString& page)
+{
+    static const QRegularExpression generator(
+        QStringLiteral(R"(<meta\s+name\s*=\s*"generator"\s+content\s*=\s*)") + QRegularExpression::escape(kGenerator),
+        QRegularExpression::CaseInsensitiveOption);
+    return MatchAtMetaTag(generator, page, 0, u"\"generator\"").hasMatch();
 }
 
 // The page names the encoding PageBytes will write it in, not the one it was assembled in. An
@@ -177,6 +189,7 @@ QString LabelEncoding(const QString& page, const QString& encoding, bool withDec
 QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, const FolderRef* ref)
 {
     Tidy::Document tidy;
+    tidy.SetBool(TidyMark, !NamesUsAsGenerator(html));
     const bool keep = Preferences::BooleanValue(
         run.PreviewMode ? PreferenceKeys::kTidyPreviewErrors : PreferenceKeys::kTidyExportErrors, false);
     // Tidy works in UTF-8 both ways; PageBytes writes the book's encoding afterwards, since

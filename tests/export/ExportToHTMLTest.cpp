@@ -1022,6 +1022,30 @@ TEST_F(ExportToHTMLTest, AHomePageThatCannotBeWrittenIsToldWithItsFileAndReason)
         S("There was a problem exporting the index file.\n\nCould not write the file ") + home + S(": Is a directory"));
 }
 
+// A page given the contents list after its Tidy pass goes through Tidy again: it still names its
+// generator once, as every other page of the build does.
+TEST_F(ExportToHTMLTest, EveryPageNamesItsGeneratorOnce)
+{
+    book->DesignatedContentsPage = true;
+    book->ContentsOnHomePage = true;
+    WritePage(100003, S("The contents: kContentsPlaceholder"));
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    // Both have their contents.
+    EXPECT_FALSE(ReadOut(S("html/100003.html")).contains(S("kContentsPlaceholder")));
+    EXPECT_TRUE(ReadOut(S("index.html")).contains(S("html/100004.html")));
+    QDirIterator it(dest, { S("*.html") }, QDir::Files, QDirIterator::Subdirectories);
+    int pages = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString page = QString::fromUtf8(TestSupport::ReadFile(file));
+        EXPECT_EQ(page.count(S("<meta name=\"generator\" content=\"Quillory 5.0\" />")), 1) << file.toStdString();
+        EXPECT_EQ(page.count(S("name=\"generator\"")), 1) << file.toStdString();
+        ++pages;
+    }
+    EXPECT_GE(pages, 6);
+}
+
 // A sub-chapter whose page file is missing is not written, but the contents still list it with
 // the pages it holds, which are written; its name leads nowhere. A page whose file cannot be read
 // is left out of the contents on its own.
