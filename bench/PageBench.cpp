@@ -124,6 +124,40 @@ void ReadPageStore(benchmark::State& state, const PageOf& pageOf)
     Count(state, book, *page);
 }
 
+// A page of n runs of one kind nested around one letter: quick styles and CSS quick styles the
+// library lacks, and anchors. Its conversion, Tidy included, should cost time in proportion to
+// the page's text, whatever its markup.
+struct Nesting {
+    const char* name;
+    const char* open;
+    const char* close;
+};
+
+const Nesting kNestings[] = {
+    { "QuickStyle", "[[style=\"Note\"]]", "[[/style]]" },
+    { "CSSQuickStyle", "[[CSSQuickStyle name=\"gone\" type=\"span\"]]", "[[/CSSQuickStyle]]" },
+    { "Anchor", "[[anchor name=\"a\"]]", "[[/anchor]]" },
+};
+
+void NestedRuns(benchmark::State& state, const Nesting& nesting)
+{
+    BenchBook& book = BenchBook::Shared();
+    const FolderRefPtr page = book.TypicalPage();
+    const int n = int(state.range(0));
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg256{\\fonttbl{\\f0\\fnil Helvetica;}}"
+                                       "{\\colortbl\\red0\\green0\\blue0;}\\uc0 \\f0\\cf0\\fs24 ")
+        + QString::fromUtf8(nesting.open).repeated(n) + u'x' + QString::fromUtf8(nesting.close).repeated(n) + u'}';
+    ConvertContext ctx = book.Context();
+    ctx.pageRTF = [&rtf](const FolderRef&) { return rtf; };
+    for (auto _ : state) {
+        QString html = PageRendering::ConvertToHTML(page, book.Book(), true, ctx);
+        benchmark::DoNotOptimize(html);
+        Require(!html.isEmpty(), state, "the page converted to nothing");
+    }
+    state.SetComplexityN(n);
+    state.SetBytesProcessed(state.iterations() * rtf.size() * qsizetype(sizeof(QChar)));
+}
+
 void Register(const char* name, void (*bench)(benchmark::State&, const PageOf&))
 {
     for (const PageKind& kind : kKinds) {
@@ -146,6 +180,17 @@ int main(int argc, char** argv)
     Register("TidyPage", TidyPage);
     Register("ReadPageFile", ReadPageFile);
     Register("ReadPageStore", ReadPageStore);
+    for (const Nesting& nesting : kNestings) {
+        const std::string full = std::string("NestedRuns/") + nesting.name;
+        benchmark::RegisterBenchmark(full.c_str(), NestedRuns, nesting)
+            ->Arg(1000)
+            ->Arg(2000)
+            ->Arg(4000)
+            ->Arg(8000)
+            ->Arg(50000)
+            ->Complexity()
+            ->Unit(benchmark::kMillisecond);
+    }
 
     BenchBook& book = BenchBook::Shared();
     for (const PageKind& kind : kKinds) {

@@ -18,14 +18,6 @@ using ContentsList::kEOL;
 
 QString Number(qint32 value) { return Utilities::FormatAsInteger(value); }
 
-// Every name is encoded, chapters too, so that no name can break the fragment's markup.
-QString CollapsibleLinkTag(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline)
-{
-    return QStringLiteral("<a href=") + Globals::Enquote(ContentsList::ContentsLinkPath(in, book, node, isInline))
-        + ContentsList::ContentsLinkTarget(in, book) + u'>' + Globals::EncodeForHTML(node.DisplayName(in.context))
-        + QStringLiteral("</a>");
-}
-
 QString ChapterHead(
     const ContentsRun& in, const BookSettings& book, const FolderRef& chapter, qint32 number, bool isInline)
 {
@@ -34,11 +26,11 @@ QString ChapterHead(
         + QStringLiteral("', 'chapter") + n + QStringLiteral("')\">") + QStringLiteral("<img id=")
         + Globals::Enquote(QStringLiteral("image") + n) + QStringLiteral(" src=")
         + Globals::Enquote(ImagePrefix(in, &book, isInline) + QStringLiteral("images/up.gif")) + QStringLiteral("></a>")
-        + kEOL + CollapsibleLinkTag(in, book, chapter, isInline) + kEOL + QStringLiteral("</p>") + kEOL
+        + kEOL + ContentsList::EntryTag(in, book, chapter, isInline) + kEOL + QStringLiteral("</p>") + kEOL
         + QStringLiteral("<div class=\"pages\" id=") + Globals::Enquote(QStringLiteral("chapter") + n) + u'>' + kEOL;
 }
 
-bool Omitted(const ContentsRun& in, const FolderRef& node) { return in.omitted.contains(node.id); }
+bool Omitted(const ContentsRun& in, const FolderRef& node) { return ContentsList::LeftOut(in, node); }
 
 } // namespace
 
@@ -79,7 +71,7 @@ QString SaveCollapsibleHTMLContents(
             // A top-level chapter uses up its number even when it is not written.
             ++chapterNumber;
         } else if (child && !Omitted(in, *child) && ContentsList::HasPageFile(in, *child)) {
-            text += QStringLiteral("<div class=\"pages\">") + kEOL + CollapsibleLinkTag(in, *book, *child, isInline)
+            text += QStringLiteral("<div class=\"pages\">") + kEOL + ContentsList::EntryTag(in, *book, *child, isInline)
                 + QStringLiteral("</div><br>") + kEOL;
         }
         BusyScope::Yield();
@@ -109,7 +101,7 @@ QString SaveCollapsedContentsChapterText(
             text += ChapterHead(in, *book, *child, chapterNumber, isInline);
             text += SaveCollapsedContentsChapterText(in, book, child.get(), chapterNumber, isInline) + kEOL;
         } else if (ContentsList::HasPageFile(in, *child)) {
-            text += CollapsibleLinkTag(in, *book, *child, isInline) + QStringLiteral("<br>") + kEOL;
+            text += ContentsList::EntryTag(in, *book, *child, isInline) + QStringLiteral("<br>") + kEOL;
         }
         BusyScope::Yield();
     }

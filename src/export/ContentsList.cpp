@@ -67,7 +67,7 @@ bool IsOrderedList(const BookSettings& book)
 // A child the bulleted form lists, before its page file is looked at.
 bool Listable(const ContentsRun& in, const FolderRefPtr& child)
 {
-    return child && !child->dontIndex && !in.omitted.contains(child->id);
+    return child && !child->dontIndex && !LeftOut(in, *child);
 }
 
 // Every name is encoded: "Tips & Tricks" or "a < b" must not break the list's markup.
@@ -79,6 +79,18 @@ QString LinkTag(const ContentsRun& in, const BookSettings& book, const FolderRef
 }
 
 } // namespace
+
+bool LeftOut(const ContentsRun& in, const FolderRef& node)
+{
+    return in.omitted.contains(node.id) && !in.run.UnreadablePages.contains(node.id);
+}
+
+QString EntryTag(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline)
+{
+    if (HasPageFile(in, node))
+        return LinkTag(in, book, node, isInline);
+    return Globals::EncodeForHTML(node.DisplayName(in.context));
+}
 
 QString ListOpenTag(const BookSettings& book)
 {
@@ -103,6 +115,8 @@ QString ContentsLinkTarget(const ContentsRun& in, const BookSettings& book)
 
 bool HasPageFile(const ContentsRun& in, const FolderRef& node)
 {
+    if (in.run.UnreadablePages.contains(node.id))
+        return false;
     if (in.pageFiles != nullptr) {
         if (const std::optional<bool> has = in.pageFiles->Has(node.id))
             return *has;
@@ -144,7 +158,7 @@ QString SaveHTMLBulletedContentsChapterText(
         if (Listable(in, child)) {
             if (child->directory) {
                 // Sub-chapters are listed for their pages even when they have no page of their own.
-                text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline) + kEOL + ListOpenTag(*book)
+                text += QStringLiteral("<li>") + EntryTag(in, *book, *child, isInline) + kEOL + ListOpenTag(*book)
                     + SaveHTMLBulletedContentsChapterText(in, book, child.get(), isInline) + ListCloseTag(*book);
             } else if (HasPageFile(in, *child)) {
                 text += QStringLiteral("<li>") + LinkTag(in, *book, *child, isInline) + kEOL;

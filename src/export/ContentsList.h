@@ -69,8 +69,14 @@ QString ListCloseTag(const BookSettings& book);
 QString ContentsLinkPath(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline);
 // " target="contentframe"" for a frames site outside a preview, else empty.
 QString ContentsLinkTarget(const ContentsRun& in, const BookSettings& book);
-// Whether the node's page file "<id>.xml" exists in the current book's source folder.
+// Whether the node's page file "<id>.xml" exists in the current book's source folder, and the
+// build could read it (a page it could not read is not written).
 bool HasPageFile(const ContentsRun& in, const FolderRef& node);
+// Whether the build leaves the node out of its target, with everything below it. A page the
+// build could not read is left out on its own: a chapter of it still lists what it holds.
+bool LeftOut(const ContentsRun& in, const FolderRef& node);
+// The entry's name as a link to its page; the name alone when its page is not written.
+QString EntryTag(const ContentsRun& in, const BookSettings& book, const FolderRef& node, bool isInline);
 
 // The contents of the tree below root. The collapsible form when the book's CollapsedIndex is on
 // or collapsible is set; otherwise the bulleted form: each top-level entry as a bare link line
@@ -79,7 +85,8 @@ bool HasPageFile(const ContentsRun& in, const FolderRef& node);
 // Empty without a book, a root or (outside a preview) a destination folder, and, for the
 // bulleted form, when the project window's source folder is not on disk. Leaves out nodes
 // marked dontIndex, omitted pages with their subtrees, top-level entries and pages without
-// their page file. Names are HTML-encoded at every level.
+// their page file; a sub-chapter without one is listed with what it holds, its name without a
+// link. Names are HTML-encoded at every level.
 QString SaveHTMLGetContentsText(
     const ContentsRun& in, const BookSettings* book, const FolderRef* root, bool collapsible, bool isInline);
 

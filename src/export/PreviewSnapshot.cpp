@@ -166,7 +166,8 @@ QList<PreviewRendering::Message> WriteContents(
     const bool isCHM = Text::Equals(book->Target(), QStringLiteral("CHM (Windows HTML Viewer)"));
     const OmittedPages none;
     const ContentsRun in { model, run, none, previewFolder };
-    if (!HomePage::SaveHTMLIndex(in, book.get(), root.get(), book->CollapsedIndex, previewFolder, homePage))
+    // HTML Help shows its contents collapsible, whatever the book's own setting.
+    if (!HomePage::SaveHTMLIndex(in, book.get(), root.get(), isCHM, previewFolder, homePage))
         return { { QStringLiteral("There was a problem creating the contents page preview."), true } };
     if ((isCHM || book->CollapsedIndex)
         && !ContentsStyles::SaveUpDownGIFs(QDir(previewFolder).filePath(QStringLiteral("images"))))

@@ -258,9 +258,27 @@ void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const
     if (text.isEmpty())
         text = defaultText;
 
-    // The file opens with a comment; the rules start on the line after it.
-    const int commentEnd = Text::InStr(text, QStringLiteral("*/"));
-    run.AppleNavLinksStylesStr = commentEnd > 0 ? Text::Mid(text, commentEnd + 3) : Text::Mid(text, 3);
+    run.AppleNavLinksStylesStr = WithoutHeaderComment(text);
+}
+
+QString WithoutHeaderComment(const QString& text)
+{
+    // Only a comment that opens the file is its header; a file without one is all rules.
+    qsizetype start = 0;
+    while (start < text.size() && (text.at(start).isSpace() || text.at(start) == QChar::ByteOrderMark))
+        ++start;
+    if (!QStringView(text).mid(start).startsWith(u"/*"))
+        return text;
+    const qsizetype end = text.indexOf(QStringLiteral("*/"), start + 2);
+    if (end < 0)
+        return {};
+    qsizetype rules = end + 2;
+    // The rules begin on the line after the comment.
+    if (QStringView(text).mid(rules).startsWith(u"\r\n"))
+        rules += 2;
+    else if (rules < text.size() && (text.at(rules) == u'\n' || text.at(rules) == u'\r'))
+        ++rules;
+    return text.mid(rules);
 }
 
 QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book)

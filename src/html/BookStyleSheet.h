@@ -51,10 +51,12 @@ QString NavBarCSS();
 // Reloads run.AppleNavLinksStylesStr from the user's NavBar.css in the support folder, falling
 // back to the bundled rules when that file is missing, unreadable or empty.
 void LoadAppleNavStyles(HTMLUtils::RunState& run);
-// The same with the user's file and the fallback text given. The file opens with a comment:
-// what stands up to "*/" and one character after it is dropped (the first two characters when
-// there is no "*/").
+// The same with the user's file and the fallback text given; the rules are the text without its
+// header comment.
 void LoadAppleNavStyles(HTMLUtils::RunState& run, const QString& userFile, const QString& defaultText);
+// A style sheet's text after the comment that opens it (blanks before it allowed) and the line
+// end after that; a text that does not open with a comment, whole.
+QString WithoutHeaderComment(const QString& text);
 // A line end and the navigation-bar rules, loading them when they are empty; the empty text
 // without a book, for the CHM target, and for a book without the navigation box.
 QString GetAppleNavStyles(HTMLUtils::RunState& run, const BookSettings* book);

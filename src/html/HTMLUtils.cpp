@@ -118,6 +118,8 @@ QRegularExpressionMatch MatchAtMetaTag(
     return {};
 }
 
+const QString kGenerator = QStringLiteral("\"Quillory 5.0\"");
+
 // Tidy's own generator text differs by release and platform; every page names us instead.
 QString ReplaceGenerator(const QString& page)
 {
@@ -127,8 +129,18 @@ QString ReplaceGenerator(const QString& page)
     QString result = page;
     const QRegularExpressionMatch match = MatchAtMetaTag(generator, page, 0, u"\"generator\"");
     if (match.hasMatch())
-        result.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + u"\"Quillory 5.0\"");
+        result.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + kGenerator);
     return result;
+}
+
+// A page that has been through the pass already (one given its contents afterwards) names us as
+// its generator: Tidy would add its own beside it.
+bool NamesUsAsGenerator(const QString& page)
+{
+    static const QRegularExpression generator(
+        QStringLiteral(R"(<meta\s+name\s*=\s*"generator"\s+content\s*=\s*)") + QRegularExpression::escape(kGenerator),
+        QRegularExpression::CaseInsensitiveOption);
+    return MatchAtMetaTag(generator, page, 0, u"\"generator\"").hasMatch();
 }
 
 // The page names the encoding PageBytes will write it in, not the one it was assembled in. An
@@ -177,6 +189,7 @@ QString LabelEncoding(const QString& page, const QString& encoding, bool withDec
 QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, const FolderRef* ref)
 {
     Tidy::Document tidy;
+    tidy.SetBool(TidyMark, !NamesUsAsGenerator(html));
     const bool keep = Preferences::BooleanValue(
         run.PreviewMode ? PreferenceKeys::kTidyPreviewErrors : PreferenceKeys::kTidyExportErrors, false);
     // Tidy works in UTF-8 both ways; PageBytes writes the book's encoding afterwards, since
@@ -202,7 +215,44 @@ QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, 
     return LabelEncoding(output, OutputEncoding(book), !run.CHMSave);
 }
 
-QString FinalLineEnds(const QString& text)
+namespace {
+
+// For each comment of the page as it went into Tidy, in the order of the page, whether white space
+// stood before it; kept by the comment's text, since Tidy keeps comments and their order.
+class BlanksBeforeComments {
+public:
+    explicit BlanksBeforeComments(QStringView page)
+    {
+        for (qsizetype at = page.indexOf(u"<!--"); at >= 0; at = page.indexOf(u"<!--", at + 4)) {
+            const QStringView comment = Comment(page, at);
+            pBlanks[comment].append(at > 0 && page[at - 1].isSpace());
+        }
+    }
+
+    // Whether the next comment of that text had white space before it; false past the last.
+    bool Next(QStringView comment)
+    {
+        const auto found = pBlanks.find(comment);
+        if (found == pBlanks.end())
+            return false;
+        qsizetype& taken = pTaken[comment];
+        return taken < found->size() && found->at(taken++);
+    }
+
+    static QStringView Comment(QStringView page, qsizetype at)
+    {
+        const qsizetype end = page.indexOf(u"-->", at + 4);
+        return page.mid(at, end < 0 ? -1 : end + 3 - at);
+    }
+
+private:
+    QHash<QStringView, QList<bool>> pBlanks;
+    QHash<QStringView, qsizetype> pTaken;
+};
+
+} // namespace
+
+QString FinalLineEnds(const QString& text, QStringView untidied)
 {
     // Tidy writes LF only, and a replacement with a text builds a search table per call.
     QString result = text;
@@ -210,9 +260,25 @@ QString FinalLineEnds(const QString& text)
         result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         result.replace(u'\r', u'\n');
     }
-    if (Text::ContainsExact(result, u"\n<!--"))
-        result.replace(QStringLiteral("\n<!--"), QStringLiteral("<!--"));
-    return result;
+    if (!Text::ContainsExact(result, u"\n<!--"))
+        return result;
+    // Tidy breaks a long line before a comment, or at the blank before it, which it then drops:
+    // that break is the blank, the other one nothing.
+    BlanksBeforeComments blanks(untidied);
+    QString joined;
+    joined.reserve(result.size());
+    qsizetype copied = 0;
+    for (qsizetype at = result.indexOf(u"<!--"); at >= 0; at = result.indexOf(u"<!--", at + 4)) {
+        const bool blank = blanks.Next(BlanksBeforeComments::Comment(result, at));
+        if (at == 0 || result[at - 1] != u'\n')
+            continue;
+        joined += QStringView(result).mid(copied, at - 1 - copied);
+        if (blank && at >= 2 && !result[at - 2].isSpace())
+            joined += u' ';
+        copied = at;
+    }
+    joined += QStringView(result).mid(copied);
+    return joined;
 }
 
 QString RetidyPage(const RunState& run, const QString& page, const BookSettings& book)
@@ -222,7 +288,7 @@ QString RetidyPage(const RunState& run, const QString& page, const BookSettings&
     RunState quiet;
     quiet.PreviewMode = run.PreviewMode;
     quiet.CHMSave = run.CHMSave;
-    return FinalLineEnds(ApplyTidy(quiet, page, book, nullptr));
+    return FinalLineEnds(ApplyTidy(quiet, page, book, nullptr), page);
 }
 
 QByteArray PageBytes(const QString& page, const BookSettings& book)

@@ -115,8 +115,9 @@ QString OutputCharset(const BookSettings& book);
 QString ApplyTidy(RunState& run, const QString& html, const BookSettings& book, const FolderRef* ref);
 
 // Every line end (CR, LF or CR LF) as LF; then each comment joined to the line before it, as a
-// finished page has them.
-QString FinalLineEnds(const QString& text);
+// finished page has them. untidied is the page as it went into Tidy: where white space stood
+// before a comment there, the line break that Tidy made of it becomes a blank.
+QString FinalLineEnds(const QString& text, QStringView untidied = {});
 
 // A finished page that had HTML put into it after its Tidy pass (a contents list, whose items
 // and pictures stay open, and its scripts), cleaned again so that it stays XHTML. The messages of

@@ -159,7 +159,7 @@ void StylesToHTML::InitParse()
         if (Text::Contains(text, PageMarkup::kQuickStyleStart))
             text = ConvertQuickStylesLogged(text);
         if (Text::Contains(text, PageMarkup::kCSSQuickStyleStart))
-            text = ZOVConvertCSSStyles(text, pCtx);
+            text = ConvertCSSStylesLogged(text);
         if (Text::Contains(text, PageMarkup::kAnchorStart))
             text = ZOVConvertAnchors(text);
     }

@@ -108,8 +108,9 @@ public:
     // the library lacks becomes its text alone, and its name goes to missing (when given).
     static QString ZOVConvertQuickStyles(
         const QString& text, BookSettings* book, const ConvertContext& ctx, QStringList* missing = nullptr);
-    // "[[CSSQuickStyle name="n" type="t"]]text[[/CSSQuickStyle]]" runs become elements of class n.
-    static QString ZOVConvertCSSStyles(const QString& text, const ConvertContext& ctx);
+    // "[[CSSQuickStyle name="n" type="t"]]text[[/CSSQuickStyle]]" runs become elements of class n,
+    // also when the library has no definition n; such names go to missing (when given).
+    static QString ZOVConvertCSSStyles(const QString& text, const ConvertContext& ctx, QStringList* missing = nullptr);
     // "[[anchor name="n"]]text[[/anchor]]" runs become named anchors.
     static QString ZOVConvertAnchors(const QString& text);
     // Class attributes naming a CSS definition or a quick style are registered and mapped to
@@ -186,6 +187,9 @@ private:
     // The quick-style pass with the log's line for each style the library lacks, once per name
     // and page; a preview logs nothing.
     QString ConvertQuickStylesLogged(const QString& text);
+    // The CSS quick-style pass with the log's line for each definition the library lacks, once
+    // per name and page; a preview logs nothing.
+    QString ConvertCSSStylesLogged(const QString& text);
     // Registers each name of a class attribute that the CSS library or a quick style defines,
     // and logs each other one that no rule of the build defines; once per page and name.
     void RegisterClassNames(const QString& value);

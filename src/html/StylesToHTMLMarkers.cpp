@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "html/BookStyleSheet.h"
 #include "html/HTMLUtils.h"
+#include "html/MarkerRuns.h"
 #include "html/PageHead.h"
 #include "html/PageNavigation.h"
 #include "html/StyleText.h"
@@ -113,62 +114,6 @@ std::shared_ptr<StyleDef> QuickStyle(const ConvertContext& ctx, const QString& n
     return ctx.quickStyle ? ctx.quickStyle(name) : nullptr;
 }
 
-// The 1-based position of the closing tag that ends a run whose text starts at from: the first
-// close of the run's own kind that is not the close of a run of that kind opened inside it.
-// Closing tags of other kinds belong to the markers kept inside the run. 0 when there is none.
-int FindOwnClose(const TextRewriter& text, int from, const QString& open, const QString& close)
-{
-    int depth = 0;
-    int at = from;
-    // The next opening tag at or after at, looked for again only once at has passed it; 0 when
-    // there is none left.
-    int openAt = -1;
-    for (;;) {
-        const int closeAt = text.Find(at, close);
-        if (closeAt == 0)
-            return 0;
-        if (openAt != 0 && openAt < at)
-            openAt = text.Find(at, open);
-        if (openAt != 0 && openAt < closeAt) {
-            ++depth;
-            at = openAt + int(open.size());
-            continue;
-        }
-        if (depth == 0)
-            return closeAt;
-        --depth;
-        at = closeAt + int(close.size());
-    }
-}
-
-// The parts of a tag "<open>="name"]]inner<close>" that starts at the 1-based position at: the
-// quoted name, the inner text, and the positions of the "]]" ending the opening tag and of the
-// one ending the closing tag. nullopt when the tag is not complete.
-struct NamedMarker {
-    QString name;
-    QString inner;
-    int openEnd = 0;
-    int closeEnd = 0;
-};
-
-std::optional<NamedMarker> ReadNamedMarker(const TextRewriter& text, int at, const QString& open, const QString& close)
-{
-    const int equals = text.Find(at, QStringLiteral("="));
-    if (equals == 0)
-        return std::nullopt;
-    NamedMarker marker;
-    marker.openEnd = text.Find(equals + 2, PageMarkup::kTagEnd);
-    if (marker.openEnd == 0 || marker.openEnd < equals + 4)
-        return std::nullopt;
-    marker.name = text.Mid(equals + 2, marker.openEnd - equals - 3);
-    const int closeTag = FindOwnClose(text, marker.openEnd + 2, open, close);
-    if (closeTag == 0)
-        return std::nullopt;
-    marker.inner = text.Mid(marker.openEnd + 2, closeTag - marker.openEnd - 2);
-    marker.closeEnd = closeTag + int(close.size()) - int(PageMarkup::kTagEnd.size());
-    return marker;
-}
-
 // Every value the anchors' id expression, (?<![\w-])id\s*=\s*"..." or '...', can capture in the
 // page, and maybe more: each "=" with "id" and blanks before it and blanks and a quote after it
 // gives the text up to the same quote. Blanks, and the letters of "id" (which ignore case), are
@@ -200,6 +145,21 @@ QSet<QStringView> IdCandidates(QStringView page)
     return values;
 }
 
+// The text with its RTF escapes made: a backslash before each backslash and brace.
+QString RTFText(const QString& text)
+{
+    if (!text.contains(u'\\') && !text.contains(u'{') && !text.contains(u'}'))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'{' || c == u'}')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 bool IsNavigationPlaceholder(const QString& name)
 {
     for (const char16_t* nav :
@@ -217,106 +177,118 @@ bool IsNavigationPlaceholder(const QString& name)
 QString StylesToHTML::ZOVConvertQuickStyles(
     const QString& input, BookSettings* book, const ConvertContext& ctx, QStringList* missing)
 {
-    static const QString kMarker = PageMarkup::kQuickStyleStart;
-    TextRewriter text(HtmlEntities::DecodingFromHTML(input));
+    const QString text = HtmlEntities::DecodingFromHTML(input);
+    MarkerRuns::NextOccurrence equals(text, u"=");
+    MarkerRuns::NextOccurrence tagEnd(text, PageMarkup::kTagEnd);
+    const MarkerRuns::Pairing pairing = MarkerRuns::Pair(text, PageMarkup::kQuickStyleStart,
+        PageMarkup::kQuickStyleClose, [&](qsizetype k) -> std::optional<MarkerRuns::OpeningTag> {
+            // The name runs from the character after the opening quote to the one before "]]".
+            const qsizetype m = equals.At(k);
+            const qsizetype n = m < 0 ? -1 : tagEnd.At(m + 2);
+            if (n < 0 || n < m + 4)
+                return std::nullopt;
+            return MarkerRuns::OpeningTag { n + 2, text.mid(m + 2, n - m - 3), {} };
+        });
+
     QStringList rules;
-    int k = text.Find(1, kMarker);
-    while (k >= 1 && k < text.Length()) {
-        const std::optional<NamedMarker> marker = ReadNamedMarker(text, k, kMarker, PageMarkup::kQuickStyleClose);
-        if (!marker)
-            break;
-        const QString& inner = marker->inner;
-        const int n = marker->openEnd;
-        const int s = marker->closeEnd;
-
-        const std::shared_ptr<StyleDef> style = QuickStyle(ctx, marker->name);
-        if (!style) {
-            // A reader would see the tags as text; the run's text is kept, and runs inside it
-            // are still converted.
-            if (missing != nullptr && !missing->contains(marker->name))
-                missing->append(marker->name);
-            text.Replace(k, s + 2 - k, inner, k);
-            k = text.Find(k, kMarker);
-            continue;
+    std::vector<QString> prefixes;
+    std::vector<QString> suffixes;
+    prefixes.reserve(pairing.runs.size());
+    suffixes.reserve(pairing.runs.size());
+    // A page names a few styles many times.
+    QHash<QString, QString> classes;
+    for (const MarkerRuns::Run& run : pairing.runs) {
+        auto known = classes.constFind(run.name);
+        if (known == classes.cend()) {
+            QString cls;
+            if (const std::shared_ptr<StyleDef> style = QuickStyle(ctx, run.name)) {
+                cls = BookStyleSheet::StyleDefToStylesDict(*ctx.run, *style, book);
+                const QString css = BookStyleSheet::ClassDeclarations(*ctx.run, cls);
+                if (!css.isEmpty())
+                    AddRule(rules, u'.' + cls + u' ' + css);
+            } else if (missing != nullptr) {
+                // A reader would see the tags as text; the run's text is kept.
+                missing->append(run.name);
+            }
+            known = classes.insert(run.name, cls);
         }
-        HTMLUtils::RunState& run = *ctx.run;
-        const QString cls = BookStyleSheet::StyleDefToStylesDict(run, *style, book);
-        const QString css = BookStyleSheet::ClassDeclarations(run, cls);
-        if (!css.isEmpty())
-            AddRule(rules, u'.' + cls + u' ' + css);
-
-        if (cls.isEmpty()) {
-            // The text goes back to the scan: a run inside it is converted in turn.
-            text.Replace(k, s + 2 - k, inner, k);
-            k = text.Find(k, kMarker);
-        } else {
-            // The backslash makes the span a token of its own for the body parser.
-            const QString span
-                = QStringLiteral("\\<span class=\"") + cls + QStringLiteral("\">") + inner + QStringLiteral("</span>");
-            text.Replace(k, s + 2 - k, span, n + 3);
-            k = text.Find(n + 3, kMarker);
-        }
+        // A style without a class leaves its text alone. The backslash makes the span a token of
+        // its own for the body parser.
+        prefixes.push_back(
+            known->isEmpty() ? QString() : QStringLiteral("\\<span class=\"") + *known + QStringLiteral("\">"));
+        suffixes.push_back(known->isEmpty() ? QString() : QStringLiteral("</span>"));
     }
-    return InsertRules(rules, text.Result());
+    return InsertRules(rules, MarkerRuns::Rewrite(text, pairing, prefixes, suffixes));
 }
 
-QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertContext& ctx)
+QString StylesToHTML::ZOVConvertCSSStyles(const QString& input, const ConvertContext& ctx, QStringList* missing)
 {
-    static const QString kMarker = PageMarkup::kCSSQuickStyleStart;
-    TextRewriter text(HtmlEntities::DecodingFromHTML(input));
-    QStringList rules;
-    int u = text.Find(1, kMarker);
-    while (u >= 1 && u < text.Length()) {
-        const int w = text.Find(u, QStringLiteral("="));
-        if (w == 0)
-            break;
-        const int x = text.Find(w + 2, QStringLiteral(" type"));
-        if (x == 0 || x < w + 4)
-            break;
-        const QString name = text.Mid(w + 2, x - w - 3);
-        const int z = text.Find(x - 1, QStringLiteral("type="));
-        if (z == 0)
-            break;
-        const int i = text.Find(z, PageMarkup::kTagEnd);
-        if (i == 0)
-            break;
-        QString type = text.Mid(z + 6, i - z - 7);
-        if (type.trimmed().isEmpty())
-            type = QStringLiteral("span");
-        const int a = FindOwnClose(text, i + 2, kMarker, PageMarkup::kCSSQuickStyleClose);
-        if (a == 0)
-            break;
-        const QString inner = text.Mid(i + 2, a - i - 2);
-        const int d = a + int(PageMarkup::kCSSQuickStyleClose.size()) - int(PageMarkup::kTagEnd.size());
+    const QString text = HtmlEntities::DecodingFromHTML(input);
+    MarkerRuns::NextOccurrence equals(text, u"=");
+    MarkerRuns::NextOccurrence typeWord(text, u" type");
+    MarkerRuns::NextOccurrence typeEquals(text, u"type=");
+    MarkerRuns::NextOccurrence tagEnd(text, PageMarkup::kTagEnd);
+    const MarkerRuns::Pairing pairing = MarkerRuns::Pair(text, PageMarkup::kCSSQuickStyleStart,
+        PageMarkup::kCSSQuickStyleClose, [&](qsizetype u) -> std::optional<MarkerRuns::OpeningTag> {
+            const qsizetype w = equals.At(u);
+            const qsizetype x = w < 0 ? -1 : typeWord.At(w + 2);
+            if (x < 0 || x < w + 4)
+                return std::nullopt;
+            const qsizetype z = typeEquals.At(x - 1);
+            const qsizetype i = z < 0 ? -1 : tagEnd.At(z);
+            if (i < 0)
+                return std::nullopt;
+            QString type = i - z - 7 > 0 ? text.mid(z + 6, i - z - 7) : QString();
+            if (type.trimmed().isEmpty())
+                type = QStringLiteral("span");
+            return MarkerRuns::OpeningTag { i + 2, text.mid(w + 2, x - w - 3), type };
+        });
 
-        QString replacement;
-        int resume = u;
-        if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, name)) {
-            const QString css = definition->ToString();
+    QStringList rules;
+    std::vector<QString> prefixes;
+    std::vector<QString> suffixes;
+    prefixes.reserve(pairing.runs.size());
+    suffixes.reserve(pairing.runs.size());
+    // The class of each name, registered once per pass.
+    QHash<QString, QString> classes;
+    for (const MarkerRuns::Run& run : pairing.runs) {
+        auto known = classes.constFind(run.name);
+        if (known == classes.cend()) {
             // The definition's name goes into an attribute and a selector.
-            const QString cls = StyleText::ClassName(name);
-            AddRule(rules, u'.' + cls + u' ' + css);
-            BookStyleSheet::AppendStyleToDict(*ctx.run, css, name);
-            const QString openTag = u'<' + type + QStringLiteral(" class=\"") + cls + QStringLiteral("\">");
-            replacement = openTag + inner + QStringLiteral("</") + type + u'>';
-            resume = u + int(openTag.size());
+            const QString cls = StyleText::ClassName(run.name);
+            if (const std::shared_ptr<UserDefCSS> definition = CSSDefinition(ctx, run.name)) {
+                const QString css = definition->ToString();
+                AddRule(rules, u'.' + cls + u' ' + css);
+                BookStyleSheet::AppendStyleToDict(*ctx.run, css, run.name);
+            } else if (missing != nullptr) {
+                // The text keeps its element and class, for which the library has no rule.
+                missing->append(run.name);
+            }
+            known = classes.insert(run.name, cls);
         }
-        text.Replace(u, d + 2 - u, replacement, resume);
-        u = text.Find(resume, kMarker);
+        prefixes.push_back(u'<' + run.type + QStringLiteral(" class=\"") + *known + QStringLiteral("\">"));
+        suffixes.push_back(QStringLiteral("</") + run.type + u'>');
     }
-    return InsertRules(rules, text.Result());
+    return InsertRules(rules, MarkerRuns::Rewrite(text, pairing, prefixes, suffixes));
 }
 
 QString StylesToHTML::ZOVConvertAnchors(const QString& input)
 {
-    static const QString kMarker = PageMarkup::kAnchorStart;
     // HTML Help's compiler and XHTML find an anchor by its id; an id the page already has (in its
     // raw HTML, or from an earlier anchor of the same name) is not given a second time.
     static const QRegularExpression kId(
         QStringLiteral("(?<![\\w-])id\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), QRegularExpression::CaseInsensitiveOption);
     const QString decoded = HtmlEntities::DecodingFromHTML(input);
-    TextRewriter text(decoded);
-    int u = text.Find(1, kMarker);
+    MarkerRuns::NextOccurrence equals(decoded, u"=");
+    MarkerRuns::NextOccurrence tagEnd(decoded, PageMarkup::kTagEnd);
+    const MarkerRuns::Pairing pairing = MarkerRuns::Pair(decoded, PageMarkup::kAnchorStart, PageMarkup::kAnchorClose,
+        [&](qsizetype u) -> std::optional<MarkerRuns::OpeningTag> {
+            const qsizetype e = equals.At(u);
+            const qsizetype i = e < 0 ? -1 : tagEnd.At(e + 2);
+            if (i < 0 || i < e + 4)
+                return std::nullopt;
+            return MarkerRuns::OpeningTag { i + 2, decoded.mid(e + 2, i - e - 3), {} };
+        });
     // Almost no anchor name is an id of the page, so the expression runs over the page only once
     // a name is among the candidates; its answer then decides as before.
     std::optional<QSet<QStringView>> candidates;
@@ -338,26 +310,21 @@ QString StylesToHTML::ZOVConvertAnchors(const QString& input)
         }
         return pageIds->contains(name);
     };
-    while (u >= 1 && u < text.Length()) {
+    std::vector<QString> prefixes;
+    prefixes.reserve(pairing.runs.size());
+    for (const MarkerRuns::Run& run : pairing.runs) {
         BusyScope::Yield();
-        const std::optional<NamedMarker> marker = ReadNamedMarker(text, u, kMarker, PageMarkup::kAnchorClose);
-        if (!marker)
-            break;
-        const QString& name = marker->name;
-        const QString& inner = marker->inner;
-        const int d = marker->closeEnd;
         // The name is quoted and encoded: a blank or a quote in it must not end the attribute.
-        const QString encoded = Globals::EncodeForHTML(name);
+        const QString encoded = Globals::EncodeForHTML(run.name);
         QString openTag = QStringLiteral("<a name=\"") + encoded + u'"';
-        if (!hasId(name)) {
+        if (!hasId(run.name)) {
             openTag += QStringLiteral(" id=\"") + encoded + u'"';
-            given.insert(name);
+            given.insert(run.name);
         }
-        openTag += u'>';
-        text.Replace(u, d + 2 - u, openTag + inner + QStringLiteral("</a>"), u + int(openTag.size()));
-        u = text.Find(u + int(openTag.size()), kMarker);
+        prefixes.push_back(openTag + u'>');
     }
-    return text.Result();
+    const std::vector<QString> suffixes(pairing.runs.size(), QStringLiteral("</a>"));
+    return MarkerRuns::Rewrite(decoded, pairing, prefixes, suffixes);
 }
 
 QString StylesToHTML::AddZOVCSSStyles(const QString& text)
@@ -501,7 +468,9 @@ std::optional<QString> StylesToHTML::PagePlaceholderText(const QString& name, Pl
         }
     }
 
-    QString replacement = entry->FullText();
+    // The page text is RTF, which the body parser reads: the placeholder's backslashes and braces
+    // are its text, as they are typed into a page. A link's text is compared with the parsed run.
+    QString replacement = pass.forPage ? RTFText(entry->FullText()) : entry->FullText();
     if (IsNavigationPlaceholder(entry->abbrev())) {
         replacement = PageNavigation::BuildNextPrevLink(Run(), pCtx.model, SourceRef.get(), book, entry->abbrev());
         // No such page, a CHM target or no label: the tag stays.
@@ -543,6 +512,28 @@ QString StylesToHTML::ConvertQuickStylesLogged(const QString& text)
         Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + page + QStringLiteral("\" (")
             + Utilities::FormatAsInteger(id) + QStringLiteral(") uses the quick style \"") + name
             + QStringLiteral("\", which the library does not hold; its text was written without the style."));
+    }
+    return converted;
+}
+
+QString StylesToHTML::ConvertCSSStylesLogged(const QString& text)
+{
+    QStringList missing;
+    QString converted = ZOVConvertCSSStyles(text, pCtx, &missing);
+    // Without a CSS library (a page rendered on its own) nothing can tell a definition missing.
+    if (Run().PreviewMode || pCtx.cssDict == nullptr)
+        return converted;
+    const QString page = SourceRef ? SourceRef->name : QString();
+    const qint32 id = SourceRef ? SourceRef->id : 0;
+    for (const QString& name : missing) {
+        // The class is named once: the class check of the page's elements does not name it again.
+        if (pUnknownClasses.contains(StyleText::ClassName(name)))
+            continue;
+        pUnknownClasses.insert(StyleText::ClassName(name));
+        Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + page + QStringLiteral("\" (")
+            + Utilities::FormatAsInteger(id) + QStringLiteral(") uses the CSS definition \"") + name
+            + QStringLiteral("\", which the library does not hold; its text was written with that class, which no "
+                             "style sheet defines."));
     }
     return converted;
 }

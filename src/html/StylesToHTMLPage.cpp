@@ -55,8 +55,7 @@ QString StylesToHTML::HTML(bool fullPage)
     if (fullPage && book->IncludeHomeLInks && !page.isIndex)
         text += ContentsLinkStr();
 
-    text = HTMLUtils::ApplyTidy(Run(), text, *book, SourceRef.get());
-    return HTMLUtils::FinalLineEnds(text);
+    return HTMLUtils::FinalLineEnds(HTMLUtils::ApplyTidy(Run(), text, *book, SourceRef.get()), text);
 }
 
 QString StylesToHTML::HTMLDocHead()

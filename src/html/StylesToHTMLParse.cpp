@@ -296,7 +296,7 @@ void StylesToHTML::AddHTML(QStringView input, bool isHTML)
             text = converted;
         }
         if (Text::Contains(text, PageMarkup::kCSSQuickStyleStart)) {
-            converted = ZOVConvertCSSStyles(text.toString(), pCtx);
+            converted = ConvertCSSStylesLogged(text.toString());
             text = converted;
         }
     }

@@ -145,13 +145,14 @@ TEST_F(ContentsTest, DontIndexLeavesOutANodeAtEveryLevel)
 
 TEST_F(ContentsTest, MissingPageFiles)
 {
-    // A sub-chapter without its file keeps its place; a page or a top-level entry does not.
+    // A sub-chapter without its file keeps its place, its name leading nowhere since no page of
+    // it is written; a page or a top-level entry does not.
     ASSERT_TRUE(QFile::remove(PageFile(5)));
     ASSERT_TRUE(QFile::remove(PageFile(3)));
     EXPECT_EQ(Bulleted(),
-        Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/4.html\">Q&amp;A</a>",
-            "<li><a href=\"html/5.html\">More</a>", "<ul><li><a href=\"html/6.html\">End</a>", "</ul></ul>",
-            "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
+        Lines({ "<a href=\"html/2.html\">Intro</a>", "<ul><li><a href=\"html/4.html\">Q&amp;A</a>", "<li>More",
+            "<ul><li><a href=\"html/6.html\">End</a>", "</ul></ul>", "<a href=\"html/7.html\">About</a>",
+            "<ul></ul>" }));
     ASSERT_TRUE(QFile::remove(PageFile(2)));
     EXPECT_EQ(Bulleted(), Lines({ "<a href=\"html/7.html\">About</a>", "<ul></ul>" }));
 }

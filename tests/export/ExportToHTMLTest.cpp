@@ -1022,4 +1022,60 @@ TEST_F(ExportToHTMLTest, AHomePageThatCannotBeWrittenIsToldWithItsFileAndReason)
         S("There was a problem exporting the index file.\n\nCould not write the file ") + home + S(": Is a directory"));
 }
 
+// A page given the contents list after its Tidy pass goes through Tidy again: it still names its
+// generator once, as every other page of the build does.
+TEST_F(ExportToHTMLTest, EveryPageNamesItsGeneratorOnce)
+{
+    book->DesignatedContentsPage = true;
+    book->ContentsOnHomePage = true;
+    WritePage(100003, S("The contents: kContentsPlaceholder"));
+    const ExportToHTMLResult result = Build();
+    ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+    // Both have their contents.
+    EXPECT_FALSE(ReadOut(S("html/100003.html")).contains(S("kContentsPlaceholder")));
+    EXPECT_TRUE(ReadOut(S("index.html")).contains(S("html/100004.html")));
+    QDirIterator it(dest, { S("*.html") }, QDir::Files, QDirIterator::Subdirectories);
+    int pages = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString page = QString::fromUtf8(TestSupport::ReadFile(file));
+        EXPECT_EQ(page.count(S("<meta name=\"generator\" content=\"Quillory 5.0\" />")), 1) << file.toStdString();
+        EXPECT_EQ(page.count(S("name=\"generator\"")), 1) << file.toStdString();
+        ++pages;
+    }
+    EXPECT_GE(pages, 6);
+}
+
+// A sub-chapter whose page file is missing is not written, but the contents still list it with
+// the pages it holds, which are written; its name leads nowhere. A page whose file cannot be read
+// is left out of the contents on its own.
+TEST_F(ExportToHTMLTest, ASubChapterWithoutItsPageFileIsListedWithItsPages)
+{
+    qint32 sort = 10;
+    ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(*book, { 100005, 100000, "Deeper", true }, sort));
+    ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(*book, { 100006, 100005, "Inside", false }, sort));
+    ASSERT_NO_FATAL_FAILURE(FixtureBook::SaveRow(*book, { 100007, 100005, "Broken", false }, sort));
+    WritePage(100006, S("Inside the chapter."));
+    ASSERT_TRUE(TestSupport::WriteFile(PageFile(100007), "not a page"));
+    ASSERT_NO_FATAL_FAILURE(FixtureBook::LoadTree(*book, model, QStringLiteral("Home"), root));
+    root->isIndex = true;
+
+    for (const bool collapsible : { false, true }) {
+        SCOPED_TRACE(collapsible ? "collapsible" : "bulleted");
+        book->CollapsedIndex = collapsible;
+        const ExportToHTMLResult result = Build();
+        ASSERT_EQ(result.status, Status::Built) << result.reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Out(S("html/100005.html"))));
+        EXPECT_FALSE(QFileInfo::exists(Out(S("html/100007.html"))));
+        EXPECT_TRUE(QFileInfo(Out(S("html/100006.html"))).isFile());
+        const QString toc = ReadOut(S("toc.html"));
+        EXPECT_TRUE(toc.contains(S("Deeper"))) << toc.toStdString();
+        EXPECT_TRUE(toc.contains(S("<a href=\"html/100006.html\">Inside</a>"))) << toc.toStdString();
+        EXPECT_LT(toc.indexOf(S("Deeper")), toc.indexOf(S("html/100006.html")));
+        EXPECT_FALSE(toc.contains(S("100005.html"))) << toc.toStdString();
+        EXPECT_FALSE(toc.contains(S("Broken"))) << toc.toStdString();
+        ExpectNoBrokenLinks(dest);
+    }
+}
+
 } // namespace

@@ -221,4 +221,38 @@ TEST(PreviewRenderQueueTest, ClosingWaitsForTheRenderingAndDropsItsResult)
     EXPECT_EQ(held->Rendered(), QStringList({ S("12.html") }));
 }
 
+// The contents preview of an HTML Help book is collapsible whatever the book's own contents
+// setting, as HTML Help shows its contents; another target's follows the setting.
+TEST_F(PreviewRenderTest, TheContentsOfAnHTMLHelpBookPreviewCollapsible)
+{
+    const struct {
+        const char* target;
+        bool collapsedIndex;
+        bool collapsible;
+    } cases[] = {
+        { "CHM (Windows HTML Viewer)", false, true },
+        { "CHM (Windows HTML Viewer)", true, true },
+        { "Web Browser", false, false },
+        { "Web Browser", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + (c.collapsedIndex ? " collapsed" : " bulleted"));
+        book->Target(S(c.target));
+        book->CollapsedIndex = c.collapsedIndex;
+        std::optional<PreviewSnapshot> snapshot = files.ContentsSnapshot();
+        ASSERT_TRUE(snapshot);
+        ASSERT_TRUE(QDir(snapshot->previewFolder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(snapshot->previewFolder));
+        const PreviewRendering result = PreviewRender::Render(*snapshot);
+        EXPECT_TRUE(result.messages.isEmpty()) << result.messages.value(0).text.toStdString();
+        ASSERT_TRUE(result.Written());
+        const QString toc = QString::fromUtf8(TestSupport::ReadFile(result.file));
+        EXPECT_TRUE(toc.contains(S("100004.html"))) << toc.toStdString();
+        EXPECT_EQ(toc.contains(S("collapseAll()")), c.collapsible) << toc.toStdString();
+        EXPECT_EQ(toc.contains(S("<p class=\"chapterindex\">")), c.collapsible) << toc.toStdString();
+        EXPECT_EQ(toc.contains(S("<ul>")), !c.collapsible) << toc.toStdString();
+        EXPECT_EQ(QFileInfo::exists(QDir(snapshot->previewFolder).filePath(S("images/up.gif"))), c.collapsible);
+    }
+}
+
 } // namespace

@@ -82,6 +82,10 @@ public:
         QSettings prefs(QDir(configHome).filePath(id + u'/' + id + QStringLiteral(".ini")), QSettings::IniFormat);
         prefs.setValue(S("defaultTextSize"), S("0"));
         prefs.setValue(S("defaultTextFont"), QString());
+        // The support folder, where the navigation-bar style sheet lies.
+        dataHome = dir.filePath(QStringLiteral("data"));
+        support = QDir(dataHome).filePath(QString::fromUtf16(Preferences::kBundleIdentifier));
+        ASSERT_TRUE(QDir().mkpath(support));
     }
 
     Outcome Run(const Target& target, const QString& out)
@@ -89,6 +93,7 @@ public:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         process.setProcessEnvironment(environment);
         process.start(program,
             { S("--yes"), S("--jobs"), S("2"), S("--target"), S(target.option), S("--library"), library, S("--dest"),
@@ -123,6 +128,8 @@ public:
     QString program;
     QString library;
     QString configHome;
+    QString dataHome;
+    QString support;
 };
 
 struct Built {
@@ -266,6 +273,43 @@ TEST_F(ReadableOutputTest, EveryTargetWritesReadableOutputAndTellsWhatItCouldNot
                 EXPECT_TRUE(page.contains(S("<span class=\"Note\">that</span>"))) << page.toStdString();
             },
             3 },
+        { "a CSS quick style the library does not hold",
+            [](ReadableOutputTest& t) {
+                t.WriteStoredPage(100004,
+                    S("E [[CSSQuickStyle name=\"gone\" type=\"span\"]]lost text[[/CSSQuickStyle]] F and "
+                      "[[CSSQuickStyle name=\"gone\" type=\"span\"]]more[[/CSSQuickStyle]]."));
+            },
+            [](const Built& b) {
+                EXPECT_TRUE(b.Printed().contains(S("The page \"About\" (100004) uses the CSS definition \"gone\", "
+                                                   "which the library does not hold")))
+                    << b.Printed().toStdString();
+                EXPECT_EQ(b.Printed().count(S("\"gone\"")), 1) << b.Printed().toStdString();
+                // The text stays, in an element of the class the writer chose.
+                const QString page = b.Page(100004);
+                EXPECT_TRUE(page.contains(S("E <span class=\"gone\">lost text</span> F and <span "
+                                            "class=\"gone\">more</span>.")))
+                    << page.toStdString();
+                EXPECT_FALSE(page.contains(S("[[CSSQuickStyle"), Qt::CaseInsensitive)) << page.toStdString();
+            },
+            3 },
+        { "a navigation-bar style sheet without a header comment",
+            [](ReadableOutputTest& t) {
+                t.ChangeSettings([](BookSettings& b) { b.AppleNavLinks = true; });
+                ASSERT_TRUE(TestSupport::WriteFile(QDir(t.support).filePath(S("NavBar.css")),
+                    "#navbox { border: 1px solid #123456; }\n.navlink { color: #654321; }\n"));
+            },
+            [](const Built& b) {
+                const QString styles = b.Styles();
+                // HTML Help pages have no navigation box and get none of its rules.
+                if (QByteArray(b.target.option) == "chm") {
+                    EXPECT_FALSE(styles.contains(S("#123456"))) << styles.toStdString();
+                    return;
+                }
+                EXPECT_TRUE(
+                    styles.contains(S("\n#navbox { border: 1px solid #123456; }\n.navlink { color: #654321; }")))
+                    << styles.toStdString();
+            },
+            0 },
         { "a movie missing from the extras folder",
             [](ReadableOutputTest& t) {
                 ImageDict pictures;

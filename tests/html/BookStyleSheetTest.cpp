@@ -478,9 +478,17 @@ TEST_F(BookStyleSheetTest, NavigationBarFileDropsItsOpeningComment)
     };
     const Case cases[] = {
         { "/* Navigation bar */\n#navbox { top: 0; }\n", "#navbox { top: 0; }\n" },
-        { "#navbox { top: 0; }", "avbox { top: 0; }" },
+        { "/* Navigation bar */\r\n#navbox { top: 0; }", "#navbox { top: 0; }" },
+        { "\n  /* after blank lines */\n#navbox { top: 0; }", "#navbox { top: 0; }" },
+        // Without a header comment the file is all rules, a comment among them included.
+        { "#navbox { top: 0; }", "#navbox { top: 0; }" },
+        { "#navbox { top: 0; }\n/* the links */\n.navlink { color: red; }",
+            "#navbox { top: 0; }\n/* the links */\n.navlink { color: red; }" },
+        // The comment's end on the line of the first rule leaves that rule whole.
+        { "/* bar */#navbox { top: 0; }", "#navbox { top: 0; }" },
         { "", "DEFAULT" },
         { "/* only a comment */", "" },
+        { "/* a comment never closed\n#navbox { top: 0; }", "" },
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(TestSupport::WriteFile(file, c.content));

@@ -470,6 +470,48 @@ TEST_F(PageRenderingTest, CommentsContinueTheLineBefore)
     EXPECT_FALSE(html.contains(u'\r'));
 }
 
+// Tidy breaks a long line before a comment, or at the blank before one. Joined to the line before
+// it, a translation tag keeps the blank the untagged text has there, and gains none where there
+// was none: whatever the length of the line before it.
+TEST_F(PageRenderingTest, ATranslationTagKeepsTheBlankBeforeIt)
+{
+    QString body;
+    for (int n = 1; n <= 80; ++n) {
+        const QString k = QString::number(n);
+        body += QString(n, u'a') + S(" look. [[str-") + k + S("]]See[[/str-") + k + S("]] then word[[str-1") + k
+            + S("]]glued[[/str-1") + k + S("]] on\\par ");
+    }
+    WritePage(100001, body);
+    const QString html = Convert(100001);
+    EXPECT_FALSE(html.contains(S("\n<!--")));
+    const QString flat = Flat(html);
+    for (int n = 1; n <= 80; ++n) {
+        const QString k = QString::number(n);
+        EXPECT_TRUE(flat.contains(S(" look. <!--str-") + k + S("-->See<!--/str-") + k + S("--> then word<!--str-1") + k
+            + S("-->glued<!--/str-1") + k + S("--> on")))
+            << n << html.toStdString();
+    }
+}
+
+// A placeholder's text reaches the page as it is stored, its backslashes and braces included, in
+// the text and under a placeholder style's span; markup in it stays markup.
+TEST_F(PageRenderingTest, APlaceholdersTextIsWrittenAsStored)
+{
+    placeholders.SetValue(S("Ink"), std::make_shared<GlossaryEntry>(S("Ink"), S("Ink{b}c\\\\dNotes \\b0 C:\\x")));
+    placeholders.SetValue(S("Bold"), std::make_shared<GlossaryEntry>(S("Bold"), S("<b>{x}</b>")));
+    auto entry = std::make_shared<GlossaryEntry>(S("Styled"), S("a\\b"));
+    entry->Style = std::make_shared<StyleDef>(S("Courier"), 12);
+    placeholders.SetValue(S("Styled"), entry);
+    WritePage(100001,
+        S("Text [[placeholder]]Ink[[/placeholder]], [[placeholder]]Bold[[/placeholder]], "
+          "[[placeholder]]Styled[[/placeholder]]. [[style=\"Gone\"]][[placeholder]]Ink[[/placeholder]][[/style]] end"));
+    const QString html = Flat(Convert(100001));
+    static const QRegularExpression text(
+        S(R"(Text Ink\{b\}c\\\\dNotes \\b0 C:\\x, <b>\{x\}</b>, <span class="[^"]+">a\\b</span>\. )"
+          R"(Ink\{b\}c\\\\dNotes \\b0 C:\\x end)"));
+    EXPECT_TRUE(html.contains(text)) << html.toStdString();
+}
+
 TEST_F(PageRenderingTest, PageLeftOutOfTheTargetGivesNothing)
 {
     WritePage(100002, S("[[placeholder]]ZOV-Omit-From-Web[[/placeholder]] Not on the web"));

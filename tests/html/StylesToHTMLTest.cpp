@@ -378,7 +378,14 @@ TEST(StylesToHTMLMarkers, CSSClasses)
     EXPECT_EQ(convert("[[CSSQuickStyle name=\"note\" type=\"\"]]a[[/CSSQuickStyle]][[CSSQuickStyle name=\"note\" "
                       "type=\"span\"]]b[[/CSSQuickStyle]]"),
         Q("<span class=\"note\">a</span><span class=\"note\">b</span>"));
-    EXPECT_EQ(convert("x[[CSSQuickStyle name=\"gone\" type=\"span\"]]hidden[[/CSSQuickStyle]]y"), Q("xy"));
+    // A definition the library lacks: the name is still the element's class, and the text stays.
+    QStringList missing;
+    EXPECT_EQ(StylesToHTML::ZOVConvertCSSStyles(
+                  Q("x[[CSSQuickStyle name=\"gone\" type=\"span\"]]kept[[/CSSQuickStyle]]y[[CSSQuickStyle "
+                    "name=\"gone\" type=\"div\"]]too[[/CSSQuickStyle]]"),
+                  h.ctx, &missing),
+        Q("x<span class=\"gone\">kept</span>y<div class=\"gone\">too</div>"));
+    EXPECT_EQ(missing, QStringList({ Q("gone") }));
     ASSERT_TRUE(h.run.StylesDict.has_value());
     EXPECT_TRUE(h.run.StylesDict->HasKey(Q("note")));
 }
@@ -434,7 +441,7 @@ TEST(StylesToHTMLMarkers, EachRunEndsAtItsOwnClosingTag)
           "[[/CSSQuickStyle]]c[[/CSSQuickStyle]] after",
             "<span class=\"note\">a<span class=\"note\">b</span>c</span> after" },
         { "[[CSSQuickStyle name=\"gone\" type=\"span\"]]a[[anchor name=\"a\"]]b[[/anchor]]c[[/CSSQuickStyle]] after",
-            " after" },
+            "<span class=\"gone\">a<a name=\"a\" id=\"a\">b</a>c</span> after" },
         { "[[anchor name=\"a\"]][[style=\"Note\"]]Heading[[/style]][[/anchor]] after",
             "<a name=\"a\" id=\"a\">\\<span class=\"Note\">Heading</span></a> after" },
         // Without its own closing tag a run is malformed: the pass ends and leaves it.
@@ -602,6 +609,69 @@ TEST(StylesToHTMLMarkers, MissingQuickStyleIsNamedInTheBuildsLog)
                 Q("The page \"Page\" (100001) uses the quick style \"Lost\", which the library does not hold; its "
                   "text was written without the style.") }));
     }
+}
+
+// A CSS quick style whose definition the library lacks: its text in an element of that class, and
+// a build's log naming the definition with the page once; a preview, and a page rendered without
+// a CSS library, log nothing.
+TEST(StylesToHTMLMarkers, MissingCSSDefinitionKeepsTheTextAndIsNamedInTheBuildsLog)
+{
+    enum class Run { Build, Preview, NoLibrary };
+    for (const Run kind : { Run::Build, Run::Preview, Run::NoLibrary }) {
+        SCOPED_TRACE(int(kind));
+        Harness h;
+        if (kind == Run::Preview)
+            h.run.BeginPreview(Q(".html"));
+        if (kind == Run::NoLibrary)
+            h.ctx.cssDict = nullptr;
+        const QString body = h.Body(Q("E [[CSSQuickStyle name=\"gone\" type=\"span\"]]lost text[[/CSSQuickStyle]] F "
+                                      "[[CSSQuickStyle name=\"gone\" type=\"span\"]]again[[/CSSQuickStyle]]"));
+        EXPECT_EQ(body, Q("E <span class=\"gone\">lost text</span> F <span class=\"gone\">again</span>"));
+        if (kind != Run::Build) {
+            EXPECT_TRUE(h.run.HTMLErrorLogStr.isEmpty()) << h.run.HTMLErrorLogStr.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(h.run.HTMLErrorLogStr,
+            QStringList({ Q("The page \"Page\" (100001) uses the CSS definition \"gone\", which the library does "
+                            "not hold; its text was written with that class, which no style sheet defines.") }));
+    }
+}
+
+// Runs nested thousands deep convert as a few do: the text is kept, each run's tags are replaced
+// by its element or by nothing, and the pairs close in order. (bench/PageBench.cpp times them.)
+TEST(StylesToHTMLMarkers, DeeplyNestedRuns)
+{
+    Harness h;
+    h.quickStyles.SetValue(Q("Note"), NamedStyle(Q("Note"), true));
+    auto note = std::make_shared<UserDefCSS>(Q("note"));
+    note->AddAttributeValue(Q("color"), Q("green"));
+    h.css.SetValue(Q("note"), note);
+    const int n = 20000;
+    const auto nested = [n](const char* open, const char* close) -> QString {
+        return Q(open).repeated(n) + u'x' + Q(close).repeated(n) + Q(" after");
+    };
+    QStringList missing;
+    EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(nested("[[style=\"Gone\"]]", "[[/style]]"), &h.book, h.ctx, &missing),
+        Q("x after"));
+    EXPECT_EQ(missing, QStringList({ Q("Gone") }));
+    EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(nested("[[style=\"Note\"]]", "[[/style]]"), &h.book, h.ctx),
+        Q("\\<span class=\"Note\">").repeated(n) + u'x' + Q("</span>").repeated(n) + Q(" after"));
+    EXPECT_EQ(StylesToHTML::ZOVConvertCSSStyles(
+                  nested("[[CSSQuickStyle name=\"gone\" type=\"span\"]]", "[[/CSSQuickStyle]]"), h.ctx),
+        Q("<span class=\"gone\">").repeated(n) + u'x' + Q("</span>").repeated(n) + Q(" after"));
+    EXPECT_EQ(StylesToHTML::ZOVConvertAnchors(nested("[[anchor name=\"a\"]]", "[[/anchor]]")),
+        Q("<a name=\"a\" id=\"a\">") + Q("<a name=\"a\">").repeated(n - 1) + u'x' + Q("</a>").repeated(n)
+            + Q(" after"));
+    // Missing and known styles in turn, deep: only the known ones leave a span.
+    QString mixed;
+    for (int i = 0; i < n; ++i)
+        mixed += i % 2 == 0 ? Q("[[style=\"Gone\"]]") : Q("[[style=\"Note\"]]");
+    mixed += u'x' + Q("[[/style]]").repeated(n);
+    EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(mixed, &h.book, h.ctx),
+        Q("\\<span class=\"Note\">").repeated(n / 2) + u'x' + Q("</span>").repeated(n / 2));
+    // One closing tag short: the outermost run never closes, so the pass leaves the text as it is.
+    const QString unclosed = Q("[[style=\"Note\"]]").repeated(n) + u'x' + Q("[[/style]]").repeated(n - 1);
+    EXPECT_EQ(StylesToHTML::ZOVConvertQuickStyles(unclosed, &h.book, h.ctx), unclosed);
 }
 
 TEST(StylesToHTMLPlaceholders, StyledPlaceholderGetsClassOnce)
