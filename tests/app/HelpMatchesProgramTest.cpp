@@ -562,8 +562,8 @@ TEST_F(HelpSentencesTest, WhatTheHelpSaysOfTheProgramHolds)
         const std::function<void()>& check;
     } claims[] = {
         { "Quillory 5.0 Tutorial/pages/building.txt",
-            "with the settings a new book starts with no page shows or links to them: on the settings window's "
-            "**Contents Location** page tick **Contents on Home page**",
+            "with the settings a new book starts with no page shows the contents or links to them: on the settings "
+            "window's **Contents Location** page tick **Contents on Home page**",
             contentsOffByDefault },
         { "Quillory 5.0 Tutorial/pages/building.txt",
             "with the settings a new book starts with, the project names neither its contents file nor its index "
