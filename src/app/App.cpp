@@ -834,8 +834,17 @@ void App::ShowAppHelp(const QString& pageID, const QString& anchor, const QStrin
         QDesktopServices::openUrl(url);
         return;
     }
-    if (HelpWindow == nullptr)
-        HelpWindow = new HelpWin(book, *this);
+    ShowHelpWindow(url, QString());
+}
+
+void App::ShowHelpWindow(const QUrl& url, const QString& otherFolder)
+{
+    if (HelpWindow == nullptr) {
+        const QString resources = Globals::ResourcesFolder();
+        HelpWindow = new HelpWin(QDir(resources).filePath(AppHelp::kHelpBookFolder), *this);
+    }
+    if (!otherFolder.isEmpty())
+        HelpWindow->FollowLinksIn(otherFolder);
     HelpWindow->ShowPage(url);
     HelpWindow->show();
     HelpWindow->raise();
@@ -882,7 +891,22 @@ void App::ShowTutorial()
         pPrompts.myAlert(QStringLiteral("Can't access the Tutorial folder."), true);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (QDesktopServices::openUrl(url))
+        return;
+    // No program here opens web pages: the help window shows the tutorial, or the alert says
+    // where its file is.
+    if (!pOptions.helpViewer || !WebViewerCanRun()) {
+        pPrompts.myAlert(QStringLiteral("No program on this computer opens web pages, so Quillory cannot show the "
+                                        "tutorial. Open its file in a web browser: \"")
+                + QDir::toNativeSeparators(file) + QStringLiteral("\"."),
+            true);
+        return;
+    }
+    pPrompts.myAlert(
+        QStringLiteral("No program on this computer opens web pages, so the tutorial opens in Quillory's help window."),
+        false);
+    ShowHelpWindow(url, folder);
 }
 
 void App::RevealSupportFolderItem(const QString& which) const

@@ -132,6 +132,7 @@ public:
     // Copies the display name of the project window's selected page row; nothing without one.
     void _EditCopyPageTitle_Action() const;
 
+    // The tutorial opens with the system's program for web pages; without one, in the help window.
     void ShowTutorial();
 
     // The application's state.
@@ -229,6 +230,9 @@ public:
     HTMLPreviewWin* PreviewWin();
     // Whether a web view may be made: the engine ends the whole process where it cannot run.
     bool WebViewerCanRun() const;
+    // Shows the page in the help window, made at the help book when none is open; links into
+    // otherFolder (when given) are followed there too.
+    void ShowHelpWindow(const QUrl& url, const QString& otherFolder);
     // True, after the alert, when no preview window is open and none can be made.
     bool PreviewRefused();
     // Tidy's messages of the page a preview showed, when the writer asked for them.

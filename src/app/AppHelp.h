@@ -48,8 +48,8 @@ QString ResolvePageID(const QString& pageID, const OrderedDict<QString, QString>
 // page's file is not there.
 QUrl HelpPageUrl(const QString& bookFolder, const HelpTarget& target, const OrderedDict<QString, QString>& anchors);
 
-// Whether the help viewer follows a link itself: only to the files of the help book. Web and
-// mail addresses, and files elsewhere (the tutorial), open with the system.
+// Whether the help viewer follows a link itself: only to the files inside the folder. Web and
+// mail addresses, and files elsewhere, open with the system.
 bool StaysInViewer(const QUrl& url, const QString& bookFolder);
 
 // Whether the help viewer can start. The web engine ends the whole process when it runs as root

@@ -17,20 +17,30 @@
 
 namespace {
 
-// Follows links inside the help book; hands every other link to the system.
+// Follows links inside the window's folders; hands every other link to the system.
 class HelpPage final : public QWebEnginePage {
 public:
     HelpPage(const QString& bookFolder, QObject* parent)
         : QWebEnginePage(parent)
-        , pBookFolder(bookFolder)
+        , pFolders { bookFolder }
     {
+    }
+
+    void Add(const QString& folder)
+    {
+        if (!pFolders.contains(folder))
+            pFolders.append(folder);
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
-        if (!isMainFrame || AppHelp::StaysInViewer(url, pBookFolder))
+        if (!isMainFrame)
             return true;
+        for (const QString& folder : pFolders) {
+            if (AppHelp::StaysInViewer(url, folder))
+                return true;
+        }
         QDesktopServices::openUrl(url);
         return false;
     }
@@ -39,7 +49,7 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
 
 private:
-    QString pBookFolder;
+    QStringList pFolders;
 };
 
 } // namespace
@@ -113,6 +123,8 @@ void HelpWin::ShowPage(const QUrl& url)
     pRequested = url;
     pView->load(url);
 }
+
+void HelpWin::FollowLinksIn(const QString& folder) { static_cast<HelpPage*>(pView->page())->Add(folder); }
 
 void HelpWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The help viewer: the application's help book in a window of its own, at a page and anchor.
-// Links inside the book are followed here; web and mail addresses and other files open with the
+// Links inside the book, and inside the other folders it is given (the tutorial's, when no program
+// opens web pages), are followed here; web and mail addresses and other files open with the
 // system. When the viewer cannot show the book (its web engine fails), the page opens in the
 // web browser and the window closes.
 
@@ -21,6 +22,8 @@ public:
     // Shows the page (a file URL inside the book, with its anchor as the fragment).
     void ShowPage(const QUrl& url);
     QUrl RequestedPage() const { return pRequested; }
+    // Links into this folder are followed in the window too.
+    void FollowLinksIn(const QString& folder);
 
     QWebEngineView* view() const { return pView; }
     // The window's title while it shows a page of that title.

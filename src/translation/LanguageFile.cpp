@@ -164,7 +164,8 @@ void ReplaceTitle(QString& page, const QString& title)
 
 // The Keyword parameters of an HTML Help page's keyword object replaced by the keywords, split
 // as the build splits them (at blanks and commas, none empty), each in the form of the first
-// one. A page without a keyword object stays as it is.
+// one; as in the build, a word given twice (whatever its letter case) is one entry. A page
+// without a keyword object stays as it is.
 void ReplaceCHMKeywords(QString& page, const QString& keywords, const PageEncoding& encoding)
 {
     static const QRegularExpression object(
@@ -197,7 +198,11 @@ void ReplaceCHMKeywords(QString& page, const QString& keywords, const PageEncodi
     QString fields = keywords.trimmed();
     fields.replace(u',', u' ');
     QString params;
+    QSet<QString> listed;
     for (const QString& field : fields.split(u' ', Qt::SkipEmptyParts)) {
+        if (listed.contains(field.toCaseFolded()))
+            continue;
+        listed.insert(field.toCaseFolded());
         params += QStringLiteral("<param name=\"Keyword\" value=\"") + encoding.Attribute(field) + u'"' + tagEnd
             + (separator.isEmpty() ? QStringLiteral("\n") : separator);
     }

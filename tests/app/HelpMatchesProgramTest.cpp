@@ -6,10 +6,15 @@
 
 #include "app/AppHelp.h"
 #include "app/AppMenuRules.h"
+#include "export/BookBuild.h"
+#include "model/LibraryStore.h"
+#include "platform/Database.h"
+#include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
 #include "ui/controls/ShowHelpBtn.h"
 #include "windows/editor/MetaDataWin.h"
+#include "windows/editor/PageEditorCore.h"
 #include "windows/editor/TextWin.h"
 #include "windows/find/FindWin.h"
 #include "windows/images/ImagewinSettings.h"
@@ -19,20 +24,30 @@
 #include "windows/library/LibraryPaletteWin.h"
 #include "windows/library/StylesEditorDlg.h"
 #include "windows/library/TableHelperWin.h"
+#include "windows/links/AnchorListWin.h"
 #include "windows/prefs/winPrefs.h"
+#include "windows/project/FilesListContainer.h"
 #include "windows/project/PageListContainer.h"
+#include "windows/project/ProjectCore.h"
+#include "windows/settings/AppleBundleSettingsCC.h"
 #include "windows/settings/SettingsOptionCC.h"
 #include "windows/settings/winSettings.h"
+
+#include "ui/WindowMenuBar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -363,6 +378,231 @@ TEST_F(HelpMatchesProgramTest, EveryHelpButtonOpensThePageAboutItsWindow)
             ASSERT_TRUE(settingsPages.contains(name));
             EXPECT_EQ(HelpTitle(settings),
                 (chm && chmPages.contains(name) ? chmPages.value(name) : settingsPages.value(name)).toStdString());
+        }
+    }
+}
+
+// Whether the text of the file (under resources/help, or the repository's docs/) says the words,
+// line breaks and runs of blanks read as one blank.
+bool Says(const QString& file, const QString& words)
+{
+    const QString root = file.startsWith(QStringLiteral("docs/"))
+        ? QStringLiteral(QUILLORY_SOURCE_DIR "/../")
+        : QStringLiteral(QUILLORY_SOURCE_DIR "/../resources/help/");
+    return ReadAll(root + file).simplified().contains(words.simplified());
+}
+
+class HelpSentencesTest : public HelpMatchesProgramTest {
+protected:
+    // The open book built for the target into a folder of its own; the folder.
+    QString Build(const QString& target, const QString& name)
+    {
+        const QString folder = QDir(dir.path()).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        BookSettings& settings = *Main().Context().CurrentBook;
+        settings.Target(target);
+        TestProgress progress;
+        BuildBookParams params;
+        params.book = &settings;
+        params.model = &Main().Context();
+        params.prompts = &appPrompts;
+        params.progress = &progress;
+        params.library = app->Library().get();
+        params.destination = folder;
+        params.quiet = true;
+        const ExportToHTMLResult result = BookBuild::BuildBook(params);
+        EXPECT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+        return folder;
+    }
+    TextWin* Edit(qint32 id)
+    {
+        Main().FindInList(Main().GetRefFromID(id), false);
+        Main().PageCont()->EditBtn()->click();
+        return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
+    }
+    bool Enabled(QWidget* window, const QString& command)
+    {
+        WindowMenuBar* bar = WindowMenuBar::Of(window);
+        bar->Refresh();
+        QAction* action = bar->Action(command);
+        return action != nullptr && action->isEnabled();
+    }
+    int AnchorRows(qint32 page)
+    {
+        auto rs = Main().Context().CurrentBook->DB()->SQLSelect(
+            QStringLiteral("SELECT Name FROM AnchorsTable WHERE PageID = ?"), { page });
+        int count = 0;
+        for (; rs && !rs->AtEnd(); rs->MoveNext())
+            ++count;
+        return count;
+    }
+};
+
+// The help's sentences about what the program does with the settings a new book starts with,
+// what a list shows and what a menu offers, each beside the check of the program that makes it
+// true. A sentence changed in the text or a program changed under it fails here.
+TEST_F(HelpSentencesTest, WhatTheHelpSaysOfTheProgramHolds)
+{
+    Start();
+    const std::function<void()> contentsOffByDefault = [this] {
+        // The fixture book's settings are those of a new book.
+        const QString plain = Build(QStringLiteral("Web Browser"), QStringLiteral("web"));
+        EXPECT_TRUE(QFileInfo(QDir(plain).filePath(QStringLiteral("toc.html"))).isFile());
+        const QString home = ReadAll(QDir(plain).filePath(QStringLiteral("index.html")));
+        EXPECT_FALSE(home.contains(QStringLiteral("toc.html")));
+        EXPECT_FALSE(home.contains(QStringLiteral("Getting Started")));
+        EXPECT_FALSE(
+            ReadAll(QDir(plain).filePath(QStringLiteral("html/100001.html"))).contains(QStringLiteral("toc.html")));
+        // The two boxes the tutorial names give them.
+        Main().Context().CurrentBook->ContentsOnHomePage = true;
+        const QString onHome = Build(QStringLiteral("Web Browser"), QStringLiteral("web-contents"));
+        EXPECT_TRUE(
+            ReadAll(QDir(onHome).filePath(QStringLiteral("index.html"))).contains(QStringLiteral("Getting Started")));
+        Main().Context().CurrentBook->ContentsOnHomePage = false;
+        Main().Context().CurrentBook->IncludeHomeLInks = true;
+        const QString linked = Build(QStringLiteral("Web Browser"), QStringLiteral("web-links"));
+        EXPECT_TRUE(
+            ReadAll(QDir(linked).filePath(QStringLiteral("html/100001.html"))).contains(QStringLiteral("toc.html")));
+        Main().Context().CurrentBook->IncludeHomeLInks = false;
+    };
+    const std::function<void()> chmNamesNoFiles = [this] {
+        const auto project = [this](const QString& folder) {
+            return ReadAll(
+                QDir(folder).filePath(Main().Context().CurrentBook->Title() + QStringLiteral(" HHP File.hhp")));
+        };
+        const QString plain = Build(QStringLiteral("CHM (Windows HTML Viewer)"), QStringLiteral("chm"));
+        EXPECT_FALSE(project(plain).isEmpty());
+        EXPECT_FALSE(project(plain).contains(QStringLiteral("contents.hhc")));
+        EXPECT_FALSE(project(plain).contains(QStringLiteral("helpindex.hhk")));
+        Main().Context().CurrentBook->HasCHMContents = true;
+        Main().Context().CurrentBook->HasCHMIndex = true;
+        const QString both = Build(QStringLiteral("CHM (Windows HTML Viewer)"), QStringLiteral("chm-both"));
+        EXPECT_TRUE(project(both).contains(QStringLiteral("Contents file=contents.hhc")));
+        EXPECT_TRUE(project(both).contains(QStringLiteral("Index file=helpindex.hhk")));
+        // The index file lists nothing: the keywords are in the pages.
+        const QString index = ReadAll(QDir(both).filePath(QStringLiteral("helpindex.hhk")));
+        EXPECT_TRUE(index.contains(QStringLiteral("<UL>")));
+        EXPECT_FALSE(index.contains(QStringLiteral("<LI>"), Qt::CaseInsensitive));
+        EXPECT_TRUE(ReadAll(QDir(both).filePath(QStringLiteral("html/100001.htm")))
+                        .contains(QStringLiteral("application/x-oleobject")));
+        Main().Context().CurrentBook->HasCHMContents = false;
+        Main().Context().CurrentBook->HasCHMIndex = false;
+    };
+    const std::function<void()> bundleFieldsGreyed = [this] {
+        winSettings* settings = Settings();
+        ASSERT_NE(settings, nullptr);
+        SetTarget(settings, QStringLiteral("Apple Help Viewer"));
+        auto* page = settings->findChild<AppleBundleSettingsCC*>();
+        ASSERT_NE(page, nullptr);
+        QCheckBox* bundle = nullptr;
+        for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+            if (box->text() == u"Output as Help bundle")
+                bundle = box;
+        }
+        QLineEdit* identifier = nullptr;
+        for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+            if (field->accessibleName() == u"Bundle identifier")
+                identifier = field;
+        }
+        ASSERT_NE(bundle, nullptr);
+        ASSERT_NE(identifier, nullptr);
+        EXPECT_FALSE(bundle->isChecked());
+        EXPECT_FALSE(identifier->isEnabled());
+        bundle->click();
+        EXPECT_TRUE(identifier->isEnabled());
+    };
+    const std::function<void()> pageAnchorListedNowhere = [this] {
+        TextWin* editor = Edit(100002);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditAddPageAnchor, -1));
+        EXPECT_TRUE(editor->Core().context.area.Text().startsWith(QStringLiteral("[[anchor name=\"Setup\"]]")));
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+        EXPECT_EQ(AnchorRows(100002), 0);
+        ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
+        ASSERT_NE(app->AnchorsWindow(), nullptr);
+        EXPECT_EQ(app->AnchorsWindow()->Rows().ListCount(), 0);
+        // Create Anchor's anchor is listed once the page is saved.
+        EditorTextArea& area = editor->Core().context.area;
+        area.Select(0, 0);
+        area.SetSelText(QStringLiteral("Steps follow."));
+        area.Select(int(area.Text().indexOf(QStringLiteral("Steps"))), 5);
+        editor->Core().tracking.TrackSelection();
+        appPrompts.queuedTexts = { QStringLiteral("steps") };
+        editor->Core().anchors.AddAnchor();
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+        EXPECT_EQ(AnchorRows(100002), 1);
+        ASSERT_NE(app->AnchorsWindow(), nullptr);
+        QStringList rows;
+        for (int row = 0; row < app->AnchorsWindow()->Rows().ListCount(); ++row)
+            rows.append(app->AnchorsWindow()->Rows().Cell(row, 0));
+        EXPECT_TRUE(rows.contains(QStringLiteral("steps"))) << rows.join(u'|').toStdString();
+        EXPECT_FALSE(rows.contains(QStringLiteral("Setup"))) << rows.join(u'|').toStdString();
+        ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowAnchorsWindow, -1));
+    };
+    const std::function<void()> booksRowShowsTheSource = [this] {
+        const auto* books = Main().findChild<FilesListContainer*>();
+        ASSERT_NE(books, nullptr);
+        const QListWidget* list = books->list();
+        ASSERT_EQ(list->count(), 1);
+        const BookSettings& settings = *Main().Context().CurrentBook;
+        EXPECT_EQ(
+            list->item(0)->text(), QFileInfo(book).fileName() + QStringLiteral(" \u2014 ") + settings.SrcFolder());
+        EXPECT_NE(settings.SrcFolder(), QFileInfo(book).absolutePath());
+    };
+    const std::function<void()> deleteOnlyInATag = [this] {
+        TextWin* editor = Edit(100001);
+        ASSERT_NE(editor, nullptr);
+        EditorTextArea& area = editor->Core().context.area;
+        area.Select(0, 0);
+        area.SetSelText(QStringLiteral("Plain words."));
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+        area.Select(2, 3);
+        editor->Core().tracking.TrackSelection();
+        EXPECT_FALSE(Enabled(editor, MenuCommands::kEditDelete));
+        EXPECT_TRUE(Enabled(editor, MenuCommands::kEditSelectAll));
+    };
+
+    const struct {
+        const char* file;
+        const char* words;
+        const std::function<void()>& check;
+    } claims[] = {
+        { "Quillory 5.0 Tutorial/pages/building.txt",
+            "with the settings a new book starts with no page shows the contents or links to them: on the settings "
+            "window's **Contents Location** page tick **Contents on Home page**",
+            contentsOffByDefault },
+        { "Quillory 5.0 Tutorial/pages/building.txt",
+            "with the settings a new book starts with, the project names neither its contents file nor its index "
+            "file.",
+            chmNamesNoFiles },
+        { "Quillory 5.0 Tutorial/pages/building.txt",
+            "The index file itself stays empty: the keywords are in each page", chmNamesNoFiles },
+        { "Quillory 5.0 Tutorial/pages/linking-pages.txt",
+            "**Edit > Add Page Anchor** is another thing: it puts an anchor named after the page's title at the very "
+            "start of the page, which no list shows",
+            pageAnchorListedNowhere },
+        { "Quillory Help/pages/writing-pages.txt",
+            "**Edit > Add Page Anchor** only puts an anchor named after the page's title at the very start of the "
+            "page: no list shows it",
+            pageAnchorListedNowhere },
+        { "Quillory Help/pages/project-window.txt",
+            "the name of its settings file and, after a dash, its source folder", booksRowShowsTheSource },
+        { "docs/user-guide.md",
+            "Edit > Delete removes the tag the selection lies in (a picture, a quick style, a placeholder or a "
+            "translation tag) and is greyed anywhere else",
+            deleteOnlyInATag },
+        // Last: the settings window stays open.
+        { "Quillory 5.0 Tutorial/pages/building.txt",
+            "tick **Output as Help bundle**: the bundle's fields stay greyed until it is ticked.", bundleFieldsGreyed },
+    };
+    // Each check runs once, for the first of the sentences it stands behind.
+    QSet<const std::function<void()>*> checked;
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(std::string(claim.file) + ": " + claim.words);
+        EXPECT_TRUE(Says(QString::fromUtf8(claim.file), QString::fromUtf8(claim.words)));
+        if (!checked.contains(&claim.check)) {
+            checked.insert(&claim.check);
+            claim.check();
         }
     }
 }

@@ -287,6 +287,59 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtItsAnchor)
     EXPECT_TRUE(fellBack.isEmpty());
 }
 
+QString TutorialFolder() { return QDir(Globals::ResourcesFolder()).filePath(QStringLiteral("Quillory 5.0 Tutorial")); }
+
+// No program opens web pages under a test run: nothing handles file URLs here.
+class TutorialWithoutBrowserTest : public AppFixture { };
+
+TEST_F(TutorialWithoutBrowserTest, WithoutTheHelpWindowTheAlertNamesTheTutorialsFile)
+{
+    AppOptions options = NoInstance();
+    options.helpViewer = false;
+    StartApp({}, options);
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("HelpQuilloryTutorial"), -1));
+    ASSERT_EQ(appPrompts.asked.size(), 1);
+    EXPECT_TRUE(appPrompts.asked.first().startsWith(QStringLiteral("No program on this computer opens web pages")))
+        << appPrompts.asked.first().toStdString();
+    EXPECT_TRUE(appPrompts.asked.first().contains(QDir(TutorialFolder()).filePath(QStringLiteral("ZOV5Tutorial.html"))))
+        << appPrompts.asked.first().toStdString();
+    EXPECT_EQ(app->HelpWindow, nullptr);
+}
+
+TEST_F(TutorialWithoutBrowserTest, TheTutorialOpensInTheHelpWindowAndItsLinksAreFollowedThere)
+{
+    QUILLORY_WEB_ENGINE_TEST();
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    StartApp();
+    ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("HelpQuilloryTutorial"), -1));
+    EXPECT_EQ(appPrompts.asked,
+        QStringList { QStringLiteral(
+            "No program on this computer opens web pages, so the tutorial opens in Quillory's help window.") });
+    ASSERT_NE(app->HelpWindow, nullptr);
+    HelpWin* help = app->HelpWindow;
+    EXPECT_TRUE(help->isVisible());
+    const QString start = QDir(TutorialFolder()).filePath(QStringLiteral("ZOV5Tutorial.html"));
+    EXPECT_EQ(help->RequestedPage(), QUrl::fromLocalFile(start));
+    QSignalSpy loaded(help->view(), &QWebEngineView::loadFinished);
+    QSignalSpy fellBack(help, &HelpWin::FellBack);
+    if (!loaded.wait(30000) || !loaded.first().first().toBool() || !fellBack.isEmpty())
+        GTEST_SKIP() << "The web engine does not run here";
+    EXPECT_EQ(help->view()->url().toLocalFile(), start);
+    QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Quillory 5.0 Tutorial"), 5000);
+    SavePicture(help, QStringLiteral("HelpWin-tutorial"));
+
+    // The tutorial's first step, a page of its own, opens in the same window.
+    loaded.clear();
+    help->view()->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"html/\"]').click()"));
+    QTRY_VERIFY_WITH_TIMEOUT(help->view()->url().toLocalFile() != start, 10000);
+    EXPECT_TRUE(help->view()->url().toLocalFile().startsWith(TutorialFolder() + QStringLiteral("/html/")))
+        << help->view()->url().toString().toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(help->view()->title(), QStringLiteral("Making a small book"), 5000);
+    EXPECT_TRUE(fellBack.isEmpty());
+}
+
 } // namespace
 
 #include "HelpTest.moc"

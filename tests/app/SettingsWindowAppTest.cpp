@@ -17,6 +17,7 @@
 #include "ui/controls/SizePopupMenu.h"
 #include "ui/dialogs/ListChooserWin.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "windows/settings/FolderSelectorContainer.h"
 #include "windows/settings/FontSettingsBookContainer.h"
 #include "windows/settings/IndexFileControlsContainer.h"
 #include "windows/settings/SettingsFolderContainer.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -261,6 +263,52 @@ TEST_F(SettingsWindowAppTest, TheSettingsWindowStepsAsideForTheExclusionWindow)
     EXPECT_TRUE(window->isVisible());
     QTest::mouseClick(window->btns()->CancelBtn(), Qt::LeftButton);
     QTRY_VERIFY(window == nullptr);
+}
+
+// A hand copy of the sample book has no destination folder beside it: its settings show none,
+// and the folder dialog of Choose makes one, after which the settings save.
+TEST_F(SettingsWindowAppTest, AHandCopyOfTheSampleBookSavesOnceChooseMakesItsDestination)
+{
+    const QString copy = QDir(dir.path()).filePath(S("sample-book"));
+    ASSERT_TRUE(TestSupport::CopyBookFolder(S(QUILLORY_SAMPLE_BOOK), copy));
+    const QString file = QDir(copy).filePath(S("Quillory Sample Book.zo5i"));
+    StartApp({ file });
+    ASSERT_TRUE(Main().HasBook());
+    appPrompts.alerts.clear();
+    QPointer<winSettings> window = OpenSettings();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(appPrompts.alerts.join(u'|').contains(S("The destination folder setting is invalid")))
+        << appPrompts.alerts.join(u'|').toStdString();
+    EXPECT_FALSE(window->btns()->OKBtn()->isEnabled());
+
+    const QString made = QDir(dir.path()).filePath(S("New Folder"));
+    bool couldMake = false;
+    QString buttonName;
+    WhenShown<QDialog>([&](QDialog& shown) {
+        auto* chooser = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(chooser, nullptr);
+        QFileDialog& dialog = *chooser;
+        dialog.setDirectory(dir.path());
+        auto* newFolder = dialog.findChild<QToolButton*>(S("newFolderButton"));
+        couldMake = newFolder != nullptr && newFolder->isEnabled() && newFolder->isVisible();
+        if (newFolder != nullptr)
+            buttonName = newFolder->toolTip();
+        if (couldMake)
+            newFolder->click();
+        QTRY_VERIFY(QFileInfo(made).isDir());
+        dialog.selectFile(made);
+        shown.accept();
+    });
+    QTest::mouseClick(window->FolderCont()->DestFolderControls()->ChooseBtn(), Qt::LeftButton);
+    EXPECT_TRUE(couldMake);
+    // The button the guide names.
+    EXPECT_EQ(buttonName, S("Create New Folder"));
+    ASSERT_TRUE(QFileInfo(made).isDir());
+    Save(window);
+    ModelContext model;
+    BookSettings saved(file);
+    ASSERT_TRUE(saved.Read(model));
+    EXPECT_EQ(saved.DestFolder(), made);
 }
 
 // The settings window closes only through its Save and Cancel, so a quit while it is open asks

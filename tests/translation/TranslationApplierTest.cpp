@@ -626,6 +626,27 @@ TEST_F(TranslationApplierTest, KeywordsAreTranslatedOnEveryTarget)
     }
 }
 
+// Two keywords that translate to one word are one entry of an HTML Help index, as a word the
+// page itself lists twice is in the build: one parameter, whatever its letter case.
+TEST_F(TranslationApplierTest, AKeywordTranslatedTwiceIsOneParameterOfTheCHMPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(S("CHM (Windows HTML Viewer)")));
+    ASSERT_NO_FATAL_FAILURE(WriteLanguageFile([](const QString&, const QString& section, const QString& text) {
+        if (section == u"ZOVPageKeyWords.1")
+            return S("anker");
+        if (section == u"ZOVPageKeyWords.2")
+            return S("Anker, seite");
+        return text;
+    }));
+    const ApplyTranslationsResult result = Apply();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    const QString page = QString::fromUtf8(TestSupport::ReadFile(Out(S("French/html/100004.htm"))));
+    EXPECT_EQ(page.count(S("<param name=\"Keyword\"")), 2) << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(
+        S("<param name=\"Keyword\" value=\"anker\" />\\s*<param name=\"Keyword\" value=\"seite\" />\\s*</object>"))))
+        << page.toStdString();
+}
+
 // A contents entry or a navigation text whose section the translator's tool dropped stays in the
 // base language, and the report names each one.
 TEST_F(TranslationApplierTest, ListingsTheLanguageFileLacksAreNamed)
