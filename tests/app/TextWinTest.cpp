@@ -569,18 +569,32 @@ TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
     EXPECT_EQ(prompts.questions.size(), 1);
 }
 
-TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveWithItsOwnAlertAlone)
+// The tag check says what to fix, then Save says that the page was not saved; a close that
+// saves says only what to fix, and stays open.
+TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveAndSaveSaysSo)
 {
-    TestPrompts prompts;
-    const auto editor = OpenWithPrompts(100006, prompts);
-    editor->show();
-    Type(editor.get(), QStringLiteral("<ZOVHTML><b>bold"));
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    QFile file(PageFile(100006));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Type(editor, QStringLiteral("<ZOVHTML><b>bold"));
+    const QString fix = QStringLiteral("You appear to have a \"ZOVHTML\" opening tag without a matching closing tag, "
+                                       "or possibly embedded ZOVHTML tags. Please fix this problem or remove the "
+                                       "opening tag.");
     appPrompts.alerts.clear();
-    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
-    const QStringList alerts = appPrompts.alerts + prompts.alerts;
-    ASSERT_EQ(alerts.size(), 1) << qPrintable(alerts.join(u'|'));
-    EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("You appear to have a \"ZOVHTML\" opening tag")));
+    ASSERT_TRUE(app->RouteCommand(editor, QStringLiteral("FileSave"), -1));
+    EXPECT_EQ(appPrompts.alerts, QStringList({ fix, QStringLiteral("There was a problem saving your changes.") }));
     EXPECT_TRUE(editor->IsDirty());
+
+    appPrompts.alerts.clear();
+    appPrompts.saveChoice = UserPrompts::SaveChoice::Save;
+    EXPECT_FALSE(editor->CloseMe());
+    EXPECT_EQ(appPrompts.alerts, QStringList({ fix }));
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
