@@ -4,7 +4,9 @@
 #include "platform/Database.h"
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "windows/editor/LinkContainer.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/links/LinksWin.h"
@@ -12,9 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -224,6 +228,67 @@ TEST_F(LinksAppTest, ClearedLinksKeepTheirRowsUntilThePageIsSaved)
     ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditClearlinks, -1));
     ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
     EXPECT_EQ(rows(), 0);
+}
+
+// Anchor Links > an anchor: the link strip shows the link with its anchor at once and as the
+// caret moves along the link, and the save stores it.
+TEST_F(LinksAppTest, TheAnchorChosenForALinkShowsInTheLinkStrip)
+{
+    TextWin* target = OpenFromTree(100002);
+    ASSERT_NE(target, nullptr);
+    target->Core().context.area.SetSelText(QStringLiteral("Steps follow."));
+    Select(target, QStringLiteral("Steps"));
+    appPrompts.queuedTexts = { QStringLiteral("steps") };
+    target->Core().anchors.AddAnchor();
+    ASSERT_TRUE(app->RouteCommand(target, MenuCommands::kFileSave, -1));
+    CloseEditor(target, 100002);
+
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("See Setup here."));
+    Select(editor, QStringLiteral("Setup"));
+    AnswerNextDialog(QStringLiteral("100002"));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditMakeHyperLink, -1));
+    QTextEdit* ef = editor->ef();
+    QTextCursor cursor(ef->document());
+    cursor.setPosition(6);
+    ef->setTextCursor(cursor);
+    const LinkContainer& strip = *editor->linkCont();
+    ASSERT_TRUE(strip.FieldText().startsWith(QStringLiteral("100002: "))) << strip.FieldText().toStdString();
+    ASSERT_FALSE(strip.FieldText().contains(u'#'));
+
+    bool offered = false;
+    const HCMenu::Tracker previous = HCMenu::SetTracker([&offered](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            if (item->menu() == nullptr || item->text().remove(u'&') != QStringLiteral("Anchor Links"))
+                continue;
+            for (QAction* entry : item->menu()->actions()) {
+                if (entry->text() == QStringLiteral("steps")) {
+                    offered = true;
+                    return entry;
+                }
+            }
+        }
+        return nullptr;
+    });
+    const QPoint at = ef->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, ef->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(ef->viewport(), &event);
+    HCMenu::SetTracker(previous);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(editor->IsDirty());
+
+    for (const int caret : { 6, 7, 5 }) {
+        cursor.setPosition(caret);
+        ef->setTextCursor(cursor);
+        EXPECT_TRUE(strip.FieldText().endsWith(QStringLiteral("#steps")))
+            << "caret " << caret << ": " << strip.FieldText().toStdString();
+    }
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ? AND LinkText = ? AND Anchor = ?"),
+                  { 100001, QStringLiteral("Setup"), QStringLiteral("steps") }),
+        1);
 }
 
 TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)
