@@ -209,8 +209,10 @@ TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
 }
 
-// Type, Undo, type again, Undo, Redo, with the steps 0 ms, 100 ms and 1 s apart.
-TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
+// Type, Undo, type again, Redo, Undo, with the steps 0 ms, 100 ms and 1 s apart. The new
+// typing keeps the redo list; the redo puts the text it replaces on the undo list, so nothing
+// typed is lost.
+TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndKeepsRedo)
 {
     for (const qint64 gap : { 0, 6, 60 }) {
         SCOPED_TRACE(gap);
@@ -219,9 +221,10 @@ TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
         qint64 now = 0;
         editor->SetTickSource([&now] { return now; });
         const auto text = [editor] { return editor->Core().context.area.Text(); };
-        const auto redoEnabled = [editor] {
+        const auto redoItem = [editor] {
             WindowMenuBar::Of(editor)->Refresh();
-            return WindowMenuBar::Of(editor)->Action(QStringLiteral("EditRedo"))->isEnabled();
+            QAction* redo = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditRedo"));
+            return redo->isEnabled() ? redo->text().remove(u'&') : QString();
         };
 
         Type(editor, QStringLiteral("Kept"));
@@ -233,15 +236,17 @@ TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
         now += gap;
         Type(editor, QStringLiteral(" Two"));
         EXPECT_EQ(text(), QStringLiteral("Kept Two"));
-        EXPECT_FALSE(redoEnabled()) << "a redo would bring back \" Oops\" over \" Two\"";
+        EXPECT_EQ(redoItem(), QStringLiteral("Redo Typing"));
         Command(editor, "EditRedo");
-        Command(editor, "EditRedo");
-        EXPECT_EQ(text(), QStringLiteral("Kept Two"));
+        EXPECT_EQ(text(), QStringLiteral("Kept Oops")) << "the text as it was before the undo";
+        EXPECT_EQ(redoItem(), QString());
 
         now += gap;
         Command(editor, "EditUndo");
-        EXPECT_EQ(text(), QStringLiteral("Kept")) << "only the typing after the undo goes";
+        EXPECT_EQ(text(), QStringLiteral("Kept Two")) << "the text the redo replaced";
         now += gap;
+        Command(editor, "EditUndo");
+        EXPECT_EQ(text(), QStringLiteral("Kept")) << "only the typing after the undo goes";
         Command(editor, "EditRedo");
         EXPECT_EQ(text(), QStringLiteral("Kept Two"));
         editor->IsDirty(false);

@@ -21,14 +21,12 @@ void EditorUndoHistory::FieldModified(const QString& actionName) { FieldModified
 void EditorUndoHistory::FieldModified(const QString& actionName, const QString& rtfBefore)
 {
     pType = actionName;
-    pRedos.clear();
     Append(pUndos, EditorUndoEntry { actionName, rtfBefore, std::nullopt, {} });
 }
 
 void EditorUndoHistory::ApplyLinkUndo(const LinkRef& link, const QList<LinkRef>& covered)
 {
     pType = QStringLiteral("Add Link");
-    pRedos.clear();
     Append(pUndos, EditorUndoEntry { pType, pArea.RTFData(), link, covered });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The page editor's undo and redo history: whole-text snapshots as stored page RTF, at most 18
-// on each list, typing grouped into runs. A new action empties the redo list, so a redo never
-// brings back text over what was typed after the undo. A command records its step before it
+// on each list, typing grouped into runs. A new action keeps the redo list: a redo then puts the
+// text it replaces on the undo list, so nothing is lost. A command records its step before it
 // changes the text, so that Undo takes back that command alone and never the typing before
 // it; one that refuses records nothing.
 
@@ -45,7 +45,7 @@ public:
 
     void SetEvents(Events events) { pEvents = std::move(events); }
 
-    // Records the text as it stands under the action's name and empties the redo list.
+    // Records the text as it stands under the action's name.
     void FieldModified(const QString& actionName);
     // Records the text as it stood before an action that has already changed it.
     void FieldModified(const QString& actionName, const QString& rtfBefore);
