@@ -904,6 +904,63 @@ TEST_F(TextWinTest, DeleteTakesOutTheSelectedTag)
     EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"))->isEnabled());
 }
 
+// A click in a tag, then Ctrl+A and Ctrl+Backspace: the whole page is selected, no tag, so
+// Delete has nothing to take. On the tag alone, Delete takes it, and Ctrl+Z brings it back.
+TEST_F(TextWinTest, SelectAllLeavesNoTagForDeleteAndDeleteUndoes)
+{
+    struct Case {
+        const char* text;
+        int click;
+        const char* deleted;
+    };
+    const Case cases[] = {
+        { "Hi [[placeholder]]Name[[/placeholder]] there", 8, "Hi  there" },
+        { "a [[style=\"Note\"]]word[[/style]] b", 5, "a word b" },
+    };
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(Activate(editor));
+    EditorTextArea& area = editor->Core().context.area;
+    QTextEdit* ef = editor->ef();
+    const auto clickAt = [ef](int offset) {
+        QTextCursor cursor(ef->document());
+        cursor.setPosition(offset);
+        QTest::mouseClick(ef->viewport(), Qt::LeftButton, {}, ef->cursorRect(cursor).center() + QPoint(1, 0));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        area.Select(0, area.Length());
+        area.SetSelText(text);
+        clickAt(c.click);
+        ASSERT_TRUE(area.SelLength() > 0) << "the click took the whole tag";
+        QTest::keyClick(ef, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(area.SelLength(), area.Length());
+        WindowMenuBar::Of(editor)->Refresh();
+        EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"))->isEnabled());
+        QTest::keyClick(ef, Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), text) << "the page went for the tag";
+
+        clickAt(c.click);
+        QTest::keyClick(ef, Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.deleted));
+        WindowMenuBar::Of(editor)->Refresh();
+        QAction* undo = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditUndo"));
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text().remove(u'&'), QStringLiteral("Undo Delete"));
+        QTest::keyClick(ef, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), text);
+        QTest::keyClick(ef, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.deleted));
+    }
+    // What the writer sees is what a save keeps.
+    QTest::keyClick(ef, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editor->IsDirty());
+    QFile file(PageFile(100005));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("a word b"));
+}
+
 TEST_F(TextWinTest, WebLinkTranslationTagAndInsertImageFollowWhereTheSelectionLies)
 {
     struct Case {

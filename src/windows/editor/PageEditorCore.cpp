@@ -26,7 +26,7 @@ PageEditorCore::PageEditorCore(
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
     , placeholders(context, sections, quickStyles, history)
-    , editCommands(context, quickStyles, tracking)
+    , editCommands(context, quickStyles, tracking, history)
     , contextMenu(*this)
     , translation(context, history, links, sections)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
