@@ -593,6 +593,20 @@ TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveAndSaveSaysSo)
     EXPECT_EQ(appPrompts.alerts, QStringList({ fix, QStringLiteral("There was a problem saving your changes.") }));
     EXPECT_TRUE(editor->IsDirty());
 
+    // The preview saves first: the page was not saved, so there is no preview.
+    for (const bool button : { false, true }) {
+        SCOPED_TRACE(button ? "the Preview HTML button" : "Window > HTML Preview");
+        appPrompts.alerts.clear();
+        appPrompts.confirmAnswer = true;
+        if (button)
+            editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
+        else
+            ASSERT_TRUE(app->RouteCommand(editor, QStringLiteral("WindowHTMLPreview"), -1));
+        EXPECT_EQ(appPrompts.alerts, QStringList({ fix, QStringLiteral("There was a problem saving this file.") }));
+        EXPECT_TRUE(editor->IsDirty());
+        EXPECT_TRUE(app->PreviewWindow.isNull());
+    }
+
     appPrompts.alerts.clear();
     appPrompts.saveChoice = UserPrompts::SaveChoice::Save;
     EXPECT_FALSE(editor->CloseMe());
