@@ -975,6 +975,43 @@ TEST_F(TextWinTest, SelectAllLeavesNoTagForDeleteAndDeleteUndoes)
     EXPECT_TRUE(file.readAll().contains("a word b"));
 }
 
+// A page that begins with a placeholder, Ctrl+A, then the contextual menu's Delete Selected
+// Placeholder: the page stays. On the placeholder alone it goes, and Ctrl+Z brings it back.
+TEST_F(TextWinTest, TheMenusDeleteSelectedPlaceholderNeverTakesThePage)
+{
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(Activate(editor));
+    LibraryStore* library = editor->Core().quickStyles.Library();
+    ASSERT_NE(library, nullptr);
+    library->PlaceholderDict.SetValue(
+        QStringLiteral("Name"), std::make_shared<GlossaryEntry>(QStringLiteral("Name"), QStringLiteral("Quillory")));
+    EditorTextArea& area = editor->Core().context.area;
+    const QString page = QStringLiteral("[[placeholder]]Name[[/placeholder]] and the rest");
+    area.SetSelText(page);
+    QTextEdit* ef = editor->ef();
+    QTextCursor cursor(ef->document());
+    cursor.setPosition(20);
+    QTest::mouseClick(ef->viewport(), Qt::LeftButton, {}, ef->cursorRect(cursor).center() + QPoint(1, 0));
+    ASSERT_TRUE(editor->Core().state.inPlaceholder);
+    QTest::keyClick(ef, Qt::Key_A, Qt::ControlModifier);
+    {
+        MenuAnswer answer(QStringLiteral("Delete Selected Placeholder"));
+        ContextClick(editor);
+    }
+    EXPECT_EQ(area.Text(), page);
+
+    QTest::mouseClick(ef->viewport(), Qt::LeftButton, {}, ef->cursorRect(cursor).center() + QPoint(1, 0));
+    {
+        MenuAnswer answer(QStringLiteral("Delete Selected Placeholder"));
+        ContextClick(editor);
+        EXPECT_TRUE(answer.found);
+    }
+    EXPECT_EQ(area.Text(), QStringLiteral(" and the rest"));
+    QTest::keyClick(ef, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.Text(), page);
+}
+
 TEST_F(TextWinTest, WebLinkTranslationTagAndInsertImageFollowWhereTheSelectionLies)
 {
     struct Case {
