@@ -320,12 +320,12 @@ QString RTFFontName(const QString& name)
 std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& context, const PageEditorHooks& hooks)
 {
     page.saveFailureTold = false;
+    // A refused tag check tells what to fix; the Save command then also says the page was not
+    // saved.
     const bool wellFormed
         = hooks.preprocessZOVHTML ? hooks.preprocessZOVHTML(page) : DefaultPreprocessZOVHTML(page, context);
-    if (!wellFormed) {
-        page.saveFailureTold = true;
+    if (!wellFormed)
         return nullptr;
-    }
     page.SaveErrors.clear();
     if (page.rtf.isEmpty())
         return nullptr;

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -112,6 +113,58 @@ TEST_F(EditorRegistryTest, ANewPageNamesTheEditorsBaseFont)
     ASSERT_TRUE(page && page->name == QStringLiteral("Colophon"));
     EXPECT_TRUE(PageBytes(page->id).contains(QStringLiteral("textfont=\"%1\"").arg(font).toUtf8()))
         << PageBytes(page->id).constData();
+}
+
+// The editor of a new page or chapter works on the tree's own node: what its omit box sets is
+// what the tree saves and the build reads.
+TEST_F(EditorRegistryTest, ANewItemsOmitFromContentsReachesTheDatabaseAndTheBuild)
+{
+    const QString source = QDir(dir.path()).filePath(QStringLiteral("Test Book/source"));
+    const auto sql = [&source](const QString& query) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), { QDir(source).filePath(QStringLiteral("Test_Book.zodb")), query });
+        EXPECT_TRUE(sqlite.waitForFinished(10000));
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    };
+    struct Case {
+        const QString& command;
+        QString name;
+    };
+    const Case cases[] = {
+        { MenuCommands::kNewNewPageItem, QStringLiteral("Colophon") },
+        { MenuCommands::kNewNewChapterItem, QStringLiteral("Appendix") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Main().FindInList(Main().GetRefFromID(100006), false);
+        appPrompts.queuedTexts = { c.name };
+        ASSERT_TRUE(app->RouteCommand(&Main(), c.command, -1));
+        const qint32 id = sql(QStringLiteral("SELECT id FROM FolderRefs WHERE name = '%1'").arg(c.name)).toInt();
+        auto* editor = dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->SourceRef(), Main().GetRefFromID(id)) << "the editor holds a node the tree no longer has";
+
+        editor->findChild<QCheckBox*>(QStringLiteral("DontIndexCB"))->click();
+        ASSERT_TRUE(Activate(editor));
+        QTest::keyClick(editor->ef(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(editor->IsDirty());
+        EXPECT_EQ(sql(QStringLiteral("SELECT dontIndex FROM FolderRefs WHERE id = %1").arg(id)), QStringLiteral("1"));
+
+        // The build, a process of its own reading the files, leaves the item out of its contents.
+        const QString site = QDir(dir.path()).filePath(QStringLiteral("site-") + c.name);
+        QProcess build;
+        build.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillory-build")),
+            { QStringLiteral("--target"), QStringLiteral("web"), QStringLiteral("--dest"), site,
+                QStringLiteral("--yes"), book });
+        ASSERT_TRUE(build.waitForFinished(60000));
+        EXPECT_NE(build.exitCode(), 1) << build.readAllStandardError().constData();
+        QFile contents(QDir(site).filePath(QStringLiteral("toc.html")));
+        ASSERT_TRUE(contents.open(QIODevice::ReadOnly)) << qPrintable(contents.fileName());
+        const QByteArray listed = contents.readAll();
+        EXPECT_TRUE(listed.contains("About")) << "a page that is not omitted is listed";
+        EXPECT_FALSE(listed.contains(c.name.toUtf8())) << listed.constData();
+        CloseEditor(editor, id);
+    }
 }
 
 TEST_F(EditorRegistryTest, ApplicationCommandsWorkWhicheverWindowIsInFront)

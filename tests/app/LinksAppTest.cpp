@@ -4,7 +4,9 @@
 #include "platform/Database.h"
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
+#include "ui/controls/HCMenu.h"
 #include "ui/dialogs/OKCancelCC.h"
+#include "windows/editor/LinkContainer.h"
 #include "windows/editor/TextWinEditField.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/links/LinksWin.h"
@@ -12,9 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -224,6 +229,146 @@ TEST_F(LinksAppTest, ClearedLinksKeepTheirRowsUntilThePageIsSaved)
     ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditClearlinks, -1));
     ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
     EXPECT_EQ(rows(), 0);
+}
+
+// Undo brings a page's links back with their text: their records too, so that a save keeps
+// their rows and their look, and the build their links.
+TEST_F(LinksAppTest, UndoingADeletionBringsTheLinksBackWithTheirRows)
+{
+    const QString source = QDir(dir.path()).filePath(QStringLiteral("Test Book/source"));
+    const auto rows = [&source] {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+            { QDir(source).filePath(QStringLiteral("Test_Book.zodb")),
+                QStringLiteral("SELECT COUNT(*) FROM LinksTable WHERE PageID = 100001") });
+        EXPECT_TRUE(sqlite.waitForFinished(10000));
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed().toInt();
+    };
+    const auto pageFile = [&source] {
+        QFile file(QDir(source).filePath(QStringLiteral("100001.xml")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray missingColour = "\\red255\\green0\\blue0";
+    const QString text = QStringLiteral("See Setup, Open, About and Commands.");
+
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    editor->ef()->setFocus();
+    QTest::keyClicks(editor->ef(), text);
+    const std::pair<const char*, const char*> links[]
+        = { { "Setup", "100002" }, { "Open", "100005" }, { "About", "100006" }, { "Commands", "100004" } };
+    for (const auto& [linkText, target] : links) {
+        Select(editor, QString::fromLatin1(linkText));
+        AnswerNextDialog(QString::fromLatin1(target));
+        ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditMakeHyperLink, -1));
+    }
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    ASSERT_EQ(rows(), 4);
+    CloseEditor(editor, 100001);
+
+    // Opened again from its file and rows: Ctrl+A, Backspace, Ctrl+Z, Ctrl+S.
+    editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(Activate(editor));
+    editor->ef()->setFocus();
+    QTest::keyClick(editor->ef(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor->ef(), Qt::Key_Backspace);
+    ASSERT_EQ(editor->Core().context.area.Text(), QString());
+    QTest::keyClick(editor->ef(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(editor->Core().context.area.Text(), text);
+    EXPECT_EQ(editor->Core().state.PageLinks->Count(), 4);
+    EXPECT_TRUE(editor->Core().state.badLinks.isEmpty()) << editor->Core().state.badLinks.join(u'|').toStdString();
+    QTest::keyClick(editor->ef(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_EQ(rows(), 4);
+    EXPECT_FALSE(pageFile().contains(missingColour)) << "a link saved in the colour of a lost one";
+
+    // Redo takes them away again, and Undo brings them back once more.
+    QTest::keyClick(editor->ef(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(editor->Core().context.area.Text(), QString());
+    QTest::keyClick(editor->ef(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(editor->Core().context.area.Text(), text);
+    EXPECT_EQ(editor->Core().state.PageLinks->Count(), 4);
+    appPrompts.saveChoice = UserPrompts::SaveChoice::DontSave;
+    CloseEditor(editor, 100001);
+
+    // The build links the four texts.
+    const QString site = QDir(dir.path()).filePath(QStringLiteral("site"));
+    QProcess build;
+    build.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillory-build")),
+        { QStringLiteral("--target"), QStringLiteral("web"), QStringLiteral("--dest"), site, QStringLiteral("--yes"),
+            book });
+    ASSERT_TRUE(build.waitForFinished(60000));
+    EXPECT_NE(build.exitCode(), 1) << build.readAllStandardError().constData();
+    QFile built(QDir(site).filePath(QStringLiteral("html/100001.html")));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << qPrintable(built.fileName());
+    const QString html = QString::fromUtf8(built.readAll());
+    for (const auto& [linkText, target] : links)
+        EXPECT_TRUE(
+            html.contains(QStringLiteral("%1.html\">%2</a>").arg(QLatin1String(target), QLatin1String(linkText))))
+            << linkText << "\n"
+            << html.toStdString();
+}
+
+// Anchor Links > an anchor: the link strip shows the link with its anchor at once and as the
+// caret moves along the link, and the save stores it.
+TEST_F(LinksAppTest, TheAnchorChosenForALinkShowsInTheLinkStrip)
+{
+    TextWin* target = OpenFromTree(100002);
+    ASSERT_NE(target, nullptr);
+    target->Core().context.area.SetSelText(QStringLiteral("Steps follow."));
+    Select(target, QStringLiteral("Steps"));
+    appPrompts.queuedTexts = { QStringLiteral("steps") };
+    target->Core().anchors.AddAnchor();
+    ASSERT_TRUE(app->RouteCommand(target, MenuCommands::kFileSave, -1));
+    CloseEditor(target, 100002);
+
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("See Setup here."));
+    Select(editor, QStringLiteral("Setup"));
+    AnswerNextDialog(QStringLiteral("100002"));
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kEditMakeHyperLink, -1));
+    QTextEdit* ef = editor->ef();
+    QTextCursor cursor(ef->document());
+    cursor.setPosition(6);
+    ef->setTextCursor(cursor);
+    const LinkContainer& strip = *editor->linkCont();
+    ASSERT_TRUE(strip.FieldText().startsWith(QStringLiteral("100002: "))) << strip.FieldText().toStdString();
+    ASSERT_FALSE(strip.FieldText().contains(u'#'));
+
+    bool offered = false;
+    const HCMenu::Tracker previous = HCMenu::SetTracker([&offered](QMenu& menu, const QPoint&, QAction*) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            if (item->menu() == nullptr || item->text().remove(u'&') != QStringLiteral("Anchor Links"))
+                continue;
+            for (QAction* entry : item->menu()->actions()) {
+                if (entry->text() == QStringLiteral("steps")) {
+                    offered = true;
+                    return entry;
+                }
+            }
+        }
+        return nullptr;
+    });
+    const QPoint at = ef->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, ef->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(ef->viewport(), &event);
+    HCMenu::SetTracker(previous);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(editor->IsDirty());
+
+    for (const int caret : { 6, 7, 5 }) {
+        cursor.setPosition(caret);
+        ef->setTextCursor(cursor);
+        EXPECT_TRUE(strip.FieldText().endsWith(QStringLiteral("#steps")))
+            << "caret " << caret << ": " << strip.FieldText().toStdString();
+    }
+    ASSERT_TRUE(app->RouteCommand(editor, MenuCommands::kFileSave, -1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM LinksTable WHERE PageID = ? AND LinkText = ? AND Anchor = ?"),
+                  { 100001, QStringLiteral("Setup"), QStringLiteral("steps") }),
+        1);
 }
 
 TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)

@@ -47,6 +47,17 @@ protected:
         return dynamic_cast<TextWin*>(Main().GetOpenTextWin(id));
     }
 
+    // Brings the window to the front for the keys a test sends, asking again while the
+    // project window's own activation after a tree command is still to come.
+    static bool Activate(QWidget* window)
+    {
+        return QTest::qWaitFor([window] {
+            if (!window->isActiveWindow())
+                window->activateWindow();
+            return window->isActiveWindow();
+        });
+    }
+
     // Closes the page's editor and waits until the application has let it go.
     void CloseEditor(TextWin* editor, qint32 id)
     {

@@ -209,8 +209,10 @@ TEST_F(TextWinTest, UndoAndRedoFromTheMenuFollowTheEditorsHistory)
     EXPECT_EQ(editor->Core().context.area.Text(), QString());
 }
 
-// Type, Undo, type again, Undo, Redo, with the steps 0 ms, 100 ms and 1 s apart.
-TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
+// Type, Undo, type again, Redo, Undo, with the steps 0 ms, 100 ms and 1 s apart. The new
+// typing keeps the redo list; the redo puts the text it replaces on the undo list, so nothing
+// typed is lost.
+TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndKeepsRedo)
 {
     for (const qint64 gap : { 0, 6, 60 }) {
         SCOPED_TRACE(gap);
@@ -219,9 +221,10 @@ TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
         qint64 now = 0;
         editor->SetTickSource([&now] { return now; });
         const auto text = [editor] { return editor->Core().context.area.Text(); };
-        const auto redoEnabled = [editor] {
+        const auto redoItem = [editor] {
             WindowMenuBar::Of(editor)->Refresh();
-            return WindowMenuBar::Of(editor)->Action(QStringLiteral("EditRedo"))->isEnabled();
+            QAction* redo = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditRedo"));
+            return redo->isEnabled() ? redo->text().remove(u'&') : QString();
         };
 
         Type(editor, QStringLiteral("Kept"));
@@ -233,15 +236,17 @@ TEST_F(TextWinTest, TypingRightAfterAnUndoIsItsOwnStepAndEmptiesRedo)
         now += gap;
         Type(editor, QStringLiteral(" Two"));
         EXPECT_EQ(text(), QStringLiteral("Kept Two"));
-        EXPECT_FALSE(redoEnabled()) << "a redo would bring back \" Oops\" over \" Two\"";
+        EXPECT_EQ(redoItem(), QStringLiteral("Redo Typing"));
         Command(editor, "EditRedo");
-        Command(editor, "EditRedo");
-        EXPECT_EQ(text(), QStringLiteral("Kept Two"));
+        EXPECT_EQ(text(), QStringLiteral("Kept Oops")) << "the text as it was before the undo";
+        EXPECT_EQ(redoItem(), QString());
 
         now += gap;
         Command(editor, "EditUndo");
-        EXPECT_EQ(text(), QStringLiteral("Kept")) << "only the typing after the undo goes";
+        EXPECT_EQ(text(), QStringLiteral("Kept Two")) << "the text the redo replaced";
         now += gap;
+        Command(editor, "EditUndo");
+        EXPECT_EQ(text(), QStringLiteral("Kept")) << "only the typing after the undo goes";
         Command(editor, "EditRedo");
         EXPECT_EQ(text(), QStringLiteral("Kept Two"));
         editor->IsDirty(false);
@@ -569,18 +574,46 @@ TEST_F(TextWinTest, AFailedSaveIsToldAndKeepsThePreferencesClosed)
     EXPECT_EQ(prompts.questions.size(), 1);
 }
 
-TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveWithItsOwnAlertAlone)
+// The tag check says what to fix, then Save says that the page was not saved; a close that
+// saves says only what to fix, and stays open.
+TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveAndSaveSaysSo)
 {
-    TestPrompts prompts;
-    const auto editor = OpenWithPrompts(100006, prompts);
-    editor->show();
-    Type(editor.get(), QStringLiteral("<ZOVHTML><b>bold"));
+    TextWin* editor = OpenFromTree(100006);
+    ASSERT_NE(editor, nullptr);
+    QFile file(PageFile(100006));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Type(editor, QStringLiteral("<ZOVHTML><b>bold"));
+    const QString fix = QStringLiteral("You appear to have a \"ZOVHTML\" opening tag without a matching closing tag, "
+                                       "or possibly embedded ZOVHTML tags. Please fix this problem or remove the "
+                                       "opening tag.");
     appPrompts.alerts.clear();
-    ASSERT_TRUE(app->RouteCommand(editor.get(), QStringLiteral("FileSave"), -1));
-    const QStringList alerts = appPrompts.alerts + prompts.alerts;
-    ASSERT_EQ(alerts.size(), 1) << qPrintable(alerts.join(u'|'));
-    EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("You appear to have a \"ZOVHTML\" opening tag")));
+    ASSERT_TRUE(app->RouteCommand(editor, QStringLiteral("FileSave"), -1));
+    EXPECT_EQ(appPrompts.alerts, QStringList({ fix, QStringLiteral("There was a problem saving your changes.") }));
     EXPECT_TRUE(editor->IsDirty());
+
+    // The preview saves first: the page was not saved, so there is no preview.
+    for (const bool button : { false, true }) {
+        SCOPED_TRACE(button ? "the Preview HTML button" : "Window > HTML Preview");
+        appPrompts.alerts.clear();
+        appPrompts.confirmAnswer = true;
+        if (button)
+            editor->findChild<QPushButton*>(QStringLiteral("HTMLPreviewBtn"))->click();
+        else
+            ASSERT_TRUE(app->RouteCommand(editor, QStringLiteral("WindowHTMLPreview"), -1));
+        EXPECT_EQ(appPrompts.alerts, QStringList({ fix, QStringLiteral("There was a problem saving this file.") }));
+        EXPECT_TRUE(editor->IsDirty());
+        EXPECT_TRUE(app->PreviewWindow.isNull());
+    }
+
+    appPrompts.alerts.clear();
+    appPrompts.saveChoice = UserPrompts::SaveChoice::Save;
+    EXPECT_FALSE(editor->CloseMe());
+    EXPECT_EQ(appPrompts.alerts, QStringList({ fix }));
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(TextWinTest, TheKeywordPaletteFollowsTheEditors)
@@ -883,6 +916,100 @@ TEST_F(TextWinTest, DeleteTakesOutTheSelectedTag)
     area.Select(1, 0);
     WindowMenuBar::Of(editor)->Refresh();
     EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"))->isEnabled());
+}
+
+// A click in a tag, then Ctrl+A and Ctrl+Backspace: the whole page is selected, no tag, so
+// Delete has nothing to take. On the tag alone, Delete takes it, and Ctrl+Z brings it back.
+TEST_F(TextWinTest, SelectAllLeavesNoTagForDeleteAndDeleteUndoes)
+{
+    struct Case {
+        const char* text;
+        int click;
+        const char* deleted;
+    };
+    const Case cases[] = {
+        { "Hi [[placeholder]]Name[[/placeholder]] there", 8, "Hi  there" },
+        { "a [[style=\"Note\"]]word[[/style]] b", 5, "a word b" },
+    };
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(Activate(editor));
+    EditorTextArea& area = editor->Core().context.area;
+    QTextEdit* ef = editor->ef();
+    const auto clickAt = [ef](int offset) {
+        QTextCursor cursor(ef->document());
+        cursor.setPosition(offset);
+        QTest::mouseClick(ef->viewport(), Qt::LeftButton, {}, ef->cursorRect(cursor).center() + QPoint(1, 0));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        area.Select(0, area.Length());
+        area.SetSelText(text);
+        clickAt(c.click);
+        ASSERT_TRUE(area.SelLength() > 0) << "the click took the whole tag";
+        QTest::keyClick(ef, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(area.SelLength(), area.Length());
+        WindowMenuBar::Of(editor)->Refresh();
+        EXPECT_FALSE(WindowMenuBar::Of(editor)->Action(QStringLiteral("EditDelete"))->isEnabled());
+        QTest::keyClick(ef, Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), text) << "the page went for the tag";
+
+        clickAt(c.click);
+        QTest::keyClick(ef, Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.deleted));
+        WindowMenuBar::Of(editor)->Refresh();
+        QAction* undo = WindowMenuBar::Of(editor)->Action(QStringLiteral("EditUndo"));
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text().remove(u'&'), QStringLiteral("Undo Delete"));
+        QTest::keyClick(ef, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), text);
+        QTest::keyClick(ef, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(area.Text(), QString::fromUtf8(c.deleted));
+    }
+    // What the writer sees is what a save keeps.
+    QTest::keyClick(ef, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editor->IsDirty());
+    QFile file(PageFile(100005));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("a word b"));
+}
+
+// A page that begins with a placeholder, Ctrl+A, then the contextual menu's Delete Selected
+// Placeholder: the page stays. On the placeholder alone it goes, and Ctrl+Z brings it back.
+TEST_F(TextWinTest, TheMenusDeleteSelectedPlaceholderNeverTakesThePage)
+{
+    TextWin* editor = OpenFromTree(100005);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(Activate(editor));
+    LibraryStore* library = editor->Core().quickStyles.Library();
+    ASSERT_NE(library, nullptr);
+    library->PlaceholderDict.SetValue(
+        QStringLiteral("Name"), std::make_shared<GlossaryEntry>(QStringLiteral("Name"), QStringLiteral("Quillory")));
+    EditorTextArea& area = editor->Core().context.area;
+    const QString page = QStringLiteral("[[placeholder]]Name[[/placeholder]] and the rest");
+    area.SetSelText(page);
+    QTextEdit* ef = editor->ef();
+    QTextCursor cursor(ef->document());
+    cursor.setPosition(20);
+    QTest::mouseClick(ef->viewport(), Qt::LeftButton, {}, ef->cursorRect(cursor).center() + QPoint(1, 0));
+    ASSERT_TRUE(editor->Core().state.inPlaceholder);
+    QTest::keyClick(ef, Qt::Key_A, Qt::ControlModifier);
+    {
+        MenuAnswer answer(QStringLiteral("Delete Selected Placeholder"));
+        ContextClick(editor);
+    }
+    EXPECT_EQ(area.Text(), page);
+
+    QTest::mouseClick(ef->viewport(), Qt::LeftButton, {}, ef->cursorRect(cursor).center() + QPoint(1, 0));
+    {
+        MenuAnswer answer(QStringLiteral("Delete Selected Placeholder"));
+        ContextClick(editor);
+        EXPECT_TRUE(answer.found);
+    }
+    EXPECT_EQ(area.Text(), QStringLiteral(" and the rest"));
+    QTest::keyClick(ef, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.Text(), page);
 }
 
 TEST_F(TextWinTest, WebLinkTranslationTagAndInsertImageFollowWhereTheSelectionLies)

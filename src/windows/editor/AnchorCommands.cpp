@@ -291,11 +291,17 @@ void AnchorCommands::SetAnchor(const QString& name)
     if (!pLinks.IsLinkStyle())
         return;
     QString linkText;
+    const LinkRef* changed = nullptr;
     if (pLinks.LinkRefFromPosition(pContext.area.SelStart(), &linkText)) {
         auto& links = pContext.state.PageLinks;
-        if (LinkRef* record = links ? links->Find(linkText) : nullptr)
+        if (LinkRef* record = links ? links->Find(linkText) : nullptr) {
             record->anchor = name;
+            changed = record;
+        }
     }
     pLinkCommands.ShowSelectionLink();
+    // With the caret in the link and nothing selected, the strip shows the link just changed.
+    if (changed != nullptr && pContext.area.SelLength() == 0)
+        pContext.strips.SetLink(changed);
     pContext.SetDirty(true);
 }

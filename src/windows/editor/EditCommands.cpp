@@ -32,6 +32,17 @@ void EditCommands::DeleteSelection()
 
 bool EditCommands::EditDelete()
 {
+    const QString before = pContext.area.RTFData();
+    const std::optional<LinkDict> links = pContext.state.PageLinks;
+    DeleteTag();
+    // Recorded only when the text changed: a refusal leaves no step behind.
+    if (pContext.area.RTFData() != before)
+        pHistory.FieldModified(QStringLiteral("Delete"), before, links);
+    return true;
+}
+
+void EditCommands::DeleteTag()
+{
     EditorState& state = pContext.state;
     const QString selected = pContext.area.SelText();
     if (state.inPlaceholder) {
@@ -55,12 +66,21 @@ bool EditCommands::EditDelete()
         if (pContext.hooks.RemoveTranslationTag)
             pContext.hooks.RemoveTranslationTag();
     }
-    return true;
 }
 
 bool EditCommands::EditSelectAll()
 {
-    IgnoreScope ignore(pContext.state);
-    pContext.area.Select(0, pContext.area.Length());
+    EditorState& state = pContext.state;
+    {
+        IgnoreScope ignore(state);
+        pContext.area.Select(0, pContext.area.Length());
+    }
+    // The flags told of the tag the caret was in; kept, Delete would take the whole page for it.
+    state.WithinTag = false;
+    state.InImage = false;
+    state.InStyle = false;
+    state.inPlaceholder = false;
+    state.inAnchor = false;
+    state.isInTranslationTag = false;
     return true;
 }

@@ -4,6 +4,7 @@
 // image or movie, a quick style, a translation tag), and Select All.
 
 #include "windows/editor/EditorContext.h"
+#include "windows/editor/EditorUndoHistory.h"
 #include "windows/editor/QuickStyles.h"
 #include "windows/editor/SelectionTracking.h"
 
@@ -11,17 +12,20 @@
 
 class EditCommands {
 public:
-    EditCommands(EditorContext& context, QuickStyles& quickStyles, SelectionTracking& tracking)
+    EditCommands(
+        EditorContext& context, QuickStyles& quickStyles, SelectionTracking& tracking, EditorUndoHistory& history)
         : pContext(context)
         , pQuickStyles(quickStyles)
         , pTracking(tracking)
+        , pHistory(history)
     {
     }
 
-    // Records no undo entry; reports the command handled. A deleted tag leaves the selection
-    // tracked anew.
+    // A change it makes is one "Delete" step that Undo takes back; reports the command handled.
+    // A deleted tag leaves the selection tracked anew.
     bool EditDelete();
-    // Selects the whole text without the selection tracking noticing.
+    // Selects the whole text without the selection tracking noticing; the selection then lies
+    // in no tag, so Delete has no tag to take away.
     bool EditSelectAll();
 
     // The page's record of an image tag, by the tag's id. With folders, a record whose file is
@@ -32,7 +36,10 @@ public:
 private:
     void DeleteSelection();
 
+    void DeleteTag();
+
     EditorContext& pContext;
     QuickStyles& pQuickStyles;
     SelectionTracking& pTracking;
+    EditorUndoHistory& pHistory;
 };

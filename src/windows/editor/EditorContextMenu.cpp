@@ -229,12 +229,22 @@ bool EditorContextMenu::HandleEditFieldContextualSelection(HCMenu* menu)
                 pCore.quickStyles.ApplyQuickStyle(style);
         }
     } else if (item.Text == QStringLiteral("Delete Selected Placeholder")) {
-        {
-            IgnoreScope ignore(state);
-            area.SetSelText(QString());
+        // The selected placeholder goes, as one step to undo; a wider selection (the whole page
+        // after Select All, when it begins with a placeholder) is not a placeholder.
+        const QString selected = area.SelText();
+        if (Text::StartsWith(selected, PageMarkup::kPlaceholderStart)
+            && selected.endsWith(PageMarkup::kPlaceholderClose, Qt::CaseInsensitive)
+            && selected.count(PageMarkup::kPlaceholderStart, Qt::CaseInsensitive) == 1) {
+            pCore.history.FieldModified(QStringLiteral("Delete"));
+            {
+                IgnoreScope ignore(state);
+                area.SetSelText(QString());
+            }
+            pCore.context.SetDirty(true);
+            pCore.tracking.TrackSelection();
+        } else {
+            pCore.context.Beep();
         }
-        pCore.context.SetDirty(true);
-        pCore.tracking.TrackSelection();
     } else if (tag == QStringLiteral("Placeholder")) {
         if (library && library->PlaceholderDict.HasKey(t) && commands.ApplyPlaceHolder)
             commands.ApplyPlaceHolder(t);

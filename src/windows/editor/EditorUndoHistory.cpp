@@ -16,31 +16,58 @@ void EditorUndoHistory::Append(QList<EditorUndoEntry>& list, EditorUndoEntry ent
     list.append(std::move(entry));
 }
 
-void EditorUndoHistory::FieldModified(const QString& actionName) { FieldModified(actionName, pArea.RTFData()); }
+std::optional<::LinkDict> EditorUndoHistory::CurrentLinks() const
+{
+    const ::LinkDict* links = pEvents.LinkDict ? pEvents.LinkDict() : nullptr;
+    return links ? std::optional(*links) : std::nullopt;
+}
+
+void EditorUndoHistory::Record(const QString& actionName, const QString& rtf, std::optional<::LinkDict> links)
+{
+    pType = actionName;
+    Append(pUndos, EditorUndoEntry { actionName, rtf, std::nullopt, {}, std::move(links) });
+}
+
+void EditorUndoHistory::FieldModified(const QString& actionName)
+{
+    Record(actionName, pArea.RTFData(), CurrentLinks());
+}
 
 void EditorUndoHistory::FieldModified(const QString& actionName, const QString& rtfBefore)
 {
-    pType = actionName;
-    pRedos.clear();
-    Append(pUndos, EditorUndoEntry { actionName, rtfBefore, std::nullopt, {} });
+    Record(actionName, rtfBefore, CurrentLinks());
 }
 
 void EditorUndoHistory::ApplyLinkUndo(const LinkRef& link, const QList<LinkRef>& covered)
 {
     pType = QStringLiteral("Add Link");
-    pRedos.clear();
-    Append(pUndos, EditorUndoEntry { pType, pArea.RTFData(), link, covered });
+    Append(pUndos, EditorUndoEntry { pType, pArea.RTFData(), link, covered, CurrentLinks() });
 }
 
 void EditorUndoHistory::UndoInit() { pUndos.clear(); }
 
-void EditorUndoHistory::KeyTyped(int keyCode)
+namespace {
+
+bool CountsAsTyping(int keyCode) { return keyCode == 8 || keyCode == 13 || keyCode > 31; }
+
+} // namespace
+
+bool EditorUndoHistory::TypingStepDue(int keyCode) const
 {
-    if (keyCode != 8 && keyCode != 13 && keyCode <= 31)
+    return CountsAsTyping(keyCode) && (!gLastTimeTyped || pTicks() - *gLastTimeTyped > kTypingGap);
+}
+
+void EditorUndoHistory::KeyTyped(int keyCode, const std::optional<Snapshot>& before)
+{
+    if (!CountsAsTyping(keyCode))
         return;
     const qint64 now = pTicks();
-    if (!gLastTimeTyped || now - *gLastTimeTyped > kTypingGap)
-        FieldModified(QStringLiteral("Typing"));
+    if (!gLastTimeTyped || now - *gLastTimeTyped > kTypingGap) {
+        if (before)
+            Record(QStringLiteral("Typing"), before->rtf, before->links);
+        else
+            Record(QStringLiteral("Typing"), pArea.RTFData(), CurrentLinks());
+    }
     gLastTimeTyped = now;
 }
 
@@ -48,8 +75,17 @@ std::optional<LinkRef> EditorUndoHistory::ApplyUA(const EditorUndoEntry& entry)
 {
     const int caret = pArea.SelStart();
     pContent = pArea.RTFData();
+    pContentLinks = CurrentLinks();
     pArea.SetRTFData(entry.fldRTFData);
     std::optional<LinkRef> carried = entry.BinaryData;
+    ::LinkDict* records = pEvents.LinkDict ? pEvents.LinkDict() : nullptr;
+    if (!carried && entry.Links && records) {
+        // The text comes back with its links: the records its runs had go back too, or the
+        // runs would be taken for links whose records are lost.
+        *records = *entry.Links;
+        if (pEvents.ParseLinks)
+            pEvents.ParseLinks();
+    }
     if (carried) {
         ::LinkDict* links = pEvents.LinkDict ? pEvents.LinkDict() : nullptr;
         if (links && links->HasKey(carried->LinkText)) {
@@ -102,7 +138,7 @@ bool EditorUndoHistory::EditUndo()
     const EditorUndoEntry entry = pUndos.takeLast();
     gLastTimeTyped.reset();
     std::optional<LinkRef> link = ApplyUA(entry);
-    Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::move(link), entry.Covered });
+    Append(pRedos, EditorUndoEntry { entry.Type, pContent, std::move(link), entry.Covered, pContentLinks });
     if (!pUndos.isEmpty())
         pType = pUndos.last().Type;
     return true;
@@ -115,7 +151,7 @@ bool EditorUndoHistory::EditRedo()
     const EditorUndoEntry entry = pRedos.takeLast();
     gLastTimeTyped.reset();
     std::optional<LinkRef> link = ApplyUA(entry);
-    Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::move(link), entry.Covered });
+    Append(pUndos, EditorUndoEntry { entry.Type, pContent, std::move(link), entry.Covered, pContentLinks });
     pType = pUndos.last().Type;
     return true;
 }

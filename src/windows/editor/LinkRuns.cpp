@@ -121,8 +121,18 @@ std::optional<LinkRef> LinkRuns::LinkRefFromPosition(int offset, QString* linkTe
     if (!pContext.state.PageLinks)
         return std::nullopt;
     std::optional<LinkRef> link = SearchFieldLinks(offset + 1);
-    if (!link || pContext.area.Text().mid(link->TextStart - 1, link->TextLen) != link->LinkText)
+    const LinkRef* record = link ? pContext.state.PageLinks->Find(link->LinkText) : nullptr;
+    if (!record || pContext.area.Text().mid(link->TextStart - 1, link->TextLen) != link->LinkText) {
         link = ParseFieldForLinks(offset + 1);
+    } else {
+        // The listed run gives the place; the record, which commands change in place (an
+        // anchor set, an address edited), gives the rest.
+        const int start = link->TextStart;
+        const int length = link->TextLen;
+        link = *record;
+        link->TextStart = start;
+        link->TextLen = length;
+    }
     if (link && linkText)
         *linkText = link->LinkText;
     return link;

@@ -82,11 +82,13 @@ bool PageClipboard::Paste(const PageClipData& clip, bool recordsCarried)
     const QString linkData = recordsCarried || clip.link == pClips.LinkClip ? clip.link : QString();
     const QString imageData = recordsCarried || clip.imag == pClips.ImageClip ? clip.imag : QString();
     QList<QPair<QString, QString>> renames;
+    // The trap adds the pasted links' records: the step keeps the page's as they were.
+    const std::optional<LinkDict> linksBefore = pContext.state.PageLinks;
     if (ef_PasteTrap(clip.text, linkData, imageData, renames))
         return false;
 
-    // Recorded before the paste, so that undoing it takes the pasted text out.
-    pHistory.FieldModified(QStringLiteral("Paste"));
+    // Recorded before the paste, so that undoing it takes the pasted text and records out.
+    pHistory.FieldModified(QStringLiteral("Paste"), pContext.area.RTFData(), linksBefore);
     EditorTextArea& area = pContext.area;
     const int start = area.SelStart();
     if (!clip.rtf.isEmpty()) {

@@ -26,7 +26,7 @@ PageEditorCore::PageEditorCore(
     , quickStyles(context, tags, sections, history, tracking)
     , cssStyles(context, history, tracking)
     , placeholders(context, sections, quickStyles, history)
-    , editCommands(context, quickStyles, tracking)
+    , editCommands(context, quickStyles, tracking, history)
     , contextMenu(*this)
     , translation(context, history, links, sections)
     , ApplyStyleDef([this](const StyleDef& style) { quickStyles.ef_ApplyStyleDef(style); })
@@ -58,14 +58,20 @@ bool PageEditorCore::KeyDown(const QString& key, bool commandDown)
 {
     if (commandDown || key.isEmpty())
         return false;
+    const int code = key.at(0).unicode();
+    // A Backspace or Delete over links drops their records and colours their runs as lost in
+    // the guards: a typing step that falls due holds the page as it was before, so that its undo
+    // brings the links back with their text.
+    std::optional<EditorUndoHistory::Snapshot> before;
+    if (history.TypingStepDue(code))
+        before = history.TakeSnapshot();
     if (guards.ef_Keydown(key, false))
         return true;
-    const int code = key.at(0).unicode();
     if (code == 9 || (code >= 28 && code <= 31))
         return false;
     if (ExpandGlossary(key))
         return true;
-    history.KeyTyped(code);
+    history.KeyTyped(code, before);
     if (code == 3 || code == 13 || (code >= 32 && code != 127))
         EditorTranslationTags::TakeLookBesideTag(context);
     return false;

@@ -920,9 +920,14 @@ bool TextWin::PrepareHTMLPreview(const QString& question)
             || prompts.MyConfirmExplained(question,
                 QStringLiteral("Changes need to be saved before proceeding. Would you like to save changes now?"),
                 false);
-        // A failed save has told the writer why.
-        if (!save || !SaveFile())
+        if (!save)
             return false;
+        // A save that failed for a reason it told the writer is not told again.
+        if (!SaveFile()) {
+            if (!pData.saveFailureTold)
+                prompts.myAlert(QStringLiteral("There was a problem saving this file."), true);
+            return false;
+        }
     }
     if (pHosts.project == nullptr || !pHosts.project->HasBookRoot() || !pSourceRef) {
         prompts.Beep();

@@ -58,9 +58,13 @@ FolderRefPtr ProjectCore::MakeRefForNewItem(const QString& name, const FolderRef
     }
     parent->SetValue(node->id, node);
     // A reload reads the database: a tree that was not saved keeps its changes in memory instead.
-    if (SaveFolder())
-        ReloadTree();
-    return node;
+    if (!SaveFolder())
+        return node;
+    ReloadTree();
+    // The reload made every node anew: the editor of the new item works on the tree's own, or
+    // what it sets on its page (Omit from Contents) would never reach the database.
+    const FolderRefPtr shown = GetRefFromID(node->id);
+    return shown ? shown : node;
 }
 
 void ProjectCore::MakeNewPage()
@@ -130,8 +134,10 @@ void ProjectCore::ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* edit
 {
     CheckExpandBtn();
     const int shownParent = pList.FindRowByID(parent->id);
-    if (shownParent >= 0 && pList.RowIsFolder(shownParent))
-        pList.SetCell(shownParent, kCountColumn, HierList::ItemCount(*parent));
+    // The parent was taken before the tree was read again: its row holds the tree's own node.
+    const FolderRefPtr shown = shownParent >= 0 ? pList.RowTag(shownParent) : nullptr;
+    if (shown && pList.RowIsFolder(shownParent))
+        pList.SetCell(shownParent, kCountColumn, HierList::ItemCount(*shown));
     ShowItemInfo();
     if (editor != nullptr)
         pView.ShowEditor(editor);

@@ -162,11 +162,20 @@ TEST_F(EditCommandsTest, DeleteTakesAwayTheTagTheSelectionLiesIn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetText(QString::fromUtf8(c.text));
+        const QString text = QString::fromUtf8(c.text);
+        SetText(text);
         Place(Pos(QString::fromUtf8(c.caretAt)));
+        const qsizetype steps = core.history.Undos().size();
         EXPECT_TRUE(core.EditDelete());
         EXPECT_EQ(area.Text(), QString::fromUtf8(c.expected));
-        EXPECT_TRUE(core.history.Undos().isEmpty());
+        // A change is one step that Undo takes back; no change leaves none.
+        const bool changed = text != QString::fromUtf8(c.expected);
+        ASSERT_EQ(core.history.Undos().size(), steps + (changed ? 1 : 0));
+        if (changed) {
+            EXPECT_EQ(core.history.UndoMenuText(), QStringLiteral("Undo Delete"));
+            core.EditUndo();
+            EXPECT_EQ(area.Text(), text);
+        }
     }
 }
 
@@ -177,10 +186,12 @@ TEST_F(EditCommandsTest, DeleteBeepsOnAStyleThatIsInATranslationTag)
     area.Select(Pos(QStringLiteral("in")), 2);
     state.InStyle = true;
     state.isInTranslationTag = true;
+    const qsizetype steps = core.history.Undos().size();
     core.EditDelete();
     EXPECT_EQ(area.Text(), text);
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(translationRemovals, 0);
+    EXPECT_EQ(core.history.Undos().size(), steps) << "a refusal leaves no step";
 }
 
 TEST_F(EditCommandsTest, DeleteOnASelectedCSSTagWithoutTheStyleFlag)
@@ -298,18 +309,24 @@ TEST_F(EditCommandsTest, DeleteAnImageWhoseFileIsMissingAsksNothing)
     }
 }
 
-TEST_F(EditCommandsTest, SelectAllLeavesTheFlagsAlone)
+// The whole text selected lies in no tag: Delete, which would take the selection for the tag the
+// caret was in, has nothing to take.
+TEST_F(EditCommandsTest, SelectAllLeavesNoTagForDelete)
 {
-    SetText(QStringLiteral("a [[placeholder]]P[[/placeholder]] b"));
+    const QString text = QStringLiteral("a [[placeholder]]P[[/placeholder]] b");
+    SetText(text);
     Place(Pos(QStringLiteral("P[[")));
     ASSERT_TRUE(state.inPlaceholder);
-    const EditorState before = state;
+    ASSERT_TRUE(state.WithinTag);
     EXPECT_TRUE(core.EditSelectAll());
     EXPECT_EQ(area.SelStart(), 0);
     EXPECT_EQ(area.SelLength(), area.Length());
-    EXPECT_EQ(state.inPlaceholder, before.inPlaceholder);
-    EXPECT_EQ(state.WithinTag, before.WithinTag);
+    EXPECT_FALSE(state.inPlaceholder);
+    EXPECT_FALSE(state.WithinTag);
     EXPECT_FALSE(state.Ignore);
+    EXPECT_FALSE(core.MenuState(false).deleteEnabled);
+    core.EditDelete();
+    EXPECT_EQ(area.Text(), text);
 }
 
 TEST_F(EditCommandsTest, ClearRecordsCutAndDeletes)

@@ -204,6 +204,34 @@ TEST_F(EditorContextMenuTest, DeletingTheSelectedPlaceholderTracksWhatIsLeft)
     EXPECT_EQ(prompts.beeps, 0);
 }
 
+// Deleting the placeholder from its menu is a step Undo takes back. After Select All on a page
+// that begins with a placeholder, the menu's check, which reads the caret alone, offers it: the
+// whole page is no placeholder, so it beeps and keeps the page.
+TEST_F(EditorContextMenuTest, DeletingTheSelectedPlaceholderUndoesAndNeverTakesThePage)
+{
+    const QString text = QStringLiteral("a [[placeholder]]P[[/placeholder]] b");
+    SetText(text);
+    Place(Pos(QStringLiteral("P[[")));
+    HCMenu menu;
+    menu.Items.push_back(std::make_shared<ConItem>(QStringLiteral("Delete Selected Placeholder")));
+    menu.SelectedItem = 0;
+    EXPECT_TRUE(core.HandleEditFieldContextualSelection(&menu));
+    ASSERT_EQ(area.Text(), QStringLiteral("a  b"));
+    EXPECT_EQ(core.history.UndoMenuText(), QStringLiteral("Undo Delete"));
+    core.EditUndo();
+    EXPECT_EQ(area.Text(), text);
+
+    const QString page = QStringLiteral("[[placeholder]]P[[/placeholder]] and the rest of the page");
+    SetText(page);
+    Place(Pos(QStringLiteral("P[[")));
+    core.EditSelectAll();
+    Items({});
+    const int beeps = prompts.beeps;
+    EXPECT_TRUE(core.HandleEditFieldContextualSelection(&menu));
+    EXPECT_EQ(area.Text(), page);
+    EXPECT_EQ(prompts.beeps, beeps + 1);
+}
+
 TEST_F(EditorContextMenuTest, GlossaryGetsTheSelectedText)
 {
     SetText(QStringLiteral("keep this"));

@@ -81,7 +81,7 @@ TEST_F(EditorUndoHistoryTest, ListsHoldEighteenOldestDropped)
     EXPECT_EQ(history.UndoMenuText(), QStringLiteral("Undo"));
 }
 
-TEST_F(EditorUndoHistoryTest, RedoRecordsUnderItsNameAndANewActionEmptiesRedo)
+TEST_F(EditorUndoHistoryTest, RedoRecordsUnderItsNameAndANewActionKeepsRedo)
 {
     f.SetText(QStringLiteral("one"));
     history.FieldModified(QStringLiteral("Cut"));
@@ -96,11 +96,20 @@ TEST_F(EditorUndoHistoryTest, RedoRecordsUnderItsNameAndANewActionEmptiesRedo)
     EXPECT_EQ(f.area.Text(), QStringLiteral("one"));
 
     history.FieldModified(QStringLiteral("Text Change"));
-    EXPECT_FALSE(history.CanRedo()) << "a redo now would drop the new change";
-    EXPECT_EQ(history.RedoMenuText(), QStringLiteral("Redo"));
-    history.EditUndo();
+    f.area.Select(0, 3);
+    f.area.SetSelText(QStringLiteral("three"));
+    ASSERT_EQ(history.Redos().size(), 1) << "a new action keeps the redo list";
+    EXPECT_EQ(history.RedoMenuText(), QStringLiteral("Redo Cut"));
     history.ApplyLinkUndo(LinkRef(QStringLiteral("12"), QStringLiteral("one"), 1, 3, QString(), false));
-    EXPECT_FALSE(history.CanRedo()) << "a new link too";
+    EXPECT_EQ(history.Redos().size(), 1) << "a new link too";
+
+    // The redo brings back the text as it was before the undo; the text it replaces is the
+    // newest undo step, under the redone action's name.
+    history.EditRedo();
+    EXPECT_EQ(f.area.Text(), QStringLiteral("two"));
+    EXPECT_EQ(history.UndoMenuText(), QStringLiteral("Undo Cut"));
+    history.EditUndo();
+    EXPECT_EQ(f.area.Text(), QStringLiteral("three"));
 }
 
 TEST_F(EditorUndoHistoryTest, KeysRightAfterAnUndoOrRedoStartANewRun)
@@ -112,7 +121,7 @@ TEST_F(EditorUndoHistoryTest, KeysRightAfterAnUndoOrRedoStartANewRun)
     f.area.Select(4, 0);
     Type(QStringLiteral("?"), 0);
     ASSERT_TRUE(history.CanUndo()) << "the key after the undo recorded its own step";
-    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.Redos().size(), 1);
     history.EditUndo();
     EXPECT_EQ(f.area.Text(), QStringLiteral("Kept"));
 

@@ -20,6 +20,10 @@ struct Editor {
         : clipboard(f.context, links, history, clips)
     {
         f.state.PageLinks = LinkDict();
+        // As the editor wires them: the history keeps the page's link records with its text.
+        history.SetEvents({ [this] { links.ParseFieldForLinks(0); },
+            [this]() -> LinkDict* { return f.state.PageLinks ? &*f.state.PageLinks : nullptr; },
+            [this](const LinkRef& link) { f.state.PageLinks->Remove(link.LinkText); } });
     }
 
     void MakeLink(int start, int length, const QString& target)
@@ -107,6 +111,27 @@ TEST_F(PageClipboardTest, LinksTravelBetweenPages)
     ASSERT_EQ(two.f.state.LinkDetectArr.size(), 1) << "the pasted run keeps the link look";
     EXPECT_EQ(two.f.state.LinkDetectArr.first().TextStart, 3);
     EXPECT_TRUE(two.f.state.pIsDirty);
+}
+
+// Undoing the paste takes out the records it brought with the text; Redo brings both back.
+TEST_F(PageClipboardTest, UndoingAPasteTakesItsLinkRecordsOut)
+{
+    one.f.SetText(QStringLiteral("see Setup here"));
+    one.MakeLink(4, 5, QStringLiteral("7"));
+    one.f.area.Select(4, 5);
+    const PageClipData data = one.clipboard.Copy();
+
+    two.f.SetText(QStringLiteral("x  y"), 2);
+    ASSERT_TRUE(two.clipboard.Paste(data));
+    ASSERT_TRUE(two.f.state.PageLinks->HasKey(QStringLiteral("Setup")));
+    two.history.EditUndo();
+    EXPECT_EQ(two.f.area.Text(), QStringLiteral("x  y"));
+    EXPECT_FALSE(two.f.state.PageLinks->HasKey(QStringLiteral("Setup"))) << "a save would store a row for it";
+    two.history.EditRedo();
+    EXPECT_EQ(two.f.area.Text(), QStringLiteral("x Setup y"));
+    ASSERT_TRUE(two.f.state.PageLinks->HasKey(QStringLiteral("Setup")));
+    EXPECT_EQ(two.f.state.PageLinks->Value(QStringLiteral("Setup")).LinkID, QStringLiteral("7"));
+    EXPECT_TRUE(two.f.state.badLinks.isEmpty());
 }
 
 TEST_F(PageClipboardTest, ThePageKeepsItsOwnRecordForALinkText)
