@@ -300,8 +300,13 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         // The unreadable file goes back where it was rather than leave no library at all.
         if (!aside.isEmpty() && !QFileInfo::exists(pFile))
             QFile::rename(aside, pFile);
+        // The system's reason, such as a full disk, tells the writer what to mend.
+        QString reason = SafeFiles::LastWriteError();
+        while (reason.endsWith(u'.'))
+            reason.chop(1);
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" could not be written.");
+            + QStringLiteral("\" could not be written") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+            + u'.';
         return false;
     }
     if (!aside.isEmpty()) {

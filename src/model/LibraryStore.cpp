@@ -83,14 +83,15 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
         CreateDefaultStyle();
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder)
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder, const Teller& tellFirst)
 {
-    return WriteLibraryFiles(folder, QString());
+    return WriteLibraryFiles(folder, QString(), tellFirst);
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& folder, const QString& fileName)
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(
+    const QString& folder, const QString& fileName, const Teller& tellFirst)
 {
-    return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName);
+    return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName, tellFirst);
 }
 
 QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString& folder)
@@ -107,7 +108,49 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString
     return problems;
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only)
+QString LibraryStore::TargetOf(const QString& file, const QString& kind) const
+{
+    return HoldsBookSet(kind) ? pBookSetFiles.value(kind) : file;
+}
+
+QStringList LibraryStore::GoneSinceRead(const QString& folder, const QString& only) const
+{
+    QStringList gone;
+    const QDir dir(folder);
+    for (const QString& kind :
+        { DictionaryItemXMLDoc::kGlossary, DictionaryItemXMLDoc::kQuickStyle, DictionaryItemXMLDoc::kPlaceholder,
+            DictionaryItemXMLDoc::kCSSDefinitions, DictionaryItemXMLDoc::kHTMLSnippets }) {
+        const QString file = dir.filePath(FileOfKind(kind));
+        if (!only.isEmpty() && QFileInfo(file).fileName() != only)
+            continue;
+        const QString target = TargetOf(file, kind);
+        const auto known = pBases.find(target);
+        // Read or written here once, and no longer there: not a removal of its items.
+        if (known != pBases.end() && !known->second.digest.isEmpty() && !QFileInfo::exists(target))
+            gone.append(QFileInfo(target).fileName());
+    }
+    return gone;
+}
+
+QString LibraryStore::GoneMessage(const QStringList& files)
+{
+    QStringList quoted;
+    for (const QString& file : files)
+        quoted.append(u'"' + file + u'"');
+    const QString named = quoted.size() == 1 ? quoted.first()
+                                             : QStringList(quoted.mid(0, quoted.size() - 1)).join(QStringLiteral(", "))
+            + QStringLiteral(" and ") + quoted.last();
+    return (files.size() == 1 ? QStringLiteral("The library file ") : QStringLiteral("The library files ")) + named
+        + (files.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are"))
+        + QStringLiteral(" no longer where Quillory read it: another program removed or moved ")
+        + (files.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+        + QStringLiteral(" while Quillory was running. Quillory writes ")
+        + (files.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+        + QStringLiteral(" again with all the items its library holds.");
+}
+
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(
+    const QString& folder, const QString& only, const Teller& tellFirst)
 {
     QList<WriteProblem> problems;
     // Without its folder nothing is written, and that is never taken for a save.
@@ -115,13 +158,22 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
         problems.append({ only, kNoLibraryFolder });
         return problems;
     }
+    if (const QStringList gone = GoneSinceRead(folder, only); !gone.isEmpty()) {
+        if (tellFirst)
+            tellFirst(GoneMessage(gone));
+        else
+            problems.append({ gone.first(), GoneMessage(gone) });
+    }
     const QDir dir(folder);
     const auto write
         = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
               if (!only.isEmpty() && QFileInfo(file).fileName() != only)
                   return false;
               const bool bookSet = HoldsBookSet(kind);
-              const QString target = bookSet ? pBookSetFiles.value(kind) : file;
+              const QString target = TargetOf(file, kind);
+              // A set's folder that went with the file comes back with it.
+              if (bookSet)
+                  QDir().mkpath(QFileInfo(target).absolutePath());
               const bool tookTheirs = TakeChanges(target, kind, *dictionary);
               DictionaryItemXMLDoc doc(target, kind);
               if (bookSet)
@@ -131,7 +183,7 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
                   RememberWritten(target, kind, *dictionary);
               QString message;
               if (!written)
-                  message = failure;
+                  message = failure.endsWith(u'.') ? failure : failure + u'.';
               if (!doc.Problem().isEmpty())
                   message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
               if (!message.isEmpty())
@@ -216,8 +268,9 @@ template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, con
     const FileBase& base = known->second;
     DictionaryItemXMLDoc doc(file, kind);
     doc.Read();
-    // A file that cannot be read is set aside by the write, as ever.
-    if (doc.Status() != DictionaryItemXMLDoc::ReadStatus::Missing && (!doc.isValid || doc.HoldsOtherKind()))
+    // A file that is gone took none of its items with it: the whole library is written again. One
+    // that cannot be read is set aside by the write, as ever.
+    if (doc.Status() == DictionaryItemXMLDoc::ReadStatus::Missing || !doc.isValid || doc.HoldsOtherKind())
         return false;
     using Item = typename std::decay_t<decltype(dictionary.ValueAt(0))>::element_type;
     const DictionaryItemXMLDoc texts(file, kind);

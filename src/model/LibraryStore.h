@@ -15,7 +15,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -142,9 +144,14 @@ public:
     // set replaced is the book's: it is written to the set's file, and the library file keeps the
     // user's own items. An empty folder name writes nothing and gives the one problem
     // kNoLibraryFolder.
-    QList<WriteProblem> WriteLibraryFolder(const QString& folder);
+    //
+    // A file read or written here that is no longer there (another program removed it or its
+    // folder) is written again with every item the library holds, and tellFirst is told so
+    // before anything is written; without tellFirst that message comes first among the problems.
+    using Teller = std::function<void(const QString& message)>;
+    QList<WriteProblem> WriteLibraryFolder(const QString& folder, const Teller& tellFirst = {});
     // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
-    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName);
+    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName, const Teller& tellFirst = {});
     // Writes the files that the start-up reading completed with built-in items (the CSS
     // definitions and the HTML snippets); one that could not be read waits for the next write.
     QList<WriteProblem> WriteBuiltInsAdded(const QString& folder);
@@ -162,7 +169,12 @@ public:
 
 private:
     // The files of the folder, or the one named only.
-    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only);
+    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only, const Teller& tellFirst = {});
+    // The file a kind's library is written to: the set that holds it, or the library file.
+    QString TargetOf(const QString& file, const QString& kind) const;
+    // The names of the files to be written that this store read or wrote and that are gone.
+    QStringList GoneSinceRead(const QString& folder, const QString& only) const;
+    static QString GoneMessage(const QStringList& files);
 
     // What a library file held when this store last read or wrote it: a digest of its bytes
     // (empty for no file) and the text of each item it stores, by key. Another process may
