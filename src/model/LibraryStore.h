@@ -12,6 +12,7 @@
 #include "foundation/OrderedDict.h"
 #include "model/CSSImport.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -176,23 +177,21 @@ private:
     QStringList GoneSinceRead(const QString& folder, const QString& only) const;
     static QString GoneMessage(const QStringList& files);
 
-    // What a library file held when this store last read or wrote it: a digest of its bytes
-    // (empty for no file) and the text of each item it stores, by key. Another process may
-    // write the file meanwhile; a write then takes that process's changes and puts this store's
-    // own on top (TakeChanges).
+    // What a library file held when this store last read or wrote it: its bytes (none for no
+    // file, or one that could not be read). Another process may write the file meanwhile; a write
+    // then takes that process's changes and puts this store's own on top (TakeChanges).
     struct FileBase {
-        QByteArray digest;
-        OrderedDict<QString, QByteArray> items;
+        std::optional<QByteArray> bytes;
     };
-    static QByteArray Digest(const QString& file);
-    // The file as it is now; none when it exists but cannot be read.
-    static std::optional<FileBase> ReadBase(const QString& file, const QString& kind);
-    void RememberBase(const QString& file, const QString& kind);
+    static std::optional<QByteArray> Contents(const QString& file);
+    // The text of each item the base held, by key; none when its bytes cannot be read as the kind.
+    static std::optional<OrderedDict<QString, QByteArray>> BaseItems(
+        const FileBase& base, const QString& file, const QString& kind);
+    void RememberBase(const QString& file);
     // Before the dictionary is written to the file: when the file changed since it was read, the
     // dictionary becomes the file's items with this store's additions, changes and removals
     // since then on top; true then. Items the file leaves out stay as they are.
     template <typename Dict> bool TakeChanges(const QString& file, const QString& kind, Dict& dictionary);
-    template <typename Dict> void RememberWritten(const QString& file, const QString& kind, const Dict& dictionary);
     std::map<QString, FileBase> pBases;
     // Reads the file's items of the type; false, with the store untouched, when the file is
     // missing or could not be read.
