@@ -424,7 +424,8 @@ void App::WriteLibraries() const
             true);
         return;
     }
-    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(folder))
+    const auto tell = [this](const QString& message) { pPrompts.myAlert(message, false); };
+    for (const LibraryStore::WriteProblem& problem : pLibrary->WriteLibraryFolder(folder, tell))
         pPrompts.myAlert(problem.message, false);
     if (const QString problem = ColorsFile::WriteColors(folder, Constants::gColors); !problem.isEmpty())
         pPrompts.myAlert(problem, false);

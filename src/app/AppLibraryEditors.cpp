@@ -16,11 +16,15 @@ LibraryEditorHosts App::LibraryEditors() { return { { pPrompts, this, this, this
 bool App::StoreGlossaryEntry(const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey)
 {
     const std::shared_ptr<BookSettings> book = CurrentBook();
-    const bool written = GlossaryStore::StoreAndWriteSet(
-        *pLibrary, entry, oldKey, book ? LibraryFolder() : QString(), book ? book->GlossarySet : QString());
+    // A glossary held by a set goes into that set with the library file below, which is the
+    // book's set unless the writer saved the glossary under another name since.
+    const bool held = pLibrary->HoldsBookSet(LibrarySets::kGlossary);
+    const bool written = GlossaryStore::StoreAndWriteSet(*pLibrary, entry, oldKey,
+        book && !held ? LibraryFolder() : QString(), book && !held ? book->GlossarySet : QString());
     // The library file takes the entry at once, not only at a quit that a kill may never reach.
+    const auto tell = [this](const QString& message) { pPrompts.myAlert(message, false); };
     for (const LibraryStore::WriteProblem& problem :
-        pLibrary->WriteLibraryFile(LibraryFolder(), LibraryStore::kGlossaryFile))
+        pLibrary->WriteLibraryFile(LibraryFolder(), LibraryStore::kGlossaryFile, tell))
         pPrompts.myAlert(problem.message, false);
     if (ToolsPalette != nullptr)
         ToolsPalette->UpdateList(LibrarySets::kGlossary);

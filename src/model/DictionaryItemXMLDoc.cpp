@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,9 @@ QString EncodeItemText(const QString& text)
 // vanishes at the next save.
 QString DecodeItemText(const QString& stored)
 {
+    // Most texts hold neither a reference nor a control character: nothing to decode or drop.
+    if (std::none_of(stored.cbegin(), stored.cend(), [](QChar c) { return c == u'&' || c.unicode() < 0x20; }))
+        return stored;
     QStringList pieces = stored.split(kNbsp);
     for (QString& piece : pieces)
         piece = HtmlEntities::DecodingFromHTML(piece);
@@ -161,6 +166,12 @@ void DictionaryItemXMLDoc::Read()
                     : QStringLiteral("\" could not be opened."));
         return;
     }
+    ReadBytes(std::move(bytes));
+}
+
+void DictionaryItemXMLDoc::ReadBytes(QByteArray bytes)
+{
+    pProblem.clear();
     const XMLEncoding::Decoded decoded = XMLEncoding::ToUTF8(bytes);
     if (!decoded.Ok()) {
         pStatus = ReadStatus::Malformed;
@@ -300,8 +311,13 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
         // The unreadable file goes back where it was rather than leave no library at all.
         if (!aside.isEmpty() && !QFileInfo::exists(pFile))
             QFile::rename(aside, pFile);
+        // The system's reason, such as a full disk, tells the writer what to mend.
+        QString reason = SafeFiles::LastWriteError();
+        while (reason.endsWith(u'.'))
+            reason.chop(1);
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
-            + QStringLiteral("\" could not be written.");
+            + QStringLiteral("\" could not be written") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+            + u'.';
         return false;
     }
     if (!aside.isEmpty()) {

@@ -67,6 +67,8 @@ public:
     // skipped. A file that exists but cannot be loaded leaves isValid false and is told through
     // Status and Problem; the caller decides how to tell the user.
     void Read();
+    // The same over bytes read before from the file (the file is not read).
+    void ReadBytes(QByteArray bytes);
 
     // Writes the dictionary's values, in its order, as a new file of the bound kind, atomically:
     // on failure the old file stays as it was. A file that already gives exactly these items is

@@ -10,7 +10,6 @@
 #include "platform/Preferences.h"
 #include "platform/RegularFiles.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -61,18 +60,18 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
     if (!folder.isEmpty()) {
         const QDir dir(folder);
         // Each file as it is read: a later write of it takes what another process wrote since.
-        RememberBase(dir.filePath(kGlossaryFile), DictionaryItemXMLDoc::kGlossary);
+        RememberBase(dir.filePath(kGlossaryFile));
         ReadGlossaryFile(dir.filePath(kGlossaryFile));
         QString styles = dir.filePath(kQuickStylesFile);
-        RememberBase(styles, DictionaryItemXMLDoc::kQuickStyle);
+        RememberBase(styles);
         if (!QFileInfo::exists(styles))
             styles = dir.filePath(kLegacyQuickStylesFile);
         ReadStylesFile(styles);
-        RememberBase(dir.filePath(kPlaceholdersFile), DictionaryItemXMLDoc::kPlaceholder);
+        RememberBase(dir.filePath(kPlaceholdersFile));
         ReadPlaceholdersFile(dir.filePath(kPlaceholdersFile));
-        RememberBase(dir.filePath(kCSSDefinitionsFile), DictionaryItemXMLDoc::kCSSDefinitions);
+        RememberBase(dir.filePath(kCSSDefinitionsFile));
         ReadCSSFile(dir.filePath(kCSSDefinitionsFile));
-        RememberBase(dir.filePath(kHTMLSnippetsFile), DictionaryItemXMLDoc::kHTMLSnippets);
+        RememberBase(dir.filePath(kHTMLSnippetsFile));
         ReadHTMLSnippetsFile(dir.filePath(kHTMLSnippetsFile));
     }
     // A library file that is missing or damaged still leaves the built-ins in place.
@@ -83,14 +82,15 @@ void LibraryStore::ReadLibraryFolder(const QString& folder)
         CreateDefaultStyle();
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder)
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFolder(const QString& folder, const Teller& tellFirst)
 {
-    return WriteLibraryFiles(folder, QString());
+    return WriteLibraryFiles(folder, QString(), tellFirst);
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(const QString& folder, const QString& fileName)
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFile(
+    const QString& folder, const QString& fileName, const Teller& tellFirst)
 {
-    return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName);
+    return fileName.isEmpty() ? QList<WriteProblem>() : WriteLibraryFiles(folder, fileName, tellFirst);
 }
 
 QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString& folder)
@@ -107,7 +107,49 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteBuiltInsAdded(const QString
     return problems;
 }
 
-QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString& folder, const QString& only)
+QString LibraryStore::TargetOf(const QString& file, const QString& kind) const
+{
+    return HoldsBookSet(kind) ? pBookSetFiles.value(kind) : file;
+}
+
+QStringList LibraryStore::GoneSinceRead(const QString& folder, const QString& only) const
+{
+    QStringList gone;
+    const QDir dir(folder);
+    for (const QString& kind :
+        { DictionaryItemXMLDoc::kGlossary, DictionaryItemXMLDoc::kQuickStyle, DictionaryItemXMLDoc::kPlaceholder,
+            DictionaryItemXMLDoc::kCSSDefinitions, DictionaryItemXMLDoc::kHTMLSnippets }) {
+        const QString file = dir.filePath(FileOfKind(kind));
+        if (!only.isEmpty() && QFileInfo(file).fileName() != only)
+            continue;
+        const QString target = TargetOf(file, kind);
+        const auto known = pBases.find(target);
+        // Read or written here once, and no longer there: not a removal of its items.
+        if (known != pBases.end() && known->second.bytes && !QFileInfo::exists(target))
+            gone.append(QFileInfo(target).fileName());
+    }
+    return gone;
+}
+
+QString LibraryStore::GoneMessage(const QStringList& files)
+{
+    QStringList quoted;
+    for (const QString& file : files)
+        quoted.append(u'"' + file + u'"');
+    const QString named = quoted.size() == 1 ? quoted.first()
+                                             : QStringList(quoted.mid(0, quoted.size() - 1)).join(QStringLiteral(", "))
+            + QStringLiteral(" and ") + quoted.last();
+    return (files.size() == 1 ? QStringLiteral("The library file ") : QStringLiteral("The library files ")) + named
+        + (files.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are"))
+        + QStringLiteral(" no longer where Quillory read it: another program removed or moved ")
+        + (files.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+        + QStringLiteral(" while Quillory was running. Quillory writes ")
+        + (files.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+        + QStringLiteral(" again with all the items its library holds.");
+}
+
+QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(
+    const QString& folder, const QString& only, const Teller& tellFirst)
 {
     QList<WriteProblem> problems;
     // Without its folder nothing is written, and that is never taken for a save.
@@ -115,23 +157,32 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
         problems.append({ only, kNoLibraryFolder });
         return problems;
     }
+    if (const QStringList gone = GoneSinceRead(folder, only); !gone.isEmpty()) {
+        if (tellFirst)
+            tellFirst(GoneMessage(gone));
+        else
+            problems.append({ gone.first(), GoneMessage(gone) });
+    }
     const QDir dir(folder);
     const auto write
         = [this, &problems, &only](const QString& file, const QString& kind, const QString& failure, auto dictionary) {
               if (!only.isEmpty() && QFileInfo(file).fileName() != only)
                   return false;
               const bool bookSet = HoldsBookSet(kind);
-              const QString target = bookSet ? pBookSetFiles.value(kind) : file;
+              const QString target = TargetOf(file, kind);
+              // A set's folder that went with the file comes back with it.
+              if (bookSet)
+                  QDir().mkpath(QFileInfo(target).absolutePath());
               const bool tookTheirs = TakeChanges(target, kind, *dictionary);
               DictionaryItemXMLDoc doc(target, kind);
               if (bookSet)
                   doc.RootKind = doc.Kind();
               const bool written = doc.Write(dictionary);
               if (written)
-                  RememberWritten(target, kind, *dictionary);
+                  RememberBase(target);
               QString message;
               if (!written)
-                  message = failure;
+                  message = failure.endsWith(u'.') ? failure : failure + u'.';
               if (!doc.Problem().isEmpty())
                   message += (message.isEmpty() ? QString() : QStringLiteral(" ")) + doc.Problem();
               if (!message.isEmpty())
@@ -162,62 +213,63 @@ QList<LibraryStore::WriteProblem> LibraryStore::WriteLibraryFiles(const QString&
     return problems;
 }
 
-QByteArray LibraryStore::Digest(const QString& file)
+std::optional<QByteArray> LibraryStore::Contents(const QString& file)
 {
     QByteArray bytes;
     if (RegularFiles::Read(file, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok)
-        return {};
-    // A file that is there but empty differs from no file.
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + '.';
+        return std::nullopt;
+    return bytes;
 }
 
-std::optional<LibraryStore::FileBase> LibraryStore::ReadBase(const QString& file, const QString& kind)
+std::optional<OrderedDict<QString, QByteArray>> LibraryStore::BaseItems(
+    const FileBase& base, const QString& file, const QString& kind)
 {
-    FileBase base;
-    // Taken first: a write that comes during the read is then seen at the next look.
-    base.digest = Digest(file);
-    if (base.digest.isEmpty())
-        return base;
+    OrderedDict<QString, QByteArray> items;
+    if (!base.bytes)
+        return items;
     DictionaryItemXMLDoc doc(file, kind);
-    doc.Read();
+    doc.ReadBytes(*base.bytes);
     if (!doc.isValid || doc.HoldsOtherKind())
         return std::nullopt;
     // The glossary reader keeps the first entry of a key, the others the last.
     const bool keepFirst = kind == DictionaryItemXMLDoc::kGlossary;
     for (const auto& item : std::as_const(doc.items)) {
         const QString key = item ? item->KeyName() : QString();
-        if (key.isEmpty() || (keepFirst && base.items.HasKey(key)))
+        if (key.isEmpty() || (keepFirst && items.HasKey(key)))
             continue;
-        base.items.SetValue(key, doc.ItemText(item));
+        items.SetValue(key, doc.ItemText(item));
     }
-    return base;
+    return items;
 }
 
 void LibraryStore::HoldBookSet(const QString& kind, const QString& setFile)
 {
     pBookSetFiles.insert(kind, setFile);
     // As read now: the first write of the set keeps what another store wrote to it since.
-    RememberBase(setFile, kind);
+    RememberBase(setFile);
 }
 
-void LibraryStore::RememberBase(const QString& file, const QString& kind)
+void LibraryStore::RememberBase(const QString& file)
 {
-    if (std::optional<FileBase> base = ReadBase(file, kind))
-        pBases[file] = std::move(*base);
-    else
-        pBases.erase(file);
+    // Only the bytes: the items they held are made from them when another process changed the
+    // file, which a large library rarely meets.
+    pBases[file] = FileBase { Contents(file) };
 }
 
 template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, const QString& kind, Dict& dictionary)
 {
     const auto known = pBases.find(file);
-    if (known == pBases.end() || Digest(file) == known->second.digest)
+    if (known == pBases.end() || Contents(file) == known->second.bytes)
         return false;
-    const FileBase& base = known->second;
+    const std::optional<OrderedDict<QString, QByteArray>> baseRead = BaseItems(known->second, file, kind);
+    if (!baseRead)
+        return false;
+    const OrderedDict<QString, QByteArray>& base = *baseRead;
     DictionaryItemXMLDoc doc(file, kind);
     doc.Read();
-    // A file that cannot be read is set aside by the write, as ever.
-    if (doc.Status() != DictionaryItemXMLDoc::ReadStatus::Missing && (!doc.isValid || doc.HoldsOtherKind()))
+    // A file that is gone took none of its items with it: the whole library is written again. One
+    // that cannot be read is set aside by the write, as ever.
+    if (doc.Status() == DictionaryItemXMLDoc::ReadStatus::Missing || !doc.isValid || doc.HoldsOtherKind())
         return false;
     using Item = typename std::decay_t<decltype(dictionary.ValueAt(0))>::element_type;
     const DictionaryItemXMLDoc texts(file, kind);
@@ -227,7 +279,7 @@ template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, con
     };
     // Changed here since the file was read: added, edited, or (for an empty text) removed.
     const auto changedHere = [&](const QString& key, const QByteArray& text) {
-        return !base.items.HasKey(key) ? !text.isEmpty() : base.items.Value(key) != text;
+        return !base.HasKey(key) ? !text.isEmpty() : base.Value(key) != text;
     };
     Dict merged;
     const bool keepFirst = kind == DictionaryItemXMLDoc::kGlossary;
@@ -239,7 +291,7 @@ template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, con
         const QByteArray mine = ours(key);
         const QByteArray theirs = texts.ItemText(item);
         // Theirs, unless this store changed it since; one removed here stays when they changed it.
-        const bool mineWins = changedHere(key, mine) && !(mine.isEmpty() && theirs != base.items.Value(key));
+        const bool mineWins = changedHere(key, mine) && !(mine.isEmpty() && theirs != base.Value(key));
         if (!mineWins)
             merged.SetValue(key, mine == theirs ? dictionary.Value(key) : item);
         else if (!mine.isEmpty())
@@ -256,20 +308,6 @@ template <typename Dict> bool LibraryStore::TakeChanges(const QString& file, con
     for (int i = 0; i < merged.Count(); ++i)
         dictionary.SetValue(merged.Key(i), merged.ValueAt(i));
     return true;
-}
-
-template <typename Dict>
-void LibraryStore::RememberWritten(const QString& file, const QString& kind, const Dict& dictionary)
-{
-    FileBase base;
-    base.digest = Digest(file);
-    const DictionaryItemXMLDoc texts(file, kind);
-    for (int i = 0; i < dictionary.Count(); ++i) {
-        const QByteArray text = texts.ItemText(dictionary.ValueAt(i));
-        if (!text.isEmpty() && !dictionary.Key(i).isEmpty())
-            base.items.SetValue(dictionary.Key(i), text);
-    }
-    pBases[file] = std::move(base);
 }
 
 bool LibraryStore::IsBuiltInPlaceholder(const std::shared_ptr<GlossaryEntry>& entry)

@@ -12,10 +12,13 @@
 #include "foundation/OrderedDict.h"
 #include "model/CSSImport.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -142,9 +145,14 @@ public:
     // set replaced is the book's: it is written to the set's file, and the library file keeps the
     // user's own items. An empty folder name writes nothing and gives the one problem
     // kNoLibraryFolder.
-    QList<WriteProblem> WriteLibraryFolder(const QString& folder);
+    //
+    // A file read or written here that is no longer there (another program removed it or its
+    // folder) is written again with every item the library holds, and tellFirst is told so
+    // before anything is written; without tellFirst that message comes first among the problems.
+    using Teller = std::function<void(const QString& message)>;
+    QList<WriteProblem> WriteLibraryFolder(const QString& folder, const Teller& tellFirst = {});
     // Writes one of those files, named as in the folder (kCSSDefinitionsFile, ...), in the same way.
-    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName);
+    QList<WriteProblem> WriteLibraryFile(const QString& folder, const QString& fileName, const Teller& tellFirst = {});
     // Writes the files that the start-up reading completed with built-in items (the CSS
     // definitions and the HTML snippets); one that could not be read waits for the next write.
     QList<WriteProblem> WriteBuiltInsAdded(const QString& folder);
@@ -162,25 +170,28 @@ public:
 
 private:
     // The files of the folder, or the one named only.
-    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only);
+    QList<WriteProblem> WriteLibraryFiles(const QString& folder, const QString& only, const Teller& tellFirst = {});
+    // The file a kind's library is written to: the set that holds it, or the library file.
+    QString TargetOf(const QString& file, const QString& kind) const;
+    // The names of the files to be written that this store read or wrote and that are gone.
+    QStringList GoneSinceRead(const QString& folder, const QString& only) const;
+    static QString GoneMessage(const QStringList& files);
 
-    // What a library file held when this store last read or wrote it: a digest of its bytes
-    // (empty for no file) and the text of each item it stores, by key. Another process may
-    // write the file meanwhile; a write then takes that process's changes and puts this store's
-    // own on top (TakeChanges).
+    // What a library file held when this store last read or wrote it: its bytes (none for no
+    // file, or one that could not be read). Another process may write the file meanwhile; a write
+    // then takes that process's changes and puts this store's own on top (TakeChanges).
     struct FileBase {
-        QByteArray digest;
-        OrderedDict<QString, QByteArray> items;
+        std::optional<QByteArray> bytes;
     };
-    static QByteArray Digest(const QString& file);
-    // The file as it is now; none when it exists but cannot be read.
-    static std::optional<FileBase> ReadBase(const QString& file, const QString& kind);
-    void RememberBase(const QString& file, const QString& kind);
+    static std::optional<QByteArray> Contents(const QString& file);
+    // The text of each item the base held, by key; none when its bytes cannot be read as the kind.
+    static std::optional<OrderedDict<QString, QByteArray>> BaseItems(
+        const FileBase& base, const QString& file, const QString& kind);
+    void RememberBase(const QString& file);
     // Before the dictionary is written to the file: when the file changed since it was read, the
     // dictionary becomes the file's items with this store's additions, changes and removals
     // since then on top; true then. Items the file leaves out stay as they are.
     template <typename Dict> bool TakeChanges(const QString& file, const QString& kind, Dict& dictionary);
-    template <typename Dict> void RememberWritten(const QString& file, const QString& kind, const Dict& dictionary);
     std::map<QString, FileBase> pBases;
     // Reads the file's items of the type; false, with the store untouched, when the file is
     // missing or could not be read.

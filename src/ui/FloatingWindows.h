@@ -1,9 +1,11 @@
 #pragma once
 
-// The palettes float above the document windows: whenever a document window (the project
-// window, a page editor, a preview) comes to the front, the open palettes are raised above it,
-// so that neither the project window nor an editor covers them. A palette is a tool window of
-// its own, which the window manager stacks as it stacks any other. Installed on the application.
+// The palettes float above the document windows: while the application is active its palettes
+// ask the window manager to keep them above other windows, so that neither the project window
+// nor an editor covers them, also when a click raises one; while another application is active
+// they are stacked as any other window. Whenever a document window (the project window, a page
+// editor, a preview) comes to the front the open palettes are raised above it as well, for a
+// window manager that keeps no window above. Installed on the application.
 
 #include <QObject>
 
@@ -17,6 +19,9 @@ public:
 
     // A tool window without an owner, which nothing else keeps above the document windows.
     static bool Floats(const QWidget* window);
+
+private:
+    static void KeepAbove(QWidget* palette, bool above);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,7 @@
 """The palettes by the keyboard alone under a window manager, as a listening screen reader hears
 them. The last run left both palettes open: at start-up they float above the project window,
 which keeps the keys; the Window menu lists every open window; the application's shortcuts work
-inside a palette; a page editor does not cover them; each dialog of the library palette gives the
+inside a palette; a page editor does not cover them, also when it is clicked; each dialog of the library palette gives the
 keys back to the palette, and Apply of a quick style gives them to the page; the list opens with
 no row chosen, and its menu opens on its first item. Every "active" and "current item" is taken
 from the events the reader receives. Exits 1 with one line per failed check."""
@@ -49,6 +49,42 @@ def stacking():
         title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, text=True).stdout
         titles.append(title.split("=", 1)[-1].strip().strip('"') if "=" in title else "")
     return titles
+
+
+def window_ids():
+    """The managed windows from the bottom of the stack to its top, each as (id, title)."""
+    out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout
+    ids = [part.strip().rstrip(",") for part in out.split("#", 1)[-1].split(",")] if "#" in out else []
+    pairs = []
+    for window in ids:
+        title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, text=True).stdout
+        pairs.append((window, title.split("=", 1)[-1].strip().strip('"') if "=" in title else ""))
+    return pairs
+
+
+def geometry(window):
+    """The window's place on the screen as (x, y, width, height)."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return tuple(int(values.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def click_window(title, covers):
+    """Clicks the window of the title with the mouse at a point that none of the windows titled
+    in `covers` hides; false when there is no such window or point."""
+    pairs = window_ids()
+    window = next((w for w, t in pairs if t == title), None)
+    if window is None:
+        return False
+    hidden = [geometry(w) for w, t in pairs if t in covers]
+    x, y, width, height = geometry(window)
+    for py in range(y + height // 2, y + height - 5, 20):
+        for px in range(x + 10, x + width - 10, 20):
+            if not any(hx <= px < hx + hw and hy <= py < hy + hh for hx, hy, hw, hh in hidden):
+                subprocess.run(["xdotool", "mousemove", str(px), str(py), "click", "1"], check=True)
+                pump(0.5)
+                return True
+    return False
 
 
 def above(over, under):
@@ -259,7 +295,13 @@ def main():
     for title in (LIBRARY, COLORS):
         ok, order = above(title, name_of(editor))
         check(ok, f"the page editor covers the {title}; the stack is {order}")
-    log("editor open")
+    # A click on the page editor raises it, and it stays under the palettes.
+    for clicked in (name_of(editor),):
+        if check(click_window(clicked, (LIBRARY, COLORS)), f"no place of {clicked!r} to click"):
+            for title in (LIBRARY, COLORS):
+                ok, order = above(title, clicked)
+                check(ok, f"a click on {clicked!r} brings it above the {title}; the stack is {order}")
+    log("windows clicked")
     library = check_palette_shortcuts(app, heard, editor)
     log("shortcuts in the palette")
     if library is not None:

@@ -23,6 +23,7 @@
 #include "windows/library/LibraryPaletteWin.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -201,6 +202,112 @@ TEST_F(LibraryFilesAppTest, AnItemStoredWhileAnotherBooksSetIsInUseIsInAFileAtOn
         const QByteArray own = TestSupport::ReadFile(QDir(libraryFolder).filePath(file));
         EXPECT_FALSE(own.contains("a term") || own.contains("the team")) << file.toStdString();
     }
+}
+
+// Another program removes the library folder while the application runs: every write after that
+// holds every item the library holds, and the writer is told before the file is written again.
+TEST_F(LibraryFilesAppTest, ALibraryFolderRemovedWhileRunningIsWrittenAgainWhole)
+{
+    StartApp();
+    const QString folder = app->LibraryFolder();
+    const QString glossary = QDir(folder).filePath(LibraryStore::kGlossaryFile);
+    const QString placeholders = QDir(folder).filePath(LibraryStore::kPlaceholdersFile);
+    ASSERT_TRUE(app->StoreGlossaryEntry(
+        std::make_shared<GlossaryEntry>(QStringLiteral("gl"), QStringLiteral("Glossary text")), QString()));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+    const auto addPlaceholder = [&palette](const QString& key, const QString& text) {
+        DialogTestSupport::WhenShown<GlossaryEditDlg>([key, text](GlossaryEditDlg* dialog) {
+            QTest::keyClicks(dialog->KeyField(), key);
+            QTest::keyClicks(dialog->TextField(), text);
+            QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+        });
+        QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+    };
+    addPlaceholder(QStringLiteral("early"), QStringLiteral("Early text"));
+    ASSERT_TRUE(TestSupport::ReadFile(glossary).contains("Glossary text"));
+    ASSERT_TRUE(TestSupport::ReadFile(placeholders).contains("Early text"));
+    ASSERT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'\n').toStdString();
+
+    const auto removeFolder = [&folder] {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), folder }), 0);
+        ASSERT_FALSE(QFileInfo::exists(folder));
+    };
+    // Each message, with whether the file it names was there when it was shown.
+    QStringList told;
+    appPrompts.onAsk = [&told, &folder](const QString& message) {
+        for (const QString& file : { LibraryStore::kGlossaryFile, LibraryStore::kPlaceholdersFile }) {
+            if (message.contains(file))
+                told.append(file + (QFileInfo::exists(QDir(folder).filePath(file)) ? u'+' : u'-'));
+        }
+    };
+
+    // A placeholder stored once the folder is gone: the file written holds the earlier one too.
+    removeFolder();
+    addPlaceholder(QStringLiteral("late"), QStringLiteral("Late text"));
+    EXPECT_TRUE(TestSupport::ReadFile(placeholders).contains("Early text"));
+    EXPECT_TRUE(TestSupport::ReadFile(placeholders).contains("Late text"));
+    EXPECT_EQ(told, QStringList { LibraryStore::kPlaceholdersFile + u'-' });
+
+    // Gone again before the quit: each file is written whole, each named first.
+    told.clear();
+    removeFolder();
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+    ASSERT_TRUE(app->QuitInited);
+    StopApp();
+    EXPECT_TRUE(told.contains(LibraryStore::kGlossaryFile + u'-')) << told.join(u',').toStdString();
+    EXPECT_TRUE(told.contains(LibraryStore::kPlaceholdersFile + u'-')) << told.join(u',').toStdString();
+    EXPECT_TRUE(TestSupport::ReadFile(glossary).contains("Glossary text"));
+    EXPECT_TRUE(TestSupport::ReadFile(placeholders).contains("Early text"));
+    EXPECT_TRUE(TestSupport::ReadFile(placeholders).contains("Late text"));
+
+    appPrompts.onAsk = nullptr;
+    StartApp();
+    EXPECT_TRUE(app->Library()->GlossaryDict.HasKey(QStringLiteral("gl")));
+    EXPECT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("early")));
+    EXPECT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("late")));
+}
+
+// A library file that cannot be written on a full disk: one message, in sentences, with the
+// system's reason. The support folder lies on a small file system of its own, filled up.
+TEST_F(LibraryFilesAppTest, AFullDiskIsToldOnceWithItsReason)
+{
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    if (QProcess::execute(QStringLiteral("mount"),
+            { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=2m"),
+                QStringLiteral("tmpfs"), data })
+        != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (mounting needs root)";
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), path }); }
+    } unmount { data };
+    StartApp();
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    QTest::mouseClick(palette.KindButton(1), Qt::LeftButton);
+    {
+        QFile filler(QDir(data).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+    appPrompts.alerts.clear();
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        QTest::keyClicks(dialog->KeyField(), QStringLiteral("full"));
+        QTest::keyClicks(dialog->TextField(), QString(8000, u'y'));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+    ASSERT_TRUE(app->Library()->GlossaryDict.HasKey(QStringLiteral("full")));
+    EXPECT_EQ(appPrompts.alerts,
+        QStringList { QStringLiteral("There is a problem saving the Glossary. The library file \"ZOV Glossary.xml\" "
+                                     "could not be written: No space left on device.") });
+    StopApp();
 }
 
 // A termination request that comes while a modal box is up waits for the writer's answer, then

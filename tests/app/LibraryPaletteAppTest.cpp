@@ -19,10 +19,12 @@
 #include "windows/library/LibraryPaletteWin.h"
 
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -207,6 +209,96 @@ TEST_F(LibraryPaletteAppTest, ABooksDefaultSetLeavesTheUsersLibraryFileAsItWas)
     LibraryStore reread;
     reread.ReadLibraryFolder(folder);
     EXPECT_TRUE(reread.PlaceholderDict.HasKey(QStringLiteral("mine")));
+    StartApp();
+}
+
+// Chooses the item of the set menu that the palette's button opens, by the keys of a real menu.
+void ChooseFromSetMenu(LibraryPaletteWin& palette, const QString& item)
+{
+    QTimer::singleShot(0, &palette, [item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+        FAIL() << "no item " << item.toStdString();
+    });
+    QTest::mouseClick(palette.SetLoadSavePop(), Qt::LeftButton);
+}
+
+// After the book's placeholder set is saved or duplicated under a new name, every later change,
+// and the quit, goes into the set the menu names; the book's set keeps what it held.
+TEST_F(LibraryPaletteAppTest, AfterASaveOrDuplicateOnlyTheNamedSetIsWritten)
+{
+    const QString folder = app->LibraryFolder();
+    const QString setFolder = LibrarySets::GetSetFolder(folder, LibrarySets::kPlaceholder);
+    const QString bookSet = LibrarySets::SetFilePath(setFolder, QStringLiteral("BookSet"));
+    LibraryStore held;
+    held.PlaceholderDict.SetValue(
+        QStringLiteral("mine"), std::make_shared<GlossaryEntry>(QStringLiteral("mine"), QStringLiteral("Mine text")));
+    ASSERT_TRUE(LibrarySets::WriteSetFile(held, LibrarySets::kPlaceholder, { QStringLiteral("mine") }, bookSet));
+    const QByteArray bookSetBytes = TestSupport::ReadFile(bookSet);
+    const QString other = MakeBook(QStringLiteral("Other Book"));
+    QByteArray settings = TestSupport::ReadFile(other);
+    ASSERT_TRUE(settings.contains("placeholderset=\"\""));
+    settings.replace("placeholderset=\"\"", "placeholderset=\"BookSet\"");
+    ASSERT_TRUE(TestSupport::WriteFile(other, settings));
+
+    const struct {
+        const char* command;
+        const char* name;
+    } cases[] = { { "Duplicate This Library", "Copy" }, { "Save Current Library", "Other" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString name = QString::fromLatin1(c.name);
+        const QString named = LibrarySets::SetFilePath(setFolder, name);
+        // Selecting the book again loads its set again.
+        app->Event_OpenDocument(book);
+        app->Event_OpenDocument(other);
+        ASSERT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("mine")));
+        if (app->ToolsPalette == nullptr) {
+            ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+        }
+        LibraryPaletteWin& palette = *app->ToolsPalette;
+        QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+        ASSERT_EQ(palette.Core().CurrentLibraryFileName(), QStringLiteral("BookSet"));
+
+        appPrompts.queuedTexts = { name };
+        // No to "Default set?": the book keeps naming its own set.
+        appPrompts.queuedConfirms = { false };
+        ChooseFromSetMenu(palette, QString::fromLatin1(c.command));
+        ASSERT_EQ(palette.Core().CurrentLibraryFileName(), name);
+        ASSERT_TRUE(TestSupport::ReadFile(named).contains("Mine text"));
+
+        DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+            QTest::keyClicks(dialog->KeyField(), QStringLiteral("added"));
+            QTest::keyClicks(dialog->TextField(), QStringLiteral("Added text"));
+            QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+        });
+        QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+        ASSERT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("added")));
+        EXPECT_TRUE(TestSupport::ReadFile(named).contains("Added text"));
+        EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
+
+        const int row = int(palette.Core().Keys().indexOf(QStringLiteral("mine")));
+        ASSERT_GE(row, 0);
+        palette.lb()->setCurrentIndex(palette.lb()->model()->index(row, 0));
+        QTest::mouseClick(palette.MinusBtn(), Qt::LeftButton);
+        ASSERT_FALSE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("mine")));
+        EXPECT_FALSE(TestSupport::ReadFile(named).contains("Mine text"));
+        EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
+    }
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+    ASSERT_TRUE(app->QuitInited);
+    StopApp();
+    EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
+    EXPECT_TRUE(
+        TestSupport::ReadFile(LibrarySets::SetFilePath(setFolder, QStringLiteral("Other"))).contains("Added text"));
     StartApp();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/BookSettings.h"
 #include "platform/Database.h"
+#include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
@@ -15,10 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -30,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -121,6 +127,24 @@ TEST_F(LinksAppTest, ALinkAndAnAnchorReachTheDatabaseAndTheirWindows)
     ASSERT_TRUE(payload.has_value());
     EXPECT_TRUE(payload->endsWith(QStringLiteral("\tanchorlist")));
     SavePicture(anchors, QStringLiteral("AnchorListWin"));
+
+    // A dragged row carries its text and a picture of it, one row high; a heading drags nothing.
+    EXPECT_EQ(anchors->NewDrag(0), nullptr);
+    const std::unique_ptr<QDrag> drag(anchors->NewDrag(1));
+    ASSERT_NE(drag, nullptr);
+    const QImage picture = drag->pixmap().toImage();
+    const QByteArray carried = drag->mimeData()->data(QStringLiteral("application/x-quillory-lnkd"));
+    EXPECT_EQ(carried, payload->toUtf8());
+    ASSERT_FALSE(picture.isNull()) << "the drag carries no picture";
+    const QFontMetrics metrics(FontFamilies::SmallSystem());
+    EXPECT_EQ(picture.width(), metrics.horizontalAdvance(*payload) + 4);
+    EXPECT_EQ(picture.height(), anchors->lb()->rowHeight(1));
+    bool drawn = false;
+    for (int y = 0; y < picture.height() && !drawn; ++y) {
+        for (int x = 0; x < picture.width() && !drawn; ++x)
+            drawn = qAlpha(picture.pixel(x, y)) > 0;
+    }
+    EXPECT_TRUE(drawn) << "the picture is empty";
 
     TextWin* other = OpenFromTree(100002);
     ASSERT_NE(other, nullptr);

@@ -436,7 +436,8 @@ void LibraryPaletteCore::WriteLibraryFile(const QString& fileName)
     const std::shared_ptr<LibraryStore> library = Library();
     if (!library)
         return;
-    for (const LibraryStore::WriteProblem& problem : library->WriteLibraryFile(pHost.LibraryFolder(), fileName))
+    const auto tell = [this](const QString& message) { pPrompts.myAlert(message, false); };
+    for (const LibraryStore::WriteProblem& problem : library->WriteLibraryFile(pHost.LibraryFolder(), fileName, tell))
         pPrompts.myAlert(problem.message, false);
 }
 
@@ -525,9 +526,11 @@ void LibraryPaletteCore::EditEntry(const QString& key)
     UpdateList(PaletteType);
     if (!stored)
         return;
-    WriteLibraryOf(kind);
-    if (!Text::Equals(kind, LibrarySets::kGlossary))
+    // The glossary's editor has written the glossary's file itself.
+    if (!Text::Equals(kind, LibrarySets::kGlossary)) {
+        WriteLibraryOf(kind);
         SaveChangesToSavedSet();
+    }
     if (const int row = RowOf(result->KeyName()); row >= 0)
         lb_Change(row);
 }
@@ -561,9 +564,11 @@ void LibraryPaletteCore::HandleNewDictionaryItem()
                                                             : library->HTMLEntriesDict;
         dict.SetValue(key, entry);
     }
-    WriteLibraryOf(kind);
-    if (!glossary)
+    // The glossary's editor has written the glossary's file itself.
+    if (!glossary) {
+        WriteLibraryOf(kind);
         SaveChangesToSavedSet();
+    }
     // The new row is not selected, and no other row stays chosen behind the writer's back.
     lb_Change(-1);
 }
@@ -816,6 +821,10 @@ bool LibraryPaletteCore::SaveSetFile(const QString& kind, const QString& name, b
     }
     const QString file = LibrarySets::SetFilePath(SetFolder(kind), name);
     if (!file.isEmpty()) {
+        // A library a book's set held is held by the set just saved: the book's set keeps what it had.
+        if (const std::shared_ptr<LibraryStore> library = Library();
+            library && library->HoldsBookSet(LibrarySets::CanonicalKind(kind)))
+            library->HoldBookSet(LibrarySets::CanonicalKind(kind), file);
         InitListFile(kind, file, true);
         UpdateList(kind);
     }

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "ui/EditorsHost.h"
 #include "ui/FindHost.h"
+#include "ui/FontFamilies.h"
 #include "ui/ListBoxItemModel.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/links/RoundRectPopArrow.h"
@@ -18,15 +19,20 @@
 #include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,9 +63,9 @@ private:
 // The list's rows leave it as anchor links.
 class AnchorTable final : public QTableView {
 public:
-    AnchorTable(std::function<std::optional<QString>(int row)> text, QWidget* parent)
+    AnchorTable(std::function<QDrag*(int row)> drag, QWidget* parent)
         : QTableView(parent)
-        , pText(std::move(text))
+        , pDrag(std::move(drag))
     {
     }
 
@@ -77,18 +83,12 @@ protected:
             return;
         }
         const QModelIndex index = indexAt(pPressAt);
-        const std::optional<QString> text = index.isValid() ? pText(index.row()) : std::nullopt;
-        if (!text)
-            return;
-        auto* mime = new QMimeData;
-        mime->setData(QLatin1String(kLinkMimeType), text->toUtf8());
-        auto* drag = new QDrag(this);
-        drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction | Qt::LinkAction);
+        if (QDrag* drag = index.isValid() ? pDrag(index.row()) : nullptr)
+            drag->exec(Qt::CopyAction | Qt::LinkAction);
     }
 
 private:
-    std::function<std::optional<QString>(int row)> pText;
+    std::function<QDrag*(int row)> pDrag;
     QPoint pPressAt;
 };
 
@@ -122,7 +122,7 @@ AnchorListWin::AnchorListWin(
     pBooks->setAccessibleName(QStringLiteral("Help Books"));
     pBooks->hide();
     pRows.SetColumnCount(2);
-    auto* list = new AnchorTable([this](int row) { return DragText(row); }, central);
+    auto* list = new AnchorTable([this](int row) { return NewDrag(row); }, central);
     pList = list;
     pList->setObjectName(QStringLiteral("lb"));
     pList->setAccessibleName(QStringLiteral("Anchors"));
@@ -293,6 +293,29 @@ std::optional<QString> AnchorListWin::DragText(int row) const
     if (row < 0 || row >= pRows.ListCount() || pRows.CellTag(row, 1).toBool())
         return std::nullopt;
     return BookAnchors::DragPayload(pRows.Cell(row, 0), pRows.CellTag(row, 0).toString());
+}
+
+QDrag* AnchorListWin::NewDrag(int row)
+{
+    const std::optional<QString> text = DragText(row);
+    if (!text)
+        return nullptr;
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(kLinkMimeType), text->toUtf8());
+    auto* drag = new QDrag(pList);
+    drag->setMimeData(mime);
+    const QFont font = FontFamilies::SmallSystem();
+    const QFontMetrics metrics(font);
+    QImage picture(
+        metrics.horizontalAdvance(*text) + 4, std::max(pList->rowHeight(row), 1), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(pList->palette().color(QPalette::Text));
+    painter.drawText(2, metrics.ascent(), *text);
+    painter.end();
+    drag->setPixmap(QPixmap::fromImage(picture));
+    return drag;
 }
 
 int AnchorListWin::SelectedRow() const

@@ -17,6 +17,7 @@
 class EditorsHost;
 class ListBoxItemModel;
 class QComboBox;
+class QDrag;
 class QLabel;
 class QTableView;
 class RoundRectPopArrow;
@@ -45,6 +46,9 @@ public:
     void GoToFile(int row);
     // The text a row drags; none for a heading row or while no page editor is open.
     std::optional<QString> DragText(int row) const;
+    // The drag of a row, from the list: its text as "LNKD" data and a picture of the text, in the
+    // small system font, one row high and 4 pixels wider than the text. Null where DragText is none.
+    QDrag* NewDrag(int row);
 
     // The settings file chooser; the system's file dialog unless replaced (tests answer it).
     std::function<QString()> ChooseSettingsFile;

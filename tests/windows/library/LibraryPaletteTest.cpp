@@ -425,16 +425,18 @@ TEST_F(LibraryPaletteTest, EveryStoredChangeReachesTheLibraryFileAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
         const QString file = QDir(host.folder).filePath(LibraryStore::FileOfKind(c.kind));
+        // The glossary's own editor stores its entry and writes the file through the application
+        // (the application's tests); the palette writes it itself only for a deletion.
+        const bool byEditor = c.kind == kGL;
         Show(c.kind);
         dialogs.results = { c.added };
         core.PlusBtn_Action();
-        EXPECT_TRUE(TestSupport::ReadFile(file).contains(c.addedText));
-        // The glossary's own editor lists its entry through the application.
+        EXPECT_NE(TestSupport::ReadFile(file).contains(c.addedText), byEditor);
         core.UpdateList(c.kind);
         Select(c.added->KeyName());
         dialogs.results = { c.edited };
         core.EditBtn_Action();
-        EXPECT_TRUE(TestSupport::ReadFile(file).contains(c.editedText));
+        EXPECT_NE(TestSupport::ReadFile(file).contains(c.editedText), byEditor);
         Select(c.edited->KeyName());
         core.MinusBtn_Action();
         EXPECT_FALSE(TestSupport::ReadFile(file).contains(c.editedText));
