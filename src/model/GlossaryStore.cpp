@@ -1,8 +1,11 @@
 #include "model/GlossaryStore.h"
 
+#include "foundation/TextHelpers.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
+
+#include <QFileInfo>
 
 namespace GlossaryStore {
 
@@ -31,7 +34,19 @@ bool StoreAndWriteSet(LibraryStore& library, const std::shared_ptr<GlossaryEntry
     const QString file = BookSetFile(libraryFolder, setName);
     if (file.isEmpty())
         return true;
-    return LibrarySets::WriteSetFile(library, LibrarySets::kGlossary, library.GlossaryDict.Keys(), file);
+    // The glossary shown may be another set than the book's (one loaded or saved since): the
+    // set's own entries stay, so that writing it never loses what it held. A set that cannot be
+    // read is not written over.
+    LibraryStore set;
+    if (QFileInfo::exists(file) && !LibrarySets::ReadSetFile(set, LibrarySets::kGlossary, file))
+        return false;
+    if (!oldKey.isEmpty() && !Text::Equals(oldKey, entry->KeyName()))
+        set.GlossaryDict.Remove(oldKey);
+    for (const QString& key : library.GlossaryDict.Keys()) {
+        set.GlossaryDict.Remove(key);
+        set.GlossaryDict.SetValue(key, library.GlossaryDict.Value(key));
+    }
+    return LibrarySets::WriteSetFile(set, LibrarySets::kGlossary, set.GlossaryDict.Keys(), file);
 }
 
 } // namespace GlossaryStore

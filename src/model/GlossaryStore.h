@@ -21,8 +21,9 @@ void StoreEntry(LibraryStore& library, const std::shared_ptr<GlossaryEntry>& ent
 // name, which counts as no set.
 QString BookSetFile(const QString& libraryFolder, const QString& setName);
 
-// StoreEntry, then the whole glossary written into the named set when there is one. False only
-// when the set file could not be written; the entry is stored all the same.
+// StoreEntry, then the whole glossary written into the named set when there is one, beside the
+// entries the set already held. False when the set file could not be read or written; the entry
+// is stored all the same.
 bool StoreAndWriteSet(LibraryStore& library, const std::shared_ptr<GlossaryEntry>& entry, const QString& oldKey,
     const QString& libraryFolder, const QString& setName);
 

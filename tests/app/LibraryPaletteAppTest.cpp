@@ -13,12 +13,14 @@
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
+#include "ui/dialogs/LoadSetWin.h"
 #include "ui/dialogs/OKCancelCC.h"
 #include "ui/fields/UndoableEditfield.h"
 #include "windows/library/GlossaryEditDlg.h"
 #include "windows/library/LibraryPaletteWin.h"
 
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -299,6 +301,58 @@ TEST_F(LibraryPaletteAppTest, AfterASaveOrDuplicateOnlyTheNamedSetIsWritten)
     EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
     EXPECT_TRUE(
         TestSupport::ReadFile(LibrarySets::SetFilePath(setFolder, QStringLiteral("Other"))).contains("Added text"));
+    StartApp();
+}
+
+// A saved set loaded over the book's set takes over from it: the book's set is not written with the
+// loaded items, and later changes go into the loaded set the menu names.
+TEST_F(LibraryPaletteAppTest, ALoadedSetTakesOverFromTheBooksSet)
+{
+    const QString setFolder = LibrarySets::GetSetFolder(app->LibraryFolder(), LibrarySets::kPlaceholder);
+    const QString bookSet = LibrarySets::SetFilePath(setFolder, QStringLiteral("BookSet"));
+    const QString saved = LibrarySets::SetFilePath(setFolder, QStringLiteral("Saved"));
+    for (const auto& [file, key] :
+        { std::pair { bookSet, QStringLiteral("mine") }, std::pair { saved, QStringLiteral("kept") } }) {
+        LibraryStore set;
+        set.PlaceholderDict.SetValue(key, std::make_shared<GlossaryEntry>(key, key + QStringLiteral(" text")));
+        ASSERT_TRUE(LibrarySets::WriteSetFile(set, LibrarySets::kPlaceholder, { key }, file));
+    }
+    const QByteArray bookSetBytes = TestSupport::ReadFile(bookSet);
+    const QString other = MakeBook(QStringLiteral("Other Book"));
+    QByteArray settings = TestSupport::ReadFile(other);
+    settings.replace("placeholderset=\"\"", "placeholderset=\"BookSet\"");
+    ASSERT_TRUE(TestSupport::WriteFile(other, settings));
+    app->Event_OpenDocument(other);
+    ASSERT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("mine")));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowTools, -1));
+    LibraryPaletteWin& palette = *app->ToolsPalette;
+    QTest::mouseClick(palette.KindButton(2), Qt::LeftButton);
+
+    DialogTestSupport::WhenShown<LoadSetWin>([](LoadSetWin* chooser) {
+        const QList<QListWidgetItem*> rows = chooser->lb()->findItems(QStringLiteral("Saved"), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        chooser->lb()->setCurrentItem(rows.first());
+        QTest::mouseClick(chooser->btns()->OKBtn(), Qt::LeftButton);
+    });
+    // No to "Default set?": the book keeps naming its own set.
+    appPrompts.queuedConfirms = { false };
+    ChooseFromSetMenu(palette, QStringLiteral("Load Saved Library"));
+    ASSERT_TRUE(app->Library()->PlaceholderDict.HasKey(QStringLiteral("kept")));
+    EXPECT_EQ(palette.Core().CurrentLibraryFileName(), QStringLiteral("Saved"));
+    EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
+
+    DialogTestSupport::WhenShown<GlossaryEditDlg>([](GlossaryEditDlg* dialog) {
+        QTest::keyClicks(dialog->KeyField(), QStringLiteral("added"));
+        QTest::keyClicks(dialog->TextField(), QStringLiteral("Added text"));
+        QTest::mouseClick(dialog->btns()->OKBtn(), Qt::LeftButton);
+    });
+    QTest::mouseClick(palette.PlusBtn(), Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::ReadFile(saved).contains("Added text"));
+    EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
+    EXPECT_TRUE(app->RouteCommand(&Main(), MenuCommands::kFileQuit, -1));
+    ASSERT_TRUE(app->QuitInited);
+    StopApp();
+    EXPECT_EQ(TestSupport::ReadFile(bookSet), bookSetBytes);
     StartApp();
 }
 

@@ -1,6 +1,7 @@
 // An accepted glossary entry going into the glossary and the book's glossary set.
 
 #include "model/GlossaryStore.h"
+#include "TestSupport.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibrarySets.h"
 #include "model/LibraryStore.h"
@@ -62,6 +63,30 @@ TEST_F(GlossaryStoreTest, TheBooksSetGetsTheWholeGlossary)
     ASSERT_TRUE(LibrarySets::ReadSetFile(reread, LibrarySets::kGlossary, file));
     EXPECT_EQ(reread.GlossaryDict.Keys(), library.GlossaryDict.Keys());
     EXPECT_EQ(reread.GlossaryDict.Value(QStringLiteral("new"))->FullText(), QStringLiteral("n"));
+}
+
+// The glossary shown is another set than the book's (one loaded since): the book's set keeps its
+// own entries and gains the glossary's; a renamed entry leaves nothing under its old key.
+TEST_F(GlossaryStoreTest, TheBooksSetKeepsWhatItHeldBesideTheGlossary)
+{
+    const QString file = GlossaryStore::BookSetFile(folder, QStringLiteral("Book"));
+    LibraryStore team;
+    for (const char* key : { "team", "ABC" })
+        GlossaryStore::StoreEntry(team, TermEntry(key, "from the set"), QString());
+    ASSERT_TRUE(LibrarySets::WriteSetFile(team, LibrarySets::kGlossary, team.GlossaryDict.Keys(), file));
+    ASSERT_TRUE(GlossaryStore::StoreAndWriteSet(
+        library, TermEntry("abx", "renamed"), QStringLiteral("ABC"), folder, QStringLiteral("Book")));
+    LibraryStore reread;
+    ASSERT_TRUE(LibrarySets::ReadSetFile(reread, LibrarySets::kGlossary, file));
+    EXPECT_EQ(reread.GlossaryDict.Keys(),
+        (QStringList { QStringLiteral("team"), QStringLiteral("other"), QStringLiteral("abx") }));
+    EXPECT_EQ(reread.GlossaryDict.Value(QStringLiteral("team"))->FullText(), QStringLiteral("from the set"));
+
+    // A damaged set is not written over.
+    ASSERT_TRUE(TestSupport::WriteFile(file, "<root><item"));
+    EXPECT_FALSE(
+        GlossaryStore::StoreAndWriteSet(library, TermEntry("new", "n"), QString(), folder, QStringLiteral("Book")));
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("<root><item"));
 }
 
 TEST_F(GlossaryStoreTest, WithoutAUsableSetNothingIsWrittenAndTheEntryIsStored)
