@@ -91,11 +91,15 @@ void App::ShowAnchorsWin()
     if (MainWin == nullptr)
         return;
     AnchorListWin* anchors = AnchorsWindow();
-    if (anchors == nullptr) {
+    const bool opening = anchors == nullptr;
+    if (opening) {
         anchors = new AnchorListWin(MainWin->Context(), this, pPrompts, this);
-        anchors->show();
+        ShowPalette(anchors);
     }
     anchors->LoadBookAnchors(MainWin->Context().CurrentBook, false);
+    // Opened by the writer, the palette takes the keys, as the other palettes do.
+    if (opening)
+        anchors->TakeFocus();
 }
 
 void App::TreeSaved()

@@ -10,6 +10,8 @@
 #include "ui/EditorsHost.h"
 #include "ui/FindHost.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/MenuCommands.h"
+#include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/links/RoundRectPopArrow.h"
 
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -159,7 +162,12 @@ AnchorListWin::AnchorListWin(
             DisplayAnchors();
         }
     });
+    // An open popup of books takes its Escape itself.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
 }
+
+void AnchorListWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
 
 AnchorListWin::~AnchorListWin() { Unregister(); }
 
@@ -219,6 +227,14 @@ void AnchorListWin::HandleOpenOtherBookAnchors()
     CurrentItems = std::make_shared<AnchorList>(std::move(*loaded.list));
     DisplayAnchors();
     LoadBooksPopup(CurrentItems, true);
+}
+
+void AnchorListWin::TakeFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    pList->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool AnchorListWin::isCurrentBook() const
