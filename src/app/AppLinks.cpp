@@ -73,8 +73,11 @@ void App::ShowLinksWin()
     const std::optional<LinkRows::LinksByPage> links = LinkRows::ReadLinks(*db);
     if (!links)
         return;
+    // The report takes the keys, with the application's shortcuts, as the palettes do.
     auto* window = new LinksWin(MainWin->Context(), this, pPrompts, this);
+    ShowPalette(window);
     window->init(*links, QStringLiteral("link"));
+    window->TakeFocus();
 }
 
 bool App::_WindowShowAnchorsWindow_Action()

@@ -13,7 +13,8 @@ from atspi_reader import (  # noqa: E402
     windows)
 
 PROJECT_PREFIX = "Quillory - "
-ANCHORS = "Help Book Anchors"
+# Each window: its title, the key of its Window menu command and the name of its list.
+FLOATING = [("Help Book Anchors", "ctrl+5", "Anchors"), ("Links", "ctrl+4", "Links")]
 
 
 def keys(*chords):
@@ -42,38 +43,39 @@ def told_active(heard, mark):
     return heard.last_active(mark)
 
 
-def open_palette(app, heard, project):
-    """Ctrl+5 from the project window; the palette lists the anchors and takes the keys."""
+def open_window(app, title, command, list_name, project):
+    """The window's command from the project window; the window lists the book's rows and takes
+    the keys."""
     check(wait_for(lambda: has(project, State.ACTIVE), 10), "the project window does not have the keys")
-    keys("ctrl+5")
-    palette = wait_for(lambda: window_of(app, ANCHORS), 10)
-    if not check(palette is not None, "Ctrl+5 in the project window opens no anchors palette"):
+    keys(command)
+    window = wait_for(lambda: window_of(app, title), 10)
+    if not check(window is not None, f"{command} in the project window opens no {title} window"):
         return None
-    anchors = wait_for(lambda: first(palette, lambda n: n.get_role() in (Role.TABLE, Role.LIST)
-                                     and name_of(n) == "Anchors" and n.get_child_count() > 0), 10)
-    check(anchors is not None, "the anchors palette lists no anchors of the sample book")
-    if not check(wait_for(lambda: has(palette, State.ACTIVE), 5), "the anchors palette opened by Ctrl+5 has not the keys"):
+    rows = wait_for(lambda: first(window, lambda n: n.get_role() in (Role.TABLE, Role.LIST)
+                                  and name_of(n) == list_name and n.get_child_count() > 0), 10)
+    check(rows is not None, f"the {title} window lists nothing of the sample book")
+    if not check(wait_for(lambda: has(window, State.ACTIVE), 5), f"the {title} window opened by {command} has not the keys"):
         # The way a writer gives it the keys when it does not take them.
         keys("alt+Tab")
-        check(wait_for(lambda: has(palette, State.ACTIVE), 5), "Alt+Tab does not give the anchors palette the keys")
-    return palette
+        check(wait_for(lambda: has(window, State.ACTIVE), 5), f"Alt+Tab does not give the {title} window the keys")
+    return window
 
 
-def check_closes(app, heard, project, chord):
-    palette = open_palette(app, heard, project)
-    if palette is None:
+def check_closes(app, heard, project, title, command, list_name, chord):
+    window = open_window(app, title, command, list_name, project)
+    if window is None:
         return
     mark = heard.mark()
     keys(chord)
-    closed = wait_for(lambda: window_of(app, ANCHORS) is None, 5)
-    if not check(closed, f"{chord} in the anchors palette leaves it open"):
+    closed = wait_for(lambda: window_of(app, title) is None, 5)
+    if not check(closed, f"{chord} in the {title} window leaves it open"):
         # The window manager's close, so that the next check starts as this one did.
         keys("alt+F4")
-        wait_for(lambda: window_of(app, ANCHORS) is None, 5)
+        wait_for(lambda: window_of(app, title) is None, 5)
         return
     told = told_active(heard, mark)
     check(told is not None and name_of(told).startswith(PROJECT_PREFIX),
-          f"after {chord} closed the anchors palette the reader was told that " + describe(told) + " is active")
+          f"after {chord} closed the {title} window the reader was told that " + describe(told) + " is active")
 
 
 def main():
@@ -88,11 +90,12 @@ def main():
         print("FAIL: no project window")
         return 1
     wait_for(lambda: first(project, lambda n: name_of(n) == "Pages"), 30)
-    for chord in ("Escape", "ctrl+w", "ctrl+5"):
-        check_closes(app, heard, project, chord)
-        log(f"{chord} tried")
+    for title, command, list_name in FLOATING:
+        for chord in ("Escape", "ctrl+w", command):
+            check_closes(app, heard, project, title, command, list_name, chord)
+            log(f"{chord} tried in {title}")
     if not failures:
-        print("Escape, Ctrl+W and Ctrl+5 close the anchors palette and give the keys back.")
+        print("Escape, Ctrl+W and their own commands close the floating windows and give the keys back.")
     return 1 if failures else 0
 
 
