@@ -73,8 +73,11 @@ void App::ShowLinksWin()
     const std::optional<LinkRows::LinksByPage> links = LinkRows::ReadLinks(*db);
     if (!links)
         return;
+    // The report takes the keys, with the application's shortcuts, as the palettes do.
     auto* window = new LinksWin(MainWin->Context(), this, pPrompts, this);
+    ShowPalette(window);
     window->init(*links, QStringLiteral("link"));
+    window->TakeFocus();
 }
 
 bool App::_WindowShowAnchorsWindow_Action()
@@ -91,11 +94,15 @@ void App::ShowAnchorsWin()
     if (MainWin == nullptr)
         return;
     AnchorListWin* anchors = AnchorsWindow();
-    if (anchors == nullptr) {
+    const bool opening = anchors == nullptr;
+    if (opening) {
         anchors = new AnchorListWin(MainWin->Context(), this, pPrompts, this);
-        anchors->show();
+        ShowPalette(anchors);
     }
     anchors->LoadBookAnchors(MainWin->Context().CurrentBook, false);
+    // Opened by the writer, the palette takes the keys, as the other palettes do.
+    if (opening)
+        anchors->TakeFocus();
 }
 
 void App::TreeSaved()

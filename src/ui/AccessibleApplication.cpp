@@ -3,7 +3,9 @@
 #include "ui/AccessibleControls.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -39,12 +41,51 @@ public:
     }
 };
 
+// A window's name is its title with its mark of unsaved changes; Qt tells a reader of neither
+// change. A shown window's new name is told here, once for each change of what a reader hears.
+class WindowNameWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::WindowTitleChange || type == QEvent::ModifiedChange) && watched->isWidgetType())
+            NameMayHaveChanged(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void NameMayHaveChanged(QWidget* window)
+    {
+        if (!window->isWindow() || !QAccessible::isActive())
+            return;
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(window);
+        if (reading == nullptr)
+            return;
+        const QString name = reading->text(QAccessible::Name);
+        static const char* const kToldName = "quilloryToldName";
+        const QVariant told = window->property(kToldName);
+        window->setProperty(kToldName, name);
+        if (!window->isVisible() || (told.isValid() && told.toString() == name))
+            return;
+        QAccessibleEvent named(window, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+};
+
 } // namespace
 
 void AccessibleApplication::Install()
 {
     QAccessible::installFactory(&AccessibleApplication::Factory);
     AccessibleControls::Install();
+    static const bool watching = [] {
+        qApp->installEventFilter(new WindowNameWatch(qApp));
+        return true;
+    }();
+    Q_UNUSED(watching);
     // An interface asked for before this one was installed would stay in use.
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(qApp);
         old != nullptr && dynamic_cast<AccessibleApplication*>(old) == nullptr)

@@ -65,6 +65,14 @@ mkdir -p "$XDG_CONFIG_HOME/org.quillory.Quillory"
 if [[ " ${tools[*]} " == *" openbox "* ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!
+    # The windows the application opens are managed only once the window manager has taken the
+    # display; on a busy machine that takes a while.
+    if command -v xprop >/dev/null; then
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+            sleep 0.1
+        done
+    fi
 fi
 export QT_QPA_PLATFORM=xcb
 # Qt builds its accessibility tree only while an assistive technology listens; this reader is one.

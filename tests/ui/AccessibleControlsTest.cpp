@@ -10,10 +10,15 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -93,6 +98,104 @@ TEST_F(AccessibleControlsTest, AColourWellIsAButtonThatPresses)
     ASSERT_NE(read->actionInterface(), nullptr);
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressed.count(), 1);
+}
+
+// A reader's toggle of a check box, a radio button or a button that stays down is the click
+// that the windows answer, as Space and the mouse give it; the button reads as Qt reads it.
+TEST_F(AccessibleControlsTest, AReadersToggleOfAButtonIsAClick)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QCheckBox(QStringLiteral("Hide &default CSS styles"), &window);
+    auto* radio = new QRadioButton(QStringLiteral("Entire folder"), &window);
+    // Named first, as the windows do: Qt makes the reading then, before the button stays down.
+    auto* sticky = new QToolButton(&window);
+    sticky->setText(QStringLiteral("GL"));
+    sticky->setAccessibleName(QStringLiteral("Display Glossary listings"));
+    sticky->setCheckable(true);
+    for (QWidget* control : { static_cast<QWidget*>(box), static_cast<QWidget*>(radio), static_cast<QWidget*>(sticky) })
+        layout->addWidget(control);
+    window.show();
+    const struct {
+        QAbstractButton* button;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        { box, QAccessible::CheckBox, "Hide default CSS styles" },
+        { radio, QAccessible::RadioButton, "Entire folder" },
+        { sticky, QAccessible::CheckBox, "Display Glossary listings" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy clicked(c.button, &QAbstractButton::clicked);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), c.role);
+        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_TRUE(read->state().checkable);
+        EXPECT_FALSE(read->state().checked);
+        ASSERT_NE(read->actionInterface(), nullptr);
+        EXPECT_EQ(read->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+        read->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        // The click comes once the reader has its answer.
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_TRUE(clicked.wait(1000));
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_TRUE(read->state().checked);
+        // A disabled button does nothing.
+        c.button->setEnabled(false);
+        read->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicked.count(), 1);
+    }
+    // A checked box toggled again comes up, clicked again; a tristate box reads its middle state.
+    box->setEnabled(true);
+    QSignalSpy clicked(box, &QAbstractButton::clicked);
+    QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(clicked.wait(1000));
+    EXPECT_FALSE(box->isChecked());
+    box->setTristate(true);
+    box->setCheckState(Qt::PartiallyChecked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(box)->state().checkStateMixed);
+}
+
+// A tool button given its menu after its name opens that menu; one that does not stay down is
+// pressed, once, by a reader's press.
+TEST_F(AccessibleControlsTest, AToolButtonReadsAsItIsWhenAsked)
+{
+    QWidget window;
+    auto* colors = new QToolButton(&window);
+    colors->setAccessibleName(QStringLiteral("Text color"));
+    auto* menu = new QMenu(colors);
+    menu->addAction(QStringLiteral("Red"));
+    colors->setMenu(menu);
+    colors->setPopupMode(QToolButton::InstantPopup);
+    auto* plain = new QToolButton(&window);
+    plain->setAccessibleName(QStringLiteral("Actions"));
+    window.show();
+
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(colors);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::ButtonMenu);
+    EXPECT_TRUE(read->state().hasPopup);
+    EXPECT_EQ(read->actionInterface()->actionNames().value(0), QAccessibleActionInterface::showMenuAction());
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        QMetaObject::invokeMethod(
+            menu, [menu] { menu->close(); }, Qt::QueuedConnection);
+    });
+    QSignalSpy shown(menu, &QMenu::aboutToShow);
+    read->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(shown.wait(1000));
+
+    QSignalSpy clicked(plain, &QAbstractButton::clicked);
+    read = QAccessible::queryAccessibleInterface(plain);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_FALSE(read->state().checkable);
+    EXPECT_EQ(read->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(clicked.wait(1000));
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 // In the floating palette the arrows move and Space chooses (it colours the page); in the picker,

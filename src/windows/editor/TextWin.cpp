@@ -201,6 +201,12 @@ void TextWin::ConnectControls()
     };
     pEf->DoubleClick = [&core] { core.DoubleClick(); };
     pToolBB->installEventFilter(this);
+    // Space and a reader's press click the button, which no mouse press reached: the menu opens
+    // below it.
+    connect(pToolBB, &QToolButton::clicked, this, [this] {
+        if (pCore)
+            ContextualClick(pToolBB->mapToGlobal(QPoint(0, pToolBB->height())), false);
+    });
     ContextMenuCommands& commands = core.contextMenu.commands;
     commands.SetClipboard = [](const PageClipData& clip) {
         QGuiApplication::clipboard()->setMimeData(TextWinEditField::MimeFromClip(clip));

@@ -11,6 +11,8 @@
 #include "ui/FindHost.h"
 #include "ui/FontFamilies.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/MenuCommands.h"
+#include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
 #include "windows/links/RoundRectPopArrow.h"
 
@@ -29,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -159,7 +162,12 @@ AnchorListWin::AnchorListWin(
             DisplayAnchors();
         }
     });
+    // An open popup of books takes its Escape itself.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
 }
+
+void AnchorListWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
 
 AnchorListWin::~AnchorListWin() { Unregister(); }
 
@@ -219,6 +227,14 @@ void AnchorListWin::HandleOpenOtherBookAnchors()
     CurrentItems = std::make_shared<AnchorList>(std::move(*loaded.list));
     DisplayAnchors();
     LoadBooksPopup(CurrentItems, true);
+}
+
+void AnchorListWin::TakeFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    pList->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool AnchorListWin::isCurrentBook() const

@@ -5,6 +5,7 @@
 // book's; a popup switches between the books loaded.
 
 #include "model/ListBoxModel.h"
+#include "ui/CommandRouter.h"
 #include "ui/MenusHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/links/BookAnchors.h"
@@ -24,7 +25,7 @@ class RoundRectPopArrow;
 class UserPrompts;
 struct ModelContext;
 
-class AnchorListWin final : public WinCheckWin, public RegisteredWindow {
+class AnchorListWin final : public WinCheckWin, public RegisteredWindow, public CommandTarget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnchorListWin)
 public:
@@ -42,6 +43,8 @@ public:
     void LoadBookAnchors(const std::shared_ptr<BookSettings>& book, bool keepBooks);
     // Asks for another book's settings file and loads its anchors beside the others.
     void HandleOpenOtherBookAnchors();
+    // Brings the palette to the front with the keys in its list.
+    void TakeFocus();
     // Opens a row's page and selects its anchor there.
     void GoToFile(int row);
     // The text a row drags; none for a heading row or while no page editor is open.
@@ -57,6 +60,10 @@ public:
     QTableView* lb() const { return pList; }
     QComboBox* BooksPopupMenu() const { return pBooks; }
     RoundRectPopArrow* OpenOtherBookPopArrow() const { return pArrow; }
+
+    // File > Close closes the palette, as Escape does.
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+    void EnableMenuItems(MenuState& state) override;
 
 Q_SIGNALS:
     void Closed();
@@ -90,4 +97,5 @@ private:
     QComboBox* pBooks;
     QTableView* pList;
     int pListTop = 46;
+    MenuHandlerTable pHandlers;
 };

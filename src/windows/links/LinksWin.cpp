@@ -6,10 +6,13 @@
 #include "platform/Preferences.h"
 #include "ui/EditorsHost.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/MenuCommands.h"
+#include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QTableView>
 
 #include <utility>
@@ -48,6 +51,18 @@ LinksWin::LinksWin(ModelContext& model, EditorsHost* editors, UserPrompts& promp
     pList->setGeometry(20, 14, 260, 266);
     setCentralWidget(central);
     connect(pList, &QTableView::doubleClicked, this, [this] { OpenTextWin(SelectedRow()); });
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
+}
+
+void LinksWin::EnableMenuItems(MenuState& state) { state.Enable(MenuCommands::kFileClose, true); }
+
+void LinksWin::TakeFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    pList->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 LinksWin::~LinksWin() { Unregister(); }
@@ -69,12 +84,12 @@ void LinksWin::init(const LinkRows::LinksByPage& links, const QString& kind)
         pRows.SetCellTag(added, 0, row.source);
         pRows.SetCell(added, 1, row.targets);
     }
-    AutoSizePosition = true;
     show();
 }
 
 void LinksWin::Open()
 {
+    AutoSizePosition = true;
     // The report counts as open, for the Window menu and the book's closing, from here on.
     if (pMenus != nullptr && pId == 0)
         pId = pMenus->RegisterWindow(this, true);

@@ -4,6 +4,7 @@
 // it, taken when it opens. Double click or Return opens a row's page.
 
 #include "model/ListBoxModel.h"
+#include "ui/CommandRouter.h"
 #include "ui/MenusHost.h"
 #include "ui/WinCheckWin.h"
 #include "windows/links/LinkRows.h"
@@ -14,7 +15,7 @@ class QTableView;
 class UserPrompts;
 struct ModelContext;
 
-class LinksWin final : public WinCheckWin, public RegisteredWindow {
+class LinksWin final : public WinCheckWin, public RegisteredWindow, public CommandTarget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LinksWin)
 public:
@@ -33,6 +34,12 @@ public:
     const ListBoxModel& Rows() const { return pRows; }
     // Opens the source page of a row; a negative row does nothing.
     void OpenTextWin(int row);
+    // Brings the report to the front with the keys in its list.
+    void TakeFocus();
+
+    // File > Close closes the report, as Escape does.
+    const MenuHandlerTable* MenuHandlers() const override { return &pHandlers; }
+    void EnableMenuItems(MenuState& state) override;
 
     // RegisteredWindow: the report has no item of its own in the Window menu.
     QWidget* Widget() override { return this; }
@@ -58,4 +65,5 @@ private:
     ListBoxModel pRows;
     ListBoxItemModel* pItems;
     QTableView* pList;
+    MenuHandlerTable pHandlers;
 };

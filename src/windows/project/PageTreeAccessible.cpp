@@ -213,7 +213,13 @@ public:
         return true;
     }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { pStale = true; }
+    // A cell's new text moves no row; CellsChanged tells a reader of it, which it could not do
+    // with the nesting taken for stale.
+    void modelChange(QAccessibleTableModelChangeEvent* event) override
+    {
+        if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
+            pStale = true;
+    }
 
 private:
     const std::vector<int>& TopRows() const
@@ -251,7 +257,7 @@ private:
         QObject::connect(model, &QAbstractItemModel::layoutChanged, pView, stale);
         QObject::connect(model, &QAbstractItemModel::dataChanged, pView,
             [self](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
-                self->CellsChanged(first.row(), last.row(), roles);
+                self->CellsChanged(first, last, roles);
             });
     }
 
@@ -292,8 +298,10 @@ private:
     // A reader hears of what changed in the items it knows, a name or a check mark, and of the
     // expansion of a folder row. The rows an expansion shows may not be read yet: the expansion
     // is told once the list is done, by the row's node.
-    void CellsChanged(int first, int last, const QList<int>& roles) const
+    void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) const
     {
+        const int first = topLeft.row();
+        const int last = bottomRight.row();
         const QAbstractItemModel* model = Model();
         if (!QAccessible::isActive() || model == nullptr)
             return;
@@ -321,7 +329,8 @@ private:
             const auto found = pItems.constFind(pNodes[std::size_t(row)].get());
             if (found == pItems.constEnd())
                 continue;
-            for (int column = kTreeNameColumn; column <= kTreeMarkColumn; ++column) {
+            for (int column = std::max(topLeft.column(), kTreeNameColumn);
+                 column <= std::min(bottomRight.column(), kTreeMarkColumn); ++column) {
                 QAccessibleInterface* item = QAccessible::accessibleInterface(found.value()[std::size_t(column)]);
                 if (item == nullptr)
                     continue;

@@ -9,12 +9,17 @@
 #include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "platform/Database.h"
+#include "ui/MenuCommands.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +196,28 @@ TEST_F(AnchorListWinTest, ThePagesComeInTheTreesOrderWithTheirAnchors)
     EXPECT_EQ(blocks,
         (QStringList { QStringLiteral("999|"), QStringLiteral("100006 \u2014 About:|"),
             QStringLiteral("100001 \u2014 Install:|a1,a2"), QStringLiteral("100002 \u2014 Setup:|b1,b2") }));
+}
+
+// Escape in the palette and File > Close, as Ctrl+W sends it, close it.
+TEST_F(AnchorListWinTest, EscapeAndFileCloseCloseThePalette)
+{
+    for (const bool byCommand : { false, true }) {
+        SCOPED_TRACE(byCommand ? "File > Close" : "Escape");
+        QPointer<AnchorListWin> window = new AnchorListWin(model, nullptr, prompts);
+        window->LoadBookAnchors(model.CurrentBook, false);
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->lb()->setFocus();
+        QTRY_VERIFY(window->lb()->hasFocus());
+        if (byCommand) {
+            ASSERT_NE(window->MenuHandlers(), nullptr);
+            EXPECT_TRUE(window->MenuHandlers()->Run(MenuCommands::kFileClose, -1));
+        } else {
+            QTest::keyClick(window->lb(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(window.isNull() || !window->isVisible());
+        delete window.data();
+    }
 }
 
 } // namespace

@@ -9,12 +9,15 @@
 #include "windows/links/RoundRectPopArrow.h"
 #include "windows/links/URLAsker.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +264,24 @@ TEST(RoundRectPopArrowTest, TakesItsDiameterAndGreysWhilePressed)
     EXPECT_TRUE(down);
     QTest::mouseRelease(&arrow, Qt::LeftButton);
     EXPECT_FALSE(arrow.MouseIsDown());
+}
+
+// A reader's press raises MouseDown once the reader has its answer, and the arrow comes up again.
+TEST(RoundRectPopArrowTest, AReadersPressRaisesMouseDown)
+{
+    RoundRectPopArrow arrow;
+    arrow.show();
+    QSignalSpy down(&arrow, &RoundRectPopArrow::MouseDown);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&arrow);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("More"));
+    ASSERT_NE(read->actionInterface(), nullptr);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(down.count(), 0);
+    EXPECT_TRUE(down.wait(1000));
+    EXPECT_EQ(down.count(), 1);
+    QTRY_VERIFY(!arrow.MouseIsDown());
 }
 
 // Tab goes from field to field past the arrow, which only a click works.
