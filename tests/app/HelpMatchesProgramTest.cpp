@@ -347,8 +347,9 @@ TEST_F(HelpMatchesProgramTest, EveryHelpButtonOpensThePageAboutItsWindow)
     winSettings* settings = Settings();
     ASSERT_NE(settings, nullptr);
     // Until another page is shown, the window tells how a settings file is made.
-    if (opened)
+    if (opened) {
         EXPECT_EQ(HelpTitle(settings), "Creating a settings file");
+    }
     auto* chooser = settings->findChild<SettingsOptionCC*>();
     ASSERT_NE(chooser, nullptr);
     for (const QString& target : { QStringLiteral("Apple Help Viewer"), QStringLiteral("CHM (Windows HTML Viewer)") }) {

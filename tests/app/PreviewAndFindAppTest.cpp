@@ -18,6 +18,7 @@
 #include "windows/editor/TextWinEditField.h"
 #include "windows/find/FindResultsWin.h"
 #include "windows/find/FindWin.h"
+#include "windows/prefs/winPrefs.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/PageListContainer.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -278,6 +280,32 @@ TEST_F(PreviewAndFindAppTest, ARightClickInThePreviewOpensNoMenu)
     const QPoint middle = surface->rect().center();
     QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, middle);
     EXPECT_FALSE(Eventually(shownMenu, 3000));
+}
+
+// Edit > Preferences in the preview shows the preferences window as the writer left it, as the
+// command does in every other window: the tab shown stays.
+TEST_F(PreviewAndFindAppTest, EditPreferencesInThePreviewKeepsTheTabShown)
+{
+    QUILLORY_WEB_ENGINE_TEST();
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    Main().show();
+    HTMLPreviewWin* preview = app->PreviewWin();
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &HTMLPreviewWin::PageLoaded);
+    Main().FindInList(Main().GetRefFromID(kAbout), false);
+    Command(&Main(), MenuCommands::kWindowHTMLPreview);
+    ASSERT_TRUE(Eventually([&] { return loaded.size() > 0 && preview->isVisible(); }, 30000));
+
+    app->ShowPreferencesTab(PreferencesHost::kTroubleshootingTab);
+    ASSERT_NE(app->PrefsWindow, nullptr);
+    auto* tabs = app->PrefsWindow->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    app->PrefsWindow->hide();
+
+    Command(preview, MenuCommands::kEditPreferences);
+    ASSERT_TRUE(Eventually([&] { return app->PrefsWindow != nullptr && app->PrefsWindow->isVisible(); }));
+    EXPECT_EQ(tabs->currentIndex(), int(PreferencesHost::kTroubleshootingTab));
 }
 
 // The find dialog's scope follows the page editors; the dialog and the results window close with

@@ -327,7 +327,7 @@ void HTMLPreviewWin::HTMLBtn_Action(Qt::KeyboardModifiers held)
 bool HTMLPreviewWin::_EditPreferences_Action()
 {
     if (pPreferences != nullptr)
-        pPreferences->ShowPreferencesTab(PreferencesHost::kTextEntryTab);
+        pPreferences->ShowPrefs();
     return true;
 }
 
