@@ -308,6 +308,27 @@ TEST_F(PreviewAndFindAppTest, EditPreferencesInThePreviewKeepsTheTabShown)
     EXPECT_EQ(tabs->currentIndex(), int(PreferencesHost::kTroubleshootingTab));
 }
 
+// The preview window shows itself once it has a page loaded: where the preview folder cannot be
+// made (a file has its name) there is no preview file, the command only beeps and no empty
+// window comes up.
+TEST_F(PreviewAndFindAppTest, APreviewWithNothingToLoadShowsNoWindow)
+{
+    QUILLORY_WEB_ENGINE_TEST();
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    Main().show();
+    const QString folder = QDir(Main().CurrentBook()->SrcFolder()).filePath(QStringLiteral("Preview"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(TestSupport::WriteFile(folder, "not a folder"));
+    Main().FindInList(Main().GetRefFromID(kAbout), false);
+    const int beeps = appPrompts.beeps;
+    Command(&Main(), MenuCommands::kWindowHTMLPreview);
+    EXPECT_TRUE(Eventually([&] { return appPrompts.beeps > beeps; }));
+    QTest::qWait(500);
+    EXPECT_TRUE(app->PreviewWindow == nullptr || !app->PreviewWindow->isVisible());
+    EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'|').toStdString();
+}
+
 // The find dialog's scope follows the page editors; the dialog and the results window close with
 // Ctrl+W, and Ctrl+F in the results calls the dialog up again.
 TEST_F(PreviewAndFindAppTest, TheFindWindowsFollowTheEditorsAndAnswerTheirKeys)

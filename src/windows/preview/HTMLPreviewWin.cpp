@@ -202,6 +202,12 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
         [this](QAction* action) { DefaultSizeBtn_Action(action->data().toInt(), action->text()); });
     connect(pView->page(), &QWebEnginePage::linkHovered, this,
         [this](const QString& link) { pStatus->SetText(pNav.StatusText(link)); });
+    // Made hidden, the window comes up, or forward, with each page it has loaded: never empty.
+    connect(pView, &QWebEngineView::loadFinished, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
     connect(pView, &QWebEngineView::loadFinished, this, &HTMLPreviewWin::PageLoaded);
     connect(pView, &QWebEngineView::printFinished, this, [this](bool ok) {
         pPrinter.reset();
