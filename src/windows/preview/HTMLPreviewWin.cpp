@@ -252,8 +252,8 @@ void HTMLPreviewWin::init(const QString& file, const QString& title, qint32 id)
 
 void HTMLPreviewWin::SetPageID(qint32 id, const QString& title)
 {
+    // The title follows when that page's load is examined: until then it names the page shown.
     pNav.SetPageID(id, title);
-    Refresh();
 }
 
 void HTMLPreviewWin::LoadPage()
