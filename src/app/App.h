@@ -297,7 +297,7 @@ public:
     // The preferences window, made (on its first tab) when none is open.
     winPrefs* Prefs();
     // Edit > Preferences: the window in front, on the tab it shows.
-    void ShowPrefs();
+    void ShowPrefs() override;
 
     // ReportsHost.
     void ShowLog(const QStringList& lines, const QString& title) override;

@@ -103,10 +103,8 @@ void App::ShowPreviewFile(const FolderRefPtr& node, const QString& title)
         return;
     PreviewFiles files(model, pLibrary.get(), pPrompts);
     pPreviewBookListing = SelectedFileListing();
+    // The window shows itself once its page has loaded.
     window->init(files.GetPreviewFile(*node, *model.CurrentBook), title, node->id);
-    window->show();
-    window->raise();
-    window->activateWindow();
     if (Preferences::BooleanValue(PreferenceKeys::kTidyPreviewErrors, false))
         ShowTidyErrors(PreviewTidyKey(*model.CurrentBook, node->id), title);
 }

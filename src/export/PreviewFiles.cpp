@@ -221,8 +221,9 @@ std::optional<PreviewFiles::Page> PreviewFiles::PrepareHTMLPreview(const QUrl& u
             return std::nullopt;
         return Page { 0, QStringLiteral("Contents") };
     }
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath() || QFileInfo(path).fileName().isEmpty())
+    if (QFileInfo(path).fileName().isEmpty())
         return std::nullopt;
+    // A file outside the preview folder is no page of the book, whatever its name.
     const FolderRefPtr page = PageOfAddress(url);
     if (!page) {
         pPrompts.myAlert(QStringLiteral("There was a problem with an internal resource. (Preparing HTML)"), true);

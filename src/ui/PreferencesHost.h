@@ -1,7 +1,7 @@
 #pragma once
 
-// Bringing up the preferences window at one of its tabs, for windows that send the user there to
-// set something first (the application that shows a page's HTML source).
+// Bringing up the preferences window: as it was left, or at one of its tabs for windows that send
+// the user there to set something first (the application that shows a page's HTML source).
 
 class PreferencesHost {
 public:
@@ -12,4 +12,6 @@ public:
     // Selects the tab of the preferences window (made when none is open) and brings the window to
     // the front. Returns at once: the window is not modal.
     virtual void ShowPreferencesTab(int index) = 0;
+    // Shows the preferences window at the tab it was left at and brings it to the front.
+    virtual void ShowPrefs() = 0;
 };

@@ -18,6 +18,7 @@
 #include "windows/editor/TextWinEditField.h"
 #include "windows/find/FindResultsWin.h"
 #include "windows/find/FindWin.h"
+#include "windows/prefs/winPrefs.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/preview/TidyPreviewWin.h"
 #include "windows/project/PageListContainer.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -278,6 +280,53 @@ TEST_F(PreviewAndFindAppTest, ARightClickInThePreviewOpensNoMenu)
     const QPoint middle = surface->rect().center();
     QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, middle);
     EXPECT_FALSE(Eventually(shownMenu, 3000));
+}
+
+// Edit > Preferences in the preview shows the preferences window as the writer left it, as the
+// command does in every other window: the tab shown stays.
+TEST_F(PreviewAndFindAppTest, EditPreferencesInThePreviewKeepsTheTabShown)
+{
+    QUILLORY_WEB_ENGINE_TEST();
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    Main().show();
+    HTMLPreviewWin* preview = app->PreviewWin();
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &HTMLPreviewWin::PageLoaded);
+    Main().FindInList(Main().GetRefFromID(kAbout), false);
+    Command(&Main(), MenuCommands::kWindowHTMLPreview);
+    ASSERT_TRUE(Eventually([&] { return loaded.size() > 0 && preview->isVisible(); }, 30000));
+
+    app->ShowPreferencesTab(PreferencesHost::kTroubleshootingTab);
+    ASSERT_NE(app->PrefsWindow, nullptr);
+    auto* tabs = app->PrefsWindow->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    app->PrefsWindow->hide();
+
+    Command(preview, MenuCommands::kEditPreferences);
+    ASSERT_TRUE(Eventually([&] { return app->PrefsWindow != nullptr && app->PrefsWindow->isVisible(); }));
+    EXPECT_EQ(tabs->currentIndex(), int(PreferencesHost::kTroubleshootingTab));
+}
+
+// The preview window shows itself once it has a page loaded: where the preview folder cannot be
+// made (a file has its name) there is no preview file, the command only beeps and no empty
+// window comes up.
+TEST_F(PreviewAndFindAppTest, APreviewWithNothingToLoadShowsNoWindow)
+{
+    QUILLORY_WEB_ENGINE_TEST();
+    StartApp({ book });
+    ASSERT_TRUE(Main().HasBook());
+    Main().show();
+    const QString folder = QDir(Main().CurrentBook()->SrcFolder()).filePath(QStringLiteral("Preview"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(TestSupport::WriteFile(folder, "not a folder"));
+    Main().FindInList(Main().GetRefFromID(kAbout), false);
+    const int beeps = appPrompts.beeps;
+    Command(&Main(), MenuCommands::kWindowHTMLPreview);
+    EXPECT_TRUE(Eventually([&] { return appPrompts.beeps > beeps; }));
+    QTest::qWait(500);
+    EXPECT_TRUE(app->PreviewWindow == nullptr || !app->PreviewWindow->isVisible());
+    EXPECT_TRUE(appPrompts.alerts.isEmpty()) << appPrompts.alerts.join(u'|').toStdString();
 }
 
 // The find dialog's scope follows the page editors; the dialog and the results window close with

@@ -107,9 +107,15 @@ TEST_F(PreviewFilesTest, FollowedLinksPrepareTheirPage)
 
     EXPECT_FALSE(files.PrepareHTMLPreview(QUrl::fromLocalFile(Preview(S("missing.html")))));
     EXPECT_EQ(prompts.alerts, QStringList { S("There was a problem with an internal resource. (Preparing HTML)") });
-    EXPECT_FALSE(files.PrepareHTMLPreview(QUrl::fromLocalFile(QDir(src).filePath(S("100004.html")))))
-        << "only files of the preview folder are pages";
-    EXPECT_EQ(prompts.alerts.size(), 1);
+    // A followed file outside the preview folder names no page either, also with a page's name.
+    const QString internal = S("There was a problem with an internal resource. (Preparing HTML)");
+    for (const QString& outside : { QDir(src).filePath(S("100004.html")), Preview(S("images/100004.html")) }) {
+        SCOPED_TRACE(outside.toStdString());
+        prompts.alerts.clear();
+        EXPECT_FALSE(files.PrepareHTMLPreview(QUrl::fromLocalFile(outside)))
+            << "only files of the preview folder are pages";
+        EXPECT_EQ(prompts.alerts, QStringList { internal });
+    }
 }
 
 // The book keeps its pictures outside the source folder, in a folder whose name needs escaping:

@@ -87,6 +87,8 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
     layout->setContentsMargins(20, 13, 20, 20);
     pLabel = new QLabel(central);
     pLabel->setTextFormat(Qt::PlainText);
+    // The line keeps its width when the window grows; only the hits follow the window.
+    pLabel->setFixedWidth(380);
     pModel = new ListBoxItemModel(pList.get(), this);
     // A row reads what was found, then where: the page alone tells eight hits on it apart.
     pModel->AccessibleText = [this](int row, int column) {
@@ -110,7 +112,7 @@ FindResultsWin::FindResultsWin(FindHost& host, UserPrompts& prompts, QWidget* pa
         pView->header()->resizeSection(0, width);
     pColumnStored = stored && width > 0;
     pView->installEventFilter(this);
-    layout->addWidget(pLabel);
+    layout->addWidget(pLabel, 0, Qt::AlignLeft);
     layout->addWidget(pView, 1);
     setCentralWidget(central);
 

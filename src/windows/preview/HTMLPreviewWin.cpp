@@ -202,6 +202,12 @@ HTMLPreviewWin::HTMLPreviewWin(PreviewHost& host, UserPrompts& prompts, MenusHos
         [this](QAction* action) { DefaultSizeBtn_Action(action->data().toInt(), action->text()); });
     connect(pView->page(), &QWebEnginePage::linkHovered, this,
         [this](const QString& link) { pStatus->SetText(pNav.StatusText(link)); });
+    // Made hidden, the window comes up, or forward, with each page it has loaded: never empty.
+    connect(pView, &QWebEngineView::loadFinished, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
     connect(pView, &QWebEngineView::loadFinished, this, &HTMLPreviewWin::PageLoaded);
     connect(pView, &QWebEngineView::printFinished, this, [this](bool ok) {
         pPrinter.reset();
@@ -246,8 +252,8 @@ void HTMLPreviewWin::init(const QString& file, const QString& title, qint32 id)
 
 void HTMLPreviewWin::SetPageID(qint32 id, const QString& title)
 {
+    // The title follows when that page's load is examined: until then it names the page shown.
     pNav.SetPageID(id, title);
-    Refresh();
 }
 
 void HTMLPreviewWin::LoadPage()
@@ -327,7 +333,7 @@ void HTMLPreviewWin::HTMLBtn_Action(Qt::KeyboardModifiers held)
 bool HTMLPreviewWin::_EditPreferences_Action()
 {
     if (pPreferences != nullptr)
-        pPreferences->ShowPreferencesTab(PreferencesHost::kTextEntryTab);
+        pPreferences->ShowPrefs();
     return true;
 }
 

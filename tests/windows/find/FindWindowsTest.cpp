@@ -185,6 +185,32 @@ TEST_F(FindWindowsTest, ABookSearchListsEveryHitAndOpensEach)
     EXPECT_EQ(page.area.SelStart(), 2);
 }
 
+// The hits follow the window's edges; the line above them keeps its place and width.
+TEST_F(FindWindowsTest, TheResultsFollowTheWindowAndTheirLabelKeepsItsWidth)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    QTest::keyClicks(find->ef(), QStringLiteral("word"));
+    QTest::keyClick(find->ef(), Qt::Key_Return);
+    FindResultsWin* results = FindResultsWin::Current();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    for (const QSize& size : { QSize(420, 220), QSize(700, 400) }) {
+        SCOPED_TRACE(size.width());
+        results->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results->size() == size; }, 5000));
+        QApplication::processEvents();
+        const QRect label(results->st()->mapTo(results, QPoint(0, 0)), results->st()->size());
+        const QRect list(results->lb()->mapTo(results, QPoint(0, 0)), results->lb()->size());
+        EXPECT_EQ(label.left(), 20);
+        EXPECT_EQ(label.width(), 380);
+        EXPECT_EQ(list.left(), 20);
+        EXPECT_EQ(results->width() - list.right() - 1, 20);
+        EXPECT_EQ(results->height() - list.bottom() - 1, 20);
+    }
+    results->close();
+}
+
 // A screen reader on the hits reads each row as what was found and on which page, and Escape closes
 // the window, as it closes the other dialogs.
 TEST_F(FindWindowsTest, EachHitReadsWhatWasFoundAndWhereAndEscapeClosesTheResults)

@@ -204,6 +204,26 @@ TEST_F(HTMLPreviewWinTest, AStaleLinkedPageLoadsOnceItsRenderingIsDone)
     EXPECT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
 }
 
+// Made hidden, the window comes up with its first page. Being told the page it is about to show
+// leaves the title to the load of that page: until then the title names the page shown.
+TEST_F(HTMLPreviewWinTest, TheWindowComesUpWithItsPageAndItsTitleFollowsTheLoads)
+{
+    QSignalSpy loaded(&win, &HTMLPreviewWin::PageLoaded);
+    EXPECT_FALSE(win.isVisible());
+    win.init(QDir(preview).filePath(QStringLiteral("12.html")), QStringLiteral("Page 12"), 12);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return win.isVisible(); }, 5000));
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
+
+    win.SetPageID(13, QStringLiteral("Page 13"));
+    EXPECT_EQ(win.Navigation().PageID, 13);
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 12"));
+
+    Click("next");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win.HView()->url().fileName() == u"13.html"; }, 20000));
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("HTML Preview: Page 13"));
+}
+
 // A right click in the page shows none of the engine's own commands (its Back would go round
 // the window's history), and Escape closes the window, as it closes the other dialogs.
 TEST_F(HTMLPreviewWinTest, ARightClickShowsNoMenuAndEscapeCloses)

@@ -56,7 +56,9 @@ public:
         if (!chosen.isEmpty())
             Preferences::SetStringValue(PreferenceKeys::kHTMLViewerApp, chosen);
     }
+    void ShowPrefs() override { ++shown; }
     QList<int> tabs;
+    int shown = 0;
     QString chosen;
 };
 
@@ -205,10 +207,11 @@ TEST_F(PreviewWindowsTest, AltClickOnHTMLOrNoViewerSendsTheWriterToChooseOne)
     }
     EXPECT_EQ(prompts.beeps, 0);
 
-    // Edit > Preferences shows the preferences window and goes no further.
+    // Edit > Preferences shows the preferences window as it was left and goes no further.
     preferences.tabs.clear();
     EXPECT_TRUE(win.MenuHandlers()->Run(MenuCommands::kEditPreferences, -1));
-    EXPECT_EQ(preferences.tabs, QList<int>({ PreferencesHost::kTextEntryTab }));
+    EXPECT_EQ(preferences.shown, 1);
+    EXPECT_TRUE(preferences.tabs.isEmpty());
 }
 
 TEST(TidyPreviewWinTest, EachDisplayReplacesTitleAndLines)

@@ -395,6 +395,7 @@ TEST_F(SettingsWindowTest, KeywordLengthStaysWithinThreeToEight)
 class TabRecorder final : public PreferencesHost {
 public:
     void ShowPreferencesTab(int index) override { tabs.append(index); }
+    void ShowPrefs() override { }
     QList<int> tabs;
 };
 
