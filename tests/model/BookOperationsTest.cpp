@@ -204,20 +204,40 @@ TEST_F(CleanupTest, MovesOnlyVisibleUnusedPageFilesAndNumbersTheFolders)
     EXPECT_EQ(open->prompts.questionBeeps, QList<bool> { true });
 }
 
-// With nothing that can be moved (no unused file, or only one the move skips) the writer is told
-// so, and no clean-up folder is left behind.
-TEST_F(CleanupTest, NothingToMoveLeavesNoFolderAndNoQuestion)
+// The clean-up folder is made before the scan: with no unused file the writer is told so and the
+// empty folder stays; a name the move cannot find again is asked about with a count of 0.
+TEST_F(CleanupTest, TheFolderIsMadeBeforeTheScanAndStaysWhenNothingMoves)
 {
-    for (const char* skipped : { "", "notes.XML" }) {
-        SCOPED_TRACE(skipped);
-        if (*skipped != 0)
-            Write(S(skipped));
-        const QStringList before = TestSupport::Tree(source);
+    struct Case {
+        const char* file;
+        const char* folder;
+        bool asked;
+    };
+    for (const Case& c : { Case { "", "ZOV Cleanup", false }, Case { "notes.XML", "ZOV Cleanup1", true } }) {
+        SCOPED_TRACE(c.file);
+        if (*c.file != 0)
+            Write(S(c.file));
+        QStringList expected = TestSupport::Tree(source);
         open->prompts.alerts.clear();
+        open->prompts.questions.clear();
+        open->prompts.confirmAnswer = false;
         SourceCleanup::CleanupFolder(params, open->prompts);
-        EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
-        EXPECT_TRUE(open->prompts.questions.isEmpty());
-        EXPECT_EQ(TestSupport::Tree(source), before);
+        const QDir cleanup(QDir(source).filePath(S(c.folder)));
+        ASSERT_TRUE(cleanup.exists());
+        EXPECT_TRUE(cleanup.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        if (*c.file != 0) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S(c.file))));
+        }
+        if (c.asked) {
+            EXPECT_TRUE(open->prompts.alerts.isEmpty());
+            EXPECT_EQ(open->prompts.questions,
+                QStringList { S("Quillory removed 0 orphaned files from your Help folder. They have been moved to a "
+                                "folder named ZOV Cleanup1. Would you like to move ZOV Cleanup1 to the Trash?") });
+        } else {
+            EXPECT_EQ(
+                open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
+            EXPECT_TRUE(open->prompts.questions.isEmpty());
+        }
     }
 }
 
