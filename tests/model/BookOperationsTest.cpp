@@ -489,6 +489,28 @@ TEST_F(ImportTest, ChapterComesWithNewIdsRetargetedLinksAndItsImages)
 
 // A node of the chapter that cannot be stored stops the import with nothing of it kept: no row,
 // no link, no page file.
+// A book without chapters still shows the folder chooser, empty, so that the writer sees there is
+// nothing to import; its Cancel ends the command with nothing more.
+TEST_F(ImportTest, TheFolderChooserOfABookWithoutChaptersIsShownEmpty)
+{
+    {
+        BookSettings settings(otherFile);
+        ModelContext model;
+        ASSERT_TRUE(settings.Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(&settings, model));
+        ASSERT_TRUE(settings.DB()->SQLExecute(S("UPDATE FolderRefs SET directory = 0 WHERE isIndex = 0")));
+        settings.DB()->Close();
+    }
+    const QStringList before = TestSupport::Tree(target->book->SrcFolder());
+    target->prompts.queuedChoices = { -1 };
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    EXPECT_EQ(target->prompts.listPrompts, QStringList { S("Select XML folder") });
+    EXPECT_EQ(target->prompts.listItems, QList<QStringList> { QStringList() });
+    EXPECT_EQ(target->prompts.alerts,
+        QStringList { S("Select the Quillory Settings file (.zo5i) whose source contains the folder to import.") });
+    EXPECT_EQ(TestSupport::Tree(target->book->SrcFolder()), before);
+}
+
 TEST_F(ImportTest, AChapterThatCannotBeStoredWhollyLeavesTheBookAsItWas)
 {
     ASSERT_TRUE(target->book->DB()->SQLExecute(S("CREATE TRIGGER refuse BEFORE INSERT ON FolderRefs "
