@@ -402,7 +402,8 @@ FolderRefPtr ChooseNode(const OtherBook& other, bool pagesToo, const ModelContex
     QStringList names;
     for (const QString& line : candidates.lines)
         names.append(line.section(u'-', 1));
-    if (context.prompts == nullptr || names.isEmpty())
+    // An empty list is shown too: the writer sees that the book offers nothing to import.
+    if (context.prompts == nullptr)
         return nullptr;
     const qint32 chosen = context.prompts->ChooseFromList(
         pagesToo ? QStringLiteral("Select XML file") : QStringLiteral("Select XML folder"), names);

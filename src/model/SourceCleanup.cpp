@@ -63,26 +63,27 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
         return;
     const QSet<QString> used = UsedIds(params);
     QDir source(params.sourceFolder);
-    // A name whose extension is not in lower case is not found again on a case-sensitive file
-    // system: it stays and does not count. "notes.XML" beside "notes.xml" names the same file to
-    // move, which is moved once.
-    QStringList movable;
-    for (const QString& base : UnusedBaseNames(params.sourceFolder, used)) {
-        const QString name = base + QStringLiteral(".xml");
-        if (!movable.contains(name) && QFileInfo::exists(source.filePath(name)))
-            movable.append(name);
-    }
-    // The clean-up folder is made only for files to move, so nothing is left behind otherwise.
-    if (movable.isEmpty()) {
-        prompts.myAlert(QStringLiteral("There were no unused files found in your source folder."), false);
-        return;
-    }
+    // The folder is made before the scan, so it stays, empty, when nothing is found.
     const QString cleanupName = FreeCleanupName(params.sourceFolder);
     if (!source.mkdir(cleanupName)) {
         prompts.myAlert(QStringLiteral("Couldn't create the folder \"") + cleanupName
                 + QStringLiteral("\" in your source folder, so no files were moved."),
             true);
         return;
+    }
+    const QStringList unused = UnusedBaseNames(params.sourceFolder, used);
+    if (unused.isEmpty()) {
+        prompts.myAlert(QStringLiteral("There were no unused files found in your source folder."), false);
+        return;
+    }
+    // A name whose extension is not in lower case is not found again on a case-sensitive file
+    // system: it stays and does not count. "notes.XML" beside "notes.xml" names the same file to
+    // move, which is moved once.
+    QStringList movable;
+    for (const QString& base : unused) {
+        const QString name = base + QStringLiteral(".xml");
+        if (!movable.contains(name) && QFileInfo::exists(source.filePath(name)))
+            movable.append(name);
     }
     const QDir cleanup(source.filePath(cleanupName));
     int moved = 0;
@@ -94,8 +95,7 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
             failed.append(name);
         BusyScope::Yield();
     }
-    if (moved == 0) {
-        source.rmdir(cleanupName);
+    if (moved == 0 && !failed.isEmpty()) {
         prompts.myAlert(QStringLiteral("None of the unused files could be moved out of your source folder:\n\n")
                 + failed.join(u'\n'),
             true);

@@ -93,13 +93,15 @@ TEST_F(PrefsAndReportsAppTest, BookCommandsRunByNameOnTheProjectWindow)
     EXPECT_FALSE(QFileInfo::exists(QDir(source).filePath(S("999.xml"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S("100000.xml"))));
 
-    // With only a file the move skips, there is nothing to clean up, and no folder is left.
-    ASSERT_TRUE(TestSupport::WriteFile(QDir(source).filePath(S("notes.XML")), "<root/>"));
-    const QStringList before = TestSupport::Tree(source);
+    // With nothing unused the writer is told so; the clean-up folder made for it stays, empty.
+    const int alertsBefore = int(appPrompts.alerts.size());
     appPrompts.queuedConfirms = { true };
     app->RouteCommand(&Main(), S("BatchRemovedUnusedSourceFiles"), -1);
+    ASSERT_EQ(int(appPrompts.alerts.size()), alertsBefore + 1);
     EXPECT_EQ(appPrompts.alerts.last(), S("There were no unused files found in your source folder."));
-    EXPECT_EQ(TestSupport::Tree(source), before);
+    const QDir kept(QDir(source).filePath(S("ZOV Cleanup1")));
+    EXPECT_TRUE(kept.exists());
+    EXPECT_TRUE(kept.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 QStringList ReportRows(InfoReportWin& report)

@@ -204,20 +204,40 @@ TEST_F(CleanupTest, MovesOnlyVisibleUnusedPageFilesAndNumbersTheFolders)
     EXPECT_EQ(open->prompts.questionBeeps, QList<bool> { true });
 }
 
-// With nothing that can be moved (no unused file, or only one the move skips) the writer is told
-// so, and no clean-up folder is left behind.
-TEST_F(CleanupTest, NothingToMoveLeavesNoFolderAndNoQuestion)
+// The clean-up folder is made before the scan: with no unused file the writer is told so and the
+// empty folder stays; a name the move cannot find again is asked about with a count of 0.
+TEST_F(CleanupTest, TheFolderIsMadeBeforeTheScanAndStaysWhenNothingMoves)
 {
-    for (const char* skipped : { "", "notes.XML" }) {
-        SCOPED_TRACE(skipped);
-        if (*skipped != 0)
-            Write(S(skipped));
-        const QStringList before = TestSupport::Tree(source);
+    struct Case {
+        const char* file;
+        const char* folder;
+        bool asked;
+    };
+    for (const Case& c : { Case { "", "ZOV Cleanup", false }, Case { "notes.XML", "ZOV Cleanup1", true } }) {
+        SCOPED_TRACE(c.file);
+        if (*c.file != 0)
+            Write(S(c.file));
+        QStringList expected = TestSupport::Tree(source);
         open->prompts.alerts.clear();
+        open->prompts.questions.clear();
+        open->prompts.confirmAnswer = false;
         SourceCleanup::CleanupFolder(params, open->prompts);
-        EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
-        EXPECT_TRUE(open->prompts.questions.isEmpty());
-        EXPECT_EQ(TestSupport::Tree(source), before);
+        const QDir cleanup(QDir(source).filePath(S(c.folder)));
+        ASSERT_TRUE(cleanup.exists());
+        EXPECT_TRUE(cleanup.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        if (*c.file != 0) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(S(c.file))));
+        }
+        if (c.asked) {
+            EXPECT_TRUE(open->prompts.alerts.isEmpty());
+            EXPECT_EQ(open->prompts.questions,
+                QStringList { S("Quillory removed 0 orphaned files from your Help folder. They have been moved to a "
+                                "folder named ZOV Cleanup1. Would you like to move ZOV Cleanup1 to the Trash?") });
+        } else {
+            EXPECT_EQ(
+                open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
+            EXPECT_TRUE(open->prompts.questions.isEmpty());
+        }
     }
 }
 
@@ -469,6 +489,28 @@ TEST_F(ImportTest, ChapterComesWithNewIdsRetargetedLinksAndItsImages)
 
 // A node of the chapter that cannot be stored stops the import with nothing of it kept: no row,
 // no link, no page file.
+// A book without chapters still shows the folder chooser, empty, so that the writer sees there is
+// nothing to import; its Cancel ends the command with nothing more.
+TEST_F(ImportTest, TheFolderChooserOfABookWithoutChaptersIsShownEmpty)
+{
+    {
+        BookSettings settings(otherFile);
+        ModelContext model;
+        ASSERT_TRUE(settings.Read(model));
+        ASSERT_TRUE(DBManager::OpenDatabase(&settings, model));
+        ASSERT_TRUE(settings.DB()->SQLExecute(S("UPDATE FolderRefs SET directory = 0 WHERE isIndex = 0")));
+        settings.DB()->Close();
+    }
+    const QStringList before = TestSupport::Tree(target->book->SrcFolder());
+    target->prompts.queuedChoices = { -1 };
+    BookImport::ImportXMLFolder(target->context, [this] { return otherFile; });
+    EXPECT_EQ(target->prompts.listPrompts, QStringList { S("Select XML folder") });
+    EXPECT_EQ(target->prompts.listItems, QList<QStringList> { QStringList() });
+    EXPECT_EQ(target->prompts.alerts,
+        QStringList { S("Select the Quillory Settings file (.zo5i) whose source contains the folder to import.") });
+    EXPECT_EQ(TestSupport::Tree(target->book->SrcFolder()), before);
+}
+
 TEST_F(ImportTest, AChapterThatCannotBeStoredWhollyLeavesTheBookAsItWas)
 {
     ASSERT_TRUE(target->book->DB()->SQLExecute(S("CREATE TRIGGER refuse BEFORE INSERT ON FolderRefs "

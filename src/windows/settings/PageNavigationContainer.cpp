@@ -63,11 +63,11 @@ PageNavigationContainer::PageNavigationContainer(SettingsPageHost& host, QWidget
         "Text to use for automatically generated \"Previous Chapter\" links", "Previous Chapter Text");
     pUpLevelLinksCB = Box("Add \"Up One Level\" Links", this, { 20, 159, 210, 20 },
         "Automatically add \"Up one level\" links to every page where appropriate");
+    pUseChapterNameCB = Box("Use chapter name", this, { 234, 159, 160, 20 },
+        "Use the name of the destination chapter instead of link text in \"Up one level\" links");
     pUpLevelLabel = Label("Link Text:", this, { 13, 189, 81, 22 });
     pUpLevelTextEF = Field(this, { 102, 189, 100, 22 },
         "Text to use in \"Up one level\" links when \"Use chapter name\" is not checked", "Up One Level Link Text");
-    pUseChapterNameCB = Box("Use chapter name", this, { 234, 159, 160, 20 },
-        "Use the name of the destination chapter instead of link text in \"Up one level\" links");
     pUsePrefixCB = Box("Use prefix:", this, { 241, 190, 100, 20 },
         "Preceed the chapter name in \"Up One Level\" links with \"prefix\" text");
     pChapterNamePrefixEF = Field(this, { 344, 189, 79, 22 },
@@ -118,7 +118,7 @@ PageNavigationContainer::PageNavigationContainer(SettingsPageHost& host, QWidget
         Post(QStringLiteral("UseChapterNamesForUpLinks"), on);
     });
     connect(pUsePrefixCB, &QCheckBox::toggled, this, [this](bool on) {
-        if (!inited || pSettingControls)
+        if (!inited)
             return;
         pChapterNamePrefixEF->setEnabled(on);
         Post(QStringLiteral("UseUpChapterPrefix"), on);
@@ -150,7 +150,6 @@ void PageNavigationContainer::EnableTexts()
 
 void PageNavigationContainer::SetUpLevelControls(bool on)
 {
-    pSettingControls = true;
     if (on) {
         const bool chapterName = pUseChapterNameCB->isChecked();
         pUpLevelTextEF->setEnabled(!chapterName);
@@ -171,10 +170,8 @@ void PageNavigationContainer::SetUpLevelControls(bool on)
                  static_cast<QWidget*>(pUseChapterNameCB), static_cast<QWidget*>(pChapterNamePrefixEF),
                  static_cast<QWidget*>(pUsePrefixCB) })
             control->setEnabled(false);
-        // Only shown off: the book keeps its prefix choice for when the links come back.
         pUsePrefixCB->setChecked(false);
     }
-    pSettingControls = false;
 }
 
 void PageNavigationContainer::init(BookSettings* newBook)

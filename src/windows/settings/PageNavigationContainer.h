@@ -42,8 +42,6 @@ private:
     SettingsPageHost& pHost;
     BookSettings* book = nullptr;
     bool inited = false;
-    // The up-level rules set the prefix box without it being an edit.
-    bool pSettingControls = false;
     QCheckBox* pNextPrevLinksCB;
     QLineEdit* pNextPageTextEF;
     QLineEdit* pPrevPageTextEF;

@@ -6,6 +6,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "TestSupport.h"
+#include "TestText.h"
 #include "export/CHMProject.h"
 #include "foundation/Constants.h"
 #include "foundation/Globals.h"
@@ -607,8 +608,8 @@ TEST_F(SettingsWindowTest, ContentsStyleSheetMustBeAnExistingCSSFile)
     EXPECT_EQ(w->Book()->CustomContentsCSSFile, sheet);
 }
 
-// A text whose box is off cannot be typed; turning the up-level links off shows the prefix off
-// but keeps the book's choice of it.
+// A text whose box is off cannot be typed; turning the up-level links off turns the prefix off
+// too, and it stays off when they come back.
 TEST_F(SettingsWindowTest, NavigationTextsFollowTheirBoxes)
 {
     const QString file = MakeBook(kWebTarget);
@@ -643,12 +644,44 @@ TEST_F(SettingsWindowTest, NavigationTextsFollowTheirBoxes)
              static_cast<QWidget*>(nav->ChapterNamePrefixEF()), static_cast<QWidget*>(nav->UseChapterNameCB()) })
         EXPECT_FALSE(control->isEnabled()) << control->accessibleName().toStdString();
     EXPECT_FALSE(nav->UsePrefixCB()->isChecked());
-    EXPECT_TRUE(w->Book()->UseUpToChapterPrefix);
+    EXPECT_FALSE(w->Book()->UseUpToChapterPrefix);
+    EXPECT_FALSE(w->Book()->ShowUpLevelLinks);
+
+    Click(nav->UpLevelLinksCB());
+    EXPECT_TRUE(nav->UsePrefixCB()->isEnabled());
+    EXPECT_FALSE(nav->UsePrefixCB()->isChecked());
+    EXPECT_FALSE(nav->ChapterNamePrefixEF()->isEnabled());
+    EXPECT_EQ(nav->ChapterNamePrefixEF()->text(), u"Back to");
+    Click(nav->UpLevelLinksCB());
     Click(w->btns()->OKBtn());
     EXPECT_EQ(Attribute(file, "showuplevellinks"), u"0");
-    EXPECT_EQ(Attribute(file, "useupchapterprefix"), u"1");
+    EXPECT_EQ(Attribute(file, "useupchapterprefix"), u"0");
     EXPECT_EQ(Attribute(file, "upchapterprefixtext"), u"Back to");
     EXPECT_EQ(Attribute(file, "nextpagestr"), u"Onward");
+}
+
+// The keyboard goes through the page as it reads: the size, the page and chapter texts, then the
+// up-level box, its chapter-name choice, its text, the prefix and the print-page controls.
+TEST_F(SettingsWindowTest, NavigationLinksTabOrder)
+{
+    winSettings* w = Window();
+    w->init(MakeBook(kWebTarget));
+    ShowPage(w, 8);
+    PageNavigationContainer* nav = w->NavOptions();
+    QStringList order;
+    QWidget* at = nav->LinkSizePM();
+    do {
+        if (at->parentWidget() == nav && (at->focusPolicy() & Qt::TabFocus) != 0) {
+            auto* box = qobject_cast<QAbstractButton*>(at);
+            order.append(box != nullptr ? box->text() : at->accessibleName());
+        }
+        at = at->nextInFocusChain();
+    } while (at != nav->LinkSizePM());
+    EXPECT_EQ(order,
+        (QStringList { S("Link text size"), S("Add Next/Previous Page Links"), S("Next Page Text"),
+            S("Previous Page Text"), S("Next Chapter Text"), S("Previous Chapter Text"),
+            S("Add \"Up One Level\" Links"), S("Use chapter name"), S("Up One Level Link Text"), S("Use prefix:"),
+            S("Chapter name prefix"), S("Add Print Page Links"), S("Print page link text") }));
 }
 
 // Items dropped on the wrong kind of field are not taken: files on the folder fields, a folder
