@@ -570,7 +570,7 @@ void App::Event_UnhandledException(const std::exception_ptr& exception)
         return;
     bAppCrashed = true;
     ZVS_clsBugReporter reporter(pPrompts, *pUpdates);
-    reporter.sCompanyName = QStringLiteral("the Quillory team");
+    reporter.sCompanyName = QStringLiteral("Zelvane Software Inc.");
     reporter.sProductName = applicationName();
     reporter.sEmailAddress = SupportEmailAddress();
     reporter.Report(exception, QStringLiteral("App.UnhandledException"), QString());

@@ -134,6 +134,10 @@ TEST_F(UpdateAndBugReportTest, AnExceptionInASlotEndsInAMailTheUserHasRead)
         if (window == nullptr || described)
             return;
         described = true;
+        EXPECT_EQ(window->Message()->text(),
+            QStringLiteral("Quillory has encountered a serious error.  Please e-mail Zelvane Software Inc. with "
+                           "details of how and where this problem occurred, so that it can be fixed in a future "
+                           "release."));
         EXPECT_TRUE(
             window->ReportText()->toPlainText().contains(u"OutOfBoundsException occurred in App.UnhandledException"));
         QTest::keyClicks(window->UserDescription(), QStringLiteral("Pressed a button"));
