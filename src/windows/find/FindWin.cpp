@@ -94,6 +94,8 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     setObjectName(QStringLiteral("FindWin"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Search"));
+    // A fixed-size tool window: a close box, no minimise or zoom button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Instance() = this;
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
@@ -151,7 +153,10 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     layout->addStretch(1);
     layout->addLayout(buttons);
     setCentralWidget(central);
-    resize(346, 217);
+    // The content area is 346 by 217 at least (more only where larger fonts need it), and the
+    // writer cannot resize the dialog.
+    central->setMinimumSize(346, 217);
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The chapter list is built once, when the dialog is made.
     pChapters->addItem(QStringLiteral("All chapters"), QVariant());

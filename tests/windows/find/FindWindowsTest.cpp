@@ -365,3 +365,24 @@ TEST_F(FindWindowsTest, CurrentWindowSearchesTheFrontEditor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FindWindowsTest, TheDialogHasACloseBoxAndKeepsItsSize)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(find));
+    const Qt::WindowFlags flags = find->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    const QSize shown = find->size();
+    EXPECT_EQ(find->minimumSize(), find->maximumSize());
+    EXPECT_GE(find->centralWidget()->width(), 346);
+    EXPECT_GE(find->centralWidget()->height(), 217);
+    find->resize(shown + QSize(200, 150));
+    EXPECT_EQ(find->size(), shown);
+}
+
+} // namespace
