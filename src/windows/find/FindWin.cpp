@@ -108,6 +108,8 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     auto* searchFor = new QLabel(QStringLiteral("Search for:"), central);
     pHelpBtn = new ShowHelpBtn(help, central);
     pHelpBtn->setAccessibleName(QStringLiteral("Help on finding text"));
+    // Tab goes from the search field to the scopes; the help page is a click away.
+    pHelpBtn->setFocusPolicy(Qt::NoFocus);
     connect(pHelpBtn, &ShowHelpBtn::Open, this, [this, helpID] {
         pHelpBtn->WinHelp = helpID;
         pHelpBtn->HelpID = helpID;
