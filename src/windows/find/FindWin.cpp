@@ -94,6 +94,8 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     setObjectName(QStringLiteral("FindWin"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Search"));
+    // A fixed-size tool window: a close box, no minimise or zoom button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Instance() = this;
 
     pHandlers.Bind(MenuCommands::kFileClose, [this] { return close(); });
@@ -106,6 +108,8 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     auto* searchFor = new QLabel(QStringLiteral("Search for:"), central);
     pHelpBtn = new ShowHelpBtn(help, central);
     pHelpBtn->setAccessibleName(QStringLiteral("Help on finding text"));
+    // Tab goes from the search field to the scopes; the help page is a click away.
+    pHelpBtn->setFocusPolicy(Qt::NoFocus);
     connect(pHelpBtn, &ShowHelpBtn::Open, this, [this, helpID] {
         pHelpBtn->WinHelp = helpID;
         pHelpBtn->HelpID = helpID;
@@ -151,7 +155,10 @@ FindWin::FindWin(FindHost& host, UserPrompts& prompts, MenusHost* help, const QS
     layout->addStretch(1);
     layout->addLayout(buttons);
     setCentralWidget(central);
-    resize(346, 217);
+    // The content area is 346 by 217 at least (more only where larger fonts need it), and the
+    // writer cannot resize the dialog.
+    central->setMinimumSize(346, 217);
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The chapter list is built once, when the dialog is made.
     pChapters->addItem(QStringLiteral("All chapters"), QVariant());

@@ -10,6 +10,7 @@
 #include "model/PageDocument.h"
 #include "ui/FindHost.h"
 #include "ui/ListBoxItemModel.h"
+#include "ui/controls/ShowHelpBtn.h"
 #include "ui/fields/SelectAllEditField.h"
 #include "windows/editor/DocumentTextArea.h"
 #include "windows/editor/EditorFind.h"
@@ -17,6 +18,7 @@
 #include "windows/find/FindWin.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -388,6 +390,42 @@ TEST_F(FindWindowsTest, CurrentWindowSearchesTheFrontEditor)
     EXPECT_EQ(FindWin::Open(), find) << "a current-window search leaves the dialog open";
     ASSERT_TRUE(host.current);
     EXPECT_TRUE(host.current->MatchCase);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindWindowsTest, TheDialogHasACloseBoxAndKeepsItsSize)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(find));
+    const Qt::WindowFlags flags = find->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    const QSize shown = find->size();
+    EXPECT_EQ(find->minimumSize(), find->maximumSize());
+    EXPECT_GE(find->centralWidget()->width(), 346);
+    EXPECT_GE(find->centralWidget()->height(), 217);
+    find->resize(shown + QSize(200, 150));
+    EXPECT_EQ(find->size(), shown);
+}
+
+TEST_F(FindWindowsTest, TabNeverStopsOnTheHelpButton)
+{
+    auto* find = new FindWin(host, prompts);
+    find->init();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+    QTest::keyClicks(find->ef(), QStringLiteral("word"));
+    find->ef()->setFocus();
+    for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(find->HelpBtn())) << "step " << step;
+        }
+    }
 }
 
 } // namespace
