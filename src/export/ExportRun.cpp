@@ -165,8 +165,10 @@ bool ExportRun::EmptyOutput(const BookSettings& book, const QString& folder, con
     pEmptying.destination = pDest;
     pEmptying.folder = folder;
     pEmptying.alsoRemoved = alsoRemoved;
-    if (ExportFolders::EmptyDestination(book, pUI, pEmptying))
+    if (ExportFolders::EmptyDestination(book, pUI, pEmptying)) {
+        pJournal = std::make_unique<BuildJournal>(pDest, pEmptying.previous);
         return true;
+    }
     // Told here so that the stop's reason (the last alert) names the file.
     if (!pEmptying.problem.isEmpty())
         pUI.myAlert(pEmptying.problem, true);
@@ -191,6 +193,7 @@ bool ExportRun::SetOutputPermissions(bool forRecord)
 
 void ExportRun::KeepBuildRecord()
 {
+    pJournal.reset();
     if (pEmptying.emptied)
         BuildRecord::SaveAfterBuild(
             pDest, pEmptying.before, pEmptying.previous, pWalkedOutput ? &*pWalkedOutput : nullptr);

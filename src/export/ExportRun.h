@@ -4,6 +4,7 @@
 // remembered, the progress display, the destination, and the bookkeeping of steps, cancelling,
 // stops and failed steps in the result.
 
+#include "export/BuildJournal.h"
 #include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
 #include "export/PageLinks.h"
@@ -85,7 +86,8 @@ protected:
     // the files it finds for KeepBuildRecord, which then need not walk the output again.
     bool SetOutputPermissions(bool forRecord);
 
-    // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs.
+    // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs,
+    // and from then on records each file the build puts in place (BuildJournal).
     bool EmptyOutput(const BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
 
     const ExportToHTMLParams& pParams;
@@ -103,4 +105,6 @@ private:
     std::optional<PageLinks::Reader> pLinks;
     // The output as the walk that set its permissions found it, when it found it whole.
     std::optional<BuildRecord> pWalkedOutput;
+    // The record as the build writes, until KeepBuildRecord writes the whole one.
+    std::unique_ptr<BuildJournal> pJournal;
 };

@@ -1,5 +1,7 @@
 #include "platform/SafeFiles.h"
 
+#include "platform/PlacementWatch.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -168,8 +170,11 @@ bool RenameOver(const QByteArray& temp, const QString& path)
 {
     if (temp.isEmpty())
         return false;
-    if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0)
+    NotePlacing(path);
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0) {
+        NotePlaced(path);
         return true;
+    }
     Failed(errno);
     ::unlink(temp.constData());
     return false;
@@ -459,6 +464,7 @@ QString WriteNewChild(const QString& folder, const QString& name, const QByteArr
     if (WriteAll(fd, bytes)) {
         // The descriptor's own link, which needs no privilege (AT_EMPTY_PATH would).
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        NotePlacing(path);
         linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0;
     }
     // A file that was not linked goes with its descriptor; one whose close fails is taken back.
@@ -466,6 +472,8 @@ QString WriteNewChild(const QString& folder, const QString& name, const QByteArr
         ::unlink(native.constData());
         return {};
     }
+    if (linked)
+        NotePlaced(path);
     return linked ? path : QString();
 }
 
@@ -474,9 +482,13 @@ bool CommitTemporary(const QString& temporary, const QString& folder, const QStr
     mode_t mode = 0;
     const QString path = temporary.isEmpty() ? QString() : CheckedChildPath(folder, name, mode);
     const bool folderThere = !path.isEmpty() && (S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode));
-    if (!path.isEmpty() && !folderThere
-        && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
+    if (!path.isEmpty() && !folderThere) {
+        NotePlacing(path);
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0) {
+            NotePlaced(path);
+            return true;
+        }
+    }
     Failed(folderThere ? EISDIR : errno);
     DiscardTemporary(temporary);
     return false;
