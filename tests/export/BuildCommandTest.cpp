@@ -364,7 +364,7 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
                 t.book->DB()->Close();
                 ASSERT_TRUE(TestSupport::WriteFile(t.book->DBFile(), QByteArray()));
             },
-            1, "was not found in the book's database" },
+            1, "is empty (0 bytes)" },
     };
     const QByteArray originalSettings = TestSupport::ReadFile(settingsFile);
     int n = 0;
@@ -384,6 +384,50 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
         // Nothing but pictures and style sheets is published.
         for (const QByteArray& bytes : Snapshot(out))
             EXPECT_FALSE(bytes.contains("root:")) << c.name;
+    }
+}
+
+// A build only reads the book: an index database it cannot read is named with what is wrong with
+// it, and left byte for byte and to the nanosecond as it was; nothing is built.
+TEST_F(BuildCommandTest, AnUnreadableDatabaseIsNamedAndLeftAsItIs)
+{
+    book->DB()->Close();
+    const QString file = book->DBFile();
+    const QByteArray whole = TestSupport::ReadFile(file);
+    ASSERT_GT(whole.size(), 8192);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* problem;
+    } cases[] = {
+        { "empty", QByteArray(), "is empty (0 bytes), so it holds no page tree" },
+        { "overwritten header", QByteArray(100, 'x') + whole.mid(100), "cannot be read: file is not a database" },
+        { "cut to 8 KB", whole.left(8192), "cannot be read: " },
+        { "pages overwritten", whole.left(4096) + QByteArray(whole.size() - 4096, '\x5a'), "cannot be read: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.bytes));
+        const QDateTime modified = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
+        struct stat before { };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+        const QString out = dir.filePath(QStringLiteral("unreadable"));
+        const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.err.contains(S("the book's index database ") + file + u' ' + S(c.problem)))
+            << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains(S("it was left as it is, and nothing was built.")))
+            << outcome.err.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(file), c.bytes);
+        struct stat after { };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(QFileInfo(file).fileTime(QFileDevice::FileModificationTime), modified);
+        // Nothing beside it either: no journal, no table made in a new file.
+        EXPECT_EQ(
+            QDir(src).entryList({ S("Guide.zodb*") }, QDir::Files | QDir::Hidden), QStringList { S("Guide.zodb") });
+        EXPECT_TRUE(Snapshot(out).isEmpty());
     }
 }
 
