@@ -279,8 +279,17 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
     // An open connection to this very file is kept; anything else, and a connection to a file
     // no longer at its path, is (re)connected, so that nothing goes into a removed file.
     const bool connected = db->IsConnected() && db->ConnectedFile() == file && !db->FileReplaced();
+    const bool hadBytes = QFileInfo(file).size() > 0;
     if (!connected && !db->Connect())
         return false;
+    // A damaged file is told as such, rather than as a table that could not be made, and no
+    // table is made in it. Checked on this connection, which rolls back what a crash left.
+    if (!connected && hadBytes && !db->CheckReadable()) {
+        const QString damage = QStringLiteral("cannot be read: ") + db->ErrorMessage();
+        db->Close();
+        context.Alert(ProblemMessage(file, damage), true);
+        return false;
+    }
 
     for (const TableDef& table : kTables) {
         if (!VerifyTable(QString::fromUtf16(table.name), db, false)) {

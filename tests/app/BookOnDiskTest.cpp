@@ -4,10 +4,12 @@
 #include "AppFixture.h"
 #include "TestSupport.h"
 #include "ui/MenuCommands.h"
+#include "ui/WindowMenuBar.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QMap>
+#include <QPushButton>
 
 namespace {
 
@@ -79,6 +81,48 @@ TEST_F(BookOnDiskTest, AnOpenAndAQuitWithNoEditChangeNoFileOfTheBook)
         // And once more, now that the application has seen the book before.
         OpenAndQuit(b.settings);
         EXPECT_EQ(Changed(before, HashFiles(b.folder)), "");
+    }
+}
+
+// A damaged index database is named with what is wrong with it and left as it is, and the book
+// is not loaded: no page is listed, and neither a button nor a menu command acts on a tree that
+// was not read.
+TEST_F(BookOnDiskTest, ADamagedDatabaseIsNamedAndNothingActsOnTheTree)
+{
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Test_Book.zodb"));
+    const QByteArray whole = TestSupport::ReadFile(file);
+    ASSERT_GT(whole.size(), 8192);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "overwritten header", QByteArray(100, 'x') + whole.mid(100) },
+        { "cut to 8 KB", whole.left(8192) },
+        { "pages overwritten", whole.left(4096) + QByteArray(whole.size() - 4096, '\x5a') },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.bytes));
+        appPrompts.alerts.clear();
+        StartApp({ book });
+        const QStringList told = appPrompts.alerts.filter(QDir::toNativeSeparators(file));
+        ASSERT_FALSE(told.isEmpty()) << appPrompts.alerts.join(u'|').toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("cannot be read: "))) << told.first().toStdString();
+        EXPECT_TRUE(appPrompts.alerts.filter(QStringLiteral("problem accessing the settings data")).isEmpty());
+        EXPECT_FALSE(Main().HasBook());
+        WindowMenuBar* bar = WindowMenuBar::Of(&Main());
+        bar->Refresh();
+        for (const QString& command :
+            { MenuCommands::kFileExport, MenuCommands::kNewNewChapterItem, MenuCommands::kNewNewPageItem })
+            EXPECT_FALSE(bar->Action(command)->isEnabled()) << command.toStdString();
+        for (QPushButton* button : Main().findChildren<QPushButton*>()) {
+            if (button->text().contains(QStringLiteral("Chapter")) || button->text().contains(QStringLiteral("Page"))
+                || button->text().contains(QStringLiteral("Export"))) {
+                EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+            }
+        }
+        StopApp();
+        EXPECT_EQ(TestSupport::ReadFile(file), c.bytes);
     }
 }
 
