@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <dirent.h>
@@ -189,6 +190,36 @@ bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = fal
 // When this process began: a temporary file older than that is no write of this process.
 const std::chrono::system_clock::time_point kProcessStarted = std::chrono::system_clock::now();
 
+qint64 Nanoseconds(std::chrono::system_clock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+// Removes from the folder the regular files of our temporary name form last written before the
+// time; how many went.
+int RemoveTemporariesOlderThan(const QString& folder, qint64 ns)
+{
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st { };
+        if (IsWriteTemporaryName(QFile::decodeName(entry->d_name))
+            && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec) < ns
+            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 // Removes, once per folder and process, the temporary files of our own name form that a write
 // killed between its link and its rename left there before this process began. A write still
 // running in another process is younger; nothing else is touched.
@@ -203,24 +234,7 @@ void RemoveStaleTemporaries(const QString& path)
             return;
         looked.insert(folder);
     }
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return;
-    DIR* dir = ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        ::close(folderFd);
-        return;
-    }
-    const qint64 started
-        = std::chrono::duration_cast<std::chrono::nanoseconds>(kProcessStarted.time_since_epoch()).count();
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat st { };
-        if (IsWriteTemporaryName(QFile::decodeName(entry->d_name))
-            && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec) < started)
-            ::unlinkat(folderFd, entry->d_name, 0);
-    }
-    ::closedir(dir);
+    RemoveTemporariesOlderThan(folder, Nanoseconds(kProcessStarted));
 }
 
 // SafeChildPath by the names alone, without looking at the child; base is the folder's
@@ -338,6 +352,17 @@ bool IsWriteTemporaryName(const QString& fileName)
             return false;
     }
     return true;
+}
+
+int RemoveStaleWriteTemporaries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    // A write under way writes its temporary file, whatever process it runs in, moments before
+    // it renames it; a temporary untouched for this long is one whose writer was stopped.
+    constexpr std::chrono::seconds kStale(10);
+    const auto before = std::max(kProcessStarted, std::chrono::system_clock::now() - kStale);
+    return RemoveTemporariesOlderThan(folder, Nanoseconds(before));
 }
 
 int RemoveWriteTemporaries(const QString& folder)
