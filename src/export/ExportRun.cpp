@@ -16,6 +16,7 @@
 #include "platform/Tidy.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <limits>
 #include <memory>
@@ -315,15 +316,25 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
         if (node && !omitted.contains(node->id))
             built.insert(node->id, node->name);
     }
+    // The book's rows, in the tree or not: a link to any other page leads to one deleted since.
+    std::optional<QSet<qint64>> rows;
+    if (const auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs"))) {
+        rows.emplace();
+        for (; !rs->AtEnd(); rs->MoveNext())
+            rows->insert(rs->IntegerField(1));
+    }
     for (const PageLinks::Link& link : std::as_const(*links)) {
         if (link.target <= std::numeric_limits<qint32>::max() && built.contains(qint32(link.target)))
             continue;
         if (link.page > std::numeric_limits<qint32>::max() || !built.contains(qint32(link.page)))
             continue;
+        const bool gone = rows && !rows->contains(link.target);
         run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(link.page))
             + QStringLiteral("\" (") + QString::number(link.page) + QStringLiteral(") links to page ")
             + QString::number(link.target)
-            + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
+            + (gone ? QStringLiteral(", which is no longer in the book")
+                    : QStringLiteral(", which was left out of the build"))
+            + QStringLiteral("; the link was written as its text alone."));
     }
 }
 
