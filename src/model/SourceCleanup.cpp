@@ -72,13 +72,14 @@ void CleanupFolder(const Params& params, UserPrompts& prompts)
         if (!movable.contains(name) && QFileInfo::exists(source.filePath(name)))
             movable.append(name);
     }
-    // The clean-up folder is made only for files to move, so nothing is left behind otherwise.
+    // The clean-up folder is made before anything is moved; it stays, empty, when nothing is.
+    const QString cleanupName = FreeCleanupName(params.sourceFolder);
+    const bool made = source.mkdir(cleanupName);
     if (movable.isEmpty()) {
         prompts.myAlert(QStringLiteral("There were no unused files found in your source folder."), false);
         return;
     }
-    const QString cleanupName = FreeCleanupName(params.sourceFolder);
-    if (!source.mkdir(cleanupName)) {
+    if (!made) {
         prompts.myAlert(QStringLiteral("Couldn't create the folder \"") + cleanupName
                 + QStringLiteral("\" in your source folder, so no files were moved."),
             true);

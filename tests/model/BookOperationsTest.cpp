@@ -205,19 +205,29 @@ TEST_F(CleanupTest, MovesOnlyVisibleUnusedPageFilesAndNumbersTheFolders)
 }
 
 // With nothing that can be moved (no unused file, or only one the move skips) the writer is told
-// so, and no clean-up folder is left behind.
-TEST_F(CleanupTest, NothingToMoveLeavesNoFolderAndNoQuestion)
+// so and asked nothing; the clean-up folder, made before the files were looked at, stays empty,
+// and the next run makes the next free name.
+TEST_F(CleanupTest, NothingToMoveLeavesAnEmptyFolderAndNoQuestion)
 {
-    for (const char* skipped : { "", "notes.XML" }) {
-        SCOPED_TRACE(skipped);
-        if (*skipped != 0)
-            Write(S(skipped));
+    const struct {
+        const char* skipped;
+        const char* folder;
+    } cases[] = { { "", "ZOV Cleanup" }, { "notes.XML", "ZOV Cleanup1" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skipped);
+        if (*c.skipped != 0)
+            Write(S(c.skipped));
         const QStringList before = TestSupport::Tree(source);
         open->prompts.alerts.clear();
         SourceCleanup::CleanupFolder(params, open->prompts);
         EXPECT_EQ(open->prompts.alerts, QStringList { S("There were no unused files found in your source folder.") });
         EXPECT_TRUE(open->prompts.questions.isEmpty());
-        EXPECT_EQ(TestSupport::Tree(source), before);
+        const QDir made(QDir(source).filePath(S(c.folder)));
+        ASSERT_TRUE(made.exists());
+        EXPECT_TRUE(made.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QStringList after = TestSupport::Tree(source);
+        after.removeOne(S(c.folder) + u'/');
+        EXPECT_EQ(after, before);
     }
 }
 
