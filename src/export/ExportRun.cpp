@@ -15,9 +15,11 @@
 #include "platform/RegularFiles.h"
 #include "platform/Tidy.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -115,7 +117,38 @@ bool ExportRun::Cancelled()
     pProgress.EndProgress();
     pResult.status = ExportToHTMLResult::Status::Cancelled;
     pResult.reason = QStringLiteral("The build was cancelled.");
+    if (pEmptying.emptied) {
+        pResult.partlyWritten = true;
+        pResult.reason = PartlyWrittenMessage();
+    }
     return true;
+}
+
+QString ExportRun::PartlyWrittenMessage() const
+{
+    QString message = QStringLiteral("The export was stopped");
+    if (!pStep.isEmpty())
+        message += QStringLiteral(" at \"") + pStep + u'"';
+    message += QStringLiteral(". The destination folder \"") + QDir::toNativeSeparators(pDest)
+        + QStringLiteral("\" was emptied for it and holds only part of the book (")
+        + Utilities::FormatAsInteger(pResult.pagesWritten)
+        + (pResult.pagesWritten == 1 ? QStringLiteral(" page written)") : QStringLiteral(" pages written)"));
+    // What the step under way and the steps after it write is missing, or there only in part.
+    // A step before those that write (the emptying) leaves all of it missing.
+    bool reached = std::none_of(pWritingSteps.cbegin(), pWritingSteps.cend(),
+        [this](const WritingStep& step) { return pStep == QString::fromUtf16(step.step); });
+    QStringList missing;
+    for (const WritingStep& step : pWritingSteps) {
+        reached = reached || pStep == QString::fromUtf16(step.step);
+        if (reached && step.writes != nullptr)
+            missing.append(QString::fromUtf16(step.writes));
+    }
+    if (!missing.isEmpty()) {
+        const QString last = missing.takeLast();
+        message += QStringLiteral("; not written yet, or only in part: ")
+            + (missing.isEmpty() ? last : missing.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    }
+    return message + QStringLiteral(". The next Export writes the book there whole.");
 }
 
 ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book)
@@ -137,6 +170,7 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, OmittedPages& om
 
 void ExportRun::Step(const char16_t* name)
 {
+    pStep = QString::fromUtf16(name);
     if (pParams.onStep)
         pParams.onStep(QString::fromUtf16(name));
 }

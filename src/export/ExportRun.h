@@ -11,6 +11,7 @@
 #include "foundation/ForwardingPrompts.h"
 
 #include <future>
+#include <vector>
 
 namespace HTMLUtils {
 class RunState;
@@ -55,6 +56,13 @@ protected:
     void StopWithAlert(const QString& message);
     // A step that could not put its files in place: the build goes on, but does not succeed.
     void Fail(const QString& message, bool alert);
+    // The driver's steps from the output on, in order, with what each writes (null: nothing the
+    // writer would miss), so that a build cancelled part-way can say what it left.
+    struct WritingStep {
+        const char16_t* step;
+        const char16_t* writes;
+    };
+    void WritingSteps(std::vector<WritingStep> steps) { pWritingSteps = std::move(steps); }
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book);
@@ -107,4 +115,9 @@ private:
     std::optional<BuildRecord> pWalkedOutput;
     // The record as the build writes, until KeepBuildRecord writes the whole one.
     std::unique_ptr<BuildJournal> pJournal;
+    std::vector<WritingStep> pWritingSteps;
+    // The step the build is at.
+    QString pStep;
+    // What a cancel after the emptying left in the destination, and that the next build mends it.
+    QString PartlyWrittenMessage() const;
 };
