@@ -40,6 +40,23 @@ std::optional<BuildRecord::FileState> StateOf(const QByteArray& path)
     return StateOf(status);
 }
 
+// Whether the regular file at path was changed (written, renamed, its mode set) at or after the
+// time; a rename into place counts.
+bool ChangedSince(const QByteArray& path, qint64 ns)
+{
+    struct stat status { };
+    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && qint64(status.st_ctim.tv_sec) * 1000000000 + qint64(status.st_ctim.tv_nsec) >= ns;
+}
+
+const QByteArray kStarted = "started\t";
+const QByteArray kPlacing = "placing\t";
+
+QString DecodedPath(QByteArrayView encoded)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toByteArray()));
+}
+
 // Adds the regular files below the open folder, which it closes, under their paths from the
 // top (prefix ends in "/" below the top); links are not followed and a folder that may not be
 // read is left out. Names are looked up in their own folder, not through the whole path. False
@@ -96,6 +113,29 @@ QString BuildRecord::RecordFile(const QString& destination)
     return support + QStringLiteral("/Build Records/") + QString::fromLatin1(key.toHex());
 }
 
+QString BuildRecord::Root(const QString& destination) { return Canonical(destination); }
+
+std::optional<BuildRecord::FileState> BuildRecord::StateNow(const QString& path)
+{
+    return StateOf(QFile::encodeName(path));
+}
+
+QByteArray BuildRecord::HeaderLines(const QString& root) { return kHeader + QFile::encodeName(root) + '\n'; }
+
+QByteArray BuildRecord::FileLine(const QString& relative, const FileState& state)
+{
+    // Names may hold tabs and line ends: the path is percent-encoded.
+    return QByteArray::number(state.size) + '\t' + QByteArray::number(state.modifiedNs) + '\t'
+        + QByteArray::number(state.inode) + '\t' + relative.toUtf8().toPercentEncoding("/") + '\n';
+}
+
+QByteArray BuildRecord::StartedLine(qint64 startedNs) { return kStarted + QByteArray::number(startedNs) + '\n'; }
+
+QByteArray BuildRecord::PlacingLine(const QString& relative)
+{
+    return kPlacing + relative.toUtf8().toPercentEncoding("/") + '\n';
+}
+
 BuildRecord BuildRecord::Load(const QString& destination)
 {
     BuildRecord record;
@@ -124,6 +164,23 @@ BuildRecord BuildRecord::Load(const QString& destination)
         // Zeros stand where blocks of an unsynced record never reached the disk.
         if (line.contains('\0'))
             continue;
+        // A record of a build under way: when it began, and each file before it is placed, which
+        // its state line follows once it is there (and a later placing of the same file undoes).
+        if (line.startsWith(kStarted)) {
+            bool ok = false;
+            const qint64 started = line.sliced(kStarted.size()).toLongLong(&ok);
+            if (ok)
+                record.pStartedNs = started;
+            continue;
+        }
+        if (line.startsWith(kPlacing)) {
+            if (line.size() > kPlacing.size()) {
+                const QString path = DecodedPath(line.sliced(kPlacing.size()));
+                record.pFiles.remove(path);
+                record.pPlacing.insert(path);
+            }
+            continue;
+        }
         const qsizetype sizeEnd = line.indexOf('\t');
         const qsizetype timeEnd = sizeEnd < 0 ? -1 : line.indexOf('\t', sizeEnd + 1);
         const qsizetype inodeEnd = timeEnd < 0 ? -1 : line.indexOf('\t', timeEnd + 1);
@@ -136,10 +193,15 @@ BuildRecord BuildRecord::Load(const QString& destination)
         const FileState state { line.sliced(0, sizeEnd).toLongLong(&sizeOk),
             line.sliced(sizeEnd + 1, timeEnd - sizeEnd - 1).toLongLong(&timeOk),
             line.sliced(timeEnd + 1, inodeEnd - timeEnd - 1).toULongLong(&inodeOk) };
-        if (sizeOk && timeOk && inodeOk)
-            record.pFiles.insert(
-                QString::fromUtf8(QByteArray::fromPercentEncoding(line.sliced(inodeEnd + 1).toByteArray())), state);
+        if (sizeOk && timeOk && inodeOk) {
+            const QString path = DecodedPath(line.sliced(inodeEnd + 1));
+            record.pPlacing.remove(path);
+            record.pFiles.insert(path, state);
+        }
     }
+    // Without the time its build began, a file about to be placed cannot be told from another.
+    if (record.pStartedNs == 0)
+        record.pPlacing.clear();
     return record;
 }
 
@@ -153,17 +215,13 @@ bool BuildRecord::SaveAfterBuild(
     if (walked == nullptr)
         snapshot = Snapshot(destination);
     const BuildRecord& now = walked != nullptr ? *walked : *snapshot;
-    QByteArray text = kHeader + QFile::encodeName(now.pRoot) + '\n';
+    QByteArray text = HeaderLines(now.pRoot);
     for (auto it = now.pFiles.cbegin(); it != now.pFiles.cend(); ++it) {
         const auto old = before.pFiles.constFind(it.key());
         const bool written = old == before.pFiles.cend() || *old != it.value();
-        const auto recorded = previous.pFiles.constFind(it.key());
-        const bool stillOurs = recorded != previous.pFiles.cend() && *recorded == it.value();
-        if (!written && !stillOurs)
+        if (!written && !previous.HoldsRelative(it.key(), it.value()))
             continue;
-        // Names may hold tabs and line ends: the path is percent-encoded.
-        text += QByteArray::number(it->size) + '\t' + QByteArray::number(it->modifiedNs) + '\t'
-            + QByteArray::number(it->inode) + '\t' + it.key().toUtf8().toPercentEncoding("/") + '\n';
+        text += FileLine(it.key(), it.value());
     }
     // Not synced: a record the disk lost or cut only sends the next build's deletions to the
     // Trash (Load), and an old one holds only files unchanged since it was written.
@@ -195,18 +253,41 @@ QString BuildRecord::RelativeToRoot(const QString& file) const
     return relative;
 }
 
+bool BuildRecord::HoldsRelative(const QString& relative, const FileState& now) const
+{
+    const auto recorded = pFiles.constFind(relative);
+    if (recorded != pFiles.cend())
+        return *recorded == now;
+    return pPlacing.contains(relative) && ChangedSince(QFile::encodeName(pRoot + u'/' + relative), pStartedNs);
+}
+
 bool BuildRecord::Holds(const QString& file) const
 {
-    if (pRoot.isEmpty() || pFiles.isEmpty())
+    if (pRoot.isEmpty() || (pFiles.isEmpty() && pPlacing.isEmpty()))
         return false;
     const QString relative = RelativeToRoot(file);
     if (relative.isEmpty())
         return false;
-    const auto recorded = pFiles.constFind(relative);
-    if (recorded == pFiles.cend())
-        return false;
     const std::optional<FileState> state = StateOf(QFile::encodeName(file));
-    return state && *state == *recorded;
+    return state && HoldsRelative(relative, *state);
+}
+
+QHash<QString, BuildRecord::FileState> BuildRecord::HeldFiles() const
+{
+    QHash<QString, FileState> held;
+    if (pRoot.isEmpty())
+        return held;
+    QStringList relatives = pFiles.keys();
+    relatives.append(pPlacing.values());
+    for (const QString& relative : std::as_const(relatives)) {
+        const QString file = pRoot + u'/' + relative;
+        if (RelativeToRoot(file) != relative)
+            continue;
+        if (const std::optional<FileState> state = StateOf(QFile::encodeName(file));
+            state && HoldsRelative(relative, *state))
+            held.insert(relative, *state);
+    }
+    return held;
 }
 
 QStringList BuildRecord::Files() const
@@ -219,6 +300,13 @@ QStringList BuildRecord::Files() const
         // A name that climbs out, or a folder on the way that is a link now, is not the file
         // the build wrote.
         if (RelativeToRoot(file) == it.key() && StateOf(QFile::encodeName(file)))
+            files.append(file);
+    }
+    // A file about to be placed when its build stopped counts only once it is the build's: what
+    // was there before the build began is judged by the cleaning's rules.
+    for (const QString& relative : pPlacing) {
+        const QString file = pRoot + u'/' + relative;
+        if (RelativeToRoot(file) == relative && ChangedSince(QFile::encodeName(file), pStartedNs))
             files.append(file);
     }
     return files;

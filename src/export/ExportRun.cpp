@@ -15,8 +15,11 @@
 #include "platform/RegularFiles.h"
 #include "platform/Tidy.h"
 
+#include <QDir>
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -114,7 +117,38 @@ bool ExportRun::Cancelled()
     pProgress.EndProgress();
     pResult.status = ExportToHTMLResult::Status::Cancelled;
     pResult.reason = QStringLiteral("The build was cancelled.");
+    if (pEmptying.emptied) {
+        pResult.partlyWritten = true;
+        pResult.reason = PartlyWrittenMessage();
+    }
     return true;
+}
+
+QString ExportRun::PartlyWrittenMessage() const
+{
+    QString message = QStringLiteral("The export was stopped");
+    if (!pStep.isEmpty())
+        message += QStringLiteral(" at \"") + pStep + u'"';
+    message += QStringLiteral(". The destination folder \"") + QDir::toNativeSeparators(pDest)
+        + QStringLiteral("\" was emptied for it and holds only part of the book (")
+        + Utilities::FormatAsInteger(pResult.pagesWritten)
+        + (pResult.pagesWritten == 1 ? QStringLiteral(" page written)") : QStringLiteral(" pages written)"));
+    // What the step under way and the steps after it write is missing, or there only in part.
+    // A step before those that write (the emptying) leaves all of it missing.
+    bool reached = std::none_of(pWritingSteps.cbegin(), pWritingSteps.cend(),
+        [this](const WritingStep& step) { return pStep == QString::fromUtf16(step.step); });
+    QStringList missing;
+    for (const WritingStep& step : pWritingSteps) {
+        reached = reached || pStep == QString::fromUtf16(step.step);
+        if (reached && step.writes != nullptr)
+            missing.append(QString::fromUtf16(step.writes));
+    }
+    if (!missing.isEmpty()) {
+        const QString last = missing.takeLast();
+        message += QStringLiteral("; not written yet, or only in part: ")
+            + (missing.isEmpty() ? last : missing.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    }
+    return message + QStringLiteral(". The next Export writes the book there whole.");
 }
 
 ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book)
@@ -136,6 +170,7 @@ ConvertContext ExportRun::PageContext(HTMLUtils::RunState& run, OmittedPages& om
 
 void ExportRun::Step(const char16_t* name)
 {
+    pStep = QString::fromUtf16(name);
     if (pParams.onStep)
         pParams.onStep(QString::fromUtf16(name));
 }
@@ -165,8 +200,10 @@ bool ExportRun::EmptyOutput(const BookSettings& book, const QString& folder, con
     pEmptying.destination = pDest;
     pEmptying.folder = folder;
     pEmptying.alsoRemoved = alsoRemoved;
-    if (ExportFolders::EmptyDestination(book, pUI, pEmptying))
+    if (ExportFolders::EmptyDestination(book, pUI, pEmptying)) {
+        pJournal = std::make_unique<BuildJournal>(pDest, pEmptying.previous);
         return true;
+    }
     // Told here so that the stop's reason (the last alert) names the file.
     if (!pEmptying.problem.isEmpty())
         pUI.myAlert(pEmptying.problem, true);
@@ -191,6 +228,7 @@ bool ExportRun::SetOutputPermissions(bool forRecord)
 
 void ExportRun::KeepBuildRecord()
 {
+    pJournal.reset();
     if (pEmptying.emptied)
         BuildRecord::SaveAfterBuild(
             pDest, pEmptying.before, pEmptying.previous, pWalkedOutput ? &*pWalkedOutput : nullptr);
@@ -312,15 +350,25 @@ void ExportRun::LogLinksToLeftOutPages(HTMLUtils::RunState& run, const OmittedPa
         if (node && !omitted.contains(node->id))
             built.insert(node->id, node->name);
     }
+    // The book's rows, in the tree or not: a link to any other page leads to one deleted since.
+    std::optional<QSet<qint64>> rows;
+    if (const auto rs = db->SQLSelect(QStringLiteral("SELECT id FROM FolderRefs"))) {
+        rows.emplace();
+        for (; !rs->AtEnd(); rs->MoveNext())
+            rows->insert(rs->IntegerField(1));
+    }
     for (const PageLinks::Link& link : std::as_const(*links)) {
         if (link.target <= std::numeric_limits<qint32>::max() && built.contains(qint32(link.target)))
             continue;
         if (link.page > std::numeric_limits<qint32>::max() || !built.contains(qint32(link.page)))
             continue;
+        const bool gone = rows && !rows->contains(link.target);
         run.HTMLErrorLogStr.append(QStringLiteral("The page \"") + built.value(qint32(link.page))
             + QStringLiteral("\" (") + QString::number(link.page) + QStringLiteral(") links to page ")
             + QString::number(link.target)
-            + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
+            + (gone ? QStringLiteral(", which is no longer in the book")
+                    : QStringLiteral(", which was left out of the build"))
+            + QStringLiteral("; the link was written as its text alone."));
     }
 }
 

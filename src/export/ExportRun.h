@@ -4,12 +4,14 @@
 // remembered, the progress display, the destination, and the bookkeeping of steps, cancelling,
 // stops and failed steps in the result.
 
+#include "export/BuildJournal.h"
 #include "export/ExportFolders.h"
 #include "export/ExportToHTML.h"
 #include "export/PageLinks.h"
 #include "foundation/ForwardingPrompts.h"
 
 #include <future>
+#include <vector>
 
 namespace HTMLUtils {
 class RunState;
@@ -54,6 +56,13 @@ protected:
     void StopWithAlert(const QString& message);
     // A step that could not put its files in place: the build goes on, but does not succeed.
     void Fail(const QString& message, bool alert);
+    // The driver's steps from the output on, in order, with what each writes (null: nothing the
+    // writer would miss), so that a build cancelled part-way can say what it left.
+    struct WritingStep {
+        const char16_t* step;
+        const char16_t* writes;
+    };
+    void WritingSteps(std::vector<WritingStep> steps) { pWritingSteps = std::move(steps); }
     // The converter's context for this build's pages: the caller's model and libraries, the
     // run, the list the left-out pages go into and the book's folders.
     ConvertContext PageContext(HTMLUtils::RunState& run, OmittedPages& omitted, const BookSettings& book);
@@ -85,7 +94,8 @@ protected:
     // the files it finds for KeepBuildRecord, which then need not walk the output again.
     bool SetOutputPermissions(bool forRecord);
 
-    // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs.
+    // Empties the output folder as EmptyDestination does, keeping what KeepBuildRecord needs,
+    // and from then on records each file the build puts in place (BuildJournal).
     bool EmptyOutput(const BookSettings& book, const QString& folder, const QStringList& alsoRemoved = {});
 
     const ExportToHTMLParams& pParams;
@@ -103,4 +113,11 @@ private:
     std::optional<PageLinks::Reader> pLinks;
     // The output as the walk that set its permissions found it, when it found it whole.
     std::optional<BuildRecord> pWalkedOutput;
+    // The record as the build writes, until KeepBuildRecord writes the whole one.
+    std::unique_ptr<BuildJournal> pJournal;
+    std::vector<WritingStep> pWritingSteps;
+    // The step the build is at.
+    QString pStep;
+    // What a cancel after the emptying left in the destination, and that the next build mends it.
+    QString PartlyWrittenMessage() const;
 };

@@ -39,6 +39,9 @@ public:
         , pBook(*params.book)
         , pLocales(locales)
     {
+        WritingSteps({ { kStepContents, u"the pages and the contents" },
+            { ExportToHTML::kStepStyles, u"the style sheet" }, { kStepDefaultPage, u"the default page" },
+            { kStepKeywordIndex, u"the keyword index and the project file" } });
     }
 
     ExportToCHMResult Run();

@@ -79,6 +79,12 @@ public:
         : ExportRun(params)
         , pBook(*params.book)
     {
+        const bool bundle = ExportFolders::IsAppleBundleBuild(pBook);
+        WritingSteps({ { kStepOutput, bundle ? u"the help book's bundle files" : nullptr },
+            { kStepPages, u"the pages" }, { kStepFrames, pBook.UseFrames ? u"the frames files" : nullptr },
+            { kStepHome, u"the home page and the contents" }, { kStepStyles, u"the style sheet" },
+            { kStepImages, u"the pictures" }, { kStepExtras, u"the extras" }, { kStepPermissions, nullptr },
+            { kStepIndexer, nullptr } });
     }
 
     ExportToHTMLResult Run();

@@ -92,6 +92,9 @@ struct ExportToHTMLResult {
     QStringList tidyMessages;
     // Whether the help indexer made the help index.
     bool helpIndexMade = false;
+    // Cancelled after the destination was emptied: it holds part of the book, which reason
+    // tells.
+    bool partlyWritten = false;
     // The file the user asked to be shown after the build; empty when not asked.
     QString revealItem;
 

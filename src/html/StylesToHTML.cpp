@@ -10,6 +10,7 @@
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -233,9 +234,15 @@ void StylesToHTML::LogLinkNotWritten(qint64 target)
 {
     const QString name = SourceRef ? SourceRef->name : QString();
     const qint32 id = SourceRef ? SourceRef->id : 0;
+    // The window's node cache holds every page of the book, in the tree or not.
+    const bool gone = pCtx.model != nullptr && pCtx.model->RefDict.Count() > 0
+        && target <= std::numeric_limits<qint32>::max() && !pCtx.model->RefDict.HasKey(qint32(target))
+        && !HTMLUtils::LeftOutOfBuild(Run(), qint32(target));
     Run().HTMLErrorLogStr.append(QStringLiteral("The page \"") + name + QStringLiteral("\" (")
         + Utilities::FormatAsInteger(id) + QStringLiteral(") links to page ") + QString::number(target)
-        + QStringLiteral(", which was left out of the build; the link was written as its text alone."));
+        + (gone ? QStringLiteral(", which is no longer in the book")
+                : QStringLiteral(", which was left out of the build"))
+        + QStringLiteral("; the link was written as its text alone."));
 }
 
 void StylesToHTML::AddLink(QStringView text, LinkRef& link)

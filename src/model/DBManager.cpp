@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -197,10 +198,68 @@ bool CopyWithIndexes(const QString& from, const QString& to)
     return copied;
 }
 
+QString DamageOf(const QString& file)
+{
+    Database probe;
+    if (probe.ConnectReadOnly(file))
+        return {};
+    return QStringLiteral("cannot be read: ") + probe.ErrorMessage();
+}
+
+QString ReadProblem(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("does not exist");
+    if (info.isFile() && info.size() == 0)
+        return QStringLiteral("is empty (0 bytes), so it holds no page tree");
+    if (const QString damage = DamageOf(file); !damage.isEmpty())
+        return damage;
+    Database db;
+    if (!db.ConnectReadOnly(file))
+        return QStringLiteral("cannot be read: ") + db.ErrorMessage();
+    if (!CountAnswers(&db, QStringLiteral("FolderRefs")))
+        return QStringLiteral("holds no page tree (it has no FolderRefs table)");
+    auto rs = db.SQLSelect(QStringLiteral("SELECT MAX(version) FROM FileInfoTable"));
+    if (rs != nullptr && !rs->AtEnd() && rs->IntegerField(1) > kCurrentFileVersion)
+        return QStringLiteral("was written by a newer version of Quillory (file version ") + rs->TextField(1) + u')';
+    return {};
+}
+
+QString ProblemMessage(const QString& file, const QString& problem)
+{
+    return QStringLiteral("The index database \"") + QDir::toNativeSeparators(file) + QStringLiteral("\" ") + problem
+        + QStringLiteral(". Quillory left it as it is.");
+}
+
+bool OpenForReading(BookSettings* book, const ModelContext& context)
+{
+    if (book == nullptr)
+        return false;
+    const QString file = book->DBFile();
+    Database* db = book->DB();
+    if (file.isEmpty() || db == nullptr)
+        return false;
+    if (db->IsReadOnly() && db->ConnectedFile() == file && !db->FileReplaced())
+        return true;
+    db->Close();
+    if (const QString problem = ReadProblem(file); !problem.isEmpty()) {
+        context.Alert(ProblemMessage(file, problem), true);
+        return false;
+    }
+    if (!db->ConnectReadOnly(file)) {
+        context.Alert(ProblemMessage(file, QStringLiteral("cannot be read: ") + db->ErrorMessage()), true);
+        return false;
+    }
+    return true;
+}
+
 bool OpenDatabase(BookSettings* book, const ModelContext& context)
 {
     if (book == nullptr)
         return false;
+    if (context.readOnlyBook)
+        return OpenForReading(book, context);
     const QString file = book->DBFile();
     if (file.isEmpty() || book->DB() == nullptr)
         return false;
@@ -220,8 +279,17 @@ bool OpenDatabase(BookSettings* book, const ModelContext& context)
     // An open connection to this very file is kept; anything else, and a connection to a file
     // no longer at its path, is (re)connected, so that nothing goes into a removed file.
     const bool connected = db->IsConnected() && db->ConnectedFile() == file && !db->FileReplaced();
+    const bool hadBytes = QFileInfo(file).size() > 0;
     if (!connected && !db->Connect())
         return false;
+    // A damaged file is told as such, rather than as a table that could not be made, and no
+    // table is made in it. Checked on this connection, which rolls back what a crash left.
+    if (!connected && hadBytes && !db->CheckReadable()) {
+        const QString damage = QStringLiteral("cannot be read: ") + db->ErrorMessage();
+        db->Close();
+        context.Alert(ProblemMessage(file, damage), true);
+        return false;
+    }
 
     for (const TableDef& table : kTables) {
         if (!VerifyTable(QString::fromUtf16(table.name), db, false)) {

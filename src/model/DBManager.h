@@ -27,8 +27,23 @@ bool HasIndexes(Database* db);
 bool CopyWithIndexes(const QString& from, const QString& to);
 
 // True when the book's connection is open, all five tables exist and the version is current.
-// Creates a missing file and missing tables; failures are told through the context's alert.
+// Creates a missing file and missing tables; failures are told through the context's alert. A
+// file that SQLite finds damaged is named with what is wrong and left as it is. With the
+// context's readOnlyBook set it is OpenForReading.
 bool OpenDatabase(BookSettings* book, const ModelContext& context);
+// Opens the book's index database for reading only (a build): nothing is created, raised or
+// finished in the file. An empty or unreadable file, or one without a page tree, is named with
+// what is wrong (ReadProblem) through the context's alert, and the result is false.
+bool OpenForReading(BookSettings* book, const ModelContext& context);
+// What keeps SQLite from reading the file, in words that follow its name ("cannot be read: file
+// is not a database"); empty when it reads. Nothing is written.
+QString DamageOf(const QString& file);
+// What keeps the file from serving as a book's index database to read (DamageOf, an empty file,
+// a file without the page tree or from a newer version); empty when it serves. Nothing is
+// written.
+QString ReadProblem(const QString& file);
+// The sentence that names the index database and its problem.
+QString ProblemMessage(const QString& file, const QString& problem);
 // Opens another book's index database for reading only: nothing is created, upgraded or
 // indexed. False, with the connection closed, when the file is missing, damaged, has no page
 // tree or was written by a newer version.

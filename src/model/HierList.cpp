@@ -8,6 +8,7 @@
 #include "model/ModelContext.h"
 #include "platform/Database.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -114,10 +115,19 @@ void HierList::LoadHierarchy(BookSettings* which)
                 QStringLiteral("Some rows of the page tree were left out:\n") + reader.Problems().join(u'\n'), true);
     }
     if (!root) {
-        if (pContext != nullptr)
-            pContext->Alert(QStringLiteral("There was a problem reading the folder hierarchy."), true);
+        // The file and the database's own words, so that the writer knows what to mend.
+        if (pContext != nullptr) {
+            pContext->TreeReadProblem = QStringLiteral("The index database \"")
+                + QDir::toNativeSeparators(which->DB()->ConnectedFile()) + QStringLiteral("\" could not be read: ")
+                + which->DB()->ErrorMessage() + u'.';
+            pContext->Alert(
+                QStringLiteral("There was a problem reading the folder hierarchy.\n\n") + pContext->TreeReadProblem,
+                true);
+        }
         return;
     }
+    if (pContext != nullptr)
+        pContext->TreeReadProblem.clear();
     // A book whose index row is lost would otherwise open without a single page and no word.
     if (!reader.IndexRowFound() && root->IsEmpty() && pContext != nullptr) {
         pContext->Alert(QStringLiteral("The index page of this Help book was not found in its data index, so its "

@@ -56,6 +56,12 @@ struct ModelContext {
     // Whether the last load of the page tree was refused for nesting deeper than a book may;
     // the tree was then not replaced, and a build refuses.
     bool TreeTooDeep = false;
+    // Why the last load could not read the page tree from the index database (the file and
+    // the database's words); empty when it was read. Nothing may act on the tree then.
+    QString TreeReadProblem;
+    // Set by a reader that must leave the book as it is (a build): its index database is opened
+    // for reading only, and nothing is created, raised or finished in it.
+    bool readOnlyBook = false;
     // Expands placeholder tags in a name for a book (set once the library exists).
     std::function<QString(const QString& text, const BookSettings& book)> expandPlaceholders;
 

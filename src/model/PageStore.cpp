@@ -14,13 +14,18 @@
 #include "platform/SafeFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QVariantList>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace PageStore {
 
@@ -394,6 +399,18 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
         return false;
     }
     const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
+    // Told once, before any row is tried: each link and anchor row would otherwise fail in the
+    // database's own words for it.
+    if (const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+        !folder.isEmpty() && QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        const QString why = QString::fromStdString(std::generic_category().message(errno));
+        context.Alert(QStringLiteral("There was a problem saving this file.\n\nThe folder of the book's pages \"")
+                + QDir::toNativeSeparators(folder) + QStringLiteral("\" cannot be written: ") + why
+                + QStringLiteral(". Neither the text of the page nor its links and anchors were saved."),
+            true);
+        page.saveFailureTold = true;
+        return false;
+    }
     // Before the document is built: building it already replaces the page's rows. A page the
     // book no longer lists is written only when the writer puts it back.
     bool putBack = false;

@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/ThreadDatabase.h"
 #include "platform/Database.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +57,11 @@ Database* OpenDB(ModelContext& context, BookSettings* book)
         return nullptr;
     if (book->GetDBFile().isEmpty())
         return nullptr;
+    // What a save stopped at its rename left beside the settings file or a page goes now, not at
+    // a later save into the same folder.
+    if (!book->File().isEmpty())
+        SafeFiles::RemoveStaleWriteTemporaries(QFileInfo(book->File()).absolutePath());
+    SafeFiles::RemoveStaleWriteTemporaries(book->SrcFolder());
     if (context.PageList != nullptr)
         context.PageList->SetBook(book);
     if (!DBManager::OpenDatabase(book, context)) {

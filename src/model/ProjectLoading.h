@@ -29,7 +29,9 @@ void HandleNewRef(ModelContext& context, const FolderRefPtr& node);
 // The connection of the current book; null when no book is selected.
 Database* GetDB(const ModelContext& context);
 // Opens the book's database for the page list; null when the book, its source folder or its
-// database file name is missing, or the opening fails (the page list then has no book).
+// database file name is missing, or the opening fails (the page list then has no book). First
+// removes the temporary files that stopped saves left beside the settings file and in the
+// source folder (SafeFiles::RemoveStaleWriteTemporaries).
 Database* OpenDB(ModelContext& context, BookSettings* book);
 // Opens the database and loads the page tree and the document fonts: kReadIndexDone,
 // kReadIndexOpenFailed (after telling the user) or kReadIndexNoBook.

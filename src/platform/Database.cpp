@@ -354,7 +354,11 @@ bool Database::CheckReadable()
     if (rs == nullptr)
         return false;
     if (rs->AtEnd() || rs->TextField(1) != QLatin1String("ok")) {
-        SetError(QStringLiteral("The database file is damaged."));
+        // In SQLite's words for a damaged file, with the first fault its check found.
+        QStringList found = rs->AtEnd() ? QStringList() : rs->TextField(1).split(u'\n', Qt::SkipEmptyParts);
+        found.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("***")); });
+        SetError(QStringLiteral("database disk image is malformed")
+            + (found.isEmpty() ? QString() : QStringLiteral(" (") + found.join(QStringLiteral("; ")) + u')'));
         return false;
     }
     return true;

@@ -155,11 +155,13 @@ public:
         bool pActive = false;
     };
 
+    // False (with the error set) when the connection's file is not a sound database: SQLite's
+    // quick check of every page. A read-only connection is checked as it opens.
+    bool CheckReadable();
+
 private:
     enum class OpenMode { Existing, Create, ReadOnly };
     bool Open(OpenMode mode);
-    // False (with the error set) when the read-only connection's file is not a sound database.
-    bool CheckReadable();
     // Prepares one statement, or takes it from the cache, and binds the values; null on failure
     // (the error is set). The caller gives it back to pStatements when done.
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& values);

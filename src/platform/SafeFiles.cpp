@@ -1,11 +1,14 @@
 #include "platform/SafeFiles.h"
 
+#include "platform/PlacementWatch.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <dirent.h>
@@ -168,8 +171,11 @@ bool RenameOver(const QByteArray& temp, const QString& path)
 {
     if (temp.isEmpty())
         return false;
-    if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0)
+    NotePlacing(path);
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) == 0) {
+        NotePlaced(path);
         return true;
+    }
     Failed(errno);
     ::unlink(temp.constData());
     return false;
@@ -183,6 +189,36 @@ bool WriteDeferred(const QString& path, const QByteArray& bytes, bool sync = fal
 
 // When this process began: a temporary file older than that is no write of this process.
 const std::chrono::system_clock::time_point kProcessStarted = std::chrono::system_clock::now();
+
+qint64 Nanoseconds(std::chrono::system_clock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+// Removes from the folder the regular files of our temporary name form last written before the
+// time; how many went.
+int RemoveTemporariesOlderThan(const QString& folder, qint64 ns)
+{
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st { };
+        if (IsWriteTemporaryName(QFile::decodeName(entry->d_name))
+            && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec) < ns
+            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 // Removes, once per folder and process, the temporary files of our own name form that a write
 // killed between its link and its rename left there before this process began. A write still
@@ -198,24 +234,7 @@ void RemoveStaleTemporaries(const QString& path)
             return;
         looked.insert(folder);
     }
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return;
-    DIR* dir = ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        ::close(folderFd);
-        return;
-    }
-    const qint64 started
-        = std::chrono::duration_cast<std::chrono::nanoseconds>(kProcessStarted.time_since_epoch()).count();
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat st { };
-        if (IsWriteTemporaryName(QFile::decodeName(entry->d_name))
-            && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec) < started)
-            ::unlinkat(folderFd, entry->d_name, 0);
-    }
-    ::closedir(dir);
+    RemoveTemporariesOlderThan(folder, Nanoseconds(kProcessStarted));
 }
 
 // SafeChildPath by the names alone, without looking at the child; base is the folder's
@@ -333,6 +352,17 @@ bool IsWriteTemporaryName(const QString& fileName)
             return false;
     }
     return true;
+}
+
+int RemoveStaleWriteTemporaries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    // A write under way writes its temporary file, whatever process it runs in, moments before
+    // it renames it; a temporary untouched for this long is one whose writer was stopped.
+    constexpr std::chrono::seconds kStale(10);
+    const auto before = std::max(kProcessStarted, std::chrono::system_clock::now() - kStale);
+    return RemoveTemporariesOlderThan(folder, Nanoseconds(before));
 }
 
 int RemoveWriteTemporaries(const QString& folder)
@@ -459,6 +489,7 @@ QString WriteNewChild(const QString& folder, const QString& name, const QByteArr
     if (WriteAll(fd, bytes)) {
         // The descriptor's own link, which needs no privilege (AT_EMPTY_PATH would).
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        NotePlacing(path);
         linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0;
     }
     // A file that was not linked goes with its descriptor; one whose close fails is taken back.
@@ -466,6 +497,8 @@ QString WriteNewChild(const QString& folder, const QString& name, const QByteArr
         ::unlink(native.constData());
         return {};
     }
+    if (linked)
+        NotePlaced(path);
     return linked ? path : QString();
 }
 
@@ -474,9 +507,13 @@ bool CommitTemporary(const QString& temporary, const QString& folder, const QStr
     mode_t mode = 0;
     const QString path = temporary.isEmpty() ? QString() : CheckedChildPath(folder, name, mode);
     const bool folderThere = !path.isEmpty() && (S_ISLNK(mode) ? QFileInfo(path).isDir() : S_ISDIR(mode));
-    if (!path.isEmpty() && !folderThere
-        && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
+    if (!path.isEmpty() && !folderThere) {
+        NotePlacing(path);
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0) {
+            NotePlaced(path);
+            return true;
+        }
+    }
     Failed(folderThere ? EISDIR : errno);
     DiscardTemporary(temporary);
     return false;

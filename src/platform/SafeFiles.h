@@ -71,6 +71,12 @@ QString WriteNewChild(const QString& folder, const QString& name, const QByteArr
 // target: ".quillory-tmp-<name>.", then seven characters of 0-9 and a-z.
 bool IsWriteTemporaryName(const QString& fileName);
 
+// Removes from the folder the temporary files a write stopped before its rename left there
+// (IsWriteTemporaryName): regular files only, never a link, and only those written before this
+// process began or untouched for a while, which no write under way leaves. Returns how many
+// were removed.
+int RemoveStaleWriteTemporaries(const QString& folder);
+
 // Removes from the folder the temporary files an interrupted write left (IsWriteTemporaryName):
 // regular files only, never a link or a folder, and nothing when the folder itself is a link.
 // Returns how many were removed.

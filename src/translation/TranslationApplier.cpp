@@ -5,6 +5,7 @@
 
 #include "foundation/BusyScope.h"
 
+#include "export/BuildJournal.h"
 #include "export/BuildRecord.h"
 #include "export/CHMProject.h"
 #include "export/ExportFolders.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -213,7 +215,11 @@ ApplyTranslationsResult ApplyTranslations(const ApplyTranslationsParams& params)
     // What the run writes counts as the build's output, so the next build deletes it unasked.
     const BuildRecord before = BuildRecord::Snapshot(destination);
     const BuildRecord previous = BuildRecord::Load(destination);
+    // A run killed part-way leaves a record of what it wrote, as a build does.
+    std::optional<BuildJournal> journal;
+    journal.emplace(destination, previous);
     const auto finish = [&] {
+        journal.reset();
         BuildRecord::SaveAfterBuild(destination, before, previous);
         if (params.progress != nullptr)
             params.progress->EndProgress();

@@ -288,9 +288,11 @@ TEST_F(ExportFolderTest, WithoutABookNothingStarts)
     Main().ExportFolder(false);
     EXPECT_FALSE(Main().Building());
     ASSERT_FALSE(appPrompts.asked.isEmpty());
-    EXPECT_TRUE(appPrompts.asked.first().startsWith(QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\n")))
+    EXPECT_TRUE(appPrompts.asked.first().startsWith(QStringLiteral("The index database \"")
+        + QDir::toNativeSeparators(settings.GetDBFile())
+        + QStringLiteral("\" cannot be read: file is not a database.")))
         << appPrompts.asked.join(u'\n').toStdString();
-    EXPECT_EQ(appPrompts.asked.filter(QStringLiteral("Couldn't create a")).size(), 1);
+    EXPECT_EQ(appPrompts.asked.filter(QStringLiteral("cannot be read")).size(), 1);
     EXPECT_NE(app->SettingsWindow, nullptr);
 }
 

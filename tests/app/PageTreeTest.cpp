@@ -690,7 +690,9 @@ TEST_F(BookOpeningTest, ADamagedDatabaseIsToldAndTheBookIsNotLoaded)
     // Then the book's settings window opens, with its own word on the book's folders.
     ASSERT_FALSE(appPrompts.asked.isEmpty());
     EXPECT_EQ(appPrompts.asked.first(),
-        QStringLiteral("Couldn't create a \"FolderRefs\" table.\n\nThe index database of the book \"Damaged\" (")
+        QStringLiteral("The index database \"") + QDir::toNativeSeparators(db)
+            + QStringLiteral("\" cannot be read: file is not a database. Quillory left it as it is.\n\nThe index "
+                             "database of the book \"Damaged\" (")
             + QDir::toNativeSeparators(db) + QStringLiteral(") could not be opened, so the book was not loaded."));
     EXPECT_EQ(appPrompts.asked.filter(QStringLiteral("index database")).size(), 1);
     ASSERT_NE(app->SettingsWindow, nullptr);

@@ -3,6 +3,7 @@
 // check at load, the preview command's first steps, the controls that act only where the user
 // is, and the editor while a build reads the book.
 
+#include "FixtureBook.h"
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "TextWinFixture.h"
@@ -447,6 +448,57 @@ TEST_F(TextWinLoadSaveTest, AFailedSaveBeforeAPreviewIsToldOnce)
     EXPECT_EQ(appPrompts.alertBeeps, QList<bool>({ true, true }));
     EXPECT_TRUE(editor->IsDirty());
     EXPECT_TRUE(previews.isEmpty());
+}
+
+// Runs mount with the arguments; false when it may not.
+bool Mount(const QStringList& arguments)
+{
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), arguments);
+    return mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+}
+
+// A pages folder that cannot be written (here the source folder mounted again read-only over
+// itself) is told once, by name and why, whatever number of links and anchors the page holds;
+// nothing of the page is written.
+TEST_F(TextWinLoadSaveTest, APagesFolderThatCannotBeWrittenIsToldOnce)
+{
+    QString text;
+    for (const char* name : { "first", "second", "third" }) {
+        const QString anchor = QString::fromLatin1(name);
+        ASSERT_TRUE(Main().CurrentBook()->DB()->SQLExecute(
+            QStringLiteral("INSERT INTO AnchorsTable(PageID, Name, Text, start, length) VALUES(100001, ?, ?, ?, ?)"),
+            { anchor, anchor, qint32(text.size()), qint32(anchor.size()) }));
+        text += QStringLiteral("[[anchor name=\"%1\"]]%1[[/anchor]] and ").arg(anchor);
+    }
+    const auto doc = PageDocument::Build(FixtureBook::PageContent(
+        100001, text, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Helvetica;}}\\f0\\fs24 ") + text + u'}'));
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(PageDocument::Write(PageFile(100001), doc.get()));
+    const auto editor = OpenWithPrompts(100001, appPrompts);
+    ASSERT_TRUE(editor->SaveFile());
+    ASSERT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM AnchorsTable WHERE PageID = 100001")), QStringLiteral("3"));
+    editor->Core().context.area.SetSelText(QStringLiteral("changed"));
+    const QString source = QDir(dir.path()).filePath(QStringLiteral("Test Book/source"));
+    const QByteArray before = PageBytes(100001);
+    if (!Mount({ QStringLiteral("--bind"), source, source }))
+        GTEST_SKIP() << "folders cannot be mounted here";
+    const bool readOnly = Mount({ QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), source });
+    appPrompts.alerts.clear();
+    const bool saved = readOnly && editor->SaveFile();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("umount"), { source }), 0);
+    ASSERT_TRUE(readOnly);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(appPrompts.alerts,
+        QStringList { QStringLiteral("There was a problem saving this file.\n\nThe folder of the book's pages \"")
+            + source
+            + QStringLiteral("\" cannot be written: Read-only file system. Neither the text of the page nor its "
+                             "links and anchors were saved.") })
+        << appPrompts.alerts.join(u'|').toStdString();
+    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(PageBytes(100001), before);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM AnchorsTable WHERE PageID = 100001")), QStringLiteral("3"));
+    editor->IsDirty(false);
 }
 
 TEST_F(TextWinLoadSaveTest, APreviewWhoseSaveFailsOrWithoutABookStops)

@@ -9,8 +9,11 @@
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <pugixml.hpp>
+
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -361,7 +364,7 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
                 t.book->DB()->Close();
                 ASSERT_TRUE(TestSupport::WriteFile(t.book->DBFile(), QByteArray()));
             },
-            1, "was not found in the book's database" },
+            1, "is empty (0 bytes)" },
     };
     const QByteArray originalSettings = TestSupport::ReadFile(settingsFile);
     int n = 0;
@@ -381,6 +384,50 @@ TEST_F(BuildCommandTest, TheExitCodeTellsWhatWentWrong)
         // Nothing but pictures and style sheets is published.
         for (const QByteArray& bytes : Snapshot(out))
             EXPECT_FALSE(bytes.contains("root:")) << c.name;
+    }
+}
+
+// A build only reads the book: an index database it cannot read is named with what is wrong with
+// it, and left byte for byte and to the nanosecond as it was; nothing is built.
+TEST_F(BuildCommandTest, AnUnreadableDatabaseIsNamedAndLeftAsItIs)
+{
+    book->DB()->Close();
+    const QString file = book->DBFile();
+    const QByteArray whole = TestSupport::ReadFile(file);
+    ASSERT_GT(whole.size(), 8192);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* problem;
+    } cases[] = {
+        { "empty", QByteArray(), "is empty (0 bytes), so it holds no page tree" },
+        { "overwritten header", QByteArray(100, 'x') + whole.mid(100), "cannot be read: file is not a database" },
+        { "cut to 8 KB", whole.left(8192), "cannot be read: " },
+        { "pages overwritten", whole.left(4096) + QByteArray(whole.size() - 4096, '\x5a'), "cannot be read: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.bytes));
+        const QDateTime modified = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
+        struct stat before { };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+        const QString out = dir.filePath(QStringLiteral("unreadable"));
+        const Outcome outcome = Run({ S("--yes"), S("--dest"), out, settingsFile });
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.err.contains(S("the book's index database ") + file + u' ' + S(c.problem)))
+            << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains(S("it was left as it is, and nothing was built.")))
+            << outcome.err.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(file), c.bytes);
+        struct stat after { };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(QFileInfo(file).fileTime(QFileDevice::FileModificationTime), modified);
+        // Nothing beside it either: no journal, no table made in a new file.
+        EXPECT_EQ(
+            QDir(src).entryList({ S("Guide.zodb*") }, QDir::Files | QDir::Hidden), QStringList { S("Guide.zodb") });
+        EXPECT_TRUE(Snapshot(out).isEmpty());
     }
 }
 
@@ -411,6 +458,90 @@ TEST_F(BuildCommandTest, TemporariesOfAnInterruptedBuildAreRemoved)
         EXPECT_EQ(TestSupport::ReadFile(built.filePath(file)), "mine") << file.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(outside), "theirs");
     EXPECT_TRUE(QFileInfo(built.filePath(S("html/100001.html"))).isFile());
+}
+
+// A build killed with SIGKILL as it puts its files in place (strace stops it at the chosen call)
+// leaves a record of them: the next build deletes them as it deletes a finished build's, asking
+// only what every build over an earlier one asks, and moves nothing to the Trash. A file of the
+// user's that appeared since is still named for the Trash.
+TEST_F(BuildCommandTest, AKilledBuildsFilesAreItsOwnAtTheNextBuild)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const QString out = dir.filePath(S("killed"));
+    const QString trash = QDir(dataHome).filePath(S("Trash"));
+    const QStringList build = { S("--jobs"), S("1"), S("--dest"), out, settingsFile };
+    // Killed before it placed a file, the build leaves only the folders it made.
+    const QStringList rebuildQuestions = { S("Quillory needs to delete files and folders in the destination folder \"")
+            + out + S("\". Do you want to proceed?"),
+        S("Quillory needs to remove empty folders from the destination folder \"") + out
+            + S("\". Do you want to proceed?") };
+    ASSERT_EQ(Run(QStringList { S("--yes") } + build).exitCode, 0);
+    const struct {
+        const char* calls;
+        int when;
+        bool usersFileSince;
+    } cases[] = {
+        // The pages are linked in, the other files renamed over their names.
+        { "linkat", 1, false },
+        { "linkat", 3, true },
+        { "linkat", 5, false },
+        { "rename", 1, false },
+        { "rename", 2, false },
+        { "rename", 4, true },
+        { "rename", 6, false },
+        { "write", 40, false },
+    };
+    int killed = 0;
+    int ownFilesLeft = 0;
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.calls) + " #" + std::to_string(c.when);
+        SCOPED_TRACE(what);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(environment);
+        const QString calls = QString::fromLatin1(c.calls);
+        process.start(QStringLiteral("strace"),
+            QStringList { S("-f"), S("-qq"), S("-o"), S("/dev/null"), S("-e"), S("trace=") + calls, S("-e"),
+                S("inject=") + calls + S(":signal=KILL:when=") + QString::number(c.when), program, S("--yes") }
+                + build);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const bool wasKilled = process.exitStatus() == QProcess::CrashExit || process.exitCode() == 128 + SIGKILL;
+        ASSERT_TRUE(wasKilled) << "the build was not stopped at " << what;
+        ++killed;
+        if (c.usersFileSince) {
+            ASSERT_TRUE(TestSupport::WriteFile(QDir(out).filePath(S("html/mine.html")), "mine"));
+        }
+
+        // Killed before it placed anything, the build leaves an empty folder, which the next one
+        // fills without a question.
+        const Outcome asked = Run(build);
+        if (c.usersFileSince) {
+            EXPECT_EQ(asked.exitCode, 1);
+            EXPECT_TRUE(asked.err.contains(S("and to move 1 file that its last build did not write there to the "
+                                             "Trash: \"html/mine.html\".")))
+                << asked.err.toStdString();
+        } else {
+            EXPECT_FALSE(asked.err.contains(S("Trash"))) << asked.err.toStdString();
+            if (asked.exitCode != 0) {
+                EXPECT_TRUE(asked.err.contains(rebuildQuestions.at(0)) || asked.err.contains(rebuildQuestions.at(1)))
+                    << asked.err.toStdString();
+            }
+            ownFilesLeft += asked.err.contains(rebuildQuestions.at(0));
+        }
+        const Outcome again = Run(QStringList { S("--yes") } + build);
+        EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+        const QStringList trashed
+            = QDir(QDir(trash).filePath(S("files"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(trashed, c.usersFileSince ? QStringList { S("mine.html") } : QStringList())
+            << trashed.join(u' ').toStdString();
+        QDir(trash).removeRecursively();
+        EXPECT_TRUE(QFileInfo(QDir(out).filePath(S("html/100004.html"))).isFile());
+    }
+    EXPECT_EQ(killed, int(std::size(cases)));
+    // Some kills fell after pages were in place.
+    EXPECT_GT(ownFilesLeft, 0);
 }
 
 // A page whose file is missing or no regular file is named in the error log and left out: no

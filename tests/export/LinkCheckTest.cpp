@@ -180,6 +180,26 @@ TEST_P(LinkCheckTest, LinksToLeftOutPagesKeepTheirTextAndAreLogged)
     EXPECT_TRUE(log.contains(QStringLiteral("links to page 100008"))) << log.toStdString();
 }
 
+// A link to a page deleted from the book, by its row or in raw HTML, is logged as one to a page no
+// longer in the book, not as one to a page the build left out; those keep their words.
+TEST_P(LinkCheckTest, ALinkToADeletedPageSaysThePageIsNoLongerInTheBook)
+{
+    WritePage(100004, S("<ZOVHTML><p><a href=\"[100098]\">Gone</a></p></ZOVHTML> About this guide."));
+    AddLink(LinkRef(QStringLiteral("100099"), S("About"), 0, 5, QString(), false), 100004);
+    const ExportToHTMLResult result = BuildForTarget();
+    ASSERT_EQ(result.status, ExportToHTMLResult::Status::Built) << result.reason.toStdString();
+    const QString log = result.errorLog.join(u'\n');
+    for (const qint32 gone : { 100098, 100099 })
+        EXPECT_EQ(log.count(QStringLiteral("The page \"About\" (100004) links to page %1, which is no longer in the "
+                                           "book; the link was written as its text alone.")
+                                .arg(gone)),
+            1)
+            << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("\"Last Steps\" (100007) links to page %1, which was left out of the build").arg(LeftOutPage())))
+        << log.toStdString();
+}
+
 // On several jobs the links are read beside the page loop and checked once it is over: a link
 // to a page left out only as the loop took it (its omit placeholder in character references,
 // which the look at the page files does not see) is logged, one of that page is not, and the

@@ -314,7 +314,7 @@ TEST(StylesToHTMLLinksMore, ExtractLinkReplacesInPlace)
           "<img src=\"[ImageFolder]/p.png\"><a href=\"100002.html\">c</a>"));
     EXPECT_EQ(converter->ExtractLink(Q("no links [100002]")), Q("no links [100002]"));
     ASSERT_EQ(h.run.HTMLErrorLogStr.size(), 1);
-    EXPECT_TRUE(h.run.HTMLErrorLogStr.first().contains(Q("links to page 999, which was left out of the build")));
+    EXPECT_TRUE(h.run.HTMLErrorLogStr.first().contains(Q("links to page 999, which is no longer in the book")));
     // So does one to a page the build leaves out; a preview keeps both references as they are.
     h.run.LeftOut = { 100002 };
     EXPECT_EQ(

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -266,9 +267,12 @@ TEST_F(DBManagerTest, FileThatIsNotSQLiteIsToldAndLeftAlone)
     const QByteArray junk = QByteArray("<?xml version=\"1.0\"?><root>not a database</root>\n").repeated(40);
     ASSERT_TRUE(TestSupport::WriteFile(file, junk));
     EXPECT_FALSE(DBManager::OpenDatabase(&book, context));
-    EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("Couldn't create a \"FolderRefs\" table.") });
+    // Named with what is wrong, not as a table that could not be made.
+    EXPECT_EQ(ui.alerts,
+        QStringList { QStringLiteral("The index database \"") + QDir::toNativeSeparators(file)
+            + QStringLiteral("\" cannot be read: file is not a database. Quillory left it as it is.") });
     EXPECT_EQ(ui.alertBeeps, QList<bool> { true });
-    book.DB()->Close();
+    EXPECT_FALSE(book.DB()->IsConnected());
     EXPECT_EQ(TestSupport::ReadFile(file), junk);
 }
 

@@ -299,18 +299,27 @@ TEST_F(HierListTest, IndexRowFoundByIdOrNameAndOnlyWhenMarked)
     }
 }
 
+// The alert names the index database and what the database said, and the context keeps that
+// until a load reads the tree again.
 TEST_F(HierListTest, FailedReadKeepsThePreviousTreeAndSaysSo)
 {
     Load();
+    EXPECT_TRUE(ctx.TreeReadProblem.isEmpty());
     const FolderRefPtr before = list.topNode;
-    ASSERT_TRUE(db().SQLExecute(QStringLiteral("DROP TABLE FolderRefs")));
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("ALTER TABLE FolderRefs RENAME TO Kept")));
     list.LoadHierarchy(book.get());
     ASSERT_EQ(ui.alerts.size(), 1);
-    EXPECT_EQ(ui.alerts.first(), QStringLiteral("There was a problem reading the folder hierarchy."));
+    const QString problem = QStringLiteral("The index database \"") + QDir::toNativeSeparators(book->DBFile())
+        + QStringLiteral("\" could not be read: no such table: FolderRefs.");
+    EXPECT_EQ(ui.alerts.first(), QStringLiteral("There was a problem reading the folder hierarchy.\n\n") + problem);
+    EXPECT_EQ(ctx.TreeReadProblem, problem);
     EXPECT_TRUE(ui.alertBeeps.first());
     EXPECT_EQ(list.topNode, before);
     EXPECT_EQ(book->IndexRef, before);
     EXPECT_EQ(list.ListCount(), 4);
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("ALTER TABLE Kept RENAME TO FolderRefs")));
+    list.LoadHierarchy(book.get());
+    EXPECT_TRUE(ctx.TreeReadProblem.isEmpty());
 }
 
 TEST_F(HierListTest, LoopsOfParentsAreReadButNeverHangInTheTree)

@@ -320,6 +320,11 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (book->DBFile().isEmpty() || !QFileInfo(book->DBFile()).isFile())
         return Fail(
             err, QStringLiteral("the book's index database ") + book->DBFile() + QStringLiteral(" does not exist."));
+    // A build only reads the book: a database it cannot read is named and left as it is.
+    if (const QString problem = DBManager::ReadProblem(book->DBFile()); !problem.isEmpty())
+        return Fail(err,
+            QStringLiteral("the book's index database ") + book->DBFile() + u' ' + problem
+                + QStringLiteral("; it was left as it is, and nothing was built."));
 
     // A database this version has not yet written lacks the indexes every page's rows are read
     // through (a build of 10,000 pages then takes eight times as long, and one of 100,000
@@ -337,6 +342,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 book->DBFile(copy);
         }
     }
+    // The book's own file is opened for reading only; a copy is the build's own.
+    context.readOnlyBook = book->DBFile() == bookDatabase;
 
     HierList pageList(&context);
     if (!BookBuild::LoadPageTree(context, pageList, book)) {

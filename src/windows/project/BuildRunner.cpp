@@ -166,7 +166,10 @@ void BuildRunner::BuildEnded()
     End();
     if (quitting)
         return;
-    // A stop has been told by the build; steps that went on without their files are told here.
+    // A stop has been told by the build; steps that went on without their files are told here,
+    // and so is what a cancel left in the emptied destination.
+    if (result.status == ExportToHTMLResult::Status::Cancelled && result.partlyWritten)
+        pPrompts.myAlert(result.reason, false);
     if (result.status == ExportToHTMLResult::Status::Built && !result.failures.isEmpty())
         pPrompts.myAlert(
             QStringLiteral("The book was built, but not everything could be written:\n") + result.failures.join(u'\n'),

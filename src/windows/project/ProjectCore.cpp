@@ -267,7 +267,7 @@ bool ProjectCore::HandleFilesListChange()
     pContext.CurrentBook = book;
     pContext.SourceFolder = SourceFolder;
     if (!OpenSourceFolderFiles(book.get())) {
-        pContext.CurrentBook = nullptr;
+        LeaveBookUnread();
         return false;
     }
     BookBuild::UseLibraryPlaceholders(pContext, pLibraries.Library());
@@ -339,7 +339,12 @@ bool ProjectCore::OpenSourceFolderFiles(BookSettings* book)
     const auto readIndex = std::exchange(pContext.readIndex, [](BookSettings&) { return 1; });
     PageIds::SetIndexRef(pContext, index, book, PageIds::UnsetIndexID::Keep);
     pContext.readIndex = readIndex;
-    if (ProjectLoading::ReadIndex(pContext, book) != ProjectLoading::kReadIndexDone) {
+    const qint32 read = ProjectLoading::ReadIndex(pContext, book);
+    // The tree could not be read from the file, which the alert named: the settings are not at
+    // fault.
+    if (read == ProjectLoading::kReadIndexDone && !pContext.TreeReadProblem.isEmpty())
+        return false;
+    if (read != ProjectLoading::kReadIndexDone) {
         pPrompts->myAlert(QStringLiteral("There seems to be an incorrect data index file reference in your settings "
                                          "file. Please try resetting your Source folder."),
             true);
@@ -411,6 +416,19 @@ void ProjectCore::CloseCurrentBook()
     pContext.BookRef = nullptr;
     pContext.SourceFolder.clear();
     indexID = 0;
+}
+
+void ProjectCore::LeaveBookUnread()
+{
+    // Nothing may act on a tree that was not read: the book stays listed, to be closed or set up
+    // again, and shows no page.
+    CloseCurrentBook();
+    pList.DeleteAllRows();
+    pView.ShowSelection();
+    pView.EnableButton(ProjectView::Button::NewChapter, false);
+    pView.EnableButton(ProjectView::Button::NewPage, false);
+    pView.EnableButton(ProjectView::Button::Export, false);
+    CheckExpandBtn();
 }
 
 void ProjectCore::OpenSettingsOf(const BookSettings& book)

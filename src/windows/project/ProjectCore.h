@@ -224,6 +224,9 @@ private:
     };
 
     void CloseCurrentBook();
+    // A selected book whose tree could not be read: closed, with no page list and no command
+    // that acts on one.
+    void LeaveBookUnread();
     // After a refused switch: selects the earlier book's row again and shows its tree.
     void RestoreBook(const std::shared_ptr<BookSettings>& previous);
     // The books list's row of this very book; -1 when it has none.

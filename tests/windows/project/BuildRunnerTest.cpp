@@ -3,6 +3,7 @@
 #include "TestPrompts.h"
 #include "TestSupport.h"
 #include "export/BookBuild.h"
+#include "export/ExportToHTML.h"
 #include "model/BookFontUpdate.h"
 #include "model/BookSettings.h"
 #include "model/HierList.h"
@@ -151,6 +152,54 @@ TEST_F(BuildRunnerTest, CancelMidBuildStopsAtTheNextStep)
     ASSERT_TRUE(runner.StartBuild(Params()));
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(result.status, ExportToHTMLResult::Status::Built);
+}
+
+// A cancel after the destination was emptied says what the build left there and that the next
+// Export writes the book whole, which it does.
+TEST_F(BuildRunnerTest, ACancelAfterTheEmptyingSaysWhatItLeft)
+{
+    ExportToHTMLResult result;
+    QObject::connect(
+        &runner, &BuildRunner::BuildFinished, &runner, [&result](const ExportToHTMLResult& r) { result = r; });
+    ASSERT_TRUE(runner.StartBuild(Params()));
+    ASSERT_TRUE(WaitForEnd());
+    const QString home = result.homePage;
+    ASSERT_TRUE(QFileInfo::exists(home)) << home.toStdString();
+    std::atomic_bool inStep { false };
+    std::atomic_bool cancelled { false };
+    BuildBookParams params = Params();
+    // The worker holds as it starts on the pages until this thread has cancelled.
+    params.onStep = [&](const QString& step) {
+        if (step != QString::fromUtf16(ExportToHTML::kStepPages))
+            return;
+        inStep.store(true);
+        while (!cancelled.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    prompts.alerts.clear();
+    ASSERT_TRUE(runner.StartBuild(params));
+    ASSERT_TRUE(QTest::qWaitFor([&inStep] { return inStep.load(); }, 10000));
+    runner.Cancel();
+    cancelled.store(true);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_FALSE(QFileInfo::exists(home));
+    ASSERT_EQ(prompts.alerts.size(), 1) << prompts.alerts.join(u'|').toStdString();
+    const QString told = prompts.alerts.first();
+    const QStringList parts = { QStringLiteral("The export was stopped at \"Converting pages\". The destination "
+                                               "folder \"")
+            + QDir::toNativeSeparators(site)
+            + QStringLiteral("\" was emptied for it and holds only part of the book ("),
+        QStringLiteral("; not written yet, or only in part: the pages, the home page and the contents, the style "
+                       "sheet, the pictures and the extras. The next Export writes the book there whole.") };
+    for (const QString& part : parts)
+        EXPECT_TRUE(told.contains(part)) << told.toStdString();
+
+    prompts.alerts.clear();
+    ASSERT_TRUE(runner.StartBuild(Params()));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(QFileInfo::exists(home));
+    EXPECT_TRUE(Built());
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'|').toStdString();
 }
 
 TEST_F(BuildRunnerTest, OneJobAtATime)

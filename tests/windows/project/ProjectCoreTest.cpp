@@ -691,7 +691,8 @@ TEST_F(ProjectCoreTest, ADamagedDatabaseIsToldOnceInItsOwnWords)
         const char* spoil; // SQL run on the book's database file, or nullptr: not a database at all
         const char* message;
     } cases[] = {
-        { "not a database", nullptr, "Couldn't create a \"FolderRefs\" table." },
+        // The file and what is wrong with it come first.
+        { "not a database", nullptr, "\" cannot be read: file is not a database. Quillory left it as it is." },
         { "links table in the way", "DROP TABLE LinksTable; CREATE VIEW LinksTable AS SELECT * FROM Missing",
             "Couldn't create a \"Links\" table." },
     };
@@ -713,8 +714,11 @@ TEST_F(ProjectCoreTest, ADamagedDatabaseIsToldOnceInItsOwnWords)
         prompts.alerts.clear();
         core.HandleOpenFile(book, false);
         EXPECT_FALSE(core.HasBook());
+        const QString told = c.spoil == nullptr
+            ? S("The index database \"") + QDir::toNativeSeparators(file) + S(c.message)
+            : S(c.message);
         EXPECT_EQ(prompts.alerts,
-            QStringList { S(c.message) + S("\n\nThe index database of the book \"") + S(c.name) + S("\" (")
+            QStringList { told + S("\n\nThe index database of the book \"") + S(c.name) + S("\" (")
                 + QDir::toNativeSeparators(file) + S(") could not be opened, so the book was not loaded.") });
     }
 }
