@@ -356,29 +356,33 @@ std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QStri
 
 namespace {
 
-// True when the page file is as it was read, or the user chose to write over it. Reload and
-// Cancel write nothing: neither the file nor the page's rows.
+// True when the page file is as it was read, or the user chose to write over it. Don't Save and
+// Reload write nothing: neither the file nor the page's rows. The answer that loses nobody's
+// text comes first, so that Return picks it.
 bool MayWriteOver(PageData& page, const QString& file, const ModelContext& context, const PageEditorHooks& hooks)
 {
     if (!page.diskStamp || file.isEmpty() || FileStamp::Of(file) == *page.diskStamp)
         return true;
     const QString name = page.SourceRef ? page.SourceRef->DisplayName(context) : QString();
-    const qint32 answer = context.prompts == nullptr ? UserPrompts::kCancelButton
-                                                     : context.prompts->Alert(UserPrompts::AlertTypes::Caution,
-                                                         QStringLiteral("The file of the page \"") + name
-                                                             + QStringLiteral("\" was changed by another program "
-                                                                              "since it was opened here."),
-                                                         QStringLiteral("Overwrite saves this window's text over "
-                                                                        "that change. Reload shows the page as the "
-                                                                        "file now holds it and drops the changes "
-                                                                        "made here. Cancel saves nothing.")
-                                                             + u'\n' + QDir::toNativeSeparators(file),
-                                                         QStringLiteral("Overwrite"), QStringLiteral("Cancel"),
-                                                         hooks.reloadFromDisk ? QStringLiteral("Reload") : QString());
-    if (answer == UserPrompts::kActionButton)
+    QString explanation = QStringLiteral("Don't Save keeps this window's text here, unsaved, and the file as the "
+                                         "other program left it.");
+    if (hooks.reloadFromDisk)
+        explanation += QStringLiteral(" Reload shows the page as the file now holds it and drops the text of this "
+                                      "window.");
+    explanation += QStringLiteral(" Overwrite saves this window's text over the file, and the other program's "
+                                  "text in it is lost.")
+        + u'\n' + QDir::toNativeSeparators(file);
+    const qint32 answer = context.prompts == nullptr
+        ? UserPrompts::kActionButton
+        : context.prompts->Alert(UserPrompts::AlertTypes::Caution,
+            QStringLiteral("The file of the page \"") + name
+                + QStringLiteral("\" was changed by another program since it was opened here."),
+            explanation, QStringLiteral("Don't Save"), hooks.reloadFromDisk ? QStringLiteral("Reload") : QString(),
+            QStringLiteral("Overwrite"));
+    if (answer == UserPrompts::kAlternateButton)
         return true;
     page.saveFailureTold = true;
-    if (answer == UserPrompts::kAlternateButton && hooks.reloadFromDisk)
+    if (answer == UserPrompts::kCancelButton && hooks.reloadFromDisk)
         hooks.reloadFromDisk(page);
     return false;
 }
