@@ -397,11 +397,19 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
         page.saveFailureTold = true;
         return false;
     }
-    const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
+    QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
     // Before the document is built: building it already replaces the page's rows. A page the
-    // book no longer lists is written only when the writer puts it back.
+    // book no longer lists is written only when the writer puts it back, and a page whose number
+    // is another page's only under a number of its own.
     bool putBack = false;
-    if (DeletedPage::IsDeleted(page)) {
+    if (page.numberTaken) {
+        if (DeletedPage::SettleTakenNumber(page, context) != DeletedPage::Choice::PutBack) {
+            page.saveFailureTold = true;
+            return false;
+        }
+        file = page.SourceRef->SourceFile(context);
+        putBack = true;
+    } else if (DeletedPage::IsDeleted(page)) {
         if (DeletedPage::Settle(page, file, context) != DeletedPage::Choice::PutBack) {
             page.saveFailureTold = true;
             return false;

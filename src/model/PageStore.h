@@ -71,6 +71,9 @@ struct PageData {
     // The page file as it was read or last written; unset when the page was not read from its
     // file. A save that finds the file otherwise asks before writing over it.
     std::optional<FileStamp> diskStamp;
+    // Set when the book, read again, holds another page under this page's number: a save then
+    // asks where the text goes, and never writes it into that page.
+    bool numberTaken = false;
 };
 
 // What the editor adds to these operations. A check without a function is skipped; without

@@ -144,6 +144,8 @@ public:
     // A page editor saved its page: the book is marked changed and its tree saved, asking
     // nothing about rows of other pages.
     void PageSaved();
+    // As PageSaved, then the tree is read again to show the page whose row the save added.
+    void PageAddedToBook();
     // Saves every page editor with unsaved changes, then the tree; nothing while a build runs.
     void SaveAll();
 

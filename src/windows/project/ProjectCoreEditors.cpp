@@ -87,7 +87,7 @@ PageEditorWindow* ProjectCore::GetOpenTextWin(qint32 id) const
 {
     for (PageEditorWindow* editor : pEditors.OpenEditors()) {
         const FolderRefPtr page = editor->SourceRef();
-        if (page && page->id == id)
+        if (page && page->id == id && !editor->PageNumberTaken())
             return editor;
     }
     return nullptr;
@@ -102,7 +102,7 @@ bool ProjectCore::CloseEditorsOf(const QList<FolderRefPtr>& nodes)
         if (!pEditors.OpenEditors().contains(editor))
             continue;
         const FolderRefPtr page = editor->SourceRef();
-        if (page && ids.contains(page->id) && !pEditors.CloseEditor(editor))
+        if (page && ids.contains(page->id) && !editor->PageNumberTaken() && !pEditors.CloseEditor(editor))
             return false;
     }
     return true;

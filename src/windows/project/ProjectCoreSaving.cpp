@@ -47,6 +47,14 @@ void ProjectCore::PageSaved()
         SaveFolder(false);
 }
 
+void ProjectCore::PageAddedToBook()
+{
+    PageSaved();
+    // A tree that kept unsaved changes is not read again over them.
+    if (BookRef() && !pDirtyFile)
+        ReloadTree();
+}
+
 bool ProjectCore::SaveFolder(bool askAboutConflicts)
 {
     // The tree is written in one transaction; a failure leaves the book marked changed.
