@@ -361,7 +361,11 @@ namespace {
 // text comes first, so that Return picks it.
 bool MayWriteOver(PageData& page, const QString& file, const ModelContext& context, const PageEditorHooks& hooks)
 {
-    if (!page.diskStamp || file.isEmpty() || FileStamp::Of(file) == *page.diskStamp)
+    if (!page.diskStamp || file.isEmpty())
+        return true;
+    // A file that is gone holds nobody's text: the write puts it back, or says why it cannot.
+    const FileStamp now = FileStamp::Of(file);
+    if (now == *page.diskStamp || !now.exists)
         return true;
     const QString name = page.SourceRef ? page.SourceRef->DisplayName(context) : QString();
     QString explanation = QStringLiteral("Don't Save keeps this window's text here, unsaved, and the file as the "

@@ -150,8 +150,13 @@ void ProjectCore::RenameItem()
     const qint32 id = SelectedNode()->id;
     if (!TakeInChangesElsewhere())
         return;
-    FolderRefPtr node = GetRefFromID(id);
-    if (!node || pList.FindRowByID(id) < 0)
+    // The node of the row, the index page's too, as the tree now holds it.
+    const auto shownNode = [this](qint32 of) {
+        const int row = pList.FindRowByID(of);
+        return row >= 0 ? pList.RowTag(row) : nullptr;
+    };
+    FolderRefPtr node = shownNode(id);
+    if (!node)
         return;
     const QString answer = pPrompts->GlossaryAsk(QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
     if (answer.isEmpty())
@@ -175,7 +180,7 @@ void ProjectCore::RenameItem()
         }
         pDirtyFile = false;
         pView.ShowModified(false);
-        node = GetRefFromID(id);
+        node = shownNode(id);
         // Read again from a file that replaced the database, or at the writer's Reload: the new
         // name goes in only where the row still holds the name that was offered.
         if (!node || (stop == HierList::SaveStop::Reloaded && node->name != oldName))
