@@ -94,9 +94,12 @@ protected:
         Sql(QDir(source).filePath(QStringLiteral("Test_Book.zodb")),
             QStringLiteral("INSERT INTO FolderRefs(id, name, ParentID, sortOrder, checked, dontIndex, isIndex, "
                            "directory, lastsave) VALUES(100007, 'Alice Setup Guide', 100000, 9, 0, 0, 0, 0, '')"));
-        const auto doc = PageDocument::Build(FixtureBook::PageContent(100007, QStringLiteral("Alice text"),
+        PageFileContent content = FixtureBook::PageContent(100007, QStringLiteral("Alice text"),
             QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Helvetica;}}"
-                           "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 Alice text}")));
+                           "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 Alice text}"));
+        // Written in the book's own font, as Alice's Quillory writes it: no font update is offered.
+        content.textFont.clear();
+        const auto doc = PageDocument::Build(content);
         ASSERT_TRUE(PageDocument::Write(FixtureBook::PageFile(source, 100007), doc.get()));
         GitOk(Alice(), { QStringLiteral("add"), QStringLiteral("-A") });
         GitOk(
@@ -196,8 +199,13 @@ TEST_P(TakenPageNumberTest, TheEditorOfAPageWhoseNumberAnotherPageTookKeepsItsTe
     EXPECT_TRUE(editor->Core().context.area.Text().contains(QStringLiteral("Bob text")));
     // Its text is in no page of the book now: closing it would ask.
     EXPECT_TRUE(editor->IsDirty());
-    // Alice's page opens in an editor of its own.
+    // Alice's page opens from the tree in an editor of its own, with her text.
     EXPECT_NE(Main().GetOpenTextWin(100007), editor);
+    TextWin* hersOpen = OpenFromTree(100007);
+    ASSERT_NE(hersOpen, nullptr);
+    EXPECT_NE(hersOpen, editor);
+    EXPECT_TRUE(hersOpen->Core().context.area.Text().contains(QStringLiteral("Alice text")));
+    CloseEditor(hersOpen, 100007);
 
     const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("Bob Intro.rtf"));
     appPrompts.buttonAlerts.clear();

@@ -25,11 +25,7 @@ void ProjectCore::ShowHTMLPreviewOfListSelection(int row)
         pPrompts->Beep();
         return;
     }
-    PageEditorWindow* editor = nullptr;
-    for (PageEditorWindow* open : pEditors.OpenEditors()) {
-        if (open->SourceRef() && open->SourceRef()->id == node->id)
-            editor = open;
-    }
+    PageEditorWindow* editor = GetOpenTextWin(node->id);
     if (editor != nullptr && editor->IsDirty()) {
         const bool save = Preferences::BooleanValue(PreferenceKeys::kAutosaveForPreview, false)
             || pPrompts->MyConfirmExplained(QStringLiteral("Save changes?"),
