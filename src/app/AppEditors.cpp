@@ -55,9 +55,10 @@ PageEditorWindow* App::OpenPage(const FolderRefPtr& node, std::shared_ptr<BookSe
 {
     if (!node)
         return nullptr;
+    // An editor whose number went to another page holds none of the book's pages.
     for (PageEditorWindow* open : OpenEditors()) {
         const FolderRefPtr page = open->SourceRef();
-        if (page && page->id == node->id)
+        if (page && page->id == node->id && !open->PageNumberTaken())
             return open;
     }
     // Until a page editor is installed, a page opens no window.

@@ -625,6 +625,15 @@ bool HierList::MayWriteTree(bool ask)
     return false;
 }
 
+bool HierList::ChangedHere()
+{
+    QList<FolderRefPtr> nodes;
+    if (const FolderRefPtr root = BookRef())
+        root->HierarchyRefs(nodes);
+    return std::any_of(
+        nodes.cbegin(), nodes.cend(), [](const FolderRefPtr& node) { return node && !node->RowStored(); });
+}
+
 bool HierList::ChangedElsewhere()
 {
     Database* db = getDB();

@@ -51,6 +51,8 @@ public:
     bool MayWriteTree(bool ask = true);
     // Whether another program changed the database since the tree was read from it.
     bool ChangedElsewhere();
+    // Whether a row of the tree holds a change not yet written.
+    bool ChangedHere();
     // Why the last tree save wrote nothing itself although nothing failed: the database was
     // changed by another program, and this window's changes were written and the tree read
     // again (Merged), the tree was read again dropping the changes the other program made too

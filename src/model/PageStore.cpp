@@ -361,29 +361,37 @@ std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QStri
 
 namespace {
 
-// True when the page file is as it was read, or the user chose to write over it. Reload and
-// Cancel write nothing: neither the file nor the page's rows.
+// True when the page file is as it was read, or the user chose to write over it. Don't Save and
+// Reload write nothing: neither the file nor the page's rows. The answer that loses nobody's
+// text comes first, so that Return picks it.
 bool MayWriteOver(PageData& page, const QString& file, const ModelContext& context, const PageEditorHooks& hooks)
 {
-    if (!page.diskStamp || file.isEmpty() || FileStamp::Of(file) == *page.diskStamp)
+    if (!page.diskStamp || file.isEmpty())
+        return true;
+    // A file that is gone holds nobody's text: the write puts it back, or says why it cannot.
+    const FileStamp now = FileStamp::Of(file);
+    if (now == *page.diskStamp || !now.exists)
         return true;
     const QString name = page.SourceRef ? page.SourceRef->DisplayName(context) : QString();
-    const qint32 answer = context.prompts == nullptr ? UserPrompts::kCancelButton
-                                                     : context.prompts->Alert(UserPrompts::AlertTypes::Caution,
-                                                         QStringLiteral("The file of the page \"") + name
-                                                             + QStringLiteral("\" was changed by another program "
-                                                                              "since it was opened here."),
-                                                         QStringLiteral("Overwrite saves this window's text over "
-                                                                        "that change. Reload shows the page as the "
-                                                                        "file now holds it and drops the changes "
-                                                                        "made here. Cancel saves nothing.")
-                                                             + u'\n' + QDir::toNativeSeparators(file),
-                                                         QStringLiteral("Overwrite"), QStringLiteral("Cancel"),
-                                                         hooks.reloadFromDisk ? QStringLiteral("Reload") : QString());
-    if (answer == UserPrompts::kActionButton)
+    QString explanation = QStringLiteral("Don't Save keeps this window's text here, unsaved, and the file as the "
+                                         "other program left it.");
+    if (hooks.reloadFromDisk)
+        explanation += QStringLiteral(" Reload shows the page as the file now holds it and drops the text of this "
+                                      "window.");
+    explanation += QStringLiteral(" Overwrite saves this window's text over the file, and the other program's "
+                                  "text in it is lost.")
+        + u'\n' + QDir::toNativeSeparators(file);
+    const qint32 answer = context.prompts == nullptr
+        ? UserPrompts::kActionButton
+        : context.prompts->Alert(UserPrompts::AlertTypes::Caution,
+            QStringLiteral("The file of the page \"") + name
+                + QStringLiteral("\" was changed by another program since it was opened here."),
+            explanation, QStringLiteral("Don't Save"), hooks.reloadFromDisk ? QStringLiteral("Reload") : QString(),
+            QStringLiteral("Overwrite"));
+    if (answer == UserPrompts::kAlternateButton)
         return true;
     page.saveFailureTold = true;
-    if (answer == UserPrompts::kAlternateButton && hooks.reloadFromDisk)
+    if (answer == UserPrompts::kCancelButton && hooks.reloadFromDisk)
         hooks.reloadFromDisk(page);
     return false;
 }
@@ -398,7 +406,7 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
         page.saveFailureTold = true;
         return false;
     }
-    const QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
+    QString file = page.SourceRef ? page.SourceRef->SourceFile(context) : QString();
     // Told once, before any row is tried: each link and anchor row would otherwise fail in the
     // database's own words for it.
     if (const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
@@ -412,9 +420,17 @@ bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks
         return false;
     }
     // Before the document is built: building it already replaces the page's rows. A page the
-    // book no longer lists is written only when the writer puts it back.
+    // book no longer lists is written only when the writer puts it back, and a page whose number
+    // is another page's only under a number of its own.
     bool putBack = false;
-    if (DeletedPage::IsDeleted(page)) {
+    if (page.numberTaken) {
+        if (DeletedPage::SettleTakenNumber(page, context) != DeletedPage::Choice::PutBack) {
+            page.saveFailureTold = true;
+            return false;
+        }
+        file = page.SourceRef->SourceFile(context);
+        putBack = true;
+    } else if (DeletedPage::IsDeleted(page)) {
         if (DeletedPage::Settle(page, file, context) != DeletedPage::Choice::PutBack) {
             page.saveFailureTold = true;
             return false;

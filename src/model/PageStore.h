@@ -71,6 +71,9 @@ struct PageData {
     // The page file as it was read or last written; unset when the page was not read from its
     // file. A save that finds the file otherwise asks before writing over it.
     std::optional<FileStamp> diskStamp;
+    // Set when the book, read again, holds another page under this page's number: a save then
+    // asks where the text goes, and never writes it into that page.
+    bool numberTaken = false;
 };
 
 // What the editor adds to these operations. A check without a function is skipped; without
@@ -104,10 +107,10 @@ std::unique_ptr<pugi::xml_document> EFToXML(PageData& page, const ModelContext& 
 std::unique_ptr<pugi::xml_document> SavePageDocument(PageData& page, const QString& rtf, const PageEditorHooks& hooks);
 // Builds and writes the page file, then stamps the page's tree row. False, after telling the
 // user when the write failed, when nothing was written. When the file is no longer as it was
-// read (diskStamp), the user is asked first: overwrite it, reload the page (reloadFromDisk) or
-// save nothing. The row errors are told in one alert with the outcome of the write: after a
-// failed write, with what was not saved and the system's reason. The editor keeps its dirty
-// mark and marks the book dirty after a success.
+// read (diskStamp), the user is asked first: save nothing (the default answer), reload the page
+// (reloadFromDisk) or overwrite it. The row errors are told in one alert with the outcome of the
+// write: after a failed write, with what was not saved and the system's reason. The editor keeps
+// its dirty mark and marks the book dirty after a success.
 bool SaveFile(PageData& page, const ModelContext& context, const PageEditorHooks& hooks);
 
 // Fills the page from its parsed root: text, alignments, meta data (display only), image

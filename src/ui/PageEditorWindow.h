@@ -34,6 +34,9 @@ public:
     virtual void SetTitle(const FolderRef& node) = 0;
     // The page tree was read again: the editor's page is now that node, the tree's own.
     virtual void TakeSourceRef(const FolderRefPtr& /*node*/) { }
+    // The book, read again, numbers another page as this editor's: the editor holds none of the
+    // book's pages until its text is saved under a number of its own.
+    virtual bool PageNumberTaken() const { return false; }
     // What the keyword palette shows and edits of the editor's page; null when it has none.
     virtual PageMetaDataHost* MetaHost() { return nullptr; }
     // A build started (true) or ended: the editor's controls that write the book follow it.

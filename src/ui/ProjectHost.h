@@ -28,6 +28,8 @@ public:
     virtual void TreeChanged() = 0;
     // A page was saved: as TreeChanged, but the tree save asks nothing about other pages' rows.
     virtual void PageSaved() { TreeChanged(); }
+    // A page was saved and its row put (back) into the book: as PageSaved, and the tree shows it.
+    virtual void PageAddedToBook() { PageSaved(); }
     // A book is open: the tree shows its root.
     virtual bool HasBookRoot() const = 0;
     // A build reads the book's pages and tree: nothing may write them.

@@ -1,10 +1,13 @@
 // Another program changes a page file, or the index database, while the book is open: before
 // writing over it, the application asks, and each answer keeps what it says.
 
+#include "../ui/DialogTestSupport.h"
 #include "FixtureBook.h"
 #include "TestSupport.h"
 #include "TextWinFixture.h"
+#include "foundation/ForwardingPrompts.h"
 #include "model/LinkRef.h"
+#include "ui/DialogPrompts.h"
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
 #include "windows/editor/LinkRuns.h"
@@ -14,6 +17,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QProcess>
 
 #include <functional>
@@ -23,6 +27,22 @@
 namespace {
 
 using Button = qint32;
+
+// The test's prompts, except that a question with buttons is the application's own message box.
+class MessageBoxPrompts final : public ForwardingPrompts {
+public:
+    using ForwardingPrompts::ForwardingPrompts;
+    qint32 Alert(AlertTypes type, const QString& message, const QString& explanation, const QString& action,
+        const QString& cancel, const QString& alternate) override
+    {
+        asked.append(message);
+        return dialogs.Alert(type, message, explanation, action, cancel, alternate);
+    }
+    QStringList asked;
+
+private:
+    DialogPrompts dialogs;
+};
 
 class ChangedOnDiskTest : public TextWinFixture {
 protected:
@@ -147,9 +167,9 @@ TEST_F(ChangedOnDiskTest, APageFileChangedElsewhereIsAskedAboutBeforeTheSave)
         bool editorShowsTheirs;
         bool editorStaysChanged;
     } cases[] = {
-        { UserPrompts::kActionButton, false, false, false }, // Overwrite
-        { UserPrompts::kAlternateButton, true, true, false }, // Reload
-        { UserPrompts::kCancelButton, true, false, true }, // Cancel
+        { UserPrompts::kActionButton, true, false, true }, // Don't Save
+        { UserPrompts::kCancelButton, true, true, false }, // Reload
+        { UserPrompts::kAlternateButton, false, false, false }, // Overwrite
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -168,7 +188,7 @@ TEST_F(ChangedOnDiskTest, APageFileChangedElsewhereIsAskedAboutBeforeTheSave)
         EXPECT_TRUE(appPrompts.buttonAlerts[0].message.contains(QStringLiteral("\"Setup\"")))
             << appPrompts.buttonAlerts[0].message.toStdString();
         EXPECT_EQ(appPrompts.buttonAlerts[0].captions,
-            (QStringList { QStringLiteral("Overwrite"), QStringLiteral("Cancel"), QStringLiteral("Reload") }));
+            (QStringList { QStringLiteral("Don't Save"), QStringLiteral("Reload"), QStringLiteral("Overwrite") }));
 
         const QByteArray file = TestSupport::ReadFile(PageFile(100002));
         EXPECT_EQ(file == theirs, c.fileKeepsTheirs);
@@ -179,16 +199,56 @@ TEST_F(ChangedOnDiskTest, APageFileChangedElsewhereIsAskedAboutBeforeTheSave)
         EXPECT_EQ(editor->IsDirty(), c.editorStaysChanged);
 
         // What is on disk now is what the editor last read or wrote: a save asks nothing more,
-        // except after Cancel, where the file is still the other program's.
+        // except after Don't Save, where the file is still the other program's.
         editor->ef()->setFocus();
         QTest::keyClicks(editor->ef(), QStringLiteral("!"));
-        appPrompts.queuedButtons = { UserPrompts::kActionButton };
+        appPrompts.queuedButtons = { UserPrompts::kAlternateButton };
         Save(editor);
-        EXPECT_EQ(appPrompts.buttonAlerts.size(), c.answer == UserPrompts::kCancelButton ? 2 : 1);
+        EXPECT_EQ(appPrompts.buttonAlerts.size(), c.answer == UserPrompts::kActionButton ? 2 : 1);
         EXPECT_FALSE(editor->IsDirty());
         editor->IsDirty(false);
         CloseEditor(editor, 100002);
     }
+}
+
+// The colleague's page file copied in by cp, then Return in the real question: nothing is
+// written, the editor keeps its text unsaved, and the question says whose text each answer keeps.
+TEST_F(ChangedOnDiskTest, ReturnInThePageFileQuestionLosesNeitherText)
+{
+    MessageBoxPrompts prompts(appPrompts);
+    StopApp();
+    AppOptions options = NoInstance();
+    options.prompts = &prompts;
+    StartApp({ book }, options);
+    ASSERT_TRUE(Main().HasBook());
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    editor->ef()->setFocus();
+    QTest::keyClicks(editor->ef(), QStringLiteral("Mine"));
+    WriteElsewhere(100002, QStringLiteral("Theirs"));
+    const QByteArray theirs = TestSupport::ReadFile(PageFile(100002));
+
+    QString defaultButton;
+    QString explanation;
+    DialogTestSupport::WhenShown<QMessageBox>([&](QMessageBox* box) {
+        defaultButton = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+        explanation = box->informativeText();
+        QTest::keyClick(DialogTestSupport::KeyTarget(box), Qt::Key_Return);
+    });
+    Save(editor);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].contains(QStringLiteral("was changed by another program")));
+    EXPECT_EQ(defaultButton, QStringLiteral("Don't Save"));
+    for (const char* told : { "Don't Save keeps", "Reload", "Overwrite", "other program's" })
+        EXPECT_TRUE(explanation.contains(QString::fromUtf8(told))) << told << ": " << explanation.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(PageFile(100002)), theirs);
+    EXPECT_TRUE(editor->Core().context.area.Text().contains(QStringLiteral("Mine")));
+    EXPECT_TRUE(editor->IsDirty());
+    editor->IsDirty(false);
+    CloseEditor(editor, 100002);
+    // The fixture ends the application it started, with its own prompts.
+    StopApp();
+    StartApp({ book });
 }
 
 // Chapter "Reference" renamed by sqlite3 while the book is open, then this window saves a page,
@@ -340,6 +400,7 @@ TEST_F(ChangedOnDiskTest, AnIndexDatabaseReplacedByACheckoutIsReadAgainBeforeThe
 
     appPrompts.alerts.clear();
     appPrompts.buttonAlerts.clear();
+    appPrompts.queuedButtons = { UserPrompts::kAlternateButton };
     editor->ef()->setFocus();
     QTest::keyClick(editor->ef(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor->ef(), QStringLiteral("!"));
@@ -349,7 +410,8 @@ TEST_F(ChangedOnDiskTest, AnIndexDatabaseReplacedByACheckoutIsReadAgainBeforeThe
         << appPrompts.alerts.join(u'|').toStdString();
     EXPECT_EQ(AlertsWith(QStringLiteral("readonly")), QStringList {});
     EXPECT_EQ(AlertsWith(QStringLiteral("Error saving")), QStringList {});
-    // The checkout also put back the page file: that is asked about as ever, and written over.
+    // The checkout also put back the page file: that is asked about as ever, and Overwrite writes
+    // over it.
     ASSERT_EQ(appPrompts.buttonAlerts.size(), 1);
     EXPECT_TRUE(appPrompts.buttonAlerts[0].message.startsWith(QStringLiteral("The file of the page \"Install\"")));
     // The colleague's rows stay as they made them; the page's link is in the file on disk.

@@ -7,6 +7,7 @@
 #include "html/PageRendering.h"
 #include "model/BookFolders.h"
 #include "model/BookSettings.h"
+#include "model/DeletedPage.h"
 #include "model/GlossaryEntry.h"
 #include "model/ImageTags.h"
 #include "model/LibraryStore.h"
@@ -651,6 +652,7 @@ bool TextWin::SaveFile()
         page.LinkDetectArr = pCore->state.LinkDetectArr;
         page.PageLinks = pCore->state.PageLinks;
     };
+    const bool outsideBook = pData.numberTaken || DeletedPage::IsDeleted(pData);
     const bool saved = PageStore::SaveFile(pData, Model(), hooks);
     // The records now carry their rows' ids: saved again, they update those rows.
     pCore->state.PageLinks = pData.PageLinks;
@@ -659,7 +661,12 @@ bool TextWin::SaveFile()
         return false;
     pRepairedOnRead = false;
     IsDirty(false);
-    if (pHosts.project != nullptr)
+    // Put into the book, perhaps under a new number: the title and the tree show it.
+    if (outsideBook)
+        SetTitle(*pSourceRef);
+    if (pHosts.project != nullptr && outsideBook)
+        pHosts.project->PageAddedToBook();
+    else if (pHosts.project != nullptr)
         pHosts.project->PageSaved();
     Q_EMIT PageSaved();
     return true;
@@ -684,8 +691,17 @@ void TextWin::MetaDirty(bool value)
 
 void TextWin::TakeSourceRef(const FolderRefPtr& node)
 {
-    if (!pSourceRef || !node || node->id != pSourceRef->id)
+    if (!pSourceRef || !node || node->id != pSourceRef->id || pData.numberTaken)
         return;
+    // After a pull the number may be another page's: this text never becomes that page's, and
+    // is kept as unsaved until the writer says where it goes.
+    if (DeletedPage::IsAnotherPage(pData, *node, Model())) {
+        pData.numberTaken = true;
+        IsDirty(true);
+        SetTitle(*pSourceRef);
+        pHosts.prompts->myAlert(DeletedPage::AnotherPageMessage(pData, *node, Model()), true);
+        return;
+    }
     // The node read from the database holds the page's flags as the tree last saved them; the
     // box shows them, and a click sets them on the node the tree saves.
     pSourceRef = node;
@@ -704,7 +720,9 @@ void TextWin::SetTitle(const FolderRef& node)
     if (pSourceRef && &node != pSourceRef.get() && node.id == pSourceRef->id)
         pSourceRef->name = node.name;
     const QString name = node.DisplayName(Model());
-    const QString title = node.isIndex ? name : QString::number(node.id) + QStringLiteral(": ") + name;
+    const QString title = pData.numberTaken ? name + QStringLiteral(" (not in the book)")
+        : node.isIndex                      ? name
+                                            : QString::number(node.id) + QStringLiteral(": ") + name;
     PageTitle = name;
     if (pCore)
         pCore->anchors.PageTitle = name;

@@ -108,6 +108,7 @@ public:
     void KeepChanges() override { pDiscardAtClose = false; }
     void SetTitle(const FolderRef& node) override;
     void TakeSourceRef(const FolderRefPtr& node) override;
+    bool PageNumberTaken() const override { return pData.numberTaken; }
     PageMetaDataHost* MetaHost() override { return this; }
     void DetachProject() override { pHosts.project = nullptr; }
     void ShowBookLocked(bool locked) override;

@@ -144,6 +144,8 @@ public:
     // A page editor saved its page: the book is marked changed and its tree saved, asking
     // nothing about rows of other pages.
     void PageSaved();
+    // As PageSaved, then the tree is read again to show the page whose row the save added.
+    void PageAddedToBook();
     // Saves every page editor with unsaved changes, then the tree; nothing while a build runs.
     void SaveAll();
 
@@ -151,6 +153,10 @@ public:
 
     // The window came to the front: an index database that another program replaced is read again.
     void CheckBookOnDisk();
+    // Brings the tree up to date with another program's change of the index database before a
+    // command starts from it: the rows changed here go in too, and a row changed both here and
+    // there is asked about. False when the tree still shows the database as it was.
+    bool TakeInChangesElsewhere();
     // Before a build: when another program changed the book's settings file or index database
     // since it was read, asks, then reads the book again as its files now hold it. False when
     // nothing may be built: the writer declined, or the book could not be read again.
@@ -161,6 +167,9 @@ public:
     void MakeNewPage();
     void MakeNewChapter();
     void RenameItem();
+    // The node's new name in the tree and in its editor's title; the book is marked changed, and
+    // its tree saved when saveTree.
+    void ShowRenamed(const FolderRef& node, bool saveTree);
     void DeletePage(int row);
     // Delete from a button or the contextual menu, which refuses the index page.
     void DeleteSelected();

@@ -25,11 +25,7 @@ void ProjectCore::ShowHTMLPreviewOfListSelection(int row)
         pPrompts->Beep();
         return;
     }
-    PageEditorWindow* editor = nullptr;
-    for (PageEditorWindow* open : pEditors.OpenEditors()) {
-        if (open->SourceRef() && open->SourceRef()->id == node->id)
-            editor = open;
-    }
+    PageEditorWindow* editor = GetOpenTextWin(node->id);
     if (editor != nullptr && editor->IsDirty()) {
         const bool save = Preferences::BooleanValue(PreferenceKeys::kAutosaveForPreview, false)
             || pPrompts->MyConfirmExplained(QStringLiteral("Save changes?"),
@@ -87,7 +83,7 @@ PageEditorWindow* ProjectCore::GetOpenTextWin(qint32 id) const
 {
     for (PageEditorWindow* editor : pEditors.OpenEditors()) {
         const FolderRefPtr page = editor->SourceRef();
-        if (page && page->id == id)
+        if (page && page->id == id && !editor->PageNumberTaken())
             return editor;
     }
     return nullptr;
@@ -102,7 +98,7 @@ bool ProjectCore::CloseEditorsOf(const QList<FolderRefPtr>& nodes)
         if (!pEditors.OpenEditors().contains(editor))
             continue;
         const FolderRefPtr page = editor->SourceRef();
-        if (page && ids.contains(page->id) && !pEditors.CloseEditor(editor))
+        if (page && ids.contains(page->id) && !editor->PageNumberTaken() && !pEditors.CloseEditor(editor))
             return false;
     }
     return true;

@@ -47,6 +47,14 @@ void ProjectCore::PageSaved()
         SaveFolder(false);
 }
 
+void ProjectCore::PageAddedToBook()
+{
+    PageSaved();
+    // A tree that kept unsaved changes is not read again over them.
+    if (BookRef() && !pDirtyFile)
+        ReloadTree();
+}
+
 bool ProjectCore::SaveFolder(bool askAboutConflicts)
 {
     // The tree is written in one transaction; a failure leaves the book marked changed.
@@ -125,8 +133,16 @@ void ProjectCore::CheckBookOnDisk()
     // Every activation comes here: the tree's place is kept only when the book is read again.
     const std::shared_ptr<BookSettings> book = CurrentBook();
     const Database* db = book ? book->DB() : nullptr;
-    if (db == nullptr || !db->FileReplaced())
+    if (db == nullptr)
         return;
+    // Changed in place (a second Quillory, sqlite3): a tree without changes of its own is read
+    // again at once, so that it shows and offers the names the book now holds. Changes made here
+    // wait for the next save or command, which takes them in or asks.
+    if (!db->FileReplaced()) {
+        if (pList.ChangedElsewhere() && !pList.ChangedHere())
+            TakeInChangesElsewhere();
+        return;
+    }
     // Read again, the tree keeps the writer's place, found by node and shown.
     const TreePlace place = KeptTreePlace();
     if (ProjectLoading::ReadAgainIfReplaced(pContext) != ProjectLoading::DatabaseOnDisk::Same) {
@@ -134,6 +150,19 @@ void ProjectCore::CheckBookOnDisk()
         pView.ShowModified(false);
         RestoreTreePlace(place);
     }
+}
+
+bool ProjectCore::TakeInChangesElsewhere()
+{
+    if (pList.MayWriteTree())
+        return true;
+    const HierList::SaveStop stop = pList.LastSaveStop();
+    if (stop != HierList::SaveStop::Reloaded && stop != HierList::SaveStop::Merged)
+        return false;
+    // What was changed here is written or was dropped at the writer's word.
+    pDirtyFile = false;
+    pView.ShowModified(false);
+    return true;
 }
 
 bool ProjectCore::BookAsOnDisk()

@@ -146,49 +146,83 @@ void ProjectCore::ShowNewItem(const FolderRefPtr& parent, PageEditorWindow* edit
 
 void ProjectCore::RenameItem()
 {
-    int row = pList.ListIndex();
-    if (row < 0 || TreeLocked())
+    if (pList.ListIndex() < 0 || TreeLocked())
         return;
-    FolderRefPtr node = SelectedNode();
-    if (!node) {
+    if (!SelectedNode()) {
         pPrompts->myAlert(QStringLiteral("There is a problem reading the folder index."), true);
         return;
     }
+    // The name offered is the one the book holds now: another program's rename is taken in first.
+    const qint32 id = SelectedNode()->id;
+    if (!TakeInChangesElsewhere())
+        return;
+    // The node of the row, the index page's too, as the tree now holds it.
+    const auto shownNode = [this](qint32 of) {
+        const int row = pList.FindRowByID(of);
+        return row >= 0 ? pList.RowTag(row) : nullptr;
+    };
+    FolderRefPtr node = shownNode(id);
+    if (!node)
+        return;
     const QString answer = pPrompts->GlossaryAsk(QStringLiteral("Item name?"), node->name, QStringLiteral(":/."), 0);
     if (answer.isEmpty())
         return;
-    // The row is written at once: first a change another program made to the database is taken
-    // in or asked about. Read again, the new name goes to the node as the database now holds it.
-    if (!pList.MayWriteTree()) {
-        if (pList.LastSaveStop() != HierList::SaveStop::Reloaded && pList.LastSaveStop() != HierList::SaveStop::Merged)
-            return;
-        pDirtyFile = false;
-        pView.ShowModified(false);
-        const qint32 id = node->id;
-        node = GetRefFromID(id);
-        row = pList.FindRowByID(id);
-        if (!node || row < 0)
-            return;
-    }
     const std::shared_ptr<BookSettings> book = CurrentBook();
     const QString oldName = node->name;
     node->name = answer;
-    if (node->Save(book.get(), -1) < 1) {
+    // Renamed elsewhere while the name was asked: the row was changed both here and there, and
+    // is asked about. Taken in without a question, the new name went in with the rest.
+    if (!pList.MayWriteTree()) {
+        const HierList::SaveStop stop = pList.LastSaveStop();
+        if (stop == HierList::SaveStop::None) {
+            node->name = oldName;
+            pPrompts->myAlert(QStringLiteral("There was a problem saving changes."), true);
+            return;
+        }
+        if (stop == HierList::SaveStop::Cancelled) {
+            // Don't Save: the new name stays here, unsaved, and the book shows it changed.
+            ShowRenamed(*node, false);
+            return;
+        }
+        pDirtyFile = false;
+        pView.ShowModified(false);
+        node = shownNode(id);
+        // Read again from a file that replaced the database, or at the writer's Reload: the new
+        // name goes in only where the row still holds the name that was offered.
+        if (!node || (stop == HierList::SaveStop::Reloaded && node->name != oldName))
+            return;
+    }
+    if (node->name != answer && node->name == oldName)
+        node->name = answer;
+    if (!node->RowStored() && node->Save(book.get(), -1) < 1) {
         node->name = oldName;
         pPrompts->myAlert(QStringLiteral("There was a problem saving changes."), true);
         return;
     }
-    if (PageEditorWindow* editor = GetOpenTextWin(node->id))
-        editor->SetTitle(*node);
     if (node->isIndex && book != nullptr) {
-        book->IndexFileName = answer;
+        book->IndexFileName = node->name;
         if (!book->Write(pContext))
             pPrompts->myAlert(QStringLiteral("Couldn't save changes to Settings file"), true);
     }
-    const QString shown = node->DisplayName(pContext);
-    pList.SetCell(row, kTreeNameColumn, shown);
-    pList.SetCellTag(row, kTreeNameColumn, shown.compare(node->name, Qt::CaseInsensitive) != 0);
-    SetDirtyFile(true);
+    ShowRenamed(*node, true);
+}
+
+void ProjectCore::ShowRenamed(const FolderRef& node, bool saveTree)
+{
+    if (PageEditorWindow* editor = GetOpenTextWin(node.id))
+        editor->SetTitle(node);
+    const int row = pList.FindRowByID(node.id);
+    if (row >= 0) {
+        const QString shown = node.DisplayName(pContext);
+        pList.SetCell(row, kTreeNameColumn, shown);
+        pList.SetCellTag(row, kTreeNameColumn, shown.compare(node.name, Qt::CaseInsensitive) != 0);
+    }
+    if (saveTree) {
+        SetDirtyFile(true);
+        return;
+    }
+    pDirtyFile = true;
+    pView.ShowModified(true);
 }
 
 void ProjectCore::ReloadTree()

@@ -149,6 +149,7 @@ public:
     void FindInList(const FolderRefPtr& node) override { pCore->FindInList(node, false); }
     void TreeChanged() override { pCore->SetDirtyFile(true); }
     void PageSaved() override { pCore->PageSaved(); }
+    void PageAddedToBook() override { pCore->PageAddedToBook(); }
     bool HasBookRoot() const override { return pCore->BookRef() != nullptr; }
     bool SaveTree() override { return pCore->SaveFolder(); }
     bool BookLocked() const override { return pCore->TreeLocked(); }
