@@ -294,8 +294,9 @@ TEST(StyleMenuButtonsTest, QuickStylesAreListedSortedAndHandedOutAsTheLibrarysOw
         libraries.store->SetQuickStyle(style->StyleName, style);
     }
     QuickStyleBtn button(libraries);
+    // Ascending without regard to case, as the library palette lists them.
     EXPECT_EQ(button.MenuNames(),
-        (QStringList { QStringLiteral("Default style"), QStringLiteral("Zeta"), QStringLiteral("alpha") }));
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("Default style"), QStringLiteral("Zeta") }));
     QSignalSpy chosen(&button, &QuickStyleBtn::HandleChoice);
     button.Choose(QStringLiteral("Zeta"));
     button.Choose(QStringLiteral("Missing"));

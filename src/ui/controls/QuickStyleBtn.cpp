@@ -1,11 +1,14 @@
 #include "ui/controls/QuickStyleBtn.h"
 
+#include "foundation/TextHelpers.h"
 #include "model/LibraryStore.h"
 #include "model/StyleDef.h"
 #include "ui/LibrariesHost.h"
 #include "ui/LiteralMenuText.h"
 
 #include <QMenu>
+
+#include <algorithm>
 
 QuickStyleBtn::QuickStyleBtn(LibrariesHost& libraries, QWidget* parent)
     : QToolButton(parent)
@@ -26,7 +29,11 @@ QStringList QuickStyleBtn::MenuNames() const
         if (!name.isEmpty())
             names.append(name);
     }
-    names.sort();
+    // Ascending ignoring case, as the library palette lists them; spelling breaks ties.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = Text::Compare(a, b);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     return names;
 }
 
