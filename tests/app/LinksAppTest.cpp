@@ -424,6 +424,33 @@ TEST_F(LinksAppTest, AnAnchorDropRefusesBadPayloads)
     ASSERT_NE(editor->Core().state.PageLinks->Find(QStringLiteral("Setup")), nullptr);
 }
 
+// An anchor dropped on text that another link of the page already uses asks about replacing it
+// before the anchor's page is looked up; a page that is gone then makes no link, the field is
+// emptied and the old link stays as it was.
+TEST_F(LinksAppTest, AnAnchorDropAsksAboutTheSameTextBeforeItLooksForThePage)
+{
+    TextWin* editor = OpenFromTree(100001);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.Select(0, 0);
+    area.SetSelText(QStringLiteral("Some words"));
+    Select(editor, QStringLiteral("words"));
+    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("100002: Setup"), false);
+    ASSERT_NE(editor->Core().state.PageLinks->Find(QStringLiteral("words")), nullptr);
+    ASSERT_FALSE(editor->linkCont()->FieldText().isEmpty());
+
+    appPrompts.questions.clear();
+    appPrompts.queuedConfirms = { true };
+    Select(editor, QStringLiteral("words"));
+    Q_EMIT editor->linkCont()->Dropped(QStringLiteral("top\t999999 \u2014 Gone:\tanchorlist"), false);
+    EXPECT_EQ(appPrompts.questions, QStringList { QStringLiteral("Replace link?") });
+    EXPECT_TRUE(editor->linkCont()->FieldText().isEmpty());
+    const LinkRef* kept = editor->Core().state.PageLinks->Find(QStringLiteral("words"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->LinkID, QStringLiteral("100002"));
+    EXPECT_TRUE(kept->anchor.isEmpty());
+}
+
 // The Window menu's two items open and close their windows, read "Hide ..." while the window is
 // open (also when it was closed by its own close box), and the registry of open windows is what
 // tells: a second choice closes the window instead of making another.

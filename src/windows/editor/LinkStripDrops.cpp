@@ -111,9 +111,9 @@ LinkStripDrops::Outcome LinkStripDrops::HandleAnchorDrop(const AnchorPayload& an
         return Outcome::Ignored;
     EditorTextArea& area = pContext.area;
     if (!otherBook) {
-        if (!IsNumber(pageId) || pTargets == nullptr || !pTargets->GetRefFromID(Utilities::IntegerVal(pageId)))
-            return Outcome::Refused;
         if (!pLinks.CheckForDuplicateLink(linkText))
+            return Outcome::Refused;
+        if (!IsNumber(pageId) || pTargets == nullptr || !pTargets->GetRefFromID(Utilities::IntegerVal(pageId)))
             return Outcome::Refused;
         if (!pLinks.CreateLinkFromID(pageId, area.SelStart(), area.SelLength(), linkText, name, QString()))
             return Outcome::Refused;

@@ -263,6 +263,7 @@ void ImagewinSettings::Prepare(const std::optional<ImageRef>& image)
             if (QFileInfo(item).isFile()) {
                 pImageFile = item;
                 pPicName = record.ImageName;
+                pPanelFolder = folder;
             }
             pPathtxt->SetFile(item);
         } else {
@@ -274,7 +275,8 @@ void ImagewinSettings::Prepare(const std::optional<ImageRef>& image)
     pCaptionFld->setPlainText(record.Caption);
     pTitleFld->setText(record.Title);
     pInlineCB->setChecked(record.Inline);
-    AltIsTitleCheck_Action();
+    // The stored alt text shows as it was; the title reaches it by a click, a focus loss or OK.
+    pAltFld->setReadOnly(record.AltIsTitle);
     InlineCB_Action();
     SetAlignPop(record.InlineAlign);
     pImageID = record.id;
@@ -341,7 +343,7 @@ void ImagewinSettings::ChooseBtn_Action()
         return;
     QString start;
     if (!pImageFile.isEmpty())
-        start = QFileInfo(pImageFile).absolutePath();
+        start = pPanelFolder;
     else if (pHosts.masterFolder != nullptr)
         start = *pHosts.masterFolder;
     const QString file = pHosts.chooseFile(QStringLiteral("Select image"), start, kImageExtensions);
@@ -363,6 +365,8 @@ void ImagewinSettings::HandleImageFileSelection(const QString& file)
     files.moveToTrash = pHosts.moveToTrash;
     const ImageFileChoice choice = files.Handle(file, pPicName);
     pImageFile = choice.imageFile;
+    // The next panel starts where this picture was chosen, not in the folder of its copy.
+    pPanelFolder = QFileInfo(file).absolutePath();
     if (choice.showChosen && !pImageFile.isEmpty())
         pPathtxt->SetFile(file);
     ShowSize(choice.size);

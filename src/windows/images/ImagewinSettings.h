@@ -114,6 +114,8 @@ private:
     QString pImageFile;
     qint32 pImageID = 0;
     QString pPicName;
+    // The folder the picture was taken from, where the next "Select image" panel starts.
+    QString pPanelFolder;
     // The record's CSS definition, chosen once the button lists them.
     QString pPendingCSS;
     std::optional<ImageRef> pResult;

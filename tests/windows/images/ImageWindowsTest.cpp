@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -563,4 +564,55 @@ TEST_F(ImageWindowsTest, TheFloaterShowsOneImageAtATime)
     floater->close();
     QTRY_VERIFY(watch.isNull());
     EXPECT_EQ(ImageInfoFloater::Current(), nullptr);
+}
+
+// "Same as Title" on a stored image makes the alt field read-only but shows the alt text as it
+// was stored; the title reaches it only by a click, the title field's focus loss or OK.
+TEST_F(ImageWindowsTest, AStoredAltTextShowsUntilTheTitleIsCopiedIntoIt)
+{
+    QDir().mkpath(Images());
+    WritePicture(Images(QStringLiteral("a.png")), QSize(5, 5));
+    ImageRef stored;
+    stored.ImageName = QStringLiteral("a.png");
+    stored.id = 3;
+    stored.AltIsTitle = true;
+    stored.Alt = QStringLiteral("Old alt");
+    stored.Title = QStringLiteral("New title");
+    ImagewinSettings dialog(Hosts());
+    dialog.Prepare(stored);
+    EXPECT_TRUE(dialog.AltIsTitleCheck()->isChecked());
+    EXPECT_TRUE(dialog.ef(0)->isReadOnly());
+    EXPECT_EQ(dialog.ef(0)->text(), QStringLiteral("Old alt"));
+
+    dialog.show();
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(dialog.ef(1), &leaving);
+    EXPECT_EQ(dialog.ef(0)->text(), QStringLiteral("New title"));
+    dialog.btns()->OKBtn()->click();
+    ASSERT_TRUE(dialog.result());
+    EXPECT_EQ(dialog.result()->Alt, QStringLiteral("New title"));
+}
+
+// The next "Select image" panel starts in the folder the last picture was chosen from, not in
+// the images folder that received its copy.
+TEST_F(ImageWindowsTest, TheNextPanelStartsWhereThePictureWasChosen)
+{
+    QDir().mkpath(Images());
+    WritePicture(Images(QStringLiteral("a.png")), QSize(5, 5));
+    WritePicture(Desktop(QStringLiteral("b.png")), QSize(5, 5));
+    ImageRef stored;
+    stored.ImageName = QStringLiteral("a.png");
+    prompts.queuedConfirms = { false };
+    ImagewinSettings dialog(Hosts());
+    dialog.Prepare(stored);
+    dialog.show();
+    chosen = Desktop(QStringLiteral("b.png"));
+    QTest::mouseClick(dialog.ChooseBtn(), Qt::LeftButton);
+    chosen.clear();
+    QTest::mouseClick(dialog.ChooseBtn(), Qt::LeftButton);
+    ASSERT_EQ(panels.size(), 2);
+    EXPECT_EQ(panels[0], QStringLiteral("Select image|") + Images() + QStringLiteral("|jpg,jpeg,png,gif"));
+    EXPECT_EQ(panels[1],
+        QStringLiteral("Select image|") + dir.filePath(QStringLiteral("desktop"))
+            + QStringLiteral("|jpg,jpeg,png,gif"));
 }
