@@ -24,6 +24,8 @@ public:
     virtual bool IsDirty() const = 0;
     // Writes the page when it holds unsaved changes; false when that failed.
     virtual bool SaveFile() = 0;
+    // After a SaveFile that failed: whether the editor told the writer why.
+    virtual bool SaveFailureTold() const { return true; }
     // A quit asks before it closes anything: an editor with unsaved changes asks its save question
     // now. False when the writer cancels (or the save failed); after Don't Save the editor closes
     // without asking again, unless KeepChanges comes first.

@@ -16,6 +16,8 @@
 #include "model/MetaDataInfo.h"
 #include "model/PageStore.h"
 #include "model/StyleDef.h"
+#include "platform/PreferenceKeys.h"
+#include "platform/Preferences.h"
 #include "ui/FontFamilies.h"
 #include "ui/MenuCommands.h"
 #include "ui/WindowMenuBar.h"
@@ -606,6 +608,19 @@ TEST_F(TextWinTest, AnUnbalancedRawHTMLSectionStopsTheSaveAndSaveSaysSo)
         EXPECT_TRUE(editor->IsDirty());
         EXPECT_TRUE(app->PreviewWindow.isNull());
     }
+    // The page tree's preview of the page saves its editor first, and says so the same way.
+    for (const bool autosave : { false, true }) {
+        SCOPED_TRACE(autosave ? "saved without asking" : "saved after the question");
+        Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, autosave);
+        Main().FindInList(Main().GetRefFromID(100006), false);
+        appPrompts.alerts.clear();
+        appPrompts.confirmAnswer = true;
+        ASSERT_TRUE(app->RouteCommand(&Main(), QStringLiteral("WindowHTMLPreview"), -1));
+        EXPECT_EQ(appPrompts.alerts, QStringList({ fix, QStringLiteral("There was a problem saving this file.") }));
+        EXPECT_TRUE(editor->IsDirty());
+        EXPECT_TRUE(app->PreviewWindow.isNull());
+    }
+    Preferences::SetBooleanValue(PreferenceKeys::kAutosaveForPreview, false);
 
     appPrompts.alerts.clear();
     appPrompts.saveChoice = UserPrompts::SaveChoice::Save;

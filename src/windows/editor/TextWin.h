@@ -104,6 +104,7 @@ public:
     QWidget* EditorWidget() override { return pEf != nullptr && !pLoadFailed ? this : nullptr; }
     FolderRefPtr SourceRef() const override { return pSourceRef; }
     bool SaveFile() override;
+    bool SaveFailureTold() const override { return pData.saveFailureTold; }
     bool AgreesToClose() override;
     void KeepChanges() override { pDiscardAtClose = false; }
     void SetTitle(const FolderRef& node) override;

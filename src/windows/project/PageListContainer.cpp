@@ -435,6 +435,16 @@ void PageListContainer::ConnectList()
     pView->onReorderDrop = [this](int row, bool into) { ReorderDrop(row, into); };
 }
 
+void PageListContainer::keyPressEvent(QKeyEvent* event)
+{
+    // A key of the tree that the tree left alone was offered to the host already.
+    if (!pView->hasFocus() && KeyDownInList && KeyDownInList(KeyText(*event))) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void PageListContainer::EnableDeleteBtn(bool enabled) { pDeleteBtn->setEnabled(enabled); }
 void PageListContainer::EnableEditBtn(bool enabled) { pEditBtn->setEnabled(enabled); }
 void PageListContainer::EnableNewChapterBtn(bool enabled) { pNewChapterBtn->setEnabled(enabled); }

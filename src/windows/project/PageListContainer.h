@@ -133,6 +133,10 @@ Q_SIGNALS:
     // The contextual menu's help item was chosen.
     void HelpChosen();
 
+protected:
+    // A key that passed one of the buttons by is offered to the host as a key in the tree is.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildControls();
     void ConnectList();

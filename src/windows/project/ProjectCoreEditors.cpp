@@ -33,10 +33,13 @@ void ProjectCore::ShowHTMLPreviewOfListSelection(int row)
                 false);
         if (!save)
             return;
-        // The question runs the event loop: the editor may have closed meanwhile. A page that
-        // cannot be written is told by its editor.
-        if (pEditors.OpenEditors().contains(editor) && !editor->SaveFile())
+        // The question runs the event loop: the editor may have closed meanwhile. What the editor
+        // told of a failed save is not told again.
+        if (pEditors.OpenEditors().contains(editor) && !editor->SaveFile()) {
+            if (!editor->SaveFailureTold())
+                pPrompts->myAlert(QStringLiteral("There was a problem saving this file."), true);
             return;
+        }
     }
     if (!SaveFolder())
         return;

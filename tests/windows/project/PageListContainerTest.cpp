@@ -241,6 +241,49 @@ TEST_F(PageListKeyboardTest, ShiftF10OpensTheContextualMenu)
     qApp->removeEventFilter(&key);
 }
 
+// A key that reaches the panel past one of its buttons is the host's to take, as a key in the
+// tree is; one the host declines goes on to the window.
+TEST_F(PageListKeyboardTest, KeysReachingThePanelGoToTheHost)
+{
+    struct KeyCounter final : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } windowKeys;
+    window.installEventFilter(&windowKeys);
+    QStringList keys;
+    bool take = true;
+    cont.KeyDownInList = [&keys, &take](const QString& key) {
+        keys.append(key);
+        return take;
+    };
+    QSignalSpy actions(&cont, &PageListContainer::TextBtnAction);
+    cont.SetListIndex(1);
+    cont.EnableNewPageBtn(true);
+    cont.NewPgBtn()->setFocus();
+    QTest::keyClick(cont.NewPgBtn(), Qt::Key_Return);
+    QTest::keyClick(cont.NewPgBtn(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(keys, QStringList({ QStringLiteral("\r"), QString(QChar(3)) }));
+    EXPECT_EQ(windowKeys.presses, 0) << "a key the host took goes no further";
+    EXPECT_TRUE(actions.isEmpty()) << "Return does not press a button that is not the default one";
+
+    take = false;
+    QTest::keyClick(cont.NewPgBtn(), Qt::Key_X);
+    EXPECT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.constLast(), QStringLiteral("x"));
+    EXPECT_EQ(windowKeys.presses, 1) << "a declined key goes on to the window";
+
+    // A key in the tree is offered once, also when the tree itself leaves it alone.
+    keys.clear();
+    cont.view()->setFocus();
+    QTest::keyClick(cont.view(), Qt::Key_Escape);
+    EXPECT_EQ(keys.size(), 1);
+    window.removeEventFilter(&windowKeys);
+}
+
 // Alt and a letter opens a menu of the project window's bar: the panel's buttons use other letters,
 // and no two of them share one.
 TEST_F(PageListContainerTest, ButtonsTakeNoAccessKeyOfTheMenuBarNorOfEachOther)
