@@ -348,7 +348,8 @@ void LinkCommands::ClearExistingLinkTextStyle(const QString& linkText)
     if (length == 0)
         return;
     const IgnoreScope ignore(pContext.state);
-    for (int p = Text::InStr(text, linkText); p != 0; p = Text::InStr(p + 1, text, linkText)) {
+    // Link texts are told apart by case, as PageLinks keys are: a run of SETUP is another link.
+    for (int p = Text::InStrExact(text, linkText); p != 0; p = Text::InStrExact(p + 1, text, linkText)) {
         // The first and the last character of the hit, offsets counted from 0.
         if (!HasLinkLook(p - 1) || !HasLinkLook(p + length - 2))
             continue;

@@ -69,7 +69,9 @@ StylesEditorDlg::StylesEditorDlg(StyleEditorHosts hosts, LibrariesHost& librarie
     layout->addWidget(cc);
     layout->addLayout(checks);
     layout->addLayout(bottom);
-    setFixedWidth(344);
+    // It ends through its buttons only, at one size.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setFixedSize(344, qMax(219, sizeHint().height()));
     SetCancelButton(btns->CancelBtn());
 
     setTabOrder(ef, cc);

@@ -217,6 +217,31 @@ TEST_F(LinkCommandsTest, ReplacingALinkKeepsTheOldOneUntilTheNewOneIsMade)
     EXPECT_TRUE(LooksLinked(4, 5));
 }
 
+// Link texts are keys compared exactly, so replacing the link of Setup leaves the link of SETUP,
+// a record of its own, with its look.
+TEST_F(LinkCommandsTest, ReplacingALinkLeavesALinkWhoseTextDiffersInCase)
+{
+    SetText(QStringLiteral("Setup SETUP Setup"));
+    for (const auto& [start, id] : { std::pair { 0, 7 }, std::pair { 6, 8 } }) {
+        Place(start, 5);
+        dialogs.ids = { QString::number(id) };
+        links.MakeLink();
+    }
+    ASSERT_EQ(state.PageLinks->Count(), 2);
+
+    Place(12, 5);
+    prompts.confirmAnswer = true;
+    dialogs.ids = { QStringLiteral("12") };
+    links.MakeLink();
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("Replace link?"));
+    EXPECT_EQ(Record(QStringLiteral("Setup"))->LinkID, QStringLiteral("12"));
+    EXPECT_TRUE(LooksPlain(0, 5)) << "the replaced run loses the look";
+    EXPECT_TRUE(LooksLinked(6, 5)) << "the other link keeps it";
+    ASSERT_NE(Record(QStringLiteral("SETUP")), nullptr);
+    EXPECT_EQ(Record(QStringLiteral("SETUP"))->LinkID, QStringLiteral("8"));
+    EXPECT_TRUE(LooksLinked(12, 5));
+}
+
 // Linking a whole line that holds a link takes the place of that link, for a page link and a web
 // link alike; a link elsewhere on the page stays.
 TEST_F(LinkCommandsTest, ALinkOverTextThatHoldsOneReplacesIt)

@@ -144,6 +144,18 @@ TEST_F(StyleEditors, ANewQuickStyleIsNamedCheckedAndBuiltFromThePane)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The quick style editor ends through its buttons only and keeps its size.
+TEST_F(StyleEditors, TheQuickStyleEditorHasNoCloseBoxAndCannotBeResized)
+{
+    StylesEditorDlg dialog(hosts, libraries);
+    dialog.Prepare(nullptr);
+    dialog.show();
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.width(), 344);
+}
+
 // The "?" of the quick style editor opens the help at the quick style library's page.
 TEST_F(StyleEditors, HelpOpensTheQuickStyleLibraryPage)
 {
