@@ -384,9 +384,9 @@ TEST_F(SettingsWindowTest, TheCaptionSwatchClosedUnchangedStillChoosesItsColour)
         Color held;
         bool refused;
     } cases[] = { { Color::FromRGB(0x12, 0x34, 0x56), false }, { Globals::LinkColor(), true } };
+    const QString file = MakeBook();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused ? "link colour" : "own colour");
-        const QString file = MakeBook();
         {
             ModelContext model;
             BookSettings book(file);

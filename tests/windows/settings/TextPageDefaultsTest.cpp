@@ -119,9 +119,9 @@ TEST_F(SettingsWindowTest, TheCaptionSizeShownBecomesTheDefaultOfLaterBooks)
         qint32 preference;
         qint32 stored;
     } cases[] = { { 14, 0, 14 }, { 0, 12, 12 }, { 0, 0, 10 } };
+    const QString file = MakeBook();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        const QString file = MakeBook();
         {
             ModelContext model;
             BookSettings book(file);
