@@ -228,10 +228,11 @@ void FontSettingsBookContainer::init(BookSettings* newBook)
         CaptionSize = 10;
     pCaptionFontSelector->init(CaptionFont, nullptr, false, true);
     pCaptionSizePop->init(CaptionSize, SizeRows::ListWith(CaptionSize, kCaptionSizes));
-    // The size shown is posted, as a choice of it would be: a new book stores it (a book that is
-    // opened takes no post while its pages are filled).
+    // The size shown is posted and kept as the default of later books, as a choice of it would
+    // be: a new book stores it (a book that is opened takes no post while its pages are filled).
     CaptionSize = Utilities::ToInt32(Utilities::Val(pCaptionSizePop->currentText()));
     Post(QStringLiteral("captionsize"), double(CaptionSize));
+    Preferences::SetIntegerValue(PreferenceKeys::kHTMLCaptionSize, CaptionSize);
 
     if (book != nullptr) {
         pCaptionStyle = std::make_shared<StyleDef>();
@@ -326,10 +327,9 @@ void FontSettingsBookContainer::CaptionColorRect_MouseDown()
     const Color previous = pCaptionColorRect->FillColor();
     ColorPickerDlg picker(pHost.Prompts(), pHost.Palette(), this);
     picker.init(previous, pCaptionColorRect);
-    // One check, on the colour the picker left, once it has closed.
+    // One check, on the colour the picker left once it has closed, also when it is the one the
+    // swatch had.
     const Color chosen = pCaptionColorRect->FillColor();
-    if (chosen == previous)
-        return;
     if (!Globals::CheckAgainstLinkColor(chosen, pHost.Prompts())) {
         pCaptionColorRect->SetFillColor(previous);
         return;

@@ -376,6 +376,49 @@ TEST_F(SettingsWindowTest, TheCaptionSwatchTakesItsColourFromThePalettePicker)
     EXPECT_EQ(Preferences::ColorValue(PreferenceKeys::kHTMLCaptionColor, Color(0)), Constants::gColors[6]);
 }
 
+// Done with the swatch's own colour is a choice of it as well: it is checked, posted and kept as
+// the default of later books; the link colour a book already holds is refused again.
+TEST_F(SettingsWindowTest, TheCaptionSwatchClosedUnchangedStillChoosesItsColour)
+{
+    const struct {
+        Color held;
+        bool refused;
+    } cases[] = { { Color::FromRGB(0x12, 0x34, 0x56), false }, { Globals::LinkColor(), true } };
+    const QString file = MakeBook();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused ? "link colour" : "own colour");
+        {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            book.CaptionColor = c.held;
+            ASSERT_TRUE(book.Write(model));
+        }
+        Preferences::SetColorValue(PreferenceKeys::kHTMLCaptionColor, Color(0));
+        prompts.alerts.clear();
+        delete window.data();
+        winSettings* w = Window();
+        w->init(file);
+        ShowPage(w, 2);
+        ASSERT_FALSE(w->Session().Dirty());
+        DialogTestSupport::WhenShown<ColorPickerDlg>([](ColorPickerDlg* picker) { picker->accept(); });
+        QTest::mouseClick(w->TextCont()->CaptionColorRect(), Qt::LeftButton);
+        EXPECT_EQ(w->TextCont()->CaptionColorRect()->FillColor(), c.held);
+        EXPECT_EQ(w->Book()->CaptionColor, c.held);
+        if (c.refused) {
+            EXPECT_EQ(prompts.alerts,
+                QStringList { QStringLiteral(
+                    "Your color choice cannot be implemented because it is the same as your link color.") });
+            EXPECT_FALSE(w->Session().Dirty());
+            EXPECT_EQ(Preferences::ColorValue(PreferenceKeys::kHTMLCaptionColor, Color(1)), Color(0));
+        } else {
+            EXPECT_TRUE(prompts.alerts.isEmpty());
+            EXPECT_TRUE(w->Session().Dirty());
+            EXPECT_EQ(Preferences::ColorValue(PreferenceKeys::kHTMLCaptionColor, Color(1)), c.held);
+        }
+    }
+}
+
 TEST_F(SettingsWindowTest, KeywordLengthStaysWithinThreeToEight)
 {
     winSettings* w = Window();

@@ -110,6 +110,34 @@ TEST_F(SettingsWindowTest, TheCaptionSizeShownForABookWithoutOneIsTheOneSaved)
     }
 }
 
+// The caption size the page shows once it is filled is also the default of books made later,
+// as a choice of it would be: the book's own size, else the preference, else 10.
+TEST_F(SettingsWindowTest, TheCaptionSizeShownBecomesTheDefaultOfLaterBooks)
+{
+    const struct {
+        qint32 bookSize;
+        qint32 preference;
+        qint32 stored;
+    } cases[] = { { 14, 0, 14 }, { 0, 12, 12 }, { 0, 0, 10 } };
+    const QString file = MakeBook();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            ModelContext model;
+            BookSettings book(file);
+            ASSERT_TRUE(book.Read(model));
+            book.CaptionSize = c.bookSize;
+            ASSERT_TRUE(book.Write(model));
+        }
+        Preferences::SetIntegerValue(PreferenceKeys::kHTMLCaptionSize, c.preference);
+        delete window.data();
+        winSettings* w = Window();
+        w->init(file);
+        EXPECT_EQ(w->TextCont()->CaptionSizePop()->currentText(), QString::number(c.stored));
+        EXPECT_EQ(Preferences::IntegerValue(PreferenceKeys::kHTMLCaptionSize, -1), c.stored);
+    }
+}
+
 TEST_F(SettingsWindowTest, ABookWithItsBodyFontAndSizeKeepsThem)
 {
     const QString file = MakeBook();
