@@ -3,6 +3,7 @@ what shows, real key events, a listener that records the events each step sends,
 reader hears them, and the list of failed checks, each printed as it fails."""
 
 import collections
+import subprocess
 import time
 
 import gi
@@ -83,6 +84,31 @@ def application():
 
 def windows(app):
     return list(children(app))
+
+
+PROJECT_PREFIX = "Quillory - "
+
+
+def keys(*chords):
+    """Presses each chord in turn through the X server, as xdotool names keys."""
+    for chord in chords:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", chord], check=True)
+        pump(0.2)
+
+
+def name_of(node):
+    try:
+        return node.get_name() or ""
+    except Exception:  # noqa: BLE001 - a node that is gone reads as nameless
+        return ""
+
+
+def window_of(app, title):
+    return next((w for w in windows(app) if name_of(w) == title), None)
+
+
+def project_of(app):
+    return next((w for w in windows(app) if name_of(w).startswith(PROJECT_PREFIX)), None)
 
 
 def has(node, state):

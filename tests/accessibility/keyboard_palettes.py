@@ -10,34 +10,11 @@ import subprocess
 import sys
 
 from atspi_reader import (  # noqa: E402
-    Heard, Role, State, application, check, children, describe, failures, first, has, log, pump,
-    wait_for, walk, windows)
+    PROJECT_PREFIX, application, check, children, describe, failures, first, has, Heard, keys, log, name_of,
+    project_of, pump, Role, State, wait_for, walk, window_of, windows)
 
-PROJECT_PREFIX = "Quillory - "
 LIBRARY = "Library Palette"
 COLORS = "Color Palette"
-
-
-def keys(*chords):
-    """Presses each chord in turn through the X server, as xdotool names keys."""
-    for chord in chords:
-        subprocess.run(["xdotool", "key", "--clearmodifiers", chord], check=True)
-        pump(0.2)
-
-
-def name_of(node):
-    try:
-        return node.get_name() or ""
-    except Exception:  # noqa: BLE001 - a node that is gone reads as nameless
-        return ""
-
-
-def window_of(app, title):
-    return next((w for w in windows(app) if name_of(w) == title), None)
-
-
-def project_of(app):
-    return next((w for w in windows(app) if name_of(w).startswith(PROJECT_PREFIX)), None)
 
 
 def stacking():

@@ -10,34 +10,16 @@ import sys
 import time
 
 from atspi_reader import (  # noqa: E402
-    Listener, Role, State, application, check, children, describe, failures, first, has, log, pump, told,
-    wait_for, walk, windows)
+    PROJECT_PREFIX, application, check, children, describe, failures, first, has, keys, Listener, log,
+    name_of, project_of, pump, Role, State, told, wait_for, walk, windows)
 
-PROJECT_PREFIX = "Quillory - "
 NAME_CHANGE = "object:property-change:accessible-name"
 FOCUS = "object:state-changed:focused"
-
-
-def keys(*chords):
-    for chord in chords:
-        subprocess.run(["xdotool", "key", "--clearmodifiers", chord], check=True)
-        pump(0.2)
 
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
     pump(0.3)
-
-
-def name_of(node):
-    try:
-        return node.get_name() or ""
-    except Exception:  # noqa: BLE001 - a node that is gone reads as nameless
-        return ""
-
-
-def project_of(app):
-    return next((w for w in windows(app) if name_of(w).startswith(PROJECT_PREFIX)), None)
 
 
 def collect(listener, seconds=0.5):

@@ -4,7 +4,6 @@ store it as the last kind shown; its check box "Hide default CSS styles" hides t
 definitions; in a page editor the style strip's Bold makes the selected text bold and the
 Actions button opens its menu; the anchors palette's arrow opens its menu. Exits 1 with one line per failed check."""
 
-import subprocess
 import sys
 
 import gi
@@ -13,31 +12,13 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
-    Role, State, application, check, children, describe, failures, first, has, log, pump, wait_for, walk,
-    windows)
+    PROJECT_PREFIX, application, check, children, describe, failures, first, has, keys, log, name_of, pump,
+    Role, State, wait_for, walk, window_of, windows)
 
-PROJECT_PREFIX = "Quillory - "
 LIBRARY = "Library Palette"
 KINDS = ["Display QuickStyle listings", "Display Glossary listings", "Display Placeholder listings",
          "Display CSS snippets", "Display HTML snippets"]
 MENU_ROLES = (Role.POPUP_MENU, Role.MENU, Role.WINDOW)
-
-
-def keys(*chords):
-    for chord in chords:
-        subprocess.run(["xdotool", "key", "--clearmodifiers", chord], check=True)
-        pump(0.2)
-
-
-def name_of(node):
-    try:
-        return node.get_name() or ""
-    except Exception:  # noqa: BLE001 - a node that is gone reads as nameless
-        return ""
-
-
-def window_of(app, title):
-    return next((w for w in windows(app) if name_of(w) == title), None)
 
 
 def control(window, name):
