@@ -10,8 +10,8 @@ import subprocess
 import sys
 
 from atspi_reader import (  # noqa: E402
-    PROJECT_PREFIX, application, check, children, describe, failures, first, has, Heard, keys, log, name_of,
-    project_of, pump, Role, State, wait_for, walk, window_of, windows)
+    open_project, PROJECT_PREFIX, application, check, children, describe, failures, first, has, Heard, keys,
+    log, name_of, pump, Role, State, wait_for, walk, window_of, windows)
 
 LIBRARY = "Library Palette"
 COLORS = "Color Palette"
@@ -59,6 +59,9 @@ def click_window(title, covers):
         for px in range(x + 10, x + width - 10, 20):
             if not any(hx <= px < hx + hw and hy <= py < hy + hh for hx, hy, hw, hh in hidden):
                 subprocess.run(["xdotool", "mousemove", str(px), str(py), "click", "1"], check=True)
+                # A pointer left over the window would pick the item under it in the next menu the
+                # keys open.
+                subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
                 pump(0.5)
                 return True
     return False
@@ -252,15 +255,9 @@ def main():
     # The window events too: without a listener for them the bus carries no "active" state.
     heard = Heard("window:activate", "window:deactivate", "object:state-changed:active",
                   "object:state-changed:focused", "focus:", "object:state-changed:selected")
-    app = wait_for(application, 60)
-    if app is None:
-        print("FAIL: the application never appeared on the accessibility bus")
-        return 1
-    project = wait_for(lambda: project_of(app), 60)
+    app, project = open_project()
     if project is None:
-        print("FAIL: no project window")
         return 1
-    wait_for(lambda: first(project, lambda n: name_of(n) == "Pages"), 30)
     check_start(app, heard, project)
     log("start-up read")
     check_window_menu(heard, ["Hide Library Palette", LIBRARY, COLORS, name_of(project)], "at start-up")
