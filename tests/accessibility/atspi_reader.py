@@ -111,6 +111,21 @@ def project_of(app):
     return next((w for w in windows(app) if name_of(w).startswith(PROJECT_PREFIX)), None)
 
 
+def open_project():
+    """The application and its project window once the page list shows; (None, None) after saying
+    which of the two never came."""
+    app = wait_for(application, 60)
+    if app is None:
+        print("FAIL: the application never appeared on the accessibility bus")
+        return None, None
+    project = wait_for(lambda: project_of(app), 60)
+    if project is None:
+        print("FAIL: no project window")
+        return None, None
+    wait_for(lambda: first(project, lambda n: name_of(n) == "Pages"), 30)
+    return app, project
+
+
 def has(node, state):
     try:
         return node.get_state_set().contains(state)

@@ -8,8 +8,8 @@ check."""
 import sys
 
 from atspi_reader import (  # noqa: E402
-    PROJECT_PREFIX, application, check, children, describe, failures, first, has, Heard, keys, log, name_of,
-    project_of, pump, Role, State, wait_for, window_of, windows)
+    open_project, PROJECT_PREFIX, check, describe, failures, first, has, Heard, keys, log, name_of, Role,
+    State, wait_for, window_of, windows)
 
 # Each window: its title, the key of its Window menu command and the name of its list.
 FLOATING = [("Help Book Anchors", "ctrl+5", "Anchors"), ("Links", "ctrl+4", "Links")]
@@ -57,15 +57,9 @@ def check_closes(app, heard, project, title, command, list_name, chord):
 def main():
     heard = Heard("window:activate", "window:deactivate", "object:state-changed:active",
                   "object:state-changed:focused")
-    app = wait_for(application, 60)
-    if app is None:
-        print("FAIL: the application never appeared on the accessibility bus")
-        return 1
-    project = wait_for(lambda: project_of(app), 60)
+    app, project = open_project()
     if project is None:
-        print("FAIL: no project window")
         return 1
-    wait_for(lambda: first(project, lambda n: name_of(n) == "Pages"), 30)
     for title, command, list_name in FLOATING:
         for chord in ("Escape", "ctrl+w", command):
             check_closes(app, heard, project, title, command, list_name, chord)

@@ -10,8 +10,8 @@ import sys
 import time
 
 from atspi_reader import (  # noqa: E402
-    PROJECT_PREFIX, application, check, children, describe, failures, first, has, keys, Listener, log,
-    name_of, project_of, pump, Role, State, told, wait_for, walk, windows)
+    open_project, check, describe, failures, first, has, keys, Listener, log, name_of, pump, Role, State,
+    told, wait_for, walk, windows)
 
 NAME_CHANGE = "object:property-change:accessible-name"
 FOCUS = "object:state-changed:focused"
@@ -188,15 +188,9 @@ def check_book_title(app, project, listener):
 
 def main():
     listener = Listener(NAME_CHANGE, FOCUS, "object:state-changed:selected")
-    app = wait_for(application, 60)
-    if app is None:
-        print("FAIL: the application never appeared on the accessibility bus")
-        return 1
-    project = wait_for(lambda: project_of(app), 60)
+    app, project = open_project()
     if project is None:
-        print("FAIL: no project window")
         return 1
-    wait_for(lambda: first(project, lambda n: name_of(n) == "Pages"), 30)
     wait_for(lambda: has(project, State.ACTIVE), 10)
     editor = open_editor(app, listener)
     check(editor is not None, "Return on a page opens no editor")

@@ -12,8 +12,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from atspi_reader import (  # noqa: E402
-    PROJECT_PREFIX, application, check, children, describe, failures, first, has, keys, log, name_of, pump,
-    Role, State, wait_for, walk, window_of, windows)
+    open_project, check, children, describe, failures, first, has, keys, log, name_of, pump, Role, State,
+    wait_for, walk, window_of, windows)
 
 LIBRARY = "Library Palette"
 KINDS = ["Display QuickStyle listings", "Display Glossary listings", "Display Placeholder listings",
@@ -163,15 +163,9 @@ def check_anchors_arrow(app):
 
 
 def main():
-    app = wait_for(application, 60)
-    if app is None:
-        print("FAIL: the application never appeared on the accessibility bus")
-        return 1
-    project = wait_for(lambda: next((w for w in windows(app) if name_of(w).startswith(PROJECT_PREFIX)), None), 60)
+    app, project = open_project()
     if project is None:
-        print("FAIL: no project window")
         return 1
-    wait_for(lambda: first(project, lambda n: name_of(n) == "Pages"), 30)
     wait_for(lambda: has(project, State.ACTIVE), 10)
     keys("ctrl+1")
     palette = wait_for(lambda: window_of(app, LIBRARY), 10)
