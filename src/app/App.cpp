@@ -740,12 +740,8 @@ WindowId App::RegisterWindow(RegisteredWindow* window, bool inWinDict)
 
 void App::UnregisterWindow(WindowId window)
 {
-    if (WinDict != nullptr) {
+    if (WinDict != nullptr)
         WinDict->Unregister(window);
-        // With the last page editor gone only the whole book can be searched.
-        if (FindWin* find = FindWin::Open(); find != nullptr && WinDict->Editors().empty())
-            find->HasTextWin(false);
-    }
     if (ToolsPalette != nullptr)
         ToolsPalette->FrontWindowChanged();
 }

@@ -347,10 +347,18 @@ TEST_F(PreviewAndFindAppTest, TheFindWindowsFollowTheEditorsAndAnswerTheirKeys)
     EXPECT_TRUE(find->rb(0)->isEnabled());
     EXPECT_TRUE(find->rb(0)->isChecked()) << "the selection stays";
     ASSERT_NO_FATAL_FAILURE(TypeAndSave(editor, QStringLiteral("an apple a day")));
+    find->rb(1)->click();
     editor->close();
     ASSERT_TRUE(Eventually([&] { return Main().GetOpenTextWin(kAbout) == nullptr; }));
-    EXPECT_FALSE(find->rb(1)->isEnabled());
-    EXPECT_TRUE(find->rb(0)->isChecked());
+    // The dialog keeps its scope; a search of a window that is gone only beeps.
+    EXPECT_TRUE(find->rb(1)->isEnabled());
+    EXPECT_TRUE(find->rb(1)->isChecked());
+    const int beeps = appPrompts.beeps;
+    QTest::keyClicks(find->ef(), QStringLiteral("apple"));
+    QTest::keyClick(find->ef(), Qt::Key_Return);
+    EXPECT_EQ(appPrompts.beeps, beeps + 1);
+    EXPECT_EQ(FindResultsWin::Current(), nullptr);
+    EXPECT_EQ(FindWin::Open(), find);
 
     Press(find, Qt::CTRL | Qt::Key_W);
     ASSERT_TRUE(Eventually([&] { return FindWin::Open() == nullptr; }));
