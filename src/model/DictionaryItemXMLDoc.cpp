@@ -9,7 +9,6 @@
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
 #include "platform/XMLEncoding.h"
-#include "platform/XMLFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,7 +263,11 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
     if (!BuildDocument(values, document))
         return false;
     const pugi::xml_node root = document.document_element();
-    const QByteArray wanted = Serialized(document);
+    QByteArray wanted = Serialized(document);
+    // Without its indentation a library near the reader's bound still fits.
+    const bool compact = wanted.size() > RegularFiles::kMaxLibraryFileBytes;
+    if (compact)
+        wanted = Serialized(document, true);
     // A file the reader would refuse at the next start would lose the whole library.
     if (wanted.size() > RegularFiles::kMaxLibraryFileBytes) {
         pProblem = QStringLiteral("The library file \"") + QFileInfo(pFile).fileName()
@@ -289,7 +292,7 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
             return false;
         }
     } else {
-        switch (CompareWithFile(wanted)) {
+        switch (CompareWithFile(wanted, compact)) {
         case FileState::Same:
             // Nothing changed: the file stays as it is, with whatever the reader passed over.
             return true;
@@ -307,7 +310,7 @@ bool DictionaryItemXMLDoc::WriteItems(const QList<ItemPtr>& values)
             break;
         }
     }
-    if (!Globals::WriteXML(pFile, &document)) {
+    if (!SafeFiles::AtomicWrite(pFile, wanted)) {
         // The unreadable file goes back where it was rather than leave no library at all.
         if (!aside.isEmpty() && !QFileInfo::exists(pFile))
             QFile::rename(aside, pFile);
@@ -340,15 +343,15 @@ QByteArray DictionaryItemXMLDoc::ItemText(const ItemPtr& value) const
     return Serialized(document);
 }
 
-QByteArray DictionaryItemXMLDoc::Serialized(const pugi::xml_document& document)
+QByteArray DictionaryItemXMLDoc::Serialized(const pugi::xml_document& document, bool compact)
 {
     std::ostringstream out;
-    document.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    document.save(out, "\t", compact ? pugi::format_raw : pugi::format_default, pugi::encoding_utf8);
     const std::string text = out.str();
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-DictionaryItemXMLDoc::FileState DictionaryItemXMLDoc::CompareWithFile(const QByteArray& wanted) const
+DictionaryItemXMLDoc::FileState DictionaryItemXMLDoc::CompareWithFile(const QByteArray& wanted, bool compact) const
 {
     QByteArray bytes;
     if (RegularFiles::Read(pFile, bytes, RegularFiles::kMaxLibraryFileBytes) != RegularFiles::ReadResult::Ok
@@ -373,10 +376,10 @@ DictionaryItemXMLDoc::FileState DictionaryItemXMLDoc::CompareWithFile(const QByt
     pugi::xml_document rebuilt;
     if (!BuildDocument(understood, rebuilt, false))
         return FileState::Differs;
-    const QByteArray known = Serialized(rebuilt);
+    const QByteArray known = Serialized(rebuilt, compact);
     if (known == wanted)
         return FileState::Same;
-    return Serialized(whole) != known ? FileState::HoldsMore : FileState::Differs;
+    return Serialized(whole, compact) != known ? FileState::HoldsMore : FileState::Differs;
 }
 
 QString DictionaryItemXMLDoc::KeepPreviousFile() const

@@ -130,8 +130,8 @@ private:
     // The root element with one child per value of the bound kind.
     // markKind: the root names RootKind when it is set.
     bool BuildDocument(const QList<ItemPtr>& values, pugi::xml_document& document, bool markKind = true) const;
-    static QByteArray Serialized(const pugi::xml_document& document);
-    FileState CompareWithFile(const QByteArray& wanted) const;
+    static QByteArray Serialized(const pugi::xml_document& document, bool compact = false);
+    FileState CompareWithFile(const QByteArray& wanted, bool compact) const;
     // Copies the file to a free "<name> (previous)" name beside it; that path, or empty.
     QString KeepPreviousFile() const;
     // True when the file on disk holds something that could not be read and would be lost.

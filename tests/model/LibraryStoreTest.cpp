@@ -351,6 +351,41 @@ TEST_F(LibraryStoreTest, ALibraryTheReaderWouldRefuseIsNotWritten)
     EXPECT_EQ(TestSupport::ReadFile(file), before);
 }
 
+// A library whose indented file would pass the reader's bound is written without indentation
+// when that fits, so the writer's changes are kept and read back whole.
+TEST_F(LibraryStoreTest, ALibraryNearTheReadersBoundIsWrittenWithoutIndentation)
+{
+    const QString file = QDir(folder).filePath(LibraryStore::kCSSDefinitionsFile);
+    store.ReadLibraryFolder(folder);
+    constexpr int kSmall = 2000;
+    for (int n = 0; n < kSmall; ++n) {
+        const QString name = QStringLiteral("d%1").arg(n, 4, 10, QChar(u'0'));
+        auto small = std::make_shared<UserDefCSS>(name);
+        small->AddAttributeValue(QStringLiteral("a"), QStringLiteral("b"));
+        store.CSSDict.SetValue(name, small);
+    }
+    // About 140 kB of small definitions without indentation and 26 kB of indentation: the big
+    // one leaves room for the first and not for both.
+    auto big = std::make_shared<UserDefCSS>(QStringLiteral("big"));
+    big->AddAttributeValue(QStringLiteral("content"), QString(int(RegularFiles::kMaxLibraryFileBytes) - 155000, u'x'));
+    store.CSSDict.SetValue(QStringLiteral("big"), big);
+
+    const QList<LibraryStore::WriteProblem> problems = store.WriteLibraryFolder(folder);
+
+    ASSERT_TRUE(problems.isEmpty()) << problems[0].message.toStdString();
+    EXPECT_LE(QFileInfo(file).size(), RegularFiles::kMaxLibraryFileBytes);
+    LibraryStore next;
+    next.ReadLibraryFolder(folder);
+    ASSERT_TRUE(next.Problems().isEmpty());
+    EXPECT_EQ(next.CSSDict.Count(), store.CSSDict.Count());
+    ASSERT_NE(next.CSSDict.Value(QStringLiteral("big")), nullptr);
+    EXPECT_EQ(next.CSSDict.Value(QStringLiteral("big"))->ToString(), big->ToString());
+    // Written again unchanged, the file is left as it is.
+    const QDateTime written = QFileInfo(file).lastModified();
+    ASSERT_TRUE(next.WriteLibraryFolder(folder).isEmpty());
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+}
+
 // What XML 1.0 cannot hold never reaches a library file: the file parses with any reader.
 TEST_F(LibraryStoreTest, ControlCharactersAreNotWrittenIntoTheCSSLibrary)
 {
