@@ -11,7 +11,8 @@ class PlaceholderAwareGlossaryEditField : public GlossaryEditfield {
 public:
     explicit PlaceholderAwareGlossaryEditField(QWidget* parent = nullptr);
 
-    // The placeholder library; the application's when none is set. It must outlive the field.
+    // The placeholder library that the Placeholders menu lists; it must outlive the field. Without
+    // one the menu only offers to remove a selected tag.
     void SetPlaceholders(const LibraryStore::EntryDict* placeholders) { pPlaceholders = placeholders; }
 
     // The tag check selected a whole tag.

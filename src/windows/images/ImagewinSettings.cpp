@@ -149,6 +149,8 @@ void ImagewinSettings::CreateControls()
     pAlignLbl->setBuddy(pAlignPop);
 
     const LibraryStore::EntryDict* glossary = pLibrary ? &pLibrary->GlossaryDict : nullptr;
+    // The fields' Placeholders menu lists the application's placeholders.
+    const LibraryStore::EntryDict* placeholders = pLibrary ? &pLibrary->PlaceholderDict : nullptr;
     const QFont small = FontFamilies::SmallSystem();
     auto* titleLbl = lockBottom(Label(QStringLiteral("Title tag:"), this, QRect(20, 264, 78, 20)));
     pTitleFld = new PlaceholderAwareGlossaryEditField(this);
@@ -156,6 +158,7 @@ void ImagewinSettings::CreateControls()
     pTitleFld->setAccessibleName(QStringLiteral("Title tag"));
     pTitleFld->setFont(small);
     pTitleFld->init(glossary);
+    pTitleFld->SetPlaceholders(placeholders);
     pTitleFld->setGeometry(20, 296, 384, 22);
     lockBottom(pTitleFld);
     static_cast<QLabel*>(titleLbl)->setBuddy(pTitleFld);
@@ -170,6 +173,7 @@ void ImagewinSettings::CreateControls()
     pAltFld->setAccessibleName(QStringLiteral("Alt tag"));
     pAltFld->setFont(small);
     pAltFld->init(glossary);
+    pAltFld->SetPlaceholders(placeholders);
     pAltFld->setGeometry(20, 362, 384, 22);
     lockBottom(pAltFld);
     static_cast<QLabel*>(altLbl)->setBuddy(pAltFld);
@@ -181,6 +185,7 @@ void ImagewinSettings::CreateControls()
     pCaptionFld->setTabChangesFocus(true);
     pCaptionFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pCaptionFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pCaptionFld->SetPlaceholders(placeholders);
     if (pLibrary) {
         std::shared_ptr<const LibraryStore> library = pLibrary;
         pCaptionFld->init([library](const QString& key) -> const GlossaryEntry* {

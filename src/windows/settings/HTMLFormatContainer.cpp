@@ -87,6 +87,13 @@ HTMLFormatContainer::HTMLFormatContainer(SettingsPageHost& host, QWidget* parent
     pTableLabel->setEnabled(false);
     pTableWidthEF->setEnabled(false);
 
+    // The keys cross the frames group row by row: each fixed frame choice, then the padding beside
+    // it, then the width below them.
+    QWidget* order[] = { pFrameCheck, pFrameWidthBtn[0], pNavTopPaddingFld, pFrameWidthBtn[1], pContentsTopPaddingFld,
+        pFrameWidthEF, pTableCheck, pTableWidthEF };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(pFrameCheck, &QCheckBox::toggled, this, &HTMLFormatContainer::FrameCheck_Action);
     connect(radios, &QButtonGroup::idToggled, this, [this](int index, bool on) {
         if (!inited || !on)

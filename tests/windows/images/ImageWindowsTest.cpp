@@ -4,8 +4,11 @@
 // writes), the preview window and the image information floater.
 
 #include "../../ui/DialogTestSupport.h"
+#include "../../ui/FieldTestSupport.h"
 #include "QuietAppHost.h"
 #include "TestPrompts.h"
+#include "model/LibraryStore.h"
+#include "ui/LibrariesHost.h"
 #include "ui/MenuCommands.h"
 #include "ui/MenuDescription.h"
 #include "ui/MenuState.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -126,6 +130,39 @@ TEST_F(ImageWindowsTest, ANewImageStartsEmptyAndCancelReturnsNone)
     EXPECT_TRUE(dialog.pathtxt()->file().isEmpty());
     dialog.btns()->CancelBtn()->click();
     EXPECT_FALSE(dialog.result());
+}
+
+// The title, alt and caption fields offer the application's placeholders on a contextual click,
+// as every placeholder-aware field does.
+TEST_F(ImageWindowsTest, TheTextFieldsOfferTheLibrarysPlaceholders)
+{
+    class Libraries final : public LibrariesHost {
+    public:
+        std::shared_ptr<const LibraryStore> Library() const override { return store; }
+        std::shared_ptr<LibraryStore> store = std::make_shared<LibraryStore>();
+    } libraries;
+    FieldTestSupport::FillGlossary(libraries.store->GlossaryDict, libraries.store->PlaceholderDict);
+    ImageDialogHosts hosts = Hosts();
+    hosts.libraries = &libraries;
+    ImagewinSettings dialog(std::move(hosts));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    FieldTestSupport::PlaceholderMenuPicker picker;
+    picker.choose = [](const QStringList& items) { return std::optional<int>(int(items.indexOf(u"Name"))); };
+    for (QWidget* field : { static_cast<QWidget*>(dialog.ef(1)), static_cast<QWidget*>(dialog.ef(0)) }) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        picker.shownItems.clear();
+        QTest::mouseClick(field, Qt::RightButton, {}, QPoint(10, 10));
+        EXPECT_TRUE(picker.shownItems.contains(QStringLiteral("Name")));
+        EXPECT_EQ(static_cast<QLineEdit*>(field)->text(), FieldTestSupport::kTag);
+    }
+    // The caption area takes the contextual click on its viewport.
+    picker.shownItems.clear();
+    QWidget* viewport = dialog.CaptionFld()->viewport();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), viewport->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(viewport, &menu);
+    EXPECT_TRUE(picker.shownItems.contains(QStringLiteral("Name")));
+    EXPECT_EQ(dialog.CaptionFld()->toPlainText(), FieldTestSupport::kTag);
 }
 
 // Return on the focused "Choose" button opens the panel, as a click does, and leaves the dialog

@@ -727,6 +727,29 @@ TEST_F(SettingsWindowTest, NavigationLinksTabOrder)
             S("Chapter name prefix"), S("Add Print Page Links"), S("Print page link text") }));
 }
 
+// The Format page's keys go from the frames box across its group row by row: each fixed frame
+// choice with the top padding beside it, then the width, then the table width.
+TEST_F(SettingsWindowTest, FormatPageTabOrder)
+{
+    winSettings* w = Window();
+    w->init(MakeBook(kWebTarget));
+    ShowPage(w, 6);
+    auto* format = qobject_cast<HTMLFormatContainer*>(w->HTMLFormatCont());
+    ASSERT_NE(format, nullptr);
+    QStringList order;
+    QWidget* at = format->FrameCheck();
+    do {
+        if (format->isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus) != 0) {
+            auto* box = qobject_cast<QAbstractButton*>(at);
+            order.append(box != nullptr ? box->text() : at->accessibleName());
+        }
+        at = at->nextInFocusChain();
+    } while (at != format->FrameCheck());
+    EXPECT_EQ(order,
+        (QStringList { S("Show in frames"), S("Navigation frame"), S("Nav pane top"), S("Content frame"),
+            S("Contents pane top"), S("Fixed frame width"), S("Constrain width"), S("Table width") }));
+}
+
 // Items dropped on the wrong kind of field are not taken: files on the folder fields, a folder
 // on the style sheet field.
 TEST_F(SettingsWindowTest, DroppedItemsOfTheWrongKindAreIgnored)
