@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -24,26 +25,49 @@ void FloatingWindows::KeepAbove(QWidget* palette, bool above)
         window->setFlag(Qt::WindowStaysOnTopHint, above);
 }
 
+bool FloatingWindows::PalettesFloat()
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || !modal->isVisible();
+}
+
+void FloatingWindows::KeepPalettesAbove(bool above)
+{
+    for (QWidget* palette : QApplication::topLevelWidgets()) {
+        if (Floats(palette))
+            KeepAbove(palette, above);
+    }
+}
+
 bool FloatingWindows::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     if (event->type() == QEvent::ApplicationStateChange) {
-        for (QWidget* palette : QApplication::topLevelWidgets()) {
-            if (Floats(palette))
-                KeepAbove(palette, active);
-        }
+        KeepPalettesAbove(PalettesFloat());
         return false;
     }
-    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::Show)
+    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::Show && event->type() != QEvent::Hide)
         return false;
     auto* window = qobject_cast<QWidget*>(watched);
     if (window == nullptr || !window->isWindow())
         return false;
-    if (event->type() == QEvent::Show && Floats(window)) {
-        KeepAbove(window, active);
+    // A question the application asks is never covered by a palette.
+    if (window->isModal()) {
+        if (event->type() == QEvent::Show)
+            KeepPalettesAbove(false);
+        else if (event->type() == QEvent::Hide)
+            // The question leaves the modal windows once it is hidden.
+            QTimer::singleShot(0, this, [this] { KeepPalettesAbove(PalettesFloat()); });
         return false;
     }
-    if (window->windowType() != Qt::Window)
+    if (event->type() == QEvent::Hide)
+        return false;
+    if (event->type() == QEvent::Show && Floats(window)) {
+        KeepAbove(window, PalettesFloat());
+        return false;
+    }
+    if (window->windowType() != Qt::Window || !PalettesFloat())
         return false;
     for (QWidget* palette : QApplication::topLevelWidgets()) {
         if (palette->isVisible() && Floats(palette))
