@@ -25,12 +25,15 @@ void FloatingWindows::KeepAbove(QWidget* palette, bool above)
         window->setFlag(Qt::WindowStaysOnTopHint, above);
 }
 
+bool FloatingWindows::ModalOpen()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal->isVisible();
+}
+
 bool FloatingWindows::PalettesFloat()
 {
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
-        return false;
-    const QWidget* modal = QApplication::activeModalWidget();
-    return modal == nullptr || !modal->isVisible();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive && !ModalOpen();
 }
 
 void FloatingWindows::KeepPalettesAbove(bool above)
@@ -67,7 +70,7 @@ bool FloatingWindows::eventFilter(QObject* watched, QEvent* event)
         KeepAbove(window, PalettesFloat());
         return false;
     }
-    if (window->windowType() != Qt::Window || !PalettesFloat())
+    if (window->windowType() != Qt::Window || ModalOpen())
         return false;
     for (QWidget* palette : QApplication::topLevelWidgets()) {
         if (palette->isVisible() && Floats(palette))

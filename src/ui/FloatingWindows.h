@@ -24,6 +24,7 @@ public:
 private:
     static void KeepAbove(QWidget* palette, bool above);
     static void KeepPalettesAbove(bool above);
+    static bool ModalOpen();
     // While the application is active and no modal window is open.
     static bool PalettesFloat();
 
