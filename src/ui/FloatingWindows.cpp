@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 FloatingWindows::FloatingWindows(QObject* parent)
     : QObject(parent)
 {
@@ -31,9 +33,16 @@ bool FloatingWindows::ModalOpen()
     return modal != nullptr && modal->isVisible();
 }
 
+bool FloatingWindows::SplashOpen()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+        [](const QWidget* window) { return window->windowType() == Qt::SplashScreen && window->isVisible(); });
+}
+
 bool FloatingWindows::PalettesFloat()
 {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive && !ModalOpen();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive && !ModalOpen() && !SplashOpen();
 }
 
 void FloatingWindows::KeepPalettesAbove(bool above)
@@ -55,12 +64,12 @@ bool FloatingWindows::eventFilter(QObject* watched, QEvent* event)
     auto* window = qobject_cast<QWidget*>(watched);
     if (window == nullptr || !window->isWindow())
         return false;
-    // A question the application asks is never covered by a palette.
-    if (window->isModal()) {
+    // A question the application asks, and the splash window, are never covered by a palette.
+    if (window->isModal() || window->windowType() == Qt::SplashScreen) {
         if (event->type() == QEvent::Show)
             KeepPalettesAbove(false);
         else if (event->type() == QEvent::Hide)
-            // The question leaves the modal windows once it is hidden.
+            // The window leaves the modal or visible ones once it is hidden.
             QTimer::singleShot(0, this, [this] { KeepPalettesAbove(PalettesFloat()); });
         return false;
     }

@@ -65,3 +65,29 @@ TEST(FloatingWindows, APaletteGivesWayToAModalQuestionAndFloatsAgainAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+// The splash window of the start-up floats above everything: a palette reopened meanwhile does
+// not cover it, and floats once the splash has gone.
+TEST(FloatingWindows, APaletteShownUnderTheSplashFloatsOnceTheSplashHasGone)
+{
+    FloatingWindows floating;
+    qApp->installEventFilter(&floating);
+    QWidget front;
+    front.show();
+    front.activateWindow();
+    QTRY_VERIFY(front.isActiveWindow());
+    auto* splash = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QWidget palette(nullptr, Qt::Tool);
+    palette.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(KeptAbove(palette));
+    splash->close();
+    QTRY_VERIFY(KeptAbove(palette));
+    qApp->removeEventFilter(&floating);
+}
+
+} // namespace
