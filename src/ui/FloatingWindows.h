@@ -5,7 +5,8 @@
 // nor an editor covers them, also when a click raises one; while another application is active
 // they are stacked as any other window. Whenever a document window (the project window, a page
 // editor, a preview) comes to the front the open palettes are raised above it as well, for a
-// window manager that keeps no window above. Installed on the application.
+// window manager that keeps no window above. While a modal question or the splash window is open
+// they stack as any other window, so that it shows above them. Installed on the application.
 
 #include <QObject>
 
@@ -22,6 +23,11 @@ public:
 
 private:
     static void KeepAbove(QWidget* palette, bool above);
+    static void KeepPalettesAbove(bool above);
+    static bool ModalOpen();
+    static bool SplashOpen();
+    // While the application is active and neither a modal window nor the splash window is open.
+    static bool PalettesFloat();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -50,6 +50,12 @@ void WinCheckWin::setVisible(bool visible)
         // Without stored bounds a window opens in the middle of the main screen, unless its own
         // opening placed it (as a new page editor is placed beside the one before it).
         if ((!AutoSizePosition || !RestoreBounds()) && !testAttribute(Qt::WA_Moved)) {
+            // Centred at the size it opens with: a window nobody sized takes its layout's size
+            // only as it is shown, and is then still free to be sized as Qt would.
+            if (!testAttribute(Qt::WA_Resized)) {
+                adjustSize();
+                setAttribute(Qt::WA_Resized, false);
+            }
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 QRect centred = geometry();
                 centred.moveCenter(screen->availableGeometry().center());

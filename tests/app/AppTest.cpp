@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableView>
 #include <QThread>
 
@@ -312,6 +313,23 @@ TEST_F(AppTest, CommandsGoByNameToTheWindowThenTheApplication)
     QTRY_COMPARE(OpenWindow<AboutWin>() != about, true);
     // Nobody takes an item of a window that does not exist yet.
     EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("FileSaveAsRTF"), -1));
+}
+
+TEST_F(AppTest, EveryAboutBoxOpensInTheMiddleOfTheMainScreen)
+{
+    StartApp();
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(app->RouteCommand(&Main(), QStringLiteral("HelpAboutQuillory"), -1));
+        AboutWin* about = OpenWindow<AboutWin>();
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->centralWidget()->size(), QSize(399, 301));
+        const QPoint offset = about->frameGeometry().center() - middle;
+        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+        about->close();
+        QTRY_VERIFY(OpenWindow<AboutWin>() != about);
+    }
 }
 
 TEST_F(AppTest, TheStatusStripShowsProgress)

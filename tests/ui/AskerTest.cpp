@@ -51,18 +51,18 @@ TEST(Asker, OKFollowsTheWholeTextOfTheField)
         QTest::keyClicks(shown->ef(), QStringLiteral("Intro"));
         states.push_back(OKEnabled(shown));
         DialogTestSupport::SavePicture(shown, QStringLiteral("Asker"));
-        // Pasted text is not refused by the field, but OK stays off while it breaks a rule.
+        // Text put in by code is not held to the typed keys' rules.
         shown->ef()->selectAll();
         shown->ef()->insert(QStringLiteral("../x"));
         states.push_back(OKEnabled(shown));
-        QTest::keyClick(shown->ef(), Qt::Key_Return); // OK is off: Return does nothing
-        states.push_back(shown->isVisible());
-        shown->ef()->setText(QStringLiteral("Chapter two"));
+        shown->ef()->clear();
+        states.push_back(OKEnabled(shown));
+        QTest::keyClicks(shown->ef(), QStringLiteral("Chapter two"));
         states.push_back(OKEnabled(shown));
         QTest::keyClick(shown->ef(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.init(QString(), QStringLiteral("Name of the new page:"), false), QStringLiteral("Chapter two"));
-    EXPECT_EQ(states, (std::vector<bool> { false, true, false, true, true }));
+    EXPECT_EQ(states, (std::vector<bool> { false, true, true, false, true }));
 }
 
 TEST(Asker, CancelAndEscapeAnswerEmptyWhateverTheField)
@@ -180,13 +180,13 @@ TEST(Asker, TypedRefusedKeysAndKeysPastTheLimitBeepAndAreDropped)
     }
 }
 
-TEST(Asker, PastedTextThatBreaksARuleStaysWholeAndKeepsOKOff)
+TEST(Asker, PastedTextStaysWholeAndCanBeConfirmed)
 {
     struct Case {
         const char* pasted;
         bool okOn;
     };
-    const Case cases[] = { { "../x", false }, { "abcdefg", false }, { "abcdef", true } };
+    const Case cases[] = { { "../x", true }, { "abcdefg", true }, { "abcdef", true } };
     for (const Form form : { Form::Plain, Form::Glossary }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.pasted);
@@ -205,6 +205,33 @@ TEST(Asker, PastedTextThatBreaksARuleStaysWholeAndKeepsOKOff)
             EXPECT_EQ(text, QString::fromLatin1(c.pasted));
             EXPECT_EQ(okOn, c.okOn);
         }
+    }
+}
+
+// A page made with a point in its name is renamed from a question that refuses a typed point:
+// the name it starts from can still be confirmed, or added to, and only the typed point beeps.
+TEST(Asker, ADefaultTextHoldingARefusedCharacterCanBeConfirmed)
+{
+    for (const Form form : { Form::Plain, Form::Glossary }) {
+        SCOPED_TRACE(form == Form::Plain ? "plain" : "glossary");
+        BeepCounter beeps;
+        Asker dialog;
+        dialog.SetDontAllow(QStringLiteral(":/."));
+        std::vector<bool> states;
+        WhenShown<Asker>([&states, form](Asker* shown) {
+            QLineEdit* field = form == Form::Plain ? static_cast<QLineEdit*>(shown->ef()) : shown->glossFld();
+            states.push_back(OKEnabled(shown));
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClicks(field, QStringLiteral(". beta"));
+            states.push_back(OKEnabled(shown));
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        const QString answer = form == Form::Plain
+            ? dialog.init(QStringLiteral("Release 2.0"), QStringLiteral("Item name?"), false)
+            : dialog.GlossaryInit(QStringLiteral("Release 2.0"), QStringLiteral("Item name?"), {});
+        EXPECT_EQ(states, (std::vector<bool> { true, true }));
+        EXPECT_EQ(answer, QStringLiteral("Release 2.0 beta"));
+        EXPECT_EQ(beeps.count, 1);
     }
 }
 

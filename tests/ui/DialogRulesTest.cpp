@@ -79,17 +79,13 @@ TEST(AskerRules, TestURL)
     }
 }
 
-// The whole text decides, however it got into the field: a pasted text that breaks a rule keeps
-// OK off.
-TEST(AskerRules, WholeTextBreakingARuleKeepsOKOff)
+// Only an empty text, an address that does not look like one, or a file name that is not one
+// path component keeps OK off; the characters the fields refuse to type do not.
+TEST(AskerRules, OKTakesAnyTextButAnEmptyOne)
 {
-    AskerRules name;
-    name.refused = QStringLiteral(":\\/.");
-    name.maxLength = 32;
+    const AskerRules plain;
     AskerRules file;
     file.asFileName = true;
-    AskerRules id;
-    id.allowed = QStringLiteral("0123456789-");
     AskerRules url;
     url.isURL = true;
     struct Case {
@@ -98,18 +94,15 @@ TEST(AskerRules, WholeTextBreakingARuleKeepsOKOff)
         bool accepted;
     };
     const Case cases[] = {
-        { &name, QStringLiteral("Chapter one"), true },
-        { &name, QString(), false },
-        { &name, QStringLiteral("../x"), false },
-        { &name, QString(32, u'a'), true },
-        { &name, QString(33, u'a'), false },
+        { &plain, QStringLiteral("Chapter one"), true },
+        { &plain, QString(), false },
+        { &plain, QStringLiteral("Release 2.0: ../x"), true },
+        { &plain, QString(5000, u'a'), true },
         { &file, QStringLiteral("notes.txt"), true },
         { &file, QStringLiteral("../x"), false },
         { &file, QStringLiteral(".."), false },
         { &file, QStringLiteral("a/b"), false },
         { &file, QStringLiteral("a") + QChar(0), false },
-        { &id, QStringLiteral("12-3"), true },
-        { &id, QStringLiteral("12a"), false },
         { &url, QStringLiteral("http://example.com"), true },
         { &url, QStringLiteral("example"), false },
     };
@@ -117,8 +110,6 @@ TEST(AskerRules, WholeTextBreakingARuleKeepsOKOff)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(c.rules->Accepts(c.text), c.accepted);
     }
-    AskerRules unlimited;
-    EXPECT_TRUE(unlimited.Accepts(QString(5000, u'a')));
 }
 
 TEST(LoadSetWin, ImportItems)

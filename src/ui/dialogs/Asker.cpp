@@ -90,24 +90,19 @@ QString Asker::GlossaryInit(const QString& defaultText, const QString& prompt, c
 
 void Asker::SetDontAllow(const QString& characters)
 {
-    pRules.refused = characters;
     pEf->SetDontAllow(characters);
     pGlossFld->SetDontAllow(characters);
 }
 
 void Asker::SetLimitText(qint32 maxLength)
 {
-    // Set through the fields' own class: their limit hides QLineEdit's, which would cut pastes.
-    pRules.maxLength = std::max(maxLength, 0);
-    pEf->setMaxLength(pRules.maxLength);
-    pGlossFld->setMaxLength(pRules.maxLength);
+    // Set through the fields' own class: their limit binds typed keys and leaves pastes whole.
+    const int limit = std::max(maxLength, 0);
+    pEf->setMaxLength(limit);
+    pGlossFld->setMaxLength(limit);
 }
 
-void Asker::SetFilter(const QString& characters)
-{
-    pRules.allowed = characters;
-    pEf->SetFilter(characters);
-}
+void Asker::SetFilter(const QString& characters) { pEf->SetFilter(characters); }
 
 void Asker::SetMeantAsFileName(bool asFileName) { pRules.asFileName = asFileName; }
 
@@ -125,10 +120,6 @@ QString Asker::Run(const QString& defaultText, const QString& prompt, UndoableEd
     return pResult;
 }
 
-void Asker::EnableOKBtn()
-{
-    // The rules hold the limit themselves: the fields' own binds typed keys only.
-    pBtns->EnableOKBtn(pRules.Accepts(TextFld()->text()));
-}
+void Asker::EnableOKBtn() { pBtns->EnableOKBtn(pRules.Accepts(TextFld()->text())); }
 
 UndoableEditfield* Asker::TextFld() const { return textFld != nullptr ? textFld : pEf; }

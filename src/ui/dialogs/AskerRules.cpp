@@ -51,14 +51,11 @@ bool IsOneComponent(const QString& name)
 
 bool AskerRules::Accepts(const QString& text) const
 {
+    // The refused and allowed characters and the limit bind typed keys only: a default or pasted
+    // text keeps them (a page named "Release 2.0" is renamed from a question that refuses a point),
+    // and the callers that make files or anchors of the answer check it themselves.
     if (text.isEmpty())
         return false;
-    if (maxLength > 0 && text.size() > maxLength)
-        return false;
-    for (const QChar c : text) {
-        if (refused.contains(c) || (!allowed.isEmpty() && !allowed.contains(c)))
-            return false;
-    }
     if (isURL && !TestURL(text))
         return false;
     return !asFileName || IsOneComponent(text);

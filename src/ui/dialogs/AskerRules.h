@@ -1,7 +1,7 @@
 #pragma once
 
-// When Asker lets its OK button be pressed. The fields refuse typed characters themselves; a
-// pasted or default text can still break a rule, and then OK stays off.
+// When Asker lets its OK button be pressed. The fields refuse typed characters and keys past the
+// limit themselves; a pasted or default text is taken as it is.
 
 #include <QString>
 
@@ -25,16 +25,11 @@ bool TestURL(const QString& text);
 bool IsOneComponent(const QString& name);
 
 struct AskerRules {
-    // Characters the text must not hold.
-    QString refused;
-    // When not empty, the only characters the text may hold.
-    QString allowed;
-    // The most characters; 0 for no limit.
-    qint32 maxLength = 0;
     bool isURL = false;
     // The text names a file: it must be one path component.
     bool asFileName = false;
 
-    // OK may be pressed: the text is not empty and breaks no rule.
+    // OK may be pressed: the text is not empty, looks like an address when it must, and is one
+    // path component when it names a file.
     bool Accepts(const QString& text) const;
 };
