@@ -57,13 +57,15 @@ QString ParagraphAlignmentValue(const QList<qint32>& alignments)
     return items.join(u'/');
 }
 
-QList<qint32> ParagraphAlignments(const QString& value, int paragraphCount)
+QList<qint32> ParagraphAlignments(const QString& value)
 {
-    const QStringList items = value.split(u'/');
     QList<qint32> alignments;
-    alignments.reserve(qMax(paragraphCount, 0));
-    for (int i = 0; i < paragraphCount; ++i)
-        alignments.append(i < items.size() ? Utilities::IntegerVal(items.at(i)) : 0);
+    if (value.isEmpty())
+        return alignments;
+    const QStringList items = value.split(u'/');
+    alignments.reserve(items.size());
+    for (const QString& item : items)
+        alignments.append(Utilities::IntegerVal(item));
     return alignments;
 }
 

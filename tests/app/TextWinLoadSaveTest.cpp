@@ -9,6 +9,7 @@
 #include "TextWinFixture.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
+#include "model/PageDocument.h"
 #include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -17,6 +18,7 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
+#include "widgets/StyledTextFormat.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
@@ -31,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 
 namespace {
@@ -257,6 +260,38 @@ TEST_F(TextWinLoadSaveTest, TheOmitBoxSetsTheTreesNodeAfterTheTreeWasReadAgain)
         Command(editor, "FileSave");
         EXPECT_FALSE(editor->IsDirty());
         EXPECT_EQ(DontIndexRow(100002), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+// The page file keeps each paragraph's alignment beside the RTF; an opened page takes it for the
+// paragraphs it names, leaving the alignment its RTF gives to the paragraphs after the last item.
+TEST_F(TextWinLoadSaveTest, TheStoredParagraphAlignmentsAlignThePagesParagraphs)
+{
+    const QString body = QStringLiteral("one\\par two\\par \\qr three");
+    const struct {
+        QList<qint32> stored;
+        QList<int> shown;
+    } cases[] = {
+        { { 2, 3, 1, 2 }, { 2, 3, 1 } },
+        { { 2 }, { 2, 0, 3 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        PageFileContent content = FixtureBook::PageContent(100002, QStringLiteral("one\ntwo\nthree"),
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Lucida Grande;}}{\\colortbl\\red0\\green0\\blue0;}"
+                           "\\uc0 \\f0\\cf0\\fs24 ")
+                + body + u'}');
+        content.textFont = QStringLiteral("Lucida Grande");
+        content.paragraphAlignments = c.stored;
+        ASSERT_TRUE(PageDocument::Write(PageFile(100002), PageDocument::Build(content).get()));
+        TextWin* editor = OpenFromTree(100002);
+        ASSERT_NE(editor, nullptr) << appPrompts.alerts.join(u'|').toStdString();
+        QList<int> shown;
+        for (QTextBlock block = editor->ef()->document()->begin(); block.isValid(); block = block.next())
+            shown.append(StyledTextFormat::AlignmentCode(block.blockFormat()));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(editor->IsDirty());
+        CloseEditor(editor, 100002);
     }
 }
 

@@ -530,6 +530,7 @@ void TextWin::ShowReadPage()
     {
         const IgnoreScope ignore(state);
         pArea->SetRTFData(pData.rtf);
+        StyledTextFormat::SetAlignmentCodes(*pEf->document(), pData.paragraphAlignments);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
         pCore->translation.ParseFieldForTranslationIDs();
