@@ -81,7 +81,7 @@ std::optional<ImageDict> LoadImages(const pugi::xml_node& root, const QSet<qint3
 // The page text of a parsed root: its first child's value decoded from HTML entities, every
 // no-break space written back as "&nbsp;".
 QString PageText(const pugi::xml_node& root);
-// The same value as stored, not decoded.
+// The same value as stored, not decoded; for an element there, its text content.
 QString StoredPageText(const pugi::xml_node& root);
 PageRootInfo ReadRootInfo(const pugi::xml_node& root);
 
