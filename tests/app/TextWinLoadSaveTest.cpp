@@ -19,6 +19,7 @@
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
 #include "widgets/StyledTextFormat.h"
+#include "windows/editor/LinkRuns.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
@@ -293,6 +294,46 @@ TEST_F(TextWinLoadSaveTest, TheStoredParagraphAlignmentsAlignThePagesParagraphs)
         EXPECT_FALSE(editor->IsDirty());
         CloseEditor(editor, 100002);
     }
+}
+
+// A page opened while another program holds the book's database cannot read its link rows; its
+// save then leaves them as they are, rather than taking the page for one without links.
+TEST_F(TextWinLoadSaveTest, LinkRowsThatCouldNotBeReadAreKeptWhenThePageIsSaved)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("See Install here"));
+    area.Select(4, 7);
+    area.SetSelTextColor(LinkRuns::kLinkColor);
+    area.SetSelBold(true);
+    area.SetSelUnderline(true);
+    editor->Core().state.PageLinks->SetValue(
+        QStringLiteral("Install"), LinkRef(QStringLiteral("100001"), QStringLiteral("Install"), 5, 7, QString(), false));
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    CloseEditor(editor, 100002);
+    const QString row = QStringLiteral("SELECT LinkText, LinkID FROM LinksTable WHERE PageID = 100002");
+    ASSERT_EQ(Sql(row), QStringLiteral("Install|100001"));
+
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"),
+        { QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Test_Book.zodb")) });
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    ASSERT_TRUE(QTest::qWaitFor([&holder] { return holder.readAllStandardOutput().contains("held"); }, 10000));
+    appPrompts.alerts.clear();
+    editor = OpenFromTree(100002);
+    holder.write("COMMIT;\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_NE(editor, nullptr) << appPrompts.alerts.join(u'|').toStdString();
+
+    editor->ef()->setFocus();
+    QTest::keyClicks(editor->ef(), QStringLiteral("x"));
+    Command(editor, "FileSave");
+    ASSERT_FALSE(editor->IsDirty());
+    EXPECT_EQ(Sql(row), QStringLiteral("Install|100001"));
 }
 
 TEST_F(TextWinLoadSaveTest, RawHTMLSectionsAreKnownAsSoonAsThePageIsLoaded)
