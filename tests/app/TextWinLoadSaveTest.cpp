@@ -308,8 +308,8 @@ TEST_F(TextWinLoadSaveTest, LinkRowsThatCouldNotBeReadAreKeptWhenThePageIsSaved)
     area.SetSelTextColor(LinkRuns::kLinkColor);
     area.SetSelBold(true);
     area.SetSelUnderline(true);
-    editor->Core().state.PageLinks->SetValue(
-        QStringLiteral("Install"), LinkRef(QStringLiteral("100001"), QStringLiteral("Install"), 5, 7, QString(), false));
+    editor->Core().state.PageLinks->SetValue(QStringLiteral("Install"),
+        LinkRef(QStringLiteral("100001"), QStringLiteral("Install"), 5, 7, QString(), false));
     editor->IsDirty(true);
     ASSERT_TRUE(editor->SaveFile());
     CloseEditor(editor, 100002);
@@ -317,8 +317,8 @@ TEST_F(TextWinLoadSaveTest, LinkRowsThatCouldNotBeReadAreKeptWhenThePageIsSaved)
     ASSERT_EQ(Sql(row), QStringLiteral("Install|100001"));
 
     QProcess holder;
-    holder.start(QStringLiteral("sqlite3"),
-        { QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Test_Book.zodb")) });
+    holder.start(
+        QStringLiteral("sqlite3"), { QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Test_Book.zodb")) });
     ASSERT_TRUE(holder.waitForStarted());
     holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
     ASSERT_TRUE(QTest::qWaitFor([&holder] { return holder.readAllStandardOutput().contains("held"); }, 10000));
