@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)PageFiles::PageRTFFromDoc(doc.get());
     const pugi::xml_node root = doc->first_child();
     const PageRootInfo info = PageDocument::ReadRootInfo(root);
-    (void)PageDocument::ParagraphAlignments(info.paragraphAlignment, 64);
+    (void)PageDocument::ParagraphAlignments(info.paragraphAlignment);
     (void)PageDocument::LoadImages(root);
     (void)PageDocument::StoredPageText(root);
     (void)PageFiles::GetPageRootAttribute(file, QStringLiteral("title"));

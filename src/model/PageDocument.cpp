@@ -57,13 +57,15 @@ QString ParagraphAlignmentValue(const QList<qint32>& alignments)
     return items.join(u'/');
 }
 
-QList<qint32> ParagraphAlignments(const QString& value, int paragraphCount)
+QList<qint32> ParagraphAlignments(const QString& value)
 {
-    const QStringList items = value.split(u'/');
     QList<qint32> alignments;
-    alignments.reserve(qMax(paragraphCount, 0));
-    for (int i = 0; i < paragraphCount; ++i)
-        alignments.append(i < items.size() ? Utilities::IntegerVal(items.at(i)) : 0);
+    if (value.isEmpty())
+        return alignments;
+    const QStringList items = value.split(u'/');
+    alignments.reserve(items.size());
+    for (const QString& item : items)
+        alignments.append(Utilities::IntegerVal(item));
     return alignments;
 }
 
@@ -115,7 +117,23 @@ QString StoredPageText(const pugi::xml_node& root)
 {
     if (!root || !root.first_child())
         return {};
-    return Utf8(root.first_child().value());
+    const pugi::xml_node text = root.first_child();
+    if (text.type() != pugi::node_element)
+        return Utf8(text.value());
+    // Text kept inside an element is that element's text content.
+    std::string content;
+    for (pugi::xml_node node = text.first_child(); node;) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            content += node.value();
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != text && !node.next_sibling())
+            node = node.parent();
+        node = node == text ? pugi::xml_node() : node.next_sibling();
+    }
+    return QString::fromStdString(content);
 }
 
 QString PageText(const pugi::xml_node& root)

@@ -62,10 +62,9 @@ std::unique_ptr<pugi::xml_document> Build(const PageFileContent& content);
 
 // "paragraphalignment": the alignments as numbers joined with "/".
 QString ParagraphAlignmentValue(const QList<qint32>& alignments);
-// The alignment of each of paragraphCount paragraphs from a stored value: items beyond the
-// last paragraph are dropped, paragraphs beyond the last item and items that are not numbers
-// get 0.
-QList<qint32> ParagraphAlignments(const QString& value, int paragraphCount);
+// The alignments of a stored value, one per item in order; an item that is not a number gives 0.
+// The empty value (a new page has none) gives none, so that nothing overrides the RTF's own.
+QList<qint32> ParagraphAlignments(const QString& value);
 // "carriagereturns": per line of the text "1" when it holds a character, else empty, joined
 // with "/". CR, LF and CR LF each end one line.
 QString CarriageReturnsValue(const QString& plainText);
@@ -82,7 +81,7 @@ std::optional<ImageDict> LoadImages(const pugi::xml_node& root, const QSet<qint3
 // The page text of a parsed root: its first child's value decoded from HTML entities, every
 // no-break space written back as "&nbsp;".
 QString PageText(const pugi::xml_node& root);
-// The same value as stored, not decoded.
+// The same value as stored, not decoded; for an element there, its text content.
 QString StoredPageText(const pugi::xml_node& root);
 PageRootInfo ReadRootInfo(const pugi::xml_node& root);
 

@@ -2,6 +2,7 @@
 
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
+#include "model/PageDocument.h"
 #include "platform/HtmlEntities.h"
 #include "platform/RegularFiles.h"
 #include "platform/SafeFiles.h"
@@ -268,8 +269,8 @@ QString PageRTFFromDoc(const pugi::xml_document* doc)
     if (!root.first_child())
         return {};
     // A saved page holds a CDATA section here; the empty rtfData element of a new page has no
-    // value and reads as the empty text.
-    const QString stored = QString::fromUtf8(root.first_child().value());
+    // text and reads as the empty text.
+    const QString stored = PageDocument::StoredPageText(root);
     QString text = HtmlEntities::DecodingFromHTML(stored);
     // Most pages hold no no-break space: the search is far cheaper than the replacement's scan.
     if (text.contains(QChar(0x00A0)))

@@ -506,9 +506,8 @@ bool ReadRTFXML(PageData& page, const pugi::xml_node& root, bool display, const 
 
     page.rtf = PageDocument::PageText(root);
     page.plainText = PlainTextOf(page.rtf, hooks);
-    const int paragraphs = int(PageDocument::SplitLines(page.plainText).size());
-    page.paragraphAlignments = PageDocument::ParagraphAlignments(
-        QString::fromUtf8(root.attribute("paragraphalignment").value()), paragraphs);
+    page.paragraphAlignments
+        = PageDocument::ParagraphAlignments(QString::fromUtf8(root.attribute("paragraphalignment").value()));
     if (display) {
         const pugi::xml_node meta = root.child("metadata");
         page.MetaData = meta ? MetaDataInfo(meta) : MetaDataInfo();

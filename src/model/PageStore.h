@@ -49,6 +49,7 @@ struct PageData {
     // What the editor field holds.
     QString rtf;
     QString plainText;
+    // One per paragraph from its first; as read, the stored ones, which the field applies.
     QList<qint32> paragraphAlignments;
 
     std::optional<MetaDataInfo> MetaData;

@@ -3,6 +3,9 @@
 #include <QBrush>
 #include <QColor>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVariant>
 
 #include <cmath>
@@ -89,6 +92,19 @@ void SetAlignmentCode(QTextBlockFormat& format, int code)
     default:
         format.clearProperty(QTextFormat::BlockAlignment);
         break;
+    }
+}
+
+void SetAlignmentCodes(QTextDocument& document, const QList<qint32>& codes)
+{
+    QTextBlock block = document.begin();
+    for (const qint32 code : codes) {
+        if (!block.isValid())
+            break;
+        QTextBlockFormat format = block.blockFormat();
+        SetAlignmentCode(format, code);
+        QTextCursor(block).setBlockFormat(format);
+        block = block.next();
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+class QTextDocument;
+
 namespace StyledTextFormat {
 
 // The effective look of a character: what the format sets, the document's default font for
@@ -35,5 +37,8 @@ QTextCharFormat FormatOf(const CharStyle& style);
 // Justified text counts as left; the page model has no other alignments.
 int AlignmentCode(const QTextBlockFormat& format);
 void SetAlignmentCode(QTextBlockFormat& format, int code);
+// Gives the first paragraphs the alignments of codes, in order. Codes past the last paragraph
+// are left out; the paragraphs past the last code keep the alignment they have.
+void SetAlignmentCodes(QTextDocument& document, const QList<qint32>& codes);
 
 } // namespace StyledTextFormat

@@ -9,6 +9,7 @@
 #include "TextWinFixture.h"
 #include "model/GlossaryEntry.h"
 #include "model/LibraryStore.h"
+#include "model/PageDocument.h"
 #include "model/StyleDef.h"
 #include "platform/PreferenceKeys.h"
 #include "platform/Preferences.h"
@@ -17,6 +18,8 @@
 #include "ui/MenuState.h"
 #include "ui/WindowMenuBar.h"
 #include "ui/controls/HCMenu.h"
+#include "widgets/StyledTextFormat.h"
+#include "windows/editor/LinkRuns.h"
 #include "windows/editor/RawHTMLSections.h"
 #include "windows/editor/TextWin.h"
 #include "windows/editor/TextWinEditField.h"
@@ -31,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 
 namespace {
@@ -258,6 +262,78 @@ TEST_F(TextWinLoadSaveTest, TheOmitBoxSetsTheTreesNodeAfterTheTreeWasReadAgain)
         EXPECT_FALSE(editor->IsDirty());
         EXPECT_EQ(DontIndexRow(100002), checked ? QStringLiteral("1") : QStringLiteral("0"));
     }
+}
+
+// The page file keeps each paragraph's alignment beside the RTF; an opened page takes it for the
+// paragraphs it names, leaving the alignment its RTF gives to the paragraphs after the last item.
+TEST_F(TextWinLoadSaveTest, TheStoredParagraphAlignmentsAlignThePagesParagraphs)
+{
+    const QString body = QStringLiteral("one\\par two\\par \\qr three");
+    const struct {
+        QList<qint32> stored;
+        QList<int> shown;
+    } cases[] = {
+        { { 2, 3, 1, 2 }, { 2, 3, 1 } },
+        { { 2 }, { 2, 0, 3 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        PageFileContent content = FixtureBook::PageContent(100002, QStringLiteral("one\ntwo\nthree"),
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Lucida Grande;}}{\\colortbl\\red0\\green0\\blue0;}"
+                           "\\uc0 \\f0\\cf0\\fs24 ")
+                + body + u'}');
+        content.textFont = QStringLiteral("Lucida Grande");
+        content.paragraphAlignments = c.stored;
+        ASSERT_TRUE(PageDocument::Write(PageFile(100002), PageDocument::Build(content).get()));
+        TextWin* editor = OpenFromTree(100002);
+        ASSERT_NE(editor, nullptr) << appPrompts.alerts.join(u'|').toStdString();
+        QList<int> shown;
+        for (QTextBlock block = editor->ef()->document()->begin(); block.isValid(); block = block.next())
+            shown.append(StyledTextFormat::AlignmentCode(block.blockFormat()));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(editor->IsDirty());
+        CloseEditor(editor, 100002);
+    }
+}
+
+// A page opened while another program holds the book's database cannot read its link rows; its
+// save then leaves them as they are, rather than taking the page for one without links.
+TEST_F(TextWinLoadSaveTest, LinkRowsThatCouldNotBeReadAreKeptWhenThePageIsSaved)
+{
+    TextWin* editor = OpenFromTree(100002);
+    ASSERT_NE(editor, nullptr);
+    EditorTextArea& area = editor->Core().context.area;
+    area.SetSelText(QStringLiteral("See Install here"));
+    area.Select(4, 7);
+    area.SetSelTextColor(LinkRuns::kLinkColor);
+    area.SetSelBold(true);
+    area.SetSelUnderline(true);
+    editor->Core().state.PageLinks->SetValue(QStringLiteral("Install"),
+        LinkRef(QStringLiteral("100001"), QStringLiteral("Install"), 5, 7, QString(), false));
+    editor->IsDirty(true);
+    ASSERT_TRUE(editor->SaveFile());
+    CloseEditor(editor, 100002);
+    const QString row = QStringLiteral("SELECT LinkText, LinkID FROM LinksTable WHERE PageID = 100002");
+    ASSERT_EQ(Sql(row), QStringLiteral("Install|100001"));
+
+    QProcess holder;
+    holder.start(
+        QStringLiteral("sqlite3"), { QDir(dir.path()).filePath(QStringLiteral("Test Book/source/Test_Book.zodb")) });
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    ASSERT_TRUE(QTest::qWaitFor([&holder] { return holder.readAllStandardOutput().contains("held"); }, 10000));
+    appPrompts.alerts.clear();
+    editor = OpenFromTree(100002);
+    holder.write("COMMIT;\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_NE(editor, nullptr) << appPrompts.alerts.join(u'|').toStdString();
+
+    editor->ef()->setFocus();
+    QTest::keyClicks(editor->ef(), QStringLiteral("x"));
+    Command(editor, "FileSave");
+    ASSERT_FALSE(editor->IsDirty());
+    EXPECT_EQ(Sql(row), QStringLiteral("Install|100001"));
 }
 
 TEST_F(TextWinLoadSaveTest, RawHTMLSectionsAreKnownAsSoonAsThePageIsLoaded)

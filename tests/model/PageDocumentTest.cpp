@@ -314,18 +314,16 @@ TEST(PageDocumentValues, ParagraphAlignments)
 {
     const struct {
         QString value;
-        int paragraphs;
         QList<qint32> expected;
     } cases[] = {
-        { QStringLiteral("0/2/0"), 3, { 0, 2, 0 } },
-        { QStringLiteral("3/1/2/2"), 2, { 3, 1 } },
-        { QStringLiteral("2"), 3, { 2, 0, 0 } },
-        { QStringLiteral("x/3"), 2, { 0, 3 } },
-        { QString(), 1, { 0 } },
-        { QStringLiteral("1"), 0, {} },
+        { QStringLiteral("0/2/0"), { 0, 2, 0 } },
+        { QStringLiteral("3/1/2/2"), { 3, 1, 2, 2 } },
+        { QStringLiteral("x/3"), { 0, 3 } },
+        { QStringLiteral("2//3"), { 2, 0, 3 } },
+        { QString(), {} },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PageDocument::ParagraphAlignments(c.value, c.paragraphs), c.expected) << c.value.toStdString();
+        EXPECT_EQ(PageDocument::ParagraphAlignments(c.value), c.expected) << c.value.toStdString();
     EXPECT_EQ(PageDocument::ParagraphAlignmentValue({ 0, 2, 0 }), QStringLiteral("0/2/0"));
     EXPECT_EQ(PageDocument::ParagraphAlignmentValue({}), QString());
 }

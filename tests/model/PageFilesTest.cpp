@@ -4,6 +4,7 @@
 #include "model/BookSettings.h"
 #include "model/FolderRef.h"
 #include "model/ModelContext.h"
+#include "model/PageDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,13 +124,16 @@ TEST(PageFiles, PageRTFFromDocDecodesReferences)
         { "<root><![CDATA[&lt;b&gt; &#233;]]></root>", QStringLiteral("<b> \u00e9") },
         { "<root>plain &amp;amp;</root>", QStringLiteral("plain &") },
         { "<root ZOVFileVersion=\"5\"><rtfData/></root>", QString() },
-        { "<root><rtfData>ignored</rtfData></root>", QString() },
+        // Text inside an element is the element's text content.
+        { "<root><rtfData>{\\rtf1 a &amp;amp; b}</rtfData></root>", QStringLiteral("{\\rtf1 a & b}") },
+        { "<root><rtfData>x<![CDATA[&lt;y]]><i>z</i></rtfData></root>", QStringLiteral("x<yz") },
         { "<root/>", QString() },
     };
     for (const Case& c : cases) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(c.xml)) << c.xml;
         EXPECT_EQ(PageFiles::PageRTFFromDoc(&doc), c.expected) << c.xml;
+        EXPECT_EQ(PageDocument::PageText(doc.first_child()), c.expected) << c.xml;
     }
     EXPECT_TRUE(PageFiles::PageRTFFromDoc(nullptr).isEmpty());
     const pugi::xml_document empty;

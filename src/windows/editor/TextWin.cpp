@@ -389,8 +389,6 @@ void TextWin::ShowBookLocked(bool locked)
 void TextWin::OpenEditor()
 {
     AutoSizePosition = true;
-    pData.PageLinks = LinkDict();
-    pCore->state.PageLinks = LinkDict();
     pData.MetaData = MetaDataInfo();
     if (pHosts.project != nullptr) {
         pHosts.project->EditorActivated(this);
@@ -519,7 +517,8 @@ void TextWin::ShowReadPage()
     PageStore::ReadPageLinks(pData, book.get());
     PageStore::ReadPageAnchors(pData, book.get());
     EditorState& state = pCore->state;
-    state.PageLinks = pData.PageLinks ? pData.PageLinks : LinkDict();
+    // Rows that could not be read stay absent: a save then leaves them as they are.
+    state.PageLinks = pData.PageLinks;
     state.PageAnchors = pData.PageAnchors;
     state.imageDict = pData.imageDict;
     if (!pData.BaseFont.isEmpty())
@@ -530,6 +529,7 @@ void TextWin::ShowReadPage()
     {
         const IgnoreScope ignore(state);
         pArea->SetRTFData(pData.rtf);
+        StyledTextFormat::SetAlignmentCodes(*pEf->document(), pData.paragraphAlignments);
         pCore->links.ParseFieldForLinks(0);
         pCore->sections.ParseFieldForZOVTags(true);
         pCore->translation.ParseFieldForTranslationIDs();
