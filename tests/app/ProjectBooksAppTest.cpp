@@ -14,6 +14,7 @@
 #include "windows/editor/TextWinEditField.h"
 #include "windows/find/FindResultsWin.h"
 #include "windows/find/FindWin.h"
+#include "windows/library/LibraryPaletteWin.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/project/FilesListContainer.h"
@@ -364,6 +365,25 @@ TEST_F(ProjectBooksAppTest, ACutIsPastedOnlyIntoTheBookItWasCutFrom)
     ASSERT_TRUE(command(MenuCommands::kEditPaste));
     EXPECT_EQ(parentOf(bookA, kInstall), QString::number(kReference));
     EXPECT_EQ(parentOf(bookB, kInstall), QString::number(kGettingStarted));
+}
+
+// With no book selected the library palette goes away; the next book loaded brings it back.
+TEST_F(ProjectBooksAppTest, AnEmptySelectionPutsTheLibraryPaletteAwayUntilABookLoads)
+{
+    StartApp({ book });
+    ASSERT_TRUE(BookLoaded(book));
+    ASSERT_TRUE(app->RouteCommand(&Main(), MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+
+    Main().filesCont()->SetListIndex(-1);
+    ASSERT_EQ(Main().CurrentBook(), nullptr);
+    EXPECT_EQ(app->ToolsPalette, nullptr);
+    EXPECT_TRUE(app->ShowToolsOnLaunch);
+
+    ClickBook(0);
+    ASSERT_TRUE(BookLoaded(book));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    EXPECT_TRUE(app->ToolsPalette->isVisible());
 }
 
 // Closing the project window forgets the book; File > Quit keeps it for the next start.
