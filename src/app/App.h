@@ -205,6 +205,7 @@ public:
     void BookOpened() override;
     void BookSelected() override;
     void BookClosed() override;
+    void BookDeselected() override;
     void TreeSaved() override;
     void StampStyleSave() override;
     void HandleCheckForUpdates(bool checkNow) override;

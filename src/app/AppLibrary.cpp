@@ -178,6 +178,12 @@ void App::BookClosed()
         PreviewWindow->close();
     if (FindResultsWin* results = FindResultsWin::Current())
         results->close();
+    BookDeselected();
+}
+
+void App::BookDeselected()
+{
+    // The palette acts on a book's pages: it comes back with the next book loaded.
     if (ToolsPalette == nullptr)
         return;
     ShowToolsOnLaunch = true;

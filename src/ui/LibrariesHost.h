@@ -28,6 +28,8 @@ public:
     virtual void BookSelected() { }
     // The selected book was closed.
     virtual void BookClosed() { }
+    // No book is selected any more, or the selected one is dropped unread.
+    virtual void BookDeselected() { }
     // The selected book's tree was saved: the windows that list what its pages hold list it again.
     virtual void TreeSaved() { }
 };

@@ -14,6 +14,7 @@
 #include "windows/editor/TextWinEditField.h"
 #include "windows/find/FindResultsWin.h"
 #include "windows/find/FindWin.h"
+#include "windows/library/LibraryPaletteWin.h"
 #include "windows/links/AnchorListWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/project/FilesListContainer.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -323,6 +325,65 @@ TEST_F(ProjectBooksAppTest, DeletingAChapterTakesItsAnchorsOutOfThePalette)
         ASSERT_NE(Main().PageList()->RowTag(row)->id, kGettingStarted);
     ASSERT_EQ(app->AnchorsWindow(), anchors);
     EXPECT_EQ(anchors->Rows().ListCount(), 0);
+}
+
+// Two books made alike hold pages of the same ids. A page cut in book A is not pasted into book
+// B, nor does the paste move B's own page of that id; back in A the cut page is pasted as usual.
+TEST_F(ProjectBooksAppTest, ACutIsPastedOnlyIntoTheBookItWasCutFrom)
+{
+    const QString bookA = MakeBook(QStringLiteral("Book A"));
+    const QString bookB = MakeBook(QStringLiteral("Book B"));
+    const auto parentOf = [](const QString& file, qint32 id) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+            { DatabaseOf(file), QStringLiteral("SELECT ParentID FROM FolderRefs WHERE id = %1").arg(id) });
+        EXPECT_TRUE(sqlite.waitForFinished(10000));
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    };
+    const auto command = [this](const QString& name) { return app->RouteCommand(&Main(), name, -1); };
+    constexpr qint32 kReference = 100003;
+    StartApp({ bookA });
+    Main().HandleOpenFile(bookB, false);
+    ClickBook(0);
+    ASSERT_TRUE(BookLoaded(bookA));
+    Main().FindInList(Main().GetRefFromID(kInstall), false);
+    ASSERT_TRUE(command(MenuCommands::kEditCut));
+
+    ClickBook(1);
+    ASSERT_TRUE(BookLoaded(bookB));
+    Main().FindInList(Main().GetRefFromID(kReference), false);
+    command(MenuCommands::kEditPaste);
+    EXPECT_EQ(parentOf(bookB, kInstall), QString::number(kGettingStarted)) << "book B's own page moved";
+    EXPECT_EQ(Main().PageList()->FindRowByID(kInstall), -1) << "nothing was pasted under Reference";
+    EXPECT_EQ(parentOf(bookA, kInstall), QString::number(kGettingStarted));
+
+    ClickBook(0);
+    ASSERT_TRUE(BookLoaded(bookA));
+    Main().FindInList(Main().GetRefFromID(kInstall), false);
+    ASSERT_TRUE(command(MenuCommands::kEditCut));
+    Main().FindInList(Main().GetRefFromID(kReference), false);
+    ASSERT_TRUE(command(MenuCommands::kEditPaste));
+    EXPECT_EQ(parentOf(bookA, kInstall), QString::number(kReference));
+    EXPECT_EQ(parentOf(bookB, kInstall), QString::number(kGettingStarted));
+}
+
+// With no book selected the library palette goes away; the next book loaded brings it back.
+TEST_F(ProjectBooksAppTest, AnEmptySelectionPutsTheLibraryPaletteAwayUntilABookLoads)
+{
+    StartApp({ book });
+    ASSERT_TRUE(BookLoaded(book));
+    ASSERT_TRUE(app->RouteCommand(&Main(), MenuCommands::kWindowShowTools, -1));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+
+    Main().filesCont()->SetListIndex(-1);
+    ASSERT_EQ(Main().CurrentBook(), nullptr);
+    EXPECT_EQ(app->ToolsPalette, nullptr);
+    EXPECT_TRUE(app->ShowToolsOnLaunch);
+
+    ClickBook(0);
+    ASSERT_TRUE(BookLoaded(book));
+    ASSERT_NE(app->ToolsPalette, nullptr);
+    EXPECT_TRUE(app->ToolsPalette->isVisible());
 }
 
 // Closing the project window forgets the book; File > Quit keeps it for the next start.

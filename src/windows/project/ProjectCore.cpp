@@ -211,6 +211,7 @@ bool ProjectCore::HandleFilesListChange()
         return true;
     CloseCurrentBook();
     if (book == nullptr) {
+        pLibraries.BookDeselected();
         pView.EnableButton(ProjectView::Button::NewChapter, false);
         pView.EnableButton(ProjectView::Button::NewPage, false);
         ShowProxyIcon(QString());
@@ -225,6 +226,7 @@ bool ProjectCore::HandleFilesListChange()
             QStringLiteral("Edit Settings"), QStringLiteral("Close File"), QString());
         if (answer != UserPrompts::kActionButton) {
             CloseCurrentBook();
+            pLibraries.BookDeselected();
             // The book asked about, wherever the selection went while the question was up.
             if (const int row = RowOfBook(book); row >= 0)
                 pView.RemoveBook(row);

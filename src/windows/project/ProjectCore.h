@@ -230,6 +230,8 @@ private:
     struct UndoEntry {
         FolderRefPtr node;
         QString type;
+        // The settings file of the book whose tree held the node: ids repeat from book to book.
+        QString book;
     };
 
     void CloseCurrentBook();

@@ -3,6 +3,7 @@
 #include "windows/project/ProjectCore.h"
 
 #include "model/HierList.h"
+#include "platform/FilesAndFolders.h"
 #include "windows/project/ProjectCorePrompts.h"
 
 namespace {
@@ -14,7 +15,8 @@ constexpr int kMaxUndos = 16;
 
 void ProjectCore::AppendUndo(const FolderRefPtr& node, const QString& type)
 {
-    Undos.append({ node, type });
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    Undos.append({ node, type, book ? book->File() : QString() });
     while (Undos.size() > kMaxUndos)
         Undos.removeFirst();
 }
@@ -52,9 +54,12 @@ void ProjectCore::HandlePaste()
     const std::optional<qint32> id = pView.CutOnClipboard();
     if (!id)
         return;
+    // Only a cut of the book shown: another book's page of that id is another page.
+    const std::shared_ptr<BookSettings> book = CurrentBook();
+    const QString shown = book ? book->File() : QString();
     FolderRefPtr cut;
     for (const UndoEntry& entry : std::as_const(Undos)) {
-        if (entry.node && entry.node->id == *id) {
+        if (entry.node && entry.node->id == *id && !shown.isEmpty() && Globals::Equals(entry.book, shown)) {
             cut = entry.node;
             break;
         }
