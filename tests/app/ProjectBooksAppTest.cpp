@@ -16,6 +16,7 @@
 #include "windows/find/FindWin.h"
 #include "windows/library/LibraryPaletteWin.h"
 #include "windows/links/AnchorListWin.h"
+#include "windows/links/LinksWin.h"
 #include "windows/preview/HTMLPreviewWin.h"
 #include "windows/project/FilesListContainer.h"
 #include "windows/project/PageListContainer.h"
@@ -365,6 +366,51 @@ TEST_F(ProjectBooksAppTest, ACutIsPastedOnlyIntoTheBookItWasCutFrom)
     ASSERT_TRUE(command(MenuCommands::kEditPaste));
     EXPECT_EQ(parentOf(bookA, kInstall), QString::number(kReference));
     EXPECT_EQ(parentOf(bookB, kInstall), QString::number(kGettingStarted));
+}
+
+// The links report lists the book it was opened on. After a switch to another book made alike,
+// its rows name pages of the first book: opening one says so and opens no page of the other.
+TEST_F(ProjectBooksAppTest, TheLinksReportOpensPagesOnlyOfTheBookItLists)
+{
+    const QString bookA = MakeBook(QStringLiteral("Book A"));
+    const QString bookB = MakeBook(QStringLiteral("Book B"));
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+        { DatabaseOf(bookA),
+            QStringLiteral("INSERT INTO LinksTable(PageID, LinkID, LinkText, start, length) "
+                           "VALUES(%1, %2, 'Install', 0, 7)")
+                .arg(kAbout)
+                .arg(kInstall) });
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    StartApp({ bookA });
+    Main().HandleOpenFile(bookB, false);
+    ClickBook(0);
+    ASSERT_TRUE(BookLoaded(bookA));
+    ASSERT_TRUE(app->RouteCommand(nullptr, MenuCommands::kWindowShowLinksWindow, -1));
+    QPointer<LinksWin> links = app->LinksWindow();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->Rows().ListCount(), 1);
+    ASSERT_EQ(links->Rows().Cell(0, 0), QString::number(kAbout));
+
+    ClickBook(1);
+    ASSERT_TRUE(BookLoaded(bookB));
+    ASSERT_FALSE(links.isNull());
+    appPrompts.alerts.clear();
+    links->OpenTextWin(0);
+    EXPECT_EQ(Main().GetOpenTextWin(kAbout), nullptr) << "book B's page of that id was opened";
+    ASSERT_EQ(appPrompts.alerts.size(), 1);
+    EXPECT_EQ(appPrompts.alerts[0],
+        QStringLiteral("The links window lists the links of the book \"Book A\", which is no longer selected. Show "
+                       "the links window again to list the links of this book."));
+
+    ClickBook(0);
+    ASSERT_TRUE(BookLoaded(bookA));
+    appPrompts.alerts.clear();
+    links->OpenTextWin(0);
+    EXPECT_TRUE(appPrompts.alerts.isEmpty());
+    ASSERT_NE(Main().GetOpenTextWin(kAbout), nullptr);
+    EXPECT_EQ(Main().GetOpenTextWin(kAbout)->SourceRef(), Main().GetRefFromID(kAbout));
 }
 
 // With no book selected the library palette goes away; the next book loaded brings it back.

@@ -2,6 +2,7 @@
 
 #include "foundation/UserPrompts.h"
 #include "foundation/Utilities.h"
+#include "model/BookSettings.h"
 #include "model/ModelContext.h"
 #include "platform/Preferences.h"
 #include "ui/EditorsHost.h"
@@ -10,6 +11,7 @@
 #include "ui/MenuState.h"
 #include "ui/PageEditorWindow.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -76,6 +78,7 @@ void LinksWin::Unregister()
 void LinksWin::init(const LinkRows::LinksByPage& links, const QString& kind)
 {
     winType = kind;
+    pListedBook = pModel.CurrentBook ? pModel.CurrentBook->File() : QString();
     pRows.DeleteAllRows();
     const auto page = [this](qint32 id) { return pModel.RefDict.HasKey(id) ? pModel.RefDict.Value(id) : nullptr; };
     for (const LinkRows::Row& row : LinkRows::Rows(links, page)) {
@@ -108,6 +111,15 @@ void LinksWin::OpenTextWin(int row)
 {
     if (row < 0 || row >= pRows.ListCount())
         return;
+    // The ids are the listed book's: another book's page of that id is not the row's page.
+    if (!pModel.CurrentBook || pModel.CurrentBook->File() != pListedBook) {
+        pPrompts.myAlert(QStringLiteral("The links window lists the links of the book \"")
+                + QFileInfo(pListedBook).completeBaseName()
+                + QStringLiteral("\", which is no longer selected. Show the links window again to list the links "
+                                 "of this book."),
+            true);
+        return;
+    }
     const qint32 id = pRows.CellTag(row, 0).toInt();
     const FolderRefPtr node = pModel.RefDict.HasKey(id) ? pModel.RefDict.Value(id) : nullptr;
     PageEditorWindow* editor = node && pEditors != nullptr ? pEditors->OpenPage(node, pModel.CurrentBook) : nullptr;

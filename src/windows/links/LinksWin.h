@@ -32,7 +32,8 @@ public:
 
     QTableView* lb() const { return pList; }
     const ListBoxModel& Rows() const { return pRows; }
-    // Opens the source page of a row; a negative row does nothing.
+    // Opens the source page of a row; a negative row does nothing, and another book than the
+    // listed one is told.
     void OpenTextWin(int row);
     // Brings the report to the front with the keys in its list.
     void TakeFocus();
@@ -62,6 +63,8 @@ private:
     UserPrompts& pPrompts;
     MenusHost* pMenus;
     WindowId pId = 0;
+    // The settings file of the book the rows were taken from.
+    QString pListedBook;
     ListBoxModel pRows;
     ListBoxItemModel* pItems;
     QTableView* pList;
