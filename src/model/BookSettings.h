@@ -233,7 +233,8 @@ public:
     void DBFile(const QString& file);
     Database* DB() const { return pDB.get(); }
     // The database file as the name rule places it in the source folder; empty when the source
-    // folder is not set or missing, or the name is not one plain file name.
+    // folder is not set or missing, or the name is not one plain file name. When no file has the
+    // name exactly, a data file whose name differs from it only in letter case.
     QString GetDBFile() const;
     // Names the database after the title when it has no name yet.
     void initDBFileName();

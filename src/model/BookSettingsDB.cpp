@@ -3,6 +3,7 @@
 #include "model/BookDatabaseFile.h"
 #include "model/BookSettings.h"
 
+#include "foundation/TextHelpers.h"
 #include "platform/SafeFiles.h"
 
 #include <QFileInfo>
@@ -26,7 +27,16 @@ QString BookSettings::GetDBFile() const
     const QString name = BookDatabaseFile::DataIndexFileName(this);
     if (name.isEmpty())
         return {};
-    return SafeFiles::SafeChildPath(pSrcFolder, name);
+    const QString file = SafeFiles::SafeChildPath(pSrcFolder, name);
+    if (file.isEmpty() || QFileInfo::exists(file))
+        return file;
+    // A book from a system whose file names ignore letter case may hold its database under
+    // another spelling of the name; that file is the book's, as the adoption of a data file says.
+    for (const QString& found : BookDatabaseFile::GetDataFilesForFolder(pSrcFolder)) {
+        if (Text::Equals(QFileInfo(found).fileName(), name) && QFileInfo(found).isFile())
+            return found;
+    }
+    return file;
 }
 
 void BookSettings::initDBFileName()

@@ -65,6 +65,23 @@ TEST(BookDatabaseFile, GetDBFileNeedsAnExistingSourceFolder)
     EXPECT_EQ(book.GetDBFile(), QString());
 }
 
+// Only a file of the name in other letter case stands in for the missing one; the exact name
+// wins whenever it is there.
+TEST(BookDatabaseFile, GetDBFileTakesTheNameInOtherLetterCase)
+{
+    QTemporaryDir dir;
+    BookSettings book;
+    book.DBFileName = QStringLiteral("My Book");
+    book.SrcFolder(dir.path());
+    const QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("my_book.ZODB")));
+    EXPECT_EQ(book.GetDBFile(), folder.absoluteFilePath(QStringLiteral("My_Book.zodb")));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(QStringLiteral("MY_BOOK.zodb")), QByteArray()));
+    EXPECT_EQ(book.GetDBFile(), folder.absoluteFilePath(QStringLiteral("MY_BOOK.zodb")));
+    ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(QStringLiteral("My_Book.zodb")), QByteArray()));
+    EXPECT_EQ(book.GetDBFile(), folder.absoluteFilePath(QStringLiteral("My_Book.zodb")));
+}
+
 TEST(BookDatabaseFile, SettingTheFileMakesKeepsAndDropsTheConnection)
 {
     BookSettings book;

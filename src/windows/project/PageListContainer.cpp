@@ -286,18 +286,29 @@ void PageListView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const QPoint at = event->position().toPoint();
-    const QModelIndex index = indexAt(at);
-    bool into = false;
-    if (index.isValid() && index.siblingAtColumn(kNameColumn).data(ListBoxItemModel::FolderRole).toBool()) {
-        // The middle half of a chapter row drops into it; its edges drop beside it.
-        const QRect rect = visualRect(index);
-        into = at.y() >= rect.top() + rect.height() / 4 && at.y() <= rect.bottom() - rect.height() / 4;
-    }
     event->setDropAction(Qt::MoveAction);
     event->accept();
     if (onReorderDrop)
-        onReorderDrop(index.isValid() ? index.row() : -1, into);
+        onReorderDrop(DropAt(event->position().toPoint()));
+}
+
+PageListView::Drop PageListView::DropAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return {};
+    const QRect rect = visualRect(index);
+    Drop drop { index.row(), DropPlace::Above };
+    if (index.siblingAtColumn(kNameColumn).data(ListBoxItemModel::FolderRole).toBool()) {
+        // The middle half of a chapter row drops into it; its edges drop beside it.
+        if (point.y() > rect.bottom() - rect.height() / 4)
+            drop.place = DropPlace::Below;
+        else if (point.y() >= rect.top() + rect.height() / 4)
+            drop.place = DropPlace::Into;
+    } else if (point.y() > rect.center().y()) {
+        drop.place = DropPlace::Below;
+    }
+    return drop;
 }
 
 // --- The panel ---
@@ -432,7 +443,7 @@ void PageListContainer::ConnectList()
             pList->SetExpanded(row, !pList->Expanded(row));
     };
     pView->onDoubleClick = [this] { Q_EMIT DoubleClick(); };
-    pView->onReorderDrop = [this](int row, bool into) { ReorderDrop(row, into); };
+    pView->onReorderDrop = [this](const PageListView::Drop& drop) { ReorderDrop(drop.row, drop.place); };
 }
 
 void PageListContainer::keyPressEvent(QKeyEvent* event)
@@ -510,20 +521,24 @@ void PageListContainer::LockAndSet(bool open) { pExpandBtn->LockAndSet(open); }
 
 bool PageListContainer::ExpandBtnOpen() const { return pExpandBtn->Value(); }
 
-bool PageListContainer::ReorderDrop(int row, bool into)
+bool PageListContainer::ReorderDrop(int row, PageListView::DropPlace place)
 {
     const int moved = ListIndex();
     const int count = ListCount();
     if (moved < 0 || count == 0 || (RowsLocked && RowsLocked()))
         return false;
+    // Just below an open chapter's row is its first place, as a drop into it.
+    const bool into = row >= 0
+        && (place == PageListView::DropPlace::Into
+            || (place == PageListView::DropPlace::Below && pList->RowIsFolder(row) && pList->Expanded(row)));
     int parentRow = 0;
     int position = 0;
-    if (into && row >= 0) {
+    if (into) {
         parentRow = row;
         position = row + 1;
     } else {
         // Beside a row: under that row's parent; below the last row: at the end of the top level.
-        position = row < 0 ? count : row;
+        position = row < 0 ? count : (place == PageListView::DropPlace::Below ? row + 1 : row);
         const int indent = row < 0 ? 1 : pList->RowIndent(row);
         parentRow = 0;
         for (int above = position - 1; above >= 0; --above) {

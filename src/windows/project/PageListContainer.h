@@ -33,15 +33,23 @@ public:
     // Whether the point lies on the expansion triangle of its row.
     bool OnTriangle(const QPoint& point) const;
 
+    // Where a reordering drop at a point of the viewport puts the dragged row, beside or into the
+    // row under the point.
+    enum class DropPlace { Above, Into, Below };
+    struct Drop {
+        int row = -1; // -1: below the last row
+        DropPlace place = DropPlace::Above;
+    };
+    Drop DropAt(const QPoint& point) const;
+
     std::function<bool(const QString& key)> onKey;
     std::function<bool(int row, int column, bool value)> onCellClicked;
     std::function<void(const QPoint& pressedAt)> onStartDrag;
     std::function<void(bool reorder)> onMouseDown;
     std::function<void(int row)> onToggleRow;
     std::function<void()> onDoubleClick;
-    // A reordering drop: the row dropped on (-1 below the last row), and whether it went into
-    // that row or just above it.
-    std::function<void(int row, bool into)> onReorderDrop;
+    // A reordering drop: the row dropped on (-1 below the last row), and where beside it.
+    std::function<void(const Drop& drop)> onReorderDrop;
 
 protected:
     // A screen reader hears of the current row as an item of the tree it reads.
@@ -119,9 +127,9 @@ public:
     // The chosen item's caption. The help item opens the application's help itself.
     std::function<bool(const QString& caption)> HandleContextualMenuAction;
 
-    // Reorders the selected row as a drop on a row does: into a chapter row, or above a row
-    // under that row's parent. Answers whether the list took it.
-    bool ReorderDrop(int row, bool into);
+    // Reorders the selected row as a drop on a row does: into a chapter row, or above or below a
+    // row under that row's parent. Answers whether the list took it.
+    bool ReorderDrop(int row, PageListView::DropPlace place);
 
 Q_SIGNALS:
     void Change();

@@ -98,11 +98,14 @@ BookSettings* SettingsSession::DatabaseBook() const
     return pBook.get();
 }
 
-const ModelContext& SettingsSession::DatabaseContext() const
+const ModelContext& SettingsSession::DatabaseContext()
 {
     ModelContext* project = pHost.ProjectModel();
     if (project != nullptr && DatabaseBook() != pBook.get())
         return *project;
+    // A book of its own still takes the application's base font, which the page editors set, for
+    // the index page it makes.
+    pContext.baseFont = project != nullptr ? project->baseFont : QString();
     return pContext;
 }
 

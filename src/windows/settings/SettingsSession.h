@@ -65,7 +65,7 @@ public:
     // window's own book when it is this one, else the working copy; and the model that goes
     // with it.
     BookSettings* DatabaseBook() const;
-    const ModelContext& DatabaseContext() const;
+    const ModelContext& DatabaseContext();
     // Why the index page commands cannot run: no book, or the project window's book without
     // its tree. Empty when they can.
     QString IndexCommandRefusal() const;

@@ -26,6 +26,10 @@
 
 namespace {
 
+constexpr auto Above = PageListView::DropPlace::Above;
+constexpr auto Into = PageListView::DropPlace::Into;
+constexpr auto Below = PageListView::DropPlace::Below;
+
 QStringList Names(std::initializer_list<const char*> names)
 {
     QStringList list;
@@ -144,22 +148,46 @@ TEST_F(PageListContainerTest, AReorderingDropMovesTheRowUnderItsNewParent)
     list.SetExpanded(1, true);
     // index, A, a1, B, C, D: drop C into D.
     cont.SetListIndex(4);
-    EXPECT_TRUE(cont.ReorderDrop(5, true));
+    EXPECT_TRUE(cont.ReorderDrop(5, Into));
     EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "D" }));
     EXPECT_TRUE(d->HasKey(100004));
     EXPECT_FALSE(root->HasKey(100004));
     // A chapter dropped into its own child moves nothing.
     cont.SetListIndex(1);
-    cont.ReorderDrop(3, true);
+    cont.ReorderDrop(3, Into);
     EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "D" }));
     EXPECT_TRUE(root->HasKey(100000));
     // a1 dropped just above D goes to the top level, among index's children.
     cont.SetListIndex(2);
-    EXPECT_TRUE(cont.ReorderDrop(4, false));
+    EXPECT_TRUE(cont.ReorderDrop(4, Above));
     EXPECT_TRUE(root->HasKey(100001));
     EXPECT_FALSE(a->HasKey(100001));
     EXPECT_EQ(list.Cell(cont.ListIndex(), 0), QStringLiteral("a1"));
     EXPECT_EQ(list.RowIndent(cont.ListIndex()), list.RowIndent(list.FindRowByID(100005)));
+}
+
+// A drop on the lower part of a row goes after that row, among its siblings: so a page can be
+// put last in an open chapter. Below an open chapter's own row is its first place.
+TEST_F(PageListContainerTest, ADropBelowARowPutsTheRowAfterIt)
+{
+    list.SetExpanded(1, true);
+    // index, A, a1, B, C, D: C below B, the last row of A, becomes A's last child.
+    cont.SetListIndex(4);
+    EXPECT_TRUE(cont.ReorderDrop(3, Below));
+    EXPECT_EQ(Rows(), Names({ "index", "A", "a1", "B", "C", "D" }));
+    EXPECT_TRUE(a->HasKey(100004));
+    EXPECT_FALSE(root->HasKey(100004));
+    EXPECT_EQ(list.RowIndent(4), list.RowIndent(3));
+    // a1 below C: after C, still in A.
+    cont.SetListIndex(2);
+    EXPECT_TRUE(cont.ReorderDrop(4, Below));
+    EXPECT_EQ(Rows(), Names({ "index", "A", "B", "C", "a1", "D" }));
+    EXPECT_GT(a->Value(100001)->sortOrder, a->Value(100004)->sortOrder);
+    // D below the open chapter A: A's first child.
+    cont.SetListIndex(5);
+    EXPECT_TRUE(cont.ReorderDrop(1, Below));
+    EXPECT_EQ(Rows(), Names({ "index", "A", "D", "B", "C", "a1" }));
+    EXPECT_TRUE(a->HasKey(100005));
 }
 
 // The tree in a window between two fields, as a keyboard user meets it.
@@ -187,6 +215,38 @@ protected:
     QLineEdit* before = new QLineEdit(&window);
     QLineEdit* after = new QLineEdit(&window);
 };
+
+// Where a drop goes is read from the row under the pointer: a page row's upper or lower half, a
+// chapter row's upper quarter, middle or lower quarter; below the last row, the end of the list.
+TEST_F(PageListKeyboardTest, ThePartOfTheRowUnderThePointerSaysWhereADropGoes)
+{
+    window.resize(400, 500);
+    list.SetExpanded(1, true); // index, A, a1, B, C, D
+    PageListView* view = cont.view();
+    QTRY_VERIFY(view->visualRect(view->model()->index(5, 0)).bottom() < view->viewport()->height());
+    const auto at = [view](int row, double fraction) {
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        return QPoint(rect.center().x(), rect.top() + int(rect.height() * fraction));
+    };
+    const struct {
+        int row;
+        double fraction;
+        PageListView::DropPlace place;
+    } cases[] = {
+        { 2, 0.2, Above },
+        { 2, 0.8, Below },
+        { 3, 0.1, Above },
+        { 3, 0.5, Into },
+        { 3, 0.9, Below },
+    };
+    for (const auto& c : cases) {
+        const PageListView::Drop drop = view->DropAt(at(c.row, c.fraction));
+        EXPECT_EQ(drop.row, c.row) << c.row << " at " << c.fraction;
+        EXPECT_EQ(int(drop.place), int(c.place)) << c.row << " at " << c.fraction;
+    }
+    const PageListView::Drop end = view->DropAt(at(5, 3.0));
+    EXPECT_EQ(end.row, -1);
+}
 
 TEST_F(PageListKeyboardTest, TabAndShiftTabLeaveTheTree)
 {

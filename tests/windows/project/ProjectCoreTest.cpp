@@ -723,6 +723,27 @@ TEST_F(ProjectCoreTest, ADamagedDatabaseIsToldOnceInItsOwnWords)
     }
 }
 
+// A database file whose name differs from the book's only in letter case (a book from a system
+// whose file names ignore case) is the book's own: the book opens on that file and keeps it when
+// its settings are saved, and no empty database is made beside it.
+TEST_F(ProjectCoreTest, ADatabaseNamedInOtherLetterCaseIsTheBooksOwn)
+{
+    const QString book = MakeBook(S("Guide"));
+    const QString source = QDir(QFileInfo(book).absolutePath()).filePath(S("source"));
+    ASSERT_TRUE(QFile::rename(source + S("/Guide.zodb"), source + S("/guide.zodb")));
+
+    core.HandleOpenFile(book, false);
+
+    EXPECT_TRUE(prompts.alerts.isEmpty()) << prompts.alerts.join(u'\n').toStdString();
+    ASSERT_TRUE(core.HasBook());
+    EXPECT_EQ(QFileInfo(core.CurrentBook()->DBFile()).fileName(), S("guide.zodb"));
+    EXPECT_GE(Row(100000), 0);
+    // Saving the settings points the book at its database file again: the same file.
+    ASSERT_TRUE(core.CurrentBook()->Write(context));
+    EXPECT_EQ(QFileInfo(core.CurrentBook()->DBFile()).fileName(), S("guide.zodb"));
+    EXPECT_EQ(QDir(source).entryList({ S("*.zodb") }), QStringList { S("guide.zodb") });
+}
+
 // The next start reopens the book that was last loaded, never one that failed to load.
 TEST_F(ProjectCoreTest, TheLastBookIsRecordedOnceItHasLoaded)
 {

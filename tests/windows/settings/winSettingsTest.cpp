@@ -180,6 +180,9 @@ TEST_F(SettingsWindowTest, ANewBookIsWrittenWithItsDatabaseIndexPageAndImages)
     QDir().mkpath(source);
     QDir().mkpath(site);
     QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("Manual")));
+    // A page editor opened before has set the application's base font.
+    host.project = true;
+    host.model.baseFont = QStringLiteral("Geneva");
     winSettings* w = Window();
     w->initNewBook(QStringLiteral("Manual.ZO5I"), QDir(dir.path()).filePath(QStringLiteral("Manual")));
     EXPECT_EQ(w->windowTitle(), u"\"Manual\" Settings");
@@ -204,6 +207,7 @@ TEST_F(SettingsWindowTest, ANewBookIsWrittenWithItsDatabaseIndexPageAndImages)
     EXPECT_TRUE(QFileInfo(QDir(source).filePath(QStringLiteral("images"))).isDir());
     const QString indexId = Attribute(file, "indexfileid");
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath(indexId + QStringLiteral(".xml")))) << indexId.toStdString();
+    EXPECT_EQ(Attribute(QDir(source).filePath(indexId + QStringLiteral(".xml")), "textfont"), u"Geneva");
     EXPECT_EQ(host.savedNew, QList<bool> { true });
     EXPECT_EQ(host.opened, QStringList { file });
 }
