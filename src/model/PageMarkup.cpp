@@ -341,10 +341,13 @@ QString ReadClosedSections(QString result, const QStringList& paragraphMarks, co
     const QList<ZOVHTMLSection> sections = FindZOVHTMLSections(result);
     for (qsizetype i = sections.size() - 1; i >= 0; --i) {
         const ZOVHTMLSection& s = sections[i];
-        QString body = Text::Mid(result, s.start, s.end - s.start);
+        // An unclosed section leaves out the text's last character: a paragraph mark that ends
+        // the page still ends its last paragraph.
+        const int end = s.closed ? s.end : int(result.size());
+        QString body = Text::Mid(result, s.start, end - s.start);
         for (const QString& mark : paragraphMarks)
             body = Text::ReplaceAll(body, mark, QString());
-        result = StringUtils::ReplaceRange(result, s.start, s.end - s.start, body);
+        result = StringUtils::ReplaceRange(result, s.start, end - s.start, body);
     }
     result = Text::ReplaceAll(result, ZOVHTMLOpenTag(), QString());
     result = Text::ReplaceAll(result, ZOVHTMLCloseTag(), QString());

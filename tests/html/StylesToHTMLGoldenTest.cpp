@@ -261,6 +261,26 @@ TEST_F(StylesToHTMLImages, RawHTMLSectionImages)
     EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("r.png"), Q("s.png") }));
 }
 
+// A section loses its paragraph marks and nothing else does. One without its closing tag runs to
+// the end of the text but leaves out the text's last character, so a paragraph mark that ends
+// the page still ends its last paragraph.
+TEST(StylesToHTMLRawHTML, ParagraphMarksInSections)
+{
+    const struct {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        { "x\\par <zovhtml>a\\par b</zovhtml>\\par c", "x<br>a b<br>c" },
+        { "<zovhtml>a</zovhtml>\\par <ZOVHTML>b\\par c</ZOVHTML>", "a<br>b c" },
+        { "x\\par <zovhtml>a\\par b\\par", "x<br>a b<br>" },
+        { "<zovhtml>a\\par b\\par c", "a b c" },
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        EXPECT_EQ(h.Body(Q(c.body)), Q(c.expected)) << c.body;
+    }
+}
+
 // The book generator's settings table: an unquoted image address in a cell, one HTML line per
 // paragraph, a quoted link address in the next row.
 TEST_F(StylesToHTMLImages, UnquotedRawHTMLImageInATable)
