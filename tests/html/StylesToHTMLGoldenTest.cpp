@@ -261,6 +261,14 @@ TEST_F(StylesToHTMLImages, RawHTMLSectionImages)
     EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("r.png"), Q("s.png") }));
 }
 
+// The images are listed from the sections as the page gets them: without their paragraph marks.
+TEST_F(StylesToHTMLImages, RawHTMLImageNamesLoseTheSectionsParagraphMarks)
+{
+    const QString body = h.Body(Q("<zovhtml><img src=\"[IMAGEFOLDER]/wide\\par shot.png\"></zovhtml>"));
+    EXPECT_EQ(body, Q("<img src=\"../images/wide shot.png\">"));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("wide shot.png") }));
+}
+
 // A section loses its paragraph marks and nothing else does. One without its closing tag runs to
 // the end of the text but leaves out the text's last character, so a paragraph mark that ends
 // the page still ends its last paragraph.
