@@ -289,6 +289,13 @@ TEST(StylesToHTMLRawHTML, ParagraphMarksInSections)
     }
 }
 
+// The writer's text may hold what reads like an escape after a backslash of its own.
+TEST(StylesToHTMLText, AnEscapedBackslashIsText)
+{
+    Harness h;
+    EXPECT_EQ(h.Body(Q("Type C:\\\\u233 x or \\u233 .")), Q("Type C:\\u233 x or \u00e9."));
+}
+
 // The book generator's settings table: an unquoted image address in a cell, one HTML line per
 // paragraph, a quoted link address in the next row.
 TEST_F(StylesToHTMLImages, UnquotedRawHTMLImageInATable)
