@@ -381,9 +381,11 @@ QString StylesToHTML::PreParseForZOVHTML(const QString& input)
         spacesClosed = styled == text;
         text = std::move(styled);
     }
-    AddZOVHTMLImagesToDict(text);
     const QString prefix = ImageURLPrefix(Run(), SourceRef.get(), book, QStringLiteral("images"), false);
     const QStringList marks = { QStringLiteral("\\par") };
-    return spacesClosed ? PageMarkup::ReadZOVHTMLSectionsSpacesClosed(text, marks, prefix)
-                        : PageMarkup::ReadZOVHTMLSections(text, marks, prefix);
+    // The images are listed by the names the page gets: after the sections lose their
+    // paragraph marks.
+    const auto listImages = [this](const QString& sections) { AddZOVHTMLImagesToDict(sections); };
+    return spacesClosed ? PageMarkup::ReadZOVHTMLSectionsSpacesClosed(text, marks, prefix, listImages)
+                        : PageMarkup::ReadZOVHTMLSections(text, marks, prefix, listImages);
 }

@@ -281,7 +281,8 @@ QString ImageRef::CaptionHTML(const ImageHTMLContext& context) const
     QString html = QStringLiteral("<div class=\"zov-caption\"");
     if (!Alignment.isEmpty() && !Text::Equals(Alignment, QStringLiteral("left")))
         html += u' ' + Quoted(QStringLiteral("align"), Globals::EncodeForHTML(Alignment));
-    return html + u'>' + Globals::EncodeForHTML(Expand(context, Caption)) + QStringLiteral("</div>");
+    // The caption is the writer's HTML, as a raw-HTML section is: written as it stands.
+    return html + u'>' + Expand(context, Caption) + QStringLiteral("</div>");
 }
 
 QString ImageRef::GetImageFile(const QString& tagText, const BookFolderState& folders)

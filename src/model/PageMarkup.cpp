@@ -335,17 +335,23 @@ int UnmatchedZOVHTMLTag(const QString& text)
 namespace {
 
 // The sections read from a text with a section whose white space is closed up already.
-QString ReadClosedSections(QString result, const QStringList& paragraphMarks, const QString& imagesPrefix)
+QString ReadClosedSections(QString result, const QStringList& paragraphMarks, const QString& imagesPrefix,
+    const std::function<void(const QString& text)>& sectionsRead)
 {
     // Sections are rebuilt from the back, so that the positions of earlier ones stay valid.
     const QList<ZOVHTMLSection> sections = FindZOVHTMLSections(result);
     for (qsizetype i = sections.size() - 1; i >= 0; --i) {
         const ZOVHTMLSection& s = sections[i];
-        QString body = Text::Mid(result, s.start, s.end - s.start);
+        // An unclosed section leaves out the text's last character: a paragraph mark that ends
+        // the page still ends its last paragraph.
+        const int end = s.closed ? s.end : int(result.size());
+        QString body = Text::Mid(result, s.start, end - s.start);
         for (const QString& mark : paragraphMarks)
             body = Text::ReplaceAll(body, mark, QString());
-        result = StringUtils::ReplaceRange(result, s.start, s.end - s.start, body);
+        result = StringUtils::ReplaceRange(result, s.start, end - s.start, body);
     }
+    if (sectionsRead)
+        sectionsRead(result);
     result = Text::ReplaceAll(result, ZOVHTMLOpenTag(), QString());
     result = Text::ReplaceAll(result, ZOVHTMLCloseTag(), QString());
     return Text::ReplaceAll(result, ImageFolderToken() + u'/', imagesPrefix);
@@ -353,7 +359,8 @@ QString ReadClosedSections(QString result, const QStringList& paragraphMarks, co
 
 } // namespace
 
-QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix)
+QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix,
+    const std::function<void(const QString& text)>& sectionsRead)
 {
     if (Text::InStr(text, ZOVHTMLOpenTag()) == 0)
         return text;
@@ -361,15 +368,15 @@ QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMar
     // or quote.
     QString result = Utilities::RemoveSpaces(QStringLiteral("class"), QStringLiteral("="), text);
     result = Utilities::RemoveSpaces(QStringLiteral("="), QStringLiteral("\""), result);
-    return ReadClosedSections(std::move(result), paragraphMarks, imagesPrefix);
+    return ReadClosedSections(std::move(result), paragraphMarks, imagesPrefix, sectionsRead);
 }
 
-QString ReadZOVHTMLSectionsSpacesClosed(
-    const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix)
+QString ReadZOVHTMLSectionsSpacesClosed(const QString& text, const QStringList& paragraphMarks,
+    const QString& imagesPrefix, const std::function<void(const QString& text)>& sectionsRead)
 {
     if (Text::InStr(text, ZOVHTMLOpenTag()) == 0)
         return text;
-    return ReadClosedSections(text, paragraphMarks, imagesPrefix);
+    return ReadClosedSections(text, paragraphMarks, imagesPrefix, sectionsRead);
 }
 
 QList<PageReference> FindPageReferences(const QString& text)

@@ -154,11 +154,14 @@ int UnmatchedZOVHTMLTag(const QString& text);
 // The text that each section gives the HTML: white space closed up in "class =" and '= "'
 // throughout, the paragraph marks removed inside sections, both tags removed everywhere and
 // "[IMAGEFOLDER]/" replaced by imagesPrefix. Text without a section comes back unchanged.
-QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix);
+// sectionsRead, when given, sees the text once the sections have lost their paragraph marks,
+// before the tags and the image-folder token go.
+QString ReadZOVHTMLSections(const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix,
+    const std::function<void(const QString& text)>& sectionsRead = {});
 // The same for a text that both of those white-space passes have been run over already, with
 // nothing changed since: running them again leaves such a text as it is.
-QString ReadZOVHTMLSectionsSpacesClosed(
-    const QString& text, const QStringList& paragraphMarks, const QString& imagesPrefix);
+QString ReadZOVHTMLSectionsSpacesClosed(const QString& text, const QStringList& paragraphMarks,
+    const QString& imagesPrefix, const std::function<void(const QString& text)>& sectionsRead = {});
 
 // A page reference "[" + page id + "]" at the start of an href value inside a section.
 struct PageReference {

@@ -18,6 +18,8 @@ namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+constexpr QChar kEscapedBackslash(u'\x08');
+
 // What may still belong to a control word, its argument or its delimiter.
 bool IsWordCharacter(QChar c)
 {
@@ -77,6 +79,12 @@ QString PreParseUnicode(QString text)
 {
     if (!Text::Contains(text, u"\\u"))
         return text;
+    // An escaped backslash is text, and so is a "u" and digits after it: the pairs are set
+    // aside while the escapes are read. Code 8 stands in for them, as it does in the readers
+    // of the body, since page text never holds it.
+    const bool escapedBackslashes = text.contains(QStringLiteral("\\\\"));
+    if (escapedBackslashes)
+        text.replace(QStringLiteral("\\\\"), QString(kEscapedBackslash));
 
     // One buffer with a write cursor behind the read cursor: every decoding shrinks the text, so
     // the output fits where the input was. After a decoding the scan steps back over as many
@@ -133,6 +141,8 @@ QString PreParseUnicode(QString text)
         d[w++] = d[r++];
     }
     buf.truncate(w);
+    if (escapedBackslashes)
+        buf.replace(kEscapedBackslash, QStringLiteral("\\\\"));
     return buf;
 }
 

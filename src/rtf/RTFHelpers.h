@@ -22,7 +22,8 @@ namespace RTFHelpers {
 
 // The text with its positive "\uN" escapes turned into characters. The blank that ends an escape
 // goes with it unless a "\u" escape or "\par" follows directly. Negative numbers, zero, numbers
-// that are no code point and escapes with no blank or backslash after them stay as they are.
+// that are no code point and escapes with no blank or backslash after them stay as they are, and
+// so does an escaped backslash with the text after it ("\\u233 " is the text "\u233 ").
 // Taken by value: a caller that moves its text in has it decoded in place, without a copy.
 QString PreParseUnicode(QString text);
 

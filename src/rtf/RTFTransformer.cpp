@@ -65,7 +65,7 @@ void RTFTransformer::Parse(bool gathering)
     ExpandLinks();
     rtf = StripImageLinks(rtf);
     rtf = ConvertQuickStyles(rtf);
-    if (Text::Contains(rtf, QStringLiteral("zovhtml>")))
+    if (Text::Contains(rtf, QStringLiteral("<zovhtml>")))
         rtf = HTMLToText(rtf);
     // The body now refers to the shared numbers; the document's own tables must list them.
     if (!gathering)
@@ -211,15 +211,17 @@ QString RTFTransformer::ConvertQuickStyles(const QString& text)
     return result;
 }
 
-namespace {
-
-QString RawHTMLToText(const QString& html)
+QString RTFTransformer::HTMLToText(const QString& html)
 {
     struct Replacement {
         const char16_t* find;
         const char16_t* replace;
     };
     static const Replacement kReplacements[] = {
+        { u"<zovhtml>&#07;", u"" },
+        { u"&#07;</zovhtml>", u"" },
+        { u"<zovhtml>", u"" },
+        { u"</zovhtml>", u"" },
         { u"&#07;", u"" },
         { u"<br>", u"\\par " },
         { u"<p>", u"\\par " },
@@ -256,34 +258,6 @@ QString RawHTMLToText(const QString& html)
         i = close + 1;
     }
     out += QStringView(text).mid(i);
-    return out;
-}
-
-} // namespace
-
-QString RTFTransformer::HTMLToText(const QString& text)
-{
-    static const QString kOpen = QStringLiteral("<zovhtml>");
-    static const QString kClose = QStringLiteral("</zovhtml>");
-    QString out;
-    out.reserve(text.size());
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype open = text.indexOf(kOpen, pos, Qt::CaseInsensitive);
-        if (open < 0) {
-            out += QStringView(text).mid(pos);
-            break;
-        }
-        out += QStringView(text).mid(pos, open - pos);
-        const qsizetype contentStart = open + kOpen.size();
-        const qsizetype close = text.indexOf(kClose, contentStart, Qt::CaseInsensitive);
-        // An unclosed section runs to the end of the text.
-        const qsizetype contentEnd = close < 0 ? text.size() : close;
-        out += RawHTMLToText(text.mid(contentStart, contentEnd - contentStart));
-        pos = close < 0 ? text.size() : close + kClose.size();
-    }
-    // A closing marker without its opening one is markup as well.
-    out.remove(kClose, Qt::CaseInsensitive);
     return out;
 }
 

@@ -65,8 +65,9 @@ public:
     static QString RemoveAnchor(const QString& text);
     static QString StripImageLinks(const QString& text);
     static QString ConvertQuickStyles(const QString& text);
-    // Raw-HTML sections ("<zovhtml>" to "</zovhtml>") become plain RTF text; text outside them is
-    // not touched.
+    // The raw HTML of a page with a raw-HTML section becomes plain RTF text: line and cell ends
+    // become paragraph marks and tabs, list items bullets, and every other tag goes. Markup typed
+    // outside the sections is HTML to the pages as well, so the whole text is read.
     static QString HTMLToText(const QString& text);
     static QString StripTranslationTags(const QString& text);
 

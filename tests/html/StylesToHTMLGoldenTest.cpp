@@ -261,6 +261,41 @@ TEST_F(StylesToHTMLImages, RawHTMLSectionImages)
     EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("r.png"), Q("s.png") }));
 }
 
+// The images are listed from the sections as the page gets them: without their paragraph marks.
+TEST_F(StylesToHTMLImages, RawHTMLImageNamesLoseTheSectionsParagraphMarks)
+{
+    const QString body = h.Body(Q("<zovhtml><img src=\"[IMAGEFOLDER]/wide\\par shot.png\"></zovhtml>"));
+    EXPECT_EQ(body, Q("<img src=\"../images/wide shot.png\">"));
+    EXPECT_EQ(h.run.HTMLImageDict->Keys(), (QList<QString> { Q("wide shot.png") }));
+}
+
+// A section loses its paragraph marks and nothing else does. One without its closing tag runs to
+// the end of the text but leaves out the text's last character, so a paragraph mark that ends
+// the page still ends its last paragraph.
+TEST(StylesToHTMLRawHTML, ParagraphMarksInSections)
+{
+    const struct {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        { "x\\par <zovhtml>a\\par b</zovhtml>\\par c", "x<br>a b<br>c" },
+        { "<zovhtml>a</zovhtml>\\par <ZOVHTML>b\\par c</ZOVHTML>", "a<br>b c" },
+        { "x\\par <zovhtml>a\\par b\\par", "x<br>a b<br>" },
+        { "<zovhtml>a\\par b\\par c", "a b c" },
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        EXPECT_EQ(h.Body(Q(c.body)), Q(c.expected)) << c.body;
+    }
+}
+
+// The writer's text may hold what reads like an escape after a backslash of its own.
+TEST(StylesToHTMLText, AnEscapedBackslashIsText)
+{
+    Harness h;
+    EXPECT_EQ(h.Body(Q("Type C:\\\\u233 x or \\u233 .")), Q("Type C:\\u233 x or \u00e9."));
+}
+
 // The book generator's settings table: an unquoted image address in a cell, one HTML line per
 // paragraph, a quoted link address in the next row.
 TEST_F(StylesToHTMLImages, UnquotedRawHTMLImageInATable)

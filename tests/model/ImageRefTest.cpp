@@ -374,8 +374,12 @@ TEST(ImageRefHTML, CaptionBlock)
         { "Hello", "", "<div class=\"zov-caption\">Hello</div>" }, // no align="" for no alignment
         { "Hello", "LEFT", "<div class=\"zov-caption\">Hello</div>" },
         { "Hello", "center", "<div class=\"zov-caption\" align=\"center\">Hello</div>" },
-        { "a < b & [[placeholder]]Co[[/placeholder]]", "right",
-            "<div class=\"zov-caption\" align=\"right\">a &lt; b &amp; Acme &amp; Sons</div>" },
+        // The caption is the writer's HTML, as a raw-HTML section is: its markup and entities
+        // and a placeholder's text go in as they stand.
+        { "a &lt; b & [[placeholder]]Co[[/placeholder]]", "right",
+            "<div class=\"zov-caption\" align=\"right\">a &lt; b & Acme & Sons</div>" },
+        { "<i>Figure 1</i>: setup", "center",
+            "<div class=\"zov-caption\" align=\"center\"><i>Figure 1</i>: setup</div>" },
     };
     for (const auto& c : cases) {
         ImageRef ref;

@@ -46,6 +46,10 @@ TEST(RTFHelpersUnicode, DecodesPositiveEscapes)
         // included.
         { u"a\\u233 bc\\b d\\u8217 ef\\par gh\\", u"a\u00e9bc\\b d\u2019ef\\par gh\\" },
         { u"x\\u92 tail u66 \\u233 end \u00e9\\u128512  \\u", u"x\\tail u66 \u00e9end \u00e9\U0001F600 \\u" },
+        // An escaped backslash is text: the "u" and digits after it are no escape.
+        { u"C:\\\\u233 x", u"C:\\\\u233 x" },
+        { u"\\\\\\u233 x", u"\\\\\u00e9x" },
+        { u"a\\\\\\\\u65 b\\u66 c", u"a\\\\\\\\u65 bBc" },
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(PreParseUnicode(S(c.input)), S(c.expected)) << QString::fromUtf16(c.input).toStdString();

@@ -112,10 +112,15 @@ TEST(RTFTransformer, ConvertsTheMarkersOfAPage)
         { u"\\ql <zovhtml>&#07;<ul><li>One</li></ul>&#07;</zovhtml>", u"\\ql \\'95   One\\par " },
         { u"\\ql <ZOVHTML><p>Hello<br>x&nbsp;y</ZOVHTML>", u"\\ql \\par Hello\\par x y" },
         { u"\\ql <zovhtml><table><tr><td>a</td><th>b</th></tr></table></zovhtml>", u"\\ql a\tb\t\\par " },
-        // Plain text around a raw-HTML section is not HTML.
-        { u"\\ql if a < b and c > d <zovhtml><b>x</b></zovhtml> e <i>", u"\\ql if a < b and c > d x e <i>" },
+        // Markup typed outside a section is HTML to the pages too: with a section on the page,
+        // every tag and "&nbsp;" of it goes, up to a "<" with no ">" after it.
+        { u"\\ql if a < b and c > d <zovhtml><b>x</b></zovhtml> e <i>", u"\\ql if a  d x e " },
+        { u"\\ql a <b>c</b>&nbsp;d <P>e <zovhtml>x</zovhtml>", u"\\ql a c d \\par e x" },
         { u"\\ql <zovhtml>a <b>c <d</zovhtml>", u"\\ql a c <d" },
         { u"\\ql stray</zovhtml> <zovhtml><div>open", u"\\ql stray open" },
+        // Without a section's opening tag the page holds no raw HTML for the pass.
+        { u"\\ql a <b>c</b>&nbsp;d", u"\\ql a <b>c</b>&nbsp;d" },
+        { u"\\ql stray</zovhtml> a <b>", u"\\ql stray</zovhtml> a <b>" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Transform(kStoredHeader + S(c.body) + u'}'), kOutputHeader + S(c.expected) + u'}')
