@@ -73,8 +73,7 @@ QString HierList::DisplayName(const FolderRef& node) const
 
 QString HierList::ItemCount(const FolderRef& node)
 {
-    const qint32 count = node.Count();
-    return Utilities::FormatAsInteger(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+    return Utilities::FormatAsInteger(node.Count()) + QStringLiteral(" items");
 }
 
 void HierList::Beep() const

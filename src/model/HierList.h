@@ -80,7 +80,7 @@ public:
     // A mouse-down in the list; the modifier decides whether the drag that follows reorders.
     bool MouseDown(bool optionKey);
 
-    // The count column of a chapter: "1 item", "2 items".
+    // The count column of a chapter: "0 items", "1 items", "2 items".
     static QString ItemCount(const FolderRef& node);
 
 protected:

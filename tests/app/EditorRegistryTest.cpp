@@ -222,7 +222,7 @@ TEST_F(EditorRegistryTest, EditorsCloseForTheSettingsFromTheBackMostWindow)
     // Each question names its page as the editor's title does.
     const auto question = [](const TextWin* editor) -> QString {
         return QStringLiteral("Do you want to save changes before closing \u201C")
-            + editor->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D?");
+            + editor->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201C?");
     };
     const QString backQuestion = question(back);
     const QString middleQuestion = question(middle);

@@ -246,6 +246,21 @@ TEST_F(PageTreeTest, NewPageFromTheMenuGoesIntoTheSelectedChapterWithItsFile)
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM FolderRefs")), QStringLiteral("9"));
 }
 
+// The count cell says "items" whatever the count, one child included.
+TEST_F(PageTreeTest, TheFirstPageOfANewChapterCountsAsOneItems)
+{
+    Select(QStringLiteral("About"));
+    appPrompts.queuedTexts = { QStringLiteral("Appendix") };
+    Command("NewNewChapterItem");
+    const int chapter = Rows().indexOf(QStringLiteral("Appendix"));
+    ASSERT_GE(chapter, 0);
+    EXPECT_EQ(List().Cell(chapter, 1), QStringLiteral("0 items"));
+    Select(QStringLiteral("Appendix"));
+    appPrompts.queuedTexts = { QStringLiteral("Glossary of terms") };
+    Command("NewNewPageItem");
+    EXPECT_EQ(List().Cell(Rows().indexOf(QStringLiteral("Appendix")), 1), QStringLiteral("1 items"));
+}
+
 TEST_F(PageTreeTest, ANewPageWhoseFileCannotBeWrittenLeavesNoRowAndNoNode)
 {
     // The next page's file name is a link into a folder that does not exist: it looks free, but

@@ -522,7 +522,7 @@ TEST_F(TextWinTest, ClosingAChangedPageAsksAndEachAnswerDoesItsPart)
         EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(appPrompts.saveQuestions,
             QStringList({ QStringLiteral("Do you want to save changes before closing \u201C100005: "
-                                         "Open\u201D?") }));
+                                         "Open\u201C?") }));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll() != before, c.saved);
         file.close();

@@ -212,7 +212,7 @@ TEST_F(HierListTest, ExpandAndCollapseInsertAndRemoveChildRows)
     EXPECT_EQ(Shape(), open);
     EXPECT_EQ(expandedRows, (QList<int> { 1, 3, 4 }));
     EXPECT_EQ(list.Cell(4, 1), QStringLiteral("0 items"));
-    EXPECT_EQ(list.Cell(3, 1), QStringLiteral("1 item"));
+    EXPECT_EQ(list.Cell(3, 1), QStringLiteral("1 items"));
 
     // The rows a row occupies with its visible descendants.
     EXPECT_EQ(list.CollapsedRowCount(0), list.ListCount());

@@ -445,6 +445,43 @@ TEST(HCMenu, ASelectableSubmenuItemIsChosenByReturn)
     }
 }
 
+// Opened from the keyboard on an item with a submenu (the editor's "Placeholders" while the caret
+// is in a tag), the top menu keeps getting the keys; once the writer has gone into the submenu
+// they act there, so Return chooses the submenu's item.
+TEST(HCMenu, KeysReachingTheTopMenuActInTheSubmenuEnteredFromIt)
+{
+    auto sub = std::make_shared<HCMenu>();
+    sub->Items = { Item(QStringLiteral("Delete")), Item(QStringLiteral("Name")) };
+    HCMenu menu;
+    menu.Items = { Item(QStringLiteral("Placeholders")), Item(QStringLiteral("Other")) };
+    menu.Items[0]->Hierarchical = true;
+    menu.Items[0]->HierMenu = sub;
+    QObject guard;
+    QTimer::singleShot(300, &guard, [] {
+        QMenu* top = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* shown = qobject_cast<QMenu*>(widget);
+            if (shown != nullptr && shown->isVisible() && !shown->actions().isEmpty()
+                && shown->actions().first()->text() == QStringLiteral("Placeholders"))
+                top = shown;
+        }
+        ASSERT_NE(top, nullptr);
+        // The first item is active, as when the menu key opened the menu.
+        if (top->activeAction() == nullptr)
+            QTest::keyClick(top, Qt::Key_Down);
+        ASSERT_EQ(top->activeAction(), top->actions().first());
+        for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Down, Qt::Key_Return })
+            QTest::keyClick(top, key);
+    });
+    QTimer::singleShot(1000, &guard, [] {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    HCMenu* chosen = menu.Open(100, 100);
+    ASSERT_EQ(chosen, sub.get());
+    EXPECT_EQ(sub->SelectedItem, 1);
+}
+
 // A checked item shows the default mark, a mark of its own, or none in a menu without a mark column.
 TEST(ConItem, TheMarkOfACheckedItemFollowsTheMarkAndTheMarkColumn)
 {

@@ -131,20 +131,35 @@ public:
     void AddDocumentFont(const QString& name) override { fonts.append(name); }
 };
 
-TEST(FontAndSizeCCTest, InitRaisesNothingAndTheWritersChoicesAreReported)
+// init reports the size row it selects, once, and the font not at all; afterwards every change of
+// either popup is reported.
+TEST(FontAndSizeCCTest, InitReportsItsSizeOnlyAndTheWritersChoicesAreReported)
 {
     FakeFonts fonts;
     fonts.fonts = { QStringLiteral("Georgia") };
     QWidget window;
+    struct Case {
+        qint32 size;
+        const char* row;
+    };
+    for (const Case& c : { Case { 0, "13" }, Case { 15, "7" }, Case { 18, "18" } }) {
+        SCOPED_TRACE(c.size);
+        FontAndSizeCC fresh(&fonts, &window);
+        QSignalSpy fontChanges(&fresh, &FontAndSizeCC::FontChange);
+        QSignalSpy sizeChanges(&fresh, &FontAndSizeCC::SizeChange);
+        fresh.init(QStringLiteral("Georgia"), c.size);
+        EXPECT_EQ(fontChanges.count(), 0);
+        ASSERT_EQ(sizeChanges.count(), 1);
+        EXPECT_EQ(sizeChanges.first().first().toString(), QString::fromLatin1(c.row));
+    }
+
     auto* pair = new FontAndSizeCC(&fonts, &window);
+    pair->init(QStringLiteral("Georgia"), 15);
     QSignalSpy fontChanges(pair, &FontAndSizeCC::FontChange);
     QSignalSpy sizeChanges(pair, &FontAndSizeCC::SizeChange);
-    pair->init(QStringLiteral("Georgia"), 15);
     EXPECT_EQ(pair->FontMenu()->currentIndex(), 0);
     EXPECT_EQ(pair->FontMenu()->itemText(1), QStringLiteral("-"));
     EXPECT_EQ(pair->SizeMenu()->currentText(), QStringLiteral("7"));
-    EXPECT_EQ(fontChanges.count(), 0);
-    EXPECT_EQ(sizeChanges.count(), 0);
 
     pair->SetSize(18);
     pair->SetSize(20);

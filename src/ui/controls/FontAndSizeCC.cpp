@@ -37,6 +37,9 @@ void FontAndSizeCC::init(const QString& fontName, qint32 size)
 {
     pFont->init(fontName, pFonts != nullptr ? pFonts->DocumentFonts() : QStringList(), true);
     pSize->init(size, QString());
+    // The size popup's own selection reaches the host as a choice does; the font's does not.
+    if (pSize->currentIndex() >= 0)
+        Q_EMIT SizeChange(pSize->currentText());
     inited = true;
     // A control never shown (its tab was not opened) still reports its font when the window closes.
     WatchWindow();

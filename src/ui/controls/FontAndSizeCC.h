@@ -1,8 +1,8 @@
 #pragma once
 
 // A font popup and a size popup side by side that report the writer's choices as the chosen
-// rows' texts. Their own filling in init is not reported; the font is reported once more when
-// the window closes, while the font popup is enabled.
+// rows' texts. Of their own filling in init only the size row selected is reported, once; the
+// font is reported once more when the window closes, while the font popup is enabled.
 
 #include <QWidget>
 

@@ -30,6 +30,15 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
+        // A menu opened from the keyboard on an item with a submenu keeps the keys after the
+        // writer has gone into that submenu: they belong to the submenu's item.
+        static bool forwarding = false;
+        if (QMenu* sub = forwarding ? nullptr : EnteredSubmenu()) {
+            forwarding = true;
+            QApplication::sendEvent(sub, event);
+            forwarding = false;
+            return;
+        }
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ChoseSelectableParent(activeAction()))
             return;
         QMenu::keyPressEvent(event);
@@ -47,6 +56,13 @@ protected:
     }
 
 private:
+    QMenu* EnteredSubmenu() const
+    {
+        QAction* active = activeAction();
+        QMenu* sub = active != nullptr ? active->menu() : nullptr;
+        return sub != nullptr && sub->isVisible() && sub->activeAction() != nullptr ? sub : nullptr;
+    }
+
     static bool ChoseSelectableParent(QAction* action)
     {
         if (action == nullptr || action->menu() == nullptr || !action->isEnabled()

@@ -774,7 +774,8 @@ void TextWin::changeEvent(QEvent* event)
 
 QString TextWin::SaveQuestion() const
 {
-    return QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + u'\u201D' + u'?';
+    // Both marks around the title are opening quotation marks: the question keeps its wording exactly.
+    return QStringLiteral("Do you want to save changes before closing \u201C") + pTitle + QStringLiteral("\u201C?");
 }
 
 bool TextWin::AgreesToClose()
