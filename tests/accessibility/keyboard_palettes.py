@@ -166,8 +166,8 @@ def check_palette_shortcuts(app, heard, editor):
     """In the library palette Ctrl+2 closes the colour palette and Ctrl+1 the library palette,
     which gives the keys back to the editor; Ctrl+1 there shows it again with the keys."""
     choose_window(heard, LIBRARY)
-    library = window_of(app, LIBRARY)
-    check(wait_for(lambda: library is not None and has(library, State.ACTIVE), 5),
+    # Read anew while waiting: a loaded machine can take seconds to activate the window.
+    check(wait_for(lambda: (lambda w: w is not None and has(w, State.ACTIVE))(window_of(app, LIBRARY)), 15),
           "the Window menu's item does not bring the library palette to the front")
     keys("ctrl+2")
     check(wait_for(lambda: window_of(app, COLORS) is None, 5), "Ctrl+2 in the library palette leaves the colour palette")
