@@ -121,19 +121,7 @@ QString StoredPageText(const pugi::xml_node& root)
     if (text.type() != pugi::node_element)
         return Utf8(text.value());
     // Text kept inside an element is that element's text content.
-    std::string content;
-    for (pugi::xml_node node = text.first_child(); node;) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            content += node.value();
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != text && !node.next_sibling())
-            node = node.parent();
-        node = node == text ? pugi::xml_node() : node.next_sibling();
-    }
-    return QString::fromStdString(content);
+    return QString::fromStdString(pugi::xpath_query("string(.)").evaluate_string(pugi::xpath_node(text)));
 }
 
 QString PageText(const pugi::xml_node& root)

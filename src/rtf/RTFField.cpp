@@ -7,9 +7,6 @@
 
 namespace {
 
-// Stands in for an escaped backslash while the text is split at backslashes.
-constexpr QChar kBackslashMark(u'\x08');
-
 constexpr Color kLinkColor = Globals::LinkColor();
 
 // Each bracket of a marker's "[[" or "]]" while the RTF is scanned: private-use characters, one
@@ -59,7 +56,7 @@ void RTFField::InitParse()
 
     // An escaped backslash is set aside before escapes are decoded: "\\u233 " is the text
     // "\u233 ", not an escape.
-    rtfText.replace(QStringLiteral("\\\\"), QString(kBackslashMark));
+    rtfText.replace(QStringLiteral("\\\\"), QString(RTFHelpers::kEscapedBackslash));
     if (rtfText.contains(QStringLiteral("\\u"), Qt::CaseInsensitive))
         rtfText = RTFHelpers::PreParseUnicode(rtfText);
 
@@ -68,7 +65,7 @@ void RTFField::InitParse()
 
 void RTFField::ParseRTF()
 {
-    rtfText.replace(QStringLiteral("\\\\"), QString(kBackslashMark));
+    rtfText.replace(QStringLiteral("\\\\"), QString(RTFHelpers::kEscapedBackslash));
     QStringList pieces = rtfText.split(u'\\');
     pieces.removeFirst();
     CompleteTags(pieces);
@@ -76,7 +73,7 @@ void RTFField::ParseRTF()
     for (QString piece : pieces) {
         if (piece.isEmpty())
             continue;
-        piece.replace(kBackslashMark, u'\\');
+        piece.replace(RTFHelpers::kEscapedBackslash, u'\\');
 
         // The text after an alignment word is plain text, never a control word of its own.
         if (Begins(piece, QStringLiteral("ql")) || Begins(piece, QStringLiteral("qc"))

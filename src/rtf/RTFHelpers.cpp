@@ -18,8 +18,6 @@ namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-constexpr QChar kEscapedBackslash(u'\x08');
-
 // What may still belong to a control word, its argument or its delimiter.
 bool IsWordCharacter(QChar c)
 {
@@ -80,8 +78,7 @@ QString PreParseUnicode(QString text)
     if (!Text::Contains(text, u"\\u"))
         return text;
     // An escaped backslash is text, and so is a "u" and digits after it: the pairs are set
-    // aside while the escapes are read. Code 8 stands in for them, as it does in the readers
-    // of the body, since page text never holds it.
+    // aside while the escapes are read.
     const bool escapedBackslashes = text.contains(QStringLiteral("\\\\"));
     if (escapedBackslashes)
         text.replace(QStringLiteral("\\\\"), QString(kEscapedBackslash));

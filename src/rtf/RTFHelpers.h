@@ -20,6 +20,10 @@ using RTFFontTable = OrderedDict<QString, QString>;
 
 namespace RTFHelpers {
 
+// Stands in for an escaped backslash while a text is read at its backslashes: page text never
+// holds this character.
+constexpr QChar kEscapedBackslash(u'\x08');
+
 // The text with its positive "\uN" escapes turned into characters. The blank that ends an escape
 // goes with it unless a "\u" escape or "\par" follows directly. Negative numbers, zero, numbers
 // that are no code point and escapes with no blank or backslash after them stay as they are, and
